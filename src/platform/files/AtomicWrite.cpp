@@ -16,8 +16,8 @@ void writeFileAtomically(const QString& path, const QByteArray& content,
                          QFileDevice::Permissions permissions)
 {
     const auto failure = [&path](const QString& reason) {
-        return FileError(QStringLiteral("No ha sido posible guardar el archivo %1: %2")
-                             .arg(path, reason));
+        return FileError(
+            QStringLiteral("No ha sido posible guardar el archivo %1: %2").arg(path, reason));
     };
     const QFileInfo target(path);
     if (target.isDir())

@@ -69,10 +69,10 @@ void InstallSettings::loadFrom(const QString& root)
     }
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("No ha sido posible leer la configuración de la "
-                                       "instalación %1: %2")
-                            .arg(path, info.isDir() ? QStringLiteral("es una carpeta")
-                                                    : file.errorString()));
+        throw FileError(
+            QStringLiteral("No ha sido posible leer la configuración de la "
+                           "instalación %1: %2")
+                .arg(path, info.isDir() ? QStringLiteral("es una carpeta") : file.errorString()));
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -113,17 +113,15 @@ QStringList InstallSettings::keys() const
 
 void InstallSettings::setValue(const QString& key, const QString& value)
 {
-    const auto breaksLine = [](const QString& s) {
-        return s.contains(u'\n') || s.contains(u'\r');
-    };
+    const auto breaksLine = [](const QString& s) { return s.contains(u'\n') || s.contains(u'\r'); };
     if (key.trimmed() != key || key.isEmpty() || key.startsWith(u'#') || key.contains(u'=') ||
         breaksLine(key))
         throw FileError(QStringLiteral("La clave «%1» no es válida para la configuración de la "
                                        "instalación")
                             .arg(key));
     if (breaksLine(value))
-        throw FileError(QStringLiteral("El valor de «%1» no puede contener saltos de línea")
-                            .arg(key));
+        throw FileError(
+            QStringLiteral("El valor de «%1» no puede contener saltos de línea").arg(key));
 
     QMutexLocker lock(&mutex_);
     const QString line = key + u'=' + value;

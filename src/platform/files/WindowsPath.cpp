@@ -54,8 +54,8 @@ QString mapUncPath(const QString& path)
     const QString server = parts.value(0);
     const QString share = parts.value(1);
     if (server.isEmpty() || share.isEmpty())
-        throw FileError(QStringLiteral("La ruta de red \\\\%1 no indica una carpeta compartida")
-                            .arg(server));
+        throw FileError(
+            QStringLiteral("La ruta de red \\\\%1 no indica una carpeta compartida").arg(server));
 
     const QString prefix = QStringLiteral("\\\\%1\\%2").arg(server, share);
     const QString wanted = QStringLiteral("UNC.%1.%2").arg(server, share);
@@ -108,9 +108,10 @@ QString findFileCaseInsensitive(const QString& path)
             const QDir folder(found.isEmpty() ? QStringLiteral(".") : found);
             const QStringList entries = folder.entryList(
                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-            const auto match = std::find_if(entries.cbegin(), entries.cend(), [&](const QString& e) {
-                return e.compare(part, Qt::CaseInsensitive) == 0;
-            });
+            const auto match =
+                std::find_if(entries.cbegin(), entries.cend(), [&](const QString& e) {
+                    return e.compare(part, Qt::CaseInsensitive) == 0;
+                });
             if (match == entries.cend())
                 return {};
             found += *match;

@@ -1,6 +1,6 @@
+#include "platform/files/InstallSettings.h"
 #include "platform/files/FileError.h"
 #include "platform/files/InstallRoot.h"
-#include "platform/files/InstallSettings.h"
 
 #include <QDir>
 #include <QFile>

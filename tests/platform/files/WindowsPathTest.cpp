@@ -1,7 +1,7 @@
+#include "platform/files/WindowsPath.h"
 #include "platform/files/FileError.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/files/InstallSettings.h"
-#include "platform/files/WindowsPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,8 @@ protected:
 
 TEST_F(WindowsPathTest, MapsTheSystemsPathTexts)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         QString expected;
     } cases[] = {
@@ -47,7 +48,8 @@ TEST_F(WindowsPathTest, MapsTheSystemsPathTexts)
         {R"(C:\ZANT_Caja_80\x.txt)", "/ZANT_Caja_80/x.txt"},
         {R"(E:\Respaldos\Caja\)", "/Respaldos/Caja/"},
         {R"(E:\datos.txt)", "/datos.txt"},
-        {R"(\\SERVIDOR\compartido\Datos\ZANT_Caja.mdb)", "/mnt/servidor/compartido/Datos/ZANT_Caja.mdb"},
+        {R"(\\SERVIDOR\compartido\Datos\ZANT_Caja.mdb)",
+         "/mnt/servidor/compartido/Datos/ZANT_Caja.mdb"},
         {R"(\\servidor\COMPARTIDO\)", "/mnt/servidor/compartido/"},
         {R"(\\servidor\compartido)", "/mnt/servidor/compartido"},
         {R"(\\SRV.LOCAL\Datos\a.mdb)", "/srv/datos/a.mdb"},
@@ -63,7 +65,8 @@ TEST_F(WindowsPathTest, MapsTheSystemsPathTexts)
 
 TEST_F(WindowsPathTest, UnmappedNetworkPrefixIsAnErrorNamingIt)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         const char* named;
     } cases[] = {
@@ -92,8 +95,10 @@ TEST(FindFileCaseInsensitive, FindsTheFileWhateverTheCaseOfTheText)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    EXPECT_EQ(findFileCaseInsensitive(base + "Reportes/NotaMini.fr3"), base + "Reportes/NotaMini.fr3");
-    EXPECT_EQ(findFileCaseInsensitive(base + "reportes/notamini.FR3"), base + "Reportes/NotaMini.fr3");
+    EXPECT_EQ(findFileCaseInsensitive(base + "Reportes/NotaMini.fr3"),
+              base + "Reportes/NotaMini.fr3");
+    EXPECT_EQ(findFileCaseInsensitive(base + "reportes/notamini.FR3"),
+              base + "Reportes/NotaMini.fr3");
     EXPECT_EQ(findFileCaseInsensitive(base + "REPORTES/DISEÑOS/año.fr3"),
               base + "Reportes/Diseños/Año.fr3");
     EXPECT_EQ(findFileCaseInsensitive(base + "reportes/diseños/"), base + "Reportes/Diseños/");
