@@ -14,23 +14,30 @@ DialogHandler* currentHandler = nullptr;
 
 DialogAnswer ask(const DialogRequest& request) { return dialogHandler().handle(request); }
 
-DialogResult messageRequest(DialogRequest request)
-{
-    request.kind = DialogKind::Message;
-    const QList<DialogResult> shown = buttonList(request.buttons);
-    if (!shown.contains(request.defaultButton)) request.defaultButton = shown.first();
-    const DialogResult result = ask(request).result;
-    // A handler that answers a button the box does not have is treated as closing it with Esc.
-    if (shown.contains(result)) return result;
-    return request.escapeButton.value_or(safeAnswer(request.buttons));
-}
-
 std::optional<DialogResult> escapeOf(Buttons buttons)
 {
     const QList<DialogResult> shown = buttonList(buttons);
     for (DialogResult b : {DialogResult::Cancel, DialogResult::No, DialogResult::Ok})
         if (shown.contains(b)) return b;
     return std::nullopt;
+}
+
+DialogResult showBox(const QString& text, const QString& caption, MessageKind kind,
+                     Buttons buttons, DialogResult defaultButton, QWidget* parent)
+{
+    const QList<DialogResult> shown = buttonList(buttons);
+    DialogRequest request;
+    request.parent = parent;
+    request.caption = caption;
+    request.text = text;
+    request.messageKind = kind;
+    request.buttons = buttons;
+    request.defaultButton = shown.contains(defaultButton) ? defaultButton : shown.first();
+    request.escapeButton = escapeOf(buttons);
+    const DialogResult result = ask(request).result;
+    // A handler that answers a button the box does not have is taken as closing it with Esc.
+    if (shown.contains(result)) return result;
+    return request.escapeButton.value_or(safeAnswer(buttons));
 }
 
 std::optional<QString> pathRequest(DialogKind kind, const QString& caption, const QString& filter,
@@ -111,51 +118,30 @@ DialogResult safeAnswer(Buttons buttons)
 
 void ShowMessage(const QString& text)
 {
-    DialogRequest request;
-    request.caption = applicationTitle();
-    request.text = text;
-    request.escapeButton = DialogResult::Ok;
-    messageRequest(request);
+    showBox(text, applicationTitle(), MessageKind::Plain, Buttons::Ok, DialogResult::Ok, nullptr);
 }
 
 DialogResult MessageDlg(const QString& text, MessageKind kind, Buttons buttons,
                         std::optional<DialogResult> defaultButton, QWidget* parent)
 {
     const QList<DialogResult> shown = buttonList(buttons);
-    DialogRequest request;
-    request.parent = parent;
-    request.caption = kindCaption(kind);
-    request.text = text;
-    request.messageKind = kind;
-    request.buttons = buttons;
-    if (defaultButton) {
-        request.defaultButton = *defaultButton;
-    } else if (shown.contains(DialogResult::Ok)) {
-        request.defaultButton = DialogResult::Ok;
-    } else if (shown.contains(DialogResult::Yes)) {
-        request.defaultButton = DialogResult::Yes;
-    } else if (shown.contains(DialogResult::Retry)) {
-        request.defaultButton = DialogResult::Retry;
-    } else {
-        request.defaultButton = shown.first();
+    DialogResult delphiDefault = shown.first();
+    for (DialogResult b : {DialogResult::Ok, DialogResult::Yes, DialogResult::Retry}) {
+        if (shown.contains(b)) {
+            delphiDefault = b;
+            break;
+        }
     }
-    request.escapeButton = escapeOf(buttons);
-    return messageRequest(request);
+    return showBox(text, kindCaption(kind), kind, buttons, defaultButton.value_or(delphiDefault),
+                   parent);
 }
 
 DialogResult messageBox(const QString& text, const QString& caption, Buttons buttons,
                         MessageKind kind, std::optional<DialogResult> defaultButton,
                         QWidget* parent)
 {
-    DialogRequest request;
-    request.parent = parent;
-    request.caption = caption;
-    request.text = text;
-    request.messageKind = kind;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton.value_or(buttonList(buttons).first());
-    request.escapeButton = escapeOf(buttons);
-    return messageRequest(request);
+    return showBox(text, caption, kind, buttons, defaultButton.value_or(buttonList(buttons).first()),
+                   parent);
 }
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText)

@@ -153,28 +153,31 @@ std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request)
     auto dialog = std::make_unique<QFileDialog>(parentOf(request), request.caption);
     // Qt's own dialog, so that the Spanish labels and the picture preview are used.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog->setLabelText(QFileDialog::Reject, buttonCaption(DialogResult::Cancel));
+    QString acceptLabel = QStringLiteral("Abrir");
+    QString nameLabel = QStringLiteral("Nombre:");
     switch (request.kind) {
     case DialogKind::SaveFile:
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setDefaultSuffix(request.defaultSuffix);
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
+        acceptLabel = QStringLiteral("Guardar");
         break;
     case DialogKind::Folder:
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
-        dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Seleccionar"));
+        acceptLabel = QStringLiteral("Seleccionar");
+        nameLabel = QStringLiteral("Carpeta:");
         break;
     default:
         dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
         break;
     }
+    // After the modes: setting a mode puts Qt's own button texts back.
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog->setLabelText(QFileDialog::FileName, nameLabel);
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+    dialog->setLabelText(QFileDialog::Reject, buttonCaption(DialogResult::Cancel));
     if (!request.filter.isEmpty())
         dialog->setNameFilters(request.filter.split(QStringLiteral(";;")));
     if (!request.defaultValue.isEmpty()) {
