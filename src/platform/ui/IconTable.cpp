@@ -17,34 +17,42 @@ void useFallbackTheme()
     std::call_once(once, [] {
         QStringList paths = QIcon::themeSearchPaths();
         const QString system = QStringLiteral("/usr/share/icons");
-        if (!paths.contains(system)) QIcon::setThemeSearchPaths(paths << system);
+        if (!paths.contains(system))
+            QIcon::setThemeSearchPaths(paths << system);
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-        if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
     });
 }
 
-QIcon genericIcon() { return QApplication::style()->standardIcon(QStyle::SP_FileIcon); }
+QIcon genericIcon()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
 
-}  // namespace
+} // namespace
 
 QIcon themeIcon(const QString& name)
 {
     useFallbackTheme();
     QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull())
+        icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
     return icon.isNull() ? genericIcon() : icon;
 }
 
 IconTable::IconTable(const QStringList& iconNames)
 {
     icons_.reserve(static_cast<size_t>(iconNames.size()));
-    for (const QString& name : iconNames) icons_.push_back(themeIcon(name));
+    for (const QString& name : iconNames)
+        icons_.push_back(themeIcon(name));
 }
 
 QIcon IconTable::icon(int index) const
 {
-    if (index < 0 || index >= count()) return {};
+    if (index < 0 || index >= count())
+        return {};
     return icons_[static_cast<size_t>(index)];
 }
 
-}  // namespace zant::ui
+} // namespace zant::ui

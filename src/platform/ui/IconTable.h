@@ -10,7 +10,8 @@
 
 namespace zant::ui {
 
-class IconTable {
+class IconTable
+{
 public:
     IconTable() = default;
     // IconTable({"document-new", "edit-delete", ...})
@@ -27,4 +28,4 @@ private:
 // The theme icon of a freedesktop name, or the generic icon when the theme has none.
 QIcon themeIcon(const QString& name);
 
-}  // namespace zant::ui
+} // namespace zant::ui

@@ -27,11 +27,16 @@ QWidget* parentOf(const DialogRequest& request)
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Confirmation: return QMessageBox::Question;
-    case MessageKind::Plain: break;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Plain:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -43,13 +48,15 @@ void showPreview(QLabel* preview, const QString& path)
         preview->clear();
         return;
     }
-    preview->setPixmap(picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    preview->setPixmap(
+        picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void addPicturePreview(QFileDialog& dialog)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-    if (!grid) return;
+    if (!grid)
+        return;
     auto* preview = new QLabel(&dialog);
     preview->setObjectName(QStringLiteral("PicturePreview"));
     preview->setFixedSize(200, 200);
@@ -94,7 +101,8 @@ DialogAnswer runFileDialog(const DialogRequest& request)
 DialogAnswer runPrintDialog(const DialogRequest& request)
 {
     QPrinter printer;
-    if (!request.print.printerName.isEmpty()) printer.setPrinterName(request.print.printerName);
+    if (!request.print.printerName.isEmpty())
+        printer.setPrinterName(request.print.printerName);
     printer.setCopyCount(request.print.copies);
     QPrintDialog dialog(&printer, parentOf(request));
     dialog.setWindowTitle(request.caption);
@@ -106,7 +114,7 @@ DialogAnswer runPrintDialog(const DialogRequest& request)
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QMessageBox> createMessageBox(const DialogRequest& request)
 {
@@ -118,11 +126,13 @@ std::unique_ptr<QMessageBox> createMessageBox(const DialogRequest& request)
         // Only the Esc button gets the reject role, so that Qt does not pick another one for Esc
         // (or the title bar's close) where the box has none.
         const bool escape = request.escapeButton == b;
-        QPushButton* button = box->addButton(
-            buttonCaption(b), escape ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        QPushButton* button = box->addButton(buttonCaption(b), escape ? QMessageBox::RejectRole
+                                                                      : QMessageBox::ActionRole);
         button->setProperty(resultProperty, static_cast<int>(b));
-        if (escape) box->setEscapeButton(button);
-        if (b == request.defaultButton) box->setDefaultButton(button);
+        if (escape)
+            box->setEscapeButton(button);
+        if (b == request.defaultButton)
+            box->setDefaultButton(button);
     }
     return box;
 }
@@ -189,35 +199,41 @@ std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request)
             dialog->selectFile(start.fileName());
         }
     }
-    if (request.kind == DialogKind::Picture) addPicturePreview(*dialog);
+    if (request.kind == DialogKind::Picture)
+        addPicturePreview(*dialog);
     return dialog;
 }
 
 QtDialogHandler::QtDialogHandler()
 {
-    if (qtTexts_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts_.load(QStringLiteral("qtbase_es"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts_);
 }
 
 DialogAnswer QtDialogHandler::handle(const DialogRequest& request)
 {
     switch (request.kind) {
-    case DialogKind::Message: return runMessageBox(request);
-    case DialogKind::Input: return runInputDialog(request);
+    case DialogKind::Message:
+        return runMessageBox(request);
+    case DialogKind::Input:
+        return runInputDialog(request);
     case DialogKind::Modal: {
         DialogAnswer answer;
         answer.modalResult = request.dialog->exec();
-        answer.result = answer.modalResult == QDialog::Accepted ? DialogResult::Ok
-                                                                : DialogResult::Cancel;
+        answer.result =
+            answer.modalResult == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
         return answer;
     }
     case DialogKind::OpenFile:
     case DialogKind::SaveFile:
     case DialogKind::Folder:
-    case DialogKind::Picture: return runFileDialog(request);
-    case DialogKind::Print: return runPrintDialog(request);
+    case DialogKind::Picture:
+        return runFileDialog(request);
+    case DialogKind::Print:
+        return runPrintDialog(request);
     }
     return {};
 }
 
-}  // namespace zant::ui
+} // namespace zant::ui

@@ -9,12 +9,13 @@ namespace zant::ui {
 
 namespace {
 
-struct StyleColours {
+struct StyleColours
+{
     const char* name;
     const char* window;
-    const char* base;  // the background of edit boxes and grids
+    const char* base; // the background of edit boxes and grids
     const char* text;
-    const char* accent;  // selection, links, tooltip border
+    const char* accent; // selection, links, tooltip border
 };
 
 constexpr auto fallbackStyle = "Light";
@@ -46,7 +47,8 @@ QString applied = QString::fromLatin1(fallbackStyle);
 const StyleColours* findStyle(const QString& name)
 {
     for (const StyleColours& s : styles)
-        if (name == QLatin1String(s.name)) return &s;
+        if (name == QLatin1String(s.name))
+            return &s;
     return nullptr;
 }
 
@@ -99,7 +101,8 @@ QString styleSheetOf(const StyleColours& s)
     const QPalette p = paletteOf(s);
     return QStringLiteral(
                "QToolTip { color: %1; background-color: %2; border: 1px solid %3; }\n"
-               "QMenuBar::item:selected, QMenu::item:selected { background-color: %3; color: %4; }\n"
+               "QMenuBar::item:selected, QMenu::item:selected"
+               " { background-color: %3; color: %4; }\n"
                "QHeaderView::section { background-color: %5; color: %1; padding: 2px 4px;"
                " border: 0; border-right: 1px solid %6; border-bottom: 1px solid %6; }\n")
         .arg(QLatin1String(s.text), QLatin1String(s.base), QLatin1String(s.accent),
@@ -121,12 +124,13 @@ void applyColours(const StyleColours& s)
     applied = QLatin1String(s.name);
 }
 
-}  // namespace
+} // namespace
 
 QStringList styleNames()
 {
     QStringList names;
-    for (const StyleColours& s : styles) names << QLatin1String(s.name);
+    for (const StyleColours& s : styles)
+        names << QLatin1String(s.name);
     return names;
 }
 
@@ -143,6 +147,9 @@ bool applyStyle(const QString& name)
     return s != nullptr;
 }
 
-QString currentStyle() { return applied; }
+QString currentStyle()
+{
+    return applied;
+}
 
-}  // namespace zant::ui
+} // namespace zant::ui

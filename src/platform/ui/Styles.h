@@ -20,4 +20,4 @@ bool applyStyle(const QString& name);
 // The style applied last; "Light" before any.
 QString currentStyle();
 
-}  // namespace zant::ui
+} // namespace zant::ui

@@ -16,7 +16,8 @@ namespace {
 
 // A window whose button handler fails the way the shop code does: with a message, silently, or
 // with something that is not an exception class at all.
-class FailingWindow : public QWidget {
+class FailingWindow : public QWidget
+{
 public:
     enum class Failure { None, Message, Silent, Unknown };
 
@@ -34,10 +35,14 @@ public:
     {
         ++started;
         switch (failure) {
-        case Failure::Message: throw std::runtime_error("No se pudo guardar la venta, intenta de nuevo");
-        case Failure::Silent: Abort();
-        case Failure::Unknown: throw 42;
-        case Failure::None: break;
+        case Failure::Message:
+            throw std::runtime_error("No se pudo guardar la venta, intenta de nuevo");
+        case Failure::Silent:
+            Abort();
+        case Failure::Unknown:
+            throw 42;
+        case Failure::None:
+            break;
         }
         ++finished;
     }
@@ -50,7 +55,7 @@ public:
     QString lastCode;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Guard, ExceptionBecomesOneErrorBoxAndTheWindowStaysUsable)
 {

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 using namespace zant::ui;
 using zant::test::DialogScript;
@@ -22,7 +22,8 @@ namespace {
 
 // A pre-created capture dialog as the screens hold them: "Aceptar" refuses an empty name with a
 // box and otherwise closes with the code 5.
-class CaptureDialog : public QDialog {
+class CaptureDialog : public QDialog
+{
 public:
     CaptureDialog()
     {
@@ -58,7 +59,7 @@ void press(QDialog* dialog, const char* objectName)
     dialog->findChild<QPushButton*>(objectName)->click();
 }
 
-}  // namespace
+} // namespace
 
 TEST(ShowModal, TheTestFillsTheDialogBeforeItIsAcceptedOrRejected)
 {
@@ -80,7 +81,7 @@ TEST(ShowModal, ButtonsOfTheDialogCloseItAndTheirBoxesAreAnsweredInOrder)
     CaptureDialog dialog;
     DialogScript script;
     script.expectModal().acceptModal([](QDialog* d) {
-        press(d, "BtnAceptar");  // empty: refused with a box, the dialog stays open
+        press(d, "BtnAceptar"); // empty: refused with a box, the dialog stays open
         EXPECT_TRUE(d->isVisible());
         d->findChild<QLineEdit*>("TxtNombre")->setText("Juan");
         press(d, "BtnAceptar");
@@ -106,7 +107,8 @@ TEST(ShowModal, AnUnexpectedDialogFailsAndIsRejectedWhateverItsLastResult)
 
 TEST(FileFilter, DelphiFilterTextBecomesQtFilters)
 {
-    const struct {
+    const struct
+    {
         const char* delphi;
         const char* qt;
     } cases[] = {
@@ -117,7 +119,8 @@ TEST(FileFilter, DelphiFilterTextBecomesQtFilters)
         {"|*.txt", "*.txt (*.txt)"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(qtFilterFromDelphi(c.delphi), QString(c.qt)) << c.delphi;
+    for (const auto& c : cases)
+        EXPECT_EQ(qtFilterFromDelphi(c.delphi), QString(c.qt)) << c.delphi;
 }
 
 TEST(FileDialogs, AnswersArePathsOrNothing)
@@ -126,7 +129,7 @@ TEST(FileDialogs, AnswersArePathsOrNothing)
     script.expectFile(DialogKind::OpenFile).answerPath("/tmp/proveedor.xml");
     script.expectFile(DialogKind::SaveFile).cancel();
     script.expectFile(DialogKind::Folder).answerPath("/tmp/respaldos");
-    script.expectFile(DialogKind::Picture);  // no answer: cancelled
+    script.expectFile(DialogKind::Picture); // no answer: cancelled
     EXPECT_EQ(openFileDialog("Abrir XML", "Archivos XML|*.xml", "/tmp"), "/tmp/proveedor.xml");
     EXPECT_EQ(saveFileDialog("Guardar", "PDF|*.pdf", "/tmp/Reporte.pdf", "pdf"), std::nullopt);
     EXPECT_EQ(folderDialog("Carpeta"), "/tmp/respaldos");

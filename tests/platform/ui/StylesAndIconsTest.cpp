@@ -12,21 +12,34 @@ using namespace zant::ui;
 
 namespace {
 
-class Styles : public ::testing::Test {
+class Styles : public ::testing::Test
+{
 protected:
     void TearDown() override { applyStyle("Light"); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Styles, TheEighteenNamesAreOffered)
 {
-    const QStringList expected{"Metropolis UI Dark", "Metropolis UI Green", "Metropolis UI Black",
-                               "Metropolis UI Blue", "Emerald Light Slate", "Coral",
-                               "Windows10 Blue",     "Windows10 Dark",      "Radiant",
-                               "Windows10",          "Vapor",               "Copper",
-                               "Jet",                "Emerald",             "Diamond",
-                               "Sterling",           "Light",               "Auric"};
+    const QStringList expected{"Metropolis UI Dark",
+                               "Metropolis UI Green",
+                               "Metropolis UI Black",
+                               "Metropolis UI Blue",
+                               "Emerald Light Slate",
+                               "Coral",
+                               "Windows10 Blue",
+                               "Windows10 Dark",
+                               "Radiant",
+                               "Windows10",
+                               "Vapor",
+                               "Copper",
+                               "Jet",
+                               "Emerald",
+                               "Diamond",
+                               "Sterling",
+                               "Light",
+                               "Auric"};
     EXPECT_EQ(styleNames(), expected);
 }
 
@@ -44,7 +57,8 @@ TEST_F(Styles, EveryStyleAppliesOnFusionWithReadableText)
                                    {QPalette::Base, QPalette::Text},
                                    {QPalette::Button, QPalette::ButtonText},
                                    {QPalette::Highlight, QPalette::HighlightedText}})
-            EXPECT_GT(std::abs(applied.color(back).lightness() - applied.color(front).lightness()), 100)
+            EXPECT_GT(std::abs(applied.color(back).lightness() - applied.color(front).lightness()),
+                      100)
                 << back;
         windows.insert(applied.color(QPalette::Window).rgb());
     }
@@ -53,8 +67,8 @@ TEST_F(Styles, EveryStyleAppliesOnFusionWithReadableText)
 
 TEST_F(Styles, DarkStylesHaveADarkWindowAndLightOnesALightOne)
 {
-    for (const char* dark : {"Metropolis UI Dark", "Metropolis UI Black", "Windows10 Dark", "Vapor",
-                             "Jet", "Auric"})
+    for (const char* dark :
+         {"Metropolis UI Dark", "Metropolis UI Black", "Windows10 Dark", "Vapor", "Jet", "Auric"})
         EXPECT_LT(stylePalette(dark).color(QPalette::Window).lightness(), 80) << dark;
     for (const char* light : {"Light", "Windows10", "Diamond", "Sterling"})
         EXPECT_GT(stylePalette(light).color(QPalette::Window).lightness(), 200) << light;
