@@ -29,6 +29,16 @@ protected:
         file.write(content);
     }
 
+    void expectLoadErrorNamingFile() const
+    {
+        try {
+            InstallSettings::instance();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains(settingsPath())) << e.what();
+        }
+    }
+
     QTemporaryDir dir;
 };
 
@@ -115,28 +125,22 @@ TEST_F(InstallSettingsTest, KeysAndValuesThatWouldBreakTheFileAreRefused)
     EXPECT_EQ(settings.value("OtraClave"), QString());
 }
 
-TEST_F(InstallSettingsTest, UnreadableFileIsAnErrorNamingIt)
+TEST_F(InstallSettingsTest, FolderOrDanglingLinkInPlaceOfTheFileIsAnErrorNamingIt)
 {
-    const auto expectErrorNamingFile = [this] {
-        try {
-            InstallSettings::instance();
-            FAIL() << "no error";
-        } catch (const FileError& e) {
-            EXPECT_TRUE(e.message().contains(settingsPath())) << e.what();
-        }
-    };
     ASSERT_TRUE(QDir(dir.path()).mkdir(InstallSettings::fileName));
-    expectErrorNamingFile();
+    expectLoadErrorNamingFile();
     ASSERT_TRUE(QDir(dir.path()).rmdir(InstallSettings::fileName));
 
     // A link to a share that is not mounted must not pass for "no settings".
     ASSERT_TRUE(QFile::link(dir.filePath("no-montado/x.conf"), settingsPath()));
-    expectErrorNamingFile();
-    ASSERT_TRUE(QFile::remove(settingsPath()));
+    expectLoadErrorNamingFile();
+}
 
+TEST_F(InstallSettingsTest, FileWithoutReadPermissionIsAnErrorNamingIt)
+{
     writeSettingsFile("PruebaClave=x\n");
     QFile::setPermissions(settingsPath(), QFileDevice::WriteOwner);
     if (QFile(settingsPath()).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "running as a user that reads every file";
-    expectErrorNamingFile();
+    expectLoadErrorNamingFile();
 }

@@ -1,4 +1,4 @@
-#include "platform/files/AtomicWrite.h"
+#include "platform/files/FileContent.h"
 
 #include "platform/files/FileError.h"
 
@@ -11,6 +11,17 @@
 #include <unistd.h>
 
 namespace zant::files {
+
+QByteArray readFileContent(const QString& path)
+{
+    QFile file(path);
+    const bool isFolder = QFileInfo(path).isDir();
+    if (isFolder || !file.open(QIODevice::ReadOnly))
+        throw FileError(
+            QStringLiteral("No ha sido posible leer el archivo %1: %2")
+                .arg(path, isFolder ? QStringLiteral("es una carpeta") : file.errorString()));
+    return file.readAll();
+}
 
 void writeFileAtomically(const QString& path, const QByteArray& content,
                          QFileDevice::Permissions permissions)
