@@ -40,10 +40,12 @@ QString keyOfLine(const QString& line)
 InstallSettings& InstallSettings::instance()
 {
     static InstallSettings settings;
-    const QString root = installRoot();
+    const quint64 generation = installRootGeneration();
     QMutexLocker lock(&settings.mutex_);
-    if (!settings.loaded_ || settings.root_ != root)
-        settings.loadFrom(root);
+    if (!settings.loaded_ || settings.generation_ != generation) {
+        settings.loadFrom(installRoot());
+        settings.generation_ = generation;
+    }
     return settings;
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TemporaryInstallRoot.h"
+
 using namespace zant::files;
 
 namespace {
@@ -14,12 +16,7 @@ namespace {
 class InstallSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        setInstallRoot(dir.path());
-    }
-    void TearDown() override { setInstallRoot(QString()); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString settingsPath() const { return dir.filePath(QLatin1String(InstallSettings::fileName)); }
     void writeSettingsFile(const QByteArray& content) const
@@ -39,7 +36,7 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
+    zant::testing::TemporaryInstallRoot dir;
 };
 
 // What QFile reports for mode 0600 of a file of the current user.
@@ -106,6 +103,12 @@ TEST_F(InstallSettingsTest, SaveRoundTripsWithPrivateModeAndKeepsComments)
     EXPECT_EQ(InstallSettings::instance().value("PruebaUrl"), QString());
     setInstallRoot(dir.path());
     EXPECT_EQ(InstallSettings::instance().value("PruebaContraseña"), "año=ñ ");
+
+    // Setting the same root again reads a file changed meanwhile.
+    writeSettingsFile("PruebaUrl=https://otro.mx\n");
+    EXPECT_EQ(InstallSettings::instance().value("PruebaUrl"), "https://nuevo.mx");
+    setInstallRoot(dir.path());
+    EXPECT_EQ(InstallSettings::instance().value("PruebaUrl"), "https://otro.mx");
 }
 
 TEST_F(InstallSettingsTest, NewFileIsCreatedPrivate)
