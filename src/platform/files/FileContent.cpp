@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace zant::files {
@@ -50,6 +51,13 @@ void writeFileAtomically(const QString& path, const QByteArray& content,
     if (std::rename(from.constData(), to.constData()) != 0)
         throw failure(QString::fromLocal8Bit(std::strerror(errno)));
     temporary.setAutoRemove(false);
+
+    // Makes the rename itself survive a power cut; file systems that cannot do this still renamed.
+    const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 } // namespace zant::files
