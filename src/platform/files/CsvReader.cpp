@@ -24,7 +24,7 @@ gzFile asGz(void* file) { return static_cast<gzFile>(file); }
 } // namespace
 
 CsvError::CsvError(const QString& path, int line, const QString& reason)
-    : std::runtime_error(describe(path, line, reason).toStdString()), path_(path), line_(line),
+    : FileError(describe(path, line, reason)), path_(path), line_(line),
       reason_(reason)
 {
 }
@@ -71,6 +71,11 @@ void CsvReader::fillBuffer()
 
 int CsvReader::nextByte()
 {
+    // A line end belongs to the line it ends: the count moves on with the byte after it.
+    if (afterLineEnd_) {
+        ++line_;
+        afterLineEnd_ = false;
+    }
     if (position_ >= buffer_.size()) {
         if (endOfFile_)
             return -1;
@@ -79,8 +84,7 @@ int CsvReader::nextByte()
             return -1;
     }
     const auto c = static_cast<unsigned char>(buffer_[position_++]);
-    if (c == '\n')
-        ++line_;
+    afterLineEnd_ = c == '\n';
     return c;
 }
 
@@ -100,11 +104,10 @@ bool CsvReader::readRecord(QStringList& fields)
 
     fields.clear();
     field_.clear();
-    const int startLine = line_;
     int c = nextByte();
     if (c < 0)
         return false;
-    recordLine_ = startLine;
+    recordLine_ = line_;
 
     State state = State::FieldStart;
     bool lineEndPending = false;  // a CR seen outside quotes; only CRLF may end a record

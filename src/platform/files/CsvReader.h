@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/files/FileError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 namespace zant::files {
 
 // A file that cannot be read as CSV. The message names the file and the line.
-class CsvError : public std::runtime_error {
+class CsvError : public FileError {
 public:
     CsvError(const QString& path, int line, const QString& reason);
 
@@ -55,7 +55,8 @@ private:
     QByteArray buffer_;
     qsizetype position_ = 0;
     bool endOfFile_ = false;
-    int line_ = 1;
+    int line_ = 1;  // of the last byte read
+    bool afterLineEnd_ = false;
     int recordLine_ = 0;
     QByteArray field_;
 };
