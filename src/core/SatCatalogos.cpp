@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using zant::files::CsvError;
@@ -41,6 +42,29 @@ struct Catalogo {
 };
 
 constexpr auto B = Conversion::Bandera;
+
+// SAT's validity dates of an entry; an empty end date means it is still valid.
+std::vector<Columna> conVigencia(std::vector<Columna> columnas)
+{
+    columnas.push_back({"VigenciaDesde", "vigencia_desde"});
+    columnas.push_back({"VigenciaHasta", "vigencia_hasta"});
+    return columnas;
+}
+
+// A small CFDI catalogue: a key, its text, what else it carries and its validity.
+std::vector<Columna> catalogoCFDI(std::vector<Columna> propias = {})
+{
+    std::vector<Columna> columnas = {{"Clave", "id"}, {"Descripcion", "texto"}};
+    columnas.insert(columnas.end(), propias.begin(), propias.end());
+    return conVigencia(std::move(columnas));
+}
+
+std::vector<Columna> aplicaAPersonas(std::vector<Columna> columnas = {})
+{
+    columnas.insert(columnas.begin(), {{"AplicaPersonaFisica", "aplica_fisica", B},
+                                       {"AplicaPersonaMoral", "aplica_moral", B}});
+    return columnas;
+}
 
 const std::vector<Catalogo>& catalogos()
 {
@@ -87,109 +111,60 @@ const std::vector<Catalogo>& catalogos()
           {"claveunica", "codigo_postal", Conversion::Texto, "colonia"}}},
         {"Tbl_SAT_CodigosPostales",
          "c_CodigoPostal",
-         {{"c_CodigoPostal", "id"},
-          {"c_Estado", "estado"},
-          {"c_Municipio", "municipio"},
-          {"c_Localidad", "localidad"},
-          {"EstimuloFranjaFronteriza", "estimulo_frontera", Conversion::Entero},
-          {"HusoHorario", "huso_descripcion"},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
+         conVigencia({{"c_CodigoPostal", "id"},
+                      {"c_Estado", "estado"},
+                      {"c_Municipio", "municipio"},
+                      {"c_Localidad", "localidad"},
+                      {"EstimuloFranjaFronteriza", "estimulo_frontera", Conversion::Entero},
+                      {"HusoHorario", "huso_descripcion"}})},
         {"Tbl_SAT_FormasDePago",
          "c_FormaPago",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"Bancarizado", "es_bancarizado", B},
-          {"RequiereNumeroOperacion", "requiere_numero_operacion", B},
-          {"PermiteRFCBancoOrdenante", "permite_banco_ordenante_rfc", B},
-          {"PermiteCuentaOrdenante", "permite_cuenta_ordenante", B},
-          {"PatronCuentaOrdenante", "patron_cuenta_ordenante"},
-          {"PermiteRFCBancoBeneficiario", "permite_banco_beneficiario_rfc", B},
-          {"PermiteCuentaBeneficiario", "permite_cuenta_beneficiario", B},
-          {"PatronCuentaBeneficiario", "patron_cuenta_beneficiario"},
-          {"PermiteTipoCadenaPago", "permite_tipo_cadena_pago", B},
-          {"RequiereNombreBancoOrdenanteExtranjero", "requiere_banco_ordenante_nombre_ext", B},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
-        {"Tbl_SAT_MetodosDePago",
-         "c_MetodoPago",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
+         catalogoCFDI({
+             {"Bancarizado", "es_bancarizado", B},
+             {"RequiereNumeroOperacion", "requiere_numero_operacion", B},
+             {"PermiteRFCBancoOrdenante", "permite_banco_ordenante_rfc", B},
+             {"PermiteCuentaOrdenante", "permite_cuenta_ordenante", B},
+             {"PatronCuentaOrdenante", "patron_cuenta_ordenante"},
+             {"PermiteRFCBancoBeneficiario", "permite_banco_beneficiario_rfc", B},
+             {"PermiteCuentaBeneficiario", "permite_cuenta_beneficiario", B},
+             {"PatronCuentaBeneficiario", "patron_cuenta_beneficiario"},
+             {"PermiteTipoCadenaPago", "permite_tipo_cadena_pago", B},
+             {"RequiereNombreBancoOrdenanteExtranjero", "requiere_banco_ordenante_nombre_ext", B},
+         })},
+        {"Tbl_SAT_MetodosDePago", "c_MetodoPago", catalogoCFDI()},
         {"Tbl_SAT_UsosCFDI",
          "c_UsoCFDI",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"AplicaPersonaFisica", "aplica_fisica", B},
-          {"AplicaPersonaMoral", "aplica_moral", B},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"},
-          {"RegimenesFiscalesReceptor", "regimenes_fiscales_receptores"}}},
-        {"Tbl_SAT_RegimenesFiscales",
-         "c_RegimenFiscal",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"AplicaPersonaFisica", "aplica_fisica", B},
-          {"AplicaPersonaMoral", "aplica_moral", B},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
+         catalogoCFDI(aplicaAPersonas(
+             {{"RegimenesFiscalesReceptor", "regimenes_fiscales_receptores"}}))},
+        {"Tbl_SAT_RegimenesFiscales", "c_RegimenFiscal", catalogoCFDI(aplicaAPersonas())},
         {"Tbl_SAT_Impuestos",
          "c_Impuesto",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"Retencion", "retencion", B},
-          {"Traslado", "traslado", B},
-          {"Ambito", "ambito"},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
-        {"Tbl_SAT_TiposFactor",
-         "c_TipoFactor",
-         {{"Clave", "id"}, {"VigenciaDesde", "vigencia_desde"}, {"VigenciaHasta", "vigencia_hasta"}}},
+         catalogoCFDI(
+             {{"Retencion", "retencion", B}, {"Traslado", "traslado", B}, {"Ambito", "ambito"}})},
+        {"Tbl_SAT_TiposFactor", "c_TipoFactor", conVigencia({{"Clave", "id"}})},
         {"Tbl_SAT_TasasOCuotas",
          "c_TasaOCuota",
-         {{"Tipo", "tipo"},
-          {"Minimo", "minimo", Conversion::Numero},
-          {"Valor", "valor", Conversion::Numero},
-          {"Impuesto", "impuesto"},
-          {"Factor", "factor"},
-          {"Traslado", "traslado", B},
-          {"Retencion", "retencion", B},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
-        {"Tbl_SAT_ObjetosDeImpuesto", "c_ObjetoImp", {}},
-        {"Tbl_SAT_Exportaciones", "c_Exportacion", {}},
-        {"Tbl_SAT_Periodicidades", "c_Periodicidad", {}},
-        {"Tbl_SAT_Meses", "c_Meses", {}},
+         conVigencia({{"Tipo", "tipo"},
+                      {"Minimo", "minimo", Conversion::Numero},
+                      {"Valor", "valor", Conversion::Numero},
+                      {"Impuesto", "impuesto"},
+                      {"Factor", "factor"},
+                      {"Traslado", "traslado", B},
+                      {"Retencion", "retencion", B}})},
+        {"Tbl_SAT_ObjetosDeImpuesto", "c_ObjetoImp", catalogoCFDI()},
+        {"Tbl_SAT_Exportaciones", "c_Exportacion", catalogoCFDI()},
+        {"Tbl_SAT_Periodicidades", "c_Periodicidad", catalogoCFDI()},
+        {"Tbl_SAT_Meses", "c_Meses", catalogoCFDI()},
         {"Tbl_SAT_TiposDeComprobante",
          "c_TipoDeComprobante",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"ValorMaximo", "valor_maximo", Conversion::Numero},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
-        {"Tbl_SAT_TiposDeRelacion", "c_TipoRelacion", {}},
+         catalogoCFDI({{"ValorMaximo", "valor_maximo", Conversion::Numero}})},
+        {"Tbl_SAT_TiposDeRelacion", "c_TipoRelacion", catalogoCFDI()},
         {"Tbl_SAT_Monedas",
          "c_Moneda",
-         {{"Clave", "id"},
-          {"Descripcion", "texto"},
-          {"Decimales", "decimales", Conversion::Entero},
-          {"PorcentajeVariacion", "porcentaje_variacion", Conversion::Numero},
-          {"VigenciaDesde", "vigencia_desde"},
-          {"VigenciaHasta", "vigencia_hasta"}}},
+         catalogoCFDI({{"Decimales", "decimales", Conversion::Entero},
+                       {"PorcentajeVariacion", "porcentaje_variacion", Conversion::Numero}})},
     };
     return lista;
-}
-
-// Most small CFDI catalogues are just a key, its text and its validity; they leave their column
-// list empty in the table above.
-const std::vector<Columna>& columnasDe(const Catalogo& catalogo)
-{
-    static const std::vector<Columna> claveYDescripcion = {{"Clave", "id"},
-                                                           {"Descripcion", "texto"},
-                                                           {"VigenciaDesde", "vigencia_desde"},
-                                                           {"VigenciaHasta", "vigencia_hasta"}};
-    return catalogo.columnas.empty() ? claveYDescripcion : catalogo.columnas;
 }
 
 // The product-key numbering puts goods in the divisions up to 60 and services from 70 on; the one
@@ -294,7 +269,7 @@ CsvError errorDeTabla(const CsvReader& lector, const Catalogo& catalogo, int lin
 void cargarCatalogo(QSqlDatabase& db, const Catalogo& catalogo, const QString& catalogDir,
                     int maxRows)
 {
-    const std::vector<Columna>& columnas = columnasDe(catalogo);
+    const std::vector<Columna>& columnas = catalogo.columnas;
     CsvReader lector(archivoDe(catalogo, catalogDir));
     const Encabezado encabezado = leerEncabezado(lector, columnas);
 
