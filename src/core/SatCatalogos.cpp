@@ -20,13 +20,14 @@ namespace {
 
 enum class Conversion {
     Texto,
-    Bandera,         // SAT's flags; any non-zero number is true
+    Bandera, // SAT's flags; any non-zero number is true
     Entero,
-    Numero,          // decimal point, as SAT writes it
-    TipoDeDivision,  // the division number gives "Producto" or "Servicio"
+    Numero,         // decimal point, as SAT writes it
+    TipoDeDivision, // the division number gives "Producto" or "Servicio"
 };
 
-struct Columna {
+struct Columna
+{
     const char* destino;
     const char* origen;
     Conversion conversion = Conversion::Texto;
@@ -35,7 +36,8 @@ struct Columna {
     const char* origenAnexo = nullptr;
 };
 
-struct Catalogo {
+struct Catalogo
+{
     const char* tabla;
     const char* archivo;
     std::vector<Columna> columnas;
@@ -109,16 +111,14 @@ const std::vector<Catalogo>& catalogos()
           {"c_CodigoPostal", "codigo_postal"},
           {"Nombre", "texto"},
           {"claveunica", "codigo_postal", Conversion::Texto, "colonia"}}},
-        {"Tbl_SAT_CodigosPostales",
-         "c_CodigoPostal",
+        {"Tbl_SAT_CodigosPostales", "c_CodigoPostal",
          conVigencia({{"c_CodigoPostal", "id"},
                       {"c_Estado", "estado"},
                       {"c_Municipio", "municipio"},
                       {"c_Localidad", "localidad"},
                       {"EstimuloFranjaFronteriza", "estimulo_frontera", Conversion::Entero},
                       {"HusoHorario", "huso_descripcion"}})},
-        {"Tbl_SAT_FormasDePago",
-         "c_FormaPago",
+        {"Tbl_SAT_FormasDePago", "c_FormaPago",
          catalogoCFDI({
              {"Bancarizado", "es_bancarizado", B},
              {"RequiereNumeroOperacion", "requiere_numero_operacion", B},
@@ -132,18 +132,15 @@ const std::vector<Catalogo>& catalogos()
              {"RequiereNombreBancoOrdenanteExtranjero", "requiere_banco_ordenante_nombre_ext", B},
          })},
         {"Tbl_SAT_MetodosDePago", "c_MetodoPago", catalogoCFDI()},
-        {"Tbl_SAT_UsosCFDI",
-         "c_UsoCFDI",
-         catalogoCFDI(aplicaAPersonas(
-             {{"RegimenesFiscalesReceptor", "regimenes_fiscales_receptores"}}))},
+        {"Tbl_SAT_UsosCFDI", "c_UsoCFDI",
+         catalogoCFDI(
+             aplicaAPersonas({{"RegimenesFiscalesReceptor", "regimenes_fiscales_receptores"}}))},
         {"Tbl_SAT_RegimenesFiscales", "c_RegimenFiscal", catalogoCFDI(aplicaAPersonas())},
-        {"Tbl_SAT_Impuestos",
-         "c_Impuesto",
+        {"Tbl_SAT_Impuestos", "c_Impuesto",
          catalogoCFDI(
              {{"Retencion", "retencion", B}, {"Traslado", "traslado", B}, {"Ambito", "ambito"}})},
         {"Tbl_SAT_TiposFactor", "c_TipoFactor", conVigencia({{"Clave", "id"}})},
-        {"Tbl_SAT_TasasOCuotas",
-         "c_TasaOCuota",
+        {"Tbl_SAT_TasasOCuotas", "c_TasaOCuota",
          conVigencia({{"Tipo", "tipo"},
                       {"Minimo", "minimo", Conversion::Numero},
                       {"Valor", "valor", Conversion::Numero},
@@ -155,12 +152,10 @@ const std::vector<Catalogo>& catalogos()
         {"Tbl_SAT_Exportaciones", "c_Exportacion", catalogoCFDI()},
         {"Tbl_SAT_Periodicidades", "c_Periodicidad", catalogoCFDI()},
         {"Tbl_SAT_Meses", "c_Meses", catalogoCFDI()},
-        {"Tbl_SAT_TiposDeComprobante",
-         "c_TipoDeComprobante",
+        {"Tbl_SAT_TiposDeComprobante", "c_TipoDeComprobante",
          catalogoCFDI({{"ValorMaximo", "valor_maximo", Conversion::Numero}})},
         {"Tbl_SAT_TiposDeRelacion", "c_TipoRelacion", catalogoCFDI()},
-        {"Tbl_SAT_Monedas",
-         "c_Moneda",
+        {"Tbl_SAT_Monedas", "c_Moneda",
          catalogoCFDI({{"Decimales", "decimales", Conversion::Entero},
                        {"PorcentajeVariacion", "porcentaje_variacion", Conversion::Numero}})},
     };
@@ -174,7 +169,8 @@ QString tipoDeDivision(int division)
     return division <= 60 ? QStringLiteral("Producto") : QStringLiteral("Servicio");
 }
 
-struct ColumnaLeida {
+struct ColumnaLeida
+{
     const Columna* columna;
     qsizetype campo;
     qsizetype campoAnexo;
@@ -209,8 +205,9 @@ QVariant convertir(const ColumnaLeida& leida, const QStringList& campos, const C
         return texto;
     }
     if (!ok)
-        throw lector.errorAtRecord(QStringLiteral("el valor «%1» de la columna «%2» no es un número")
-                                       .arg(texto, QLatin1String(leida.columna->origen)));
+        throw lector.errorAtRecord(
+            QStringLiteral("el valor «%1» de la columna «%2» no es un número")
+                .arg(texto, QLatin1String(leida.columna->origen)));
     return valor;
 }
 
@@ -222,7 +219,8 @@ QString archivoDe(const Catalogo& catalogo, const QString& catalogDir)
     return !QFileInfo::exists(comprimido) && QFileInfo::exists(plano) ? plano : comprimido;
 }
 
-struct Encabezado {
+struct Encabezado
+{
     qsizetype campos;
     std::vector<ColumnaLeida> columnas;
 };
@@ -235,8 +233,8 @@ Encabezado leerEncabezado(CsvReader& lector, const std::vector<Columna>& columna
     const auto posicion = [&](const char* nombre) {
         const qsizetype i = encabezado.indexOf(QLatin1String(nombre));
         if (i < 0)
-            throw lector.errorAtRecord(
-                QStringLiteral("falta la columna «%1» en el encabezado").arg(QLatin1String(nombre)));
+            throw lector.errorAtRecord(QStringLiteral("falta la columna «%1» en el encabezado")
+                                           .arg(QLatin1String(nombre)));
         return i;
     };
     Encabezado leido{encabezado.size(), {}};
@@ -311,9 +309,10 @@ void CargarCatalogosSAT(QSqlDatabase db, const QString& catalogDir, const QStrin
                         int maxRowsPerTable)
 {
     for (const QString& nombre : only) {
-        const auto conocido = std::any_of(catalogos().begin(), catalogos().end(), [&](const auto& c) {
-            return nombre.compare(QLatin1String(c.tabla), Qt::CaseInsensitive) == 0;
-        });
+        const auto conocido =
+            std::any_of(catalogos().begin(), catalogos().end(), [&](const auto& c) {
+                return nombre.compare(QLatin1String(c.tabla), Qt::CaseInsensitive) == 0;
+            });
         if (!conocido)
             throw std::runtime_error(
                 QStringLiteral("No existe el catálogo «%1».").arg(nombre).toStdString());

@@ -9,7 +9,8 @@ namespace {
 
 const QString kConexion = QStringLiteral("SatCatalogosAnexoTest");
 
-class SatCatalogosAnexoTest : public ::testing::Test {
+class SatCatalogosAnexoTest : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -63,7 +64,8 @@ protected:
 
 TEST_F(SatCatalogosAnexoTest, HoldsEveryRowOfTheCatalogues)
 {
-    const struct {
+    const struct
+    {
         const char* tabla;
         int renglones;
     } casos[] = {
@@ -99,11 +101,12 @@ TEST_F(SatCatalogosAnexoTest, HoldsEveryRowOfTheCatalogues)
 
 // The statements below are the ones the sale line, the catalogue screen and the address pickers
 // run; each must find its rows through an index.
-struct Consulta {
+struct Consulta
+{
     const char* nombre;
     const char* sql;
     QVariantMap parametros;
-    QStringList esperado;  // the first column of every row, in order
+    QStringList esperado; // the first column of every row, in order
 };
 
 TEST_F(SatCatalogosAnexoTest, LookupsFindTheirRowsThroughAnIndex)
@@ -167,7 +170,8 @@ TEST_F(SatCatalogosAnexoTest, LookupsFindTheirRowsThroughAnIndex)
         const QString sql = QString::fromUtf8(consulta.sql);
         EXPECT_EQ(columna(sql, consulta.parametros), consulta.esperado) << consulta.nombre;
         const QString pasos = plan(sql, consulta.parametros);
-        EXPECT_TRUE(pasos.contains(QStringLiteral("USING")) && !pasos.contains(QStringLiteral("SCAN")))
+        EXPECT_TRUE(pasos.contains(QStringLiteral("USING")) &&
+                    !pasos.contains(QStringLiteral("SCAN")))
             << consulta.nombre << ":\n"
             << pasos.toStdString();
     }
@@ -175,10 +179,10 @@ TEST_F(SatCatalogosAnexoTest, LookupsFindTheirRowsThroughAnIndex)
 
 TEST_F(SatCatalogosAnexoTest, MexicoHasItsThirtyTwoStates)
 {
-    const QStringList estados = columna(
-        QStringLiteral("SELECT NombreEstado FROM tbl_Sat_Estados WHERE c_Pais = :pais "
-                       "ORDER BY NombreEstado"),
-        {{"pais", "MEX"}});
+    const QStringList estados =
+        columna(QStringLiteral("SELECT NombreEstado FROM tbl_Sat_Estados WHERE c_Pais = :pais "
+                               "ORDER BY NombreEstado"),
+                {{"pais", "MEX"}});
     EXPECT_EQ(estados.size(), 32);
     EXPECT_TRUE(estados.contains(QStringLiteral("Ciudad de México")));
     EXPECT_TRUE(estados.contains(QStringLiteral("Yucatán")));
@@ -187,9 +191,9 @@ TEST_F(SatCatalogosAnexoTest, MexicoHasItsThirtyTwoStates)
 
 TEST_F(SatCatalogosAnexoTest, KeyPickerListsDivisionsOfEachType)
 {
-    const QString divisiones = QStringLiteral(
-        "SELECT DISTINCT Division FROM Tbl_SAT_Clasif_ClavesProductosYServicios "
-        "WHERE Tipo = :tipo ORDER BY Division");
+    const QString divisiones =
+        QStringLiteral("SELECT DISTINCT Division FROM Tbl_SAT_Clasif_ClavesProductosYServicios "
+                       "WHERE Tipo = :tipo ORDER BY Division");
     const QStringList productos = columna(divisiones, {{"tipo", "Producto"}});
     const QStringList servicios = columna(divisiones, {{"tipo", "Servicio"}});
     EXPECT_EQ(productos.first(), QStringLiteral("10"));

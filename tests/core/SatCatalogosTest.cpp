@@ -16,7 +16,8 @@ const QString kFixtures = QStringLiteral(ZANT_SOURCE_DIR "/tests/core/data/sat")
 const QString kConexion = QStringLiteral("SatCatalogosTest");
 
 // An empty annex database from the shipped schema, in a folder of its own.
-class SatCatalogosTest : public ::testing::Test {
+class SatCatalogosTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -104,7 +105,8 @@ TEST_F(SatCatalogosTest, EstimuloIsTrueForAnyNonZeroBorderStimulus)
 {
     CargarCatalogosSAT(db, kFixtures, {QStringLiteral("Tbl_SAT_ClavesProductosYServicios")});
 
-    const struct {
+    const struct
+    {
         const char* clave;
         int estimulo;
     } casos[] = {{"01010101", 0}, {"10101501", 1}, {"50202306", 1}};
@@ -125,7 +127,8 @@ TEST_F(SatCatalogosTest, ClassesAreProductsUpToDivision60AndServicesAbove)
 {
     CargarCatalogosSAT(db, kFixtures, {QStringLiteral("Tbl_SAT_Clasif_ClavesProductosYServicios")});
 
-    const struct {
+    const struct
+    {
         const char* clase;
         const char* tipo;
         const char* division;
@@ -139,9 +142,9 @@ TEST_F(SatCatalogosTest, ClassesAreProductsUpToDivision60AndServicesAbove)
     };
     for (const auto& caso : casos) {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "SELECT Tipo, cve_division, Division, cve_grupo, Grupo, Clase "
-            "FROM Tbl_SAT_Clasif_ClavesProductosYServicios WHERE cve_clase = ?"));
+        query.prepare(
+            QStringLiteral("SELECT Tipo, cve_division, Division, cve_grupo, Grupo, Clase "
+                           "FROM Tbl_SAT_Clasif_ClavesProductosYServicios WHERE cve_clase = ?"));
         query.addBindValue(QString::fromLatin1(caso.clase));
         ASSERT_TRUE(query.exec() && query.next()) << caso.clase;
         EXPECT_EQ(query.value(0).toString(), QString::fromUtf8(caso.tipo)) << caso.clase;
@@ -186,13 +189,14 @@ TEST_F(SatCatalogosTest, RowLimitMakesASubsetAndReloadingReplacesTheRows)
     EXPECT_EQ(renglones(QStringLiteral("Tbl_SAT_Unidades")), 5);
 }
 
-struct CasoMalformado {
+struct CasoMalformado
+{
     const char* nombre;
     const char* archivo;
     const char* tabla;
     QByteArray contenido;
-    const char* ubicacion;  // what the message must say of where
-    const char* motivo;     // and part of why
+    const char* ubicacion; // what the message must say of where
+    const char* motivo;    // and part of why
 };
 
 TEST_F(SatCatalogosTest, MalformedFileStopsTheLoadNamingFileAndLine)
@@ -207,8 +211,8 @@ TEST_F(SatCatalogosTest, MalformedFileStopsTheLoadNamingFileAndLine)
          estados + aguascalientes + "BCN,MEX,\"Baja California,2022-01-01,\n",
          "c_Estado.csv, línea 3:", "faltan las comillas de cierre"},
         {"texto tras comillas", "c_Estado.csv", "tbl_Sat_Estados",
-         estados + "AGU,MEX,\"Aguas\"calientes,2022-01-01,\n", "c_Estado.csv, línea 2:",
-         "hay texto después de las comillas de cierre"},
+         estados + "AGU,MEX,\"Aguas\"calientes,2022-01-01,\n",
+         "c_Estado.csv, línea 2:", "hay texto después de las comillas de cierre"},
         {"clave repetida", "c_Estado.csv", "tbl_Sat_Estados",
          estados + aguascalientes + "\"Tres\nlíneas\",MEX,X,,\n" + aguascalientes,
          "c_Estado.csv, línea 5:", "UNIQUE"},
@@ -219,8 +223,7 @@ TEST_F(SatCatalogosTest, MalformedFileStopsTheLoadNamingFileAndLine)
         {"columna faltante", "c_Estado.csv", "tbl_Sat_Estados",
          "estado,texto,vigencia_desde,vigencia_hasta\nAGU,Aguascalientes,2022-01-01,\n",
          "c_Estado.csv, línea 1:", "falta la columna «pais»"},
-        {"archivo vacío", "c_Estado.csv", "tbl_Sat_Estados", "", "c_Estado.csv, línea 1:",
-         "vacío"},
+        {"archivo vacío", "c_Estado.csv", "tbl_Sat_Estados", "", "c_Estado.csv, línea 1:", "vacío"},
         {"bandera que no es número", "c_Impuesto.csv", "Tbl_SAT_Impuestos",
          "id,texto,retencion,traslado,ambito,vigencia_desde,vigencia_hasta\n"
          "002,IVA,Sí,1,Federal,2022-01-01,\n",

@@ -19,13 +19,15 @@ QString describe(const QString& path, int line, const QString& reason)
     return QStringLiteral("%1: %2").arg(path, reason);
 }
 
-gzFile asGz(void* file) { return static_cast<gzFile>(file); }
+gzFile asGz(void* file)
+{
+    return static_cast<gzFile>(file);
+}
 
 } // namespace
 
 CsvError::CsvError(const QString& path, int line, const QString& reason)
-    : FileError(describe(path, line, reason)), path_(path), line_(line),
-      reason_(reason)
+    : FileError(describe(path, line, reason)), path_(path), line_(line), reason_(reason)
 {
 }
 
@@ -110,7 +112,7 @@ bool CsvReader::readRecord(QStringList& fields)
     recordLine_ = line_;
 
     State state = State::FieldStart;
-    bool lineEndPending = false;  // a CR seen outside quotes; only CRLF may end a record
+    bool lineEndPending = false; // a CR seen outside quotes; only CRLF may end a record
     for (;; c = nextByte()) {
         if (lineEndPending) {
             if (c != '\n')

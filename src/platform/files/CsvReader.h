@@ -9,7 +9,8 @@
 namespace zant::files {
 
 // A file that cannot be read as CSV. The message names the file and the line.
-class CsvError : public FileError {
+class CsvError : public FileError
+{
 public:
     CsvError(const QString& path, int line, const QString& reason);
 
@@ -27,7 +28,8 @@ private:
 // may hold commas, line breaks and doubled quotes; LF or CRLF line ends). A file compressed with
 // gzip is read the same way, decompressed on the fly. Malformed input raises CsvError rather than
 // yielding a record that silently differs from the file.
-class CsvReader {
+class CsvReader
+{
 public:
     // Throws CsvError (line 0) when the file cannot be opened.
     explicit CsvReader(const QString& path);
@@ -51,11 +53,11 @@ private:
     QString decodeField();
 
     QString path_;
-    void* file_ = nullptr;  // gzFile, kept out of this header
+    void* file_ = nullptr; // gzFile, kept out of this header
     QByteArray buffer_;
     qsizetype position_ = 0;
     bool endOfFile_ = false;
-    int line_ = 1;  // of the last byte read
+    int line_ = 1; // of the last byte read
     bool afterLineEnd_ = false;
     int recordLine_ = 0;
     QByteArray field_;

@@ -11,12 +11,14 @@ using zant::files::CsvReader;
 
 namespace {
 
-struct Registro {
+struct Registro
+{
     int linea;
     QStringList campos;
 };
 
-class CsvReaderTest : public ::testing::Test {
+class CsvReaderTest : public ::testing::Test
+{
 protected:
     QString escribir(const QString& nombre, const QByteArray& contenido)
     {
@@ -100,7 +102,8 @@ TEST_F(CsvReaderTest, GzipFileGivesTheSameRecords)
 
 TEST_F(CsvReaderTest, MalformedInputNamesFileLineAndReason)
 {
-    const struct {
+    const struct
+    {
         QByteArray contenido;
         const char* mensaje;
     } casos[] = {
