@@ -314,14 +314,23 @@ bool parseInteger(const QString& text, Int& out)
     return true;
 }
 
-[[noreturn]] void throwInvalidFloat(const QString& text)
+// kind is Delphi's word in the message: "floating point" or "integer".
+template <typename Number>
+Number parsedOrThrow(const QString& text, bool (*parse)(const QString&, Number&), const char* kind)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+    Number value{};
+    if (!parse(text, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid %2 value")
+                                .arg(text, QLatin1StringView(kind))
+                                .toStdString());
+    return value;
 }
 
-[[noreturn]] void throwInvalidInteger(const QString& text)
+template <typename Number>
+Number parsedOr(const QString& text, bool (*parse)(const QString&, Number&), Number defaultValue)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    Number value{};
+    return parse(text, value) ? value : defaultValue;
 }
 
 // ---- Dates ----------------------------------------------------------------------------------
@@ -566,34 +575,21 @@ QString FloatToStr(double value)
 
 double StrToFloat(const QString& text)
 {
-    double value = 0.0;
-    if (!parseFloat(text, value))
-        throwInvalidFloat(text);
-    return value;
+    return parsedOrThrow<double>(text, parseFloat, "floating point");
 }
 
 bool TryStrToFloat(const QString& text, double& out) { return parseFloat(text, out); }
 
 double StrToFloatDef(const QString& text, double defaultValue)
 {
-    double value = 0.0;
-    return parseFloat(text, value) ? value : defaultValue;
+    return parsedOr(text, parseFloat, defaultValue);
 }
 
-int StrToInt(const QString& text)
-{
-    int value = 0;
-    if (!parseInteger(text, value))
-        throwInvalidInteger(text);
-    return value;
-}
+int StrToInt(const QString& text) { return parsedOrThrow<int>(text, parseInteger<int>, "integer"); }
 
 qint64 StrToInt64(const QString& text)
 {
-    qint64 value = 0;
-    if (!parseInteger(text, value))
-        throwInvalidInteger(text);
-    return value;
+    return parsedOrThrow<qint64>(text, parseInteger<qint64>, "integer");
 }
 
 bool TryStrToInt(const QString& text, int& out) { return parseInteger(text, out); }
@@ -602,8 +598,7 @@ bool TryStrToInt64(const QString& text, qint64& out) { return parseInteger(text,
 
 int StrToIntDef(const QString& text, int defaultValue)
 {
-    int value = 0;
-    return parseInteger(text, value) ? value : defaultValue;
+    return parsedOr(text, parseInteger<int>, defaultValue);
 }
 
 QString FormatMoney(double value, int decimals)
