@@ -13,13 +13,16 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
 
-struct DateCase {
+struct DateCase
+{
     const char* pattern;
     QDateTime value;
     const char* expected;
 };
 
-class FormatDateTimeTable : public ::testing::TestWithParam<DateCase> {};
+class FormatDateTimeTable : public ::testing::TestWithParam<DateCase>
+{
+};
 
 TEST_P(FormatDateTimeTable, GivesDelphiText)
 {
@@ -36,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"dddd d 'de' mmmm", at(2026, 1, 5), "lunes 5 de enero"},
         DateCase{"ddd dd/mm/yy", at(2026, 3, 8), "dom 08/03/26"},
         DateCase{"dddd", at(2026, 6, 3), "miércoles"}, DateCase{"ddd", at(2026, 6, 6), "sáb"},
-        DateCase{"mmmm mmm", at(2026, 9, 1), "septiembre sep"}, DateCase{"m/d/y", at(2026, 9, 1), "9/1/26"},
+        DateCase{"mmmm mmm", at(2026, 9, 1), "septiembre sep"},
+        DateCase{"m/d/y", at(2026, 9, 1), "9/1/26"},
         DateCase{"yyyy-mm-dd hh:nn:ss", at(2026, 12, 31, 23, 59, 7), "2026-12-31 23:59:07"},
         DateCase{"yyyymmddhhnnsszzz", at(2026, 2, 3, 4, 5, 6, 7), "20260203040506007"},
         DateCase{"h:n:s.z", at(2026, 2, 3, 4, 5, 6, 7), "4:5:6.7"},
@@ -53,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"c", at(2026, 1, 5), "05/01/2026"},
         DateCase{"c", at(2026, 1, 5, 8, 9, 10), "05/01/2026 08:09:10"},
         DateCase{"", at(2026, 1, 5, 8, 9, 10), "05/01/2026 08:09:10"},
-        DateCase{"t", at(2026, 1, 5, 8, 9, 10), "08:09"}, DateCase{"tt", at(2026, 1, 5, 8, 9, 10), "08:09:10"},
+        DateCase{"t", at(2026, 1, 5, 8, 9, 10), "08:09"},
+        DateCase{"tt", at(2026, 1, 5, 8, 9, 10), "08:09:10"},
         DateCase{"\"Fecha:\" dd-mm", at(2026, 1, 5), "Fecha: 05-01"},
         DateCase{"dd/mm/yyyy", QDateTime(), "30/12/1899"}));
 
@@ -67,12 +72,15 @@ TEST(FormatDateTime, SeparatorsComeFromTheProfile)
     setWorkstationLocale(LocaleProfile());
 }
 
-struct DelphiDateCase {
+struct DelphiDateCase
+{
     double days;
     QDateTime value;
 };
 
-class DelphiDateTable : public ::testing::TestWithParam<DelphiDateCase> {};
+class DelphiDateTable : public ::testing::TestWithParam<DelphiDateCase>
+{
+};
 
 TEST_P(DelphiDateTable, ConvertsBothWays)
 {
@@ -85,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Days, DelphiDateTable,
     ::testing::Values(DelphiDateCase{0, at(1899, 12, 30)}, DelphiDateCase{45292, at(2024, 1, 1)},
                       DelphiDateCase{45292.5, at(2024, 1, 1, 12)},
-                      DelphiDateCase{45292.75, at(2024, 1, 1, 18)}, DelphiDateCase{2, at(1900, 1, 1)},
-                      DelphiDateCase{-1, at(1899, 12, 29)},
+                      DelphiDateCase{45292.75, at(2024, 1, 1, 18)},
+                      DelphiDateCase{2, at(1900, 1, 1)}, DelphiDateCase{-1, at(1899, 12, 29)},
                       // Before the epoch the fraction still counts from midnight.
                       DelphiDateCase{-1.25, at(1899, 12, 29, 6)},
                       DelphiDateCase{-693593, at(1, 1, 1)}));
@@ -96,7 +104,8 @@ TEST(DelphiDate, RoundsToTheMillisecond)
     EXPECT_EQ(fromDelphiDate(45292.99999999999), at(2024, 1, 2));
     EXPECT_EQ(fromDelphiDate(45292 + 1.0 / 86400000 * 1.4), at(2024, 1, 1, 0, 0, 0, 1));
     EXPECT_EQ(fromDelphiDate(-0.5), at(1899, 12, 30, 12));
-    EXPECT_EQ(fromDelphiDate(toDelphiDate(at(2026, 7, 15, 13, 14, 15, 16))), at(2026, 7, 15, 13, 14, 15, 16));
+    EXPECT_EQ(fromDelphiDate(toDelphiDate(at(2026, 7, 15, 13, 14, 15, 16))),
+              at(2026, 7, 15, 13, 14, 15, 16));
     EXPECT_FALSE(fromDelphiDate(std::numeric_limits<double>::quiet_NaN()).isValid());
     EXPECT_EQ(toDelphiDate(QDateTime()), 0.0);
 }

@@ -43,10 +43,12 @@ TEST(Cp1252, UnmappableCharactersBecomeQuestionMarks)
 
 TEST(Color, BgrIntegersConvertBothWays)
 {
-    const std::pair<int, QColor> cases[] = {
-        {8026111, QColor(255, 119, 122)}, {33023, QColor(255, 128, 0)},
-        {8453888, QColor(0, 255, 128)},   {1754779, QColor(155, 198, 26)},
-        {0, QColor(0, 0, 0)},             {0xFFFFFF, QColor(255, 255, 255)}};
+    const std::pair<int, QColor> cases[] = {{8026111, QColor(255, 119, 122)},
+                                            {33023, QColor(255, 128, 0)},
+                                            {8453888, QColor(0, 255, 128)},
+                                            {1754779, QColor(155, 198, 26)},
+                                            {0, QColor(0, 0, 0)},
+                                            {0xFFFFFF, QColor(255, 255, 255)}};
     for (const auto& [bgr, color] : cases) {
         EXPECT_EQ(colorFromBgr(bgr), color) << bgr;
         EXPECT_EQ(bgrFromColor(color), bgr) << bgr;
