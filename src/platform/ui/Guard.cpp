@@ -1,0 +1,44 @@
+#include "platform/ui/Guard.h"
+
+#include "platform/ui/Dialogs.h"
+
+namespace zant::ui {
+
+namespace {
+
+void showError(QWidget* owner, const QString& text)
+{
+    messageBox(text.isEmpty() ? unexpectedErrorText() : text, applicationTitle(), Buttons::Ok,
+               MessageKind::Error, std::nullopt, owner);
+}
+
+} // namespace
+
+const char* SilentAbort::what() const noexcept
+{
+    return "Operación cancelada";
+}
+
+void Abort()
+{
+    throw SilentAbort();
+}
+
+QString unexpectedErrorText()
+{
+    return QStringLiteral("Ha ocurrido un error inesperado, por favor intenta de nuevo, gracias");
+}
+
+void guard(QWidget* owner, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& error) {
+        showError(owner, QString::fromUtf8(error.what()).trimmed());
+    } catch (...) {
+        showError(owner, unexpectedErrorText());
+    }
+}
+
+} // namespace zant::ui

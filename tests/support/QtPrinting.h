@@ -1,0 +1,24 @@
+#pragma once
+
+// Lets GoogleTest show Qt texts readably when an expectation fails.
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i)
+            *out << ", ";
+        PrintTo(texts[i], out);
+    }
+    *out << '}';
+}
