@@ -103,29 +103,11 @@ struct Catalogue
     }
 };
 
-void LookupLayer(benchmark::State& state)
-{
-    Catalogue& catalogue = Catalogue::instance();
-    const QSqlDatabase cnn = QSqlDatabase::database(QStringLiteral("cnn"));
-    // The way a screen looks products up: one prepared statement, bound and run per code.
-    QSqlQuery lookup = zant::db::prepare(cnn, QString::fromLatin1(lookupSql));
-    double total = 0;
-    for (auto _ : state) {
-        for (const QString& c : catalogue.lookupCodes) {
-            lookup.bindValue(QStringLiteral(":codigo"), c);
-            zant::db::run(lookup);
-            if (lookup.next()) {
-                total += lookup.value(0).toLongLong();
-                benchmark::DoNotOptimize(lookup.value(1).toString());
-                total += lookup.value(2).toDouble();
-            }
-        }
-    }
-    benchmark::DoNotOptimize(total);
-    state.SetItemsProcessed(state.iterations() * lookupsPerIteration);
-}
+// The ways a screen looks products up: one prepared statement, bound and run per code, either
+// with bindValue or with the parameter map of db::run.
+enum class Binding { BindValue, ParamMap };
 
-void LookupLayerParams(benchmark::State& state)
+void LookupLayer(benchmark::State& state, Binding binding)
 {
     Catalogue& catalogue = Catalogue::instance();
     const QSqlDatabase cnn = QSqlDatabase::database(QStringLiteral("cnn"));
@@ -133,7 +115,12 @@ void LookupLayerParams(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         for (const QString& c : catalogue.lookupCodes) {
-            zant::db::run(lookup, {{QStringLiteral(":codigo"), c}});
+            if (binding == Binding::BindValue) {
+                lookup.bindValue(QStringLiteral(":codigo"), c);
+                zant::db::run(lookup);
+            } else {
+                zant::db::run(lookup, {{QStringLiteral(":codigo"), c}});
+            }
             if (lookup.next()) {
                 total += lookup.value(0).toLongLong();
                 benchmark::DoNotOptimize(lookup.value(1).toString());
@@ -224,8 +211,8 @@ void InsertRaw(benchmark::State& state)
 }
 
 BENCHMARK(LookupRaw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LookupLayer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LookupLayerParams)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LookupLayer, BindValue, Binding::BindValue)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LookupLayer, ParamMap, Binding::ParamMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -243,8 +230,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::pair<const char*, const char*> pairs[] = {{"LookupLayer", "LookupRaw"},
-                                                             {"LookupLayerParams", "LookupRaw"},
+        const std::pair<const char*, const char*> pairs[] = {{"LookupLayer/BindValue", "LookupRaw"},
+                                                             {"LookupLayer/ParamMap", "LookupRaw"},
                                                              {"InsertLayer/iterations:3", "InsertRaw/iterations:3"}};
         for (const auto& [layer, raw] : pairs) {
             if (times_.count(layer) && times_.count(raw))
