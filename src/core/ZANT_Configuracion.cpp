@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -166,7 +167,6 @@ void ResaltaCampo(QWidget* control)
 void RestauraCampo(QWidget* control)
 {
     QPalette p = control->palette();
-    p.setColor(QPalette::Base, control->style() ? control->style()->standardPalette().color(QPalette::Base)
-                                                 : QColor(Qt::white));
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
     control->setPalette(p);
 }
