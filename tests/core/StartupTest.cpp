@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include <functional>
 
@@ -18,7 +19,7 @@ namespace {
 
 class Arranque : public CoreFixture
 {
-protected:
+public:
     void EscribirIni(const QStringList& lineas)
     {
         files::writeNumberedLines(installation().root() + QStringLiteral("BaseDeDatos.ini"), lineas);
