@@ -1,4 +1,5 @@
--- Companion database of a company (ZANT_Com_Caja.mdb, ZANT_Com_Caja_<Empresa>.mdb).
+-- Companion database (ZANT_Com_Caja.mdb): tables, views, indexes and the rows the programs expect
+-- to find. Text columns compare without regard to case, as the original engine did.
 
 -- Notices, one row per notice and recipient. Tipo: 1 cloud service, 2 stock, 3 incoming transfer,
 -- 4 incoming purchase, 800 welcome.

@@ -1,5 +1,12 @@
--- Main database of a company (ZANT_Caja.mdb, ZANT_Caja_<Empresa>.mdb) and the workstation's
--- settings database.
+-- Main database (ZANT_Caja.mdb; also the workstation settings database): tables, views, indexes
+-- and the rows the programs expect to find. Text columns compare without regard to case, as the
+-- original engine did.
+
+-- Document counters: one row per kind of document, incremented inside the document's transaction.
+CREATE TABLE Tbl_app_Consecutivos2 (
+    Id INTEGER PRIMARY KEY,
+    Consecutivo INTEGER
+);
 
 -- Numbered settings: the program only updates Valor of these rows, it never inserts any, so every
 -- Id that a settings pass reads ships here (company-wide and workstation Ids are disjoint).
