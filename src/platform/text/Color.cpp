@@ -10,26 +10,27 @@ constexpr int kColorNone = 0x1FFFFFFF;
 constexpr int kColorDefault = 0x20000000;
 constexpr unsigned kSystemColorFlag = 0xFF000000u;
 
-// Windows system colour indices (COLOR_WINDOW = 5 ...) on the nearest palette role.
+struct SystemColor
+{
+    int index; // COLOR_WINDOW = 5, COLOR_BTNFACE = 15, ...
+    QPalette::ColorRole role;
+};
+
+constexpr SystemColor kSystemColors[] = {
+    {5, QPalette::Base},         {7, QPalette::WindowText},       {8, QPalette::Text},
+    {13, QPalette::Highlight},   {14, QPalette::HighlightedText}, {15, QPalette::Button},
+    {16, QPalette::Mid},         {17, QPalette::PlaceholderText}, {18, QPalette::ButtonText},
+    {20, QPalette::Light},       {21, QPalette::Shadow},          {22, QPalette::Midlight},
+    {23, QPalette::ToolTipText}, {24, QPalette::ToolTipBase}};
+
+// Menus, workspace and the other surfaces take the window colour.
 QPalette::ColorRole systemColorRole(int index)
 {
-    switch (index) {
-    case 5: return QPalette::Base;              // clWindow
-    case 7: return QPalette::WindowText;        // clMenuText
-    case 8: return QPalette::Text;              // clWindowText
-    case 13: return QPalette::Highlight;        // clHighlight
-    case 14: return QPalette::HighlightedText;  // clHighlightText
-    case 16: return QPalette::Mid;              // clBtnShadow
-    case 17: return QPalette::PlaceholderText;  // clGrayText
-    case 18: return QPalette::ButtonText;       // clBtnText
-    case 20: return QPalette::Light;            // clBtnHighlight
-    case 21: return QPalette::Shadow;           // cl3DDkShadow
-    case 22: return QPalette::Midlight;         // cl3DLight
-    case 23: return QPalette::ToolTipText;      // clInfoText
-    case 24: return QPalette::ToolTipBase;      // clInfoBk
-    case 15: return QPalette::Button;           // clBtnFace
-    default: return QPalette::Window;           // clMenu, clAppWorkSpace and the other surfaces
+    for (const SystemColor& color : kSystemColors) {
+        if (color.index == index)
+            return color.role;
     }
+    return QPalette::Window;
 }
 } // namespace
 

@@ -7,7 +7,7 @@
 
 namespace zant::text {
 
-// Windows-1252, the ANSI code page of files, logs and peers of the original installation.
+// Windows-1252, the ANSI code page of the files, logs and peers that come from Windows shops.
 // The five bytes Windows leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the code point of
 // the same number, as Windows does, so every byte string survives a decode/encode round trip.
 QString decodeCp1252(QByteArrayView bytes);

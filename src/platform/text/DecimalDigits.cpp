@@ -77,14 +77,17 @@ void roundToDecimals(DecimalDigits& number, int decimals)
     roundKeeping(number, number.exponent + decimals);
 }
 
-void roundToSignificant(DecimalDigits& number, int count) { roundKeeping(number, count); }
+void roundToSignificant(DecimalDigits& number, int count)
+{
+    roundKeeping(number, count);
+}
 
 double toDouble(const DecimalDigits& number)
 {
     if (number.isZero())
         return 0.0;
-    const std::string text = (number.negative ? "-0." : "0.") + number.digits + "e"
-                             + std::to_string(number.exponent);
+    const std::string text =
+        (number.negative ? "-0." : "0.") + number.digits + "e" + std::to_string(number.exponent);
     double value = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;

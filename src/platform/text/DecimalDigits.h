@@ -7,7 +7,8 @@ namespace zant::text {
 // A non-negative decimal number 0.d1d2d3... x 10^exponent, the way Delphi's FloatToDecimal hands
 // a value to its formatting routines. `digits` has neither leading nor trailing zeros; an empty
 // `digits` is zero.
-struct DecimalDigits {
+struct DecimalDigits
+{
     bool negative = false;
     std::string digits;
     int exponent = 0;

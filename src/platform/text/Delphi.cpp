@@ -20,9 +20,11 @@ namespace {
 // Delphi formats values of 19 digits and more with FloatToStr, whatever the pattern.
 constexpr int kMaxFormattedExponent = 18;
 
-struct FloatSection {
+struct FloatSection
+{
     enum class Kind { Digit, Point, Literal, Exponent };
-    struct Token {
+    struct Token
+    {
         Kind kind;
         QString text; // literal text, or the 'E'/'e' of an exponent as written
         bool exponentAlwaysSigned = false;
@@ -88,8 +90,8 @@ FloatSection parseSection(const QString& text)
             const qsizetype stop = end < 0 ? text.size() : end;
             section.tokens.push_back({FloatSection::Kind::Literal, text.mid(i + 1, stop - i - 1)});
             i = stop;
-        } else if ((c == 'E' || c == 'e') && !section.scientific && i + 1 < text.size()
-                   && (text[i + 1] == '+' || text[i + 1] == '-')) {
+        } else if ((c == 'E' || c == 'e') && !section.scientific && i + 1 < text.size() &&
+                   (text[i + 1] == '+' || text[i + 1] == '-')) {
             section.scientific = true;
             FloatSection::Token token{FloatSection::Kind::Exponent, QString(c)};
             token.exponentAlwaysSigned = text[i + 1] == '+';
@@ -203,7 +205,10 @@ QString renderSection(const FloatSection& section, const DecimalDigits& number)
 
 // ---- Numbers from text ----------------------------------------------------------------------
 
-bool isAsciiDigit(QChar c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(QChar c)
 {
@@ -263,8 +268,8 @@ bool parseFloat(const QString& text, double& out)
         return false;
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()
-        || !std::isfinite(value))
+    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size() ||
+        !std::isfinite(value))
         return false;
     out = value;
     return true;
@@ -272,8 +277,7 @@ bool parseFloat(const QString& text, double& out)
 
 // Delphi's Val: leading blanks, a sign, decimal digits or "$"/"0x" hexadecimal. Hexadecimal
 // takes the full unsigned width and reads it as two's complement ("$FFFFFFFF" is -1).
-template <typename Int>
-bool parseInteger(const QString& text, Int& out)
+template <typename Int> bool parseInteger(const QString& text, Int& out)
 {
     using Unsigned = std::make_unsigned_t<Int>;
     qsizetype i = 0;
@@ -295,14 +299,14 @@ bool parseInteger(const QString& text, Int& out)
     }
     if (i == end)
         return false;
-    const Unsigned maxMagnitude = hex ? std::numeric_limits<Unsigned>::max()
-                                  : negative
-                                      ? Unsigned(std::numeric_limits<Int>::max()) + 1
-                                      : Unsigned(std::numeric_limits<Int>::max());
+    const Unsigned maxMagnitude = hex        ? std::numeric_limits<Unsigned>::max()
+                                  : negative ? Unsigned(std::numeric_limits<Int>::max()) + 1
+                                             : Unsigned(std::numeric_limits<Int>::max());
     const Unsigned base = hex ? 16 : 10;
     Unsigned magnitude = 0;
     for (; i < end; ++i) {
-        const int digit = hex ? hexValue(text[i]) : (isAsciiDigit(text[i]) ? text[i].unicode() - '0' : -1);
+        const int digit =
+            hex ? hexValue(text[i]) : (isAsciiDigit(text[i]) ? text[i].unicode() - '0' : -1);
         if (digit < 0)
             return false;
         if (magnitude > (maxMagnitude - Unsigned(digit)) / base)
@@ -314,32 +318,41 @@ bool parseInteger(const QString& text, Int& out)
     return true;
 }
 
-[[noreturn]] void throwInvalidFloat(const QString& text)
+// kind is Delphi's word in the message: "floating point" or "integer".
+template <typename Number>
+Number parsedOrThrow(const QString& text, bool (*parse)(const QString&, Number&), const char* kind)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+    Number value{};
+    if (!parse(text, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid %2 value")
+                                .arg(text, QLatin1StringView(kind))
+                                .toStdString());
+    return value;
 }
 
-[[noreturn]] void throwInvalidInteger(const QString& text)
+template <typename Number>
+Number parsedOr(const QString& text, bool (*parse)(const QString&, Number&), Number defaultValue)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    Number value{};
+    return parse(text, value) ? value : defaultValue;
 }
 
 // ---- Dates ----------------------------------------------------------------------------------
 
 const std::array<QString, 12> kMonthNames = {
-    QStringLiteral("enero"),      QStringLiteral("febrero"), QStringLiteral("marzo"),
-    QStringLiteral("abril"),      QStringLiteral("mayo"),    QStringLiteral("junio"),
-    QStringLiteral("julio"),      QStringLiteral("agosto"),  QStringLiteral("septiembre"),
-    QStringLiteral("octubre"),    QStringLiteral("noviembre"), QStringLiteral("diciembre")};
+    QStringLiteral("enero"),   QStringLiteral("febrero"),   QStringLiteral("marzo"),
+    QStringLiteral("abril"),   QStringLiteral("mayo"),      QStringLiteral("junio"),
+    QStringLiteral("julio"),   QStringLiteral("agosto"),    QStringLiteral("septiembre"),
+    QStringLiteral("octubre"), QStringLiteral("noviembre"), QStringLiteral("diciembre")};
 const std::array<QString, 12> kShortMonthNames = {
     QStringLiteral("ene"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("abr"),
     QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("ago"),
     QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dic")};
 // Sunday first, as Delphi's DayOfWeek.
-const std::array<QString, 7> kDayNames = {
-    QStringLiteral("domingo"), QStringLiteral("lunes"),   QStringLiteral("martes"),
-    QStringLiteral("miércoles"), QStringLiteral("jueves"), QStringLiteral("viernes"),
-    QStringLiteral("sábado")};
+const std::array<QString, 7> kDayNames = {QStringLiteral("domingo"), QStringLiteral("lunes"),
+                                          QStringLiteral("martes"),  QStringLiteral("miércoles"),
+                                          QStringLiteral("jueves"),  QStringLiteral("viernes"),
+                                          QStringLiteral("sábado")};
 const std::array<QString, 7> kShortDayNames = {
     QStringLiteral("dom"), QStringLiteral("lun"), QStringLiteral("mar"), QStringLiteral("mié"),
     QStringLiteral("jue"), QStringLiteral("vie"), QStringLiteral("sáb")};
@@ -366,9 +379,9 @@ bool usesTwelveHourClock(const QString& format, qsizetype from)
         if (c == '\'' || c == '"') {
             quoted = !quoted;
         } else if (!quoted && (c == 'a' || c == 'A')) {
-            return startsWithNoCase(format, i, QLatin1StringView("am/pm"))
-                   || startsWithNoCase(format, i, QLatin1StringView("a/p"))
-                   || startsWithNoCase(format, i, QLatin1StringView("ampm"));
+            return startsWithNoCase(format, i, QLatin1StringView("am/pm")) ||
+                   startsWithNoCase(format, i, QLatin1StringView("a/p")) ||
+                   startsWithNoCase(format, i, QLatin1StringView("ampm"));
         } else if (!quoted && (c == 'h' || c == 'H')) {
             return false;
         }
@@ -543,7 +556,8 @@ QString FloatToStr(double value)
     if (number.isZero())
         return QStringLiteral("0");
     const QChar separator = workstationLocale().decimalSeparator;
-    const QString digits = QString::fromLatin1(number.digits.data(), qsizetype(number.digits.size()));
+    const QString digits =
+        QString::fromLatin1(number.digits.data(), qsizetype(number.digits.size()));
     const qsizetype count = digits.size();
     QString out = number.negative ? QStringLiteral("-") : QString();
     if (number.exponent > 15 || number.exponent < -3) {
@@ -566,44 +580,42 @@ QString FloatToStr(double value)
 
 double StrToFloat(const QString& text)
 {
-    double value = 0.0;
-    if (!parseFloat(text, value))
-        throwInvalidFloat(text);
-    return value;
+    return parsedOrThrow<double>(text, parseFloat, "floating point");
 }
 
-bool TryStrToFloat(const QString& text, double& out) { return parseFloat(text, out); }
+bool TryStrToFloat(const QString& text, double& out)
+{
+    return parseFloat(text, out);
+}
 
 double StrToFloatDef(const QString& text, double defaultValue)
 {
-    double value = 0.0;
-    return parseFloat(text, value) ? value : defaultValue;
+    return parsedOr(text, parseFloat, defaultValue);
 }
 
 int StrToInt(const QString& text)
 {
-    int value = 0;
-    if (!parseInteger(text, value))
-        throwInvalidInteger(text);
-    return value;
+    return parsedOrThrow<int>(text, parseInteger<int>, "integer");
 }
 
 qint64 StrToInt64(const QString& text)
 {
-    qint64 value = 0;
-    if (!parseInteger(text, value))
-        throwInvalidInteger(text);
-    return value;
+    return parsedOrThrow<qint64>(text, parseInteger<qint64>, "integer");
 }
 
-bool TryStrToInt(const QString& text, int& out) { return parseInteger(text, out); }
+bool TryStrToInt(const QString& text, int& out)
+{
+    return parseInteger(text, out);
+}
 
-bool TryStrToInt64(const QString& text, qint64& out) { return parseInteger(text, out); }
+bool TryStrToInt64(const QString& text, qint64& out)
+{
+    return parseInteger(text, out);
+}
 
 int StrToIntDef(const QString& text, int defaultValue)
 {
-    int value = 0;
-    return parseInteger(text, value) ? value : defaultValue;
+    return parsedOr(text, parseInteger<int>, defaultValue);
 }
 
 QString FormatMoney(double value, int decimals)
@@ -611,13 +623,13 @@ QString FormatMoney(double value, int decimals)
     if (!std::isfinite(value))
         return FloatToStr(value);
     decimals = std::clamp(decimals, 0, kMaxFormattedExponent);
-    const FloatSection section = parseSection(
-        decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
-                     : QStringLiteral("#,##0"));
+    const FloatSection section =
+        parseSection(decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
+                                  : QStringLiteral("#,##0"));
     DecimalDigits number = toDecimal15(value);
     roundForSection(section, number);
-    return (number.negative ? QStringLiteral("-") : QString()) + workstationLocale().currencySymbol
-           + renderSection(section, number);
+    return (number.negative ? QStringLiteral("-") : QString()) +
+           workstationLocale().currencySymbol + renderSection(section, number);
 }
 
 QString FormatDateTime(const QString& pattern, const QDateTime& value)
@@ -635,9 +647,15 @@ QString Trim(const QString& text)
     return text.mid(begin, endKept(text, begin) - begin);
 }
 
-QString TrimLeft(const QString& text) { return text.mid(firstKept(text)); }
+QString TrimLeft(const QString& text)
+{
+    return text.mid(firstKept(text));
+}
 
-QString TrimRight(const QString& text) { return text.left(endKept(text, 0)); }
+QString TrimRight(const QString& text)
+{
+    return text.left(endKept(text, 0));
+}
 
 qint64 Round(double value)
 {

@@ -13,13 +13,15 @@ namespace zant::text {
 
 // Raised for text that is not a number; the message is Delphi's, e.g.
 // "'abc' is not a valid floating point value".
-class EConvertError : public std::runtime_error {
+class EConvertError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Raised by Round for values without an integer result (NaN, infinities, beyond 64 bits).
-class EInvalidOp : public std::runtime_error {
+class EInvalidOp : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

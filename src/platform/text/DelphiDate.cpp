@@ -7,7 +7,10 @@ namespace zant::text {
 namespace {
 constexpr qint64 kMillisecondsPerDay = 86400000;
 
-qint64 delphiEpochJulianDay() { return QDate(1899, 12, 30).toJulianDay(); }
+qint64 delphiEpochJulianDay()
+{
+    return QDate(1899, 12, 30).toJulianDay();
+}
 } // namespace
 
 double toDelphiDate(const QDateTime& dateTime)

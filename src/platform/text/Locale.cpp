@@ -10,8 +10,14 @@ LocaleProfile& currentProfile()
 }
 } // namespace
 
-const LocaleProfile& workstationLocale() { return currentProfile(); }
+const LocaleProfile& workstationLocale()
+{
+    return currentProfile();
+}
 
-void setWorkstationLocale(const LocaleProfile& profile) { currentProfile() = profile; }
+void setWorkstationLocale(const LocaleProfile& profile)
+{
+    currentProfile() = profile;
+}
 
 } // namespace zant::text

@@ -5,9 +5,10 @@
 
 namespace zant::text {
 
-// The workstation's regional settings as the original read them from Windows. Defaults are those
-// of Mexico. Formats use the Delphi specifiers of FormatDateTime.
-struct LocaleProfile {
+// The workstation's regional settings, as Windows keeps them for Delphi programs. Defaults are
+// those of Mexico. Formats use the Delphi specifiers of FormatDateTime.
+struct LocaleProfile
+{
     QChar decimalSeparator = '.';
     QChar thousandSeparator = ',';
     QString currencySymbol = QStringLiteral("$");

@@ -8,14 +8,23 @@ namespace zant::text {
 // StrToFloat(FormatFloat('0.00', v)): 1.005 -> 1.01, 0.125 -> 0.13, -0.001 -> 0.
 double roundHalfAway(double value, int decimals);
 
-// Half to even, the tie decided on the exact binary value of value * 10^decimals. This is what
-// Round(v * 100) / 100 gives in the original, whose product is computed exactly in 80-bit
-// extended precision: 0.125 -> 0.12 (an exact half), 2.675 -> 2.67 (2.675 is stored just below
-// 2.675; a plain double product would round it up to the half and give 2.68).
+// Half to even, the tie decided on the exact binary value of value * 10^decimals. This is
+// Round(v * 100) / 100 as 32-bit Delphi computes it: in 80-bit extended precision, where the
+// product with 100 is exact. 0.125 -> 0.12 (an exact half); 2.675 -> 2.67 (stored just below
+// 2.675; a plain double product would round up to the half and give 2.68).
 double roundHalfEven(double value, int decimals);
 
-inline double roundHalfAway2(double value) { return roundHalfAway(value, 2); }
-inline double roundHalfEven2(double value) { return roundHalfEven(value, 2); }
-inline double roundHalfEven4(double value) { return roundHalfEven(value, 4); }
+inline double roundHalfAway2(double value)
+{
+    return roundHalfAway(value, 2);
+}
+inline double roundHalfEven2(double value)
+{
+    return roundHalfEven(value, 2);
+}
+inline double roundHalfEven4(double value)
+{
+    return roundHalfEven(value, 4);
+}
 
 } // namespace zant::text

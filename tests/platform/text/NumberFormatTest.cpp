@@ -11,7 +11,8 @@ using namespace zant::text;
 
 namespace {
 
-struct FormatCase {
+struct FormatCase
+{
     const char* pattern;
     double value;
     const char* expected;
@@ -22,7 +23,9 @@ void PrintTo(const FormatCase& c, std::ostream* os)
     *os << "FormatFloat('" << c.pattern << "', " << c.value << ")";
 }
 
-class FormatFloatTable : public ::testing::TestWithParam<FormatCase> {};
+class FormatFloatTable : public ::testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(FormatFloatTable, GivesDelphiText)
 {
@@ -36,10 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Halves of the 15-digit decimal go away from zero, whatever the binary value.
         FormatCase{"0.00", 0.125, "0.13"}, FormatCase{"0.00", 1.005, "1.01"},
         FormatCase{"0.00", 2.675, "2.68"}, FormatCase{"0.00", -0.125, "-0.13"},
-        FormatCase{"0.00", 1.0049999, "1.00"}, FormatCase{"0", 0.5, "1"},
-        FormatCase{"0", 2.5, "3"}, FormatCase{"0", -2.5, "-3"},
-        FormatCase{"0.00", 0.1 + 0.2, "0.30"}, FormatCase{"0.00", 9.995, "10.00"},
-        FormatCase{"0.0000", 0.03125, "0.0313"},
+        FormatCase{"0.00", 1.0049999, "1.00"}, FormatCase{"0", 0.5, "1"}, FormatCase{"0", 2.5, "3"},
+        FormatCase{"0", -2.5, "-3"}, FormatCase{"0.00", 0.1 + 0.2, "0.30"},
+        FormatCase{"0.00", 9.995, "10.00"}, FormatCase{"0.0000", 0.03125, "0.0313"},
         // A value that rounds to zero loses its sign.
         FormatCase{"0.00", -0.001, "0.00"}, FormatCase{"0.00", -0.0, "0.00"},
         FormatCase{"#,##0.00", -0.004, "0.00"}));
@@ -47,35 +49,40 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Patterns, FormatFloatTable,
     ::testing::Values(
-        FormatCase{"#,##0.00", -1234.5, "-1,234.50"}, FormatCase{"#,##0.00", 1234567.891, "1,234,567.89"},
-        FormatCase{"#,##0", 999.5, "1,000"}, FormatCase{"#,##0.00", 0, "0.00"},
-        FormatCase{",0.00", 1234.5, "1,234.50"}, FormatCase{"$,0.00", 1234.5, "$1,234.50"},
-        FormatCase{"$#,##0.00", -5, "-$5.00"}, FormatCase{"0", 1234.4, "1234"},
-        FormatCase{"000", 7, "007"}, FormatCase{"#", 0, ""}, FormatCase{"#.##", 0.5, ".5"},
-        FormatCase{"0.##", 2.5, "2.5"}, FormatCase{"0.##", 2, "2"}, FormatCase{"0.0#", 2, "2.0"},
-        FormatCase{"0.", 5, "5"}, FormatCase{".00", 12.5, "12.50"}, FormatCase{"00.0", 123.45, "123.5"},
-        FormatCase{"0.00 'kg'", 1.5, "1.50 kg"}, FormatCase{"\"#\"0", 3, "#3"},
-        FormatCase{"'a;b' 0", 3, "a;b 3"}, FormatCase{"0.00%", 12.345, "12.35%"},
-        FormatCase{"", 0.1 + 0.2, "0.3"}, FormatCase{"0.00", 1e20, "1E20"},
-        FormatCase{"0.00E+00", 12345, "1.23E+04"}, FormatCase{"0.00E-00", 12345, "1.23E04"},
-        FormatCase{"0.00E-00", 0.00012345, "1.23E-04"}, FormatCase{"0.0e+0", 0, "0.0e+0"},
-        FormatCase{"0.00E+00", -12345, "-1.23E+04"}));
+        FormatCase{"#,##0.00", -1234.5, "-1,234.50"},
+        FormatCase{"#,##0.00", 1234567.891, "1,234,567.89"}, FormatCase{"#,##0", 999.5, "1,000"},
+        FormatCase{"#,##0.00", 0, "0.00"}, FormatCase{",0.00", 1234.5, "1,234.50"},
+        FormatCase{"$,0.00", 1234.5, "$1,234.50"}, FormatCase{"$#,##0.00", -5, "-$5.00"},
+        FormatCase{"0", 1234.4, "1234"}, FormatCase{"000", 7, "007"}, FormatCase{"#", 0, ""},
+        FormatCase{"#.##", 0.5, ".5"}, FormatCase{"0.##", 2.5, "2.5"}, FormatCase{"0.##", 2, "2"},
+        FormatCase{"0.0#", 2, "2.0"}, FormatCase{"0.", 5, "5"}, FormatCase{".00", 12.5, "12.50"},
+        FormatCase{"00.0", 123.45, "123.5"}, FormatCase{"0.00 'kg'", 1.5, "1.50 kg"},
+        FormatCase{"\"#\"0", 3, "#3"}, FormatCase{"'a;b' 0", 3, "a;b 3"},
+        FormatCase{"0.00%", 12.345, "12.35%"}, FormatCase{"", 0.1 + 0.2, "0.3"},
+        FormatCase{"0.00", 1e20, "1E20"}, FormatCase{"0.00E+00", 12345, "1.23E+04"},
+        FormatCase{"0.00E-00", 12345, "1.23E04"}, FormatCase{"0.00E-00", 0.00012345, "1.23E-04"},
+        FormatCase{"0.0e+0", 0, "0.0e+0"}, FormatCase{"0.00E+00", -12345, "-1.23E+04"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Sections, FormatFloatTable,
-    ::testing::Values(
-        FormatCase{"0.00;(0.00);cero", 1.5, "1.50"}, FormatCase{"0.00;(0.00);cero", -1.5, "(1.50)"},
-        FormatCase{"0.00;(0.00);cero", 0, "cero"}, FormatCase{"0.00;(0.00);cero", 0.004, "cero"},
-        FormatCase{"0.00;(0.00);cero", -0.004, "cero"}, FormatCase{"0.00;;cero", -1.5, "-1.50"},
-        FormatCase{"0.00;(0.00)", 0, "0.00"}, FormatCase{"0.00;(0.0000)", -0.001, "(0.0010)"},
-        FormatCase{"0.00;-0.00;", -0.001, "0.00"}));
+INSTANTIATE_TEST_SUITE_P(Sections, FormatFloatTable,
+                         ::testing::Values(FormatCase{"0.00;(0.00);cero", 1.5, "1.50"},
+                                           FormatCase{"0.00;(0.00);cero", -1.5, "(1.50)"},
+                                           FormatCase{"0.00;(0.00);cero", 0, "cero"},
+                                           FormatCase{"0.00;(0.00);cero", 0.004, "cero"},
+                                           FormatCase{"0.00;(0.00);cero", -0.004, "cero"},
+                                           FormatCase{"0.00;;cero", -1.5, "-1.50"},
+                                           FormatCase{"0.00;(0.00)", 0, "0.00"},
+                                           FormatCase{"0.00;(0.0000)", -0.001, "(0.0010)"},
+                                           FormatCase{"0.00;-0.00;", -0.001, "0.00"}));
 
-struct GeneralCase {
+struct GeneralCase
+{
     double value;
     const char* expected;
 };
 
-class FloatToStrTable : public ::testing::TestWithParam<GeneralCase> {};
+class FloatToStrTable : public ::testing::TestWithParam<GeneralCase>
+{
+};
 
 TEST_P(FloatToStrTable, GivesShortestFifteenDigits)
 {
@@ -86,21 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
     General, FloatToStrTable,
     ::testing::Values(GeneralCase{0.1 + 0.2, "0.3"}, GeneralCase{1e20, "1E20"},
                       GeneralCase{1e-5, "1E-5"}, GeneralCase{1.5e-7, "1.5E-7"},
-                      GeneralCase{0.0001, "0.0001"}, GeneralCase{123456789012345.0, "123456789012345"},
-                      GeneralCase{1e15, "1E15"}, GeneralCase{-2.5, "-2.5"}, GeneralCase{0, "0"},
-                      GeneralCase{-0.0, "0"}, GeneralCase{100, "100"}, GeneralCase{1.0 / 3, "0.333333333333333"},
-                      GeneralCase{2.0 / 3, "0.666666666666667"}, GeneralCase{1234.5678, "1234.5678"},
+                      GeneralCase{0.0001, "0.0001"},
+                      GeneralCase{123456789012345.0, "123456789012345"}, GeneralCase{1e15, "1E15"},
+                      GeneralCase{-2.5, "-2.5"}, GeneralCase{0, "0"}, GeneralCase{-0.0, "0"},
+                      GeneralCase{100, "100"}, GeneralCase{1.0 / 3, "0.333333333333333"},
+                      GeneralCase{2.0 / 3, "0.666666666666667"},
+                      GeneralCase{1234.5678, "1234.5678"},
                       GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"},
                       GeneralCase{-std::numeric_limits<double>::infinity(), "-INF"}));
 
-struct RoundingCase {
+struct RoundingCase
+{
     double value;
     double halfAway2;
     double halfEven2;
     double halfEven4;
 };
 
-class RoundingTable : public ::testing::TestWithParam<RoundingCase> {};
+class RoundingTable : public ::testing::TestWithParam<RoundingCase>
+{
+};
 
 TEST_P(RoundingTable, PinsHalfWayBehaviour)
 {
@@ -120,11 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{1.005, 1.01, 1.0, 1.005}, RoundingCase{2.675, 2.68, 2.67, 2.675},
         RoundingCase{1.015, 1.02, 1.01, 1.015},
         // 8.345 is stored just above the half.
-        RoundingCase{8.345, 8.35, 8.35, 8.345},
-        RoundingCase{0.03125, 0.03, 0.03, 0.0312}, RoundingCase{0.09375, 0.09, 0.09, 0.0938},
-        RoundingCase{-0.001, 0.0, 0.0, -0.001}, RoundingCase{0.1 + 0.2, 0.3, 0.3, 0.3},
-        RoundingCase{1234567.125, 1234567.13, 1234567.12, 1234567.125},
-        RoundingCase{0, 0, 0, 0}));
+        RoundingCase{8.345, 8.35, 8.35, 8.345}, RoundingCase{0.03125, 0.03, 0.03, 0.0312},
+        RoundingCase{0.09375, 0.09, 0.09, 0.0938}, RoundingCase{-0.001, 0.0, 0.0, -0.001},
+        RoundingCase{0.1 + 0.2, 0.3, 0.3, 0.3},
+        RoundingCase{1234567.125, 1234567.13, 1234567.12, 1234567.125}, RoundingCase{0, 0, 0, 0}));
 
 TEST(Rounding, ZeroResultsCarryNoSign)
 {
@@ -168,7 +179,8 @@ TEST(FormatMoney, SignFirstThousandsAndDecimals)
 }
 
 // The workstation profile, not the C library locale, gives the separators.
-class OtherLocale : public ::testing::Test {
+class OtherLocale : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -194,15 +206,15 @@ TEST(StrToFloat, AcceptsDelphiNumbers)
 {
     const std::pair<const char*, double> cases[] = {
         {"12.5", 12.5}, {"  -12.5  ", -12.5}, {"+3", 3}, {".5", 0.5}, {"5.", 5},
-        {"1e3", 1000}, {"1.5E-2", 0.015}, {"-0", 0}, {"0001", 1}};
+        {"1e3", 1000},  {"1.5E-2", 0.015},    {"-0", 0}, {"0001", 1}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToFloat(QString::fromUtf8(text)), expected) << text;
 }
 
 TEST(StrToFloat, RefusesOtherTextWithDelphiMessage)
 {
-    const char* cases[] = {"", " ", "abc", "1,5", "1,234.5", "12a", "1e", "1e+", ".", "-",
-                           "1 2", "\t1", "1e400", "inf", "nan", "$1", "١٢"};
+    const char* cases[] = {"",  " ",   "abc", "1,5",   "1,234.5", "12a", "1e", "1e+", ".",
+                           "-", "1 2", "\t1", "1e400", "inf",     "nan", "$1", "١٢"};
     for (const char* text : cases) {
         double out = -7;
         EXPECT_FALSE(TryStrToFloat(QString::fromUtf8(text), out)) << text;
@@ -219,10 +231,16 @@ TEST(StrToFloat, RefusesOtherTextWithDelphiMessage)
 
 TEST(StrToInt, AcceptsDecimalAndHexadecimal)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"42", 42}, {"  -42", -42}, {"+7", 7}, {"$1F", 31}, {"0x1f", 31}, {"-$10", -16},
-        {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"007", 7}};
+    const std::pair<const char*, int> cases[] = {{"42", 42},
+                                                 {"  -42", -42},
+                                                 {"+7", 7},
+                                                 {"$1F", 31},
+                                                 {"0x1f", 31},
+                                                 {"-$10", -16},
+                                                 {"$FFFFFFFF", -1},
+                                                 {"2147483647", 2147483647},
+                                                 {"-2147483648", -2147483647 - 1},
+                                                 {"007", 7}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToInt(QString::fromUtf8(text)), expected) << text;
     EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<qint64>::max());
@@ -232,8 +250,8 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimal)
 
 TEST(StrToInt, RefusesOtherTextWithDelphiMessage)
 {
-    const char* cases[] = {"", " ", "abc", "12 ", "1.5", "2147483648", "-2147483649", "$",
-                           "$100000000", "0x", "+", "1e3", "٣"};
+    const char* cases[] = {"",  " ",          "abc", "12 ", "1.5", "2147483648", "-2147483649",
+                           "$", "$100000000", "0x",  "+",   "1e3", "٣"};
     for (const char* text : cases) {
         int out = -7;
         EXPECT_FALSE(TryStrToInt(QString::fromUtf8(text), out)) << text;
@@ -253,7 +271,8 @@ TEST(StrToInt, RefusesOtherTextWithDelphiMessage)
 
 TEST(Trim, RemovesBlanksAndControlCharacters)
 {
-    EXPECT_EQ(Trim(QString::fromUtf8(" \t\r\n\x01 abc d\x1f\x7f \n")), QString::fromUtf8("abc d\x1f\x7f"));
+    EXPECT_EQ(Trim(QString::fromUtf8(" \t\r\n\x01 abc d\x1f\x7f \n")),
+              QString::fromUtf8("abc d\x1f\x7f"));
     EXPECT_EQ(TrimLeft(" \tabc \t"), "abc \t");
     EXPECT_EQ(TrimRight(" \tabc \t"), " \tabc");
     EXPECT_EQ(Trim(" \t\n"), "");
