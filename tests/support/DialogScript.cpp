@@ -16,42 +16,58 @@ namespace {
 std::string kindName(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::Message: return "message box";
-    case DialogKind::Input: return "input box";
-    case DialogKind::Modal: return "modal dialog";
-    case DialogKind::OpenFile: return "open file dialog";
-    case DialogKind::SaveFile: return "save file dialog";
-    case DialogKind::Folder: return "folder dialog";
-    case DialogKind::Picture: return "picture dialog";
-    case DialogKind::Print: return "print dialog";
+    case DialogKind::Message:
+        return "message box";
+    case DialogKind::Input:
+        return "input box";
+    case DialogKind::Modal:
+        return "modal dialog";
+    case DialogKind::OpenFile:
+        return "open file dialog";
+    case DialogKind::SaveFile:
+        return "save file dialog";
+    case DialogKind::Folder:
+        return "folder dialog";
+    case DialogKind::Picture:
+        return "picture dialog";
+    case DialogKind::Print:
+        return "print dialog";
     }
     return "dialog";
 }
 
 QString shownText(const DialogRequest& request)
 {
-    if (request.kind == DialogKind::Modal && request.dialog) return request.dialog->objectName();
+    if (request.kind == DialogKind::Modal && request.dialog)
+        return request.dialog->objectName();
     return request.text;
 }
 
 std::string describe(const DialogRequest& request)
 {
-    return kindName(request.kind) + " caption \"" + request.caption.toStdString() + "\" text \""
-        + shownText(request).toStdString() + "\"";
+    return kindName(request.kind) + " caption \"" + request.caption.toStdString() + "\" text \"" +
+           shownText(request).toStdString() + "\"";
 }
 
-DialogAnswer cancelled() { return {}; }
+DialogAnswer cancelled()
+{
+    return {};
+}
 
 DialogAnswer runModal(QDialog* dialog, const ModalFill& fill, bool accept)
 {
     DialogAnswer answer;
-    if (!dialog) return answer;
+    if (!dialog)
+        return answer;
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
-    if (fill) fill(dialog);
-    if (dialog->isVisible()) accept ? dialog->accept() : dialog->reject();
+    if (fill)
+        fill(dialog);
+    if (dialog->isVisible())
+        accept ? dialog->accept() : dialog->reject();
     answer.modalResult = dialog->result();
-    answer.result = answer.modalResult == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    answer.result =
+        answer.modalResult == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
     return answer;
 }
 
@@ -59,12 +75,14 @@ DialogAnswer runModal(QDialog* dialog, const ModalFill& fill, bool accept)
 DialogAnswer safeAnswer(const DialogRequest& request)
 {
     DialogAnswer answer;
-    if (request.kind == DialogKind::Message) answer.result = ui::safeAnswer(request.buttons);
-    if (request.kind == DialogKind::Modal && request.dialog) request.dialog->reject();
+    if (request.kind == DialogKind::Message)
+        answer.result = ui::safeAnswer(request.buttons);
+    if (request.kind == DialogKind::Modal && request.dialog)
+        request.dialog->reject();
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 DialogExpectation& DialogExpectation::answer(DialogResult button)
 {
@@ -79,7 +97,10 @@ DialogExpectation& DialogExpectation::answerText(const QString& typed)
     return *this;
 }
 
-DialogExpectation& DialogExpectation::cancel() { return answer(DialogResult::Cancel); }
+DialogExpectation& DialogExpectation::cancel()
+{
+    return answer(DialogResult::Cancel);
+}
 
 DialogExpectation& DialogExpectation::acceptModal(ModalFill f)
 {
@@ -93,7 +114,10 @@ DialogExpectation& DialogExpectation::rejectModal(ModalFill f)
     return answer(DialogResult::Cancel);
 }
 
-DialogExpectation& DialogExpectation::answerPath(const QString& path) { return answerText(path); }
+DialogExpectation& DialogExpectation::answerPath(const QString& path)
+{
+    return answerText(path);
+}
 
 DialogExpectation& DialogExpectation::answerPrint(const ui::PrintSettings& settings)
 {
@@ -102,7 +126,10 @@ DialogExpectation& DialogExpectation::answerPrint(const ui::PrintSettings& setti
     return answer(DialogResult::Ok);
 }
 
-DialogScript::DialogScript() : previous_(&ui::dialogHandler()) { ui::setDialogHandler(this); }
+DialogScript::DialogScript() : previous_(&ui::dialogHandler())
+{
+    ui::setDialogHandler(this);
+}
 
 DialogScript::~DialogScript()
 {
@@ -157,7 +184,8 @@ QStringList DialogScript::shownTexts() const
 {
     QStringList texts;
     for (const DialogRequest& r : shown_)
-        if (r.kind == DialogKind::Message || r.kind == DialogKind::Input) texts << r.text;
+        if (r.kind == DialogKind::Message || r.kind == DialogKind::Input)
+            texts << r.text;
     return texts;
 }
 
@@ -165,9 +193,12 @@ bool DialogScript::matches(const DialogExpectation& e, const DialogRequest& requ
 {
     const QString actual = shownText(request);
     switch (e.match) {
-    case DialogExpectation::Match::Any: return true;
-    case DialogExpectation::Match::Exact: return actual == e.expected;
-    case DialogExpectation::Match::Contains: return actual.contains(e.expected);
+    case DialogExpectation::Match::Any:
+        return true;
+    case DialogExpectation::Match::Exact:
+        return actual == e.expected;
+    case DialogExpectation::Match::Contains:
+        return actual.contains(e.expected);
     }
     return false;
 }
@@ -204,9 +235,11 @@ DialogAnswer DialogScript::handle(const DialogRequest& request)
         answer.text = e->result ? e->text : request.defaultValue;
         return answer;
     case DialogKind::Modal:
-        return runModal(request.dialog, e->fill, e->result.value_or(DialogResult::Ok) == DialogResult::Ok);
+        return runModal(request.dialog, e->fill,
+                        e->result.value_or(DialogResult::Ok) == DialogResult::Ok);
     case DialogKind::Print:
-        if (e->result == DialogResult::Cancel) return cancelled();
+        if (e->result == DialogResult::Cancel)
+            return cancelled();
         answer.result = DialogResult::Ok;
         answer.print = e->printGiven ? e->print : request.print;
         return answer;
@@ -214,7 +247,8 @@ DialogAnswer DialogScript::handle(const DialogRequest& request)
     case DialogKind::SaveFile:
     case DialogKind::Folder:
     case DialogKind::Picture:
-        if (e->result != DialogResult::Ok) return cancelled();
+        if (e->result != DialogResult::Ok)
+            return cancelled();
         answer.result = DialogResult::Ok;
         answer.text = e->text;
         return answer;
@@ -222,4 +256,4 @@ DialogAnswer DialogScript::handle(const DialogRequest& request)
     return cancelled();
 }
 
-}  // namespace zant::test
+} // namespace zant::test

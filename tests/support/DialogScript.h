@@ -30,7 +30,8 @@ namespace zant::test {
 
 using ModalFill = std::function<void(QDialog*)>;
 
-class DialogExpectation {
+class DialogExpectation
+{
 public:
     // A message box's button; Ok or Cancel for an input box.
     DialogExpectation& answer(ui::DialogResult button);
@@ -51,7 +52,7 @@ private:
 
     ui::DialogKind kind = ui::DialogKind::Message;
     Match match = Match::Any;
-    QString expected;  // the text, the prompt, or the modal dialog's object name
+    QString expected; // the text, the prompt, or the modal dialog's object name
     std::optional<ui::DialogResult> result;
     QString text;
     ModalFill fill;
@@ -59,7 +60,8 @@ private:
     bool printGiven = false;
 };
 
-class DialogScript : public ui::DialogHandler {
+class DialogScript : public ui::DialogHandler
+{
 public:
     DialogScript();
     ~DialogScript() override;
@@ -94,4 +96,4 @@ private:
     std::vector<ui::DialogRequest> shown_;
 };
 
-}  // namespace zant::test
+} // namespace zant::test

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <atomic>
+
 namespace zant::files {
 
 namespace {
@@ -12,6 +14,8 @@ QString& overriddenRoot()
     static QString root;
     return root;
 }
+
+std::atomic<quint64> generation{0};
 
 QString withTrailingSlash(const QString& dir)
 {
@@ -31,6 +35,12 @@ QString installRoot()
 void setInstallRoot(const QString& dir)
 {
     overriddenRoot() = dir.isEmpty() ? QString() : withTrailingSlash(QDir(dir).absolutePath());
+    ++generation;
+}
+
+quint64 installRootGeneration()
+{
+    return generation;
 }
 
 } // namespace zant::files

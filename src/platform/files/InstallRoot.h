@@ -12,4 +12,8 @@ QString installRoot();
 // text restores the program's folder.
 void setInstallRoot(const QString& dir);
 
+// Changes on every setInstallRoot(), even to the same folder, so that what was read from the
+// installation is read again.
+quint64 installRootGeneration();
+
 } // namespace zant::files

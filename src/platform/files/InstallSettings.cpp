@@ -1,6 +1,6 @@
 #include "platform/files/InstallSettings.h"
 
-#include "platform/files/AtomicWrite.h"
+#include "platform/files/FileContent.h"
 #include "platform/files/FileError.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/files/TextLines.h"
@@ -40,10 +40,12 @@ QString keyOfLine(const QString& line)
 InstallSettings& InstallSettings::instance()
 {
     static InstallSettings settings;
-    const QString root = installRoot();
+    const quint64 generation = installRootGeneration();
     QMutexLocker lock(&settings.mutex_);
-    if (!settings.loaded_ || settings.root_ != root)
-        settings.loadFrom(root);
+    if (!settings.loaded_ || settings.generation_ != generation) {
+        settings.loadFrom(installRoot());
+        settings.generation_ = generation;
+    }
     return settings;
 }
 
@@ -67,13 +69,7 @@ void InstallSettings::loadFrom(const QString& root)
         loaded_ = true;
         return;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw FileError(
-            QStringLiteral("No ha sido posible leer la configuración de la "
-                           "instalación %1: %2")
-                .arg(path, info.isDir() ? QStringLiteral("es una carpeta") : file.errorString()));
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(readFileContent(path));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     lines_ = splitLines(text);

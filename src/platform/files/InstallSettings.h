@@ -18,8 +18,8 @@ class InstallSettings
 public:
     static constexpr const char* fileName = "ZANT_Instalacion.conf";
 
-    // The settings of the current installation root, loaded on first use and again after the root
-    // changes. Throws FileError when the file exists but cannot be read.
+    // The settings of the current installation root, loaded on first use and again after each
+    // setInstallRoot(). Throws FileError when the file exists but cannot be read.
     static InstallSettings& instance();
 
     // The shipped defaults of the running program, returned for keys the file does not hold.
@@ -45,6 +45,7 @@ private:
 
     mutable QMutex mutex_;
     QString root_;
+    quint64 generation_ = 0;
     bool loaded_ = false;
     QStringList lines_;                 // the file as read, comments included
     QHash<QString, qsizetype> keyLine_; // key -> index in lines_ of its last occurrence

@@ -12,25 +12,37 @@ namespace {
 
 DialogHandler* currentHandler = nullptr;
 
-DialogAnswer ask(const DialogRequest& request) { return dialogHandler().handle(request); }
-
-DialogResult messageRequest(DialogRequest request)
+DialogAnswer ask(const DialogRequest& request)
 {
-    request.kind = DialogKind::Message;
-    const QList<DialogResult> shown = buttonList(request.buttons);
-    if (!shown.contains(request.defaultButton)) request.defaultButton = shown.first();
-    const DialogResult result = ask(request).result;
-    // A handler that answers a button the box does not have is treated as closing it with Esc.
-    if (shown.contains(result)) return result;
-    return request.escapeButton.value_or(safeAnswer(request.buttons));
+    return dialogHandler().handle(request);
 }
 
 std::optional<DialogResult> escapeOf(Buttons buttons)
 {
     const QList<DialogResult> shown = buttonList(buttons);
     for (DialogResult b : {DialogResult::Cancel, DialogResult::No, DialogResult::Ok})
-        if (shown.contains(b)) return b;
+        if (shown.contains(b))
+            return b;
     return std::nullopt;
+}
+
+DialogResult showBox(const QString& text, const QString& caption, MessageKind kind, Buttons buttons,
+                     DialogResult defaultButton, QWidget* parent)
+{
+    const QList<DialogResult> shown = buttonList(buttons);
+    DialogRequest request;
+    request.parent = parent;
+    request.caption = caption;
+    request.text = text;
+    request.messageKind = kind;
+    request.buttons = buttons;
+    request.defaultButton = shown.contains(defaultButton) ? defaultButton : shown.first();
+    request.escapeButton = escapeOf(buttons);
+    const DialogResult result = ask(request).result;
+    // A handler that answers a button the box does not have is taken as closing it with Esc.
+    if (shown.contains(result))
+        return result;
+    return request.escapeButton.value_or(safeAnswer(buttons));
 }
 
 std::optional<QString> pathRequest(DialogKind kind, const QString& caption, const QString& filter,
@@ -43,17 +55,22 @@ std::optional<QString> pathRequest(DialogKind kind, const QString& caption, cons
     request.defaultValue = initialPath;
     request.defaultSuffix = defaultSuffix;
     const DialogAnswer answer = ask(request);
-    if (answer.result != DialogResult::Ok || answer.text.isEmpty()) return std::nullopt;
+    if (answer.result != DialogResult::Ok || answer.text.isEmpty())
+        return std::nullopt;
     return answer.text;
 }
 
-}  // namespace
+} // namespace
 
-void setDialogHandler(DialogHandler* handler) { currentHandler = handler; }
+void setDialogHandler(DialogHandler* handler)
+{
+    currentHandler = handler;
+}
 
 DialogHandler& dialogHandler()
 {
-    if (currentHandler) return *currentHandler;
+    if (currentHandler)
+        return *currentHandler;
     static QtDialogHandler real;
     return real;
 }
@@ -62,13 +79,20 @@ QList<DialogResult> buttonList(Buttons buttons)
 {
     using R = DialogResult;
     switch (buttons) {
-    case Buttons::Ok: return {R::Ok};
-    case Buttons::YesNo: return {R::Yes, R::No};
-    case Buttons::OkCancel: return {R::Ok, R::Cancel};
-    case Buttons::YesNoCancel: return {R::Yes, R::No, R::Cancel};
-    case Buttons::AbortIgnore: return {R::Abort, R::Ignore};
-    case Buttons::AbortRetryIgnore: return {R::Abort, R::Retry, R::Ignore};
-    case Buttons::RetryCancel: return {R::Retry, R::Cancel};
+    case Buttons::Ok:
+        return {R::Ok};
+    case Buttons::YesNo:
+        return {R::Yes, R::No};
+    case Buttons::OkCancel:
+        return {R::Ok, R::Cancel};
+    case Buttons::YesNoCancel:
+        return {R::Yes, R::No, R::Cancel};
+    case Buttons::AbortIgnore:
+        return {R::Abort, R::Ignore};
+    case Buttons::AbortRetryIgnore:
+        return {R::Abort, R::Retry, R::Ignore};
+    case Buttons::RetryCancel:
+        return {R::Retry, R::Cancel};
     }
     return {R::Ok};
 }
@@ -76,13 +100,20 @@ QList<DialogResult> buttonList(Buttons buttons)
 QString buttonCaption(DialogResult button)
 {
     switch (button) {
-    case DialogResult::Ok: return QStringLiteral("Aceptar");
-    case DialogResult::Cancel: return QStringLiteral("Cancelar");
-    case DialogResult::Yes: return QStringLiteral("Sí");
-    case DialogResult::No: return QStringLiteral("No");
-    case DialogResult::Abort: return QStringLiteral("Abortar");
-    case DialogResult::Retry: return QStringLiteral("Reintentar");
-    case DialogResult::Ignore: return QStringLiteral("Ignorar");
+    case DialogResult::Ok:
+        return QStringLiteral("Aceptar");
+    case DialogResult::Cancel:
+        return QStringLiteral("Cancelar");
+    case DialogResult::Yes:
+        return QStringLiteral("Sí");
+    case DialogResult::No:
+        return QStringLiteral("No");
+    case DialogResult::Abort:
+        return QStringLiteral("Abortar");
+    case DialogResult::Retry:
+        return QStringLiteral("Reintentar");
+    case DialogResult::Ignore:
+        return QStringLiteral("Ignorar");
     }
     return {};
 }
@@ -90,72 +121,60 @@ QString buttonCaption(DialogResult button)
 QString kindCaption(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QStringLiteral("Información");
-    case MessageKind::Warning: return QStringLiteral("Advertencia");
-    case MessageKind::Error: return QStringLiteral("Error");
-    case MessageKind::Confirmation: return QStringLiteral("Confirmación");
-    case MessageKind::Plain: break;
+    case MessageKind::Information:
+        return QStringLiteral("Información");
+    case MessageKind::Warning:
+        return QStringLiteral("Advertencia");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirmación");
+    case MessageKind::Plain:
+        break;
     }
     return applicationTitle();
 }
 
-QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
+QString applicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
 
 DialogResult safeAnswer(Buttons buttons)
 {
     const QList<DialogResult> shown = buttonList(buttons);
     for (DialogResult b : {DialogResult::Cancel, DialogResult::No, DialogResult::Abort})
-        if (shown.contains(b)) return b;
+        if (shown.contains(b))
+            return b;
     return shown.first();
 }
 
 void ShowMessage(const QString& text)
 {
-    DialogRequest request;
-    request.caption = applicationTitle();
-    request.text = text;
-    request.escapeButton = DialogResult::Ok;
-    messageRequest(request);
+    showBox(text, applicationTitle(), MessageKind::Plain, Buttons::Ok, DialogResult::Ok, nullptr);
 }
 
 DialogResult MessageDlg(const QString& text, MessageKind kind, Buttons buttons,
                         std::optional<DialogResult> defaultButton, QWidget* parent)
 {
     const QList<DialogResult> shown = buttonList(buttons);
-    DialogRequest request;
-    request.parent = parent;
-    request.caption = kindCaption(kind);
-    request.text = text;
-    request.messageKind = kind;
-    request.buttons = buttons;
-    if (defaultButton) {
-        request.defaultButton = *defaultButton;
-    } else if (shown.contains(DialogResult::Ok)) {
-        request.defaultButton = DialogResult::Ok;
-    } else if (shown.contains(DialogResult::Yes)) {
-        request.defaultButton = DialogResult::Yes;
-    } else if (shown.contains(DialogResult::Retry)) {
-        request.defaultButton = DialogResult::Retry;
-    } else {
-        request.defaultButton = shown.first();
+    DialogResult delphiDefault = shown.first();
+    for (DialogResult b : {DialogResult::Ok, DialogResult::Yes, DialogResult::Retry}) {
+        if (shown.contains(b)) {
+            delphiDefault = b;
+            break;
+        }
     }
-    request.escapeButton = escapeOf(buttons);
-    return messageRequest(request);
+    return showBox(text, kindCaption(kind), kind, buttons, defaultButton.value_or(delphiDefault),
+                   parent);
 }
 
 DialogResult messageBox(const QString& text, const QString& caption, Buttons buttons,
                         MessageKind kind, std::optional<DialogResult> defaultButton,
                         QWidget* parent)
 {
-    DialogRequest request;
-    request.parent = parent;
-    request.caption = caption;
-    request.text = text;
-    request.messageKind = kind;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton.value_or(buttonList(buttons).first());
-    request.escapeButton = escapeOf(buttons);
-    return messageRequest(request);
+    return showBox(text, caption, kind, buttons,
+                   defaultButton.value_or(buttonList(buttons).first()), parent);
 }
 
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText)
@@ -175,7 +194,8 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value, I
     request.echo = echo;
     request.buttons = Buttons::OkCancel;
     const DialogAnswer answer = ask(request);
-    if (answer.result != DialogResult::Ok) return false;
+    if (answer.result != DialogResult::Ok)
+        return false;
     value = answer.text;
     return true;
 }
@@ -198,17 +218,21 @@ QString qtFilterFromDelphi(const QString& delphiFilter)
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         QString name = parts[i].trimmed();
         QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
-        if (name.isEmpty() && patterns.isEmpty()) continue;
-        if (patterns.isEmpty()) patterns = QStringLiteral("*");
+        if (name.isEmpty() && patterns.isEmpty())
+            continue;
+        if (patterns.isEmpty())
+            patterns = QStringLiteral("*");
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         patterns = patterns.simplified();
         // Qt reads the patterns from the last parentheses: a name that already shows them
         // ("Imágenes (*.png)") would show them twice.
         if (name.endsWith(QLatin1Char(')'))) {
             const qsizetype open = name.lastIndexOf(QLatin1Char('('));
-            if (open >= 0) name = name.left(open).trimmed();
+            if (open >= 0)
+                name = name.left(open).trimmed();
         }
-        if (name.isEmpty()) name = patterns;
+        if (name.isEmpty())
+            name = patterns;
         filters << QStringLiteral("%1 (%2)").arg(name, patterns);
     }
     return filters.join(QStringLiteral(";;"));
@@ -235,9 +259,10 @@ std::optional<QString> folderDialog(const QString& caption, const QString& initi
 std::optional<QString> openPictureDialog(const QString& caption, const QString& initialPath,
                                          const QString& filter)
 {
-    const QString pictures = filter.isEmpty()
-        ? QStringLiteral("Imágenes|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Todos los archivos|*.*")
-        : filter;
+    const QString pictures =
+        filter.isEmpty()
+            ? QStringLiteral("Imágenes|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Todos los archivos|*.*")
+            : filter;
     return pathRequest(DialogKind::Picture, caption, qtFilterFromDelphi(pictures), initialPath);
 }
 
@@ -248,8 +273,9 @@ std::optional<PrintSettings> printDialog(const PrintSettings& initial)
     request.caption = QStringLiteral("Imprimir");
     request.print = initial;
     const DialogAnswer answer = ask(request);
-    if (answer.result != DialogResult::Ok) return std::nullopt;
+    if (answer.result != DialogResult::Ok)
+        return std::nullopt;
     return answer.print;
 }
 
-}  // namespace zant::ui
+} // namespace zant::ui

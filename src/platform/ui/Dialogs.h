@@ -23,21 +23,23 @@ enum class DialogKind { Message, Input, Modal, OpenFile, SaveFile, Folder, Pictu
 
 enum class InputEcho { Normal, Masked };
 
-struct PrintSettings {
-    QString printerName;  // empty: the default printer
+struct PrintSettings
+{
+    QString printerName; // empty: the default printer
     int copies = 1;
 };
 
-struct DialogRequest {
+struct DialogRequest
+{
     DialogKind kind = DialogKind::Message;
-    QWidget* parent = nullptr;  // the window the dialog belongs to; null: the active window
+    QWidget* parent = nullptr; // the window the dialog belongs to; null: the active window
     QString caption;
-    QString text;  // message text, or the prompt of an input box
+    QString text; // message text, or the prompt of an input box
     // Message boxes.
     MessageKind messageKind = MessageKind::Plain;
     Buttons buttons = Buttons::Ok;
     DialogResult defaultButton = DialogResult::Ok;
-    std::optional<DialogResult> escapeButton;  // none: Esc does not close the box
+    std::optional<DialogResult> escapeButton; // none: Esc does not close the box
     // Input boxes: the starting text; file dialogs: the starting folder or file.
     QString defaultValue;
     InputEcho echo = InputEcho::Normal;
@@ -45,17 +47,19 @@ struct DialogRequest {
     QString filter;
     QString defaultSuffix;
     PrintSettings print;
-    QDialog* dialog = nullptr;  // the dialog of a modal show
+    QDialog* dialog = nullptr; // the dialog of a modal show
 };
 
-struct DialogAnswer {
-    DialogResult result = DialogResult::Cancel;  // Ok or Cancel for input, file and print dialogs
-    QString text;                                // typed text, or the chosen path
-    int modalResult = 0;                         // of a modal show: QDialog::result()
+struct DialogAnswer
+{
+    DialogResult result = DialogResult::Cancel; // Ok or Cancel for input, file and print dialogs
+    QString text;                               // typed text, or the chosen path
+    int modalResult = 0;                        // of a modal show: QDialog::result()
     PrintSettings print;
 };
 
-class DialogHandler {
+class DialogHandler
+{
 public:
     virtual ~DialogHandler() = default;
     virtual DialogAnswer handle(const DialogRequest& request) = 0;
@@ -114,4 +118,4 @@ std::optional<QString> openPictureDialog(const QString& caption, const QString& 
                                          const QString& filter = {});
 std::optional<PrintSettings> printDialog(const PrintSettings& initial = {});
 
-}  // namespace zant::ui
+} // namespace zant::ui

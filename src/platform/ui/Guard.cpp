@@ -12,11 +12,17 @@ void showError(QWidget* owner, const QString& text)
                MessageKind::Error, std::nullopt, owner);
 }
 
-}  // namespace
+} // namespace
 
-const char* SilentAbort::what() const noexcept { return "Operación cancelada"; }
+const char* SilentAbort::what() const noexcept
+{
+    return "Operación cancelada";
+}
 
-void Abort() { throw SilentAbort(); }
+void Abort()
+{
+    throw SilentAbort();
+}
 
 QString unexpectedErrorText()
 {
@@ -35,4 +41,4 @@ void guard(QWidget* owner, const std::function<void()>& handler)
     }
 }
 
-}  // namespace zant::ui
+} // namespace zant::ui

@@ -13,7 +13,8 @@
 namespace zant::ui {
 
 // Delphi's EAbort: stops the handler silently.
-class SilentAbort : public std::exception {
+class SilentAbort : public std::exception
+{
 public:
     const char* what() const noexcept override;
 };
@@ -25,18 +26,21 @@ QString unexpectedErrorText();
 
 void guard(QWidget* owner, const std::function<void()>& handler);
 
-// A slot that runs inside the guard, for connect():
-//   connect(BtnGuardar, &QPushButton::clicked, this, guarded(this, &TFrmX::BtnGuardarClick));
-//   connect(TxtCodigo, &QLineEdit::returnPressed, this, guarded(this, [this] { ... }));
-// Arguments of the signal that the slot does not take are dropped, as connect() does.
-template <typename Owner, typename Slot>
-auto guarded(Owner* owner, Slot slot)
+namespace detail {
+
+template <typename Slot, typename Owner, typename... Args>
+concept SlotTakes = std::conditional_t<std::is_member_function_pointer_v<Slot>,
+                                       std::is_invocable<Slot, Owner*, Args...>,
+                                       std::is_invocable<Slot, Args...>>::value;
+
+template <typename Owner, typename Slot> struct GuardedSlot
 {
-    static_assert(std::is_base_of_v<QWidget, Owner>, "the owner of a guarded slot is a window");
-    return [owner, slot]<typename... Args>(Args&&... args)
-        requires(std::is_member_function_pointer_v<Slot>
-                     ? std::is_invocable_v<Slot, Owner*, Args...>
-                     : std::is_invocable_v<Slot, Args...>)
+    Owner* owner;
+    Slot slot;
+
+    template <typename... Args>
+    requires SlotTakes<Slot, Owner, Args...>
+    void operator()(Args&&... args) const
     {
         guard(owner, [&] {
             if constexpr (std::is_member_function_pointer_v<Slot>)
@@ -44,7 +48,19 @@ auto guarded(Owner* owner, Slot slot)
             else
                 std::invoke(slot, std::forward<Args>(args)...);
         });
-    };
+    }
+};
+
+} // namespace detail
+
+// A slot that runs inside the guard, for connect():
+//   connect(BtnGuardar, &QPushButton::clicked, this, guarded(this, &TFrmX::BtnGuardarClick));
+//   connect(TxtCodigo, &QLineEdit::returnPressed, this, guarded(this, [this] { ... }));
+// Arguments of the signal that the slot does not take are dropped, as connect() does.
+template <typename Owner, typename Slot> auto guarded(Owner* owner, Slot slot)
+{
+    static_assert(std::is_base_of_v<QWidget, Owner>, "the owner of a guarded slot is a window");
+    return detail::GuardedSlot<Owner, Slot>{owner, std::move(slot)};
 }
 
-}  // namespace zant::ui
+} // namespace zant::ui

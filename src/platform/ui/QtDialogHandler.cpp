@@ -27,11 +27,16 @@ QWidget* parentOf(const DialogRequest& request)
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Confirmation: return QMessageBox::Question;
-    case MessageKind::Plain: break;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Plain:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -43,13 +48,15 @@ void showPreview(QLabel* preview, const QString& path)
         preview->clear();
         return;
     }
-    preview->setPixmap(picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    preview->setPixmap(
+        picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void addPicturePreview(QFileDialog& dialog)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-    if (!grid) return;
+    if (!grid)
+        return;
     auto* preview = new QLabel(&dialog);
     preview->setObjectName(QStringLiteral("PicturePreview"));
     preview->setFixedSize(200, 200);
@@ -94,7 +101,8 @@ DialogAnswer runFileDialog(const DialogRequest& request)
 DialogAnswer runPrintDialog(const DialogRequest& request)
 {
     QPrinter printer;
-    if (!request.print.printerName.isEmpty()) printer.setPrinterName(request.print.printerName);
+    if (!request.print.printerName.isEmpty())
+        printer.setPrinterName(request.print.printerName);
     printer.setCopyCount(request.print.copies);
     QPrintDialog dialog(&printer, parentOf(request));
     dialog.setWindowTitle(request.caption);
@@ -106,7 +114,7 @@ DialogAnswer runPrintDialog(const DialogRequest& request)
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QMessageBox> createMessageBox(const DialogRequest& request)
 {
@@ -118,11 +126,13 @@ std::unique_ptr<QMessageBox> createMessageBox(const DialogRequest& request)
         // Only the Esc button gets the reject role, so that Qt does not pick another one for Esc
         // (or the title bar's close) where the box has none.
         const bool escape = request.escapeButton == b;
-        QPushButton* button = box->addButton(
-            buttonCaption(b), escape ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        QPushButton* button = box->addButton(buttonCaption(b), escape ? QMessageBox::RejectRole
+                                                                      : QMessageBox::ActionRole);
         button->setProperty(resultProperty, static_cast<int>(b));
-        if (escape) box->setEscapeButton(button);
-        if (b == request.defaultButton) box->setDefaultButton(button);
+        if (escape)
+            box->setEscapeButton(button);
+        if (b == request.defaultButton)
+            box->setDefaultButton(button);
     }
     return box;
 }
@@ -153,28 +163,31 @@ std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request)
     auto dialog = std::make_unique<QFileDialog>(parentOf(request), request.caption);
     // Qt's own dialog, so that the Spanish labels and the picture preview are used.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog->setLabelText(QFileDialog::Reject, buttonCaption(DialogResult::Cancel));
+    QString acceptLabel = QStringLiteral("Abrir");
+    QString nameLabel = QStringLiteral("Nombre:");
     switch (request.kind) {
     case DialogKind::SaveFile:
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setDefaultSuffix(request.defaultSuffix);
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
+        acceptLabel = QStringLiteral("Guardar");
         break;
     case DialogKind::Folder:
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
-        dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Seleccionar"));
+        acceptLabel = QStringLiteral("Seleccionar");
+        nameLabel = QStringLiteral("Carpeta:");
         break;
     default:
         dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
         break;
     }
+    // After the modes: setting a mode puts Qt's own button texts back.
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog->setLabelText(QFileDialog::FileName, nameLabel);
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog->setLabelText(QFileDialog::Accept, acceptLabel);
+    dialog->setLabelText(QFileDialog::Reject, buttonCaption(DialogResult::Cancel));
     if (!request.filter.isEmpty())
         dialog->setNameFilters(request.filter.split(QStringLiteral(";;")));
     if (!request.defaultValue.isEmpty()) {
@@ -186,35 +199,41 @@ std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request)
             dialog->selectFile(start.fileName());
         }
     }
-    if (request.kind == DialogKind::Picture) addPicturePreview(*dialog);
+    if (request.kind == DialogKind::Picture)
+        addPicturePreview(*dialog);
     return dialog;
 }
 
 QtDialogHandler::QtDialogHandler()
 {
-    if (qtTexts_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts_.load(QStringLiteral("qtbase_es"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts_);
 }
 
 DialogAnswer QtDialogHandler::handle(const DialogRequest& request)
 {
     switch (request.kind) {
-    case DialogKind::Message: return runMessageBox(request);
-    case DialogKind::Input: return runInputDialog(request);
+    case DialogKind::Message:
+        return runMessageBox(request);
+    case DialogKind::Input:
+        return runInputDialog(request);
     case DialogKind::Modal: {
         DialogAnswer answer;
         answer.modalResult = request.dialog->exec();
-        answer.result = answer.modalResult == QDialog::Accepted ? DialogResult::Ok
-                                                                : DialogResult::Cancel;
+        answer.result =
+            answer.modalResult == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
         return answer;
     }
     case DialogKind::OpenFile:
     case DialogKind::SaveFile:
     case DialogKind::Folder:
-    case DialogKind::Picture: return runFileDialog(request);
-    case DialogKind::Print: return runPrintDialog(request);
+    case DialogKind::Picture:
+        return runFileDialog(request);
+    case DialogKind::Print:
+        return runPrintDialog(request);
     }
     return {};
 }
 
-}  // namespace zant::ui
+} // namespace zant::ui

@@ -23,13 +23,14 @@ std::unique_ptr<QInputDialog> createInputDialog(const DialogRequest& request);
 // For the kinds OpenFile, SaveFile, Folder and Picture.
 std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request);
 
-class QtDialogHandler : public DialogHandler {
+class QtDialogHandler : public DialogHandler
+{
 public:
     QtDialogHandler();
     DialogAnswer handle(const DialogRequest& request) override;
 
 private:
-    QTranslator qtTexts_;  // Qt's own texts of the print and file dialogs, in Spanish
+    QTranslator qtTexts_; // Qt's own texts of the print and file dialogs, in Spanish
 };
 
-}  // namespace zant::ui
+} // namespace zant::ui

@@ -6,8 +6,9 @@
 
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/TemporaryInstallRoot.h"
 
 using namespace zant::crypto;
 using zant::files::InstallSettings;
@@ -58,8 +59,7 @@ TEST(Secrets, TamperedValueOrOtherKeyIsRefused)
 
 TEST(Secrets, InstallationKeyIsMadeOnceAndKeptPrivate)
 {
-    QTemporaryDir dir;
-    zant::files::setInstallRoot(dir.path());
+    zant::testing::TemporaryInstallRoot dir;
     const QByteArray key = installationKey();
     EXPECT_EQ(key.size(), 32);
     EXPECT_EQ(installationKey(), key);
@@ -68,8 +68,6 @@ TEST(Secrets, InstallationKeyIsMadeOnceAndKeptPrivate)
               QFileDevice::Permissions());
 
     // Read back from the file by a fresh load.
-    QTemporaryDir other;
-    zant::files::setInstallRoot(other.path());
     zant::files::setInstallRoot(dir.path());
     EXPECT_EQ(InstallSettings::instance().value("ClaveInstalacion"),
               QString::fromLatin1(key.toHex()));
@@ -79,5 +77,4 @@ TEST(Secrets, InstallationKeyIsMadeOnceAndKeptPrivate)
     InstallSettings::instance().setValue("ClaveInstalacion", "abc");
     EXPECT_THROW(installationKey(), CryptoError);
     EXPECT_EQ(InstallSettings::instance().value("ClaveInstalacion"), "abc");
-    zant::files::setInstallRoot(QString());
 }

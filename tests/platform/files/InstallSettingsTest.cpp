@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TemporaryInstallRoot.h"
+
 using namespace zant::files;
 
 namespace {
@@ -14,12 +16,7 @@ namespace {
 class InstallSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        setInstallRoot(dir.path());
-    }
-    void TearDown() override { setInstallRoot(QString()); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString settingsPath() const { return dir.filePath(QLatin1String(InstallSettings::fileName)); }
     void writeSettingsFile(const QByteArray& content) const
@@ -29,7 +26,17 @@ protected:
         file.write(content);
     }
 
-    QTemporaryDir dir;
+    void expectLoadErrorNamingFile() const
+    {
+        try {
+            InstallSettings::instance();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains(settingsPath())) << e.what();
+        }
+    }
+
+    zant::testing::TemporaryInstallRoot dir;
 };
 
 // What QFile reports for mode 0600 of a file of the current user.
@@ -96,6 +103,12 @@ TEST_F(InstallSettingsTest, SaveRoundTripsWithPrivateModeAndKeepsComments)
     EXPECT_EQ(InstallSettings::instance().value("PruebaUrl"), QString());
     setInstallRoot(dir.path());
     EXPECT_EQ(InstallSettings::instance().value("PruebaContraseña"), "año=ñ ");
+
+    // Setting the same root again reads a file changed meanwhile.
+    writeSettingsFile("PruebaUrl=https://otro.mx\n");
+    EXPECT_EQ(InstallSettings::instance().value("PruebaUrl"), "https://nuevo.mx");
+    setInstallRoot(dir.path());
+    EXPECT_EQ(InstallSettings::instance().value("PruebaUrl"), "https://otro.mx");
 }
 
 TEST_F(InstallSettingsTest, NewFileIsCreatedPrivate)
@@ -115,28 +128,22 @@ TEST_F(InstallSettingsTest, KeysAndValuesThatWouldBreakTheFileAreRefused)
     EXPECT_EQ(settings.value("OtraClave"), QString());
 }
 
-TEST_F(InstallSettingsTest, UnreadableFileIsAnErrorNamingIt)
+TEST_F(InstallSettingsTest, FolderOrDanglingLinkInPlaceOfTheFileIsAnErrorNamingIt)
 {
-    const auto expectErrorNamingFile = [this] {
-        try {
-            InstallSettings::instance();
-            FAIL() << "no error";
-        } catch (const FileError& e) {
-            EXPECT_TRUE(e.message().contains(settingsPath())) << e.what();
-        }
-    };
     ASSERT_TRUE(QDir(dir.path()).mkdir(InstallSettings::fileName));
-    expectErrorNamingFile();
+    expectLoadErrorNamingFile();
     ASSERT_TRUE(QDir(dir.path()).rmdir(InstallSettings::fileName));
 
     // A link to a share that is not mounted must not pass for "no settings".
     ASSERT_TRUE(QFile::link(dir.filePath("no-montado/x.conf"), settingsPath()));
-    expectErrorNamingFile();
-    ASSERT_TRUE(QFile::remove(settingsPath()));
+    expectLoadErrorNamingFile();
+}
 
+TEST_F(InstallSettingsTest, FileWithoutReadPermissionIsAnErrorNamingIt)
+{
     writeSettingsFile("PruebaClave=x\n");
     QFile::setPermissions(settingsPath(), QFileDevice::WriteOwner);
     if (QFile(settingsPath()).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "running as a user that reads every file";
-    expectErrorNamingFile();
+    expectLoadErrorNamingFile();
 }

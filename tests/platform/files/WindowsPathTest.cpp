@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TemporaryInstallRoot.h"
+
 using namespace zant::files;
 
 namespace {
@@ -18,15 +20,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        setInstallRoot(dir.path());
         root = installRoot();
         InstallSettings& settings = InstallSettings::instance();
         settings.setValue("UNC.Servidor.Compartido", "/mnt/servidor/compartido/");
         settings.setValue("UNC.srv.local.datos", "/srv/datos");
     }
-    void TearDown() override { setInstallRoot(QString()); }
-
-    QTemporaryDir dir;
+    zant::testing::TemporaryInstallRoot dir;
     QString root;
 };
 

@@ -8,17 +8,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 using namespace zant::ui;
 using zant::test::DialogScript;
 
 namespace {
 
-struct BoxCase {
+struct BoxCase
+{
     Buttons buttons;
-    QStringList captions;  // in the order shown
+    QStringList captions; // in the order shown
     DialogResult messageDlgDefault;
     std::optional<DialogResult> escape;
 };
@@ -29,7 +30,9 @@ const BoxCase boxCases[] = {
     {Buttons::OkCancel, {"Aceptar", "Cancelar"}, DialogResult::Ok, DialogResult::Cancel},
     {Buttons::YesNoCancel, {"Sí", "No", "Cancelar"}, DialogResult::Yes, DialogResult::Cancel},
     {Buttons::AbortIgnore, {"Abortar", "Ignorar"}, DialogResult::Abort, std::nullopt},
-    {Buttons::AbortRetryIgnore, {"Abortar", "Reintentar", "Ignorar"}, DialogResult::Retry,
+    {Buttons::AbortRetryIgnore,
+     {"Abortar", "Reintentar", "Ignorar"},
+     DialogResult::Retry,
      std::nullopt},
     {Buttons::RetryCancel, {"Reintentar", "Cancelar"}, DialogResult::Retry, DialogResult::Cancel},
 };
@@ -37,7 +40,8 @@ const BoxCase boxCases[] = {
 QStringList buttonTexts(const QMessageBox& box)
 {
     QStringList texts;
-    for (const QAbstractButton* b : box.buttons()) texts << b->text();
+    for (const QAbstractButton* b : box.buttons())
+        texts << b->text();
     texts.sort();
     return texts;
 }
@@ -48,7 +52,7 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MessageBox, EveryButtonSetIsRecordedWithItsDefaultAndEscape)
 {
@@ -101,7 +105,8 @@ TEST(MessageBox, RealBoxAnswersTheButtonClickedAndEscClosesOnlyWhereAllowed)
         const auto box = createMessageBox(request);
         box->show();
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == "No") b->click();
+            if (b->text() == "No")
+                b->click();
         EXPECT_EQ(messageBoxResult(*box, request), DialogResult::No);
     }
     {
@@ -160,7 +165,7 @@ TEST(InputBox, CancelGivesTheDefaultTextAndOkTheTypedOne)
     DialogScript script;
     script.expectInput("Por favor captura el Id del apartado").cancel();
     script.expectInput().answerText("15");
-    script.expectInput();  // Enter: the starting text
+    script.expectInput(); // Enter: the starting text
     EXPECT_EQ(InputBox("ZANT Caja", "Por favor captura el Id del apartado", "Id Apartado"),
               "Id Apartado");
     EXPECT_EQ(InputBox("ZANT Caja", "Id", "Id Apartado"), "15");
@@ -175,7 +180,8 @@ TEST(InputQuery, TellsWhetherTheUserConfirmedAndKeepsTheValueOnCancel)
     script.expectInput("Contraseña Anterior:").answerText("");
     script.expectInput().cancel();
     QString value = "previo";
-    EXPECT_TRUE(InputQuery("Cambio de contraseña", "Contraseña Anterior:", value, InputEcho::Masked));
+    EXPECT_TRUE(
+        InputQuery("Cambio de contraseña", "Contraseña Anterior:", value, InputEcho::Masked));
     EXPECT_EQ(value, "");
     value = "previo";
     EXPECT_FALSE(InputQuery("Cambio de contraseña", "Contraseña Nueva:", value));
@@ -206,8 +212,8 @@ TEST(DialogScript, UnexpectedBoxFailsWithItsTextAndAnswersSafely)
     EXPECT_NONFATAL_FAILURE(
         {
             DialogScript script;
-            answered = MessageDlg("¿Borrar la venta?", MessageKind::Confirmation,
-                                  Buttons::YesNoCancel);
+            answered =
+                MessageDlg("¿Borrar la venta?", MessageKind::Confirmation, Buttons::YesNoCancel);
         },
         "¿Borrar la venta?");
     EXPECT_EQ(answered, DialogResult::Cancel);

@@ -6,6 +6,10 @@
 
 namespace zant::files {
 
+// The whole content of a file. Throws FileError naming the file when it is missing, a folder or
+// cannot be read.
+QByteArray readFileContent(const QString& path);
+
 // Replaces the file's whole content through a temporary file in the same folder and a rename, so
 // a crash or a full disk leaves either the old file or the new one, never a part. The temporary
 // file is created private and given `permissions` before any byte is written. Throws FileError.

@@ -1,4 +1,4 @@
-#include "platform/files/AtomicWrite.h"
+#include "platform/files/FileContent.h"
 
 #include "platform/files/FileError.h"
 
@@ -8,9 +8,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace zant::files {
+
+QByteArray readFileContent(const QString& path)
+{
+    QFile file(path);
+    const bool isFolder = QFileInfo(path).isDir();
+    if (isFolder || !file.open(QIODevice::ReadOnly))
+        throw FileError(
+            QStringLiteral("No ha sido posible leer el archivo %1: %2")
+                .arg(path, isFolder ? QStringLiteral("es una carpeta") : file.errorString()));
+    return file.readAll();
+}
 
 void writeFileAtomically(const QString& path, const QByteArray& content,
                          QFileDevice::Permissions permissions)
@@ -39,6 +51,13 @@ void writeFileAtomically(const QString& path, const QByteArray& content,
     if (std::rename(from.constData(), to.constData()) != 0)
         throw failure(QString::fromLocal8Bit(std::strerror(errno)));
     temporary.setAutoRemove(false);
+
+    // Makes the rename itself survive a power cut; file systems that cannot do this still renamed.
+    const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 } // namespace zant::files

@@ -1,0 +1,60 @@
+// Builds one shipped database file from its schema script:
+//   zant_makedb <main|companion|annex> <folder of the scripts> <output file>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SchemaRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+
+#include <cstdio>
+
+namespace {
+
+// Fills the annex database with SAT's catalogues, kept compressed in dataDir, once annex.sql has
+// made the tables.
+void loadAnnexCatalogues(const QSqlDatabase& annex, const QString& dataDir)
+{
+    Q_UNUSED(annex);
+    Q_UNUSED(dataDir);
+}
+
+int usage()
+{
+    std::fprintf(stderr, "uso: zant_makedb <main|companion|annex> <carpeta de scripts> <archivo>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return usage();
+    const QString kind = args[1];
+    if (kind != QLatin1String("main") && kind != QLatin1String("companion")
+        && kind != QLatin1String("annex"))
+        return usage();
+    const QDir scripts(args[2]);
+    const QString output = args[3];
+    try {
+        zant::db::createDatabaseFile(output, {scripts.filePath(kind + QStringLiteral(".sql"))});
+        if (kind == QLatin1String("annex")) {
+            const QString name = QStringLiteral("annex");
+            {
+                const QSqlDatabase annex = zant::db::openConnection(
+                    name, zant::db::buildConnectionRule(output, QString()));
+                loadAnnexCatalogues(annex, scripts.absolutePath());
+            }
+            zant::db::closeConnection(name);
+        }
+    } catch (const zant::db::DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

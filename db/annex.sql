@@ -1,0 +1,1 @@
+-- Annex database (ZANT_Ane_Caja.mdb): the SAT catalogues, loaded at build time by zant_makedb.

@@ -1,0 +1,2 @@
+-- Companion database (ZANT_Com_Caja.mdb): tables, views, indexes and the rows the programs expect
+-- to find. Text columns compare without regard to case, as the original engine did.

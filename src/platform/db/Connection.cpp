@@ -1,0 +1,285 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
+
+namespace zant::db {
+
+namespace {
+
+// Values that would break the rule's syntax are quoted the OLE DB way; ordinary values go in as
+// they stand, so the rule reads exactly as the system builds it.
+QString ruleValue(const QString& value)
+{
+    if (!value.contains(u';') && !value.startsWith(u'"') && !value.startsWith(u'\''))
+        return value;
+    QString quoted = value;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString unquote(const QString& value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front()) {
+        const QChar quote = value.front();
+        QString inner = value.mid(1, value.size() - 2);
+        inner.replace(QString(2, quote), QString(quote));
+        return inner;
+    }
+    return value;
+}
+
+QStringList splitRule(const QString& rule)
+{
+    QStringList parts;
+    QString current;
+    QChar quote;
+    for (const QChar c : rule) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';') {
+            parts << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    parts << current;
+    return parts;
+}
+
+QMutex registryMutex;
+QHash<QString, QString>& rules()
+{
+    static QHash<QString, QString> byName;
+    return byName;
+}
+
+void rememberRule(const QString& name, const QString& rule)
+{
+    QMutexLocker lock(&registryMutex);
+    rules().insert(name, rule);
+}
+
+void forgetRule(const QString& name)
+{
+    QMutexLocker lock(&registryMutex);
+    rules().remove(name);
+}
+
+QString ruleOf(const QString& name)
+{
+    QMutexLocker lock(&registryMutex);
+    return rules().value(name);
+}
+
+QString existingFile(const QString& rule)
+{
+    const QString file = ruleDataSource(rule);
+    if (file.isEmpty())
+        throw DbError(QStringLiteral("La regla de conexión no indica el archivo de la base de datos."));
+    if (!QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("No se encontró la base de datos %1.").arg(file));
+    return QFileInfo(file).absoluteFilePath();
+}
+
+// mode=rw makes SQLite refuse to create the file should it vanish between the check and the open.
+QString openUri(const QString& file)
+{
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+void openOn(QSqlDatabase& db, const QString& file)
+{
+    db.close();
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(openUri(file));
+    if (!db.open())
+        throw DbError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
+                          .arg(file, db.lastError().text()));
+    configureConnection(db);
+}
+
+void removeConnection(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    forgetRule(name);
+}
+
+// The calling thread's clones, removed when the thread ends.
+struct ThreadClones
+{
+    std::vector<std::pair<QString, QString>> byOriginal; // original name, clone name
+
+    ~ThreadClones() { release(); }
+
+    void release()
+    {
+        for (const auto& entry : byOriginal)
+            removeConnection(entry.second);
+        byOriginal.clear();
+    }
+};
+
+thread_local ThreadClones threadClones;
+std::atomic<quint64> cloneCounter{0};
+
+} // namespace
+
+QString buildConnectionRule(const QString& file, const QString& password)
+{
+    const std::pair<const char*, QString> properties[] = {
+        {"Provider", QStringLiteral("Microsoft.Jet.OLEDB.4.0")},
+        {"Password", QStringLiteral("\"\"")},
+        {"User ID", QStringLiteral("Admin")},
+        {"Data Source", ruleValue(file)},
+        {"Mode", QStringLiteral("Share Deny None")},
+        {"Extended Properties", QStringLiteral("\"\"")},
+        {"Jet OLEDB:System database", QStringLiteral("\"\"")},
+        {"Jet OLEDB:Registry Path", QStringLiteral("\"\"")},
+        {"Jet OLEDB:Database Password", ruleValue(password)},
+        {"Jet OLEDB:Engine Type", QStringLiteral("5")},
+        {"Jet OLEDB:Database Locking Mode", QStringLiteral("1")},
+        {"Jet OLEDB:Global Partial Bulk Ops", QStringLiteral("2")},
+        {"Jet OLEDB:Global Bulk Transactions", QStringLiteral("1")},
+        {"Jet OLEDB:New Database Password", QStringLiteral("\"\"")},
+        {"Jet OLEDB:Create System Database", QStringLiteral("False")},
+        {"Jet OLEDB:Encrypt Database", QStringLiteral("False")},
+        {"Jet OLEDB:Don't Copy Locale on Compact", QStringLiteral("False")},
+        {"Jet OLEDB:Compact Without Replica Repair", QStringLiteral("False")},
+        {"Jet OLEDB:SFP", QStringLiteral("False")},
+    };
+    QStringList parts;
+    for (const auto& [name, value] : properties)
+        parts << QLatin1String(name) + u'=' + value;
+    return parts.join(u';');
+}
+
+QString ruleProperty(const QString& rule, const QString& name)
+{
+    for (const QString& part : splitRule(rule)) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (part.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return unquote(part.mid(eq + 1).trimmed());
+    }
+    return {};
+}
+
+QString ruleDataSource(const QString& rule)
+{
+    return ruleProperty(rule, QStringLiteral("Data Source"));
+}
+
+QSqlDatabase openConnection(const QString& name, const QString& rule)
+{
+    const QString file = existingFile(rule);
+    QSqlDatabase db = QSqlDatabase::contains(name)
+        ? QSqlDatabase::database(name, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    openOn(db, file);
+    rememberRule(name, rule);
+    return db;
+}
+
+void repoint(const QString& name, const QString& rule)
+{
+    if (!QSqlDatabase::contains(name))
+        throw DbError(QStringLiteral("La conexión %1 no existe.").arg(name));
+    openConnection(name, rule);
+}
+
+QString dataSource(const QString& name)
+{
+    return ruleDataSource(ruleOf(name));
+}
+
+QSqlDatabase cloneForThread(const QString& name)
+{
+    for (const auto& [original, clone] : threadClones.byOriginal) {
+        if (original == name)
+            return QSqlDatabase::database(clone, false);
+    }
+    const QString rule = ruleOf(name);
+    if (rule.isEmpty())
+        throw DbError(QStringLiteral("La conexión %1 no existe.").arg(name));
+    const QString cloneName = QStringLiteral("%1@hilo%2").arg(name).arg(++cloneCounter);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cloneName);
+    try {
+        openOn(db, existingFile(rule));
+    } catch (...) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(cloneName);
+        throw;
+    }
+    rememberRule(cloneName, rule);
+    threadClones.byOriginal.emplace_back(name, cloneName);
+    return db;
+}
+
+void releaseThreadClones()
+{
+    threadClones.release();
+}
+
+void closeConnection(const QString& name)
+{
+    if (QSqlDatabase::contains(name))
+        removeConnection(name);
+}
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("La conexión %1 no es una base de datos SQLite.")
+                          .arg(db.connectionName()));
+    sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+    if (!native)
+        throw DbError(QStringLiteral("La conexión %1 no está abierta.").arg(db.connectionName()));
+    return native;
+}
+
+void configureConnection(const QSqlDatabase& db)
+{
+    sqlite3* native = nativeHandle(db);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(native,
+                                "PRAGMA foreign_keys=OFF;"
+                                "PRAGMA journal_mode=DELETE;"
+                                "PRAGMA synchronous=FULL;"
+                                "PRAGMA busy_timeout=5000;",
+                                nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(native));
+        sqlite3_free(error);
+        throw DbError(QStringLiteral("No se pudo preparar la conexión %1: %2")
+                          .arg(db.connectionName(), message));
+    }
+    registerFunctions(native);
+}
+
+} // namespace zant::db

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace zant::db {
+
+// The ADO/Jet connection rule the system builds to point a connection at a database file. The
+// password is carried so that the rule stays complete; SQLite files have none and ignore it.
+QString buildConnectionRule(const QString& file, const QString& password);
+
+// The value of one property of a connection rule (name compared without regard to case), empty
+// when the rule lacks it. Values may be quoted with " or ' (a doubled quote stands for itself);
+// ';' inside quotes does not end a value.
+QString ruleProperty(const QString& rule, const QString& name);
+
+// The file a connection rule points at (its Data Source).
+QString ruleDataSource(const QString& rule);
+
+// Opens the named connection on the rule's file, or re-points it when the name is taken. The file
+// must exist: a missing file is never created. Throws DbError naming the file.
+QSqlDatabase openConnection(const QString& name, const QString& rule);
+
+// Points an open connection at another file: close, set, open. The name stays. The new file is
+// checked before the old one is closed. Throws DbError.
+void repoint(const QString& name, const QString& rule);
+
+// The file the named connection (or a clone of it) is pointed at.
+QString dataSource(const QString& name);
+
+// A connection to the same file as the named one, usable on the calling thread (QtSql connections
+// belong to the thread that opened them). One clone per thread and name; it is closed and
+// removed when the thread ends, or by releaseThreadClones().
+QSqlDatabase cloneForThread(const QString& name);
+
+// Closes and removes the calling thread's clones.
+void releaseThreadClones();
+
+// Closes and removes a named connection (no-op when it does not exist).
+void closeConnection(const QString& name);
+
+// The SQLite handle under a QtSql connection. Throws DbError when the connection is not an open
+// SQLite one.
+sqlite3* nativeHandle(const QSqlDatabase& db);
+
+// Pragmas and registered functions every connection carries; openConnection applies them, this
+// is for connections made another way.
+void configureConnection(const QSqlDatabase& db);
+
+} // namespace zant::db

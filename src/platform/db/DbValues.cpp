@@ -1,0 +1,134 @@
+#include "platform/db/DbValues.h"
+
+#include "platform/text/Rounding.h"
+
+namespace zant::db {
+
+QVariant dbDateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return value.toString(QLatin1String(dateTimeFormat));
+}
+
+QVariant dbDate(const QDate& value)
+{
+    if (!value.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return value.toString(QLatin1String(dateFormat));
+}
+
+QString periodStart(const QDate& day)
+{
+    return day.toString(QLatin1String(dateFormat)) + QStringLiteral(" 00:00:00");
+}
+
+QString periodEnd(const QDate& day)
+{
+    return day.toString(QLatin1String(dateFormat)) + QStringLiteral(" 23:59:59");
+}
+
+int dbBool(bool value)
+{
+    return value ? 1 : 0;
+}
+
+double dbMoney(double value)
+{
+    return text::roundHalfEven4(value);
+}
+
+QVariant toDbValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return dbDateTime(value.toDateTime());
+    case QMetaType::QDate:
+        return dbDate(value.toDate());
+    case QMetaType::Bool:
+        return dbBool(value.toBool());
+    default:
+        return value;
+    }
+}
+
+QString inList(const QString& prefix, qsizetype count)
+{
+    if (count == 0)
+        return QStringLiteral("NULL");
+    QString list;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            list += QStringLiteral(", ");
+        list += u':' + prefix + QString::number(i);
+    }
+    return list;
+}
+
+void bindList(QVariantMap& params, const QString& prefix, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        params.insert(u':' + prefix + QString::number(i), values[i]);
+}
+
+bool readBool(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return number != 0;
+        return value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    return value.toDouble() != 0;
+}
+
+QDateTime readDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
+    const QDate date = QDate::fromString(text.left(10), QLatin1String(dateFormat));
+    if (!date.isValid())
+        return {};
+    if (text.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    // Accepts a 'T' (QtSql's own writing) and drops fractions of a second.
+    const QChar separator = text.size() > 10 ? text.at(10) : QChar();
+    if (separator != u' ' && separator != u'T')
+        return {};
+    const QString clock = text.mid(11, 8);
+    QTime time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(clock, QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QDate readDate(const QVariant& value)
+{
+    return readDateTime(value).date();
+}
+
+QString likeContains(const QString& userText)
+{
+    QString escaped;
+    escaped.reserve(userText.size() + 2);
+    escaped += u'%';
+    for (const QChar c : userText) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            escaped += u'\\';
+        escaped += c;
+    }
+    escaped += u'%';
+    return escaped;
+}
+
+} // namespace zant::db

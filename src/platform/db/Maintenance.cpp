@@ -1,0 +1,119 @@
+#include "platform/db/Maintenance.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace zant::db {
+
+namespace {
+
+// Long enough for another workstation's document to commit; the backup then goes on.
+constexpr int backupBusyWaitMs = 30000;
+constexpr int backupPagesPerStep = 256;
+
+QString sqliteMessage(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void copyWithBackupApi(sqlite3* source, const QString& sourceName, const QString& destPath)
+{
+    const QString partial = destPath + QStringLiteral(".parcial");
+    QFile::remove(partial);
+    sqlite3* dest = nullptr;
+    auto fail = [&](const QString& reason) {
+        sqlite3_close(dest);
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("No se pudo respaldar la base de datos %1 en %2: %3")
+                          .arg(sourceName, destPath, reason));
+    };
+    if (sqlite3_open_v2(partial.toUtf8().constData(), &dest,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK)
+        fail(sqliteMessage(dest));
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
+    if (!backup)
+        fail(sqliteMessage(dest));
+    int waitedMs = 0;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_backup_step(backup, backupPagesPerStep)) != SQLITE_DONE) {
+        if (rc == SQLITE_OK)
+            continue;
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waitedMs < backupBusyWaitMs) {
+            QThread::msleep(50);
+            waitedMs += 50;
+            continue;
+        }
+        break;
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errstr(rc)));
+    if (sqlite3_close(dest) != SQLITE_OK)
+        fail(sqliteMessage(dest));
+    dest = nullptr;
+    QFile::remove(destPath);
+    if (!QFile::rename(partial, destPath))
+        fail(QStringLiteral("no se pudo escribir el archivo"));
+}
+
+} // namespace
+
+qint64 lastInsertId(const QSqlDatabase& db)
+{
+    return sqlite3_last_insert_rowid(nativeHandle(db));
+}
+
+void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextValue)
+{
+    const QString definition = scalar(db,
+                                      QStringLiteral("SELECT sql FROM sqlite_master "
+                                                     "WHERE type = 'table' AND name = :t"),
+                                      {{QStringLiteral(":t"), table}})
+                                   .toString();
+    if (!definition.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+        throw DbError(QStringLiteral("La tabla %1 no tiene una clave autonumérica.").arg(table));
+    const QVariantMap params{{QStringLiteral(":t"), table},
+                             {QStringLiteral(":seq"), nextValue - 1}};
+    TransactionGuard transaction(db);
+    exec(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :t"),
+         {{QStringLiteral(":t"), table}});
+    exec(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:t, :seq)"), params);
+    transaction.commit();
+}
+
+void backupDatabase(const QSqlDatabase& db, const QString& destPath)
+{
+    copyWithBackupApi(nativeHandle(db), dataSource(db.connectionName()), destPath);
+}
+
+void backupDatabase(const QString& sourcePath, const QString& destPath)
+{
+    sqlite3* source = nullptr;
+    const int rc = sqlite3_open_v2(sourcePath.toUtf8().constData(), &source,
+                                   SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = source ? sqliteMessage(source) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(source);
+        throw DbError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
+                          .arg(sourcePath, reason));
+    }
+    sqlite3_busy_timeout(source, 5000);
+    try {
+        copyWithBackupApi(source, sourcePath, destPath);
+    } catch (...) {
+        sqlite3_close(source);
+        throw;
+    }
+    sqlite3_close(source);
+}
+
+} // namespace zant::db

@@ -1,0 +1,130 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
+
+#include <QSqlError>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace zant::db {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Offset of the first non-blank character at or after i.
+qsizetype skipBlanks(const QString& sql, qsizetype i)
+{
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+QString engineMessage(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+sqlite3_stmt* statementHandle(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+} // namespace
+
+QString engineSql(const QString& sql)
+{
+    if (!sql.contains(QLatin1String("left"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("right"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype end = sql.indexOf(close, i + 1);
+            end = end < 0 ? sql.size() : end + 1;
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            qsizetype end = sql.indexOf(u'\n', i);
+            end = end < 0 ? sql.size() : end;
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < sql.size() && isWordChar(sql.at(end)))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            const bool call = skipBlanks(sql, end) < sql.size()
+                && sql.at(skipBlanks(sql, end)) == u'(';
+            if (call
+                && (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
+                    || word.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
+                out += u'"' + word.toString().toLower() + u'"';
+            else
+                out += word;
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString failureMessage(const QString& what, const QString& engineMessage, const QString& sql)
+{
+    const QString head = engineMessage.isEmpty() ? what : what + QStringLiteral(": ") + engineMessage;
+    return head + u'\n' + sql.trimmed();
+}
+
+QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(engineSql(sql)))
+        throw DbError(failureMessage(QStringLiteral("No se pudo preparar la consulta"),
+                                     engineMessage(query.lastError()), sql));
+    return query;
+}
+
+void run(QSqlQuery& query, const QVariantMap& params)
+{
+    sqlite3_stmt* statement = params.isEmpty() ? nullptr : statementHandle(query);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString name = it.key().startsWith(u':') ? it.key() : u':' + it.key();
+        if (statement && sqlite3_bind_parameter_index(statement, name.toUtf8().constData()) == 0)
+            throw DbError(failureMessage(QStringLiteral("La consulta no tiene el parámetro %1")
+                                             .arg(name),
+                                         QString(), query.lastQuery()));
+        query.bindValue(name, toDbValue(it.value()));
+    }
+    if (!query.exec())
+        throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
+                                     engineMessage(query.lastError()), query.lastQuery()));
+}
+
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query = prepare(db, sql);
+    run(query, params);
+    return query;
+}
+
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query = exec(db, sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace zant::db

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zant::db {
+
+// Prepares a statement, forward-only (the cheap cursor; a Dataset keeps rows of its own). Throws
+// DbError with the engine's message and the statement. LEFT(…) and RIGHT(…) are accepted as
+// function calls although SQLite's grammar reserves the words for joins.
+QSqlQuery prepare(const QSqlDatabase& db, const QString& sql);
+
+// Binds the parameters (":name" or "name"; values pass through toDbValue) and executes. A name
+// the statement lacks is refused rather than silently left NULL. Throws DbError.
+void run(QSqlQuery& query, const QVariantMap& params = {});
+
+// prepare + run.
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// The first column of the first row; an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// A statement as the engine is given it (see prepare).
+QString engineSql(const QString& sql);
+
+// "<what>: <engine message>\n<statement>" for the user's error box.
+QString failureMessage(const QString& what, const QString& engineMessage, const QString& sql);
+
+} // namespace zant::db

@@ -1,0 +1,150 @@
+#include "platform/db/SchemaRunner.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace zant::db {
+
+namespace {
+
+QString readScript(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("No se pudo leer el script %1: %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+void runStatement(sqlite3* native, const ScriptStatement& statement, const QString& scriptPath)
+{
+    const QByteArray utf8 = statement.sql.toUtf8();
+    const char* rest = utf8.constData();
+    const char* end = rest + utf8.size();
+    while (rest < end) {
+        sqlite3_stmt* prepared = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(native, rest, static_cast<int>(end - rest), &prepared, &tail);
+        if (rc == SQLITE_OK && prepared) {
+            while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+            }
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(native));
+        sqlite3_finalize(prepared);
+        if (rc != SQLITE_OK)
+            throw DbError(failureMessage(QStringLiteral("Error en el script %1, línea %2")
+                                             .arg(QFileInfo(scriptPath).fileName())
+                                             .arg(statement.line),
+                                         message, statement.sql));
+        if (!tail || tail == rest)
+            break;
+        rest = tail;
+    }
+}
+
+} // namespace
+
+QList<ScriptStatement> splitSqlScript(const QString& script)
+{
+    QList<ScriptStatement> statements;
+    QString current;
+    int line = 1;
+    int startLine = 0;
+    auto add = [&](QStringView text) {
+        if (startLine == 0) {
+            for (const QChar c : text) {
+                if (!c.isSpace()) {
+                    startLine = line;
+                    break;
+                }
+            }
+        }
+        if (startLine != 0)
+            current += text;
+    };
+    for (qsizetype i = 0; i < script.size();) {
+        const QChar c = script.at(i);
+        const QChar next = i + 1 < script.size() ? script.at(i + 1) : QChar();
+        qsizetype end = i + 1;
+        bool keep = true;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            end = script.indexOf(close, i + 1);
+            end = end < 0 ? script.size() : end + 1;
+        } else if (c == u'-' && next == u'-') {
+            end = script.indexOf(u'\n', i);
+            end = end < 0 ? script.size() : end;
+            keep = false;
+        } else if (c == u'/' && next == u'*') {
+            end = script.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? script.size() : end + 2;
+            keep = false;
+        }
+        const QStringView piece = QStringView(script).mid(i, end - i);
+        if (keep)
+            add(piece);
+        line += static_cast<int>(piece.count(u'\n'));
+        i = end;
+        // sqlite3_complete knows where a trigger body ends.
+        if (c == u';' && startLine != 0 && sqlite3_complete(current.toUtf8().constData())) {
+            if (current.trimmed() != QLatin1String(";"))
+                statements.append({current.trimmed(), startLine});
+            current.clear();
+            startLine = 0;
+        }
+    }
+    if (startLine != 0 && !current.trimmed().isEmpty())
+        statements.append({current.trimmed(), startLine});
+    return statements;
+}
+
+void runSqlScript(const QSqlDatabase& db, const QString& scriptPath)
+{
+    const QList<ScriptStatement> statements = splitSqlScript(readScript(scriptPath));
+    sqlite3* native = nativeHandle(db);
+    TransactionGuard transaction(db);
+    for (const ScriptStatement& statement : statements)
+        runStatement(native, statement, scriptPath);
+    transaction.commit();
+}
+
+void createDatabaseFile(const QString& path, const QStringList& scripts)
+{
+    const QString partial = path + QStringLiteral(".nueva");
+    QFile::remove(partial);
+    sqlite3* created = nullptr;
+    const int rc = sqlite3_open_v2(partial.toUtf8().constData(), &created,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close(created);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("No se pudo crear la base de datos %1.").arg(path));
+
+    const QString name = QStringLiteral("creacion-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        QSqlDatabase db = openConnection(name, buildConnectionRule(partial, QString()));
+        for (const QString& script : scripts)
+            runSqlScript(db, script);
+        db = QSqlDatabase();
+        closeConnection(name);
+    } catch (...) {
+        closeConnection(name);
+        QFile::remove(partial);
+        throw;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("No se pudo escribir la base de datos %1.").arg(path));
+    }
+}
+
+} // namespace zant::db

@@ -1,0 +1,113 @@
+#include "platform/ui/Guard.h"
+#include "support/DialogScript.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace zant::ui;
+using zant::test::DialogScript;
+
+namespace {
+
+// A window whose button handler fails the way the shop code does: with a message, silently, or
+// with something that is not an exception class at all.
+class FailingWindow : public QWidget
+{
+public:
+    enum class Failure { None, Message, Silent, Unknown };
+
+    FailingWindow()
+    {
+        button.setParent(this);
+        code.setParent(this);
+        QObject::connect(&button, &QPushButton::clicked, this,
+                         guarded(this, &FailingWindow::ButtonClick));
+        QObject::connect(&code, &QLineEdit::textEdited, this,
+                         guarded(this, [this](const QString& text) { lastCode = text; }));
+    }
+
+    void ButtonClick()
+    {
+        ++started;
+        switch (failure) {
+        case Failure::Message:
+            throw std::runtime_error("No se pudo guardar la venta, intenta de nuevo");
+        case Failure::Silent:
+            Abort();
+        case Failure::Unknown:
+            throw 42;
+        case Failure::None:
+            break;
+        }
+        ++finished;
+    }
+
+    QPushButton button;
+    QLineEdit code;
+    Failure failure = Failure::None;
+    int started = 0;
+    int finished = 0;
+    QString lastCode;
+};
+
+} // namespace
+
+TEST(Guard, ExceptionBecomesOneErrorBoxAndTheWindowStaysUsable)
+{
+    QApplication::setApplicationDisplayName("ZANT Caja");
+    FailingWindow window;
+    DialogScript script;
+    script.expectMessage("No se pudo guardar la venta, intenta de nuevo");
+    window.failure = FailingWindow::Failure::Message;
+    window.button.click();
+    EXPECT_EQ(window.started, 1);
+    EXPECT_EQ(window.finished, 0);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].caption, "ZANT Caja");
+    EXPECT_EQ(script.shown()[0].messageKind, MessageKind::Error);
+    EXPECT_EQ(script.shown()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(script.shown()[0].parent, &window);
+
+    window.failure = FailingWindow::Failure::None;
+    window.button.click();
+    EXPECT_EQ(window.finished, 1);
+    EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST(Guard, AbortStopsTheHandlerWithoutABox)
+{
+    FailingWindow window;
+    DialogScript script;
+    window.failure = FailingWindow::Failure::Silent;
+    window.button.click();
+    EXPECT_EQ(window.started, 1);
+    EXPECT_EQ(window.finished, 0);
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST(Guard, UnknownExceptionAndEmptyMessageGiveTheGenericText)
+{
+    FailingWindow window;
+    DialogScript script;
+    script.expectMessage(unexpectedErrorText());
+    script.expectMessage(unexpectedErrorText());
+    window.failure = FailingWindow::Failure::Unknown;
+    window.button.click();
+    guard(&window, [] { throw std::runtime_error(""); });
+}
+
+TEST(Guard, GuardedSlotTakesTheSignalArgumentsItNeeds)
+{
+    FailingWindow window;
+    DialogScript script;
+    window.code.setText("");
+    window.code.textEdited("7501");
+    EXPECT_EQ(window.lastCode, "7501");
+    guard(&window, [&] { window.lastCode += "!"; });
+    EXPECT_EQ(window.lastCode, "7501!");
+}
