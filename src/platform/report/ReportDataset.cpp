@@ -2,9 +2,9 @@
 
 #include "platform/report/ReportError.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
 #include <QSqlRecord>
 
 namespace zant::report {
@@ -51,16 +51,12 @@ void SqlDataset::close()
 void SqlDataset::open()
 {
     close();
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(statement_))
-        throw ReportError(QStringLiteral("No es posible preparar la consulta del reporte: %1")
-                              .arg(query.lastError().text()));
-    for (auto it = parameters_.cbegin(); it != parameters_.cend(); ++it)
-        query.bindValue(u':' + it.key(), it.value());
-    if (!query.exec())
-        throw ReportError(QStringLiteral("No es posible leer los datos del reporte: %1")
-                              .arg(query.lastError().text()));
+    QSqlQuery query;
+    try {
+        query = db::exec(QSqlDatabase::database(connectionName_, false), statement_, parameters_);
+    } catch (const db::DbError& e) {
+        throw ReportError(e.message());
+    }
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) fields_.append(record.fieldName(i));
     while (query.next()) {

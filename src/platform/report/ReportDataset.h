@@ -46,8 +46,8 @@ private:
     bool open_ = false;
 };
 
-// A named query: the statement and its parameters, run on a named QtSql connection when the
-// report first reads it. Every value reaches the statement as a bound parameter.
+// A named query: the statement and its parameters, run through platform/db on a named connection
+// when the report first reads it. Every value reaches the statement as a bound parameter.
 class SqlDataset : public ReportDataset
 {
 public:

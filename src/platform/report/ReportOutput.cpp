@@ -1,6 +1,6 @@
 #include "platform/report/ReportOutput.h"
 
-#include "platform/report/PendingTextFormat.h"
+#include "platform/text/Cp1252.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
 
@@ -87,7 +87,7 @@ QString flat(const QString& text)
     return out.trimmed();
 }
 
-// Runs of columns that are blank on every line shrink to one blank.
+// Runs of columns that are blank on every line shrink to one blank; at the left they go.
 QStringList squeezeBlankColumns(const QStringList& lines)
 {
     qsizetype width = 0;
@@ -100,7 +100,7 @@ QStringList squeezeBlankColumns(const QStringList& lines)
     for (const QString& line : lines) {
         QString squeezed;
         for (qsizetype i = 0; i < line.size(); ++i)
-            if (!(blank[i] && i > 0 && blank[i - 1])) squeezed += line[i];
+            if (!(blank[i] && (i == 0 || blank[i - 1]))) squeezed += line[i];
         out.append(squeezed);
     }
     return out;
@@ -283,7 +283,7 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
             writer.setResolution(600);
             writer.setTitle(title);
             writer.setCreator(QStringLiteral("ZANT Caja"));
-            if (!paintPages(writer, PreparedPageSource(report)))
+            if (!devices::paintPages(writer, PreparedPageSource(report)))
                 throw ReportError(QStringLiteral("No es posible escribir el archivo %1.").arg(path));
         }
         if (QFileInfo(path).size() == 0)

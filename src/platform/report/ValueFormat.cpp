@@ -1,7 +1,7 @@
 #include "platform/report/ValueFormat.h"
 
 #include "platform/report/Expression.h"
-#include "platform/report/PendingTextFormat.h"
+#include "platform/text/Delphi.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
