@@ -161,8 +161,8 @@ void FakeHttpServer::serve(LoopbackStream& stream)
     const FakeHttpReply reply = answerFor(request);
     if (reply.delayMs > 0 && !server_.pause(reply.delayMs))
         return;
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                        reasonPhrase(reply.status) + "\r\n";
+    QByteArray answer =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const QByteArray& line : reply.headerLines)
         answer += line + "\r\n";
     answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

@@ -13,14 +13,16 @@
 
 namespace zant::test {
 
-struct FakeHttpReply {
+struct FakeHttpReply
+{
     int status = 200;
     QList<QByteArray> headerLines; // sent as written, e.g. "X-Folio:  12 "
     QByteArray body;
     int delayMs = 0; // waited before answering, to let a client time out
 };
 
-struct RecordedHttpRequest {
+struct RecordedHttpRequest
+{
     QByteArray method;
     QByteArray path;
     QByteArray query; // after '?', still percent-encoded
@@ -35,7 +37,8 @@ struct RecordedHttpRequest {
 // An HTTP/1.1 server on 127.0.0.1 (HTTPS with the test certificate). Every request is recorded
 // before it is answered. A routed answer (method and path) is played every time it matches;
 // otherwise the next queued answer; otherwise 404. Each answer closes its connection.
-class FakeHttpServer {
+class FakeHttpServer
+{
 public:
     FakeHttpServer();
 

@@ -58,8 +58,8 @@ bool LoopbackStream::startTls(ssl_ctx_st* context)
 bool LoopbackStream::fill()
 {
     char chunk[16384];
-    const int got = ssl_ ? SSL_read(ssl_, chunk, sizeof chunk)
-                         : int(::recv(fd_, chunk, sizeof chunk, 0));
+    const int got =
+        ssl_ ? SSL_read(ssl_, chunk, sizeof chunk) : int(::recv(fd_, chunk, sizeof chunk, 0));
     if (got <= 0)
         return false;
     buffer_.append(chunk, got);
@@ -184,7 +184,8 @@ void LoopbackServer::stop()
 bool LoopbackServer::pause(int ms)
 {
     std::unique_lock lock(mutex_);
-    return !stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+    return !stopped_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return stopping_.load(); });
 }
 
 ClosedLoopbackPort::ClosedLoopbackPort()

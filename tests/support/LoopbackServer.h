@@ -17,7 +17,8 @@ struct ssl_st;
 namespace zant::test {
 
 // One accepted connection of a fake peer, plain or TLS (server side), with line reading.
-class LoopbackStream {
+class LoopbackStream
+{
 public:
     explicit LoopbackStream(int fd);
     ~LoopbackStream();
@@ -44,7 +45,8 @@ private:
 
 // A listener on 127.0.0.1 at a port the system chooses. Each connection runs the handler on a
 // thread of its own, so a blocking client on the test thread can talk to it.
-class LoopbackServer {
+class LoopbackServer
+{
 public:
     using Handler = std::function<void(LoopbackStream&)>;
 
@@ -78,7 +80,8 @@ private:
 
 // A loopback port bound but not listening: a connection to it is refused, and no other test can
 // take the port while this object lives.
-class ClosedLoopbackPort {
+class ClosedLoopbackPort
+{
 public:
     ClosedLoopbackPort();
     ~ClosedLoopbackPort();

@@ -105,8 +105,7 @@ std::vector<MimeEntity> MimeEntity::parts() const
 
 QString decodeEncodedWords(const QByteArray& value)
 {
-    static const QRegularExpression word(
-        QStringLiteral(R"(=\?([^?]+)\?([BbQq])\?([^?]*)\?=)"));
+    static const QRegularExpression word(QStringLiteral(R"(=\?([^?]+)\?([BbQq])\?([^?]*)\?=)"));
     static const QRegularExpression gapBetweenWords(QStringLiteral(R"((\?=)\s+(=\?))"));
     QString text = QString::fromUtf8(value).replace(gapBetweenWords, QStringLiteral("\\1\\2"));
     QString decoded;

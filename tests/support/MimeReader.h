@@ -10,7 +10,8 @@ namespace zant::test {
 
 // A reader of MIME entities for the fakes: mail messages and form bodies as a receiver sees
 // them. Written apart from the writer on purpose, so that tests check what goes over the wire.
-struct MimeEntity {
+struct MimeEntity
+{
     net::HttpHeaders headers;
     QByteArray body; // still transfer-encoded
 

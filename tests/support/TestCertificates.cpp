@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -27,18 +28,26 @@ EVP_PKEY* newKey()
     return key;
 }
 
-void addExtension(X509* certificate, X509* issuer, int nid, const char* value)
+struct Extension
+{
+    int nid;
+    const char* value;
+};
+
+void addExtension(X509* certificate, X509* issuer, const Extension& wanted)
 {
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
-    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, wanted.nid, wanted.value);
     if (!extension || !X509_add_ext(certificate, extension, -1))
         fail("extension");
     X509_EXTENSION_free(extension);
 }
 
-X509* newCertificate(EVP_PKEY* key, const char* commonName, long serial)
+// Signed by `issuer` with `issuerKey`; self-signed when no issuer is given.
+X509* newCertificate(EVP_PKEY* key, const char* commonName, long serial, X509* issuer,
+                     EVP_PKEY* issuerKey, std::initializer_list<Extension> extensions)
 {
     X509* certificate = X509_new();
     X509_set_version(certificate, 2);
@@ -51,6 +60,13 @@ X509* newCertificate(EVP_PKEY* key, const char* commonName, long serial)
                                reinterpret_cast<const unsigned char*>("ZANT pruebas"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    if (!issuer)
+        issuer = certificate;
+    X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
+    for (const Extension& extension : extensions)
+        addExtension(certificate, issuer, extension);
+    if (!X509_sign(certificate, issuerKey ? issuerKey : key, EVP_sha256()))
+        fail("sign");
     return certificate;
 }
 
@@ -59,9 +75,9 @@ void writePem(const QString& path, X509* certificate, EVP_PKEY* key)
     BIO* file = BIO_new_file(QFile::encodeName(path).constData(), "w");
     if (!file)
         fail("write");
-    const int written = certificate ? PEM_write_bio_X509(file, certificate)
-                                    : PEM_write_bio_PrivateKey(file, key, nullptr, nullptr, 0,
-                                                               nullptr, nullptr);
+    const int written =
+        certificate ? PEM_write_bio_X509(file, certificate)
+                    : PEM_write_bio_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr);
     BIO_free(file);
     if (!written)
         fail("write");
@@ -85,24 +101,17 @@ TestCertificates::TestCertificates()
     keyPath_ = folder.filePath("server-key.pem");
 
     EVP_PKEY* caKey = newKey();
-    X509* ca = newCertificate(caKey, "ZANT CA de pruebas", 1);
-    X509_set_issuer_name(ca, X509_get_subject_name(ca));
-    addExtension(ca, ca, NID_basic_constraints, "critical,CA:TRUE");
-    addExtension(ca, ca, NID_key_usage, "critical,keyCertSign,cRLSign");
-    addExtension(ca, ca, NID_subject_key_identifier, "hash");
-    if (!X509_sign(ca, caKey, EVP_sha256()))
-        fail("sign CA");
-
+    X509* ca = newCertificate(caKey, "ZANT CA de pruebas", 1, nullptr, nullptr,
+                              {{NID_basic_constraints, "critical,CA:TRUE"},
+                               {NID_key_usage, "critical,keyCertSign,cRLSign"},
+                               {NID_subject_key_identifier, "hash"}});
     EVP_PKEY* serverKey = newKey();
-    X509* server = newCertificate(serverKey, "localhost", 2);
-    X509_set_issuer_name(server, X509_get_subject_name(ca));
-    addExtension(server, ca, NID_basic_constraints, "critical,CA:FALSE");
-    addExtension(server, ca, NID_key_usage, "critical,digitalSignature,keyEncipherment");
-    addExtension(server, ca, NID_ext_key_usage, "serverAuth");
-    addExtension(server, ca, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
-    addExtension(server, ca, NID_authority_key_identifier, "keyid:always");
-    if (!X509_sign(server, caKey, EVP_sha256()))
-        fail("sign server");
+    X509* server = newCertificate(serverKey, "localhost", 2, ca, caKey,
+                                  {{NID_basic_constraints, "critical,CA:FALSE"},
+                                   {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
+                                   {NID_ext_key_usage, "serverAuth"},
+                                   {NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1"},
+                                   {NID_authority_key_identifier, "keyid:always"}});
 
     writePem(caPath_, ca, nullptr);
     writePem(certPath_, server, nullptr);

@@ -8,7 +8,8 @@ namespace zant::test {
 
 // A self-signed CA and a server certificate it signed for "localhost" and 127.0.0.1, made once
 // per test run and written to temporary PEM files.
-class TestCertificates {
+class TestCertificates
+{
 public:
     static const TestCertificates& instance();
 

@@ -29,6 +29,14 @@ long effectiveTimeout(int ms)
 
 } // namespace
 
+bool CurlStringList::append(const QByteArray& item)
+{
+    curl_slist* grown = curl_slist_append(list_, item.constData());
+    if (grown)
+        list_ = grown;
+    return grown != nullptr;
+}
+
 CurlTransfer::CurlTransfer(const char* allowedProtocols) : allowedProtocols_(allowedProtocols)
 {
     initialiseCurlOnce();
@@ -40,6 +48,8 @@ CurlTransfer::~CurlTransfer()
 {
     if (easy_)
         curl_easy_cleanup(easy_);
+    if (multi_)
+        curl_multi_cleanup(multi_);
 }
 
 void CurlTransfer::reset()
@@ -92,10 +102,11 @@ QString CurlTransfer::perform()
 
 CURLcode CurlTransfer::performProcessingEvents()
 {
-    CURLM* multi = curl_multi_init();
-    if (!multi)
+    if (!multi_)
+        multi_ = curl_multi_init();
+    CURLM* multi = multi_;
+    if (!multi || curl_multi_add_handle(multi, easy_) != CURLM_OK)
         return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi, easy_);
 
     CURLcode result = CURLE_OK;
     QElapsedTimer sinceEvents;
@@ -121,7 +132,6 @@ CURLcode CurlTransfer::performProcessingEvents()
             result = message->data.result;
     }
     curl_multi_remove_handle(multi, easy_);
-    curl_multi_cleanup(multi);
     return result;
 }
 

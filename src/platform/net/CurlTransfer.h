@@ -13,7 +13,26 @@ namespace zant::net {
 // perform() blocks the calling thread. On the GUI thread it drives the transfer with curl multi
 // and processes Qt events about every 50 ms so that windows keep painting; the caller must guard
 // its handler against re-entry while the call is running (a click may arrive meanwhile).
-class CurlTransfer {
+// A libcurl string list (header lines, recipients) freed with its owner. libcurl does not copy
+// it: it must outlive the transfer that uses it.
+class CurlStringList
+{
+public:
+    CurlStringList() = default;
+    ~CurlStringList() { curl_slist_free_all(list_); }
+    CurlStringList(const CurlStringList&) = delete;
+    CurlStringList& operator=(const CurlStringList&) = delete;
+
+    // False when libcurl could not take the item.
+    bool append(const QByteArray& item);
+    curl_slist* list() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
+};
+
+class CurlTransfer
+{
 public:
     // allowedProtocols: libcurl's list, e.g. "http,https".
     explicit CurlTransfer(const char* allowedProtocols);
@@ -24,7 +43,7 @@ public:
     // Null when libcurl could not create a handle; perform() then reports it.
     CURL* handle() const { return easy_; }
 
-    // Back to the shared options, keeping the open connections for reuse.
+    // Back to the shared options, keeping the open connections for the next transfer.
     void reset();
     void apply(const ConnectionSettings& settings);
 
@@ -36,6 +55,8 @@ private:
     CURLcode performProcessingEvents();
 
     CURL* easy_ = nullptr;
+    // Kept for the life of the transfer so that its connection cache survives between calls.
+    CURLM* multi_ = nullptr;
     const char* allowedProtocols_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };

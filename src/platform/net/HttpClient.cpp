@@ -6,18 +6,6 @@ namespace zant::net {
 
 namespace {
 
-struct CurlHeaderList {
-    curl_slist* list = nullptr;
-    ~CurlHeaderList() { curl_slist_free_all(list); }
-    bool append(const QByteArray& line)
-    {
-        curl_slist* grown = curl_slist_append(list, line.constData());
-        if (grown)
-            list = grown;
-        return grown != nullptr;
-    }
-};
-
 size_t collectBody(char* data, size_t size, size_t count, void* user)
 {
     static_cast<HttpResponse*>(user)->body.append(data, qsizetype(size * count));
@@ -93,7 +81,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     if (!isSafeHeaderText(contentType))
         return failure(QStringLiteral("El tipo de contenido HTTP no es válido."));
 
-    CurlHeaderList headerLines;
+    CurlStringList headerLines;
     bool listComplete = true;
     for (const HttpHeader& header : request.headers.entries())
         listComplete &= headerLines.append(header.name + ": " + header.value);
@@ -114,7 +102,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     if (curl) {
         const QByteArray url = request.url.toUtf8();
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerLines.list);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerLines.list());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);

@@ -11,7 +11,8 @@ namespace zant::net {
 
 enum class HttpMethod { Get, Post, Put, Delete };
 
-struct HttpRequest {
+struct HttpRequest
+{
     HttpMethod method = HttpMethod::Get;
     QString url;
     HttpHeaders headers;
@@ -22,7 +23,8 @@ struct HttpRequest {
     ConnectionSettings connection;
 };
 
-struct HttpResponse {
+struct HttpResponse
+{
     int status = 0; // 0 when no answer arrived
     HttpHeaders headers;
     QByteArray body;
@@ -34,7 +36,8 @@ struct HttpResponse {
 // A blocking HTTP(S) client. A failure of the transport (refused, time-out, TLS) never throws:
 // it returns status 0 with the error set. See CurlTransfer for the GUI-thread behaviour: the
 // caller guards against re-entry while send() runs.
-class HttpClient {
+class HttpClient
+{
 public:
     HttpResponse send(const HttpRequest& request) const;
 };

@@ -6,14 +6,16 @@
 
 namespace zant::net {
 
-struct HttpHeader {
+struct HttpHeader
+{
     QByteArray name;
     QByteArray value;
 };
 
 // Header fields in the order they were sent or received. Names compare without regard to case;
 // names and values are stored trimmed.
-class HttpHeaders {
+class HttpHeaders
+{
 public:
     void add(const QByteArray& name, const QByteArray& value);
     // A raw line such as "x-api-key: abc". False when it has no name before a colon.

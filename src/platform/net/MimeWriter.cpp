@@ -64,6 +64,13 @@ QByteArray encodeQuotedPrintableLine(const QByteArray& line)
 
 } // namespace
 
+QByteArray uniqueToken()
+{
+    quint32 random[4];
+    QRandomGenerator::system()->fillRange(random);
+    return QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex();
+}
+
 QString MimeFile::effectiveFileName() const
 {
     return fileName.isEmpty() ? QFileInfo(path).fileName() : fileName;
@@ -90,10 +97,7 @@ QString MimeFile::read(QByteArray* content) const
 MultipartWriter::MultipartWriter(QByteArray boundary) : boundary_(std::move(boundary))
 {
     if (boundary_.isEmpty()) {
-        quint32 random[4];
-        QRandomGenerator::system()->fillRange(random);
-        boundary_ = "zant_" +
-                    QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex();
+        boundary_ = "zant_" + uniqueToken();
     }
 }
 

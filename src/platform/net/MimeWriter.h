@@ -8,7 +8,8 @@ namespace zant::net {
 
 // A file that travels in a MIME body: an e-mail attachment or a file field of a form. The
 // content is either given in `data` or read from `path` when the message is built.
-struct MimeFile {
+struct MimeFile
+{
     QString fileName; // the name the receiver sees; the file name of `path` when empty
     QString mimeType; // application/octet-stream when empty
     QByteArray data;
@@ -21,7 +22,8 @@ struct MimeFile {
 };
 
 // A multipart body (RFC 2046). Parts are written in the order they are added.
-class MultipartWriter {
+class MultipartWriter
+{
 public:
     // A random boundary when none is given; tests give a fixed one to compare whole messages.
     explicit MultipartWriter(QByteArray boundary = {});
@@ -51,5 +53,8 @@ QByteArray encodeHeaderText(const QString& text);
 QByteArray quoteHeaderString(const QByteArray& ascii);
 
 bool isPlainAscii(const QString& text);
+
+// 128 random bits in hex, for boundaries and message ids.
+QByteArray uniqueToken();
 
 } // namespace zant::net

@@ -9,7 +9,8 @@
 namespace zant::net {
 
 // A multipart/form-data body (RFC 7578): text fields and files, sent in the order added.
-class MultipartForm {
+class MultipartForm
+{
 public:
     void addField(const QString& name, const QString& value);
     void addFile(const QString& name, const MimeFile& file);
@@ -22,7 +23,8 @@ public:
     QString build(QByteArray* body, QByteArray* contentType) const;
 
 private:
-    struct Part {
+    struct Part
+    {
         QString name;
         QString value;
         std::optional<MimeFile> file;

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "support/FakeHttpServer.h"
+#include "support/QtPrinters.h"
 #include "support/TestCertificates.h"
 
 #include <QTemporaryDir>
@@ -16,7 +17,8 @@ using zant::test::TestCertificates;
 
 namespace {
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
 
@@ -69,7 +71,8 @@ TEST_F(HttpClientTest, MethodsWithABodySendItWithItsContentType)
 {
     // Past 1 KiB libcurl would otherwise wait for "100 Continue".
     const QByteArray large(5000, 'x');
-    const struct {
+    const struct
+    {
         HttpMethod method;
         QByteArray name;
         QByteArray body;
@@ -193,7 +196,8 @@ TEST_F(HttpClientTest, MultipartFormReachesTheServerAsFieldsAndFiles)
     EXPECT_EQ(form.mimeType(), "multipart/form-data");
     const std::vector<MimeEntity> parts = form.parts();
     ASSERT_EQ(parts.size(), 4u);
-    const struct {
+    const struct
+    {
         QByteArray name, fileName, type, content;
     } expected[] = {
         {"folio", {}, {}, "A-12"},
@@ -241,7 +245,8 @@ TEST_F(HttpClientTest, AWorkerThreadCallsBlocking)
     EXPECT_EQ(response.body, "desde hilo");
 }
 
-class HttpsClientTest : public ::testing::Test {
+class HttpsClientTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(server.startTls()); }
     FakeHttpServer server;

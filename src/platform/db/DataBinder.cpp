@@ -1,0 +1,267 @@
+#include "platform/db/DataBinder.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
+#include "platform/ui/Guard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace zant::db {
+
+namespace {
+
+bool comboHasData(const QComboBox* combo)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).isValid())
+            return true;
+    }
+    return false;
+}
+
+bool dateIsNull(const QDateEdit* edit)
+{
+    return edit->date() == edit->minimumDate() && !edit->specialValueText().isEmpty();
+}
+
+void show(QWidget* control, const Field& field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->setText(field.asString());
+    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        text->setPlainText(field.asString());
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setPlainText(field.asString());
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        check->setChecked(field.asBoolean());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (comboHasData(combo)) {
+            int found = -1;
+            for (int i = 0; i < combo->count() && found < 0 && !field.isNull(); ++i) {
+                if (Field(combo->itemData(i)).asString() == field.asString())
+                    found = i;
+            }
+            combo->setCurrentIndex(found);
+        } else if (combo->isEditable()) {
+            combo->setCurrentText(field.asString());
+        } else {
+            combo->setCurrentIndex(combo->findText(field.asString()));
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        spin->setValue(static_cast<int>(field.asInteger()));
+    } else if (auto* decimal = qobject_cast<QDoubleSpinBox*>(control)) {
+        decimal->setValue(field.asFloat());
+    } else if (auto* date = qobject_cast<QDateEdit*>(control)) {
+        date->setDate(field.isNull() ? date->minimumDate() : field.asDateTime().date());
+    }
+}
+
+QVariant valueOf(QWidget* control)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        return line->text();
+    if (auto* text = qobject_cast<QTextEdit*>(control))
+        return text->toPlainText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    if (auto* check = qobject_cast<QCheckBox*>(control))
+        return dbBool(check->isChecked());
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (comboHasData(combo))
+            return combo->currentIndex() < 0 ? QVariant() : combo->currentData();
+        return combo->currentText();
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return spin->value();
+    if (auto* decimal = qobject_cast<QDoubleSpinBox*>(control))
+        return decimal->value();
+    if (auto* date = qobject_cast<QDateEdit*>(control))
+        return dateIsNull(date) ? QVariant() : dbDate(date->date());
+    return {};
+}
+
+} // namespace
+
+DatasetTableModel::DatasetTableModel(Dataset& dataset, const QStringList& fields,
+                                     const QStringList& captions, QObject* parent)
+    : QAbstractTableModel(parent)
+    , dataset_(dataset)
+    , chosenFields_(fields)
+    , captions_(captions)
+{
+    connect(&dataset_, &Dataset::rowsReset, this, &DatasetTableModel::reset);
+    reset();
+}
+
+void DatasetTableModel::reset()
+{
+    beginResetModel();
+    columns_.clear();
+    const QStringList fields = chosenFields_.isEmpty() ? dataset_.fieldNames() : chosenFields_;
+    for (const QString& field : fields) {
+        const int index = dataset_.fieldIndex(field);
+        if (index >= 0 || !dataset_.isActive())
+            columns_ << index;
+        else
+            throw DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
+    }
+    if (!dataset_.isActive())
+        columns_.clear();
+    endResetModel();
+}
+
+int DatasetTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : dataset_.recordCount();
+}
+
+int DatasetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return Field(dataset_.value(index.row(), columns_.value(index.column(), -1))).asString();
+}
+
+QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section < captions_.size())
+        return captions_[section];
+    return dataset_.fieldNames().value(columns_.value(section, -1));
+}
+
+DataBinder::DataBinder(Dataset& dataset, QObject* parent)
+    : QObject(parent)
+    , dataset_(dataset)
+{
+    connect(&dataset_, &Dataset::rowsReset, this, &DataBinder::showCurrent);
+    connect(&dataset_, &Dataset::scrolled, this, &DataBinder::showCurrent);
+    connect(&dataset_, &Dataset::aboutToPost, this, &DataBinder::writeChanged);
+    connect(&dataset_, &Dataset::stateChanged, this, [this] {
+        if (dataset_.state() != DatasetState::Edit)
+            showCurrent();
+    });
+}
+
+void DataBinder::bind(QWidget* control, const QString& field)
+{
+    auto changed = [this, control] { userChanged(control); };
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        connect(line, &QLineEdit::textEdited, this, changed);
+    else if (auto* text = qobject_cast<QTextEdit*>(control))
+        connect(text, &QTextEdit::textChanged, this, changed);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        connect(plain, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        connect(check, &QCheckBox::toggled, this, changed);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        connect(combo, &QComboBox::currentTextChanged, this, changed);
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        connect(spin, &QSpinBox::valueChanged, this, changed);
+    else if (auto* decimal = qobject_cast<QDoubleSpinBox*>(control))
+        connect(decimal, &QDoubleSpinBox::valueChanged, this, changed);
+    else if (auto* date = qobject_cast<QDateEdit*>(control))
+        connect(date, &QDateEdit::dateChanged, this, changed);
+    else
+        throw DbError(QStringLiteral("No se puede enlazar el control %1 a un campo.")
+                          .arg(control ? control->objectName() : QString()));
+    bindings_.push_back({control, field, false});
+    if (dataset_.isActive()) {
+        const bool wasShowing = std::exchange(showing_, true);
+        show(control, dataset_.fieldByName(field));
+        showing_ = wasShowing;
+    }
+}
+
+void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QStringList& captions)
+{
+    grid->setModel(new DatasetTableModel(dataset_, fields, captions, grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, grid](const QModelIndex& current) {
+                if (showing_ || !current.isValid() || current.row() == dataset_.currentRow())
+                    return;
+                // A row that cannot be posted keeps the grid on it.
+                ui::guard(grid->window(), [&] { dataset_.moveTo(current.row()); });
+                if (dataset_.currentRow() != current.row())
+                    selectCurrentInGrids();
+            });
+    grids_.emplace_back(grid);
+    selectCurrentInGrids();
+}
+
+void DataBinder::showCurrent()
+{
+    const bool wasShowing = std::exchange(showing_, true);
+    for (Binding& binding : bindings_) {
+        binding.changed = false;
+        if (binding.control)
+            show(binding.control, dataset_.isActive() ? dataset_.fieldByName(binding.field) : Field());
+    }
+    selectCurrentInGrids();
+    showing_ = wasShowing;
+}
+
+void DataBinder::selectCurrentInGrids()
+{
+    const bool wasShowing = std::exchange(showing_, true);
+    for (const QPointer<QTableView>& grid : grids_) {
+        if (!grid || !grid->model())
+            continue;
+        const QModelIndex index = grid->model()->index(dataset_.currentRow(), 0);
+        if (index.isValid())
+            grid->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            grid->selectionModel()->clear();
+    }
+    showing_ = wasShowing;
+}
+
+void DataBinder::userChanged(QWidget* control)
+{
+    if (showing_ || !dataset_.isActive())
+        return;
+    if (dataset_.state() == DatasetState::Browse) {
+        bool editing = false;
+        ui::guard(control->window(), [&] {
+            dataset_.edit();
+            editing = true;
+        });
+        if (!editing) {
+            showCurrent();
+            return;
+        }
+    }
+    for (Binding& binding : bindings_) {
+        if (binding.control == control)
+            binding.changed = true;
+    }
+}
+
+void DataBinder::writeChanged()
+{
+    for (const Binding& binding : bindings_) {
+        if (binding.changed && binding.control)
+            dataset_.setFieldValue(binding.field, valueOf(binding.control));
+    }
+}
+
+} // namespace zant::db

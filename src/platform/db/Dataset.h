@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+#include <functional>
+#include <utility>
+
+namespace zant::db {
+
+// One value of the current row, read the way the screens read dataset fields.
+class Field
+{
+public:
+    Field() = default;
+    explicit Field(QVariant value)
+        : value_(std::move(value))
+    {
+    }
+
+    QVariant value() const { return value_; }
+    bool isNull() const { return value_.isNull(); }
+    // NULL reads as "", 0, false and an invalid date.
+    QString asString() const;
+    double asFloat() const;
+    qint64 asInteger() const; // a fraction is rounded to even, as Delphi does
+    bool asBoolean() const;   // non-zero is true
+    QDateTime asDateTime() const;
+
+private:
+    QVariant value_;
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// The rows of a SELECT with a cursor over them, and the edits of one table through its key:
+//
+//     Dataset productos(cnn);
+//     productos.setSql("SELECT Id, Nombre, Precio FROM Productos WHERE Activo = 1");
+//     productos.setUpdateTable("Productos", {"Id"});
+//     productos.open();
+//     if (productos.locate("Nombre", "Café", Qt::CaseInsensitive)) {
+//         productos.edit();
+//         productos.setFieldValue("Precio", 21.5);
+//         productos.post();
+//     }
+//
+// Rows are read whole on open. Writes are parameterised INSERT/UPDATE/DELETE of the update
+// table, limited to the fields that table has; an AutoNumber key is read back after an insert.
+// Moving off an edited row posts it. A failed post throws DbError and leaves the row in edit with
+// its values. Field names are compared without regard to case.
+class Dataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Hook = std::function<void(Dataset&)>;
+
+    explicit Dataset(const QSqlDatabase& db, QObject* parent = nullptr);
+
+    void setSql(const QString& sql);
+    void setParam(const QString& name, const QVariant& value);
+    void setUpdateTable(const QString& table, const QStringList& keyFields);
+
+    void open();
+    void close();
+    // Reads the rows again and stays on the same key (or row number) where it can.
+    void refresh();
+    bool isActive() const { return state_ != DatasetState::Inactive; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveTo(int row);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int currentRow() const { return row_; } // -1 when there is none
+    // Moves to the first row whose field equals value; stays put and returns false otherwise.
+    bool locate(const QString& field, const QVariant& value,
+                Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
+
+    QStringList fieldNames() const { return fields_; }
+    int fieldIndex(const QString& name) const; // -1 when the dataset lacks it
+    // Throws DbError for a field the dataset lacks.
+    Field fieldByName(const QString& name) const;
+    QVariant value(int row, int column) const;
+    // Only in edit or insert state; throws DbError otherwise.
+    void setFieldValue(const QString& name, const QVariant& value);
+
+    void edit();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    DatasetState state() const { return state_; }
+    bool isModified() const { return modified_; }
+
+    // A before-hook that throws stops the step; the exception reaches the caller.
+    Hook beforePost;
+    Hook afterPost;
+    Hook beforeScroll;
+    Hook afterScroll;
+    Hook beforeDelete;
+    Hook afterDelete;
+
+signals:
+    void rowsReset();    // opened, closed, read again, a row written or removed
+    void scrolled();     // another row is current
+    void stateChanged(); // browse, edit or insert
+    void aboutToPost();  // bound controls hand in their values
+
+private:
+    int requireField(const QString& name) const;
+    void requireUpdateTable() const;
+    void requireActive() const;
+    void checkBrowseMode();
+    void scrollTo(int row, bool atEnd);
+    void setState(DatasetState state);
+    void load();
+    QVariantMap keyParams(const QVector<QVariant>& row, QString& where) const;
+    void insertRow();
+    void updateRow();
+    void reread(QVector<QVariant>& row);
+
+    QSqlDatabase db_;
+    QString sql_;
+    QVariantMap params_;
+    QString table_;
+    QStringList keys_;
+    QStringList tableColumns_;
+
+    QStringList fields_;
+    QVector<QVector<QVariant>> rows_;
+    QVector<QVariant> buffer_;
+    int row_ = -1;
+    int rowBeforeInsert_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool modified_ = false;
+    DatasetState state_ = DatasetState::Inactive;
+};
+
+} // namespace zant::db

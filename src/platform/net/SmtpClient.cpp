@@ -1,0 +1,110 @@
+#include "platform/net/SmtpClient.h"
+
+#include "platform/net/CurlTransfer.h"
+
+#include <QSysInfo>
+#include <QUrl>
+#include <cstring>
+
+namespace zant::net {
+
+namespace {
+
+constexpr int ImplicitTlsPort = 465;
+
+struct Upload
+{
+    const QByteArray* data;
+    qsizetype position = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* upload = static_cast<Upload*>(user);
+    const size_t left = size_t(upload->data->size() - upload->position);
+    const size_t chunk = qMin(left, size * count);
+    std::memcpy(buffer, upload->data->constData() + upload->position, chunk);
+    upload->position += qsizetype(chunk);
+    return chunk;
+}
+
+bool isPlainHostName(const QString& server)
+{
+    for (const QChar c : server) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') &&
+            c != QLatin1Char('-') && c != QLatin1Char('_'))
+            return false;
+    }
+    return !server.isEmpty();
+}
+
+} // namespace
+
+QByteArray smtpUrl(const SmtpAccount& account, QString* error)
+{
+    const QString server = account.server.trimmed();
+    if (!isPlainHostName(server)) {
+        *error = QStringLiteral("El servidor de correo \"%1\" no es válido.").arg(account.server);
+        return {};
+    }
+    if (account.port <= 0 || account.port > 65535) {
+        *error = QStringLiteral("El puerto del servidor de correo \"%1\" no es válido.")
+                     .arg(account.port);
+        return {};
+    }
+    const QByteArray scheme = account.port == ImplicitTlsPort ? "smtps" : "smtp";
+    const QByteArray ownName = QUrl::toPercentEncoding(QSysInfo::machineHostName());
+    return scheme + "://" + server.toLatin1() + ':' + QByteArray::number(account.port) + '/' +
+           (ownName.isEmpty() ? QByteArray("localhost") : ownName);
+}
+
+SmtpClient::SmtpClient() : transfer_(std::make_unique<CurlTransfer>("smtp,smtps")) {}
+
+SmtpClient::~SmtpClient() = default;
+
+SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& account)
+{
+    QString error;
+    const QByteArray url = smtpUrl(account, &error);
+    if (url.isEmpty())
+        return {error};
+    QByteArray wire;
+    if (error = composeMail(message, &wire); !error.isEmpty())
+        return {error};
+
+    CurlStringList recipients;
+    for (const auto* list : {&message.to, &message.cc}) {
+        for (const MailAddress& address : *list) {
+            if (!recipients.append('<' + validMailAddress(address.address).toLatin1() + '>'))
+                return {QStringLiteral("No se pudo preparar el envío del correo.")};
+        }
+    }
+    const QByteArray sender = '<' + validMailAddress(message.from.address).toLatin1() + '>';
+    const QByteArray user = account.user.toUtf8();
+    const QByteArray password = account.password.toUtf8();
+    Upload upload{&wire};
+
+    transfer_->reset();
+    transfer_->apply(account.connection);
+    if (CURL* curl = transfer_->handle()) {
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                         long(account.startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+        if (!user.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        }
+        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, sender.constData());
+        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.list());
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(wire.size()));
+    }
+    error = transfer_->perform();
+    if (error.isEmpty())
+        return {};
+    return {QStringLiteral("No se pudo enviar el correo por %1: %2").arg(account.server, error)};
+}
+
+} // namespace zant::net

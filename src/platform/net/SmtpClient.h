@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/net/ConnectionSettings.h"
+#include "platform/net/MailMessage.h"
+
+#include <QString>
+#include <memory>
+
+namespace zant::net {
+
+class CurlTransfer;
+
+struct SmtpAccount
+{
+    QString server;
+    int port = 25; // 465 speaks TLS from the first byte (smtps)
+    QString user;  // no login when empty
+    QString password;
+    bool startTls = false; // upgrade a plain connection; refuse to go on without it
+    ConnectionSettings connection;
+};
+
+struct SmtpResult
+{
+    QString error; // empty when the server accepted the message
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The server address as libcurl takes it; the local host name goes in the path, for EHLO.
+// Empty when the server or port cannot be used, with the message for the user in `error`.
+QByteArray smtpUrl(const SmtpAccount& account, QString* error);
+
+// A blocking SMTP client. It keeps its connection between messages to the same account, so a
+// mailing goes over one connection. See CurlTransfer for the GUI-thread behaviour: the caller
+// guards against re-entry while send() runs.
+class SmtpClient
+{
+public:
+    SmtpClient();
+    ~SmtpClient();
+    SmtpClient(const SmtpClient&) = delete;
+    SmtpClient& operator=(const SmtpClient&) = delete;
+
+    SmtpResult send(const MailMessage& message, const SmtpAccount& account);
+
+private:
+    std::unique_ptr<CurlTransfer> transfer_;
+};
+
+} // namespace zant::net
