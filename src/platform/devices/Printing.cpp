@@ -1,0 +1,103 @@
+#include "platform/devices/Printing.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace zant::devices {
+
+namespace {
+
+QMutex captureMutex;
+QString captureFolder;
+std::vector<CapturedJob> captured;
+
+QPageLayout layoutFor(const QSizeF& mm)
+{
+    const bool landscape = mm.width() > mm.height();
+    const QSizeF portrait = landscape ? mm.transposed() : mm;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter, QMarginsF());
+}
+
+} // namespace
+
+bool paintPages(QPagedPaintDevice& device, const PageSource& pages)
+{
+    if (pages.pageCount() == 0) return true;
+    device.setPageLayout(layoutFor(pages.pageSizeMm(0)));
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const double pixelsPerMm = device.logicalDpiX() / 25.4;
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(layoutFor(pages.pageSizeMm(i)));
+            device.newPage();
+        }
+        pages.paintPage(i, painter, pixelsPerMm);
+    }
+    return painter.end();
+}
+
+bool printerExists(const QString& name)
+{
+    return name.isEmpty() ? !QPrinterInfo::defaultPrinter().isNull()
+                          : !QPrinterInfo::printerInfo(name).isNull();
+}
+
+void print(const PrintJob& job, const PageSource& pages)
+{
+    if (job.copies < 1) return;
+    {
+        QMutexLocker lock(&captureMutex);
+        if (!captureFolder.isEmpty()) {
+            const QString path = QDir(captureFolder).filePath(
+                QStringLiteral("job_%1.pdf").arg(captured.size() + 1, 3, 10, QLatin1Char('0')));
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setTitle(job.documentName);
+            if (!paintPages(writer, pages))
+                throw DeviceError(QStringLiteral("No es posible escribir %1.").arg(path));
+            captured.push_back({job, path, pages.pageCount()});
+            return;
+        }
+    }
+    if (!printerExists(job.printerName))
+        throw DeviceError(
+            QStringLiteral("La impresora \"%1\" no existe, por favor revisa la configuración de "
+                           "impresoras, gracias.")
+                .arg(job.printerName));
+    QPrinter printer(QPrinter::HighResolution);
+    if (!job.printerName.isEmpty()) printer.setPrinterName(job.printerName);
+    printer.setCopyCount(job.copies);
+    printer.setDocName(job.documentName);
+    printer.setFullPage(true);
+    if (!paintPages(printer, pages) || printer.printerState() == QPrinter::Error)
+        throw DeviceError(QStringLiteral("La impresora \"%1\" no aceptó el trabajo de impresión.")
+                              .arg(job.printerName));
+}
+
+void setPrintCaptureFolder(const QString& folder)
+{
+    QMutexLocker lock(&captureMutex);
+    captureFolder = folder;
+}
+
+std::vector<CapturedJob> capturedJobs()
+{
+    QMutexLocker lock(&captureMutex);
+    return captured;
+}
+
+void clearCapturedJobs()
+{
+    QMutexLocker lock(&captureMutex);
+    captured.clear();
+}
+
+} // namespace zant::devices

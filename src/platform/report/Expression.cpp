@@ -1,0 +1,453 @@
+#include "platform/report/Expression.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/report/ValueFormat.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace zant::report {
+
+namespace {
+
+using Kind = ExpressionNode::Kind;
+
+const QStringList aggregateNames = {QStringLiteral("SUM"), QStringLiteral("AVG"),
+                                    QStringLiteral("COUNT"), QStringLiteral("MIN"),
+                                    QStringLiteral("MAX")};
+
+ExpressionPtr makeNode(Kind kind, QString name = {}, std::vector<ExpressionPtr> args = {})
+{
+    auto node = std::make_shared<ExpressionNode>();
+    node->kind = kind;
+    node->name = std::move(name);
+    node->args = std::move(args);
+    return node;
+}
+
+class Parser
+{
+public:
+    explicit Parser(const QString& text) : text_(text) {}
+
+    ExpressionPtr parse()
+    {
+        auto node = parseOr();
+        skipBlanks();
+        if (pos_ < text_.size()) fail(QStringLiteral("texto sobrante"));
+        return node;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& why) const
+    {
+        throw ReportError(
+            QStringLiteral("La expresión [%1] del reporte no es válida (%2).").arg(text_, why));
+    }
+
+    void skipBlanks()
+    {
+        while (pos_ < text_.size() && text_[pos_].isSpace()) ++pos_;
+    }
+
+    bool peek(QStringView token)
+    {
+        skipBlanks();
+        return QStringView(text_).mid(pos_).startsWith(token, Qt::CaseInsensitive);
+    }
+
+    bool accept(QStringView token)
+    {
+        if (!peek(token)) return false;
+        pos_ += token.size();
+        return true;
+    }
+
+    // A word operator only when it stands alone ("and" but not "andres").
+    bool acceptWord(QStringView word)
+    {
+        if (!peek(word)) return false;
+        const qsizetype end = pos_ + word.size();
+        if (end < text_.size() && (text_[end].isLetterOrNumber() || text_[end] == u'_'))
+            return false;
+        pos_ = end;
+        return true;
+    }
+
+    void expect(QChar c)
+    {
+        skipBlanks();
+        if (pos_ >= text_.size() || text_[pos_] != c) fail(QStringLiteral("falta '%1'").arg(c));
+        ++pos_;
+    }
+
+    ExpressionPtr binary(const QString& op, ExpressionPtr left, ExpressionPtr right)
+    {
+        return makeNode(Kind::Binary, op, {std::move(left), std::move(right)});
+    }
+
+    ExpressionPtr parseOr()
+    {
+        auto left = parseAnd();
+        while (acceptWord(u"or")) left = binary(QStringLiteral("or"), left, parseAnd());
+        return left;
+    }
+
+    ExpressionPtr parseAnd()
+    {
+        auto left = parseNot();
+        while (acceptWord(u"and")) left = binary(QStringLiteral("and"), left, parseNot());
+        return left;
+    }
+
+    ExpressionPtr parseNot()
+    {
+        if (acceptWord(u"not")) return makeNode(Kind::Unary, QStringLiteral("not"), {parseNot()});
+        return parseComparison();
+    }
+
+    ExpressionPtr parseComparison()
+    {
+        auto left = parseSum();
+        for (const char* op : {"<>", "<=", ">=", "=", "<", ">"}) {
+            const QString token = QLatin1String(op);
+            if (accept(token)) return binary(token, left, parseSum());
+        }
+        return left;
+    }
+
+    ExpressionPtr parseSum()
+    {
+        auto left = parseProduct();
+        for (;;) {
+            if (accept(u"+")) left = binary(QStringLiteral("+"), left, parseProduct());
+            else if (accept(u"-")) left = binary(QStringLiteral("-"), left, parseProduct());
+            else return left;
+        }
+    }
+
+    ExpressionPtr parseProduct()
+    {
+        auto left = parseUnary();
+        for (;;) {
+            if (accept(u"*")) left = binary(QStringLiteral("*"), left, parseUnary());
+            else if (accept(u"/")) left = binary(QStringLiteral("/"), left, parseUnary());
+            else return left;
+        }
+    }
+
+    ExpressionPtr parseUnary()
+    {
+        if (accept(u"-")) return makeNode(Kind::Unary, QStringLiteral("-"), {parseUnary()});
+        return parsePrimary();
+    }
+
+    QString quoted(QChar quote)
+    {
+        QString value;
+        for (;;) {
+            if (pos_ >= text_.size()) fail(QStringLiteral("falta %1 de cierre").arg(quote));
+            const QChar c = text_[pos_++];
+            if (c == quote) {
+                if (pos_ < text_.size() && text_[pos_] == quote) {
+                    value += quote;
+                    ++pos_;
+                    continue;
+                }
+                return value;
+            }
+            value += c;
+        }
+    }
+
+    QString identifier()
+    {
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() &&
+               (text_[pos_].isLetterOrNumber() || text_[pos_] == u'_' || text_[pos_] == u'#'))
+            ++pos_;
+        return text_.mid(start, pos_ - start);
+    }
+
+    ExpressionPtr parsePrimary()
+    {
+        skipBlanks();
+        if (pos_ >= text_.size()) fail(QStringLiteral("falta un valor"));
+        const QChar c = text_[pos_];
+        if (c == u'(') {
+            ++pos_;
+            auto inner = parseOr();
+            expect(u')');
+            return inner;
+        }
+        if (c == u'\'') {
+            ++pos_;
+            auto node = makeNode(Kind::Literal);
+            std::const_pointer_cast<ExpressionNode>(node)->value = quoted(u'\'');
+            return node;
+        }
+        if (c.isDigit()) {
+            const qsizetype start = pos_;
+            while (pos_ < text_.size() && (text_[pos_].isDigit() || text_[pos_] == u'.')) ++pos_;
+            bool ok = false;
+            const double number = text_.mid(start, pos_ - start).toDouble(&ok);
+            if (!ok) fail(QStringLiteral("número mal escrito"));
+            auto node = std::make_shared<ExpressionNode>();
+            node->value = number;
+            return node;
+        }
+        if (c == u'<') {
+            ++pos_;
+            const QString name = identifier();
+            expect(u'>');
+            return makeNode(Kind::Variable, name);
+        }
+        const QString name = identifier();
+        if (name.isEmpty()) fail(QStringLiteral("carácter '%1' inesperado").arg(c));
+        if (name.endsWith(u'#')) return makeNode(Kind::Special, name);
+        skipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == u'.') {
+            ++pos_;
+            auto node = std::make_shared<ExpressionNode>();
+            node->kind = Kind::Field;
+            node->name = name;
+            if (pos_ < text_.size() && text_[pos_] == u'"') {
+                ++pos_;
+                node->field = quoted(u'"');
+            } else {
+                node->field = identifier();
+            }
+            if (node->field.isEmpty()) fail(QStringLiteral("falta el nombre del campo"));
+            return node;
+        }
+        if (accept(u"(")) return parseCall(name.toUpper());
+        return makeNode(Kind::Variable, name);
+    }
+
+    ExpressionPtr parseCall(const QString& name)
+    {
+        auto node = std::make_shared<ExpressionNode>();
+        node->kind = aggregateNames.contains(name) ? Kind::Aggregate : Kind::Call;
+        node->name = name;
+        if (!accept(u")")) {
+            do {
+                if (node->kind == Kind::Aggregate && node->args.size() == 1) {
+                    skipBlanks();
+                    node->field = identifier();
+                    if (node->field.isEmpty()) fail(QStringLiteral("falta el nombre de la banda"));
+                } else {
+                    node->args.push_back(parseOr());
+                }
+            } while (accept(u","));
+            expect(u')');
+        }
+        if (node->kind == Kind::Aggregate && node->args.size() != 1 && name != u"COUNT")
+            fail(QStringLiteral("%1 lleva un argumento").arg(name));
+        return node;
+    }
+
+    const QString& text_;
+    qsizetype pos_ = 0;
+};
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    double x = 0, y = 0;
+    if (isNumeric(a, &x) && isNumeric(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+double numberOf(const QVariant& value)
+{
+    double number = 0;
+    isNumeric(value, &number);
+    return number;
+}
+
+QVariant evaluateBinary(const ExpressionNode& node, ExpressionContext& context)
+{
+    const QString& op = node.name;
+    const QVariant left = evaluate(*node.args[0], context);
+    if (op == u"and") return isTrue(left) && isTrue(evaluate(*node.args[1], context));
+    if (op == u"or") return isTrue(left) || isTrue(evaluate(*node.args[1], context));
+    const QVariant right = evaluate(*node.args[1], context);
+    if (op == u"+") {
+        // Texts join even when they hold digits, as Pascal's + does with strings.
+        const bool texts = left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString;
+        double x = 0, y = 0;
+        if (!texts && isNumeric(left, &x) && isNumeric(right, &y)) return x + y;
+        return left.toString() + right.toString();
+    }
+    if (op == u"-") return numberOf(left) - numberOf(right);
+    if (op == u"*") return numberOf(left) * numberOf(right);
+    if (op == u"/") {
+        const double divisor = numberOf(right);
+        if (divisor == 0) return 0.0; // a report shows 0 rather than stop on an empty period
+        return numberOf(left) / divisor;
+    }
+    const int order = compareValues(left, right);
+    if (op == u"=") return order == 0;
+    if (op == u"<>") return order != 0;
+    if (op == u"<") return order < 0;
+    if (op == u">") return order > 0;
+    if (op == u"<=") return order <= 0;
+    return order >= 0;
+}
+
+QVariant evaluateCall(const ExpressionNode& node, ExpressionContext& context)
+{
+    const auto arg = [&](std::size_t i) {
+        if (i >= node.args.size())
+            throw ReportError(QStringLiteral("Faltan argumentos en la función %1 del reporte.")
+                                  .arg(node.name));
+        return evaluate(*node.args[i], context);
+    };
+    const QString& name = node.name;
+    if (name == u"IIF") return isTrue(arg(0)) ? arg(1) : arg(2);
+    if (name == u"FORMATFLOAT") return formatFloat(arg(0).toString(), numberOf(arg(1)));
+    if (name == u"FORMATDATETIME") return formatDateTime(arg(0).toString(), arg(1));
+    if (name == u"FORMAT") return formatPercent(arg(0).toString(), arg(1));
+    if (name == u"TRIM") return arg(0).toString().trimmed();
+    if (name == u"UPPERCASE") return arg(0).toString().toUpper();
+    if (name == u"LOWERCASE") return arg(0).toString().toLower();
+    if (name == u"LENGTH") return arg(0).toString().size();
+    throw ReportError(QStringLiteral("La función %1 no existe en los reportes.").arg(name));
+}
+
+} // namespace
+
+ExpressionPtr parseExpression(const QString& text) { return Parser(text).parse(); }
+
+bool isNumeric(const QVariant& value, double* number)
+{
+    double result = 0;
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        result = value.toDouble(&ok);
+        break;
+    case QMetaType::Bool:
+        result = value.toBool() ? 1 : 0;
+        ok = true;
+        break;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        if (!text.isEmpty()) result = text.toDouble(&ok);
+        break;
+    }
+    default:
+        break;
+    }
+    if (ok && number) *number = result;
+    return ok && std::isfinite(result);
+}
+
+bool isTrue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    double number = 0;
+    if (isNumeric(value, &number)) return number != 0;
+    const QString text = value.toString();
+    return !text.isEmpty() && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+QVariant evaluate(const ExpressionNode& node, ExpressionContext& context)
+{
+    switch (node.kind) {
+    case Kind::Literal:
+        return node.value;
+    case Kind::Field:
+        return context.fieldValue(node.name, node.field);
+    case Kind::Variable:
+        return context.variableValue(node.name);
+    case Kind::Special:
+        return context.specialValue(node.name);
+    case Kind::Unary: {
+        const QVariant operand = evaluate(*node.args[0], context);
+        if (node.name == u"not") return !isTrue(operand);
+        return -numberOf(operand);
+    }
+    case Kind::Binary:
+        return evaluateBinary(node, context);
+    case Kind::Call:
+        return evaluateCall(node, context);
+    case Kind::Aggregate:
+        return context.aggregateValue(node);
+    }
+    return {};
+}
+
+void forEachNode(const ExpressionNode& node, const std::function<void(const ExpressionNode&)>& f)
+{
+    f(node);
+    for (const auto& arg : node.args) forEachNode(*arg, f);
+}
+
+bool TextExpression::isConstant() const
+{
+    return std::none_of(parts.begin(), parts.end(), [](const Part& p) { return p.expression; });
+}
+
+TextExpression parseTextExpression(const QString& text)
+{
+    TextExpression result;
+    QString literal;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] != u'[') {
+            literal += text[i++];
+            continue;
+        }
+        // The expression ends at the bracket that closes it, outside quotes.
+        qsizetype depth = 0, j = i;
+        QChar quote;
+        for (; j < text.size(); ++j) {
+            const QChar c = text[j];
+            if (!quote.isNull()) {
+                if (c == quote) quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (c == u'[') {
+                ++depth;
+            } else if (c == u']' && --depth == 0) {
+                break;
+            }
+        }
+        if (j >= text.size())
+            throw ReportError(
+                QStringLiteral("Falta ']' en el texto \"%1\" del reporte.").arg(text));
+        if (!literal.isEmpty()) result.parts.push_back({literal, nullptr});
+        literal.clear();
+        result.parts.push_back({{}, parseExpression(text.mid(i + 1, j - i - 1))});
+        i = j + 1;
+    }
+    if (!literal.isEmpty()) result.parts.push_back({literal, nullptr});
+    return result;
+}
+
+QString evaluateText(const TextExpression& text, ExpressionContext& context, const QString& format,
+                     bool hideZeros)
+{
+    QString out;
+    for (const auto& part : text.parts) {
+        if (!part.expression) {
+            out += part.literal;
+            continue;
+        }
+        const QVariant value = evaluate(*part.expression, context);
+        double number = 0;
+        if (hideZeros && isNumeric(value, &number) && number == 0) continue;
+        out += formatValue(value, format);
+    }
+    return out;
+}
+
+} // namespace zant::report

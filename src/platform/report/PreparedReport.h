@@ -1,0 +1,58 @@
+#pragma once
+
+// Prepared pages: a display list in millimetres that the preview paints, the printer prints and
+// the exporters write.
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace zant::report {
+
+struct TextStyle
+{
+    QString fontFamily;
+    double fontSize = 8; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color = Qt::black;
+    int alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = true;
+};
+
+struct DisplayItem
+{
+    enum class Kind { Text, Line, Bars, Image };
+    Kind kind = Kind::Text;
+    QRectF rect; // page coordinates; a line runs from topLeft to bottomRight
+    QString text;
+    std::shared_ptr<const TextStyle> style; // Text
+    QColor fill;                            // invalid: none
+    int frame = 0;                          // FrameSide bits
+    double penWidth = 0.2;
+    QColor penColor = Qt::black;
+    std::vector<QRectF> bars; // Bars: dark modules, relative to rect's top left
+    QImage image;             // Image
+};
+
+struct PreparedPage
+{
+    QSizeF size; // mm
+    std::vector<DisplayItem> items;
+};
+
+struct PreparedReport
+{
+    std::vector<PreparedPage> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    bool isEmpty() const { return pages.empty(); }
+};
+
+} // namespace zant::report

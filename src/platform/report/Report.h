@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportDataset.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace zant::report {
+
+// A report: a template, the variables and datasets the code hands to it by the names the system
+// fixes for each document, and the pages prepared from them.
+//
+//     Report report;
+//     report.loadFromFile(folder + "NotaMini.fr3");   // a missing file: an empty report
+//     report.setDataset("frxDBDataset1", &ticket);
+//     report.setVariable("Monedero", "120.00");
+//     report.prepare();
+//     printReport(report.prepared(), {printer, copies});
+class Report
+{
+public:
+    // Loads the template; the file name is matched without regard to case. A missing file leaves
+    // the report empty and gives false. A file of another format, or a broken one, throws
+    // ReportError and leaves the report empty.
+    bool loadFromFile(const QString& path);
+    void loadFromData(const QByteArray& xml);
+    void setTemplate(ReportTemplate tpl);
+    // Writes the template back to the file it came from (the designer's save). Throws.
+    void saveToFile(const QString& path) const;
+    void clear();
+
+    const ReportTemplate& reportTemplate() const { return template_; }
+    ReportTemplate& reportTemplate() { return template_; }
+    // The file the template was loaded from; empty when none.
+    QString fileName() const { return fileName_; }
+
+    // Variables keep their values across loads: they may be set before or after the template.
+    void setVariable(const QString& name, const QVariant& value);
+    QVariant variable(const QString& name) const;
+    void clearVariables() { variables_.clear(); }
+
+    // The dataset is not owned; null removes the name.
+    void setDataset(const QString& name, ReportDataset* dataset);
+    ReportDataset* dataset(const QString& name) const;
+
+    // Lays the template out into pages, discarding earlier ones. An empty template gives no pages.
+    // Throws ReportError.
+    void prepare();
+    const PreparedReport& prepared() const { return prepared_; }
+
+    // Names of the datasets the template reads, in the order it names them.
+    QStringList usedDatasets() const;
+
+private:
+    ReportTemplate template_;
+    QString fileName_;
+    QHash<QString, QVariant> variables_;      // by lower-case name
+    QHash<QString, ReportDataset*> datasets_; // by lower-case name
+    QHash<QString, QString> datasetNames_;    // lower-case -> as given
+    PreparedReport prepared_;
+};
+
+} // namespace zant::report

@@ -1,0 +1,77 @@
+#include "platform/report/ReportDataset.h"
+
+#include "platform/report/ReportError.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <QSqlRecord>
+
+namespace zant::report {
+
+int ReportDataset::fieldIndex(const QString& name) const
+{
+    const QStringList names = fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+MemoryDataset::MemoryDataset(QStringList fields, QList<QVariantList> rows)
+    : fields_(std::move(fields)), rows_(std::move(rows))
+{
+}
+
+QVariant MemoryDataset::value(int row, int field) const
+{
+    if (row < 0 || row >= rows_.size() || field < 0 || field >= rows_[row].size()) return {};
+    return rows_[row][field];
+}
+
+SqlDataset::SqlDataset(QString connectionName, QString statement, QVariantMap parameters)
+    : connectionName_(std::move(connectionName)), statement_(std::move(statement)),
+      parameters_(std::move(parameters))
+{
+}
+
+void SqlDataset::setStatement(const QString& statement, const QVariantMap& parameters)
+{
+    close();
+    statement_ = statement;
+    parameters_ = parameters;
+}
+
+void SqlDataset::close()
+{
+    open_ = false;
+    fields_.clear();
+    rows_.clear();
+}
+
+void SqlDataset::open()
+{
+    close();
+    QSqlQuery query;
+    try {
+        query = db::exec(QSqlDatabase::database(connectionName_, false), statement_, parameters_);
+    } catch (const db::DbError& e) {
+        throw ReportError(e.message());
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) fields_.append(record.fieldName(i));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i) row.append(query.value(i));
+        rows_.append(std::move(row));
+    }
+    open_ = true;
+}
+
+QVariant SqlDataset::value(int row, int field) const
+{
+    if (row < 0 || row >= rows_.size() || field < 0 || field >= rows_[row].size()) return {};
+    return rows_[row][field];
+}
+
+} // namespace zant::report

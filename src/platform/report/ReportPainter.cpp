@@ -1,0 +1,121 @@
+#include "platform/report/ReportPainter.h"
+
+#include "platform/report/ReportTemplate.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <unordered_map>
+
+namespace zant::report {
+
+namespace {
+
+// Painting works in tenths of a millimetre so that fonts are laid out at a comfortable size
+// whatever the zoom; measuring uses a device of 254 dpi, where a tenth of a millimetre is a pixel.
+constexpr double UnitsPerMm = 10;
+constexpr double MeasureDpi = 254;
+
+QFont fontFor(const TextStyle& style, double deviceDpi)
+{
+    QFont font(style.fontFamily);
+    font.setPointSizeF(std::max(0.5, style.fontSize * MeasureDpi / deviceDpi));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+const QImage& measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(int(MeasureDpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(MeasureDpi / 0.0254 + 0.5));
+        return image;
+    }();
+    return device;
+}
+
+int textFlags(const TextStyle& style)
+{
+    return style.alignment | (style.wordWrap ? int(Qt::TextWordWrap) : 0);
+}
+
+QRectF units(const QRectF& mm)
+{
+    return QRectF(mm.x() * UnitsPerMm, mm.y() * UnitsPerMm, mm.width() * UnitsPerMm,
+                  mm.height() * UnitsPerMm);
+}
+
+void paintFrame(QPainter& painter, const DisplayItem& item)
+{
+    if (!item.frame) return;
+    painter.setPen(QPen(item.penColor, item.penWidth * UnitsPerMm, Qt::SolidLine, Qt::SquareCap));
+    const QRectF r = units(item.rect);
+    if (item.frame & FrameLeft) painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (item.frame & FrameTop) painter.drawLine(r.topLeft(), r.topRight());
+    if (item.frame & FrameRight) painter.drawLine(r.topRight(), r.bottomRight());
+    if (item.frame & FrameBottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+} // namespace
+
+QSizeF measureText(const TextStyle& style, const QString& text, double widthMm)
+{
+    const QFontMetricsF metrics(fontFor(style, MeasureDpi), &measureDevice());
+    const double width = std::max(0.0, widthMm - 2 * TextPadding) * UnitsPerMm;
+    const QRectF box = style.wordWrap && width > 0
+                           ? metrics.boundingRect(QRectF(0, 0, width, 1e6), textFlags(style), text)
+                           : metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), style.alignment, text);
+    return QSizeF(box.width() / UnitsPerMm + 2 * TextPadding, box.height() / UnitsPerMm);
+}
+
+void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm,
+               const QRectF& highlight)
+{
+    painter.save();
+    painter.scale(pixelsPerMm / UnitsPerMm, pixelsPerMm / UnitsPerMm);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    std::unordered_map<const TextStyle*, QFont> fonts;
+    for (const DisplayItem& item : page.items) {
+        switch (item.kind) {
+        case DisplayItem::Kind::Text: {
+            if (item.fill.isValid()) painter.fillRect(units(item.rect), item.fill);
+            paintFrame(painter, item);
+            if (item.text.isEmpty() || !item.style) break;
+            auto found = fonts.find(item.style.get());
+            if (found == fonts.end())
+                found = fonts.emplace(item.style.get(), fontFor(*item.style, dpi)).first;
+            painter.setFont(found->second);
+            painter.setPen(item.style->color);
+            const QRectF box = units(item.rect.adjusted(TextPadding, 0, -TextPadding, 0));
+            painter.drawText(box, textFlags(*item.style), item.text);
+            break;
+        }
+        case DisplayItem::Kind::Line:
+            painter.setPen(QPen(item.penColor, item.penWidth * UnitsPerMm));
+            painter.drawLine(units(item.rect).topLeft(), units(item.rect).bottomRight());
+            break;
+        case DisplayItem::Kind::Bars: {
+            const QRectF r = units(item.rect);
+            for (const QRectF& bar : item.bars)
+                painter.fillRect(units(bar).translated(r.topLeft()), item.penColor);
+            break;
+        }
+        case DisplayItem::Kind::Image:
+            painter.drawImage(units(item.rect), item.image);
+            paintFrame(painter, item);
+            break;
+        }
+    }
+    if (!highlight.isNull()) painter.fillRect(units(highlight), QColor(255, 200, 0, 110));
+    painter.restore();
+}
+
+} // namespace zant::report

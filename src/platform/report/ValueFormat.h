@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace zant::report {
+
+// The text of a value under a display format of a template:
+//  - a format with '%' is Delphi's Format money or number ('%2.2m', '%2.2n');
+//  - dates and times (also texts stored as "yyyy-MM-dd HH:mm:ss") take FormatDateTime patterns
+//    with Spanish names ('dd/mmm/yyyy');
+//  - numbers take FormatFloat patterns ('0.00', '#,##0.00');
+//  - without a format, numbers show as FloatToStr and dates as dd/mm/yyyy (with the time when it
+//    is not midnight); texts stay as they are.
+QString formatValue(const QVariant& value, const QString& format);
+
+QString formatFloat(const QString& pattern, double value);
+QString formatDateTime(const QString& pattern, const QVariant& value);
+// Format('%m'/'%n') for one argument.
+QString formatPercent(const QString& pattern, const QVariant& value);
+
+} // namespace zant::report
