@@ -150,6 +150,7 @@ TEST_F(Arranque, ElPasswordInicialDelAdministradorSeGuardaComoHash)
 TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
 {
     EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato4 = 'Al inicio del día' WHERE Id = 2"));
+    DialogScript guion;
     ASSERT_TRUE(Arrancar());
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Dato1 FROM tbl_app_ConfiguracionV2 WHERE Id = 1")).toString(), hoy);
