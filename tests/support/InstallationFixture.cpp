@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 
+#include <unistd.h>
+
 namespace zant::test {
 
 namespace {
@@ -65,6 +67,16 @@ void copyFresh(const char* file, const QString& destDir)
     QFile(dest).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The programs never write the annex database, so the installations of one run share its file
+// through a hard link instead of copying the catalogues for every test.
+void linkShared(const char* file, const QString& destDir)
+{
+    const QString source = BuiltDatabases::instance().path(file);
+    const QString dest = destDir + QLatin1String(file);
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(dest).constData()) != 0)
+        copyFresh(file, destDir);
+}
+
 } // namespace
 
 TestInstallation::TestInstallation()
@@ -74,8 +86,9 @@ TestInstallation::TestInstallation()
     const QDir rootDir(dir_.path());
     for (const char* folder : {"Compartido", "Reportes", "RestoreReports", "Tmp", "ImgSistema"})
         rootDir.mkpath(QLatin1String(folder));
-    for (const char* file : {mainFile, companionFile, annexFile})
-        copyFresh(file, sharedDir());
+    copyFresh(mainFile, sharedDir());
+    copyFresh(companionFile, sharedDir());
+    linkShared(annexFile, sharedDir());
     files::writeNumberedLines(root() + QStringLiteral("BaseDeDatos.ini"),
                               {sharedDir(), QStringLiteral("Local")});
     QFile settings(root() + QLatin1String(files::InstallSettings::fileName));
@@ -121,6 +134,16 @@ QString TestInstallation::companionDatabase() const
 QString TestInstallation::annexDatabase() const
 {
     return sharedDir() + QLatin1String(annexFile);
+}
+
+void TestInstallation::ownAnnexCopy()
+{
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (db::dataSource(name) == annexDatabase())
+            QSqlDatabase::database(name, false).close();
+    }
+    QFile::remove(annexDatabase());
+    copyFresh(annexFile, sharedDir());
 }
 
 QSqlDatabase TestInstallation::open(const QString& connection, const QString& file)

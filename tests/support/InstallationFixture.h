@@ -45,6 +45,11 @@ public:
     QString companionDatabase() const; // Compartido/ZANT_Com_Caja.mdb
     QString annexDatabase() const;     // Compartido/ZANT_Ane_Caja.mdb
 
+    // The annex database (SAT's catalogues, which the programs only read) is one file shared by
+    // the installations of a test run. A test that writes to it takes a copy of its own first;
+    // connections open on the shared file are closed.
+    void ownAnnexCopy();
+
     // Opens (or re-points) a named connection on one of the installation's files.
     QSqlDatabase open(const QString& connection, const QString& file);
     QSqlDatabase openMain(const QString& connection = mainConnection);

@@ -92,7 +92,8 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
 
 void backupDatabase(const QSqlDatabase& db, const QString& destPath)
 {
-    copyWithBackupApi(nativeHandle(db), dataSource(db.connectionName()), destPath);
+    const QString source = dataSource(db.connectionName());
+    copyWithBackupApi(nativeHandle(db), source.isEmpty() ? db.databaseName() : source, destPath);
 }
 
 void backupDatabase(const QString& sourcePath, const QString& destPath)

@@ -101,3 +101,21 @@ TEST_F(Schema, ShippedScriptsGiveTheExpectedFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TestInstallationAnnex, IsSharedUntilATestTakesItsOwnCopy)
+{
+    test::TestInstallation first;
+    test::TestInstallation second;
+    first.ownAnnexCopy();
+    const QSqlDatabase annex = first.openAnnex();
+    exec(annex, QStringLiteral("CREATE TABLE SoloDeEstaPrueba (x INTEGER)"));
+    const QSqlDatabase other = second.openAnnex(QStringLiteral("CnnAne2"));
+    EXPECT_EQ(scalar(other, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SoloDeEstaPrueba'"))
+                  .toInt(),
+              0);
+    EXPECT_GT(scalar(other, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt(), 0);
+}
+
+} // namespace
