@@ -182,7 +182,7 @@ bool TFrmPrincipal::AvisoExistenciasDelDiaPendiente()
 {
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     if (hoy == Configuracion->UltimaFechaDeInicio->Dat(1)
-        || Configuracion->ConfAvisosInventarios->Dat(4) != QLatin1String("Al inicio del día"))
+        || Configuracion->ConfAvisosInventarios->Dat(4) != QStringLiteral("Al inicio del día"))
         return false;
     Configuracion->UltimaFechaDeInicio->SetDat(1, hoy);
     return true;

@@ -65,4 +65,32 @@ void RegistroDeValores::Escribir(int n, const QString& valor) const
              params);
 }
 
+ValoresMarcadosNil::ValoresMarcadosNil(RegistroDeValores registro)
+    : registro_(std::move(registro))
+    , valores_(registro_.Columnas(), QStringLiteral("nil"))
+{
+}
+
+QString& ValoresMarcadosNil::cache(int n)
+{
+    if (n < 1 || n > valores_.size())
+        throw std::out_of_range("número de valor fuera del registro");
+    return valores_[n - 1];
+}
+
+QString ValoresMarcadosNil::Leer(int n)
+{
+    auto& valor = cache(n);
+    if (valor == QLatin1String("nil"))
+        valor = registro_.Leer(n).value_or(QString());
+    return valor;
+}
+
+void ValoresMarcadosNil::Escribir(int n, const QString& valor)
+{
+    auto& destino = cache(n);
+    registro_.Escribir(n, valor);
+    destino = valor;
+}
+
 } // namespace zant::core

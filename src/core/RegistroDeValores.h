@@ -3,6 +3,7 @@
 // One settings row of numbered text columns (Dato1..Dato20, Valor1..Valor10) found by its key
 // columns: the storage under the setting records and the per-user option records.
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -34,6 +35,24 @@ private:
     QString prefijo_;
     int columnas_;
     QVariantMap llave_;
+};
+
+// The values of one row cached under the mark "nil" for a value not yet read: a value is read
+// while its cache holds "nil" (a missing row reads as empty), and a write reaches the table before
+// the cache, so a failed write leaves the cache as the table is.
+class ValoresMarcadosNil
+{
+public:
+    explicit ValoresMarcadosNil(RegistroDeValores registro);
+
+    QString Leer(int n);
+    void Escribir(int n, const QString& valor);
+
+private:
+    QString& cache(int n);
+
+    RegistroDeValores registro_;
+    QList<QString> valores_;
 };
 
 } // namespace zant::core

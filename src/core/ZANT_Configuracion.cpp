@@ -62,9 +62,8 @@ void TConfGeneral::SetDat(int n, const QString& valor)
 
 TConfigAvisos::TConfigAvisos(int registroId)
     : id_(registroId)
-    , registro_(registroPorId("tbl_app_ConfAvisos", registroId))
+    , datos_(registroPorId("tbl_app_ConfAvisos", registroId))
 {
-    dato_.fill(Nil);
     auto q = db::exec(core::Conexion(core::CnnPrincipal),
                       QStringLiteral("SELECT Usuario FROM tbl_app_ConfAvisosUsuarios WHERE Aviso = :aviso"),
                       {{QStringLiteral("aviso"), id_}});
@@ -74,18 +73,12 @@ TConfigAvisos::TConfigAvisos(int registroId)
 
 QString TConfigAvisos::Dat(int n)
 {
-    if (n < 1 || n > 20)
-        throw std::out_of_range("número de valor fuera del registro");
-    auto& dato = dato_[n - 1];
-    if (dato == Nil)
-        dato = registro_.Leer(n).value_or(QString());
-    return dato;
+    return datos_.Leer(n);
 }
 
 void TConfigAvisos::SetDat(int n, const QString& valor)
 {
-    registro_.Escribir(n, valor);
-    dato_[n - 1] = valor;
+    datos_.Escribir(n, valor);
 }
 
 bool TConfigAvisos::RecibeAviso(int usuario)

@@ -55,8 +55,7 @@ public:
 
 private:
     int id_;
-    zant::core::RegistroDeValores registro_;
-    std::array<QString, 20> dato_;
+    zant::core::ValoresMarcadosNil datos_;
     int usuarioConsultado_ = 0;
     bool resultadoUsuarioConsultado_ = false;
     QList<int> usuarios_;

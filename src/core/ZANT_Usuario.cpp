@@ -28,34 +28,25 @@ constexpr std::array<Campo, 35> CamposPorOpcion{
     &TUsuario::ConfPantallaBuscarOrdenesdeTrabajo3,
 };
 
-const QString Nil = QStringLiteral("nil");
-
 } // namespace
 
 TUsuarioSettings::TUsuarioSettings(int usuarioId, int registroId)
     : id_(registroId)
     , usuario_(usuarioId)
-    , registro_(QString::fromLatin1(core::CnnPrincipal), QStringLiteral("tbl_app_personalizacion"),
-                QStringLiteral("Valor"), 10,
-                {{QStringLiteral("usuario"), usuarioId}, {QStringLiteral("Opcion"), registroId}})
+    , valores_(core::RegistroDeValores(
+          QString::fromLatin1(core::CnnPrincipal), QStringLiteral("tbl_app_personalizacion"), QStringLiteral("Valor"),
+          10, {{QStringLiteral("usuario"), usuarioId}, {QStringLiteral("Opcion"), registroId}}))
 {
-    valor_.fill(Nil);
 }
 
 QString TUsuarioSettings::ObtenerValor(int n)
 {
-    if (n < 1 || n > 10)
-        throw std::out_of_range("número de valor fuera del registro");
-    auto& valor = valor_[n - 1];
-    if (valor == Nil)
-        valor = registro_.Leer(n).value_or(QString());
-    return valor;
+    return valores_.Leer(n);
 }
 
 void TUsuarioSettings::GuardarValor(int n, const QString& valor)
 {
-    registro_.Escribir(n, valor);
-    valor_[n - 1] = valor;
+    valores_.Escribir(n, valor);
 }
 
 bool TUsuario::SelUsuarioPorId(int idUsuario)

@@ -28,8 +28,7 @@ public:
 private:
     int id_;
     int usuario_;
-    zant::core::RegistroDeValores registro_;
-    std::array<QString, 10> valor_;
+    zant::core::ValoresMarcadosNil valores_;
 };
 
 class TUsuario

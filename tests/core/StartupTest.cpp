@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "core/Conexiones.h"
+#include "core/Inicio.h"
 #include "platform/db/Connection.h"
 #include "platform/files/NumberedLines.h"
 #include "platform/text/Locale.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -150,6 +154,7 @@ TEST_F(Arranque, ElPasswordInicialDelAdministradorSeGuardaComoHash)
 TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
 {
     EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato4 = 'Al inicio del día' WHERE Id = 2"));
+    DialogScript guion;
     ASSERT_TRUE(Arrancar());
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Dato1 FROM tbl_app_ConfiguracionV2 WHERE Id = 1")).toString(), hoy);
@@ -216,6 +221,38 @@ TEST_F(Arranque, UnaSegundaPasadaConservaLoQueLaEmpresaNoTrae)
     EXPECT_TRUE(principal->ConfDireccion1.isEmpty());
     EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Mi Empresa"));
     EXPECT_EQ(principal->ConfImpresora, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Arranque, ElProgramaLlegaALaVentanaPrincipalTrasElAcceso)
+{
+    AjusteDeInstalacion(QLatin1String(ClavePasswordInicialAdministrador), QStringLiteral("Inicio1"));
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmLogin")).acceptModal([](QDialog* dialogo) {
+        dialogo->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("admin"));
+        dialogo->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("Inicio1"));
+        dialogo->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        // Once the login is through, the main window is up and the test closes it.
+        QTimer::singleShot(0, [] {
+            ASSERT_NE(FrmPrincipal, nullptr);
+            EXPECT_TRUE(FrmPrincipal->isVisible());
+            EXPECT_EQ(FrmPrincipal->NombreUsuario, QStringLiteral("Administrador"));
+            FrmPrincipal->close();
+        });
+    });
+    EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
+    EXPECT_EQ(FrmPrincipal, nullptr);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("ZANT Caja 7"));
+}
+
+TEST_F(Arranque, CancelarElAccesoTerminaElPrograma)
+{
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmLogin")).rejectModal();
+    EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
 }
 
 } // namespace
