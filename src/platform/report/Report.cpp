@@ -121,10 +121,11 @@ private:
 
     // --- aggregates -----------------------------------------------------------------------
 
-    const Band* findDataBand(const QString& name) const
+    // The first data band of the page, details included, that the test accepts.
+    const Band* findDataBand(const std::function<bool(const Band&)>& test) const
     {
         std::function<const Band*(const Band&)> search = [&](const Band& band) -> const Band* {
-            if (band.name.compare(name, Qt::CaseInsensitive) == 0) return &band;
+            if (test(band)) return &band;
             for (const Band& detail : band.details)
                 if (const Band* found = search(detail)) return found;
             return nullptr;
@@ -134,23 +135,16 @@ private:
         return nullptr;
     }
 
+    // The band whose dataset the aggregate's argument reads.
     const Band* dataBandReading(const ExpressionNode& argument) const
     {
         QString dataset;
         forEachNode(argument, [&](const ExpressionNode& n) {
             if (n.kind == ExpressionNode::Kind::Field && dataset.isEmpty()) dataset = n.name;
         });
-        const Band* first = nullptr;
-        std::function<const Band*(const Band&)> search = [&](const Band& band) -> const Band* {
-            if (!first) first = &band;
-            if (band.dataset.compare(dataset, Qt::CaseInsensitive) == 0) return &band;
-            for (const Band& detail : band.details)
-                if (const Band* found = search(detail)) return found;
-            return nullptr;
-        };
-        for (const Band& band : page_->data)
-            if (const Band* found = search(band)) return found;
-        return first;
+        return findDataBand([&](const Band& band) {
+            return band.dataset.compare(dataset, Qt::CaseInsensitive) == 0;
+        });
     }
 
     void collectAggregates(const Band* band, const Band* owner, const Band* resetAfter)
@@ -171,7 +165,10 @@ private:
                     if (n.kind != ExpressionNode::Kind::Aggregate) return;
                     Accumulator acc;
                     acc.argument = n.args.empty() ? nullptr : n.args[0].get();
-                    if (!n.field.isEmpty()) acc.source = findDataBand(n.field);
+                    if (!n.field.isEmpty())
+                        acc.source = findDataBand([&](const Band& band) {
+                            return band.name.compare(n.field, Qt::CaseInsensitive) == 0;
+                        });
                     else if (owner) acc.source = owner;
                     else if (acc.argument) acc.source = dataBandReading(*acc.argument);
                     if (!acc.source && !page_->data.empty()) acc.source = &page_->data.front();

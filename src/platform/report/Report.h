@@ -51,6 +51,12 @@ public:
     void prepare();
     const PreparedReport& prepared() const { return prepared_; }
 
+    // Where the report prints: a printer by name (empty: the default printer) and the copies.
+    void setPrinterName(const QString& name) { printerName_ = name; }
+    QString printerName() const { return printerName_; }
+    void setCopies(int copies) { copies_ = copies; }
+    int copies() const { return copies_; }
+
     // Names of the datasets the template reads, in the order it names them.
     QStringList usedDatasets() const;
 
@@ -61,6 +67,8 @@ private:
     QHash<QString, ReportDataset*> datasets_; // by lower-case name
     QHash<QString, QString> datasetNames_;    // lower-case -> as given
     PreparedReport prepared_;
+    QString printerName_;
+    int copies_ = 1;
 };
 
 } // namespace zant::report

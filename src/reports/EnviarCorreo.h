@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/net/ConnectionSettings.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Enviar por Correo Electrónico": sends the report the preview exported as a PDF through the
+// shop's SMTP account. Created once at start and shown modally (FrmEnviarCorreo).
+class TFrmEnviarCorreo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmEnviarCorreo(QWidget* parent = nullptr);
+
+    QLineEdit* TxtPara;
+    QLineEdit* TxtCopia;
+    QLineEdit* TxtTitulo;
+    QLabel* LblAdjuntos;
+    QPushButton* Button1; // "Clientes"
+    QPushButton* Button3; // "Enviar"
+    QPlainTextEdit* TxtMensaje;
+
+    QString AdjuntoRuta;
+    QString AdjuntoNombre;
+    QString CajaDeTexto; // "Para" or "Copia": the address box left last
+
+    QString ConfCuenta;
+    QString ConfSMTPServer;
+    QString ConfSMPTUser;
+    QString ConfSMTPPass;
+    QString ConfSMTPPuerto;
+
+    // Time-outs and trusted roots of the SMTP connection (tests point it at their own CA).
+    zant::net::ConnectionSettings ConexionSmtp;
+
+    // Opens the customer finder as caller kind 11; wired when the finder is built.
+    std::function<void(TFrmEnviarCorreo*)> AbrirBuscadorClientes;
+
+    // The account for this sending: the settings' one, or the installation's fallback when the
+    // settings name no sender.
+    void Activar();
+    // The finder's kind 11: the customer's addresses by CajaDeTexto.
+    void AgregarCliente(const QString& correo, const QString& correo2);
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The pre-created instance; created on first use when the start-up has not made it.
+TFrmEnviarCorreo* frmEnviarCorreo();
+void setFrmEnviarCorreo(TFrmEnviarCorreo* dialog);
+
+// The message text as it is sent: the memo's lines joined by CR LF and the closing lines.
+QString cuerpoCorreo(const QString& mensaje);

@@ -1,0 +1,392 @@
+#include "reports/ReportePers.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/text/Delphi.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "reports/ConfReportes.h"
+#include "reports/EnviarCorreo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using zant::report::ExportFormat;
+
+namespace {
+
+constexpr double PasoZoom = 0.25;
+constexpr int ItemAnchoPagina = 6;
+constexpr int ItemPaginaCompleta = 7;
+const double zoomsFijos[] = {0.25, 0.5, 0.75, 1.0, 1.5, 2.0};
+
+QPointer<TFrmPrevisualizacion> previsualizacion;
+
+QString filtroDe(ExportFormat formato, const char* texto)
+{
+    QString nombre = QString::fromUtf8(texto);
+    nombre.remove(QLatin1String("..."));
+    return QStringLiteral("%1|*.%2").arg(nombre, zant::report::exportExtension(formato));
+}
+
+// "Configuración de Página": paper, orientation and margins of every page of the template.
+class TFrmConfiguracionPagina : public QDialog
+{
+public:
+    explicit TFrmConfiguracionPagina(const zant::report::ReportPage& pagina, QWidget* parent)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("FrmConfiguracionPagina"));
+        setWindowTitle(QStringLiteral("Configuración de Página"));
+        auto* form = new QFormLayout(this);
+        Orientacion = new QComboBox(this);
+        Orientacion->setObjectName(QStringLiteral("CmbOrientacion"));
+        Orientacion->addItems({QStringLiteral("Vertical"), QStringLiteral("Horizontal")});
+        Orientacion->setCurrentIndex(pagina.orientation == zant::report::Orientation::Landscape);
+        form->addRow(QStringLiteral("Orientación:"), Orientacion);
+        const auto medida = [&](const char* nombre, const QString& etiqueta, double valor) {
+            auto* caja = new QDoubleSpinBox(this);
+            caja->setObjectName(QLatin1String(nombre));
+            caja->setRange(0, 2000);
+            caja->setDecimals(1);
+            caja->setSuffix(QStringLiteral(" mm"));
+            caja->setValue(valor);
+            form->addRow(etiqueta, caja);
+            return caja;
+        };
+        Ancho = medida("TxtAncho", QStringLiteral("Ancho:"), pagina.width);
+        Alto = medida("TxtAlto", QStringLiteral("Alto:"), pagina.height);
+        Izquierdo = medida("TxtIzquierdo", QStringLiteral("Margen izquierdo:"), pagina.marginLeft);
+        Superior = medida("TxtSuperior", QStringLiteral("Margen superior:"), pagina.marginTop);
+        Derecho = medida("TxtDerecho", QStringLiteral("Margen derecho:"), pagina.marginRight);
+        Inferior = medida("TxtInferior", QStringLiteral("Margen inferior:"), pagina.marginBottom);
+        auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+        botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+        connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        form->addRow(botones);
+    }
+
+    void aplicar(zant::report::ReportPage& pagina) const
+    {
+        pagina.orientation = Orientacion->currentIndex() == 1 ? zant::report::Orientation::Landscape
+                                                               : zant::report::Orientation::Portrait;
+        if (Ancho->value() > 0) pagina.width = Ancho->value();
+        if (Alto->value() > 0) pagina.height = Alto->value();
+        pagina.marginLeft = Izquierdo->value();
+        pagina.marginTop = Superior->value();
+        pagina.marginRight = Derecho->value();
+        pagina.marginBottom = Inferior->value();
+    }
+
+    QComboBox* Orientacion;
+    QDoubleSpinBox *Ancho, *Alto, *Izquierdo, *Superior, *Derecho, *Inferior;
+};
+
+} // namespace
+
+const std::vector<TFormatoExportacion>& formatosExportacion()
+{
+    static const std::vector<TFormatoExportacion> formatos = {
+        {0, "Archivo PDF...", ExportFormat::Pdf},
+        {1, "Microsoft Excel 2007 XML...", std::nullopt},
+        {2, "Microsoft Word 2007 XML...", std::nullopt},
+        {3, "Microsoft PowerPoint 2007 XML...", std::nullopt},
+        {4, "Archivo HTML5 Layered...", std::nullopt},
+        {5, "Imagen JPEG...", ExportFormat::Jpeg},
+        {6, "Archivo HTML...", ExportFormat::Html},
+        {7, "Tabla Excel (OLE)...", std::nullopt},
+        {8, "Tabla Excel (XML)...", std::nullopt},
+        {9, "Archivo RTF...", std::nullopt},
+        {10, "Imagen BMP...", ExportFormat::Bmp},
+        {11, "Archivo de Texto...", ExportFormat::Text},
+        {12, "Imagen TIFF...", ExportFormat::Tiff},
+        {13, "Imagen Gif...", std::nullopt},
+        {14, "Archivo CSV...", ExportFormat::Csv},
+        {15, "Hoja de Cálculo OpenOffice...", std::nullopt},
+        {16, "Texto OpenOffice...", std::nullopt},
+        {17, "dBase (DBF)...", std::nullopt},
+        {18, "Fichero Excel 97/2000/XP...", std::nullopt},
+        {19, "Archivo HTML4 Layered...", std::nullopt},
+        {20, "Archivo SVG...", ExportFormat::Svg},
+    };
+    return formatos;
+}
+
+QString textoZoom(double zoom)
+{
+    return zant::text::FormatFloat(QStringLiteral("0.##"), zoom * 100) + u'%';
+}
+
+TFraReportePers::TFraReportePers(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FraReportePers"));
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedHeight(41);
+    auto* barra = new QHBoxLayout(panel);
+    barra->setContentsMargins(2, 2, 2, 2);
+    const auto boton = [&](const char* nombre, const QString& pista, const char* icono) {
+        auto* b = new QPushButton(panel);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolTip(pista);
+        b->setIcon(QIcon::fromTheme(QLatin1String(icono)));
+        if (b->icon().isNull()) b->setText(pista);
+        b->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(b);
+        return b;
+    };
+    Button1 = boton("Button1", QStringLiteral("Imprimir"), "document-print");
+    Button6 = boton("Button6", QStringLiteral("Guardar Como..."), "document-save-as");
+    CmbExportar = new QComboBox(panel);
+    CmbExportar->setObjectName(QStringLiteral("CmbExportar"));
+    for (const auto& formato : formatosExportacion())
+        if (formato.Formato) CmbExportar->addItem(QString::fromUtf8(formato.Texto), formato.Item);
+    barra->addWidget(CmbExportar);
+    Button7 = boton("Button7", QStringLiteral("Enviar por correo electrónico"), "mail-send");
+    Button10 = boton("Button10", QStringLiteral("Buscar"), "edit-find");
+    Button8 = boton("Button8", QStringLiteral("Disminuir"), "zoom-out");
+    CmbZoom = new QComboBox(panel);
+    CmbZoom->setObjectName(QStringLiteral("CmbZoom"));
+    CmbZoom->setEditable(true);
+    CmbZoom->addItems({QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
+                       QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
+                       QStringLiteral("Ancho Página"), QStringLiteral("Toda la Página")});
+    CmbZoom->setCurrentIndex(3);
+    barra->addWidget(CmbZoom);
+    Button9 = boton("Button9", QStringLiteral("Aumentar"), "zoom-in");
+    Button2 = boton("Button2", QStringLiteral("Primer Página"), "go-first");
+    Button3 = boton("Button3", QStringLiteral("Página Anterior"), "go-previous");
+    TxtPagina = new QLineEdit(panel);
+    TxtPagina->setObjectName(QStringLiteral("TxtPagina"));
+    QFont fuente = TxtPagina->font();
+    fuente.setPixelSize(19);
+    TxtPagina->setFont(fuente);
+    TxtPagina->setFixedWidth(60);
+    barra->addWidget(TxtPagina);
+    Button4 = boton("Button4", QStringLiteral("Siguiente Página"), "go-next");
+    Button5 = boton("Button5", QStringLiteral("Última Página"), "go-last");
+    Button11 = boton("Button11", QStringLiteral("Configuración de Página"), "document-page-setup");
+    barra->addStretch(1);
+    Button12 = new QPushButton(QStringLiteral("Cerrar"), panel);
+    Button12->setObjectName(QStringLiteral("Button12"));
+    Button12->setVisible(false);
+    barra->addWidget(Button12);
+
+    Reporte = new zant::report::ReportPreview(this);
+    Reporte->setObjectName(QStringLiteral("Reporte"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel);
+    layout->addWidget(Reporte, 1);
+
+    using zant::ui::guarded;
+    const auto comando = [this](auto accion) {
+        return guarded(this, [this, accion] {
+            accion();
+            enfocarReporte();
+        });
+    };
+    connect(Button1, &QPushButton::clicked, this, comando([this] { Imprimir(); }));
+    connect(Button6, &QPushButton::clicked, this, [this] { CmbExportar->showPopup(); });
+    connect(CmbExportar, &QComboBox::activated, this,
+            comando([this] { Exportar(CmbExportar->currentData().toInt()); }));
+    connect(Button7, &QPushButton::clicked, this, comando([this] { EnviarPorCorreo(); }));
+    connect(Button10, &QPushButton::clicked, this, comando([this] { Buscar(); }));
+    connect(Button8, &QPushButton::clicked, this, comando([this] {
+                Reporte->setZoom(Reporte->zoom() - PasoZoom);
+                mostrarZoom();
+            }));
+    connect(Button9, &QPushButton::clicked, this, comando([this] {
+                Reporte->setZoom(Reporte->zoom() + PasoZoom);
+                mostrarZoom();
+            }));
+    connect(CmbZoom, &QComboBox::activated, this,
+            comando([this] { CambiarZoom(CmbZoom->currentIndex()); }));
+    connect(Button2, &QPushButton::clicked, this, comando([this] { Reporte->setCurrentPage(1); }));
+    connect(Button3, &QPushButton::clicked, this,
+            comando([this] { Reporte->setCurrentPage(Reporte->currentPage() - 1); }));
+    connect(Button4, &QPushButton::clicked, this,
+            comando([this] { Reporte->setCurrentPage(Reporte->currentPage() + 1); }));
+    connect(Button5, &QPushButton::clicked, this,
+            comando([this] { Reporte->setCurrentPage(Reporte->pageCount()); }));
+    connect(TxtPagina, &QLineEdit::returnPressed, this,
+            comando([this] { IrAPagina(TxtPagina->text()); }));
+    connect(Button11, &QPushButton::clicked, this, comando([this] { ConfigurarPagina(); }));
+    connect(Reporte, &zant::report::ReportPreview::pageChanged, this,
+            [this](int page) { TxtPagina->setText(QString::number(page)); });
+}
+
+void TFraReportePers::setReport(zant::report::Report* report) { report_ = report; }
+
+void TFraReportePers::ShowPreparedReport()
+{
+    Reporte->showPages(report_ ? &report_->prepared() : nullptr);
+    TxtPagina->setText(Reporte->pageCount() ? QStringLiteral("1") : QString());
+}
+
+void TFraReportePers::enfocarReporte() { Reporte->setFocus(); }
+
+void TFraReportePers::mostrarZoom() { CmbZoom->setEditText(textoZoom(Reporte->zoom())); }
+
+void TFraReportePers::Imprimir()
+{
+    if (!report_) return;
+    const auto eleccion = zant::ui::printDialog({report_->printerName(), report_->copies()});
+    if (!eleccion) return;
+    zant::report::printReport(report_->prepared(),
+                              {eleccion->printerName, eleccion->copies, NombreReporte});
+}
+
+void TFraReportePers::Exportar(int itemDeLista)
+{
+    if (!report_) return;
+    const auto& formatos = formatosExportacion();
+    const auto formato = std::find_if(formatos.begin(), formatos.end(),
+                                      [&](const auto& f) { return f.Item == itemDeLista; });
+    if (formato == formatos.end() || !formato->Formato) return;
+    const QString extension = zant::report::exportExtension(*formato->Formato);
+    const auto destino = zant::ui::saveFileDialog(QString::fromUtf8(formato->Texto).remove(QLatin1String("...")),
+                                                  filtroDe(*formato->Formato, formato->Texto),
+                                                  NombreReporte.isEmpty() ? QString() : NombreReporte + u'.' + extension,
+                                                  extension);
+    if (!destino) return;
+    zant::report::exportReport(report_->prepared(), *formato->Formato, *destino, NombreReporte);
+}
+
+void TFraReportePers::EnviarPorCorreo()
+{
+    if (!report_) return;
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QString sello = zant::text::FormatDateTime(QStringLiteral("dd_mm_yyyy_hh_nn_ss"), ahora);
+    const QString nombre = QStringLiteral("ZANT_") + NombreReporte + u'_' + sello + QStringLiteral(".pdf");
+    const QString carpeta = confReportes().RutaServerArchivos + QStringLiteral("Tmp/");
+    const QString ruta = carpeta + nombre;
+    try {
+        zant::report::exportReport(report_->prepared(), ExportFormat::Pdf, ruta, NombreReporte);
+    } catch (const zant::report::ReportError&) {
+        // reported below, with the folder named
+    }
+    // The dialog is offered only with its attachment in place.
+    if (!QFileInfo(ruta).isFile() || QFileInfo(ruta).size() == 0) {
+        QFile::remove(ruta);
+        zant::ui::MessageDlg(QStringLiteral("No fue posible crear el archivo PDF para enviarlo por "
+                                            "correo en la carpeta %1, por favor verifica que exista "
+                                            "y se pueda escribir en ella, gracias.")
+                                 .arg(QDir::toNativeSeparators(carpeta)),
+                             zant::ui::MessageKind::Error, zant::ui::Buttons::Ok, {}, this);
+        return;
+    }
+    TFrmEnviarCorreo* correo = frmEnviarCorreo();
+    correo->TxtPara->clear();
+    correo->TxtCopia->clear();
+    correo->TxtTitulo->setText(NombreReporte);
+    correo->AdjuntoNombre = nombre;
+    correo->AdjuntoRuta = ruta;
+    correo->LblAdjuntos->setText(nombre);
+    correo->TxtMensaje->setPlainText(
+        QStringLiteral("Adjunto a este mensaje, encontrará el ") + NombreReporte +
+        QStringLiteral(" generado el día: ") + zant::text::FormatDateTime(QStringLiteral("dd/mmm/yyyy"), ahora) +
+        QStringLiteral(" a las ") + zant::text::FormatDateTime(QStringLiteral("HH:NN"), ahora) +
+        QStringLiteral(" Horas. Gracias!"));
+    zant::ui::showModal(correo);
+    // The file only served this mailing.
+    QFile::remove(ruta);
+}
+
+void TFraReportePers::Buscar()
+{
+    QString texto = textoBuscado_;
+    if (!zant::ui::InputQuery(QStringLiteral("Buscar"), QStringLiteral("Texto a buscar:"), texto)) return;
+    textoBuscado_ = texto;
+    if (!Reporte->findNext(texto))
+        zant::ui::ShowMessage(QStringLiteral("No se encontró el texto \"%1\".").arg(texto));
+}
+
+void TFraReportePers::CambiarZoom(int itemDeLista)
+{
+    if (itemDeLista >= 0 && itemDeLista < int(std::size(zoomsFijos)))
+        Reporte->setZoom(zoomsFijos[itemDeLista]);
+    else if (itemDeLista == ItemAnchoPagina)
+        Reporte->fitPageWidth();
+    else if (itemDeLista == ItemPaginaCompleta)
+        Reporte->fitWholePage();
+    mostrarZoom();
+}
+
+void TFraReportePers::IrAPagina(const QString& texto)
+{
+    const int pagina = zant::text::StrToInt(texto);
+    Reporte->setCurrentPage(std::clamp(pagina, 1, std::max(1, Reporte->pageCount())));
+    TxtPagina->setText(QString::number(Reporte->currentPage()));
+}
+
+void TFraReportePers::ConfigurarPagina()
+{
+    if (!report_ || report_->reportTemplate().isEmpty()) return;
+    auto& paginas = report_->reportTemplate().pages;
+    TFrmConfiguracionPagina dialogo(paginas.front(), this);
+    if (zant::ui::showModal(&dialogo) != QDialog::Accepted) return;
+    for (auto& pagina : paginas) dialogo.aplicar(pagina);
+    report_->prepare();
+    ShowPreparedReport();
+}
+
+TFrmPrevisualizacion::TFrmPrevisualizacion(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPrevisualizacion"));
+    setWindowTitle(QStringLiteral("Previsualización"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    FraReportePers1 = new TFraReportePers(this);
+    FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
+    FraReportePers1->Button12->setVisible(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FraReportePers1);
+    connect(FraReportePers1->Button12, &QPushButton::clicked, this, &QDialog::reject);
+    Action1 = new QAction(QStringLiteral("Imprimir"), this);
+    Action1->setObjectName(QStringLiteral("Action1"));
+    Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Action1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action1);
+    connect(Action1, &QAction::triggered, this,
+            zant::ui::guarded(this, [this] { FraReportePers1->Imprimir(); }));
+}
+
+TFrmPrevisualizacion* frmPrevisualizacion()
+{
+    if (!previsualizacion) previsualizacion = new TFrmPrevisualizacion();
+    return previsualizacion;
+}
+
+void setFrmPrevisualizacion(TFrmPrevisualizacion* window) { previsualizacion = window; }
+
+void mostrarEnPrevisualizacion(zant::report::Report& report, const QString& impresora)
+{
+    if (!impresora.isEmpty()) report.setPrinterName(impresora);
+    TFrmPrevisualizacion* ventana = frmPrevisualizacion();
+    ventana->FraReportePers1->setReport(&report);
+    report.prepare();
+    ventana->FraReportePers1->ShowPreparedReport();
+    zant::ui::showModal(ventana);
+    ventana->FraReportePers1->setReport(nullptr);
+    ventana->FraReportePers1->Reporte->showPages(nullptr);
+}

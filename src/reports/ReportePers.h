@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/report/ReportOutput.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace zant::report {
+class Report;
+class ReportPreview;
+} // namespace zant::report
+
+// One item of "Guardar Como...": its number in the system's list of 21 formats, its text, and
+// the format when this program writes it (the others are not offered).
+struct TFormatoExportacion
+{
+    int Item;
+    const char* Texto;
+    std::optional<zant::report::ExportFormat> Formato;
+};
+
+const std::vector<TFormatoExportacion>& formatosExportacion();
+
+// The zoom as the zoom box shows it: the percentage and "%".
+QString textoZoom(double zoom);
+
+// The report preview frame: the page preview with its toolbar (print, export, e-mail, find, zoom,
+// pages, page setup). Report screens hold one; the shared preview window holds another.
+class TFraReportePers : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFraReportePers(QWidget* parent = nullptr);
+
+    QPushButton* Button1;  // "Imprimir"
+    QPushButton* Button6;  // "Guardar Como..."
+    QComboBox* CmbExportar;
+    QPushButton* Button7;  // "Enviar por correo electrónico"
+    QPushButton* Button10; // "Buscar"
+    QPushButton* Button8;  // "Disminuir"
+    QComboBox* CmbZoom;
+    QPushButton* Button9;  // "Aumentar"
+    QPushButton* Button2;  // "Primer Página"
+    QPushButton* Button3;  // "Página Anterior"
+    QLineEdit* TxtPagina;
+    QPushButton* Button4;  // "Siguiente Página"
+    QPushButton* Button5;  // "Última Página"
+    QPushButton* Button11; // "Configuración de Página"
+    QPushButton* Button12; // "Cerrar", shown by the preview window only
+    zant::report::ReportPreview* Reporte;
+
+    QString NombreReporte; // the title the report is mailed under
+
+    // The report whose prepared pages the frame shows (not owned).
+    void setReport(zant::report::Report* report);
+    zant::report::Report* report() const { return report_; }
+    // Shows the report's prepared pages, from the first.
+    void ShowPreparedReport();
+
+    void Imprimir();
+    void Exportar(int itemDeLista);
+    void EnviarPorCorreo();
+    void Buscar();
+    void CambiarZoom(int itemDeLista);
+    void IrAPagina(const QString& texto);
+    void ConfigurarPagina();
+
+private:
+    void mostrarZoom();
+    void enfocarReporte();
+
+    zant::report::Report* report_ = nullptr;
+    QString textoBuscado_;
+};
+
+// "Previsualización": the shared preview window, created once and reused for every document.
+class TFrmPrevisualizacion : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmPrevisualizacion(QWidget* parent = nullptr);
+
+    TFraReportePers* FraReportePers1;
+    QAction* Action1; // "Imprimir", Ctrl+P
+};
+
+TFrmPrevisualizacion* frmPrevisualizacion();
+void setFrmPrevisualizacion(TFrmPrevisualizacion* window);
+
+// The protocol of every printing path whose print mode asks for a preview: the printer, the
+// prepared pages in the shared window, the window shown modally.
+void mostrarEnPrevisualizacion(zant::report::Report& report, const QString& impresora = {});

@@ -1,0 +1,232 @@
+#include "platform/devices/Printing.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/ConfReportes.h"
+#include "reports/EnviarCorreo.h"
+#include "reports/ReportePers.h"
+#include "support/DialogScript.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using zant::test::DialogScript;
+using zant::ui::DialogKind;
+
+namespace {
+
+QByteArray threePages()
+{
+    return R"(<ZantReport version="1"><Page width="210" height="100" marginTop="10" marginBottom="10">
+        <MasterData dataset="D" height="40"><Text left="0" top="0" width="50" height="5">Renglón [D."N"]</Text></MasterData>
+        </Page></ZantReport>)";
+}
+
+class Preview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        report.loadFromData(threePages());
+        for (int i = 1; i <= 6; ++i) rows.addRow({i});
+        report.setDataset("D", &rows);
+        report.prepare();
+        frame.resize(1000, 700);
+        frame.setReport(&report);
+        frame.ShowPreparedReport();
+        frame.show();
+    }
+
+    zant::report::Report report;
+    zant::report::MemoryDataset rows{{"N"}};
+    TFraReportePers frame;
+};
+
+} // namespace
+
+TEST_F(Preview, ZoomStepsStopAtTwentyFivePercentAndFitsShowTheirResult)
+{
+    ASSERT_EQ(frame.Reporte->pageCount(), 3);
+    frame.Button9->click();
+    EXPECT_DOUBLE_EQ(frame.Reporte->zoom(), 1.25);
+    EXPECT_EQ(frame.CmbZoom->currentText(), "125%");
+
+    frame.CambiarZoom(0);
+    EXPECT_EQ(frame.CmbZoom->currentText(), "25%");
+    frame.Button8->click();
+    EXPECT_DOUBLE_EQ(frame.Reporte->zoom(), 0.25);
+    EXPECT_EQ(frame.CmbZoom->currentText(), "25%");
+
+    frame.CambiarZoom(6); // "Ancho Página"
+    const double width = frame.Reporte->zoom();
+    EXPECT_GT(width, 0.25);
+    EXPECT_EQ(frame.CmbZoom->currentText(), textoZoom(width));
+    EXPECT_NE(frame.CmbZoom->currentText(), "Ancho Página");
+
+    frame.CambiarZoom(7); // "Toda la Página"
+    EXPECT_LT(frame.Reporte->zoom(), width);
+    EXPECT_EQ(frame.CmbZoom->currentText(), textoZoom(frame.Reporte->zoom()));
+    EXPECT_TRUE(frame.Reporte->hasFocus() || !frame.isActiveWindow());
+}
+
+TEST_F(Preview, PageBoxClampsAndRejectsWhatIsNotANumber)
+{
+    const struct
+    {
+        const char* typed;
+        int page;
+    } cases[] = {{"2", 2}, {"0", 1}, {"-4", 1}, {"99", 3}, {"3", 3}, {"1", 1}};
+    for (const auto& c : cases) {
+        frame.TxtPagina->setText(c.typed);
+        emit frame.TxtPagina->returnPressed();
+        EXPECT_EQ(frame.Reporte->currentPage(), c.page) << c.typed;
+        EXPECT_EQ(frame.TxtPagina->text(), QString::number(c.page)) << c.typed;
+    }
+    frame.Button5->click();
+    EXPECT_EQ(frame.Reporte->currentPage(), 3);
+    frame.Button3->click();
+    EXPECT_EQ(frame.Reporte->currentPage(), 2);
+    EXPECT_EQ(frame.TxtPagina->text(), "2");
+
+    DialogScript script;
+    script.expectMessageContaining("abc");
+    frame.TxtPagina->setText("abc");
+    emit frame.TxtPagina->returnPressed();
+    EXPECT_EQ(frame.Reporte->currentPage(), 2);
+}
+
+TEST_F(Preview, WheelScrollsTwentyPixelsANotchAndNeverZooms)
+{
+    auto* bar = frame.Reporte->verticalScrollBar();
+    const int before = bar->value();
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -240), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(frame.Reporte->viewport(), &down);
+    EXPECT_EQ(bar->value(), before + 40);
+    EXPECT_DOUBLE_EQ(frame.Reporte->zoom(), 1.0);
+}
+
+TEST_F(Preview, FindMovesToTheNextMatch)
+{
+    DialogScript script;
+    script.expectInput("Texto a buscar:").answerText("Renglón 5");
+    frame.Button10->click();
+    EXPECT_EQ(frame.Reporte->currentPage(), 3);
+    script.expectInput("Texto a buscar:").answerText("no existe");
+    script.expectMessage("No se encontró el texto \"no existe\".");
+    frame.Button10->click();
+}
+
+TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
+{
+    QStringList offered;
+    for (int i = 0; i < frame.CmbExportar->count(); ++i) offered.append(frame.CmbExportar->itemText(i));
+    EXPECT_EQ(offered, (QStringList{"Archivo PDF...", "Imagen JPEG...", "Archivo HTML...", "Imagen BMP...",
+                                    "Archivo de Texto...", "Imagen TIFF...", "Archivo CSV...", "Archivo SVG..."}));
+    QTemporaryDir dir;
+    DialogScript script;
+    script.expectFile(DialogKind::SaveFile).answerPath(dir.filePath("r.csv"));
+    frame.Exportar(14);
+    EXPECT_TRUE(QFileInfo(dir.filePath("r.csv")).size() > 0);
+    script.expectFile(DialogKind::SaveFile).cancel();
+    frame.Exportar(0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.pdf")));
+}
+
+TEST(PreviewWindow, CloseButtonEscAndCtrlPPrint)
+{
+    TFraReportePers alone;
+    EXPECT_FALSE(alone.Button12->isVisibleTo(&alone));
+
+    QTemporaryDir dir;
+    zant::devices::clearCapturedJobs();
+    zant::devices::setPrintCaptureFolder(dir.path());
+    zant::report::Report report;
+    report.loadFromData(threePages());
+    zant::report::MemoryDataset rows({"N"}, {{1}});
+    report.setDataset("D", &rows);
+
+    TFrmPrevisualizacion window;
+    setFrmPrevisualizacion(&window);
+    DialogScript script;
+    script.expectModal("FrmPrevisualizacion").acceptModal([&](QDialog* d) {
+        auto* w = static_cast<TFrmPrevisualizacion*>(d);
+        EXPECT_TRUE(w->FraReportePers1->Button12->isVisible());
+        EXPECT_EQ(w->FraReportePers1->Reporte->pageCount(), 1);
+        EXPECT_EQ(w->Action1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        script.expectPrint(); // the dialog offers the report's printer; Enter takes it
+        w->Action1->trigger();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &esc);
+        EXPECT_FALSE(w->isVisible());
+    });
+    mostrarEnPrevisualizacion(report, "Caja 1");
+    setFrmPrevisualizacion(nullptr);
+    zant::devices::setPrintCaptureFolder({});
+
+    const auto jobs = zant::devices::capturedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].job.printerName, "Caja 1");
+}
+
+TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("Compartido/Tmp");
+    setProveedorConfReportes([&] {
+        TConfReportes conf;
+        conf.RutaSistema = root.path() + "/";
+        conf.RutaServerArchivos = root.path() + "/Compartido/";
+        return conf;
+    });
+    zant::report::Report report;
+    report.loadFromData(threePages());
+    zant::report::MemoryDataset rows({"N"}, {{1}});
+    report.setDataset("D", &rows);
+    report.prepare();
+
+    TFraReportePers frame; // the shared window's frame: no title
+    frame.setReport(&report);
+    TFrmEnviarCorreo correo;
+    setFrmEnviarCorreo(&correo);
+    correo.TxtPara->setText("anterior@ejemplo.mx");
+    QString attached;
+    DialogScript script;
+    script.expectModal("FrmEnviarCorreo").rejectModal([&](QDialog*) {
+        attached = correo.AdjuntoRuta;
+        EXPECT_TRUE(QFileInfo(attached).size() > 0);
+        EXPECT_TRUE(correo.AdjuntoNombre.startsWith("ZANT__")) << correo.AdjuntoNombre.toStdString();
+        EXPECT_TRUE(correo.AdjuntoNombre.endsWith(".pdf"));
+        EXPECT_EQ(correo.AdjuntoNombre.size(), QString("ZANT__dd_mm_yyyy_hh_nn_ss.pdf").size());
+        EXPECT_EQ(correo.LblAdjuntos->text(), correo.AdjuntoNombre);
+        EXPECT_EQ(attached, root.path() + "/Compartido/Tmp/" + correo.AdjuntoNombre);
+        EXPECT_EQ(correo.TxtPara->text(), "");
+        EXPECT_EQ(correo.TxtTitulo->text(), "");
+        EXPECT_TRUE(correo.TxtMensaje->toPlainText().startsWith(
+            "Adjunto a este mensaje, encontrará el  generado el día: "));
+        EXPECT_TRUE(correo.TxtMensaje->toPlainText().endsWith(" Horas. Gracias!"));
+    });
+    frame.Button7->click();
+    EXPECT_FALSE(attached.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(attached));
+
+    // After mailing, "Archivo PDF..." still asks for the file.
+    script.expectFile(DialogKind::SaveFile).cancel();
+    frame.Exportar(0);
+
+    // Without the Tmp folder the dialog is not offered.
+    QDir(root.path() + "/Compartido/Tmp").removeRecursively();
+    script.expectMessageContaining("No fue posible crear el archivo PDF");
+    frame.Button7->click();
+    setFrmEnviarCorreo(nullptr);
+    setProveedorConfReportes({});
+}
