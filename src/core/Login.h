@@ -1,0 +1,55 @@
+#pragma once
+
+// The login window: company choice, user and password check, the secondary company's
+// synchronisation and re-pointing, the current user and the user's style.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class TFrmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmLogin(QWidget* parent = nullptr);
+
+    // Re-reads the company list; shows it when there is more than one company.
+    void FormActivate();
+    // "Entrar": the login attempt. On success the window is accepted; when the chosen company's
+    // databases cannot be opened it is rejected with TerminarPrograma set.
+    void BitBtn1Click();
+
+    // The attempt failed in a way that ends the program.
+    bool TerminarPrograma = false;
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QComboBox* CmbEmpresas;
+    QLabel* Label5;
+    QLabel* Label3;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QLabel* Lbl1;
+    QProgressBar* Pb;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    struct Empresa;
+    bool intentoDeAcceso();
+    void sincronizar();
+    void cambiarDeEmpresa(const Empresa& empresa);
+    void aplicarEstilo();
+};
+
+extern TFrmLogin* FrmLogin;
+
+extern const QString MensajeUsuarioIncorrecto;
+extern const QString MensajePasswordIncorrecto;
+extern const QString MensajeUsuarioInactivo;

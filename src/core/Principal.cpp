@@ -1,0 +1,204 @@
+#include "core/Principal.h"
+
+#include "core/Conexiones.h"
+#include "core/DataModule.h"
+#include "core/SplashScreen.h"
+#include "platform/crypto/Passwords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/files/FileError.h"
+#include "platform/files/InstallSettings.h"
+#include "platform/files/NumberedLines.h"
+#include "platform/files/WindowsPath.h"
+#include "platform/text/Delphi.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+using namespace zant;
+
+TFrmPrincipal* FrmPrincipal = nullptr;
+
+const QString MensajeSinBaseDeDatos = QStringLiteral(
+    "No ha sido posible accesar la base de datos, por favor checa la configuración de red, gracias");
+const QString MensajeSinBaseDeConfiguracion = QStringLiteral(
+    "No ha sido posible accesar la base de datos de configuración, por favor checa la configuración "
+    "de red, gracias");
+
+TFrmPrincipal::TFrmPrincipal(QWidget* parent)
+    : QMainWindow(parent)
+    , MdiArea(new QMdiArea(this))
+    , Image10(new QLabel(MdiArea->viewport()))
+    , Image23(new QLabel(this))
+    , Herramientas(new QWidget(this))
+    , AcMultiempresa(new QAction(QStringLiteral("Multiempresa"), this))
+{
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setWindowTitle(QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
+    setCentralWidget(MdiArea);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    Image10->setObjectName(QStringLiteral("Image10"));
+    Image10->setScaledContents(true);
+    Image10->lower();
+    Image23->setObjectName(QStringLiteral("Image23"));
+    Image23->setVisible(false);
+    Herramientas->setObjectName(QStringLiteral("Herramientas"));
+    AcMultiempresa->setObjectName(QStringLiteral("AcMultiempresa"));
+    resize(1024, 700);
+}
+
+TFrmPrincipal::~TFrmPrincipal()
+{
+    if (FrmPrincipal == this)
+        FrmPrincipal = nullptr;
+    UsuarioActual.reset();
+    Configuracion.reset();
+    for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,
+                               core::CnnAnexa, core::CnnEmpresa, core::CnnTemporal, core::CnnComTemporal})
+        db::closeConnection(QString::fromLatin1(nombre));
+}
+
+bool TFrmPrincipal::FormCreate()
+{
+    VersionSoft = QStringLiteral("8.0");
+    PrimeraVez = false;
+    FechaGuardada = QDate::currentDate();
+    AvanceInicio(QStringLiteral("Realizando Conexión con la base de datos..."));
+    Herramientas->hide();
+
+    try {
+        Memo2 = files::readNumberedLines(QDir::current().filePath(QStringLiteral("BaseDeDatos.ini")));
+        if (Memo2.size() < 2)
+            throw files::FileError(QStringLiteral("BaseDeDatos.ini"));
+        // A folder text without its closing separator glues the file names to the folder's last
+        // name, and those files do not open.
+        const QString carpeta = files::mapWindowsPath(Memo2.at(0));
+        if (DataModule1)
+            DataModule1->RutaBaseDeDatos = carpeta;
+        RutaServer = carpeta;
+        TipoConn = Memo2.at(1);
+        RutaServerArchivos = carpeta;
+        core::ApuntarConexion(core::CnnPrincipal, carpeta + QStringLiteral("ZANT_Caja.mdb"), core::TipoBase::Principal);
+        core::ApuntarConexion(core::CnnComplementaria, RutaServer + QStringLiteral("ZANT_Com_Caja.mdb"),
+                              core::TipoBase::Complementaria);
+        core::ApuntarConexion(core::CnnAnexa, RutaServer + QStringLiteral("ZANT_Ane_Caja.mdb"), core::TipoBase::Anexa);
+    } catch (const std::exception&) {
+        ui::ShowMessage(MensajeSinBaseDeDatos);
+        return false;
+    }
+
+    try {
+        core::ApuntarConexion(core::CnnEstacion, files::mapWindowsPath(QString::fromLatin1(BaseDeConfiguracionWindows)),
+                              core::TipoBase::Principal);
+    } catch (const std::exception&) {
+        ui::ShowMessage(MensajeSinBaseDeConfiguracion);
+        return false;
+    }
+
+    try {
+        establecerPasswordInicial();
+        Configuracion = std::make_unique<TSistema>();
+    } catch (const std::exception&) {
+        ui::ShowMessage(MensajeSinBaseDeDatos);
+        return false;
+    }
+
+    // Going on with half of the settings loaded would let every screen work on wrong values.
+    try {
+        AvanceInicio(QStringLiteral("Cargando configuraciones globales del sistema..."));
+        CargarConf();
+        AvanceInicio(QStringLiteral("Cargando configuraciones locales del sistema..."));
+        CargarConfLocal();
+    } catch (const core::EConfiguracionInvalida& e) {
+        ui::ShowMessage(e.Mensaje());
+        return false;
+    } catch (const db::DbError& e) {
+        ui::ShowMessage(e.message());
+        return false;
+    }
+
+    try {
+        AvanceInicio(QStringLiteral("Consultando avisos ZANT México..."));
+        AvisosZANT();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } catch (const std::exception&) {
+        // The notices are a background step: start-up goes on without them.
+    }
+
+    try {
+        AvisoExistenciasDelDiaPendiente();
+        // The product service turns the pending stock alerts into one notice here once it exists.
+    } catch (const db::DbError& e) {
+        ui::ShowMessage(e.message());
+    }
+
+    FormatoMoneda = QStringLiteral("0.00");
+    FormatoMonedaSQL = QStringLiteral("\"#,##0.00\"");
+    return true;
+}
+
+void TFrmPrincipal::CargarConf()
+{
+    ConfImpresora = 1;
+    core::CargarConfiguracion(*this, core::Conexion(core::CnnPrincipal), core::ConfiguracionesGlobales(),
+                              [this](int id, const QString& valor) { aplicarImagenFondo(id, valor); });
+}
+
+void TFrmPrincipal::CargarConfLocal()
+{
+    core::CargarConfiguracion(*this, core::Conexion(core::CnnEstacion), core::ConfiguracionesLocales(), {});
+}
+
+void TFrmPrincipal::aplicarImagenFondo(int id, const QString& valor)
+{
+    switch (id) {
+    case 11:
+        try {
+            QPixmap imagen;
+            if (imagen.load(files::mapWindowsPath(valor)))
+                Image10->setPixmap(imagen);
+        } catch (const files::FileError&) {
+            // A picture that cannot be found is skipped without a message.
+        }
+        break;
+    case 13:
+        Image10->move(text::StrToInt(valor), Image10->y());
+        break;
+    case 14:
+        Image10->setAutoFillBackground(valor != QLatin1String("Si"));
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFrmPrincipal::AvisoExistenciasDelDiaPendiente()
+{
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    if (hoy == Configuracion->UltimaFechaDeInicio->Dat(1)
+        || Configuracion->ConfAvisosInventarios->Dat(4) != QLatin1String("Al inicio del día"))
+        return false;
+    Configuracion->UltimaFechaDeInicio->SetDat(1, hoy);
+    return true;
+}
+
+void TFrmPrincipal::establecerPasswordInicial()
+{
+    const QString inicial =
+        files::InstallSettings::instance().value(QString::fromLatin1(ClavePasswordInicialAdministrador));
+    if (inicial.isEmpty())
+        return;
+    const auto cnn = core::Conexion(core::CnnPrincipal);
+    const QVariant almacenado =
+        db::scalar(cnn, QStringLiteral("SELECT COALESCE(Password, '') FROM tbl_app_usuarios WHERE Id = 1"));
+    if (!almacenado.isValid() || !almacenado.toString().isEmpty())
+        return;
+    db::exec(cnn, QStringLiteral("UPDATE tbl_app_usuarios SET Password = :password WHERE Id = 1"),
+             {{QStringLiteral("password"), crypto::hashPassword(inicial)}});
+}

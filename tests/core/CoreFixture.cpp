@@ -1,0 +1,70 @@
+#include "CoreFixture.h"
+
+#include "platform/files/InstallSettings.h"
+
+#include <QDir>
+
+namespace zant::test {
+
+void CoreFixture::SetUp()
+{
+    InstallationFixture::SetUp();
+    carpetaAnterior_ = QDir::currentPath();
+    QDir::setCurrent(installation().root());
+    installation().openMain(QStringLiteral("prueba"));
+    installation().openCompanion(QStringLiteral("pruebaCom"));
+}
+
+void CoreFixture::TearDown()
+{
+    Cerrar();
+    QDir::setCurrent(carpetaAnterior_);
+    InstallationFixture::TearDown();
+}
+
+bool CoreFixture::Arrancar()
+{
+    dataModule = std::make_unique<TDataModule1>();
+    DataModule1 = dataModule.get();
+    principal = std::make_unique<TFrmPrincipal>();
+    FrmPrincipal = principal.get();
+    return principal->FormCreate();
+}
+
+void CoreFixture::Cerrar()
+{
+    principal.reset();
+    FrmPrincipal = nullptr;
+    dataModule.reset();
+    DataModule1 = nullptr;
+}
+
+void CoreFixture::AjusteDeInstalacion(const QString& clave, const QString& valor)
+{
+    auto& ajustes = files::InstallSettings::instance();
+    ajustes.setValue(clave, valor);
+    ajustes.save();
+}
+
+void CoreFixture::EnPrincipal(const QString& sql, const QVariantMap& params)
+{
+    installation().exec(QStringLiteral("prueba"), sql, params);
+}
+
+void CoreFixture::EnComplementaria(const QString& sql, const QVariantMap& params)
+{
+    installation().exec(QStringLiteral("pruebaCom"), sql, params);
+}
+
+QVariant CoreFixture::ValorEnPrincipal(const QString& sql, const QVariantMap& params)
+{
+    return installation().scalar(QStringLiteral("prueba"), sql, params);
+}
+
+void CoreFixture::PonerConfiguracion(int id, const QString& valor)
+{
+    EnPrincipal(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id"),
+                {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
+}
+
+} // namespace zant::test

@@ -1,0 +1,213 @@
+#include "CoreFixture.h"
+
+#include "core/Conexiones.h"
+#include "core/Login.h"
+#include "platform/crypto/Passwords.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Styles.h"
+#include "support/DialogScript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace zant;
+using namespace zant::test;
+
+namespace {
+
+class Acceso : public CoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        EnPrincipal(QStringLiteral("UPDATE tbl_app_usuarios SET Password = :p WHERE Id = 1"),
+                    {{QStringLiteral("p"), crypto::hashPassword(QStringLiteral("Secreta1"))}});
+    }
+
+    void Entrar(const QString& usuario, const QString& password, const QString& empresa = {})
+    {
+        login = std::make_unique<TFrmLogin>();
+        login->FormActivate();
+        if (!empresa.isEmpty())
+            login->CmbEmpresas->setCurrentIndex(login->CmbEmpresas->findText(empresa));
+        login->Edit1->setText(usuario);
+        login->Edit2->setText(password);
+        login->BitBtn1->click();
+    }
+
+    // A secondary company with its three files, copies of the main company's.
+    void CrearSucursal(const QString& nombre, bool sincronizar)
+    {
+        const QString carpeta = installation().sharedDir();
+        QFile::copy(installation().mainDatabase(), carpeta + "ZANT_Caja_" + nombre + ".mdb");
+        QFile::copy(installation().companionDatabase(), carpeta + "ZANT_Com_Caja_" + nombre + ".mdb");
+        QFile::copy(installation().annexDatabase(), carpeta + "ZANT_Ane_Caja_" + nombre + ".mdb");
+        EnPrincipal(QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos, Sincronizar, "
+                                   "ConfiguracionSeparada) VALUES (:e, :b, :s, 1)"),
+                    {{QStringLiteral("e"), nombre},
+                     {QStringLiteral("b"), "ZANT_Caja_" + nombre + ".mdb"},
+                     {QStringLiteral("s"), sincronizar ? 1 : 0}});
+        installation().open(QStringLiteral("sucursal"), carpeta + "ZANT_Caja_" + nombre + ".mdb");
+    }
+
+    QVariant EnSucursal(const QString& sql) { return installation().scalar(QStringLiteral("sucursal"), sql); }
+
+    void TearDown() override
+    {
+        login.reset();
+        CoreFixture::TearDown();
+    }
+
+    std::unique_ptr<TFrmLogin> login;
+};
+
+TEST_F(Acceso, UsuarioYPasswordCorrectosDejanAlUsuarioActual)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema) VALUES (1, 'Windows10 Dark')"));
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    Entrar(QStringLiteral("ADMIN"), QStringLiteral("Secreta1"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(principal->ConfUsuario, 1);
+    EXPECT_EQ(principal->NombreUsuario, QStringLiteral("Administrador"));
+    ASSERT_NE(principal->UsuarioActual, nullptr);
+    EXPECT_EQ(principal->UsuarioActual->TU_UsuarioId, 1);
+    EXPECT_EQ(principal->IdEmpresa, 0);
+    EXPECT_FALSE(principal->Multiempresa);
+    EXPECT_EQ(principal->RutaServerMultiEmpresa, principal->RutaServer);
+    EXPECT_EQ(principal->RutaSistema, installation().root());
+    EXPECT_TRUE(login->CmbEmpresas->isHidden());
+    EXPECT_EQ(principal->windowTitle(), QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
+    EXPECT_EQ(ui::currentStyle(), QStringLiteral("Windows10 Dark"));
+}
+
+struct AccesoFallido
+{
+    const char* caso;
+    const char* usuario;
+    const char* password;
+    const QString* mensaje;
+};
+
+class AccesoRechazado : public Acceso, public ::testing::WithParamInterface<AccesoFallido>
+{
+};
+
+TEST_P(AccesoRechazado, MuestraSuMensajeYNoCambiaNada)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_usuarios (Nombre, Usuario, Password, Activo) "
+                               "VALUES ('Baja', 'baja', :p, 0)"),
+                {{QStringLiteral("p"), crypto::hashPassword(QStringLiteral("Baja123"))}});
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    guion.expectMessage(*GetParam().mensaje);
+    Entrar(QString::fromUtf8(GetParam().usuario), QString::fromUtf8(GetParam().password));
+    EXPECT_NE(login->result(), QDialog::Accepted);
+    EXPECT_EQ(principal->ConfUsuario, 0);
+    EXPECT_EQ(principal->UsuarioActual, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AccesoRechazado,
+                         ::testing::Values(AccesoFallido{"UsuarioDesconocido", "nadie", "x", &MensajeUsuarioIncorrecto},
+                                           AccesoFallido{"PasswordEnOtraMayuscula", "admin", "secreta1",
+                                                         &MensajePasswordIncorrecto},
+                                           AccesoFallido{"PasswordVacio", "admin", "", &MensajePasswordIncorrecto},
+                                           AccesoFallido{"UsuarioInactivo", "baja", "Baja123", &MensajeUsuarioInactivo}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(Acceso, PasswordPlanoSeAceptaUnaVezYSeGuardaComoHash)
+{
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_usuarios SET Password = 'Viejo99' WHERE Id = 1"));
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    Entrar(QStringLiteral("admin"), QStringLiteral("Viejo99"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    const QString guardado = ValorEnPrincipal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString();
+    EXPECT_TRUE(guardado.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_TRUE(crypto::verifyPassword(QStringLiteral("Viejo99"), guardado));
+}
+
+TEST_F(Acceso, UsuarioSinPasswordNoEntra)
+{
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_usuarios SET Password = NULL WHERE Id = 1"));
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    guion.expectMessage(MensajePasswordIncorrecto);
+    Entrar(QStringLiteral("admin"), QString());
+}
+
+TEST_F(Acceso, EmpresaSecundariaSeSincronizaYSeAbre)
+{
+    CrearSucursal(QStringLiteral("Sur"), true);
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Precio6) VALUES (5, 'Frijol', 20, 99)"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_clientes (Id, Nombre, RFC) VALUES (3, 'Doña Rosa', 'XAXX010101000')"));
+    installation().exec(QStringLiteral("sucursal"), QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre) VALUES (77, 'Propio')"));
+    installation().exec(QStringLiteral("sucursal"), QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Sucursal Sur' WHERE Id = 2"));
+    installation().exec(QStringLiteral("sucursal"), QStringLiteral("UPDATE tbl_app_usuarios SET Password = 'sur' WHERE Id = 1"));
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    guion.expectMessageContaining(QStringLiteral("Se sincronizarán")).answer(ui::DialogResult::Yes);
+    guion.expectMessage(QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!"));
+    Entrar(QStringLiteral("admin"), QStringLiteral("sur"), QStringLiteral("Sur"));
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+
+    const QString carpeta = installation().sharedDir();
+    EXPECT_EQ(db::dataSource(core::CnnPrincipal), carpeta + "ZANT_Caja_Sur.mdb");
+    EXPECT_EQ(db::dataSource(core::CnnComplementaria), carpeta + "ZANT_Com_Caja_Sur.mdb");
+    EXPECT_EQ(db::dataSource(core::CnnAnexa), carpeta + "ZANT_Ane_Caja_Sur.mdb");
+    EXPECT_EQ(db::dataSource(core::CnnEstacion), carpeta + "ZANT_Caja.mdb");
+    EXPECT_TRUE(principal->Multiempresa);
+    EXPECT_EQ(principal->IdEmpresa, ValorEnPrincipal(QStringLiteral("SELECT Id FROM Tbl_app_empresas WHERE Empresa = 'Sur'")).toInt());
+    EXPECT_EQ(principal->RutaSistema, installation().root() + "Sur/");
+    EXPECT_EQ(principal->RutaServerMultiEmpresa, carpeta + "Sur/");
+    EXPECT_FALSE(principal->AcMultiempresa->isEnabled());
+    EXPECT_TRUE(principal->windowTitle().endsWith(QStringLiteral(" - Sur")));
+    EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Sucursal Sur"));
+
+    EXPECT_EQ(EnSucursal(QStringLiteral("SELECT Nombre FROM tbl_app_productos WHERE Id = 5")).toString(), QStringLiteral("Frijol"));
+    EXPECT_EQ(EnSucursal(QStringLiteral("SELECT COALESCE(Precio6, 0) FROM tbl_app_productos WHERE Id = 5")).toDouble(), 0.0);
+    EXPECT_EQ(EnSucursal(QStringLiteral("SELECT Nombre FROM tbl_app_productos WHERE Id = 77")).toString(), QStringLiteral("Propio"));
+    EXPECT_EQ(EnSucursal(QStringLiteral("SELECT RFC FROM tbl_app_clientes WHERE Id = 3")).toString(), QStringLiteral("XAXX010101000"));
+    // The user check ran in the company's own table and upgraded its plain password there.
+    EXPECT_TRUE(EnSucursal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString().startsWith("pbkdf2"));
+}
+
+TEST_F(Acceso, FalloEnEmpresaSecundariaNoCambiaNadaYPrincipalSigue)
+{
+    CrearSucursal(QStringLiteral("Norte"), false);
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    guion.expectMessage(MensajePasswordIncorrecto);
+    // Norte's admin has no password: the check runs on Norte's table.
+    installation().exec(QStringLiteral("sucursal"), QStringLiteral("UPDATE tbl_app_usuarios SET Password = NULL"));
+    Entrar(QStringLiteral("admin"), QStringLiteral("Secreta1"), QStringLiteral("Norte"));
+    EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
+    EXPECT_FALSE(principal->Multiempresa);
+
+    login->CmbEmpresas->setCurrentIndex(-1);
+    login->Edit1->setText(QStringLiteral("admin"));
+    login->Edit2->setText(QStringLiteral("Secreta1"));
+    login->BitBtn1->click();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
+    EXPECT_TRUE(principal->windowTitle().endsWith(QStringLiteral("ZANT Caja 8 - Principal")));
+    EXPECT_EQ(principal->RutaSistema, installation().root());
+}
+
+TEST_F(Acceso, ArchivoDeEmpresaFueraDeLaCarpetaSeRechaza)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES ('Mala', '../../etc/x.mdb')"));
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    guion.expectMessageContaining(QStringLiteral("no es válido"));
+    Entrar(QStringLiteral("admin"), QStringLiteral("Secreta1"), QStringLiteral("Mala"));
+    EXPECT_NE(login->result(), QDialog::Accepted);
+    EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "core/Conexiones.h"
+#include "core/Hashes.h"
+#include "core/ZANT_Configuracion.h"
+#include "platform/files/FileError.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CalcularHashTexto, DigestosDeTextoEnCp1252)
+{
+    struct Caso { const char* texto; bool sha1; const char* esperado; };
+    const Caso casos[] = {
+        {"", false, "d41d8cd98f00b204e9800998ecf8427e"},
+        {"", true, "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"abc", true, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"á", false, "2eece4376cee1433d0e9f200deb75408"},
+        {"Ñandú €", true, "2515b2287986a38ba99f5cdb2be8d216af29bd4e"},
+    };
+    for (const auto& c : casos) {
+        QString resultado = QStringLiteral("basura");
+        CalcularHashTexto(QString::fromUtf8(c.texto), c.sha1, resultado);
+        EXPECT_EQ(resultado, QLatin1String(c.esperado)) << c.texto;
+    }
+}
+
+TEST(IsStrANumber, CodigosNumericos)
+{
+    for (const char* si : {"0", "-5", "--5", "-5-", "123456789012345678901234567890"})
+        EXPECT_TRUE(IsStrANumber(QLatin1String(si))) << si;
+    for (const char* no : {"", "-", "5-", "+5", "1.5", " 5", "5 ", "١٢"})
+        EXPECT_FALSE(IsStrANumber(QString::fromUtf8(no))) << no;
+}
+
+TEST(ResaltaCampo, ResaltarYRestaurarDejaElColorDeVentana)
+{
+    QLineEdit caja;
+    const QColor ventana = QApplication::palette().color(QPalette::Base);
+    ResaltaCampo(&caja);
+    EXPECT_EQ(caja.palette().color(QPalette::Base), QColor(255, 255, 0));
+    RestauraCampo(&caja);
+    EXPECT_EQ(caja.palette().color(QPalette::Base), ventana);
+}
+
+TEST(ArchivoEnCarpeta, NombresQueSalenDeLaCarpetaSeRechazan)
+{
+    EXPECT_EQ(zant::core::ArchivoEnCarpeta(QStringLiteral("/srv/"), QStringLiteral("ZANT_Caja_Sur.mdb")),
+              QStringLiteral("/srv/ZANT_Caja_Sur.mdb"));
+    for (const char* malo : {"", ".", "..", "../x.mdb", "a/b.mdb", "..\\x.mdb", "C:x.mdb"})
+        EXPECT_THROW(zant::core::ArchivoEnCarpeta(QStringLiteral("/srv/"), QLatin1String(malo)),
+                     zant::files::FileError)
+            << malo;
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "CoreFixture.h"
+
+#include "core/Conexiones.h"
+#include "platform/db/Connection.h"
+#include "platform/files/NumberedLines.h"
+#include "platform/text/Locale.h"
+#include "support/DialogScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <functional>
+
+using namespace zant;
+using namespace zant::test;
+
+namespace {
+
+class Arranque : public CoreFixture
+{
+public:
+    void EscribirIni(const QStringList& lineas)
+    {
+        files::writeNumberedLines(installation().root() + QStringLiteral("BaseDeDatos.ini"), lineas);
+    }
+};
+
+TEST_F(Arranque, CargaAmbasConfiguracionesYLosFormatos)
+{
+    PonerConfiguracion(2, QStringLiteral("Abarrotes Lupita"));
+    PonerConfiguracion(70, QStringLiteral("16"));
+    PonerConfiguracion(41, QStringLiteral("2"));
+    PonerConfiguracion(42, QString());
+    ASSERT_TRUE(Arrancar());
+    EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Abarrotes Lupita"));
+    EXPECT_DOUBLE_EQ(principal->ConfIVA, 16.0);
+    EXPECT_EQ(principal->ConfImpVenta, 2);
+    EXPECT_TRUE(principal->ConfNImpVenta.isEmpty());
+    EXPECT_EQ(principal->ConfImpresora, 1);
+    EXPECT_EQ(principal->FormatoMoneda, QStringLiteral("0.00"));
+    EXPECT_EQ(principal->FormatoMonedaSQL, QStringLiteral("\"#,##0.00\""));
+    EXPECT_EQ(principal->VersionSoft, QStringLiteral("8.0"));
+    EXPECT_EQ(principal->RutaServer, installation().sharedDir());
+    EXPECT_EQ(principal->TipoConn, QStringLiteral("Local"));
+    EXPECT_EQ(principal->windowTitle(), QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
+    EXPECT_TRUE(principal->isMaximized() || principal->windowState().testFlag(Qt::WindowMaximized));
+    // A stand-alone computer: the shop's main file and the workstation's are one file.
+    EXPECT_EQ(db::dataSource(core::CnnPrincipal), db::dataSource(core::CnnEstacion));
+    EXPECT_EQ(DataModule1->RutaBaseDeDatos, installation().sharedDir());
+}
+
+struct FallaDeArranque
+{
+    const char* caso;
+    std::function<void(Arranque&, TestInstallation&)> preparar;
+    bool deConfiguracion;
+};
+
+class ArranqueFallido : public Arranque, public ::testing::WithParamInterface<FallaDeArranque>
+{
+};
+
+TEST_P(ArranqueFallido, MuestraSuMensajeYTermina)
+{
+    GetParam().preparar(*this, installation());
+    DialogScript guion;
+    guion.expectMessage(GetParam().deConfiguracion ? MensajeSinBaseDeConfiguracion : MensajeSinBaseDeDatos);
+    EXPECT_FALSE(Arrancar());
+    EXPECT_TRUE(principal->FormatoMoneda.isEmpty());
+    EXPECT_EQ(principal->Configuracion, nullptr);
+}
+
+QString copiarBasesA(TestInstallation& inst, const QString& carpeta)
+{
+    const QString destino = inst.root() + carpeta + u'/';
+    QDir().mkpath(destino);
+    for (const char* f : {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb", "ZANT_Ane_Caja.mdb"})
+        QFile::copy(inst.sharedDir() + QLatin1String(f), destino + QLatin1String(f));
+    return destino;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArranqueFallido,
+    ::testing::Values(
+        FallaDeArranque{"SinArchivoIni",
+                        [](Arranque&, TestInstallation& i) { QFile::remove(i.root() + "BaseDeDatos.ini"); }, false},
+        FallaDeArranque{"IniDeUnaLinea", [](Arranque& a, TestInstallation& i) { a.EscribirIni({i.sharedDir()}); },
+                        false},
+        FallaDeArranque{"CarpetaSinSeparadorFinal",
+                        [](Arranque& a, TestInstallation& i) {
+                            a.EscribirIni({i.sharedDir().chopped(1), QStringLiteral("Local")});
+                        },
+                        false},
+        FallaDeArranque{"CarpetaSinBases",
+                        [](Arranque& a, TestInstallation& i) {
+                            QDir().mkpath(i.root() + "Vacia");
+                            a.EscribirIni({i.root() + "Vacia/", QStringLiteral("Local")});
+                        },
+                        false},
+        FallaDeArranque{"SinBaseComplementaria",
+                        [](Arranque& a, TestInstallation& i) {
+                            const QString otra = copiarBasesA(i, QStringLiteral("Servidor"));
+                            QFile::remove(otra + "ZANT_Com_Caja.mdb");
+                            a.EscribirIni({otra, QStringLiteral("Local")});
+                        },
+                        false},
+        FallaDeArranque{"SinBaseDeLaEstacion",
+                        [](Arranque& a, TestInstallation& i) {
+                            const QString otra = copiarBasesA(i, QStringLiteral("Servidor"));
+                            a.EscribirIni({otra, QStringLiteral("SQLServer")});
+                            QFile::remove(i.sharedDir() + "ZANT_Caja.mdb");
+                        },
+                        true}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(Arranque, TipoDeConexionDistintoNoCambiaNada)
+{
+    EscribirIni({installation().sharedDir(), QStringLiteral("SQLServer")});
+    ASSERT_TRUE(Arrancar());
+    EXPECT_EQ(principal->TipoConn, QStringLiteral("SQLServer"));
+}
+
+TEST_F(Arranque, UnValorQueNoConvierteTerminaConMensajeClaro)
+{
+    PonerConfiguracion(2, QStringLiteral("Nombre nuevo"));
+    PonerConfiguracion(18, QStringLiteral("abc"));
+    DialogScript guion;
+    guion.expectMessageContaining(QStringLiteral("\"abc\""));
+    EXPECT_FALSE(Arrancar());
+    ASSERT_EQ(guion.shownTexts().size(), 1);
+    EXPECT_TRUE(guion.shownTexts().first().contains(QStringLiteral("número 18")));
+    // Nothing of the pass was applied.
+    EXPECT_TRUE(principal->ConfNombreEmpresa.isEmpty());
+}
+
+TEST_F(Arranque, ElPasswordInicialDelAdministradorSeGuardaComoHash)
+{
+    AjusteDeInstalacion(QLatin1String(ClavePasswordInicialAdministrador), QStringLiteral("Inicio#2026"));
+    ASSERT_TRUE(Arrancar());
+    const QString guardado = ValorEnPrincipal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString();
+    EXPECT_TRUE(guardado.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_FALSE(guardado.contains(QStringLiteral("Inicio#2026")));
+    Cerrar();
+    // A later start keeps the password the administrator may have changed since.
+    ASSERT_TRUE(Arrancar());
+    EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString(), guardado);
+}
+
+TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
+{
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato4 = 'Al inicio del día' WHERE Id = 2"));
+    ASSERT_TRUE(Arrancar());
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Dato1 FROM tbl_app_ConfiguracionV2 WHERE Id = 1")).toString(), hoy);
+    EXPECT_FALSE(principal->AvisoExistenciasDelDiaPendiente());
+}
+
+// The special load rules and the rules that keep an earlier value.
+struct ValorEspecial
+{
+    int id;
+    const char* valor;
+    std::function<void(const TFrmPrincipal&)> verificar;
+};
+
+class ValoresEspeciales : public Arranque, public ::testing::WithParamInterface<ValorEspecial>
+{
+};
+
+TEST_P(ValoresEspeciales, SeCarganSegunSuRegla)
+{
+    PonerConfiguracion(GetParam().id, QString::fromUtf8(GetParam().valor));
+    ASSERT_TRUE(Arrancar());
+    GetParam().verificar(*principal);
+    text::setWorkstationLocale(text::LocaleProfile{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ValoresEspeciales,
+    ::testing::Values(
+        ValorEspecial{111, "0", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
+        ValorEspecial{111, "", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
+        ValorEspecial{111, "dolar", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
+        ValorEspecial{111, "17.25", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 17.25); }},
+        ValorEspecial{165, "abc", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfDiasCreditoV, 9999); }},
+        ValorEspecial{165, "", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfDiasCreditoV, 9999); }},
+        ValorEspecial{165, "45", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfDiasCreditoV, 45); }},
+        ValorEspecial{157, "", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfSMTPPuerto, QStringLiteral("3535")); }},
+        ValorEspecial{157, "587", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfSMTPPuerto, QStringLiteral("587")); }},
+        ValorEspecial{126, "2",
+                      [](const TFrmPrincipal& p) {
+                          EXPECT_EQ(p.ConfDecimales, 0);
+                          EXPECT_EQ(text::workstationLocale().currencyDecimals, 2);
+                      }},
+        ValorEspecial{126, "4",
+                      [](const TFrmPrincipal& p) {
+                          EXPECT_EQ(p.ConfDecimales, 4);
+                          EXPECT_EQ(text::workstationLocale().currencyDecimals, 4);
+                      }},
+        ValorEspecial{15, "", [](const TFrmPrincipal& p) { EXPECT_TRUE(p.ConfRazonSocial.isEmpty()); }},
+        ValorEspecial{14, "No", [](const TFrmPrincipal& p) { EXPECT_TRUE(p.Image10->autoFillBackground()); }},
+        ValorEspecial{11, "/no/existe.jpg", [](const TFrmPrincipal& p) { EXPECT_TRUE(p.Image10->pixmap().isNull()); }}));
+
+TEST_F(Arranque, UnaSegundaPasadaConservaLoQueLaEmpresaNoTrae)
+{
+    PonerConfiguracion(15, QStringLiteral("Abarrotes Lupita SA de CV"));
+    PonerConfiguracion(3, QStringLiteral("Calle 1"));
+    ASSERT_TRUE(Arrancar());
+    PonerConfiguracion(15, QString());
+    PonerConfiguracion(3, QString());
+    EnPrincipal(QStringLiteral("DELETE FROM Tbl_App_Configuracion WHERE Id = 2"));
+    principal->ConfImpresora = 5;
+    principal->CargarConf();
+    EXPECT_EQ(principal->ConfRazonSocial, QStringLiteral("Abarrotes Lupita SA de CV"));
+    EXPECT_TRUE(principal->ConfDireccion1.isEmpty());
+    EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Mi Empresa"));
+    EXPECT_EQ(principal->ConfImpresora, 1);
+}
+
+} // namespace
