@@ -1,15 +1,17 @@
 // Builds one shipped database file from its schema script:
 //   zant_makedb <main|companion|annex> <folder of the scripts> <output file>
 
+#include "core/SatCatalogos.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/SchemaRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -17,13 +19,13 @@ namespace {
 // made the tables.
 void loadAnnexCatalogues(const QSqlDatabase& annex, const QString& dataDir)
 {
-    Q_UNUSED(annex);
-    Q_UNUSED(dataDir);
+    CargarCatalogosSAT(annex, QDir(dataDir).filePath(QStringLiteral("sat")));
 }
 
 int usage()
 {
-    std::fprintf(stderr, "uso: zant_makedb <main|companion|annex> <carpeta de scripts> <archivo>\n");
+    std::fprintf(stderr,
+                 "uso: zant_makedb <main|companion|annex> <carpeta de scripts> <archivo>\n");
     return 2;
 }
 
@@ -36,8 +38,8 @@ int main(int argc, char** argv)
     if (args.size() != 4)
         return usage();
     const QString kind = args[1];
-    if (kind != QLatin1String("main") && kind != QLatin1String("companion")
-        && kind != QLatin1String("annex"))
+    if (kind != QLatin1String("main") && kind != QLatin1String("companion") &&
+        kind != QLatin1String("annex"))
         return usage();
     const QDir scripts(args[2]);
     const QString output = args[3];
@@ -52,8 +54,11 @@ int main(int argc, char** argv)
             }
             zant::db::closeConnection(name);
         }
-    } catch (const zant::db::DbError& e) {
+    } catch (const std::runtime_error& e) {
+        // Database faults and catalogue files that cannot be read: both name what failed.
         std::fprintf(stderr, "%s\n", e.what());
+        // A half-loaded file left behind would look up to date to the next build.
+        QFile::remove(output);
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "core/SatCatalogos.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/files/CsvReader.h"
 
 #include <QDir>
@@ -264,43 +265,36 @@ CsvError errorDeTabla(const CsvReader& lector, const Catalogo& catalogo, int lin
                         .arg(QLatin1String(catalogo.tabla), error.text()));
 }
 
-void cargarCatalogo(QSqlDatabase& db, const Catalogo& catalogo, const QString& catalogDir,
+void cargarCatalogo(const QSqlDatabase& db, const Catalogo& catalogo, const QString& catalogDir,
                     int maxRows)
 {
     const std::vector<Columna>& columnas = catalogo.columnas;
     CsvReader lector(archivoDe(catalogo, catalogDir));
     const Encabezado encabezado = leerEncabezado(lector, columnas);
 
-    if (!db.transaction())
-        throw errorDeTabla(lector, catalogo, 0, db.lastError());
-    try {
-        QSqlQuery borrar(db);
-        if (!borrar.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(catalogo.tabla))))
-            throw errorDeTabla(lector, catalogo, 0, borrar.lastError());
-        QSqlQuery insertar(db);
-        if (!insertar.prepare(sentenciaInsert(catalogo, columnas)))
-            throw errorDeTabla(lector, catalogo, 0, insertar.lastError());
+    zant::db::TransactionGuard transaccion(db);
+    QSqlQuery borrar(db);
+    if (!borrar.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(catalogo.tabla))))
+        throw errorDeTabla(lector, catalogo, 0, borrar.lastError());
+    QSqlQuery insertar(db);
+    if (!insertar.prepare(sentenciaInsert(catalogo, columnas)))
+        throw errorDeTabla(lector, catalogo, 0, insertar.lastError());
 
-        QStringList campos;
-        for (int renglones = 0; (maxRows <= 0 || renglones < maxRows) && lector.readRecord(campos);
-             ++renglones) {
-            if (campos.size() != encabezado.campos)
-                throw lector.errorAtRecord(
-                    QStringLiteral("el renglón tiene %1 campos y el encabezado %2")
-                        .arg(campos.size())
-                        .arg(encabezado.campos));
-            for (std::size_t i = 0; i < encabezado.columnas.size(); ++i)
-                insertar.bindValue(static_cast<int>(i),
-                                   convertir(encabezado.columnas[i], campos, lector));
-            if (!insertar.exec())
-                throw errorDeTabla(lector, catalogo, lector.recordLine(), insertar.lastError());
-        }
-        if (!db.commit())
-            throw errorDeTabla(lector, catalogo, 0, db.lastError());
-    } catch (...) {
-        db.rollback();
-        throw;
+    QStringList campos;
+    for (int renglones = 0; (maxRows <= 0 || renglones < maxRows) && lector.readRecord(campos);
+         ++renglones) {
+        if (campos.size() != encabezado.campos)
+            throw lector.errorAtRecord(
+                QStringLiteral("el renglón tiene %1 campos y el encabezado %2")
+                    .arg(campos.size())
+                    .arg(encabezado.campos));
+        for (std::size_t i = 0; i < encabezado.columnas.size(); ++i)
+            insertar.bindValue(static_cast<int>(i),
+                               convertir(encabezado.columnas[i], campos, lector));
+        if (!insertar.exec())
+            throw errorDeTabla(lector, catalogo, lector.recordLine(), insertar.lastError());
     }
+    transaccion.commit();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "core/SatCatalogos.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SchemaRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,24 +24,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(carpeta.isValid());
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConexion);
-        db.setDatabaseName(carpeta.filePath(QStringLiteral("ZANT_Ane_Caja.mdb")));
-        ASSERT_TRUE(db.open());
-        QFile esquema(QStringLiteral(ZANT_SOURCE_DIR "/db/annex.sql"));
-        ASSERT_TRUE(esquema.open(QIODevice::ReadOnly));
-        for (const QString& sentencia : QString::fromUtf8(esquema.readAll()).split(';')) {
-            if (sentencia.trimmed().isEmpty())
-                continue;
-            QSqlQuery query(db);
-            ASSERT_TRUE(query.exec(sentencia)) << query.lastError().text().toStdString();
-        }
+        const QString archivo = carpeta.filePath(QStringLiteral("ZANT_Ane_Caja.mdb"));
+        zant::db::createDatabaseFile(archivo, {QStringLiteral(ZANT_SOURCE_DIR "/db/annex.sql")});
+        db = zant::db::openConnection(kConexion, zant::db::buildConnectionRule(archivo, {}));
     }
 
     void TearDown() override
     {
-        db.close();
         db = {};
-        QSqlDatabase::removeDatabase(kConexion);
+        zant::db::closeConnection(kConexion);
     }
 
     QVariant valor(const QString& sql, const QVariantList& parametros = {})
