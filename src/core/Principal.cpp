@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
 #include "core/SplashScreen.h"
+#include "products/AvisoDelDia.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -132,8 +133,7 @@ bool TFrmPrincipal::FormCreate()
     }
 
     try {
-        AvisoExistenciasDelDiaPendiente();
-        // The product service turns the pending stock alerts into one notice here once it exists.
+        products::AvisoExistenciasDelArranque();
     } catch (const db::DbError& e) {
         ui::ShowMessage(e.message());
     }
@@ -182,7 +182,7 @@ bool TFrmPrincipal::AvisoExistenciasDelDiaPendiente()
 {
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     if (hoy == Configuracion->UltimaFechaDeInicio->Dat(1)
-        || Configuracion->ConfAvisosInventarios->Dat(4) != QLatin1String("Al inicio del día"))
+        || Configuracion->ConfAvisosInventarios->Dat(4) != QStringLiteral("Al inicio del día"))
         return false;
     Configuracion->UltimaFechaDeInicio->SetDat(1, hoy);
     return true;
