@@ -66,8 +66,8 @@ QList<int> suscriptoresDeTraspasos()
     return usuarios;
 }
 
-// Marks the document announced and writes its notices in one step; false when another
-// workstation announced it meanwhile.
+// Each document not yet announced: marked announced and its notices written in one step; one that
+// another workstation announced meanwhile is skipped.
 template <typename ArmarAviso>
 void anunciar(const QString& tabla, const QList<int>& usuarios, ArmarAviso armar)
 {
