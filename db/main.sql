@@ -530,3 +530,194 @@ CREATE TABLE tbl_app_clientes (
     Sincronizado INTEGER DEFAULT 0
 );
 CREATE INDEX IX_clientes_Nombre ON tbl_app_clientes (Nombre);
+
+-- ---------------------------------------------------------------------------------------------
+-- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,
+-- the cloud change queue and the documents of accepted transfers and purchases.
+-- ---------------------------------------------------------------------------------------------
+
+-- Counters of the catalogues and of the documents written here. The Id is the counter kind.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
+    (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (12, 1), (13, 1), (15, 1),
+    (19, 1), (24, 1), (26, 1), (31, 1), (35, 1), (36, 1), (37, 1)
+    ON CONFLICT DO NOTHING;
+
+-- Warehouses other than 0 ("Principal", whose stock is tbl_app_productos.Existencia).
+CREATE TABLE tbl_app_almacenes (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Sincronizado INTEGER DEFAULT 0
+);
+
+-- Stock of a product in a warehouse other than 0; no row means 0.
+CREATE TABLE tbl_app_existencias (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER NOT NULL,
+    Almacen INTEGER NOT NULL,
+    Existencia REAL DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IX_existencias_Producto ON tbl_app_existencias (Producto, Almacen);
+
+-- Parts of a kit: Cantidad units of Componente per unit of Producto.
+CREATE TABLE tbl_app_componentes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER NOT NULL,
+    Componente INTEGER NOT NULL,
+    Cantidad REAL DEFAULT 0
+);
+CREATE INDEX IX_componentes_Producto ON tbl_app_componentes (Producto);
+
+CREATE TABLE Tbl_App_SubProductos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER NOT NULL,
+    SubProducto INTEGER NOT NULL,
+    Cantidad REAL DEFAULT 0
+);
+CREATE INDEX IX_SubProductos_Producto ON Tbl_App_SubProductos (Producto);
+
+-- Barcodes of a product besides its main one.
+CREATE TABLE tbl_app_CodigosDeBarras (
+    Id INTEGER PRIMARY KEY,
+    Producto INTEGER NOT NULL,
+    Codigo TEXT COLLATE NOCASE NOT NULL
+);
+CREATE INDEX IX_CodigosDeBarras_Codigo ON tbl_app_CodigosDeBarras (Codigo);
+CREATE INDEX IX_CodigosDeBarras_Producto ON tbl_app_CodigosDeBarras (Producto);
+
+CREATE TABLE tbl_app_familias (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Sincronizado INTEGER DEFAULT 0
+);
+
+CREATE TABLE tbl_app_proveedores (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    RFC TEXT COLLATE NOCASE,
+    Direccion TEXT COLLATE NOCASE,
+    Telefono TEXT COLLATE NOCASE,
+    Correo TEXT COLLATE NOCASE,
+    Contacto TEXT COLLATE NOCASE,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_proveedores_Nombre ON tbl_app_proveedores (Nombre);
+
+-- Units of measure of the catalogue (tbl_app_productos.Unidad).
+CREATE TABLE tbl_app_unidades (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    ClaveSAT TEXT COLLATE NOCASE
+);
+
+INSERT INTO tbl_app_unidades (Id, Nombre, ClaveSAT) VALUES
+    (1, 'Pieza', 'H87'), (2, 'Kilogramo', 'KGM'), (3, 'Litro', 'LTR'), (4, 'Metro', 'MTR'),
+    (5, 'Servicio', 'E48')
+    ON CONFLICT DO NOTHING;
+
+-- One row per changed price or cost.
+CREATE TABLE Tbl_Hist_PreciosyCostos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Valor REAL DEFAULT 0,
+    Usuario INTEGER,
+    Modulo TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_Hist_PreciosyCostos_Producto ON Tbl_Hist_PreciosyCostos (Producto, Fecha);
+
+-- One row per manual change of a product's stock outside documents.
+CREATE TABLE tbl_app_kardexajustes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL DEFAULT 0,
+    Usuario INTEGER,
+    Almacen INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexajustes_Codigo ON tbl_app_kardexajustes (Codigo);
+
+-- Changes for the cloud synchronisation outside the system. Id only in the rows of new sale
+-- notes (the note's number); every other row keeps its key in Registro.
+CREATE TABLE Tbl_Web_Acciones (
+    Clave INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER,
+    Tabla TEXT COLLATE NOCASE,
+    Accion TEXT COLLATE NOCASE,
+    Status TEXT COLLATE NOCASE,
+    Registro INTEGER
+);
+
+-- Transfers between branches accepted from the companion database.
+CREATE TABLE tbl_app_saldosTraspasos (
+    Id INTEGER PRIMARY KEY,
+    total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Efectivo REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Factura INTEGER DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    SucursalOrigen TEXT COLLATE NOCASE,
+    SucursalDestino TEXT COLLATE NOCASE,
+    AlmacenOrigen INTEGER DEFAULT 0,
+    AlmacenDestino INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+
+CREATE TABLE tbl_app_kardexTraspasos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Usuario INTEGER,
+    ExAct REAL DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexTraspasos_Saldo ON tbl_app_kardexTraspasos (Saldo);
+
+CREATE TABLE tbl_app_saldosCompras (
+    Id INTEGER PRIMARY KEY,
+    total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Proveedor INTEGER DEFAULT 0,
+    Documento TEXT COLLATE NOCASE,
+    Almacen INTEGER DEFAULT 0,
+    Usuario INTEGER,
+    TipoPago TEXT COLLATE NOCASE,
+    Sincronizado INTEGER DEFAULT 0
+);
+
+CREATE TABLE tbl_app_kardexCompras (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Usuario INTEGER,
+    ExAct REAL DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexCompras_Saldo ON tbl_app_kardexCompras (Saldo);

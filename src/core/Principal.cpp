@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
 #include "core/SplashScreen.h"
+#include "products/AvisoDelDia.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -132,8 +133,7 @@ bool TFrmPrincipal::FormCreate()
     }
 
     try {
-        AvisoExistenciasDelDiaPendiente();
-        // The product service turns the pending stock alerts into one notice here once it exists.
+        products::AvisoExistenciasDelArranque();
     } catch (const db::DbError& e) {
         ui::ShowMessage(e.message());
     }

@@ -1,0 +1,22 @@
+#pragma once
+
+// Transfers between branches and purchases that a synchronisation outside the system leaves in
+// the companion database: announced to their subscribers as notices, and accepted as documents
+// of the main database with their stock movements.
+
+namespace zant::products {
+
+// Every incoming document not yet announced becomes one notice per subscriber (kind 3 for a
+// transfer, 4 for a purchase). A document is announced once, with or without subscribers.
+void CrearAvisosTraspasos();
+
+// "Autorizar Traspaso" / "Autorizar Compra": writes the document and moves its stock. The accepted
+// flag, the document and the movements land together or not at all. False, after the message,
+// when the document has been accepted already.
+bool AutorizarTraspaso(int traspaso);
+bool AutorizarCompra(int compra);
+
+inline constexpr char MensajeTraspasoProcesado[] = "El traspaso ya ha sido procesado, gracias!";
+inline constexpr char MensajeCompraProcesada[] = "La compra ya ha sido procesada, gracias!";
+
+} // namespace zant::products

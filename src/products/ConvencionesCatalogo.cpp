@@ -1,0 +1,135 @@
+#include "products/ConvencionesCatalogo.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Locale.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace zant::products {
+
+namespace {
+
+class TFiltroNumerico : public QObject
+{
+public:
+    TFiltroNumerico(QLineEdit* caja, bool conMenos)
+        : QObject(caja)
+        , caja_(caja)
+        , conMenos_(conMenos)
+    {
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto != caja_ || evento->type() != QEvent::KeyPress)
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->matches(QKeySequence::Paste))
+            return true;
+        const QString texto = tecla->text();
+        // Keys that type no character (arrows, Home, Delete) are not the filter's business.
+        if (texto.isEmpty())
+            return false;
+        return !aceptado(texto.at(0));
+    }
+
+private:
+    bool aceptado(QChar c) const
+    {
+        const QChar separador = text::workstationLocale().decimalSeparator;
+        if (c == QChar(8) || (c >= u'0' && c <= u'9'))
+            return true;
+        if (c == separador)
+            return !caja_->text().contains(separador);
+        return conMenos_ && c == u'-';
+    }
+
+    QLineEdit* caja_;
+    bool conMenos_;
+};
+
+class TEnterGuarda : public QObject
+{
+public:
+    TEnterGuarda(QAbstractItemView* rejilla, std::function<void()> guardar)
+        : QObject(rejilla)
+        , guardar_(std::move(guardar))
+    {
+    }
+
+    void guardar() const
+    {
+        try {
+            guardar_();
+        } catch (const std::exception&) {
+            // The row stays as edited; the user sees no message.
+        }
+    }
+
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        guardar();
+        return true;
+    }
+
+private:
+    std::function<void()> guardar_;
+};
+
+} // namespace
+
+void FiltroNumerico(QLineEdit* caja, bool conMenos)
+{
+    caja->installEventFilter(new TFiltroNumerico(caja, conMenos));
+}
+
+void EnterGuardaRenglon(QAbstractItemView* rejilla, std::function<void()> guardar)
+{
+    auto* filtro = new TEnterGuarda(rejilla, std::move(guardar));
+    rejilla->installEventFilter(filtro);
+    // Enter inside a cell editor commits the cell and closes the editor with this hint.
+    QObject::connect(rejilla->itemDelegate(), &QAbstractItemDelegate::closeEditor, filtro,
+                     [filtro](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint == QAbstractItemDelegate::SubmitModelCache)
+                             filtro->guardar();
+                     });
+}
+
+int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
+{
+    if (idActual != 0)
+        return idActual;
+    db::TransactionGuard transaccion(cnn);
+    const QVariantMap clave{{QStringLiteral("id"), static_cast<int>(tipo)}};
+    const QVariant siguiente =
+        db::scalar(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
+    if (!siguiente.isValid())
+        throw db::DbError(QStringLiteral("No existe el consecutivo %1 en la base de datos, por favor reporta este "
+                                         "error a soporte ZANT México, gracias")
+                              .arg(static_cast<int>(tipo)));
+    db::exec(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
+             clave);
+    transaccion.commit();
+    return siguiente.toInt();
+}
+
+QString TextoDeMemo(const QString& valor)
+{
+    return valor.left(255);
+}
+
+QString TDelegadoMemo::displayText(const QVariant& value, const QLocale& locale) const
+{
+    return QStyledItemDelegate::displayText(TextoDeMemo(value.toString()), locale);
+}
+
+} // namespace zant::products

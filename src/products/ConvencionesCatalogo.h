@@ -1,0 +1,66 @@
+#pragma once
+
+// Rules shared by the editing screens of every catalogue: the numeric key filter of money and
+// quantity boxes, Enter saving the row of an editable grid, new row numbers from
+// Tbl_app_Consecutivos2, and long text columns shown as 255 characters. Date ranges are passed
+// to statements with db::periodStart / db::periodEnd.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QAbstractItemView;
+class QLineEdit;
+
+namespace zant::products {
+
+// Accepts Backspace, digits, one decimal separator of the workstation and, with `conMenos`, the
+// minus sign anywhere; every other typed character is dropped (Ctrl+V typed in the box too).
+void FiltroNumerico(QLineEdit* caja, bool conMenos = false);
+
+// Enter in the grid saves its current row, also when it closes a cell editor. A failed save shows
+// nothing and leaves the row as edited.
+void EnterGuardaRenglon(QAbstractItemView* rejilla, std::function<void()> guardar);
+
+// Counter kinds of Tbl_app_Consecutivos2 that number catalogue rows and documents.
+enum class TConsecutivo {
+    ConsecutivoFamilias = 1,
+    ConsecutivoProveedores = 2,
+    ConsecutivoDescuentos = 4,
+    ConsecutivoVendedores = 5,
+    ConsecutivoCategoriasClientes = 6,
+    ConsecutivoUsuarios = 7,
+    ConsecutivoAlmacenes = 8,
+    ConsecutivoCategoriasFinanzas = 9,
+    ConsecutivoCuentasBancos = 12,
+    ConsecutivoMateriales = 13,
+    ConsecutivoPasivos = 15,
+    ConsecutivoCompras = 19,
+    ConsecutivoOfertas = 24,
+    ConsecutivoTraspasosSucursales = 26,
+    ConsecutivoCodigosDeBarras = 31,
+    ConsecutivoMarcas = 35,
+    ConsecutivoModelos = 36,
+    ConsecutivoMotores = 37
+};
+
+// The number of a row being saved: `idActual` when it is not 0, otherwise the counter's next
+// number, the counter moving on. Call it inside the transaction (db::TransactionGuard) that writes
+// the row, so that two workstations never take one number and a failed write gives it back.
+// Throws db::DbError when the counter row is missing.
+int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual = 0);
+
+// The text a grid shows for a long text column.
+QString TextoDeMemo(const QString& valor);
+
+// Shows a memo column of a grid as TextoDeMemo: view->setItemDelegateForColumn(n, new ...).
+class TDelegadoMemo : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
+};
+
+} // namespace zant::products

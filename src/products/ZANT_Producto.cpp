@@ -1,0 +1,718 @@
+#include "products/ZANT_Producto.h"
+
+#include "core/ZANT_Configuracion.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/Retry.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/Dialogs.h"
+#include "products/Avisos.h"
+#include "products/EntornoProductos.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+using namespace zant;
+
+namespace {
+
+const QString Activo = QStringLiteral("Inactivo = 0");
+// The extra-barcode step: the product of the first extra barcode equal to the criterion.
+const QString PasoCodigoExtra = QStringLiteral("extra");
+
+QString columnasDePerfil(TPerfilesDeCampos perfil)
+{
+    QStringList c;
+    switch (perfil) {
+    case TPerfilesDeCampos::ZTP_GuardarVenta:
+        c = {"Id", "Nombre", "Costo", "Precio1", "Unidad", "Grabable", "ComisionTipo", "ComisionCant",
+             "IEPS", "ISH", "TasaCero"};
+        break;
+    case TPerfilesDeCampos::ZTP_AgregarProductoVenta:
+        c = {"Id", "Nombre"};
+        for (int i = 1; i <= 10; ++i)
+            c << QStringLiteral("Precio%1").arg(i);
+        c << "Grabable" << "Pesado" << "IEPS" << "ISH";
+        for (int i = 2; i <= 10; ++i)
+            c << QStringLiteral("MayoreoP%1").arg(i);
+        for (int i = 2; i <= 10; ++i)
+            c << QStringLiteral("MayoreoP%1Cantidad").arg(i);
+        c << "Dolares" << "TasaCero";
+        break;
+    case TPerfilesDeCampos::ZTP_AvisosInventarios:
+        c = {"Id", "Nombre", "CodigoDeBarras", "Minimo", "Maximo", "TipoProducto", "Grabable",
+             "CodigoProveedor", "TasaCero"};
+        break;
+    case TPerfilesDeCampos::ZTP_GuardarTraspaso:
+        c = {"Id", "Nombre", "Costo", "Precio1", "Proveedor", "Unidad", "Grabable", "ComisionTipo",
+             "ComisionCant", "IEPS", "ISH", "TasaCero"};
+        break;
+    }
+    c << "ClaveSAT" << "BloquearDescuentos" << "TipoIEPS";
+    return c.join(QStringLiteral(", "));
+}
+
+const QString ColumnasParaVenta = QStringLiteral(
+    "Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Costo, Grabable, IEPS, ISH, Dolares, "
+    "MayoreoP2, MayoreoP2Cantidad, MayoreoP3, MayoreoP3Cantidad, MayoreoP4, MayoreoP4Cantidad, "
+    "MayoreoP5, MayoreoP5Cantidad, Pesado, Existencia, CodigoDeBarras, Fraccional, TipoProducto, "
+    "PrecioManual, Inactivo, TiempoResurtido, TasaCero, ClaveSAT, BloquearDescuentos, TipoIEPS");
+
+const QString ColumnasParaGuardarVenta = QStringLiteral(
+    "Id, Nombre, CodigoDeBarras, CodigoProveedor, Minimo, TipoProducto, Costo, ClaveSAT, "
+    "BloquearDescuentos, TipoIEPS");
+
+// The conditions tried one after the other until one finds a row. :c is the criterion as text,
+// :n the number it denotes (NULL when it denotes none that fits). For the sale's lookup some
+// alternatives skip inactive products and some do not.
+QStringList pasosDeBusqueda(TTipoSeleccion tipo, bool esNumero, bool paraVenta)
+{
+    const auto activo = [paraVenta](const QString& condicion) {
+        return paraVenta ? QStringLiteral("(%1 AND %2)").arg(Activo, condicion) : condicion;
+    };
+    const QString porBarras = QStringLiteral("CodigoDeBarras = :c");
+    const QString porProveedor = QStringLiteral("CodigoProveedor = :c");
+    const QString porId = QStringLiteral("Id = :n");
+    switch (tipo) {
+    case TTipoSeleccion::ZTT_Id:
+        return {porId};
+    case TTipoSeleccion::ZTT_CodigoDeBarras:
+        return {activo(porBarras), PasoCodigoExtra};
+    case TTipoSeleccion::ZTT_CodigoDeProveedor:
+        return {activo(porProveedor)};
+    case TTipoSeleccion::ZTT_BusquedaIdPrioritario:
+        if (esNumero)
+            return {QStringLiteral("(%1 OR %2 OR %3)").arg(porId, porBarras, porProveedor), PasoCodigoExtra};
+        return {QStringLiteral("(%1 OR %2)").arg(activo(porBarras), porProveedor), PasoCodigoExtra};
+    case TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario:
+        if (esNumero)
+            return {activo(porBarras), PasoCodigoExtra,
+                    QStringLiteral("(%1 OR %2)").arg(activo(porId), porProveedor)};
+        return {activo(porBarras), PasoCodigoExtra, activo(porProveedor)};
+    case TTipoSeleccion::ZTT_BusquedaCodProveedorPrioritario:
+        if (esNumero)
+            return {QStringLiteral("(%1 OR %2 OR %3)").arg(activo(porProveedor), porId, porBarras),
+                    PasoCodigoExtra};
+        return {QStringLiteral("(%1 OR %2)").arg(activo(porProveedor), porBarras), PasoCodigoExtra};
+    }
+    return {};
+}
+
+bool esCodigoGenerico(const QString& c)
+{
+    return c == QLatin1String("00") || c == QLatin1String("00s") || c == QLatin1String("-1");
+}
+
+// The number a numeric criterion denotes, or NULL when it does not fit (a long barcode made of
+// digits is still compared as a barcode).
+QVariant numeroDe(const QString& c)
+{
+    qint64 n = 0;
+    if (text::TryStrToInt64(c, n))
+        return n;
+    return QVariant(QMetaType(QMetaType::LongLong));
+}
+
+double R(double x)
+{
+    return text::roundHalfAway2(x);
+}
+
+double E(double x)
+{
+    return text::roundHalfEven2(x);
+}
+
+const QString TotalDeExistencias = QStringLiteral(
+    "SELECT COALESCE((SELECT SUM(Existencia) FROM tbl_app_existencias WHERE Producto = :p), 0) "
+    "+ COALESCE((SELECT Existencia FROM tbl_app_productos WHERE Id = :p), 0)");
+
+const QString ColumnasAvisoInventario = QStringLiteral(
+    "Id, Producto, Fecha, Enviado, StatusProducto, Resurtido, Existencia, Nombre, CodigoDeBarras, "
+    "CodigoProveedor");
+
+int tamanoDeGrupo(const QString& frecuencia)
+{
+    for (int n : {5, 10, 20, 30, 50, 100})
+        if (frecuencia == QStringLiteral("En grupos de %1 Productos").arg(n))
+            return n;
+    return 0;
+}
+
+} // namespace
+
+TProducto::TProducto()
+    : cnn_(products::ConexionPrincipal())
+{
+}
+
+void TProducto::limpiar()
+{
+    *this = TProducto();
+}
+
+bool TProducto::cargarCodigoGenerico(const QString& c, bool gravableMenosUno)
+{
+    TP_Costo = 0;
+    TP_IEPS = 0;
+    TP_ISH = 0;
+    TP_Dolares = false;
+    TP_Inactivo = true;
+    if (c != QLatin1String("-1") || gravableMenosUno)
+        TP_Gravable = true;
+    TPL.Costo = TPL.IEPS = TPL.ISH = TPL.Dolares = TPL.Inactivo = TPL.Gravable = true;
+    TP_Activo = true;
+    return true;
+}
+
+void TProducto::cargarColumna(const QString& columna, const QVariant& v, bool conBandera)
+{
+    const QString c = columna.toLower();
+    const auto entero = [&v] { return v.toInt(); };
+    const auto real = [&v] { return v.toDouble(); };
+    const auto logico = [&v] { return db::readBool(v); };
+    const auto texto = [&v] { return v.toString(); };
+    const auto nivel = [&c](const QString& prefijo, const QString& sufijo = {}) {
+        if (!c.startsWith(prefijo) || !c.endsWith(sufijo))
+            return 0;
+        bool ok = false;
+        const int n = c.mid(prefijo.size(), c.size() - prefijo.size() - sufijo.size()).toInt(&ok);
+        return ok && n >= 1 && n <= 10 ? n : 0;
+    };
+    const auto fijar = [conBandera](auto& campo, bool& bandera, auto valor) {
+        campo = valor;
+        if (conBandera)
+            bandera = true;
+    };
+    if (c == "id")
+        fijar(TP_Id, TPL.Id, entero());
+    else if (c == "nombre")
+        fijar(TP_Nombre, TPL.Nombre, texto());
+    else if (c == "costo")
+        fijar(TP_Costo, TPL.Costo, real());
+    else if (int n = nivel("mayoreop", "cantidad"))
+        fijar(TP_MayoreoCantidad[n - 1], TPL.MayoreoCantidad[n - 1], real());
+    else if (int n = nivel("mayoreop"))
+        fijar(TP_Mayoreo[n - 1], TPL.Mayoreo[n - 1], logico());
+    else if (int n = nivel("precio"))
+        fijar(TP_Precio[n - 1], TPL.Precio[n - 1], real());
+    else if (c == "proveedor")
+        fijar(TP_Proveedor, TPL.Proveedor, entero());
+    else if (c == "existencia")
+        fijar(TP_Existencia, TPL.Existencia, real());
+    else if (c == "codigodebarras")
+        fijar(TP_CodigoDeBarras, TPL.CodigoDeBarras, texto());
+    else if (c == "minimo")
+        fijar(TP_Minimo, TPL.Minimo, real());
+    else if (c == "maximo")
+        fijar(TP_Maximo, TPL.Maximo, real());
+    else if (c == "tipoproducto") {
+        const int tipo = entero();
+        TP_EsUnitario = tipo == 1;
+        TP_EsFraccional = tipo == 2;
+        TP_EsCompuesto = tipo == 3;
+        TP_EsInsumo = tipo == 4;
+        TP_EsServicio = tipo == 5;
+        if (conBandera)
+            TPL.TipoProducto = true;
+    } else if (c == "unidad")
+        fijar(TP_Unidad, TPL.Unidad, entero());
+    else if (c == "tiemporesurtido")
+        fijar(TP_TiempoResurtido, TPL.TiempoResurtido, entero());
+    else if (c == "grabable")
+        fijar(TP_Gravable, TPL.Gravable, logico());
+    else if (c == "codigoproveedor")
+        fijar(TP_CodigoProveedor, TPL.CodigoProveedor, texto());
+    else if (c == "comisiontipo")
+        fijar(TP_ComisionTipo, TPL.ComisionTipo, entero());
+    else if (c == "comisioncant")
+        fijar(TP_ComisionCant, TPL.ComisionCant, real());
+    else if (c == "pesado")
+        fijar(TP_Pesado, TPL.Pesado, logico());
+    else if (c == "ieps")
+        fijar(TP_IEPS, TPL.IEPS, real());
+    else if (c == "preciomanual")
+        fijar(TP_PrecioManual, TPL.PrecioManual, logico());
+    else if (c == "inactivo")
+        fijar(TP_Inactivo, TPL.Inactivo, logico());
+    else if (c == "ish")
+        fijar(TP_ISH, TPL.ISH, real());
+    else if (c == "dolares")
+        fijar(TP_Dolares, TPL.Dolares, logico());
+    else if (c == "fraccional")
+        fijar(TP_Fraccional, TPL.Fraccional, logico());
+    else if (c == "tasacero")
+        fijar(TP_TasaCero, TPL.TasaCero, logico());
+    // The last three columns of every lookup carry no loaded flag.
+    else if (c == "clavesat")
+        TP_ClaveSAT = texto();
+    else if (c == "bloqueardescuentos")
+        TP_BloquearDescuentos = logico();
+    else if (c == "tipoieps")
+        TP_TipoIEPS = entero();
+}
+
+bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& columnas, bool paraVenta,
+                       TLectura lectura)
+{
+    const bool esNumero = IsStrANumber(c);
+    QVariantMap params{{QStringLiteral("c"), c}};
+    if (tipo == TTipoSeleccion::ZTT_Id) {
+        if (!esNumero) {
+            limpiar();
+            return false;
+        }
+        params.insert(QStringLiteral("n"), text::StrToInt(c));
+    } else {
+        params.insert(QStringLiteral("n"), esNumero ? numeroDe(c) : QVariant(QMetaType(QMetaType::LongLong)));
+    }
+
+    const QString select = QStringLiteral("SELECT %1 FROM Tbl_app_Productos WHERE ").arg(columnas);
+    const QString orden = QStringLiteral(" ORDER BY Id LIMIT 1");
+    QSqlQuery q;
+    bool hallado = false;
+    for (const QString& paso : pasosDeBusqueda(tipo, esNumero, paraVenta)) {
+        if (paso == PasoCodigoExtra) {
+            const QVariant producto = db::scalar(
+                cnn_, QStringLiteral("SELECT Producto FROM tbl_app_CodigosDeBarras WHERE Codigo = :c ORDER BY Id LIMIT 1"),
+                {{QStringLiteral("c"), c}});
+            if (!producto.isValid())
+                continue;
+            const QString condicion = paraVenta ? QStringLiteral("%1 AND Id = :p").arg(Activo) : QStringLiteral("Id = :p");
+            q = db::exec(cnn_, select + condicion + orden, {{QStringLiteral("p"), producto}});
+        } else {
+            QVariantMap usados;
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                if (paso.contains(u':' + it.key()))
+                    usados.insert(it.key(), it.value());
+            q = db::exec(cnn_, select + paso + orden, usados);
+        }
+        if (q.next()) {
+            hallado = true;
+            break;
+        }
+    }
+    if (!hallado) {
+        limpiar();
+        return false;
+    }
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        cargarColumna(r.fieldName(i), r.value(i), lectura == TLectura::ConBanderas);
+    if (lectura == TLectura::ParaVenta)
+        TPL.Existencia = true;
+    else if (lectura == TLectura::ParaGuardarVenta)
+        TPL.TipoProducto = true;
+    TP_Activo = true;
+    return true;
+}
+
+bool TProducto::SelProducto(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
+                            TPerfilesDeCampos PerfilCampos)
+{
+    if (esCodigoGenerico(CriterioDeSeleccion))
+        return cargarCodigoGenerico(CriterioDeSeleccion, true);
+    return buscar(CriterioDeSeleccion, TipoSeleccion, columnasDePerfil(PerfilCampos), false,
+                  TLectura::ConBanderas);
+}
+
+bool TProducto::SelProductoParaVenta(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
+                                     TPerfilesDeCampos)
+{
+    if (esCodigoGenerico(CriterioDeSeleccion))
+        return cargarCodigoGenerico(CriterioDeSeleccion, false);
+    return buscar(CriterioDeSeleccion, TipoSeleccion, ColumnasParaVenta, true, TLectura::ParaVenta);
+}
+
+bool TProducto::SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion, TTipoSeleccion,
+                                            TPerfilesDeCampos)
+{
+    if (esCodigoGenerico(CriterioDeSeleccion))
+        return cargarCodigoGenerico(CriterioDeSeleccion, false);
+    const QString numero = QString::number(text::StrToInt(CriterioDeSeleccion));
+    return buscar(numero, TTipoSeleccion::ZTT_Id, ColumnasParaGuardarVenta, false,
+                  TLectura::ParaGuardarVenta);
+}
+
+double TProducto::Precio(TPrecios nivel) const
+{
+    return TP_Precio[static_cast<int>(nivel)];
+}
+
+double TProducto::PorcentajeGanancia(TPrecios nivel) const
+{
+    return TP_PorcentajeGanancia[static_cast<int>(nivel)];
+}
+
+bool TProducto::Mayoreo(TPrecios nivel) const
+{
+    return TP_Mayoreo[static_cast<int>(nivel)];
+}
+
+double TProducto::MayoreoCantidad(TPrecios nivel) const
+{
+    return TP_MayoreoCantidad[static_cast<int>(nivel)];
+}
+
+// ---- Prices and sale lines ----
+
+double TProducto::ieps(double p) const
+{
+    if (TP_IEPS <= 0)
+        return 0;
+    return TP_TipoIEPS == 0 ? TP_IEPS / 100 * p : TP_IEPS;
+}
+
+double TProducto::ish(double p) const
+{
+    return TP_ISH > 0 ? p * TP_ISH / 100 : 0;
+}
+
+double TProducto::iva(double p, double tasa) const
+{
+    return TP_Gravable ? (p + ieps(p) + ish(p)) * tasa / 100 : 0;
+}
+
+double TProducto::PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const
+{
+    double p = Precio(PrecioBruto);
+    if (TP_Dolares)
+        p *= products::TipoCambio();
+    return PrecioNeto(p, Descuento, IVA);
+}
+
+double TProducto::PrecioNeto(double PrecioBruto, double Descuento, double IVA) const
+{
+    const double p = PrecioBruto;
+    const double n = p + iva(p, IVA) + ieps(p) + ish(p);
+    return n - n * Descuento / 100;
+}
+
+double TProducto::PrecioBruto(double PrecioNeto, double IVA) const
+{
+    const double r = (TP_IEPS > 0 && TP_TipoIEPS == 0 ? TP_IEPS / 100 : 0) + (TP_ISH > 0 ? TP_ISH / 100 : 0);
+    double t = PrecioNeto;
+    if (TP_Gravable)
+        t = t / (1 + IVA / 100);
+    if (r > 0)
+        t = t / (1 + r);
+    if (TP_IEPS > 0 && TP_TipoIEPS != 0)
+        t = t - TP_IEPS;
+    return t;
+}
+
+bool TProducto::claveSinEstimulo() const
+{
+    const QVariant estimulo =
+        db::scalar(products::ConexionAnexa(),
+                   QStringLiteral("SELECT Estimulo FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = :clave"),
+                   {{QStringLiteral("clave"), TP_ClaveSAT}});
+    return !estimulo.isValid() || !db::readBool(estimulo);
+}
+
+TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
+                                    double DescuentoPorcentaje) const
+{
+    const double q = Cantidad;
+    const double b = APrecioBruto;
+    const double d = DescuentoPorcentaje;
+    double v = IVAPorcentaje;
+    TPartida t;
+
+    const double G = PrecioNeto(b, 0, v) * q;
+    double pb = d > 0 ? PrecioBruto(PrecioNeto(b, d, v), v) : b;
+    pb = R(pb);
+    t.Subtotal = E(q * pb);
+
+    double u1 = 0;
+    if (TP_IEPS > 0) {
+        if (TP_TipoIEPS == 0) {
+            t.IEPSCantidad = R(t.Subtotal * TP_IEPS / 100);
+            u1 = R(pb * TP_IEPS / 100);
+        } else {
+            t.IEPSCantidad = q * TP_IEPS;
+            u1 = TP_IEPS;
+        }
+    }
+    double u2 = 0;
+    if (TP_ISH > 0) {
+        t.ISHCantidad = R(t.Subtotal * TP_ISH / 100);
+        u2 = R(pb * TP_ISH / 100);
+    }
+    double u3 = 0;
+    if (TP_Gravable && v > 0) {
+        // Only keys with the border-zone stimulus may take a rate other than 16 %.
+        if (!TP_ClaveSAT.isEmpty() && claveSinEstimulo())
+            v = 16;
+        t.IVACantidad = R((t.Subtotal + t.IEPSCantidad + t.ISHCantidad) * v / 100);
+        u3 = R((pb + u1 + u2) * v / 100);
+    }
+    t.IVAPorcentaje = t.IVACantidad > 0 ? v : 0;
+    t.Total = t.Subtotal + t.IEPSCantidad + t.ISHCantidad + t.IVACantidad;
+    t.PrecioBruto = pb;
+    t.PrecioNeto = pb + u1 + u2 + u3;
+    t.DescuentoCantidad = E(E(G) * d / 100);
+    t.Cantidad = q;
+    t.DescuentoPorcentaje = d;
+    t.IEPSPorcentaje = TP_IEPS;
+    t.ISHPorcentaje = TP_ISH;
+    return t;
+}
+
+// ---- Stock ----
+
+double TProducto::Existencia(int Almacen)
+{
+    if (Almacen != 0)
+        return db::scalar(cnn_,
+                          QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a"),
+                          {{QStringLiteral("p"), TP_Id}, {QStringLiteral("a"), Almacen}})
+            .toDouble();
+    if (TPL.Existencia)
+        return TP_Existencia;
+    return db::scalar(cnn_, QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p"),
+                      {{QStringLiteral("p"), TP_Id}})
+        .toDouble();
+}
+
+double TProducto::Existencia()
+{
+    return existenciaTotal(TP_Id);
+}
+
+double TProducto::existenciaTotal(int producto) const
+{
+    return db::scalar(cnn_, TotalDeExistencias, {{QStringLiteral("p"), producto}}).toDouble();
+}
+
+bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
+{
+    const QVariantMap clave{{QStringLiteral("p"), producto}, {QStringLiteral("a"), almacen}};
+    const QString leer = almacen == 0
+                             ? QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p")
+                             : QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a");
+    const auto leerActual = [&] {
+        QVariantMap p{{QStringLiteral("p"), producto}};
+        if (almacen != 0)
+            p.insert(QStringLiteral("a"), almacen);
+        return db::scalar(cnn_, leer, p);
+    };
+    // The first read decides whether a warehouse row is appended or edited.
+    const bool filaNueva = almacen != 0 && !leerActual().isValid();
+    return db::retry(10, 100, [&] {
+        try {
+            if (filaNueva) {
+                db::exec(cnn_,
+                         QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, Sincronizado) "
+                                        "VALUES (:p, :a, :e, 0)"),
+                         {{QStringLiteral("p"), producto}, {QStringLiteral("a"), almacen},
+                          {QStringLiteral("e"), text::roundHalfEven4(cantidad)}});
+                return true;
+            }
+            const QVariant actual = leerActual();
+            if (!actual.isValid())
+                return false;
+            QVariantMap p = clave;
+            if (almacen == 0)
+                p.remove(QStringLiteral("a"));
+            p.insert(QStringLiteral("e"), text::roundHalfEven4(actual.toDouble() + cantidad));
+            db::exec(cnn_,
+                     almacen == 0
+                         ? QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 WHERE Id = :p")
+                         : QStringLiteral("UPDATE tbl_app_existencias SET Existencia = :e, Sincronizado = 0 "
+                                          "WHERE Producto = :p AND Almacen = :a"),
+                     p);
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    });
+}
+
+double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad, int Documento)
+{
+    const double q = Cantidad;
+    double total = 0;
+    bool escrito = false;
+    bool fallo = false;
+    {
+        // A kit's parts move together, and a caller's document transaction takes them in.
+        db::TransactionGuard transaccion(cnn_);
+        if (TP_EsUnitario || TP_EsFraccional || TP_EsInsumo) {
+            fallo = !escribirExistencia(TP_Id, IdAlmacen, q);
+            if (!fallo)
+                total = existenciaTotal(TP_Id);
+            escrito = true;
+        } else if (TP_EsCompuesto) {
+            auto partes = db::exec(cnn_,
+                                   QStringLiteral("SELECT Componente, Cantidad FROM tbl_app_componentes "
+                                                  "WHERE Producto = :p ORDER BY Id"),
+                                   {{QStringLiteral("p"), TP_Id}});
+            while (!fallo && partes.next()) {
+                const int parte = partes.value(0).toInt();
+                fallo = !escribirExistencia(parte, IdAlmacen, q * partes.value(1).toDouble());
+                if (!fallo)
+                    total = existenciaTotal(parte);
+                escrito = true;
+            }
+        }
+        if (!fallo)
+            transaccion.commit();
+    }
+    if (fallo) {
+        ui::ShowMessage(QString::fromUtf8(MensajeErrorExistencias));
+        throw EExistenciaNoGuardada();
+    }
+    if ((escrito || TP_EsServicio) && products::AjustesAvisosInventarios().Activos)
+        AvisosExistencia(total, q <= 0 ? TTipoModificacion::ZTDisminucion : TTipoModificacion::ZTAumento,
+                         Documento, TipoMovimiento);
+    return total;
+}
+
+// ---- Stock notices ----
+
+namespace {
+
+const QString EstadoAgotado = QStringLiteral("Agotado");
+const QString EstadoMinimo = QStringLiteral("En o por debajo del Mínimo");
+
+QString estadoDeAviso(const products::TAjustesAvisosInventarios& ajustes, double total, double minimo)
+{
+    if (ajustes.Agotado && total <= 0)
+        return EstadoAgotado;
+    if (ajustes.Minimo && total <= minimo)
+        return EstadoMinimo;
+    return {};
+}
+
+QString fichaDeProducto(const QString& nombre, const QString& id, const QString& barras, const QString& proveedor)
+{
+    return QStringLiteral("<strong>Nombre:</strong> %1<br>   <strong>Código Interno:</strong> %2<br>   "
+                          "<strong>Código de Barras:</strong> %3<br> <strong>Código de Proveedor:</strong> %4")
+        .arg(nombre.toHtmlEscaped(), id, barras.toHtmlEscaped(), proveedor.toHtmlEscaped());
+}
+
+// Every pending warning in one notice per recipient. Without recipients nothing is sent, so the
+// warnings stay pending for the next notice.
+void avisoDeGrupo(const products::TAjustesAvisosInventarios& ajustes)
+{
+    const QSqlDatabase com = products::ConexionComplementaria();
+    db::TransactionGuard transaccion(com);
+    auto q = db::exec(com, QStringLiteral("SELECT %1 FROM tbl_app_AvisosInventarios WHERE Enviado = 0 ORDER BY Id")
+                               .arg(ColumnasAvisoInventario));
+    QString lista;
+    QStringList productos;
+    QVariantList ids;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        lista += fichaDeProducto(r.value("Nombre").toString(), r.value("Producto").toString(),
+                                 r.value("CodigoDeBarras").toString(), r.value("CodigoProveedor").toString())
+                 + QStringLiteral("<br> Se encuentre en este momento <strong>%1.</strong> Con una existencia en "
+                                  "todos los almacenes de: <strong> %2<br></strong><br><hr><br> ")
+                       .arg(r.value("StatusProducto").toString().toHtmlEscaped(),
+                            text::FloatToStr(r.value("Existencia").toDouble()));
+        productos << r.value("Producto").toString();
+        ids << r.value("Id");
+    }
+    if (ajustes.Usuarios.isEmpty())
+        return;
+    products::TAvisoNuevo aviso;
+    aviso.Tipo = 2;
+    aviso.Remitente = QStringLiteral("ZANT Caja");
+    aviso.Titulo = QStringLiteral("Productos en el mínimo o Agotados!");
+    aviso.Resumen =
+        QStringLiteral("Hay %1 que se encuentran en el mínimo o estan agotados.").arg(productos.size());
+    aviso.Tag1 = productos.join(u',');
+    aviso.Mensaje = products::PaginaDeAviso(
+        QString::fromLatin1(products::ImagenAvisosInventarios),
+        QStringLiteral("<p>Los siguientes productos se encuetran en el mínimo o por debajo del mínimo o "
+                       "agotados:</p> ")
+            + lista);
+    for (int usuario : ajustes.Usuarios)
+        products::EscribirAviso(com, aviso, usuario);
+    QVariantMap params;
+    db::bindList(params, QStringLiteral("id"), ids);
+    db::exec(com,
+             QStringLiteral("UPDATE tbl_app_AvisosInventarios SET Enviado = 1 WHERE Id IN (%1)")
+                 .arg(db::inList(QStringLiteral("id"), ids.size())),
+             params);
+    transaccion.commit();
+}
+
+} // namespace
+
+void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModificacion, int Documento,
+                                 TTipoMovimiento TipoMovimiento)
+{
+    if (TP_EsServicio)
+        return;
+    const QSqlDatabase com = products::ConexionComplementaria();
+    if (TipoModificacion == TTipoModificacion::ZTAumento) {
+        db::exec(com,
+                 QStringLiteral("UPDATE tbl_app_AvisosInventarios SET Resurtido = 1 WHERE Producto = :p AND Resurtido = 0"),
+                 {{QStringLiteral("p"), TP_Id}});
+        return;
+    }
+    const auto ajustes = products::AjustesAvisosInventarios();
+    const double total = ExGeneral;
+    const QString estado = estadoDeAviso(ajustes, total, TP_Minimo);
+    if (estado.isEmpty())
+        return;
+
+    db::TransactionGuard transaccion(com);
+    db::exec(com,
+             QStringLiteral("INSERT INTO tbl_app_AvisosInventarios (Producto, Fecha, Enviado, StatusProducto, "
+                            "Resurtido, Existencia, Nombre, CodigoDeBarras, CodigoProveedor) VALUES "
+                            "(:p, :fecha, 0, :estado, 0, :existencia, :nombre, :barras, :proveedor)"),
+             {{QStringLiteral("p"), TP_Id},
+              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
+              {QStringLiteral("estado"), estado},
+              {QStringLiteral("existencia"), total},
+              {QStringLiteral("nombre"), TP_Nombre},
+              {QStringLiteral("barras"), TP_CodigoDeBarras},
+              {QStringLiteral("proveedor"), TP_CodigoProveedor}});
+    const QVariant aviso = db::scalar(com, QStringLiteral("SELECT last_insert_rowid()"));
+
+    if (ajustes.Frecuencia == QLatin1String("Por cada producto")) {
+        if (!ajustes.Usuarios.isEmpty()) {
+            products::TAvisoNuevo nuevo;
+            nuevo.Tipo = 2;
+            nuevo.Remitente = QStringLiteral("ZANT Caja");
+            nuevo.Titulo = QStringLiteral("Producto %1!").arg(estado);
+            nuevo.Resumen = QStringLiteral("El producto: %1 Se encuentra %2.").arg(TP_Nombre, estado);
+            nuevo.Tag1 = QString::number(TP_Id);
+            const QString movimiento = TipoMovimiento == TTipoMovimiento::ZTVenta ? QStringLiteral("Venta") : QString();
+            nuevo.Mensaje = products::PaginaDeAviso(
+                QString::fromLatin1(products::ImagenAvisosInventarios),
+                QStringLiteral("<p>Se acaba de realizar un movimiento del tipo: <strong>%1</strong> con el "
+                               "consecutivo: %2 que ha generado que el producto:</p> <p>")
+                        .arg(movimiento)
+                        .arg(Documento)
+                    + fichaDeProducto(TP_Nombre, QString::number(TP_Id), TP_CodigoDeBarras, TP_CodigoProveedor)
+                    + QStringLiteral(" </p> <p>Se encuentre en este momento <strong>%1.</strong></p> <p>Con una "
+                                     "existencia actual en todos los almacenes de: <strong>%2</strong></p> ")
+                          .arg(estado, text::FloatToStr(total)));
+            for (int usuario : ajustes.Usuarios)
+                products::EscribirAviso(com, nuevo, usuario);
+            db::exec(com, QStringLiteral("UPDATE tbl_app_AvisosInventarios SET Enviado = 1, Resurtido = 0 WHERE Id = :id"),
+                     {{QStringLiteral("id"), aviso}});
+        }
+        transaccion.commit();
+        return;
+    }
+    transaccion.commit();
+    if (const int grupo = tamanoDeGrupo(ajustes.Frecuencia)) {
+        const int pendientes =
+            db::scalar(com, QStringLiteral("SELECT COUNT(Id) FROM tbl_app_AvisosInventarios WHERE Enviado = 0")).toInt();
+        if (pendientes >= grupo)
+            avisoDeGrupo(ajustes);
+    }
+}
+
+void TProducto::AvisosExistencia()
+{
+    avisoDeGrupo(products::AjustesAvisosInventarios());
+}

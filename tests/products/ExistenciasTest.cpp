@@ -1,0 +1,123 @@
+#include "ProductosFixture.h"
+
+#include "platform/db/Transaction.h"
+#include "products/ZANT_Producto.h"
+#include "support/DialogScript.h"
+
+#include "core/Conexiones.h"
+
+namespace zant::test {
+namespace {
+
+class ExistenciasTest : public ProductosFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProductosFixture::SetUp();
+        Producto(1, {{"Nombre", "A"}, {"TipoProducto", 1}, {"Existencia", 10}, {"ExSincronizado", 1}});
+        Producto(2, {{"Nombre", "B"}, {"TipoProducto", 2}, {"Existencia", 20}});
+        Producto(3, {{"Nombre", "Kit"}, {"TipoProducto", 3}, {"Existencia", 5}});
+        Producto(4, {{"Nombre", "Servicio"}, {"TipoProducto", 5}});
+        EnPrincipal("INSERT INTO tbl_app_componentes (Producto, Componente, Cantidad) VALUES (3, 1, 2), (3, 2, 1)");
+        EnPrincipal("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, Sincronizado) VALUES (2, 5, 1.5, 1)");
+    }
+
+    double EnAlmacen(int producto, int almacen)
+    {
+        TProducto p;
+        p.SelProductoParaGuardarVenta(QString::number(producto));
+        return p.Existencia(almacen);
+    }
+
+    double Mover(int producto, int almacen, double cantidad)
+    {
+        TProducto p;
+        EXPECT_TRUE(p.SelProductoParaGuardarVenta(QString::number(producto)));
+        return p.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, 1);
+    }
+};
+
+TEST_F(ExistenciasTest, AlmacenPrincipalYTotal)
+{
+    EXPECT_DOUBLE_EQ(Mover(1, 0, -2.5), 7.5);
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 0), 7.5);
+    EXPECT_EQ(ValorPrincipal("SELECT ExSincronizado FROM tbl_app_productos WHERE Id = 1").toInt(), 0);
+    // The total counts every warehouse.
+    EXPECT_DOUBLE_EQ(Mover(2, 0, 1), 22.5);
+    TProducto b;
+    b.SelProductoParaGuardarVenta("2");
+    EXPECT_DOUBLE_EQ(b.Existencia(), 22.5);
+    EXPECT_DOUBLE_EQ(b.Existencia(5), 1.5);
+    EXPECT_DOUBLE_EQ(b.Existencia(9), 0);
+}
+
+TEST_F(ExistenciasTest, PrimerMovimientoEnUnAlmacenCreaSuRenglon)
+{
+    EXPECT_DOUBLE_EQ(Mover(1, 3, -4), 6);
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 3), -4);
+    EXPECT_DOUBLE_EQ(Mover(2, 5, 2), 23.5);
+    EXPECT_DOUBLE_EQ(EnAlmacen(2, 5), 3.5);
+    EXPECT_EQ(ValorPrincipal("SELECT Sincronizado FROM tbl_app_existencias WHERE Producto = 2 AND Almacen = 5").toInt(), 0);
+}
+
+TEST_F(ExistenciasTest, CuatroDecimalesConMediosAlPar)
+{
+    Mover(1, 3, 0.03125);
+    Mover(2, 4, 0.09375);
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 3), 0.0312);
+    EXPECT_DOUBLE_EQ(EnAlmacen(2, 4), 0.0938);
+}
+
+TEST_F(ExistenciasTest, UnKitMueveSusPartes)
+{
+    EXPECT_DOUBLE_EQ(Mover(3, 0, -3), 17 + 1.5); // B's total: 20 - 3 + 1.5 in warehouse 5
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 0), 4);
+    EXPECT_DOUBLE_EQ(EnAlmacen(2, 0), 17);
+    EXPECT_DOUBLE_EQ(EnAlmacen(3, 0), 5);
+}
+
+TEST_F(ExistenciasTest, UnServicioNoMueveNada)
+{
+    AvisosInventarios("1", "1", "1", "Por cada producto", {1});
+    EXPECT_DOUBLE_EQ(Mover(4, 0, -1), 0);
+    EXPECT_EQ(ValorComplementaria("SELECT COUNT(*) FROM tbl_app_AvisosInventarios").toInt(), 0);
+}
+
+TEST_F(ExistenciasTest, DiezIntentosFallidosDetienenElMovimientoSinAviso)
+{
+    AvisosInventarios("1", "1", "1", "Por cada producto", {1});
+    EnPrincipal("CREATE TRIGGER bloqueo BEFORE UPDATE OF Existencia ON tbl_app_productos "
+                "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(MensajeErrorExistencias));
+    TProducto p;
+    ASSERT_TRUE(p.SelProductoParaGuardarVenta("1"));
+    EXPECT_THROW(p.ModExistencia(TTipoMovimiento::ZTVenta, 0, -10, 1), EExistenciaNoGuardada);
+    EXPECT_EQ(guion.shownTexts().size(), 1);
+    EXPECT_EQ(ValorComplementaria("SELECT COUNT(*) FROM tbl_app_AvisosInventarios").toInt(), 0);
+}
+
+TEST_F(ExistenciasTest, UnaParteFallidaDejaElKitYElDocumentoSinEscribir)
+{
+    EnPrincipal("CREATE TRIGGER bloqueo BEFORE UPDATE OF Existencia ON tbl_app_productos WHEN OLD.Id = 2 "
+                "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(MensajeErrorExistencias));
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    try {
+        db::TransactionGuard documento(cnn);
+        EnPrincipal("INSERT INTO tbl_app_kardexajustes (Codigo, Cantidad) VALUES (3, -3)");
+        TProducto kit;
+        kit.SelProductoParaGuardarVenta("3");
+        kit.ModExistencia(TTipoMovimiento::ZTVenta, 0, -3, 1);
+        documento.commit();
+        FAIL() << "el movimiento debía detenerse";
+    } catch (const EExistenciaNoGuardada&) {
+    }
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 0), 10);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 0);
+}
+
+} // namespace
+} // namespace zant::test

@@ -1,0 +1,118 @@
+#include "ProductosFixture.h"
+
+#include "core/Conexiones.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaRunner.h"
+
+#include <QStringList>
+
+namespace zant::test {
+
+namespace {
+
+QString script(const char* nombre)
+{
+    return QStringLiteral(ZANT_SOURCE_DIR "/db/%1.sql").arg(QLatin1String(nombre));
+}
+
+} // namespace
+
+void ProductosFixture::SetUp()
+{
+    ASSERT_TRUE(carpeta.isValid());
+    const struct
+    {
+        const char* conexion;
+        const char* esquema;
+        const char* archivo;
+    } bases[] = {{core::CnnPrincipal, "main", "ZANT_Caja.mdb"},
+                 {core::CnnComplementaria, "companion", "ZANT_Com_Caja.mdb"},
+                 {core::CnnAnexa, "annex", "ZANT_Ane_Caja.mdb"}};
+    for (const auto& base : bases) {
+        const QString archivo = carpeta.filePath(QLatin1String(base.archivo));
+        db::createDatabaseFile(archivo, {script(base.esquema)});
+        db::openConnection(QLatin1String(base.conexion), db::buildConnectionRule(archivo, QString()));
+    }
+    db::exec(core::Conexion(core::CnnAnexa),
+             QStringLiteral("INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion, Estimulo) "
+                            "VALUES ('01010101', 'No existe en el catálogo', 0), ('10101501', 'Gatos vivos', 1)"));
+    principal = std::make_unique<TFrmPrincipal>();
+    FrmPrincipal = principal.get();
+    principal->ConfTipoCambio = 20;
+    principal->ConfUsuario = 1;
+    principal->FormatoMoneda = QStringLiteral("0.00");
+    AvisosInventarios(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Por cada producto"),
+                      {});
+}
+
+void ProductosFixture::TearDown()
+{
+    principal.reset();
+    FrmPrincipal = nullptr;
+    for (const char* nombre : {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa})
+        db::closeConnection(QLatin1String(nombre));
+}
+
+void ProductosFixture::Producto(int id, const QVariantMap& columnas)
+{
+    QStringList nombres{QStringLiteral("Id")};
+    QStringList marcas{QStringLiteral(":Id")};
+    QVariantMap params{{QStringLiteral("Id"), id}};
+    for (auto it = columnas.cbegin(); it != columnas.cend(); ++it) {
+        nombres << it.key();
+        marcas << u':' + it.key();
+        params.insert(it.key(), it.value());
+    }
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_productos (%1) VALUES (%2)")
+                    .arg(nombres.join(u','), marcas.join(u',')),
+                params);
+}
+
+void ProductosFixture::EnPrincipal(const QString& sql, const QVariantMap& params)
+{
+    db::exec(core::Conexion(core::CnnPrincipal), sql, params);
+}
+
+void ProductosFixture::EnComplementaria(const QString& sql, const QVariantMap& params)
+{
+    db::exec(core::Conexion(core::CnnComplementaria), sql, params);
+}
+
+QVariant ProductosFixture::ValorPrincipal(const QString& sql, const QVariantMap& params)
+{
+    return db::scalar(core::Conexion(core::CnnPrincipal), sql, params);
+}
+
+QVariant ProductosFixture::ValorComplementaria(const QString& sql, const QVariantMap& params)
+{
+    return db::scalar(core::Conexion(core::CnnComplementaria), sql, params);
+}
+
+void ProductosFixture::AvisosInventarios(const QString& activos, const QString& minimo, const QString& agotado,
+                                         const QString& frecuencia, const QList<int>& usuarios)
+{
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato1 = :a, Dato2 = :m, Dato3 = :g, Dato4 = :f WHERE Id = 2"),
+                {{QStringLiteral("a"), activos},
+                 {QStringLiteral("m"), minimo},
+                 {QStringLiteral("g"), agotado},
+                 {QStringLiteral("f"), frecuencia}});
+    Suscriptores(2, usuarios);
+}
+
+void ProductosFixture::Suscriptores(int aviso, const QList<int>& usuarios)
+{
+    EnPrincipal(QStringLiteral("DELETE FROM tbl_app_ConfAvisosUsuarios WHERE Aviso = :aviso"),
+                {{QStringLiteral("aviso"), aviso}});
+    for (int usuario : usuarios)
+        EnPrincipal(QStringLiteral("INSERT INTO tbl_app_ConfAvisosUsuarios (Aviso, Usuario) VALUES (:aviso, :usuario)"),
+                    {{QStringLiteral("aviso"), aviso}, {QStringLiteral("usuario"), usuario}});
+    RecargarConfiguracion();
+}
+
+void ProductosFixture::RecargarConfiguracion()
+{
+    principal->Configuracion = std::make_unique<TSistema>();
+}
+
+} // namespace zant::test

@@ -1,0 +1,41 @@
+#pragma once
+
+// Fresh main, companion and annex databases from db/*.sql on the connections the product
+// services use, and a main window holding the settings they read.
+
+#include "core/Principal.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zant::test {
+
+class ProductosFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A product row: Id and the given columns (the schema's defaults for the rest).
+    void Producto(int id, const QVariantMap& columnas = {});
+    void EnPrincipal(const QString& sql, const QVariantMap& params = {});
+    void EnComplementaria(const QString& sql, const QVariantMap& params = {});
+    QVariant ValorPrincipal(const QString& sql, const QVariantMap& params = {});
+    QVariant ValorComplementaria(const QString& sql, const QVariantMap& params = {});
+    // The inventory notice record and its recipients; the settings object is made again so
+    // that it reads them.
+    void AvisosInventarios(const QString& activos, const QString& minimo, const QString& agotado,
+                           const QString& frecuencia, const QList<int>& usuarios);
+    void Suscriptores(int aviso, const QList<int>& usuarios);
+    void RecargarConfiguracion();
+
+    QTemporaryDir carpeta;
+    std::unique_ptr<TFrmPrincipal> principal;
+};
+
+} // namespace zant::test
