@@ -107,7 +107,8 @@ TEST_F(Connections, PragmasAreInForce)
 TEST_F(Connections, CloneOnAWorkerThreadReadsTheSameDataAndGoesWithTheThread)
 {
     const QSqlDatabase cnn = installation().openMain();
-    exec(cnn, QStringLiteral("INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (7, 41)"));
+    exec(cnn, QStringLiteral("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Valor INTEGER)"));
+    exec(cnn, QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (7, 41)"));
 
     QVariant seen;
     QString cloneName;
@@ -118,7 +119,7 @@ TEST_F(Connections, CloneOnAWorkerThreadReadsTheSameDataAndGoesWithTheThread)
         cloneName = clone.connectionName();
         cloneFile = dataSource(cloneName);
         pragmasSet = scalar(clone, QStringLiteral("PRAGMA busy_timeout")).toInt() == 5000;
-        seen = scalar(clone, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 7"));
+        seen = scalar(clone, QStringLiteral("SELECT Valor FROM Prueba WHERE Id = 7"));
         EXPECT_EQ(cloneForThread(QStringLiteral("cnn")).connectionName(), cloneName);
     }));
     worker->start();

@@ -20,15 +20,17 @@ protected:
     {
         InstallationFixture::SetUp();
         cnn = installation().openMain();
+        // A table of the test's own: the shipped schema's rows are not this test's business.
+        exec(cnn, QStringLiteral("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Valor INTEGER)"));
     }
 
     void insert(int id)
     {
-        exec(cnn, QStringLiteral("INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (:id, 0)"),
+        exec(cnn, QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (:id, 0)"),
              {{QStringLiteral(":id"), id}});
     }
 
-    int rows() { return scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_app_Consecutivos2")).toInt(); }
+    int rows() { return scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Prueba")).toInt(); }
 
     QSqlDatabase cnn;
 };
