@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/SplashScreen.h"
 #include "products/AvisoDelDia.h"
+#include "reports/ConfReportes.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -41,6 +42,15 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     , AcMultiempresa(new QAction(QStringLiteral("Multiempresa"), this))
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
+    // The preview and the e-mail dialog read the folders and the mail account from here.
+    setProveedorConfReportes([this] {
+        TConfReportes conf;
+        conf.RutaSistema = RutaSistema;
+        conf.RutaServerArchivos = RutaServerArchivos;
+        conf.Correo = {ConfCuenta,     ConfSMTPServer, ConfSMPTUser,
+                       ConfSMTPPass,   ConfSMTPPuerto, ConfUsarTLS};
+        return conf;
+    });
     setWindowTitle(QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
     setCentralWidget(MdiArea);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -58,6 +68,7 @@ TFrmPrincipal::~TFrmPrincipal()
 {
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
+    setProveedorConfReportes(nullptr);
     UsuarioActual.reset();
     Configuracion.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,

@@ -4,6 +4,7 @@
 #include "support/InstallationFixture.h"
 
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -129,6 +130,10 @@ TEST_F(Connections, CloneOnAWorkerThreadReadsTheSameDataAndGoesWithTheThread)
     EXPECT_NE(cloneName, QStringLiteral("cnn"));
     EXPECT_EQ(cloneFile, installation().mainDatabase());
     EXPECT_TRUE(pragmasSet);
+    // The clone is removed by the thread's own clean-up, which may finish just after wait().
+    QDeadlineTimer deadline(5000);
+    while (QSqlDatabase::contains(cloneName) && !deadline.hasExpired())
+        QThread::msleep(5);
     EXPECT_FALSE(QSqlDatabase::contains(cloneName));
 }
 
