@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportThumbnails.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -10,6 +11,7 @@
 #include "reports/EnviarCorreo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -20,9 +22,13 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using zant::report::ExportFormat;
@@ -35,6 +41,40 @@ constexpr int ItemPaginaCompleta = 7;
 const double zoomsFijos[] = {0.25, 0.5, 0.75, 1.0, 1.5, 2.0};
 
 QPointer<TFrmPrevisualizacion> previsualizacion;
+
+constexpr int AltoRenglonExportar = 24;
+constexpr int SeparacionIconoTexto = 2;
+
+// Each export item: its 24-pixel icon at the left edge, the text 2 pixels to its right.
+class DibujoExportar : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem fondo = option;
+        initStyleOption(&fondo, index);
+        fondo.text.clear();
+        fondo.icon = QIcon();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &fondo, painter, option.widget);
+        const QRect icono(option.rect.left(), option.rect.top() + (option.rect.height() - AltoRenglonExportar) / 2,
+                          AltoRenglonExportar, AltoRenglonExportar);
+        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, icono);
+        const QRect texto = option.rect.adjusted(AltoRenglonExportar + SeparacionIconoTexto, 0, 0, 0);
+        painter->save();
+        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+        painter->drawText(texto, Qt::AlignVCenter | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int ancho = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        return QSize(AltoRenglonExportar + SeparacionIconoTexto + ancho + 4, AltoRenglonExportar);
+    }
+};
 
 QString filtroDe(ExportFormat formato, const char* texto)
 {
@@ -103,27 +143,27 @@ public:
 const std::vector<TFormatoExportacion>& formatosExportacion()
 {
     static const std::vector<TFormatoExportacion> formatos = {
-        {0, "Archivo PDF...", ExportFormat::Pdf},
-        {1, "Microsoft Excel 2007 XML...", std::nullopt},
-        {2, "Microsoft Word 2007 XML...", std::nullopt},
-        {3, "Microsoft PowerPoint 2007 XML...", std::nullopt},
-        {4, "Archivo HTML5 Layered...", std::nullopt},
-        {5, "Imagen JPEG...", ExportFormat::Jpeg},
-        {6, "Archivo HTML...", ExportFormat::Html},
-        {7, "Tabla Excel (OLE)...", std::nullopt},
-        {8, "Tabla Excel (XML)...", std::nullopt},
-        {9, "Archivo RTF...", std::nullopt},
-        {10, "Imagen BMP...", ExportFormat::Bmp},
-        {11, "Archivo de Texto...", ExportFormat::Text},
-        {12, "Imagen TIFF...", ExportFormat::Tiff},
-        {13, "Imagen Gif...", std::nullopt},
-        {14, "Archivo CSV...", ExportFormat::Csv},
-        {15, "Hoja de Cálculo OpenOffice...", std::nullopt},
-        {16, "Texto OpenOffice...", std::nullopt},
-        {17, "dBase (DBF)...", std::nullopt},
-        {18, "Fichero Excel 97/2000/XP...", std::nullopt},
-        {19, "Archivo HTML4 Layered...", std::nullopt},
-        {20, "Archivo SVG...", ExportFormat::Svg},
+        {0, "Archivo PDF...", "application-pdf", ExportFormat::Pdf},
+        {1, "Microsoft Excel 2007 XML...", "x-office-spreadsheet", std::nullopt},
+        {2, "Microsoft Word 2007 XML...", "x-office-document", std::nullopt},
+        {3, "Microsoft PowerPoint 2007 XML...", "x-office-presentation", std::nullopt},
+        {4, "Archivo HTML5 Layered...", "text-html", std::nullopt},
+        {5, "Imagen JPEG...", "image-x-generic", ExportFormat::Jpeg},
+        {6, "Archivo HTML...", "text-html", ExportFormat::Html},
+        {7, "Tabla Excel (OLE)...", "x-office-spreadsheet", std::nullopt},
+        {8, "Tabla Excel (XML)...", "x-office-spreadsheet", std::nullopt},
+        {9, "Archivo RTF...", "x-office-document", std::nullopt},
+        {10, "Imagen BMP...", "image-x-generic", ExportFormat::Bmp},
+        {11, "Archivo de Texto...", "text-x-generic", ExportFormat::Text},
+        {12, "Imagen TIFF...", "image-x-generic", ExportFormat::Tiff},
+        {13, "Imagen Gif...", "image-x-generic", std::nullopt},
+        {14, "Archivo CSV...", "text-x-generic", ExportFormat::Csv},
+        {15, "Hoja de Cálculo OpenOffice...", "x-office-spreadsheet", std::nullopt},
+        {16, "Texto OpenOffice...", "x-office-document", std::nullopt},
+        {17, "dBase (DBF)...", "x-office-spreadsheet", std::nullopt},
+        {18, "Fichero Excel 97/2000/XP...", "x-office-spreadsheet", std::nullopt},
+        {19, "Archivo HTML4 Layered...", "text-html", std::nullopt},
+        {20, "Archivo SVG...", "image-x-generic", ExportFormat::Svg},
     };
     return formatos;
 }
@@ -153,10 +193,16 @@ TFraReportePers::TFraReportePers(QWidget* parent) : QWidget(parent)
     };
     Button1 = boton("Button1", QStringLiteral("Imprimir"), "document-print");
     Button6 = boton("Button6", QStringLiteral("Guardar Como..."), "document-save-as");
+    QStringList iconos;
+    for (const auto& formato : formatosExportacion()) iconos.append(QLatin1String(formato.Icono));
+    ImgLst24 = zant::ui::IconTable(iconos);
     CmbExportar = new QComboBox(panel);
     CmbExportar->setObjectName(QStringLiteral("CmbExportar"));
+    CmbExportar->setIconSize(QSize(AltoRenglonExportar, AltoRenglonExportar));
+    CmbExportar->setItemDelegate(new DibujoExportar(CmbExportar));
     for (const auto& formato : formatosExportacion())
-        if (formato.Formato) CmbExportar->addItem(QString::fromUtf8(formato.Texto), formato.Item);
+        if (formato.Formato)
+            CmbExportar->addItem(ImgLst24.icon(formato.Item), QString::fromUtf8(formato.Texto), formato.Item);
     barra->addWidget(CmbExportar);
     Button7 = boton("Button7", QStringLiteral("Enviar por correo electrónico"), "mail-send");
     Button10 = boton("Button10", QStringLiteral("Buscar"), "edit-find");
@@ -178,6 +224,7 @@ TFraReportePers::TFraReportePers(QWidget* parent) : QWidget(parent)
     fuente.setPixelSize(19);
     TxtPagina->setFont(fuente);
     TxtPagina->setFixedWidth(60);
+    TxtPagina->installEventFilter(this);
     barra->addWidget(TxtPagina);
     Button4 = boton("Button4", QStringLiteral("Siguiente Página"), "go-next");
     Button5 = boton("Button5", QStringLiteral("Última Página"), "go-last");
@@ -190,11 +237,18 @@ TFraReportePers::TFraReportePers(QWidget* parent) : QWidget(parent)
 
     Reporte = new zant::report::ReportPreview(this);
     Reporte->setObjectName(QStringLiteral("Reporte"));
+    Miniaturas = new zant::report::ReportThumbnails(Reporte, this);
+    Miniaturas->setObjectName(QStringLiteral("Miniaturas"));
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setContentsMargins(0, 0, 0, 0);
+    cuerpo->setSpacing(0);
+    cuerpo->addWidget(Miniaturas);
+    cuerpo->addWidget(Reporte, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(panel);
-    layout->addWidget(Reporte, 1);
+    layout->addLayout(cuerpo, 1);
 
     using zant::ui::guarded;
     const auto comando = [this](auto accion) {
@@ -243,6 +297,14 @@ void TFraReportePers::ShowPreparedReport()
 
 void TFraReportePers::enfocarReporte() { Reporte->setFocus(); }
 
+bool TFraReportePers::eventFilter(QObject* watched, QEvent* event)
+{
+    // Selected after the click that gave the focus has placed its cursor.
+    if (watched == TxtPagina && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, TxtPagina, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, event);
+}
+
 void TFraReportePers::mostrarZoom() { CmbZoom->setEditText(textoZoom(Reporte->zoom())); }
 
 void TFraReportePers::Imprimir()
@@ -267,7 +329,25 @@ void TFraReportePers::Exportar(int itemDeLista)
                                                   NombreReporte.isEmpty() ? QString() : NombreReporte + u'.' + extension,
                                                   extension);
     if (!destino) return;
-    zant::report::exportReport(report_->prepared(), *formato->Formato, *destino, NombreReporte);
+    exportarConProgreso(*formato->Formato, *destino);
+}
+
+void TFraReportePers::exportarConProgreso(ExportFormat formato, const QString& ruta)
+{
+    const int paginas = report_->prepared().pageCount();
+    QProgressDialog progreso(QStringLiteral("Exportando el reporte, por favor espera..."), QString(),
+                             0, std::max(1, paginas), this);
+    progreso.setObjectName(QStringLiteral("FrmProgreso"));
+    progreso.setWindowTitle(QStringLiteral("Exportando"));
+    progreso.setWindowModality(Qt::ApplicationModal);
+    progreso.setMinimumDuration(0);
+    progreso.setValue(0);
+    zant::report::exportReport(report_->prepared(), formato, ruta, NombreReporte,
+                               [&](int hechas, int total) {
+                                   progreso.setLabelText(
+                                       QStringLiteral("Exportando la página %1 de %2...").arg(hechas).arg(total));
+                                   progreso.setValue(hechas);
+                               });
 }
 
 void TFraReportePers::EnviarPorCorreo()
@@ -279,7 +359,7 @@ void TFraReportePers::EnviarPorCorreo()
     const QString carpeta = confReportes().RutaServerArchivos + QStringLiteral("Tmp/");
     const QString ruta = carpeta + nombre;
     try {
-        zant::report::exportReport(report_->prepared(), ExportFormat::Pdf, ruta, NombreReporte);
+        exportarConProgreso(ExportFormat::Pdf, ruta);
     } catch (const zant::report::ReportError&) {
         // reported below, with the folder named
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/IconTable.h"
 
 #include <QWidget>
 
@@ -13,14 +14,16 @@ class QPushButton;
 namespace zant::report {
 class Report;
 class ReportPreview;
+class ReportThumbnails;
 } // namespace zant::report
 
-// One item of "Guardar Como...": its number in the system's list of 21 formats, its text, and
-// the format when this program writes it (the others are not offered).
+// One item of "Guardar Como...": its number in the system's list of 21 formats, its text, its
+// icon's theme name, and the format when this program writes it (the others are not offered).
 struct TFormatoExportacion
 {
     int Item;
     const char* Texto;
+    const char* Icono;
     std::optional<zant::report::ExportFormat> Formato;
 };
 
@@ -54,8 +57,10 @@ public:
     QPushButton* Button11; // "Configuración de Página"
     QPushButton* Button12; // "Cerrar", shown by the preview window only
     zant::report::ReportPreview* Reporte;
+    zant::report::ReportThumbnails* Miniaturas; // beside the pages
 
     QString NombreReporte; // the title the report is mailed under
+    zant::ui::IconTable ImgLst24; // the export items' icons, in item order
 
     // The report whose prepared pages the frame shows (not owned).
     void setReport(zant::report::Report* report);
@@ -73,7 +78,9 @@ public:
 
 private:
     void mostrarZoom();
+    void exportarConProgreso(zant::report::ExportFormat formato, const QString& ruta);
     void enfocarReporte();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     zant::report::Report* report_ = nullptr;
     QString textoBuscado_;

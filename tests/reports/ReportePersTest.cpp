@@ -1,6 +1,7 @@
 #include "platform/devices/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportThumbnails.h"
 #include "reports/ConfReportes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,7 +43,8 @@ protected:
         for (int i = 1; i <= 6; ++i) rows.addRow({i});
         report.setDataset("D", &rows);
         report.prepare();
-        frame.resize(1000, 700);
+        // Wide and low, so that the whole-page fit is bound by the height, beside the thumbnails.
+        frame.resize(1400, 600);
         frame.setReport(&report);
         frame.ShowPreparedReport();
         frame.show();
@@ -140,6 +144,66 @@ TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
     script.expectFile(DialogKind::SaveFile).cancel();
     frame.Exportar(0);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.pdf")));
+}
+
+TEST_F(Preview, ThumbnailsShowEveryPageAndAClickGoesToItsPage)
+{
+    zant::report::ReportThumbnails* strip = frame.Miniaturas;
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->thumbnailCount(), 3);
+
+    const QModelIndex third = strip->model()->index(2, 0);
+    const QPointF point = strip->visualRect(third).center();
+    QMouseEvent press(QEvent::MouseButtonPress, point, strip->viewport()->mapToGlobal(point),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, strip->viewport()->mapToGlobal(point),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip->viewport(), &press);
+    QCoreApplication::sendEvent(strip->viewport(), &release);
+    EXPECT_EQ(frame.Reporte->currentPage(), 3);
+    EXPECT_EQ(frame.TxtPagina->text(), "3");
+
+    frame.Button2->click();
+    EXPECT_EQ(strip->currentIndex().row(), 0);
+
+    // The next document replaces the pictures.
+    rows.addRow({7});
+    report.prepare();
+    frame.ShowPreparedReport();
+    EXPECT_EQ(strip->thumbnailCount(), 4);
+    frame.Reporte->showPages(nullptr);
+    EXPECT_EQ(strip->thumbnailCount(), 0);
+}
+
+// Watches the export's progress window while it is shown.
+class ProgressWatcher : public QObject
+{
+public:
+    ProgressWatcher() { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* progress = qobject_cast<QProgressDialog*>(watched);
+        if (progress && event->type() == QEvent::Show) maximum = progress->maximum();
+        if (progress && event->type() == QEvent::Hide) lastValue = progress->value();
+        return false;
+    }
+
+    int maximum = -1;
+    int lastValue = -1;
+};
+
+TEST_F(Preview, ExportShowsItsProgressPageByPage)
+{
+    QTemporaryDir dir;
+    DialogScript script;
+    ProgressWatcher watcher;
+    script.expectFile(DialogKind::SaveFile).answerPath(dir.filePath("r.txt"));
+    frame.Exportar(11);
+    EXPECT_TRUE(QFileInfo(dir.filePath("r.txt")).size() > 0);
+    EXPECT_EQ(watcher.maximum, 3);
+    EXPECT_EQ(watcher.lastValue, 3);
 }
 
 TEST(PreviewWindow, CloseButtonEscAndCtrlPPrint)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace zant::report {
@@ -147,7 +148,10 @@ private:
         });
     }
 
-    void collectAggregates(const Band* band, const Band* owner, const Band* resetAfter)
+    // aheadOf: the group header whose aggregates are gathered over the group's rows before the
+    // header prints, since those rows come after it.
+    void collectAggregates(const Band* band, const Band* owner, const Band* resetAfter,
+                           const Band* aheadOf = nullptr)
     {
         if (!band) return;
         const auto bind = [&](const QString& text, bool isText) {
@@ -172,9 +176,10 @@ private:
                     else if (owner) acc.source = owner;
                     else if (acc.argument) acc.source = dataBandReading(*acc.argument);
                     if (!acc.source && !page_->data.empty()) acc.source = &page_->data.front();
-                    accumulators_[&n] = acc;
-                    feeds_[acc.source].push_back(&accumulators_[&n]);
-                    if (resetAfter) resets_[resetAfter].push_back(&accumulators_[&n]);
+                    Accumulator* stored = &(accumulators_[&n] = acc);
+                    if (aheadOf) aheads_[aheadOf].push_back(stored);
+                    else feeds_[acc.source].push_back(stored);
+                    if (resetAfter) resets_[resetAfter].push_back(stored);
                 });
         };
         bind(band->visibleIf, false);
@@ -182,14 +187,14 @@ private:
             bind(o.text, true);
             bind(o.visibleIf, false);
         }
-        collectAggregates(band->child.get(), owner, resetAfter);
+        collectAggregates(band->child.get(), owner, resetAfter, aheadOf);
     }
 
     void collectDataAggregates(const Band& band)
     {
         collectAggregates(&band, &band, nullptr);
         for (const Group& group : band.groups) {
-            collectAggregates(group.header.get(), &band, group.footer.get());
+            collectAggregates(group.header.get(), &band, nullptr, group.header.get());
             collectAggregates(group.footer.get(), &band, group.footer.get());
         }
         collectAggregates(band.footer.get(), &band, band.footer.get());
@@ -200,6 +205,7 @@ private:
     {
         accumulators_.clear();
         feeds_.clear();
+        aheads_.clear();
         resets_.clear();
         collectAggregates(page.reportTitle.get(), nullptr, nullptr);
         collectAggregates(page.pageHeader.get(), nullptr, page.pageFooter.get());
@@ -208,22 +214,57 @@ private:
         for (const Band& band : page.data) collectDataAggregates(band);
     }
 
+    // Adds the current row to the aggregate.
+    void accumulate(Accumulator& acc)
+    {
+        double value = 1;
+        if (acc.argument) {
+            const QVariant v = evaluate(*acc.argument, *this);
+            if (v.isNull()) return;
+            if (!isNumeric(v, &value)) value = 0;
+        }
+        if (acc.count == 0 || value < acc.min) acc.min = value;
+        if (acc.count == 0 || value > acc.max) acc.max = value;
+        acc.sum += value;
+        ++acc.count;
+    }
+
     void feed(const Band& band)
     {
         const auto found = feeds_.find(&band);
         if (found == feeds_.end()) return;
-        for (Accumulator* acc : found->second) {
-            double value = 1;
-            if (acc->argument) {
-                const QVariant v = evaluate(*acc->argument, *this);
-                if (v.isNull()) continue;
-                if (!isNumeric(v, &value)) value = 0;
+        for (Accumulator* acc : found->second) accumulate(*acc);
+    }
+
+    // Fills the header's aggregates from rows [begin, end) of the band, with their detail rows.
+    void gatherAhead(const Band& header, const Band& band, DatasetState& state,
+                     const std::vector<int>& rows, std::size_t begin, std::size_t end)
+    {
+        const auto found = aheads_.find(&header);
+        if (found == aheads_.end()) return;
+        for (Accumulator* acc : found->second) acc->reset();
+        gatherRows(found->second, band, state, rows, begin, end);
+    }
+
+    void gatherRows(const std::vector<Accumulator*>& accs, const Band& band, DatasetState& state,
+                    const std::vector<int>& rows, std::size_t begin, std::size_t end)
+    {
+        const bool readsDetails = std::any_of(accs.begin(), accs.end(),
+                                              [&](const Accumulator* acc) { return acc->source != &band; });
+        const int savedRow = state.row;
+        for (std::size_t i = begin; i < end; ++i) {
+            state.row = rows[i];
+            if (visible(band.visibleIf))
+                for (Accumulator* acc : accs)
+                    if (acc->source == &band) accumulate(*acc);
+            if (!readsDetails) continue;
+            for (const Band& detail : band.details) {
+                DatasetState& detailState = datasetState(detail.dataset);
+                const std::vector<int> detailRows = rowsOf(detail, &state);
+                gatherRows(accs, detail, detailState, detailRows, 0, detailRows.size());
             }
-            if (acc->count == 0 || value < acc->min) acc->min = value;
-            if (acc->count == 0 || value > acc->max) acc->max = value;
-            acc->sum += value;
-            ++acc->count;
         }
+        state.row = savedRow;
     }
 
     void resetAfter(const Band* band)
@@ -365,7 +406,6 @@ private:
     // A row of a band with columns goes beside the previous row until the row of columns is full.
     void emitColumnRow(const Band& band)
     {
-        if (!visible(band.visibleIf)) return;
         RenderedBand rendered = render(band);
         if (columnBand_ != &band) {
             flushColumns();
@@ -396,9 +436,10 @@ private:
         }
     }
 
-    void runData(const Band& band, const DatasetState* master)
+    // The rows of a data band: all of its dataset, or those of the master's current row.
+    std::vector<int> rowsOf(const Band& band, const DatasetState* master)
     {
-        DatasetState& state = datasetState(band.dataset);
+        const DatasetState& state = datasetState(band.dataset);
         std::vector<int> rows;
         const int count = state.dataset->rowCount();
         if (master && !band.masterField.isEmpty() && !band.detailField.isEmpty()) {
@@ -413,20 +454,41 @@ private:
         } else {
             for (int r = 0; r < count; ++r) rows.push_back(r);
         }
+        return rows;
+    }
+
+    // For each row, the outermost group level whose condition changes there (every level at the
+    // first row); the number of groups where none does.
+    std::vector<std::size_t> groupChanges(const Band& band, DatasetState& state,
+                                          const std::vector<int>& rows)
+    {
+        const std::size_t levels = band.groups.size();
+        std::vector<std::size_t> changes(rows.size(), levels);
+        if (levels == 0) return changes;
+        std::vector<QString> keys(levels);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            state.row = rows[i];
+            for (std::size_t level = 0; level < levels; ++level) {
+                const QString key =
+                    evaluate(*compiledExpression(band.groups[level].condition), *this).toString();
+                if (i == 0 || (changes[i] == levels && key != keys[level])) changes[i] = std::min(changes[i], level);
+                keys[level] = key;
+            }
+        }
+        return changes;
+    }
+
+    void runData(const Band& band, const DatasetState* master)
+    {
+        DatasetState& state = datasetState(band.dataset);
+        const std::vector<int> rows = rowsOf(band, master);
         if (rows.empty()) return;
 
-        std::vector<QString> keys(band.groups.size());
+        const std::vector<std::size_t> changes = groupChanges(band, state, rows);
         const int savedLine = line_;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             state.row = rows[i];
-            std::size_t changed = band.groups.size();
-            for (std::size_t level = 0; level < band.groups.size(); ++level) {
-                const QString key =
-                    evaluate(*compiledExpression(band.groups[level].condition), *this).toString();
-                if (i == 0 || (changed == band.groups.size() && key != keys[level]))
-                    changed = std::min(changed, level);
-                keys[level] = key;
-            }
+            const std::size_t changed = changes[i];
             if (i > 0 && changed < band.groups.size()) {
                 state.row = rows[i - 1]; // footers show the last row of their group
                 flushColumns();
@@ -436,15 +498,17 @@ private:
             for (std::size_t level = changed; level < band.groups.size(); ++level) {
                 const Group& group = band.groups[level];
                 if (group.newPage && i > 0) newPage();
-                if (group.header) emitBand(*group.header, BandKind::GroupHeader);
+                if (!group.header) continue;
+                std::size_t end = i + 1;
+                while (end < rows.size() && changes[end] > level) ++end;
+                gatherAhead(*group.header, band, state, rows, i, end);
+                emitBand(*group.header, BandKind::GroupHeader);
             }
             line_ = int(i) + 1;
-            if (band.columns > 1) {
+            if (visible(band.visibleIf)) {
                 feed(band);
-                emitColumnRow(band);
-            } else if (visible(band.visibleIf)) {
-                feed(band);
-                emitBand(band, band.kind);
+                if (band.columns > 1) emitColumnRow(band);
+                else emitBand(band, band.kind);
             }
             for (const Band& detail : band.details) runData(detail, &state);
         }
@@ -608,6 +672,7 @@ private:
     std::unordered_map<QString, DatasetState> datasets_;
     std::unordered_map<const ExpressionNode*, Accumulator> accumulators_;
     std::unordered_map<const Band*, std::vector<Accumulator*>> feeds_;
+    std::unordered_map<const Band*, std::vector<Accumulator*>> aheads_; // by group header
     std::unordered_map<const Band*, std::vector<Accumulator*>> resets_;
     std::unordered_map<const QString*, TextExpression> texts_;
     std::unordered_map<const QString*, ExpressionPtr> expressions_;

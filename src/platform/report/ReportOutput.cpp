@@ -134,11 +134,17 @@ QImage barsImage(const DisplayItem& item)
 
 QString mm(double value) { return QString::number(value, 'f', 2) + QLatin1String("mm"); }
 
+void pageDone(const ExportProgress& progress, int index, const PreparedReport& report)
+{
+    if (progress) progress(index + 1, report.pageCount());
+}
+
 } // namespace
 
 void PreparedPageSource::paintPage(int page, QPainter& painter, double pixelsPerMm) const
 {
     report::paintPage(painter, report_.pages[page], pixelsPerMm);
+    pageDone(progress_, page, report_);
 }
 
 void printReport(const PreparedReport& report, const devices::PrintJob& job)
@@ -161,11 +167,11 @@ QString exportExtension(ExportFormat format)
     return {};
 }
 
-QByteArray textExport(const PreparedReport& report)
+QByteArray textExport(const PreparedReport& report, const ExportProgress& progress)
 {
     QStringList lines;
-    for (const PreparedPage& page : report.pages) {
-        for (const auto& line : textLines(page)) {
+    for (int index = 0; index < report.pageCount(); ++index) {
+        for (const auto& line : textLines(report.pages[index])) {
             QString text;
             for (const DisplayItem* item : line) {
                 const QString value = flat(item->text);
@@ -180,16 +186,17 @@ QByteArray textExport(const PreparedReport& report)
             }
             if (!text.trimmed().isEmpty()) lines.append(text);
         }
+        pageDone(progress, index, report);
     }
     const QString joined = squeezeBlankColumns(lines).join(QLatin1String("\r\n"));
     return text::encodeCp1252(lines.isEmpty() ? QString() : joined + QLatin1String("\r\n"));
 }
 
-QByteArray csvExport(const PreparedReport& report)
+QByteArray csvExport(const PreparedReport& report, const ExportProgress& progress)
 {
     QString out;
-    for (const PreparedPage& page : report.pages) {
-        for (const auto& line : textLines(page)) {
+    for (int index = 0; index < report.pageCount(); ++index) {
+        for (const auto& line : textLines(report.pages[index])) {
             QStringList cells;
             for (const DisplayItem* item : line) {
                 QString cell = flat(item->text);
@@ -199,11 +206,13 @@ QByteArray csvExport(const PreparedReport& report)
             }
             out += cells.join(u',') + QLatin1String("\r\n");
         }
+        pageDone(progress, index, report);
     }
     return text::encodeCp1252(out);
 }
 
-QByteArray htmlExport(const PreparedReport& report, const QString& title)
+QByteArray htmlExport(const PreparedReport& report, const QString& title,
+                      const ExportProgress& progress)
 {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
                    title.toHtmlEscaped() +
@@ -211,7 +220,8 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title)
                                   "margin-bottom:5mm;border:1px solid #ccc}\n"
                                   ".page>*{position:absolute;box-sizing:border-box;margin:0}\n"
                                   "</style>\n</head>\n<body>\n");
-    for (const PreparedPage& page : report.pages) {
+    for (int index = 0; index < report.pageCount(); ++index) {
+        const PreparedPage& page = report.pages[index];
         html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                     .arg(mm(page.size.width()), mm(page.size.height()));
         for (const DisplayItem& item : page.items) {
@@ -268,13 +278,14 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title)
             }
         }
         html += QLatin1String("</div>\n");
+        pageDone(progress, index, report);
     }
     html += QLatin1String("</body>\n</html>\n");
     return html.toUtf8();
 }
 
 QStringList exportReport(const PreparedReport& report, ExportFormat format, const QString& path,
-                         const QString& title)
+                         const QString& title, const ExportProgress& progress)
 {
     switch (format) {
     case ExportFormat::Pdf: {
@@ -283,7 +294,7 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
             writer.setResolution(600);
             writer.setTitle(title);
             writer.setCreator(QStringLiteral("ZANT Caja"));
-            if (!devices::paintPages(writer, PreparedPageSource(report)))
+            if (!devices::paintPages(writer, PreparedPageSource(report, progress)))
                 throw ReportError(QStringLiteral("No es posible escribir el archivo %1.").arg(path));
         }
         if (QFileInfo(path).size() == 0)
@@ -303,6 +314,7 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
                 throw ReportError(QStringLiteral("No es posible escribir el archivo %1: %2")
                                       .arg(file, writer.errorString()));
             written.append(file);
+            pageDone(progress, i, report);
         }
         return written;
     }
@@ -323,26 +335,28 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
         generator.setViewBox(QRectF(0, 0, width * pixelsPerMm, height * pixelsPerMm));
         QPainter painter(&generator);
         double top = 0;
-        for (const PreparedPage& page : report.pages) {
+        for (int index = 0; index < report.pageCount(); ++index) {
+            const PreparedPage& page = report.pages[index];
             painter.save();
             painter.translate(0, top * pixelsPerMm);
             painter.fillRect(QRectF(QPointF(0, 0), page.size * pixelsPerMm), Qt::white);
             paintPage(painter, page, pixelsPerMm);
             painter.restore();
             top += page.size.height() + PageGapMm;
+            pageDone(progress, index, report);
         }
         painter.end();
         writeFile(path, svg);
         return {path};
     }
     case ExportFormat::Html:
-        writeFile(path, htmlExport(report, title));
+        writeFile(path, htmlExport(report, title, progress));
         return {path};
     case ExportFormat::Text:
-        writeFile(path, textExport(report));
+        writeFile(path, textExport(report, progress));
         return {path};
     case ExportFormat::Csv:
-        writeFile(path, csvExport(report));
+        writeFile(path, csvExport(report, progress));
         return {path};
     }
     return {};

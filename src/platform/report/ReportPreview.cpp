@@ -30,6 +30,7 @@ void ReportPreview::showPages(const PreparedReport* pages)
     verticalScrollBar()->setValue(0);
     updateCurrentPage();
     viewport()->update();
+    emit pagesShown();
 }
 
 double ReportPreview::pixelsPerMm() const { return zoom_ * logicalDpiY() / 25.4; }

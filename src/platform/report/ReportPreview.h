@@ -38,6 +38,8 @@ public:
     bool findNext(const QString& text);
 
 signals:
+    // After showPages: other pages, or none.
+    void pagesShown();
     void pageChanged(int page);
     void zoomChanged(double zoom);
 

@@ -82,6 +82,58 @@ TEST(ReportLayout, NestedGroupsCloseInnerFirstAndNewPagePerGroup)
               (QStringList{"A=2", "B=2", "4", "finB 4", "finA 4"}));
 }
 
+// A header prints before its group's rows, yet shows their totals; footers keep theirs.
+TEST(ReportLayout, GroupHeadersShowTheTotalsOfTheirGroup)
+{
+    Report report;
+    report.loadFromData(reportXml(R"(
+        <MasterData dataset="D" height="5" visibleIf='D."N" &lt;&gt; 0'>
+          <Group condition='D."A"'>
+            <GroupHeader height="5"><Text left="0" top="0" width="50" height="5">A=[D."A"] suma [SUM(D."N")] en [COUNT()]</Text></GroupHeader>
+            <GroupFooter height="5"><Text left="0" top="0" width="50" height="5">finA [SUM(D."N")]</Text></GroupFooter>
+          </Group>
+          <Group condition='D."B"'>
+            <GroupHeader height="5"><Text left="0" top="0" width="50" height="5">B=[D."B"] suma [SUM(D."N")] mayor [MAX(D."N")]</Text></GroupHeader>
+          </Group>
+          <Text left="0" top="0" width="50" height="5">[D."N"]</Text>
+        </MasterData>
+        <ReportSummary height="5"><Text left="0" top="0" width="50" height="5">total [SUM(D."N")]</Text></ReportSummary>
+    )"));
+    // The row with N = 0 is hidden and counts nowhere.
+    MemoryDataset d({"A", "B", "N"}, {{1, 1, 1}, {1, 1, 2}, {1, 2, 3}, {1, 2, 0}, {2, 2, 4}, {2, 3, 5}});
+    report.setDataset("D", &d);
+    report.prepare();
+
+    EXPECT_EQ(allTexts(report.prepared()),
+              (QStringList{"A=1 suma 6 en 3", "B=1 suma 3 mayor 2", "1", "2", "B=2 suma 3 mayor 3", "3",
+                           "finA 6", "A=2 suma 9 en 2", "B=2 suma 4 mayor 4", "4", "B=3 suma 5 mayor 5",
+                           "5", "finA 9", "total 15"}));
+}
+
+TEST(ReportLayout, GroupHeaderTotalsOverDetailRows)
+{
+    Report report;
+    report.loadFromData(reportXml(R"(
+        <MasterData dataset="Notas" height="5">
+          <Group condition='Notas."Cliente"'>
+            <GroupHeader height="5"><Text left="0" top="0" width="80" height="5">[Notas."Cliente"]: [SUM(Lineas."Total", Renglones)]</Text></GroupHeader>
+          </Group>
+          <Text left="0" top="0" width="50" height="5">Nota [Notas."Id"]</Text>
+          <DetailData dataset="Lineas" name="Renglones" masterField="Id" detailField="Nota" height="5">
+            <Text left="5" top="0" width="50" height="5">[Lineas."Total"]</Text>
+          </DetailData>
+        </MasterData>
+    )"));
+    MemoryDataset notas({"Id", "Cliente"}, {{7, "Ana"}, {8, "Ana"}, {9, "Luis"}});
+    MemoryDataset lineas({"Nota", "Total"}, {{7, 1.5}, {8, 2.0}, {7, 3.0}, {9, 10.0}});
+    report.setDataset("Notas", &notas);
+    report.setDataset("Lineas", &lineas);
+    report.prepare();
+
+    EXPECT_EQ(allTexts(report.prepared()),
+              (QStringList{"Ana: 6.5", "Nota 7", "1.5", "3", "Nota 8", "2", "Luis: 10", "Nota 9", "10"}));
+}
+
 TEST(ReportLayout, PageOfTotalPagesInTheFooter)
 {
     Report report;

@@ -116,6 +116,32 @@ TEST_F(ReportOutput, PictureSvgAndHtmlExports)
     EXPECT_TRUE(html.contains("Pi\xC3\xB1" "ata &quot;Estrella&quot;"));
 }
 
+TEST(ReportExportProgress, EveryFormatReportsEachPageOnceInOrder)
+{
+    QTemporaryDir dir;
+    PreparedReport pages;
+    for (int i = 1; i <= 3; ++i) {
+        PreparedPage page;
+        page.size = QSizeF(80, 100);
+        DisplayItem text;
+        text.rect = QRectF(5, 5, 50, 5);
+        text.text = QStringLiteral("Página %1").arg(i);
+        text.style = std::make_shared<TextStyle>();
+        page.items.push_back(text);
+        pages.pages.push_back(std::move(page));
+    }
+    const std::vector<std::pair<int, int>> everyPage{{1, 3}, {2, 3}, {3, 3}};
+    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Jpeg, ExportFormat::Bmp,
+                                      ExportFormat::Tiff, ExportFormat::Svg, ExportFormat::Html,
+                                      ExportFormat::Text, ExportFormat::Csv}) {
+        const QString extension = exportExtension(format);
+        std::vector<std::pair<int, int>> heard;
+        const auto listen = [&](int done, int total) { heard.emplace_back(done, total); };
+        exportReport(pages, format, dir.filePath("paginas." + extension), {}, listen);
+        EXPECT_EQ(heard, everyPage) << extension.toStdString();
+    }
+}
+
 TEST_F(ReportOutput, PrintJobsAreCapturedAsPdfWithPrinterAndCopies)
 {
     zant::devices::clearCapturedJobs();
