@@ -1,6 +1,7 @@
 #include "core/Login.h"
 
 #include "core/Conexiones.h"
+#include "core/ImagenesDeAcceso.h"
 #include "core/Principal.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -147,10 +149,13 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     , BitBtn2(new QPushButton(QStringLiteral("Cancelar"), this))
     , Lbl1(new QLabel(QStringLiteral("Sincronizando..."), this))
     , Pb(new QProgressBar(this))
+    , Image1(new QLabel(this))
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("Acceso Mirtavox"));
-    setStyleSheet(QStringLiteral("TFrmLogin { background-color: rgb(128,128,128); }"));
+    setStyleSheet(QStringLiteral("TFrmLogin { background-color: rgb(128,128,128); } "
+                                 "TFrmLogin QLabel { color: white; }"));
+    Image1->setObjectName(QStringLiteral("Image1"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setEchoMode(QLineEdit::Password);
@@ -168,9 +173,11 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     Lbl1->hide();
     Pb->hide();
 
-    auto* titulo = new QLabel(QStringLiteral("ZANT Caja 8"), this);
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: white;"));
+    const QPixmap fondo = FondoDeAcceso(QSize(420, 260));
+    Image1->setPixmap(fondo);
+    Image1->setGeometry(QRect(QPoint(0, 0), fondo.size()));
+    Image1->lower();
+    Image1->setVisible(true);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Usuario "), Edit1);
     campos->addRow(QStringLiteral("Password "), Edit2);
@@ -180,13 +187,14 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     botones->addWidget(BitBtn1);
     botones->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
+    layout->setContentsMargins(24, 52, 24, 16);
     layout->addLayout(campos);
     layout->addWidget(Lbl1);
     layout->addWidget(Pb);
     layout->addLayout(botones);
     layout->addWidget(Label3);
-    setFixedSize(420, 260);
+    setFixedSize(fondo.size());
+    setMask(fondo.createMaskFromColor(ColorTransparenteDeAcceso, Qt::MaskInColor));
 
     for (auto* caja : {Edit1, Edit2})
         caja->installEventFilter(this);
@@ -217,6 +225,20 @@ bool TFrmLogin::eventFilter(QObject* objeto, QEvent* evento)
             RestauraCampo(caja);
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void TFrmLogin::mousePressEvent(QMouseEvent* evento)
+{
+    if (evento->button() == Qt::LeftButton)
+        agarre_ = evento->globalPosition().toPoint() - frameGeometry().topLeft();
+    QDialog::mousePressEvent(evento);
+}
+
+void TFrmLogin::mouseMoveEvent(QMouseEvent* evento)
+{
+    if (evento->buttons() & Qt::LeftButton)
+        move(evento->globalPosition().toPoint() - agarre_);
+    QDialog::mouseMoveEvent(evento);
 }
 
 void TFrmLogin::FormActivate()

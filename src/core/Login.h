@@ -4,6 +4,7 @@
 // synchronisation and re-pointing, the current user and the user's style.
 
 #include <QDialog>
+#include <QPoint>
 
 class QComboBox;
 class QLabel;
@@ -35,10 +36,14 @@ public:
     QPushButton* BitBtn2;
     QLabel* Lbl1;
     QProgressBar* Pb;
+    QLabel* Image1; // the background picture, which also gives the window its shape
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Pressing on the background and dragging moves the borderless window.
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
 
 private:
     struct Empresa;
@@ -46,6 +51,8 @@ private:
     void sincronizar();
     void cambiarDeEmpresa(const Empresa& empresa);
     void aplicarEstilo();
+
+    QPoint agarre_; // where the pointer holds the window, from its top-left corner
 };
 
 extern TFrmLogin* FrmLogin;

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
+#include "core/PerfilRegional.h"
 #include "core/SplashScreen.h"
 #include "products/AvisoDelDia.h"
 #include "reports/ConfReportes.h"
@@ -123,11 +124,15 @@ bool TFrmPrincipal::FormCreate()
 
     // Going on with half of the settings loaded would let every screen work on wrong values.
     try {
+        core::AplicarPerfilRegional();
         AvanceInicio(QStringLiteral("Cargando configuraciones globales del sistema..."));
         CargarConf();
         AvanceInicio(QStringLiteral("Cargando configuraciones locales del sistema..."));
         CargarConfLocal();
     } catch (const core::EConfiguracionInvalida& e) {
+        ui::ShowMessage(e.Mensaje());
+        return false;
+    } catch (const core::EPerfilRegionalInvalido& e) {
         ui::ShowMessage(e.Mensaje());
         return false;
     } catch (const db::DbError& e) {

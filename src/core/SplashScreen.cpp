@@ -1,9 +1,10 @@
 #include "core/SplashScreen.h"
 
+#include "core/ImagenesDeAcceso.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
 
 TFrmSplashScreen* FrmSplashScreen = nullptr;
 
@@ -15,19 +16,16 @@ TFrmSplashScreen::TFrmSplashScreen(QWidget* parent)
     setObjectName(QStringLiteral("FrmSplashScreen"));
     setFixedSize(600, 344);
     ImgMX->setObjectName(QStringLiteral("ImgMX"));
-    ImgMX->setAlignment(Qt::AlignCenter);
-    ImgMX->setText(QStringLiteral("ZANT Caja 8"));
-    QFont titulo(QStringLiteral("DejaVu Sans"), 28, QFont::Bold);
-    ImgMX->setFont(titulo);
+    ImgMX->setPixmap(ImagenDelProducto(size()));
+    ImgMX->setGeometry(rect());
     ImgMX->setVisible(true);
     Label2->setObjectName(QStringLiteral("Label2"));
     QFont letra(QStringLiteral("Tahoma"));
     letra.setPixelSize(13);
     Label2->setFont(letra);
     Label2->setStyleSheet(QStringLiteral("color: #800000;"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ImgMX, 1);
-    layout->addWidget(Label2);
+    Label2->setGeometry(16, height() - 40, width() - 32, 24);
+    Label2->raise();
     if (const auto* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
 }

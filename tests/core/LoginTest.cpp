@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Login.h"
+#include "core/SplashScreen.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Styles.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -208,6 +210,43 @@ TEST_F(Acceso, ArchivoDeEmpresaFueraDeLaCarpetaSeRechaza)
     Entrar(QStringLiteral("admin"), QStringLiteral("Secreta1"), QStringLiteral("Mala"));
     EXPECT_NE(login->result(), QDialog::Accepted);
     EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
+}
+
+TEST_F(Acceso, LaVentanaSinMarcoSeMueveArrastrandoElFondo)
+{
+    ASSERT_TRUE(Arrancar());
+    login = std::make_unique<TFrmLogin>();
+    login->show();
+    login->move(200, 150);
+    const QPoint inicio = login->pos();
+    // The shape follows the background: the corners are cut away, the middle is not.
+    EXPECT_FALSE(login->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(login->mask().contains(QPoint(login->width() / 2, 20)));
+
+    auto enviar = [&](QEvent::Type tipo, QPoint local, Qt::MouseButton boton, Qt::MouseButtons botones) {
+        QMouseEvent evento(tipo, QPointF(local), QPointF(login->mapToGlobal(local)), boton, botones,
+                           Qt::NoModifier);
+        QApplication::sendEvent(login->Image1, &evento);
+    };
+    const QPoint agarre(30, 20);
+    enviar(QEvent::MouseButtonPress, agarre, Qt::LeftButton, Qt::LeftButton);
+    enviar(QEvent::MouseMove, agarre + QPoint(50, 30), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(login->pos(), inicio + QPoint(50, 30));
+    enviar(QEvent::MouseButtonRelease, agarre + QPoint(50, 30), Qt::LeftButton, Qt::NoButton);
+
+    // Moving the pointer without a button held leaves the window where it is.
+    const QPoint soltada = login->pos();
+    enviar(QEvent::MouseMove, agarre + QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(login->pos(), soltada);
+}
+
+TEST(ImagenesDeInicio, TienenElTamanoDeSusVentanas)
+{
+    TFrmSplashScreen splash;
+    EXPECT_EQ(splash.size(), QSize(600, 344));
+    EXPECT_EQ(splash.ImgMX->pixmap().size(), QSize(600, 344));
+    TFrmLogin login;
+    EXPECT_EQ(login.Image1->pixmap().size(), login.size());
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "core/ImagenesDeAcceso.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+void titulo(QPainter& pintor, const QRectF& area, int puntos)
+{
+    QFont letra(QStringLiteral("DejaVu Sans"), puntos, QFont::Bold);
+    pintor.setFont(letra);
+    pintor.setPen(Qt::white);
+    pintor.drawText(area, Qt::AlignCenter, QStringLiteral("ZANT Caja 8"));
+}
+
+} // namespace
+
+QPixmap ImagenDelProducto(const QSize& tamano)
+{
+    QPixmap imagen(tamano);
+    imagen.fill(QColor(0xf4, 0xf0, 0xea));
+    QPainter pintor(&imagen);
+    // The bottom strip stays light: the progress line is written there in maroon.
+    const qreal banda = tamano.height() - 56;
+    QLinearGradient degradado(0, 0, 0, banda);
+    degradado.setColorAt(0, QColor(0x80, 0x00, 0x00));
+    degradado.setColorAt(1, QColor(0x40, 0x10, 0x10));
+    pintor.fillRect(QRectF(0, 0, tamano.width(), banda), degradado);
+    titulo(pintor, QRectF(0, 0, tamano.width(), banda), 32);
+    return imagen;
+}
+
+QPixmap FondoDeAcceso(const QSize& tamano)
+{
+    QPixmap imagen(tamano);
+    imagen.fill(ColorTransparenteDeAcceso);
+    QPainter pintor(&imagen);
+    // No antialiasing: blended edge pixels would be neither gray nor panel and show as a fringe.
+    QLinearGradient degradado(0, 0, 0, tamano.height());
+    degradado.setColorAt(0, QColor(0x80, 0x00, 0x00));
+    degradado.setColorAt(1, QColor(0x40, 0x10, 0x10));
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(degradado);
+    pintor.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamano)).adjusted(0, 0, -1, -1), 24, 24);
+    titulo(pintor, QRectF(0, 8, tamano.width(), 40), 20);
+    return imagen;
+}
