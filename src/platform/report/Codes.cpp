@@ -1,5 +1,6 @@
 #include "platform/report/Codes.h"
 
+#include "platform/report/NamedValues.h"
 #include "platform/report/ReportError.h"
 
 #include <qrencode.h>
@@ -11,13 +12,7 @@ namespace zant::report {
 
 namespace {
 
-struct Symbology
-{
-    const char* name;
-    int zint;
-};
-
-constexpr Symbology symbologies[] = {
+constexpr NamedValue symbologies[] = {
     {"Code128", BARCODE_CODE128},   {"Code128B", BARCODE_CODE128B}, {"Code39", BARCODE_CODE39},
     {"EAN13", BARCODE_EANX},        {"EAN8", BARCODE_EANX},         {"UPCA", BARCODE_UPCA},
     {"Interleaved2of5", BARCODE_C25INTER}, {"Codabar", BARCODE_CODABAR},
@@ -33,13 +28,11 @@ struct ZintDeleter
 
 CodeSymbol makeBarcode(const QString& type, const QString& data)
 {
-    const Symbology* found = nullptr;
-    for (const auto& s : symbologies)
-        if (type.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) found = &s;
+    const std::optional<int> found = valueOf(symbologies, type);
     if (!found)
         throw ReportError(QStringLiteral("El tipo de código de barras \"%1\" no existe.").arg(type));
     std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
-    symbol->symbology = found->zint;
+    symbol->symbology = *found;
     symbol->show_hrt = 0;
     symbol->input_mode = UNICODE_MODE;
     const QByteArray utf8 = data.toUtf8();

@@ -1,5 +1,6 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/report/NamedValues.h"
 #include "platform/report/ReportError.h"
 
 #include <QXmlStreamReader>
@@ -8,12 +9,6 @@
 namespace zant::report {
 
 namespace {
-
-struct NamedValue
-{
-    const char* name;
-    int value;
-};
 
 constexpr NamedValue objectKinds[] = {
     {"Text", int(ObjectKind::Text)},       {"Line", int(ObjectKind::Line)},
@@ -27,22 +22,6 @@ constexpr NamedValue hAligns[] = {{"left", Qt::AlignLeft},
                                   {"justify", Qt::AlignJustify}};
 constexpr NamedValue vAligns[] = {
     {"top", Qt::AlignTop}, {"center", Qt::AlignVCenter}, {"bottom", Qt::AlignBottom}};
-
-template <std::size_t N>
-const char* nameOf(const NamedValue (&table)[N], int value)
-{
-    for (const auto& entry : table)
-        if (entry.value == value) return entry.name;
-    return table[0].name;
-}
-
-template <std::size_t N>
-std::optional<int> valueOf(const NamedValue (&table)[N], QStringView name)
-{
-    for (const auto& entry : table)
-        if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) return entry.value;
-    return std::nullopt;
-}
 
 QString frameText(int sides)
 {
