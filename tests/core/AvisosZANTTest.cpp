@@ -4,6 +4,7 @@
 #include "support/FakeHttpServer.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 
 using namespace zant;
 using namespace zant::test;
@@ -42,7 +43,7 @@ protected:
                                                     "FROM tbl_app_avisos WHERE Tipo = 1 ORDER BY Id"));
         while (q.next()) {
             QVariantList fila;
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < q.record().count(); ++i)
                 fila << q.value(i);
             filas << fila;
         }
