@@ -109,7 +109,7 @@ void guardarAviso(const QSqlDatabase& com, const AvisoNube& aviso, int usuario)
              {{QStringLiteral("tipo"), TipoAvisoNube},
               {QStringLiteral("titulo"), aviso.Titulo},
               {QStringLiteral("remitente"), QStringLiteral("ZANT México")},
-              {QStringLiteral("fecha"), QDateTime::currentDateTime()},
+              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
               {QStringLiteral("resumen"), aviso.Resumen},
               {QStringLiteral("mensaje"), aviso.Mensaje},
               {QStringLiteral("status"), QStringLiteral("Sin Leer")},

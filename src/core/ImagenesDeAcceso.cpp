@@ -14,6 +14,26 @@ void titulo(QPainter& pintor, const QRectF& area, int puntos)
     pintor.drawText(area, Qt::AlignCenter, QStringLiteral("ZANT Caja 8"));
 }
 
+// A coloured disc with a white mark drawn by `marca` in a unit square (0..1).
+template <typename Marca>
+QPixmap botonRedondo(const QSize& tamano, const QColor& color, Marca marca)
+{
+    QPixmap imagen(tamano);
+    imagen.fill(Qt::transparent);
+    QPainter pintor(&imagen);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(Qt::white, 2));
+    pintor.setBrush(color);
+    const QRectF area = QRectF(QPointF(0, 0), QSizeF(tamano)).adjusted(1, 1, -1, -1);
+    pintor.drawEllipse(area);
+    pintor.setBrush(Qt::NoBrush);
+    pintor.translate(area.topLeft());
+    pintor.scale(area.width(), area.height());
+    pintor.setPen(QPen(Qt::white, 1.0 / 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    marca(pintor);
+    return imagen;
+}
+
 } // namespace
 
 QPixmap ImagenDelProducto(const QSize& tamano)
@@ -45,4 +65,19 @@ QPixmap FondoDeAcceso(const QSize& tamano)
     pintor.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamano)).adjusted(0, 0, -1, -1), 24, 24);
     titulo(pintor, QRectF(0, 8, tamano.width(), 40), 20);
     return imagen;
+}
+
+QPixmap ImagenEntrar(const QSize& tamano)
+{
+    return botonRedondo(tamano, QColor(0x2e, 0x7d, 0x32), [](QPainter& pintor) {
+        pintor.drawPolyline(QPolygonF{QPointF(0.27, 0.52), QPointF(0.44, 0.69), QPointF(0.74, 0.33)});
+    });
+}
+
+QPixmap ImagenCancelar(const QSize& tamano)
+{
+    return botonRedondo(tamano, QColor(0xb7, 0x1c, 0x1c), [](QPainter& pintor) {
+        pintor.drawLine(QPointF(0.32, 0.32), QPointF(0.68, 0.68));
+        pintor.drawLine(QPointF(0.68, 0.32), QPointF(0.32, 0.68));
+    });
 }

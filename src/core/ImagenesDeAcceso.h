@@ -14,3 +14,7 @@ QPixmap ImagenDelProducto(const QSize& tamano);
 
 // The login background: a rounded panel on ColorTransparenteDeAcceso.
 QPixmap FondoDeAcceso(const QSize& tamano);
+
+// The login's picture buttons: a tick for "Entrar", a cross for "Cancelar".
+QPixmap ImagenEntrar(const QSize& tamano);
+QPixmap ImagenCancelar(const QSize& tamano);

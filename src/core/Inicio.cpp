@@ -4,6 +4,8 @@
 #include "core/Login.h"
 #include "core/Principal.h"
 #include "core/SplashScreen.h"
+#include "reports/EnviarCorreo.h"
+#include "reports/ReportePers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Styles.h"
 
@@ -17,15 +19,26 @@ namespace {
 struct FormulariosDelSistema
 {
     std::unique_ptr<TFrmLogin> Login;
+    std::unique_ptr<TFrmPrevisualizacion> Previsualizacion;
+    std::unique_ptr<TFrmEnviarCorreo> EnviarCorreo;
 
     void Crear()
     {
         Login = std::make_unique<TFrmLogin>();
         FrmLogin = Login.get();
         AvanceInicio(QStringLiteral("Creando formularios del sistema..."));
+        Previsualizacion = std::make_unique<TFrmPrevisualizacion>();
+        setFrmPrevisualizacion(Previsualizacion.get());
+        EnviarCorreo = std::make_unique<TFrmEnviarCorreo>();
+        setFrmEnviarCorreo(EnviarCorreo.get());
     }
 
-    ~FormulariosDelSistema() { FrmLogin = nullptr; }
+    ~FormulariosDelSistema()
+    {
+        setFrmEnviarCorreo(nullptr);
+        setFrmPrevisualizacion(nullptr);
+        FrmLogin = nullptr;
+    }
 };
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -147,6 +148,8 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     , Label3(new QLabel(this))
     , BitBtn1(new QPushButton(QStringLiteral("Entrar"), this))
     , BitBtn2(new QPushButton(QStringLiteral("Cancelar"), this))
+    , Image2(new QToolButton(this))
+    , Image3(new QToolButton(this))
     , Lbl1(new QLabel(QStringLiteral("Sincronizando..."), this))
     , Pb(new QProgressBar(this))
     , Image1(new QLabel(this))
@@ -164,6 +167,17 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    const QSize tamanoDeImagen(40, 40);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setIcon(QIcon(ImagenEntrar(tamanoDeImagen)));
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setIcon(QIcon(ImagenCancelar(tamanoDeImagen)));
+    for (auto* imagen : {Image2, Image3}) {
+        imagen->setIconSize(tamanoDeImagen);
+        imagen->setAutoRaise(true);
+        imagen->setFocusPolicy(Qt::NoFocus);
+        imagen->setCursor(Qt::PointingHandCursor);
+    }
     Lbl1->setObjectName(QStringLiteral("Lbl1"));
     Pb->setObjectName(QStringLiteral("Pb"));
     BitBtn1->setAutoDefault(false);
@@ -183,6 +197,8 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     campos->addRow(QStringLiteral("Password "), Edit2);
     campos->addRow(Label5, CmbEmpresas);
     auto* botones = new QHBoxLayout;
+    botones->addWidget(Image2);
+    botones->addWidget(Image3);
     botones->addStretch();
     botones->addWidget(BitBtn1);
     botones->addWidget(BitBtn2);
@@ -202,6 +218,8 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     connect(Edit2, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TFrmLogin::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Image2, &QToolButton::clicked, BitBtn1, &QPushButton::click);
+    connect(Image3, &QToolButton::clicked, BitBtn2, &QPushButton::click);
 
     if (FrmPrincipal) {
         FrmPrincipal->Image23->setVisible(true);

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 class TFrmLogin : public QDialog
 {
@@ -34,6 +35,8 @@ public:
     QLabel* Label3;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    QToolButton* Image2; // picture that clicks "Entrar"
+    QToolButton* Image3; // picture that clicks "Cancelar"
     QLabel* Lbl1;
     QProgressBar* Pb;
     QLabel* Image1; // the background picture, which also gives the window its shape

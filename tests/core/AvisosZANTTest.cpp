@@ -3,6 +3,9 @@
 #include "support/DialogScript.h"
 #include "support/FakeHttpServer.h"
 
+#include <QDateTime>
+#include <QSqlRecord>
+
 using namespace zant;
 using namespace zant::test;
 
@@ -36,11 +39,11 @@ protected:
         QList<QVariantList> filas;
         auto q = installation().exec(QStringLiteral("pruebaCom"),
                                      QStringLiteral("SELECT IdGeneral, Usuario, Titulo, Resumen, Mensaje, Remitente, "
-                                                    "Status, Importante, Sincronizado, StatusSincronizado "
+                                                    "Status, Importante, Sincronizado, StatusSincronizado, Fecha "
                                                     "FROM tbl_app_avisos WHERE Tipo = 1 ORDER BY Id"));
         while (q.next()) {
             QVariantList fila;
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < q.record().count(); ++i)
                 fila << q.value(i);
             filas << fila;
         }
@@ -79,6 +82,9 @@ TEST_F(AvisosDeLaNube, PideConSuCabeceraYGuardaCadaAvisoParaCadaUsuario)
         EXPECT_EQ(filas[i][7].toInt(), 1);
         EXPECT_EQ(filas[i][8].toInt(), 0);
         EXPECT_EQ(filas[i][9].toInt(), 1);
+        // Stored as sortable text, as every other date of the system.
+        EXPECT_TRUE(QDateTime::fromString(filas[i][10].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+            << filas[i][10].toString().toStdString();
     }
     EXPECT_EQ(filas[0][2].toString(), QStringLiteral("Nueva versión"));
     EXPECT_EQ(filas[0][4].toString(), QStringLiteral("<a href=\"https://zant.mx\">Ver</a>"));

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace zant;
 using namespace zant::test;
@@ -238,6 +239,46 @@ TEST_F(Acceso, LaVentanaSinMarcoSeMueveArrastrandoElFondo)
     const QPoint soltada = login->pos();
     enviar(QEvent::MouseMove, agarre + QPoint(90, 90), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(login->pos(), soltada);
+}
+
+// A press and release in the middle of the widget, as the pointer gives them.
+void Clic(QWidget* objetivo)
+{
+    const QPointF centro = QRectF(objetivo->rect()).center();
+    for (auto tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, objetivo->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(objetivo, &evento);
+    }
+}
+
+TEST_F(Acceso, LasImagenesEntrarYCancelarHacenLoQueSusBotones)
+{
+    ASSERT_TRUE(Arrancar());
+    login = std::make_unique<TFrmLogin>();
+    login->show();
+    login->FormActivate();
+    EXPECT_FALSE(login->Image2->icon().isNull());
+    EXPECT_FALSE(login->Image3->icon().isNull());
+
+    DialogScript guion;
+    guion.expectMessage(MensajePasswordIncorrecto);
+    login->Edit1->setText(QStringLiteral("admin"));
+    login->Edit2->setText(QStringLiteral("otra"));
+    Clic(login->Image2);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(principal->ConfUsuario, 0);
+
+    login->Edit2->setText(QStringLiteral("Secreta1"));
+    Clic(login->Image2);
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(principal->ConfUsuario, 1);
+
+    login = std::make_unique<TFrmLogin>();
+    login->show();
+    Clic(login->Image3);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(login->result(), QDialog::Rejected);
 }
 
 TEST(ImagenesDeInicio, TienenElTamanoDeSusVentanas)

@@ -7,6 +7,7 @@
 #include "platform/text/Locale.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -251,8 +252,16 @@ TEST_F(Arranque, ElProgramaLlegaALaVentanaPrincipalTrasElAcceso)
 TEST_F(Arranque, CancelarElAccesoTerminaElPrograma)
 {
     DialogScript guion;
-    guion.expectModal(QStringLiteral("FrmLogin")).rejectModal();
+    // The windows of the start-up table already exist, hidden, when the login is shown.
+    QStringList creadas;
+    guion.expectModal(QStringLiteral("FrmLogin")).rejectModal([&](QDialog*) {
+        for (const auto* ventana : QApplication::topLevelWidgets())
+            if (!ventana->isVisible())
+                creadas << ventana->objectName();
+    });
     EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
+    EXPECT_TRUE(creadas.contains(QStringLiteral("FrmPrevisualizacion"))) << creadas.join(u',').toStdString();
+    EXPECT_TRUE(creadas.contains(QStringLiteral("FrmEnviarCorreo"))) << creadas.join(u',').toStdString();
 }
 
 } // namespace
