@@ -1,7 +1,14 @@
 #include "core/Inicio.h"
 
+#include "core/AcercaDe.h"
+#include "core/Ayuda.h"
+#include "core/ConfAvisos.h"
 #include "core/DataModule.h"
+#include "core/EsperaSubiendoDatos.h"
+#include "core/Estilo.h"
 #include "core/Login.h"
+#include "core/ManualesMultimedia.h"
+#include "core/Menu.h"
 #include "core/Principal.h"
 #include "core/SplashScreen.h"
 #include "reports/EnviarCorreo.h"
@@ -13,35 +20,37 @@
 
 #include <memory>
 
-namespace {
+FormulariosDelSistema::FormulariosDelSistema() = default;
 
-// The windows created at start-up, in the order the system gives, as their classes exist.
-struct FormulariosDelSistema
+void FormulariosDelSistema::Crear()
 {
-    std::unique_ptr<TFrmLogin> Login;
-    std::unique_ptr<TFrmPrevisualizacion> Previsualizacion;
-    std::unique_ptr<TFrmEnviarCorreo> EnviarCorreo;
+    Login = std::make_unique<TFrmLogin>();
+    FrmLogin = Login.get();
+    FrmMenu = new TFrmMenu(FrmPrincipal);
+    Estilo = std::make_unique<TFrmEstilo>();
+    FrmEstilo = Estilo.get();
+    AcercaDe = std::make_unique<TFrmAcercaDe>();
+    FrmAcercaDe = AcercaDe.get();
+    AvanceInicio(QStringLiteral("Creando formularios del sistema..."));
+    Previsualizacion = std::make_unique<TFrmPrevisualizacion>();
+    setFrmPrevisualizacion(Previsualizacion.get());
+    EnviarCorreo = std::make_unique<TFrmEnviarCorreo>();
+    setFrmEnviarCorreo(EnviarCorreo.get());
+    ManualesMultimedia = std::make_unique<TFrmManualesMultimedia>();
+    FrmManualesMultimedia = ManualesMultimedia.get();
+    FrmAyuda = new TFrmAyuda(FrmPrincipal);
+    EsperaSubiendoDatos = std::make_unique<TFrmEsperaSubiendoDatos>();
+    FrmEsperaSubiendoDatos = EsperaSubiendoDatos.get();
+    ConfAvisos = std::make_unique<TFrmConfAvisos>();
+    FrmConfAvisos = ConfAvisos.get();
+}
 
-    void Crear()
-    {
-        Login = std::make_unique<TFrmLogin>();
-        FrmLogin = Login.get();
-        AvanceInicio(QStringLiteral("Creando formularios del sistema..."));
-        Previsualizacion = std::make_unique<TFrmPrevisualizacion>();
-        setFrmPrevisualizacion(Previsualizacion.get());
-        EnviarCorreo = std::make_unique<TFrmEnviarCorreo>();
-        setFrmEnviarCorreo(EnviarCorreo.get());
-    }
-
-    ~FormulariosDelSistema()
-    {
-        setFrmEnviarCorreo(nullptr);
-        setFrmPrevisualizacion(nullptr);
-        FrmLogin = nullptr;
-    }
-};
-
-} // namespace
+FormulariosDelSistema::~FormulariosDelSistema()
+{
+    setFrmEnviarCorreo(nullptr);
+    setFrmPrevisualizacion(nullptr);
+    FrmLogin = nullptr;
+}
 
 int EjecutarZantCaja(QApplication& aplicacion)
 {

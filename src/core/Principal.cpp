@@ -1,5 +1,6 @@
 #include "core/Principal.h"
 
+#include "core/Acciones.h"
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
 #include "core/PerfilRegional.h"
@@ -40,7 +41,6 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     , Image10(new QLabel(MdiArea->viewport()))
     , Image23(new QLabel(this))
     , Herramientas(new QWidget(this))
-    , AcMultiempresa(new QAction(QStringLiteral("Multiempresa"), this))
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     // The preview and the e-mail dialog read the folders and the mail account from here.
@@ -61,9 +61,32 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     Image23->setObjectName(QStringLiteral("Image23"));
     Image23->setVisible(false);
     Herramientas->setObjectName(QStringLiteral("Herramientas"));
-    AcMultiempresa->setObjectName(QStringLiteral("AcMultiempresa"));
     resize(1024, 700);
+    for (const auto& definicion : core::DefinicionesDeAcciones()) {
+        auto* accion = new QAction(QString::fromUtf8(definicion.Caption), this);
+        accion->setObjectName(QString::fromLatin1(definicion.Nombre));
+        accion->setEnabled(definicion.HabilitadaAlInicio);
+    }
+    AcMultiempresa = Accion(QStringLiteral("AcMultiempresa"));
 }
+
+QAction* TFrmPrincipal::Accion(const QString& nombre) const
+{
+    if (nombre.isEmpty())
+        return nullptr;
+    return findChild<QAction*>(nombre, Qt::FindDirectChildrenOnly);
+}
+
+bool TFrmPrincipal::Activado(int)
+{
+    return false;
+}
+
+void TFrmPrincipal::AplicarPermisos() {}
+void TFrmPrincipal::MdiChildCreado(QWidget*) {}
+void TFrmPrincipal::MdiChildDestruido(QWidget*) {}
+void TFrmPrincipal::FormActivate() {}
+void TFrmPrincipal::SaveMercancias() {}
 
 TFrmPrincipal::~TFrmPrincipal()
 {

@@ -16,6 +16,9 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QTimer;
+class TFrmShortCuts;
+class TfrmInicio;
 
 class TFrmPrincipal : public QMainWindow, public TCamposConfiguracion
 {
@@ -39,6 +42,24 @@ public:
     void AvisosZANT();
 
     static bool IsStrANumber(const QString& s) { return ::IsStrANumber(s); }
+
+    // The action of that name (its object name), or null.
+    QAction* Accion(const QString& nombre) const;
+
+    // Permissions: whether the current user holds the module; the actions' enabled state from
+    // the user's grants.
+    bool Activado(int Modulo);
+    void AplicarPermisos();
+
+    // Tab bar: every MDI screen registers when created and unregisters when destroyed.
+    void MdiChildCreado(QWidget* pantalla);
+    void MdiChildDestruido(QWidget* pantalla);
+
+    // The main window became active: the desktop is completed on the first activation of a date.
+    void FormActivate();
+
+    // The daily stock-value snapshot per family.
+    void SaveMercancias();
 
     // The folder texts below are local paths, each ending with '/'.
     std::unique_ptr<TSistema> Configuracion;
@@ -69,6 +90,11 @@ public:
     bool EnShortcuts = false;
     bool EditandoShortcuts = false;
 
+    // Created on the first activation of a date; the newest ones.
+    TfrmInicio* frmInicio = nullptr;
+    TFrmShortCuts* FrmShortCuts = nullptr;
+    QTimer* Timer3 = nullptr; // shortcut bar follows the pointer, every 100 ms
+
     // The lines of BaseDeDatos.ini as read at start-up.
     QStringList Memo2;
 
@@ -76,7 +102,7 @@ public:
     QLabel* Image10;   // background picture of the client area
     QLabel* Image23;   // logo, shown once the login window exists
     QWidget* Herramientas;
-    QAction* AcMultiempresa;
+    QAction* AcMultiempresa = nullptr;
 
     // The daily stock notice is due: today ("dd-mm-yyyy") differs from the last start that ran it
     // and the inventory notices are grouped "Al inicio del día". Stores today when it is due.

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/Menu.h"
 #include "platform/files/InstallSettings.h"
 
 #include <QDir>
@@ -31,8 +32,27 @@ bool CoreFixture::Arrancar()
     return principal->FormCreate();
 }
 
+bool CoreFixture::IniciarSesion(int usuario)
+{
+    if (!Arrancar())
+        return false;
+    formularios = std::make_unique<FormulariosDelSistema>();
+    formularios->Crear();
+    principal->ConfUsuario = usuario;
+    principal->NombreUsuario = ValorEnPrincipal(QStringLiteral("SELECT Nombre FROM tbl_app_usuarios WHERE Id = :id"),
+                                                {{QStringLiteral("id"), usuario}})
+                                   .toString();
+    principal->UsuarioActual = std::make_unique<TUsuario>();
+    principal->UsuarioActual->SelUsuarioPorId(usuario);
+    FrmMenu->CargarAvisos(50);
+    principal->show();
+    principal->FormActivate();
+    return true;
+}
+
 void CoreFixture::Cerrar()
 {
+    formularios.reset();
     principal.reset();
     FrmPrincipal = nullptr;
     dataModule.reset();

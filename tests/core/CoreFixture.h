@@ -4,6 +4,7 @@
 // window of a start-up made on it.
 
 #include "core/DataModule.h"
+#include "core/Inicio.h"
 #include "core/Principal.h"
 #include "support/InstallationFixture.h"
 
@@ -22,6 +23,9 @@ protected:
 
     // The main window's creation step on the installation as it stands.
     bool Arrancar();
+    // Start-up, the windows created at start-up and a login of the user as the login window
+    // leaves it (user fields, notices loaded), then the main window shown and activated.
+    bool IniciarSesion(int usuario = 1);
     // Closes the main window and its connections.
     void Cerrar();
 
@@ -34,6 +38,7 @@ protected:
 
     std::unique_ptr<TDataModule1> dataModule;
     std::unique_ptr<TFrmPrincipal> principal;
+    std::unique_ptr<FormulariosDelSistema> formularios;
 
 private:
     QString carpetaAnterior_;
