@@ -305,7 +305,8 @@ CREATE TABLE tbl_app_usuarios (
     Nombre TEXT COLLATE NOCASE,
     Usuario TEXT COLLATE NOCASE,
     Password TEXT,
-    Activo INTEGER DEFAULT 1
+    Activo INTEGER DEFAULT 1,
+    FondoPantalla TEXT
 );
 CREATE INDEX IX_usuarios_Usuario ON tbl_app_usuarios (Usuario);
 
@@ -649,7 +650,8 @@ INSERT INTO tbl_app_permisos (Usuario, Modulo) SELECT 1, Id FROM tbl_app_modulos
 CREATE TABLE tbl_app_consecutivos (
     Id INTEGER PRIMARY KEY,
     Notas INTEGER DEFAULT 1,
-    Productos INTEGER DEFAULT 1
+    Productos INTEGER DEFAULT 1,
+    FechaActual TEXT
 );
 
 INSERT INTO tbl_app_consecutivos (Id, Notas, Productos) VALUES (1, 1, 1);
@@ -977,3 +979,45 @@ CREATE TABLE tbl_app_kardexCompras (
     Sincronizado INTEGER DEFAULT 0
 );
 CREATE INDEX IX_kardexCompras_Saldo ON tbl_app_kardexCompras (Saldo);
+
+-- ---------------------------------------------------------------------------------------------
+-- Main window: the balances written at each closing and the daily stock value per family.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS TblCtrl_CuentasxPagar (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    saldo REAL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS Tbl_App_Credito (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    saldo REAL DEFAULT 0
+);
+
+-- One row per closing of the program.
+CREATE TABLE Tbl_Hist_CuentasXPagarXCobrar (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    SaldoXPagar REAL DEFAULT 0,
+    SaldoXCobrar REAL DEFAULT 0
+);
+
+-- The stock value per family on a date, at most once per date (tbl_app_consecutivos.FechaActual).
+CREATE TABLE tbl_hist_mercancias (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    familia TEXT COLLATE NOCASE,
+    total REAL DEFAULT 0,
+    fecha TEXT
+);
+CREATE INDEX IX_hist_mercancias_fecha ON tbl_hist_mercancias (fecha);
+
+-- Stock at cost per family over every warehouse: warehouse 0 in the product row, the others in
+-- tbl_app_existencias. Products without a family are grouped under an empty name.
+CREATE VIEW View_App_Mercancias AS
+SELECT COALESCE(f.Nombre, '') AS familia,
+       SUM((COALESCE(p.Existencia, 0) + COALESCE(e.Otras, 0)) * COALESCE(p.Costo, 0)) AS total
+FROM tbl_app_productos AS p
+LEFT JOIN tbl_app_familias AS f ON f.Id = p.Familia
+LEFT JOIN (SELECT Producto, SUM(Existencia) AS Otras FROM tbl_app_existencias GROUP BY Producto) AS e
+       ON e.Producto = p.Id
+GROUP BY COALESCE(f.Nombre, '');

@@ -1,8 +1,14 @@
 #include "core/Principal.h"
 
 #include "core/Acciones.h"
+#include "core/Ayuda.h"
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
+#include "core/ImagenesPrincipal.h"
+#include "core/Menu.h"
+#include "core/PantallaInicio.h"
+#include "core/RegistroDeVentanas.h"
+#include "core/ShortCuts.h"
 #include "core/PerfilRegional.h"
 #include "core/SplashScreen.h"
 #include "products/AvisoDelDia.h"
@@ -10,19 +16,32 @@
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/files/FileError.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/files/NumberedLines.h"
 #include "platform/files/WindowsPath.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Shell.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -34,6 +53,9 @@ const QString MensajeSinBaseDeDatos = QStringLiteral(
 const QString MensajeSinBaseDeConfiguracion = QStringLiteral(
     "No ha sido posible accesar la base de datos de configuración, por favor checa la configuración "
     "de red, gracias");
+const QString MensajeCierraLasVentanas =
+    QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias");
+
 
 TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     : QMainWindow(parent)
@@ -41,6 +63,12 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     , Image10(new QLabel(MdiArea->viewport()))
     , Image23(new QLabel(this))
     , Herramientas(new QWidget(this))
+    , Panel4(new QWidget(this))
+    , mdiChildrenTabs(new QTabBar(this))
+    , BtnRenombrar(new QToolButton(this))
+    , BtnRestaurar(new QToolButton(this))
+    , BtnCerrar(new QToolButton(this))
+    , imgLst24_(core::ImgLst24())
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     // The preview and the e-mail dialog read the folders and the mail account from here.
@@ -62,12 +90,20 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     Image23->setVisible(false);
     Herramientas->setObjectName(QStringLiteral("Herramientas"));
     resize(1024, 700);
-    for (const auto& definicion : core::DefinicionesDeAcciones()) {
-        auto* accion = new QAction(QString::fromUtf8(definicion.Caption), this);
-        accion->setObjectName(QString::fromLatin1(definicion.Nombre));
-        accion->setEnabled(definicion.HabilitadaAlInicio);
-    }
+    files::InstallSettings::registerDefaults({
+        {QString::fromLatin1(ClaveProgramaSoporteRemoto), QString::fromLatin1(ProgramaSoporteRemotoPorOmision)},
+    });
+    core::RegistrarVentanasDelSistema();
+    crearBarraSuperior();
+    crearAcciones();
+    crearAtajos();
     AcMultiempresa = Accion(QStringLiteral("AcMultiempresa"));
+
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(100);
+    connect(Timer3, &QTimer::timeout, this, ui::guarded(this, &TFrmPrincipal::Timer3Timer));
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFrmPrincipal::subVentanaActivada);
 }
 
 QAction* TFrmPrincipal::Accion(const QString& nombre) const
@@ -76,17 +112,6 @@ QAction* TFrmPrincipal::Accion(const QString& nombre) const
         return nullptr;
     return findChild<QAction*>(nombre, Qt::FindDirectChildrenOnly);
 }
-
-bool TFrmPrincipal::Activado(int)
-{
-    return false;
-}
-
-void TFrmPrincipal::AplicarPermisos() {}
-void TFrmPrincipal::MdiChildCreado(QWidget*) {}
-void TFrmPrincipal::MdiChildDestruido(QWidget*) {}
-void TFrmPrincipal::FormActivate() {}
-void TFrmPrincipal::SaveMercancias() {}
 
 TFrmPrincipal::~TFrmPrincipal()
 {
@@ -198,13 +223,7 @@ void TFrmPrincipal::aplicarImagenFondo(int id, const QString& valor)
 {
     switch (id) {
     case 11:
-        try {
-            QPixmap imagen;
-            if (imagen.load(files::mapWindowsPath(valor)))
-                Image10->setPixmap(imagen);
-        } catch (const files::FileError&) {
-            // A picture that cannot be found is skipped without a message.
-        }
+        cargarFondoPantalla(valor);
         break;
     case 13:
         Image10->move(text::StrToInt(valor), Image10->y());

@@ -7,16 +7,24 @@
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
 
+#include "platform/ui/IconTable.h"
+
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QTabBar;
 class QTimer;
+class QToolButton;
 class TFrmShortCuts;
 class TfrmInicio;
 
@@ -54,9 +62,22 @@ public:
     // Tab bar: every MDI screen registers when created and unregisters when destroyed.
     void MdiChildCreado(QWidget* pantalla);
     void MdiChildDestruido(QWidget* pantalla);
+    // The tab selected by the user or by the last activation; -1: none.
+    int PestanaSeleccionada() const { return pestanaSeleccionada_; }
+
+    // Puts a newly created screen into a sub-window of its own, shown; closing the sub-window
+    // frees the screen.
+    QMdiSubWindow* AbrirPantalla(QWidget* pantalla);
+    // The screen steps: menu closed, a new instance of the registered class created with the
+    // client area's painting suspended. Null when the class is not registered.
+    QWidget* AbrirPantallaDeClase(const QString& clase);
+    // The quotation follow-up screen, for the quotations dialog.
+    void AbreVentana();
 
     // The main window became active: the desktop is completed on the first activation of a date.
     void FormActivate();
+    // Shows or hides the shortcut bar as the pointer is over the home area or the bar.
+    void Timer3Timer();
 
     // The daily stock-value snapshot per family.
     void SaveMercancias();
@@ -104,16 +125,73 @@ public:
     QWidget* Herramientas;
     QAction* AcMultiempresa = nullptr;
 
+    // Top bar: the home area, the tabs of the open screens and their three buttons.
+    QWidget* Panel4;
+    QTabBar* mdiChildrenTabs;
+    QToolButton* BtnRenombrar;
+    QToolButton* BtnRestaurar;
+    QToolButton* BtnCerrar;
+    // -1 while an activation changes the selected tab, so that the change brings nothing forward.
+    int mdiChildrenTabsTag = 0;
+
     // The daily stock notice is due: today ("dd-mm-yyyy") differs from the last start that ran it
     // and the inventory notices are grouped "Al inicio del día". Stores today when it is due.
     bool AvisoExistenciasDelDiaPendiente();
 
+protected:
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void moveEvent(QMoveEvent* evento) override;
+
 private:
     void aplicarImagenFondo(int id, const QString& valor);
     void establecerPasswordInicial();
+    void cargarFondoPantalla(const QString& ruta);
+
+    void crearBarraSuperior();
+    void crearAcciones();
+    void crearAtajos();
+    void ejecutarAccion(QAction* accion);
+    bool accionDisponible(QAction* accion) const;
+    std::function<void()> accionEspecial(const QString& nombre);
+    bool* banderaDePantallaUnica(const QString& nombre);
+    void abrirPantallaUnica(const QString& clase, bool& abierta);
+
+    int indiceDePestana(const QWidget* pantalla) const;
+    QMdiSubWindow* subVentanaDe(const QWidget* pantalla) const;
+    QMdiSubWindow* subVentanaSeleccionada() const;
+    void seleccionarPestana(int indice);
+    void cambioDePestana(int indice);
+    void subVentanaActivada(QMdiSubWindow* subVentana);
+    void renombrarPestana();
+    void restaurarPestana();
+    void cerrarPestana();
+    void colocarInicio();
+    void alternarMenu();
+
+    void seleccionarFondo();
+    void soporteRemoto();
+    void micrositioClientes();
+    void guardarSaldos();
+    void esperarBusquedaDeAvisos();
+
+    zant::ui::IconTable imgLst24_;
+    int pestanaSeleccionada_ = -1;
+    QHash<QString, QPointer<QWidget>> ultimaPantalla_; // newest instance per class
+    bool esperandoCierre_ = false;
 };
 
 extern TFrmPrincipal* FrmPrincipal;
+
+// Refusal of the close while screens are open.
+extern const QString MensajeCierraLasVentanas;
+
+// Installation settings: the remote-support program (a Windows path text of the system or a
+// Linux path) and the address of the maker's customers' site.
+inline constexpr char ClaveProgramaSoporteRemoto[] = "ProgramaSoporteRemoto";
+inline constexpr char ProgramaSoporteRemotoPorOmision[] = "c:\\ZANT_Caja_8\\ZANT_Soporte.exe";
+inline constexpr char ClaveMicrositioClientes[] = "URLMicrositioClientes";
 
 // The start-up failure messages.
 extern const QString MensajeSinBaseDeDatos;

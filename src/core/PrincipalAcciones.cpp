@@ -1,0 +1,286 @@
+// The main window's actions: how each kind opens its window, the special actions, the keys and
+// the permissions that enable them.
+
+#include "core/Acciones.h"
+#include "core/Ayuda.h"
+#include "core/Conexiones.h"
+#include "core/ImagenesPrincipal.h"
+#include "core/Menu.h"
+#include "core/PantallaInicio.h"
+#include "core/Principal.h"
+#include "core/RegistroDeVentanas.h"
+
+#include "platform/db/Query.h"
+#include "platform/files/FileError.h"
+#include "platform/files/InstallSettings.h"
+#include "platform/files/WindowsPath.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScopeGuard>
+#include <QShortcut>
+
+using namespace zant;
+
+namespace {
+
+const core::DefinicionAccion* definicionDe(const QAction* accion)
+{
+    for (const auto& definicion : core::DefinicionesDeAcciones()) {
+        if (accion->objectName() == QLatin1String(definicion.Nombre))
+            return &definicion;
+    }
+    return nullptr;
+}
+
+QString ajuste(const char* clave)
+{
+    return files::InstallSettings::instance().value(QString::fromLatin1(clave)).trimmed();
+}
+
+} // namespace
+
+void TFrmPrincipal::crearAcciones()
+{
+    const ui::IconTable imagenes = core::ImgList32();
+    for (const auto& definicion : core::DefinicionesDeAcciones()) {
+        auto* accion = new QAction(QString::fromUtf8(definicion.Caption), this);
+        accion->setObjectName(QString::fromLatin1(definicion.Nombre));
+        accion->setIcon(imagenes.icon(definicion.Imagen));
+        accion->setEnabled(definicion.HabilitadaAlInicio && accionDisponible(accion));
+        connect(accion, &QAction::triggered, this,
+                [this, accion] { ui::guard(this, [&] { ejecutarAccion(accion); }); });
+    }
+    Accion(QStringLiteral("AcCambiarUsuario"))->setToolTip(QStringLiteral("(F12)"));
+    Accion(QStringLiteral("AcVentas"))->setToolTip(QStringLiteral("*"));
+    Accion(QStringLiteral("AcFacturacion"))->setToolTip(QStringLiteral("*"));
+}
+
+void TFrmPrincipal::crearAtajos()
+{
+    const struct
+    {
+        const char* accion;
+        QList<QKeySequence> teclas;
+    } atajos[] = {
+        {"AcVentas", {QKeySequence(Qt::CTRL | Qt::Key_F1)}},
+        {"AcFacturacion", {QKeySequence(Qt::CTRL | Qt::Key_F2)}},
+        {"AcCambiarUsuario", {QKeySequence(Qt::Key_F12)}},
+        {"AcBuscar", {QKeySequence(Qt::CTRL | Qt::Key_Space)}},
+        {"AcMenuAplicacion", {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}},
+    };
+    for (const auto& atajo : atajos) {
+        auto* accion = Accion(QString::fromLatin1(atajo.accion));
+        auto* tecla = new QShortcut(this);
+        tecla->setObjectName(QStringLiteral("Atajo") + accion->objectName());
+        tecla->setKeys(atajo.teclas);
+        tecla->setContext(Qt::WindowShortcut);
+        connect(tecla, &QShortcut::activated, this, [this, accion] {
+            if (!QApplication::activeModalWidget())
+                ui::guard(this, [&] { ejecutarAccion(accion); });
+        });
+    }
+}
+
+void TFrmPrincipal::ejecutarAccion(QAction* accion)
+{
+    if (!accion || !accion->isEnabled())
+        return;
+    const auto* definicion = definicionDe(accion);
+    if (!definicion)
+        return;
+    const QString clase = QString::fromLatin1(definicion->Clase);
+    switch (definicion->Tipo) {
+    case core::TipoAccion::Pantalla:
+        AbrirPantallaDeClase(clase);
+        break;
+    case core::TipoAccion::PantallaUnica:
+        if (bool* abierta = banderaDePantallaUnica(accion->objectName()))
+            abrirPantallaUnica(clase, *abierta);
+        break;
+    case core::TipoAccion::Dialogo:
+        if (const auto dialogo = core::DialogoRegistrado(clase)) {
+            if (QDialog* ventana = dialogo())
+                ui::showModal(ventana);
+        }
+        break;
+    case core::TipoAccion::Nada:
+        break;
+    case core::TipoAccion::Especial:
+        if (const auto especial = accionEspecial(accion->objectName()))
+            especial();
+        break;
+    }
+}
+
+bool TFrmPrincipal::accionDisponible(QAction* accion) const
+{
+    const auto* definicion = definicionDe(accion);
+    if (!definicion)
+        return false;
+    const QString clase = QString::fromLatin1(definicion->Clase);
+    switch (definicion->Tipo) {
+    case core::TipoAccion::Pantalla:
+    case core::TipoAccion::PantallaUnica:
+        return static_cast<bool>(core::PantallaRegistrada(clase));
+    case core::TipoAccion::Dialogo:
+        return static_cast<bool>(core::DialogoRegistrado(clase));
+    case core::TipoAccion::Nada:
+        return true;
+    case core::TipoAccion::Especial:
+        return static_cast<bool>(const_cast<TFrmPrincipal*>(this)->accionEspecial(accion->objectName()));
+    }
+    return false;
+}
+
+// The special actions whose windows exist. Wired here by the issues that build their windows:
+// AcReimpresionVentas and AcCancelacionventas (sales screen, reprint and cancellation dialogs),
+// AcReimpresionCompras (purchases screen and its reprint dialog), AcCancelacionPagos (credit
+// screen and its cancellation dialog), AcCategoriasfinanzas (income and expense screen,
+// categories dialog), ImpDB (import dialog), AcBuscar (search window), AcExportarProds and
+// AcActualizarProds (catalogue exchange).
+std::function<void()> TFrmPrincipal::accionEspecial(const QString& nombre)
+{
+    if (nombre == QLatin1String("AcSeleccionar"))
+        return [this] { seleccionarFondo(); };
+    if (nombre == QLatin1String("AcSoporteRemoto"))
+        return [this] { soporteRemoto(); };
+    if (nombre == QLatin1String("AcMSClientes"))
+        return [this] { micrositioClientes(); };
+    if (nombre == QLatin1String("AcAyudaysoporte"))
+        return [] {
+            if (FrmAyuda)
+                FrmAyuda->MostrarAyuda(QStringLiteral("Ayuda"));
+        };
+    if (nombre == QLatin1String("AcMenuAplicacion"))
+        return [this] { alternarMenu(); };
+    if (nombre == QLatin1String("AcSalir"))
+        return [this] { close(); };
+    return {};
+}
+
+bool* TFrmPrincipal::banderaDePantallaUnica(const QString& nombre)
+{
+    if (nombre == QLatin1String("AcFamiliasyCategorias"))
+        return &FamiliasOpen;
+    if (nombre == QLatin1String("AcConfigGeneral"))
+        return &ConfOpen;
+    if (nombre == QLatin1String("AcConfRecargasyServicios"))
+        return &ConfRecOpen;
+    return nullptr;
+}
+
+void TFrmPrincipal::abrirPantallaUnica(const QString& clase, bool& abierta)
+{
+    // A screen gone without clearing its flag would otherwise never open again.
+    if (abierta) {
+        if (QWidget* pantalla = ultimaPantalla_.value(clase)) {
+            if (auto* subVentana = subVentanaDe(pantalla))
+                MdiArea->setActiveSubWindow(subVentana);
+            pantalla->setFocus();
+            return;
+        }
+    }
+    if (AbrirPantallaDeClase(clase))
+        abierta = true;
+}
+
+QWidget* TFrmPrincipal::AbrirPantallaDeClase(const QString& clase)
+{
+    const auto fabrica = core::PantallaRegistrada(clase);
+    if (!fabrica)
+        return nullptr;
+    if (FrmMenu)
+        FrmMenu->CerrarMenu();
+    auto* area = MdiArea->viewport();
+    area->setUpdatesEnabled(false);
+    const auto reanudar = qScopeGuard([area] {
+        area->setUpdatesEnabled(true);
+        area->update();
+    });
+    QWidget* pantalla = fabrica();
+    AbrirPantalla(pantalla);
+    ultimaPantalla_.insert(clase, pantalla);
+    return pantalla;
+}
+
+void TFrmPrincipal::AbreVentana()
+{
+    AbrirPantallaDeClase(QStringLiteral("TFrmSeguimientoCot"));
+}
+
+void TFrmPrincipal::alternarMenu()
+{
+    if (!FrmMenu)
+        return;
+    if (frmInicio && frmInicio->Abierto)
+        FrmMenu->CerrarMenu();
+    else
+        FrmMenu->AbrirMenu();
+}
+
+void TFrmPrincipal::seleccionarFondo()
+{
+    const auto ruta = ui::openPictureDialog(
+        {}, {},
+        QStringLiteral("Imágenes|*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf"));
+    if (!ruta || ruta->isEmpty())
+        return;
+    db::exec(core::Conexion(core::CnnPrincipal),
+             QStringLiteral("UPDATE tbl_app_usuarios SET FondoPantalla = :ruta WHERE Id = :usuario"),
+             {{QStringLiteral("ruta"), *ruta}, {QStringLiteral("usuario"), ConfUsuario}});
+    cargarFondoPantalla(*ruta);
+    showMaximized();
+}
+
+void TFrmPrincipal::cargarFondoPantalla(const QString& ruta)
+{
+    try {
+        QPixmap imagen;
+        if (imagen.load(files::mapWindowsPath(ruta)))
+            Image10->setPixmap(imagen);
+    } catch (const files::FileError&) {
+        // A picture that cannot be found leaves the previous one, without a message.
+    }
+}
+
+void TFrmPrincipal::soporteRemoto()
+{
+    ui::startProgram(files::mapWindowsPath(ajuste(ClaveProgramaSoporteRemoto)), {});
+}
+
+void TFrmPrincipal::micrositioClientes()
+{
+    const QString direccion = ajuste(ClaveMicrositioClientes);
+    if (!direccion.isEmpty())
+        ui::openExternalUrl(QUrl(direccion));
+}
+
+bool TFrmPrincipal::Activado(int Modulo)
+{
+    return db::scalar(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
+                                     "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
+                      {{QStringLiteral("usuario"), ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
+        .isValid();
+}
+
+void TFrmPrincipal::AplicarPermisos()
+{
+    for (const auto& regla : core::ReglasDePermisos()) {
+        auto* accion = Accion(QString::fromLatin1(regla.Accion));
+        if (!accion)
+            continue;
+        const bool concedida = Activado(regla.Modulo) && (regla.Modulo2 == 0 || Activado(regla.Modulo2))
+                               && !(regla.SoloEmpresaPrincipal && Multiempresa);
+        accion->setEnabled(concedida && accionDisponible(accion));
+    }
+}

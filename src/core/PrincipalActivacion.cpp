@@ -1,0 +1,144 @@
+// The main window's activation (the desktop completed on the first activation of each date),
+// its closing and the daily stock-value snapshot.
+
+#include "core/Ayuda.h"
+#include "core/Conexiones.h"
+#include "core/Menu.h"
+#include "core/PantallaInicio.h"
+#include "core/Principal.h"
+#include "core/ShortCuts.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QTimer>
+
+using namespace zant;
+
+bool TFrmPrincipal::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate)
+        ui::guard(this, [this] { FormActivate(); });
+    return QMainWindow::event(evento);
+}
+
+void TFrmPrincipal::FormActivate()
+{
+    if (FrmAyuda)
+        FrmAyuda->close();
+    const QDate hoy = QDate::currentDate();
+    if (PrimeraVez && hoy == FechaGuardada)
+        return;
+    PrimeraVez = true;
+    FechaGuardada = hoy;
+
+    const QVariant fondo = db::scalar(core::Conexion(core::CnnPrincipal),
+                                      QStringLiteral("SELECT FondoPantalla FROM tbl_app_usuarios WHERE Id = :usuario"),
+                                      {{QStringLiteral("usuario"), ConfUsuario}});
+    if (!fondo.toString().isEmpty())
+        cargarFondoPantalla(fondo.toString());
+
+    AplicarPermisos();
+
+    frmInicio = new TfrmInicio(this);
+    colocarInicio();
+    frmInicio->show();
+    frmInicio->raise();
+    FrmShortCuts = new TFrmShortCuts(this);
+
+    if (FrmMenu)
+        FrmMenu->AbrirMenu();
+    Timer3->start();
+}
+
+void TFrmPrincipal::Timer3Timer()
+{
+    if (!FrmShortCuts)
+        return;
+    const bool sobreInicioOBarra = EnInicio || EnShortcuts;
+    if (ShortCutsVisibles && !sobreInicioOBarra) {
+        FrmShortCuts->OcultarShortcuts();
+        ShortCutsVisibles = false;
+    } else if (!ShortCutsVisibles && sobreInicioOBarra) {
+        FrmShortCuts->MostrarShortcuts();
+        ShortCutsVisibles = true;
+    }
+}
+
+void TFrmPrincipal::closeEvent(QCloseEvent* evento)
+{
+    // A second request while the first one waits for the notice count is the same close.
+    if (esperandoCierre_) {
+        evento->ignore();
+        return;
+    }
+    if (!MdiArea->subWindowList().isEmpty()) {
+        ui::ShowMessage(MensajeCierraLasVentanas);
+        evento->ignore();
+        return;
+    }
+    guardarSaldos();
+    esperandoCierre_ = true;
+    esperarBusquedaDeAvisos();
+    esperandoCierre_ = false;
+    QMainWindow::closeEvent(evento);
+}
+
+void TFrmPrincipal::guardarSaldos()
+{
+    try {
+        const auto cnn = core::Conexion(core::CnnPrincipal);
+        const double pagar =
+            db::scalar(cnn, QStringLiteral("SELECT SUM(saldo) AS TotalPagar FROM TblCtrl_CuentasxPagar")).toDouble();
+        const double cobrar =
+            db::scalar(cnn, QStringLiteral("SELECT SUM(saldo) AS totalcobrar FROM Tbl_App_Credito")).toDouble();
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_Hist_CuentasXPagarXCobrar (Fecha, SaldoXPagar, SaldoXCobrar) "
+                                "VALUES (:fecha, :pagar, :cobrar)"),
+                 {{QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
+                  {QStringLiteral("pagar"), db::dbMoney(pagar)},
+                  {QStringLiteral("cobrar"), db::dbMoney(cobrar)}});
+    } catch (const std::exception&) {
+        // The balances are a record for the reports; closing goes on without them.
+    }
+}
+
+void TFrmPrincipal::esperarBusquedaDeAvisos()
+{
+    const auto terminada = [] { return !FrmMenu || !FrmMenu->BusquedaEnProceso(); };
+    if (terminada())
+        return;
+    // The count hands its result to this thread, so the loop must keep running while it waits.
+    QEventLoop espera;
+    QTimer revision;
+    revision.setInterval(500);
+    connect(&revision, &QTimer::timeout, &espera, [&] {
+        if (terminada())
+            espera.quit();
+    });
+    revision.start();
+    espera.exec();
+}
+
+void TFrmPrincipal::SaveMercancias()
+{
+    const auto cnn = core::Conexion(core::CnnPrincipal);
+    const QDate ultima = db::readDate(db::scalar(cnn, QStringLiteral("SELECT FechaActual FROM Tbl_App_Consecutivos")));
+    if (ultima == QDate::currentDate())
+        return;
+    // The day's rows and the date that says they exist land together, or the next call would
+    // insert them a second time.
+    db::TransactionGuard transaccion(cnn);
+    db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
+                                 "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
+    db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
+             {{QStringLiteral("ahora"), db::dbDateTime(QDateTime::currentDateTime())}});
+    transaccion.commit();
+}

@@ -1,0 +1,362 @@
+#include "CoreFixture.h"
+
+#include "core/Acciones.h"
+#include "core/ImagenesPrincipal.h"
+#include "core/Menu.h"
+#include "core/PantallaInicio.h"
+#include "core/RegistroDeVentanas.h"
+#include "core/ShortCuts.h"
+#include "support/DialogScript.h"
+#include "support/ShellRecorder.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zant::test {
+namespace {
+
+// A screen that registers its tab as every MDI screen does.
+class PantallaDePrueba : public QWidget
+{
+public:
+    explicit PantallaDePrueba(const QString& caption)
+    {
+        setWindowTitle(caption);
+        FrmPrincipal->MdiChildCreado(this);
+    }
+    ~PantallaDePrueba() override
+    {
+        if (FrmPrincipal)
+            FrmPrincipal->MdiChildDestruido(this);
+    }
+};
+
+class PrincipalTest : public CoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        registrarPantalla(QStringLiteral("TFrmVentas"), QStringLiteral("Ventas"));
+    }
+    void TearDown() override
+    {
+        CoreFixture::TearDown();
+        for (const auto& clase : pantallas_)
+            core::RegistrarPantalla(clase, {});
+        for (const auto& clase : dialogos_)
+            core::RegistrarDialogo(clase, {});
+    }
+
+    void registrarPantalla(const QString& clase, const QString& caption)
+    {
+        core::RegistrarPantalla(clase, [caption] { return new PantallaDePrueba(caption); });
+        pantallas_.append(clase);
+    }
+    void registrarDialogo(const QString& clase)
+    {
+        core::RegistrarDialogo(clase, [] { return static_cast<QDialog*>(nullptr); });
+        dialogos_.append(clase);
+    }
+
+    bool accionActiva(const char* nombre) { return principal->Accion(QString::fromLatin1(nombre))->isEnabled(); }
+    QTabBar* pestanas() { return principal->mdiChildrenTabs; }
+    int filas(const char* tabla)
+    {
+        return ValorEnPrincipal(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)).toInt();
+    }
+    // The key as the window's shortcut map hands it on.
+    void pulsar(const QKeySequence& tecla)
+    {
+        for (auto* atajo : principal->findChildren<QShortcut*>()) {
+            if (atajo->keys().contains(tecla)) {
+                emit atajo->activated();
+                return;
+            }
+        }
+        ADD_FAILURE() << "sin atajo " << tecla.toString().toStdString();
+    }
+    static void presionar(QWidget* destino, Qt::MouseButton boton, QPoint punto = {1, 1})
+    {
+        QMouseEvent presion(QEvent::MouseButtonPress, punto, destino->mapToGlobal(punto), boton, boton, {});
+        QApplication::sendEvent(destino, &presion);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, punto, destino->mapToGlobal(punto), boton, {}, {});
+        QApplication::sendEvent(destino, &suelta);
+    }
+    void liberarCerradas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void concederAlUsuario2(const QList<int>& modulos)
+    {
+        for (int modulo : modulos)
+            EnPrincipal(QStringLiteral("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (2, :m)"),
+                        {{QStringLiteral("m"), modulo}});
+        principal->ConfUsuario = 2;
+    }
+
+private:
+    QStringList pantallas_;
+    QStringList dialogos_;
+};
+
+TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSelectedOne)
+{
+    ASSERT_TRUE(IniciarSesion());
+    EXPECT_FALSE(principal->BtnCerrar->isEnabled());
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ASSERT_EQ(pestanas()->count(), 2);
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(pestanas()->tabText(0), QStringLiteral("Ventas"));
+    EXPECT_EQ(pestanas()->tabText(1), QStringLiteral("Ventas"));
+    EXPECT_EQ(principal->PestanaSeleccionada(), 1);
+    EXPECT_TRUE(principal->BtnCerrar->isEnabled());
+
+    // A name replaces the one given before; an empty answer gives the caption back. The screen
+    // keeps its own caption.
+    DialogScript script;
+    const QString pregunta = QStringLiteral("Por favor captura el nombre que deseas para la pantalla");
+    for (const auto& [respuesta, esperado] : std::vector<std::pair<QString, QString>>{
+             {"Caja 2", "Ventas - Caja 2"}, {"Caja 3", "Ventas - Caja 3"}, {"", "Ventas"}}) {
+        script.expectInput(pregunta).answerText(respuesta);
+        principal->BtnRenombrar->click();
+        EXPECT_EQ(pestanas()->tabText(1), esperado);
+    }
+    EXPECT_EQ(principal->MdiArea->subWindowList().at(1)->widget()->windowTitle(), QStringLiteral("Ventas"));
+
+    // Clicking the first tab brings its screen forward; the right button closes it.
+    const QWidget* primera = principal->MdiArea->subWindowList().at(0)->widget();
+    presionar(pestanas(), Qt::LeftButton, pestanas()->tabRect(0).center());
+    EXPECT_EQ(principal->MdiArea->activeSubWindow()->widget(), primera);
+    EXPECT_EQ(principal->PestanaSeleccionada(), 0);
+    presionar(principal->BtnCerrar, Qt::RightButton);
+    liberarCerradas();
+    ASSERT_EQ(pestanas()->count(), 1);
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(principal->BtnCerrar->isEnabled());
+
+    principal->MdiArea->subWindowList().at(0)->close();
+    liberarCerradas();
+    EXPECT_EQ(pestanas()->count(), 0);
+    EXPECT_FALSE(principal->BtnCerrar->isEnabled());
+    EXPECT_FALSE(principal->BtnRenombrar->isEnabled());
+}
+
+TEST_F(PrincipalTest, AWindowWithoutATabSelectsNoTab)
+{
+    ASSERT_TRUE(IniciarSesion());
+    principal->Accion(QStringLiteral("AcVentas"))->trigger();
+    auto* sinPestana = principal->AbrirPantalla(new QWidget);
+    principal->MdiArea->setActiveSubWindow(sinPestana);
+    EXPECT_EQ(principal->PestanaSeleccionada(), -1);
+    DialogScript script; // no box: with no selected tab the buttons do nothing
+    principal->BtnRenombrar->click();
+    presionar(principal->BtnCerrar, Qt::LeftButton);
+    liberarCerradas();
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+}
+
+TEST(ImagenDePestanaTest, TheFirstRowThatBeginsTheCaptionWins)
+{
+    const std::pair<const char*, int> casos[] = {
+        {"Ventas", 3},
+        {"Ventas - Caja 2", 3},
+        {"Reporte de Ventas por Cliente", 32},
+        {"Gráfica de Ventas Vs Cobranza", 34},
+        {"Catálogo de Materiales", 31},
+        {"Traspasos entre Bodegas - Norte", 19},
+        {"Marcas, Modelos y Motores", -1},
+        {"ventas", -1},
+    };
+    for (const auto& [caption, imagen] : casos)
+        EXPECT_EQ(core::ImagenDePestana(QString::fromUtf8(caption)), imagen) << caption;
+}
+
+TEST_F(PrincipalTest, PermissionsFollowTheGrantsOfTheCurrentUser)
+{
+    registrarPantalla(QStringLiteral("TFrmCredito"), QStringLiteral("Control de Crédito"));
+    registrarPantalla(QStringLiteral("TFrmPlazos"), QStringLiteral("Catálogo de Plazos"));
+    registrarDialogo(QStringLiteral("TFrmMultiEmpresa"));
+    ASSERT_TRUE(Arrancar());
+    struct Caso
+    {
+        QList<int> modulos;
+        bool multiempresa;
+        std::map<const char*, bool> esperado;
+    };
+    const Caso casos[] = {
+        {{356}, false, {{"AcConfAvisos", true}, {"AcApariencia", false}}},
+        {{356, 356}, false, {{"AcConfAvisos", true}}},
+        {{72}, false, {{"AcApariencia", false}, {"AcSeleccionar", false}}},
+        {{73}, false, {{"AcApariencia", false}}},
+        {{72, 73}, false, {{"AcApariencia", true}, {"AcSeleccionar", false}}},
+        {{14}, false, {{"AcControlDeCredito", true}, {"Plazos", false}}},
+        {{14, 85}, false, {{"AcControlDeCredito", true}, {"Plazos", true}}},
+        {{85}, false, {{"Plazos", false}}},
+        {{77}, false, {{"AcMultiempresa", true}}},
+        {{77}, true, {{"AcMultiempresa", false}}},
+    };
+    for (const auto& caso : casos) {
+        EnPrincipal(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 2"));
+        concederAlUsuario2(caso.modulos);
+        principal->Multiempresa = caso.multiempresa;
+        principal->AplicarPermisos();
+        for (const auto& [accion, activa] : caso.esperado)
+            EXPECT_EQ(accionActiva(accion), activa) << accion << " con " << caso.modulos.size() << " módulos";
+    }
+}
+
+TEST_F(PrincipalTest, AUserWithoutGrantsKeepsOnlyTheUngovernedActions)
+{
+    ASSERT_TRUE(Arrancar());
+    concederAlUsuario2({});
+    principal->AplicarPermisos();
+    for (const auto& regla : core::ReglasDePermisos())
+        EXPECT_FALSE(accionActiva(regla.Accion)) << regla.Accion;
+    for (const char* libre : {"AcMenuAplicacion", "AcSalir", "AcSoporteRemoto", "AcAcerca", "AcMSClientes", "Acnone"})
+        EXPECT_TRUE(accionActiva(libre)) << libre;
+    // Ungoverned, but its window is not built yet.
+    EXPECT_FALSE(accionActiva("AcCambiarUsuario"));
+
+    // Every grant still leaves an action whose screen does not exist disabled.
+    principal->ConfUsuario = 1;
+    principal->AplicarPermisos();
+    EXPECT_TRUE(accionActiva("AcVentas"));
+    EXPECT_FALSE(accionActiva("AcCorteCaja"));
+}
+
+TEST_F(PrincipalTest, ADisabledActionDoesNothingByAnyMeans)
+{
+    ASSERT_TRUE(IniciarSesion());
+    EnPrincipal(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 1"));
+    principal->AplicarPermisos();
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    principal->Accion(QStringLiteral("AcVentas"))->trigger();
+    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(PrincipalTest, KeysDoNothingWhileAModalDialogIsOpen)
+{
+    ASSERT_TRUE(IniciarSesion());
+    QDialog dialogo(principal.get());
+    dialogo.setModal(true);
+    dialogo.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialogo);
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(PrincipalTest, ClosingWithAScreenOpenIsRefusedAndWritesNoBalances)
+{
+    ASSERT_TRUE(IniciarSesion());
+    principal->Accion(QStringLiteral("AcVentas"))->trigger();
+    DialogScript script;
+    script.expectMessage(MensajeCierraLasVentanas);
+    EXPECT_FALSE(principal->close());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_EQ(filas("Tbl_Hist_CuentasXPagarXCobrar"), 0);
+}
+
+TEST_F(PrincipalTest, ClosingWritesOneBalancesRowAndWaitsForTheNoticeCount)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO TblCtrl_CuentasxPagar (saldo) VALUES (100.5), (20)"));
+    EnPrincipal(QStringLiteral("INSERT INTO Tbl_App_Credito (saldo) VALUES (30.25)"));
+    ASSERT_TRUE(IniciarSesion());
+    FrmMenu->EspecificarProceso(true);
+    bool contadorTerminado = false;
+    QTimer::singleShot(0, [&] {
+        contadorTerminado = true;
+        FrmMenu->EspecificarProceso(false);
+    });
+    EXPECT_TRUE(principal->close());
+    EXPECT_TRUE(contadorTerminado);
+    EXPECT_EQ(filas("Tbl_Hist_CuentasXPagarXCobrar"), 1);
+    EXPECT_DOUBLE_EQ(ValorEnPrincipal(QStringLiteral("SELECT SaldoXPagar FROM Tbl_Hist_CuentasXPagarXCobrar")).toDouble(), 120.5);
+    EXPECT_DOUBLE_EQ(ValorEnPrincipal(QStringLiteral("SELECT SaldoXCobrar FROM Tbl_Hist_CuentasXPagarXCobrar")).toDouble(), 30.25);
+}
+
+TEST_F(PrincipalTest, SaveMercanciasRecordsTheStockValueOncePerDate)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Bebidas')"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Familia, Existencia, Costo) "
+                               "VALUES (1, 'Agua', 1, 10, 5), (2, 'Jugo', 1, 1, 2)"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (1, 1, 2)"));
+    ASSERT_TRUE(Arrancar());
+    principal->SaveMercancias();
+    principal->SaveMercancias();
+    EXPECT_EQ(filas("tbl_hist_mercancias"), 1);
+    EXPECT_DOUBLE_EQ(ValorEnPrincipal(QStringLiteral("SELECT total FROM tbl_hist_mercancias WHERE familia = 'Bebidas'")).toDouble(), 62.0);
+
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_consecutivos SET FechaActual = '2001-02-03 23:59:00'"));
+    principal->SaveMercancias();
+    EXPECT_EQ(filas("tbl_hist_mercancias"), 2);
+}
+
+TEST_F(PrincipalTest, TheDesktopIsCompletedOnceADate)
+{
+    ASSERT_TRUE(IniciarSesion());
+    auto* inicio = principal->frmInicio;
+    ASSERT_NE(inicio, nullptr);
+    ASSERT_NE(principal->FrmShortCuts, nullptr);
+    EXPECT_TRUE(principal->Timer3->isActive());
+    principal->FormActivate();
+    EXPECT_EQ(principal->frmInicio, inicio);
+
+    principal->FechaGuardada = QDate::currentDate().addDays(-1);
+    principal->FormActivate();
+    EXPECT_NE(principal->frmInicio, inicio);
+
+    principal->EnInicio = true;
+    principal->Timer3Timer();
+    EXPECT_TRUE(principal->ShortCutsVisibles);
+    principal->EnInicio = false;
+    principal->Timer3Timer();
+    EXPECT_FALSE(principal->ShortCutsVisibles);
+}
+
+TEST_F(PrincipalTest, WallpaperIsStoredOnlyWhenAPictureIsChosen)
+{
+    ASSERT_TRUE(IniciarSesion());
+    const auto fondo = [this] {
+        return ValorEnPrincipal(QStringLiteral("SELECT FondoPantalla FROM tbl_app_usuarios WHERE Id = 1"));
+    };
+    DialogScript script;
+    script.expectFile(ui::DialogKind::Picture).cancel();
+    principal->Accion(QStringLiteral("AcSeleccionar"))->trigger();
+    EXPECT_TRUE(fondo().isNull());
+
+    const QString ruta = installation().root() + QStringLiteral("fondo.png");
+    QPixmap imagen(4, 4);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(ruta));
+    script.expectFile(ui::DialogKind::Picture).answerPath(ruta);
+    principal->Accion(QStringLiteral("AcSeleccionar"))->trigger();
+    EXPECT_EQ(fondo().toString(), ruta);
+    EXPECT_FALSE(principal->Image10->pixmap().isNull());
+}
+
+TEST_F(PrincipalTest, RemoteSupportAndCustomersSiteGoToTheDesktopWithoutAShell)
+{
+    AjusteDeInstalacion(QString::fromLatin1(ClaveMicrositioClientes), QStringLiteral("https://clientes.ejemplo.mx/"));
+    ASSERT_TRUE(IniciarSesion());
+    ShellRecorder shell;
+    principal->Accion(QStringLiteral("AcSoporteRemoto"))->trigger();
+    principal->Accion(QStringLiteral("AcMSClientes"))->trigger();
+    ASSERT_EQ(shell.programs.size(), 1);
+    EXPECT_EQ(shell.programs.at(0).first, installation().root() + QStringLiteral("ZANT_Soporte.exe"));
+    EXPECT_TRUE(shell.programs.at(0).second.isEmpty());
+    EXPECT_EQ(shell.urls, QList<QUrl>{QUrl(QStringLiteral("https://clientes.ejemplo.mx/"))});
+}
+
+} // namespace
+} // namespace zant::test
