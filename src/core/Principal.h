@@ -168,6 +168,9 @@ private:
     void restaurarPestana();
     void cerrarPestana();
     void colocarInicio();
+    // Runs the step with the client area's painting suspended, so that it draws once; painting
+    // resumes also when the step throws.
+    void conPinturaSuspendida(const std::function<void()>& paso);
     void alternarMenu();
 
     void seleccionarFondo();

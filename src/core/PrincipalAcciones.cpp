@@ -25,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
-#include <QScopeGuard>
 #include <QShortcut>
 
 using namespace zant;
@@ -200,14 +199,11 @@ QWidget* TFrmPrincipal::AbrirPantallaDeClase(const QString& clase)
         return nullptr;
     if (FrmMenu)
         FrmMenu->CerrarMenu();
-    auto* area = MdiArea->viewport();
-    area->setUpdatesEnabled(false);
-    const auto reanudar = qScopeGuard([area] {
-        area->setUpdatesEnabled(true);
-        area->update();
+    QWidget* pantalla = nullptr;
+    conPinturaSuspendida([&] {
+        pantalla = fabrica();
+        AbrirPantalla(pantalla);
     });
-    QWidget* pantalla = fabrica();
-    AbrirPantalla(pantalla);
     ultimaPantalla_.insert(clase, pantalla);
     return pantalla;
 }

@@ -197,15 +197,22 @@ void TFrmPrincipal::cambioDePestana(int indice)
         subVentana->showNormal();
         return;
     }
+    conPinturaSuspendida([&] {
+        subVentana->show();
+        MdiArea->setActiveSubWindow(subVentana);
+        subVentana->raise();
+    });
+}
+
+void TFrmPrincipal::conPinturaSuspendida(const std::function<void()>& paso)
+{
     auto* area = MdiArea->viewport();
     area->setUpdatesEnabled(false);
     const auto reanudar = qScopeGuard([area] {
         area->setUpdatesEnabled(true);
         area->update();
     });
-    subVentana->show();
-    MdiArea->setActiveSubWindow(subVentana);
-    subVentana->raise();
+    paso();
 }
 
 void TFrmPrincipal::subVentanaActivada(QMdiSubWindow* subVentana)
@@ -245,6 +252,9 @@ QMdiSubWindow* TFrmPrincipal::AbrirPantalla(QWidget* pantalla)
     pantalla->setAttribute(Qt::WA_DeleteOnClose);
     auto* subVentana = MdiArea->addSubWindow(pantalla);
     subVentana->setAttribute(Qt::WA_DeleteOnClose);
+    // A screen that closes itself leaves no empty frame behind, which would keep the main window
+    // from closing.
+    connect(pantalla, &QObject::destroyed, subVentana, &QObject::deleteLater);
     subVentana->show();
     return subVentana;
 }

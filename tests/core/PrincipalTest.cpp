@@ -94,7 +94,12 @@ protected:
         QMouseEvent suelta(QEvent::MouseButtonRelease, punto, destino->mapToGlobal(punto), boton, {}, {});
         QApplication::sendEvent(destino, &suelta);
     }
-    void liberarCerradas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A closed screen goes first, then its frame.
+    static void liberarCerradas()
+    {
+        for (int paso = 0; paso < 2; ++paso)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     void concederAlUsuario2(const QList<int>& modulos)
     {
@@ -145,9 +150,11 @@ TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSel
     EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
     EXPECT_TRUE(principal->BtnCerrar->isEnabled());
 
-    principal->MdiArea->subWindowList().at(0)->close();
+    // A screen that closes itself takes its sub-window with it.
+    principal->MdiArea->subWindowList().at(0)->widget()->close();
     liberarCerradas();
     EXPECT_EQ(pestanas()->count(), 0);
+    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
     EXPECT_FALSE(principal->BtnCerrar->isEnabled());
     EXPECT_FALSE(principal->BtnRenombrar->isEnabled());
 }
