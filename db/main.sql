@@ -26,6 +26,7 @@ INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES
     (8, 'ConfContacto4', ''),
     (9, 'ConfContacto5', ''),
     (11, 'ImagenFondo', ''),
+    (12, 'VersionBaseDeDatos', '8.0'),
     (13, 'ImagenFondoIzquierda', ''),
     (14, 'ImagenFondoTransparente', ''),
     (15, 'ConfRazonSocial', ''),

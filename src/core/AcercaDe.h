@@ -4,12 +4,20 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 class TFrmAcercaDe : public QDialog
 {
     Q_OBJECT
 public:
     explicit TFrmAcercaDe(QWidget* parent = nullptr);
     ~TFrmAcercaDe() override;
+
+    QLineEdit* TxtVersion;
+
+protected:
+    // Each show reads the version again: another company may be open by now.
+    void showEvent(QShowEvent* evento) override;
 };
 
 extern TFrmAcercaDe* FrmAcercaDe;

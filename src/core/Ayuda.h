@@ -2,8 +2,32 @@
 
 // The floating help balloon with its four pages. A frameless child of the main window.
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
+
+class QLabel;
+
+// Installation settings: the maker's support page, video channel and support mail address shown
+// on the "Ayuda" page.
+inline constexpr char ClaveUrlSoporte[] = "URLSoporteZANT";
+inline constexpr char ClaveUrlCanalVideos[] = "URLCanalVideosZANT";
+inline constexpr char ClaveCorreoSoporte[] = "CorreoSoporteZANT";
+
+// The "Ayuda" page; its three links go to the default browser and mail program.
+class TFraAyuda : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFraAyuda(QWidget* parent = nullptr);
+
+    QLabel* LblSoporte;
+    QLabel* LblCanal;
+    QLabel* LblCorreo;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
 
 class TFrmAyuda : public QWidget
 {
@@ -15,6 +39,17 @@ public:
 
     // "Shortcuts1", "Shortcuts2", "Shortcuts3" or "Ayuda"; another name shows nothing.
     void MostrarAyuda(const QString& Nombre);
+
+    QWidget* FrameAyuda = nullptr; // the page shown, or null
+    QLabel* Image1;                // drags the balloon
+    QLabel* Image3;                // closes it
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QPoint agarre_;
 };
 
 extern TFrmAyuda* FrmAyuda;

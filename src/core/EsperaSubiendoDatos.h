@@ -1,8 +1,11 @@
 #pragma once
 
-// The progress window of the catalogue exchange.
+// The progress window of the catalogue exchange; the exchange sets its caption, status and gauge.
 
 #include <QDialog>
+
+class QLabel;
+class QProgressBar;
 
 class TFrmEsperaSubiendoDatos : public QDialog
 {
@@ -10,6 +13,9 @@ class TFrmEsperaSubiendoDatos : public QDialog
 public:
     explicit TFrmEsperaSubiendoDatos(QWidget* parent = nullptr);
     ~TFrmEsperaSubiendoDatos() override;
+
+    QLabel* LblStatus;
+    QProgressBar* Pb;
 };
 
 extern TFrmEsperaSubiendoDatos* FrmEsperaSubiendoDatos;

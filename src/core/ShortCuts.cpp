@@ -1,13 +1,317 @@
 #include "core/ShortCuts.h"
 
-TFrmShortCuts::TFrmShortCuts(QWidget* parent)
-    : QWidget(parent)
+#include "core/Ayuda.h"
+#include "core/ConfApariencia.h"
+#include "core/Menu.h"
+#include "core/PantallaInicio.h"
+#include "core/Principal.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/IconTable.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace zant;
+
+namespace {
+
+constexpr int SinRanura = -1;
+constexpr int TamanoDeImagen = 32;
+
+const QString& NombreAcnone()
 {
-    setObjectName(QStringLiteral("FrmShortCuts"));
-    hide();
+    static const QString nombre = QStringLiteral("Acnone");
+    return nombre;
 }
 
-void TFrmShortCuts::CargarShortcuts() {}
-void TFrmShortCuts::LimpiarShortcuts() {}
-void TFrmShortCuts::MostrarShortcuts() {}
-void TFrmShortCuts::OcultarShortcuts() {}
+const QString& PreguntaEliminarAtajo()
+{
+    static const QString texto = QStringLiteral("¿Estas seguro de querer eliminar el atajo?");
+    return texto;
+}
+
+QToolButton* nuevoBoton(const QString& nombre, QWidget* padre)
+{
+    auto* boton = new QToolButton(padre);
+    boton->setObjectName(nombre);
+    boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    boton->setIconSize(QSize(TamanoDeImagen, TamanoDeImagen));
+    boton->setAutoRaise(true);
+    boton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return boton;
+}
+
+bool esArrastreDeMenu(const QMimeData* datos)
+{
+    return datos && datos->hasFormat(QString::fromLatin1(MimeAccionDeMenu));
+}
+
+} // namespace
+
+TFrmShortCuts::TFrmShortCuts(QWidget* parent)
+    : QWidget(parent)
+    , Label1(new QLabel(QStringLiteral("Atajos")))
+    , ImgConfNor(new QLabel)
+    , imagenConfigurar_(ui::themeIcon(QStringLiteral("document-edit")))
+    , imagenAceptar_(ui::themeIcon(QStringLiteral("document-save")))
+{
+    setObjectName(QStringLiteral("FrmShortCuts"));
+    setFixedSize(79, 531);
+    setAutoFillBackground(true);
+
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* titulo = new QHBoxLayout(panel);
+    titulo->setContentsMargins(4, 2, 2, 2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ImgConfNor->setObjectName(QStringLiteral("ImgConfNor"));
+    ImgConfNor->setToolTip(QStringLiteral("Modificar Atajos"));
+    ImgConfNor->setCursor(Qt::PointingHandCursor);
+    ImgConfNor->installEventFilter(this);
+    mostrarImagenDeEdicion(false);
+    titulo->addWidget(Label1, 1);
+    titulo->addWidget(ImgConfNor);
+
+    // 24 slots with their pictures are taller than the bar: they scroll under the title.
+    auto* ranuras = new QWidget;
+    ranuras->setObjectName(QStringLiteral("Panel2"));
+    auto* columna = new QVBoxLayout(ranuras);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    for (int i = 0; i < core::NumeroDeAtajos; ++i) {
+        botones_[i] = nuevoBoton(QStringLiteral("Button%1").arg(i + 1), ranuras);
+        botones_[i]->setAcceptDrops(true);
+        botones_[i]->installEventFilter(this);
+        columna->addWidget(botones_[i]);
+    }
+    auto* desplazable = new QScrollArea;
+    desplazable->setObjectName(QStringLiteral("ScrollBox1"));
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazable->setWidgetResizable(true);
+    desplazable->setWidget(ranuras);
+
+    Button25 = nuevoBoton(QStringLiteral("Button25"), this);
+    Button26 = nuevoBoton(QStringLiteral("Button26"), this);
+    botones_[24] = Button25;
+    botones_[25] = Button26;
+
+    auto* barra = new QVBoxLayout(this);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(0);
+    barra->addWidget(panel);
+    barra->addWidget(desplazable, 1);
+    barra->addWidget(Button25);
+    barra->addWidget(Button26);
+
+    for (int i = 0; i < static_cast<int>(botones_.size()); ++i)
+        connect(botones_[i], &QToolButton::clicked, this, ui::guarded(this, [this, i] { alPulsar(i); }));
+
+    if (FrmPrincipal) {
+        enlazar(24, FrmPrincipal->Accion(QStringLiteral("AcBuscar")));
+        enlazar(25, FrmPrincipal->Accion(QStringLiteral("AcCambiarUsuario")));
+    }
+    hide();
+    CargarShortcuts();
+}
+
+QToolButton* TFrmShortCuts::Ranura(int numero) const
+{
+    return numero >= 1 && numero <= core::NumeroDeAtajos ? botones_[numero - 1] : nullptr;
+}
+
+QAction* TFrmShortCuts::AccionDe(const QToolButton* boton) const
+{
+    const int indice = indiceDe(boton);
+    return indice == SinRanura ? nullptr : enlaces_[indice].accion.data();
+}
+
+int TFrmShortCuts::indiceDe(const QObject* objeto) const
+{
+    for (int i = 0; i < static_cast<int>(botones_.size()); ++i)
+        if (botones_[i] == objeto)
+            return i;
+    return SinRanura;
+}
+
+void TFrmShortCuts::enlazar(int indice, QAction* accion)
+{
+    Enlace& enlace = enlaces_[indice];
+    disconnect(enlace.cambio);
+    enlace.accion = accion;
+    QToolButton* boton = botones_[indice];
+    const bool esRanura = indice < core::NumeroDeAtajos;
+    const auto seguir = [boton, accion, esRanura] {
+        // Acnone stands for a slot emptied on purpose: no picture, no hint, nothing on a click.
+        const bool conAccion = accion && accion->objectName() != NombreAcnone();
+        boton->setIcon(conAccion ? accion->icon() : QIcon());
+        boton->setToolTip(conAccion ? accion->text() : QString());
+        boton->setText(conAccion && !esRanura ? accion->text() : QString());
+        boton->setEnabled(!accion || accion->isEnabled());
+    };
+    seguir();
+    if (accion)
+        enlace.cambio = connect(accion, &QAction::changed, boton, seguir);
+}
+
+void TFrmShortCuts::CargarShortcuts()
+{
+    if (!FrmPrincipal)
+        return;
+    const QStringList nombres = core::AtajosDeUsuario(FrmPrincipal->ConfUsuario);
+    for (int i = 0; i < core::NumeroDeAtajos; ++i)
+        enlazar(i, FrmPrincipal->Accion(nombres.at(i)));
+}
+
+void TFrmShortCuts::LimpiarShortcuts()
+{
+    QAction* vacia = FrmPrincipal ? FrmPrincipal->Accion(NombreAcnone()) : nullptr;
+    for (int i = 0; i < core::NumeroDeAtajos; ++i)
+        enlazar(i, vacia);
+}
+
+void TFrmShortCuts::MostrarShortcuts()
+{
+    if (FrmPrincipal && FrmPrincipal->frmInicio) {
+        const QWidget* inicio = FrmPrincipal->frmInicio;
+        move(inicio->x(), inicio->y() + inicio->height());
+    }
+    show();
+    raise();
+}
+
+void TFrmShortCuts::OcultarShortcuts()
+{
+    if (!Editando)
+        hide();
+}
+
+void TFrmShortCuts::alPulsar(int indice)
+{
+    QAction* accion = enlaces_[indice].accion;
+    if (accion) {
+        if (accion->isEnabled())
+            accion->trigger();
+    } else if (indice < core::NumeroDeAtajos && FrmAyuda) {
+        FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts1"));
+    }
+}
+
+void TFrmShortCuts::alSoltar(int numero, const QString& nombreAccion)
+{
+    QAction* accion = FrmPrincipal ? FrmPrincipal->Accion(nombreAccion) : nullptr;
+    if (!accion)
+        return;
+    FrmPrincipal->EditandoShortcuts = false;
+    enlazar(numero - 1, accion);
+    core::GuardarAtajo(FrmPrincipal->ConfUsuario, numero, nombreAccion);
+}
+
+void TFrmShortCuts::eliminar(int numero)
+{
+    if (!FrmPrincipal
+        || ui::MessageDlg(PreguntaEliminarAtajo(), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+               != ui::DialogResult::Yes)
+        return;
+    FrmPrincipal->EditandoShortcuts = false;
+    enlazar(numero - 1, FrmPrincipal->Accion(NombreAcnone()));
+    core::GuardarAtajo(FrmPrincipal->ConfUsuario, numero, QString());
+}
+
+void TFrmShortCuts::cambiarEdicion()
+{
+    Editando = !Editando;
+    if (FrmMenu) {
+        if (Editando)
+            FrmMenu->AbrirMenu();
+        FrmMenu->ArrastrarBotones(Editando);
+    }
+    mostrarImagenDeEdicion(ImgConfNor->underMouse());
+    if (Editando && FrmAyuda)
+        FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts2"));
+}
+
+void TFrmShortCuts::mostrarImagenDeEdicion(bool bajoPuntero)
+{
+    const QIcon& imagen = Editando ? imagenAceptar_ : imagenConfigurar_;
+    ImgConfNor->setPixmap(imagen.pixmap(QSize(24, 24), bajoPuntero ? QIcon::Active : QIcon::Normal));
+}
+
+bool TFrmShortCuts::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == ImgConfNor) {
+        switch (evento->type()) {
+        case QEvent::Enter:
+            mostrarImagenDeEdicion(true);
+            break;
+        case QEvent::Leave:
+            mostrarImagenDeEdicion(false);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
+                ui::guard(this, [this] { cambiarEdicion(); });
+            return true;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
+
+    const int indice = indiceDe(objeto);
+    if (indice == SinRanura || indice >= core::NumeroDeAtajos)
+        return QWidget::eventFilter(objeto, evento);
+    const int numero = indice + 1;
+    switch (evento->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* arrastre = static_cast<QDragMoveEvent*>(evento);
+        if (!esArrastreDeMenu(arrastre->mimeData()))
+            return false;
+        arrastre->acceptProposedAction();
+        if (evento->type() == QEvent::DragEnter)
+            botones_[indice]->setFocus();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* soltar = static_cast<QDropEvent*>(evento);
+        if (!esArrastreDeMenu(soltar->mimeData()))
+            return false;
+        soltar->acceptProposedAction();
+        const QString nombre =
+            QString::fromUtf8(soltar->mimeData()->data(QString::fromLatin1(MimeAccionDeMenu)));
+        ui::guard(this, [this, numero, nombre] { alSoltar(numero, nombre); });
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (!Editando)
+            return false;
+        ui::guard(this, [this, numero] { eliminar(numero); });
+        return true;
+    default:
+        return QWidget::eventFilter(objeto, evento);
+    }
+}
+
+void TFrmShortCuts::enterEvent(QEnterEvent* evento)
+{
+    // Qt sends enter and leave for the bar as a whole, its children included.
+    if (FrmPrincipal)
+        FrmPrincipal->EnShortcuts = true;
+    QWidget::enterEvent(evento);
+}
+
+void TFrmShortCuts::leaveEvent(QEvent* evento)
+{
+    if (FrmPrincipal)
+        FrmPrincipal->EnShortcuts = false;
+    QWidget::leaveEvent(evento);
+}

@@ -3,7 +3,15 @@
 // The shortcut bar: 24 per-user slots bound to the main window's actions by name, shown under the
 // start page while the pointer is over either. A frameless child of the main window.
 
+#include <QIcon>
+#include <QPointer>
 #include <QWidget>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QToolButton;
 
 class TFrmShortCuts : public QWidget
 {
@@ -12,10 +20,50 @@ public:
     // The parent is the main window; the current user's slots are loaded.
     explicit TFrmShortCuts(QWidget* parent = nullptr);
 
+    // The current user's slots from the database. Throws db::DbError.
     void CargarShortcuts();
+    // Every slot on Acnone, without hint; no database access.
     void LimpiarShortcuts();
     void MostrarShortcuts();
+    // Not while the bar is being edited.
     void OcultarShortcuts();
 
+    // The slot button 1 to 24 (Button1..Button24), else null.
+    QToolButton* Ranura(int numero) const;
+    // The action a slot (or Button25/Button26) follows; null for a slot without action.
+    QAction* AccionDe(const QToolButton* boton) const;
+
     bool Editando = false;
+
+    QLabel* Label1;
+    QLabel* ImgConfNor; // edit-mode picture, hint "Modificar Atajos"
+    QToolButton* Button25;
+    QToolButton* Button26;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void enterEvent(QEnterEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+
+private:
+    struct Enlace
+    {
+        QPointer<QAction> accion;
+        QMetaObject::Connection cambio;
+    };
+
+    // Picture, enabled state and hint follow the action; the caption stays empty on the slots.
+    void enlazar(int indice, QAction* accion);
+    void alPulsar(int indice);
+    void alSoltar(int numero, const QString& nombreAccion);
+    void eliminar(int numero);
+    void cambiarEdicion();
+    void mostrarImagenDeEdicion(bool bajoPuntero);
+    int indiceDe(const QObject* objeto) const;
+
+    // Button1..Button24, then Button25 and Button26.
+    std::array<QToolButton*, 26> botones_{};
+    std::array<Enlace, 26> enlaces_;
+    QIcon imagenConfigurar_;
+    QIcon imagenAceptar_;
 };
