@@ -1,14 +1,211 @@
 #include "core/ConfAvisos.h"
 
+#include "core/Conexiones.h"
+#include "core/Menu.h"
+#include "core/Principal.h"
 #include "core/ZANT_Configuracion.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/IconTable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+using namespace zant;
 
 TFrmConfAvisos* FrmConfAvisos = nullptr;
 
+namespace {
+
+const QString Segundos = QStringLiteral("Segundos");
+const QString Minutos = QStringLiteral("Minutos");
+const QString FrecuenciaPorOmision = QStringLiteral("Al inicio del día");
+
+TSistema& configuracion()
+{
+    if (!FrmPrincipal || !FrmPrincipal->Configuracion)
+        throw std::runtime_error("La configuración del sistema no está disponible");
+    return *FrmPrincipal->Configuracion;
+}
+
+QLabel* Etiqueta(const QString& texto, QWidget* padre)
+{
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setWordWrap(true);
+    return etiqueta;
+}
+
+QComboBox* ListaDesplegable(const QString& nombre, const QStringList& textos, QWidget* padre)
+{
+    auto* lista = new QComboBox(padre);
+    lista->setObjectName(nombre);
+    lista->addItems(textos);
+    return lista;
+}
+
+QCheckBox* Interruptor(const QString& nombre, QWidget* padre)
+{
+    auto* interruptor = new QCheckBox(padre);
+    interruptor->setObjectName(nombre);
+    // Starting on, the first loading moves every switch that is off and so stores its position.
+    interruptor->setChecked(true);
+    return interruptor;
+}
+
+QListWidget* ListaDeUsuarios(const QString& nombre, QWidget* padre)
+{
+    auto* lista = new QListWidget(padre);
+    lista->setObjectName(nombre);
+    return lista;
+}
+
+QWidget* Pagina(const QString& nombre, QWidget* padre)
+{
+    auto* pagina = new QWidget(padre);
+    pagina->setObjectName(nombre);
+    return pagina;
+}
+
+QString ValorDeInterruptor(bool encendido)
+{
+    return encendido ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
 TFrmConfAvisos::TFrmConfAvisos(QWidget* parent)
     : QDialog(parent)
+    , AcGeneral(new QAction(QStringLiteral("Conf. General"), this))
+    , AcInventarios(new QAction(QStringLiteral("Conf. Inventarios"), this))
+    , AcTraspasos(new QAction(QStringLiteral("Conf. Traspasos"), this))
+    , AcCompras(new QAction(QStringLiteral("Conf. Compras"), this))
+    , Paginas(new QStackedWidget(this))
+    , PnGeneral(Pagina(QStringLiteral("PnGeneral"), Paginas))
+    , PnInventarios(Pagina(QStringLiteral("PnInventarios"), Paginas))
+    , PnTraspasos(Pagina(QStringLiteral("PnTraspasos"), Paginas))
+    , PnCompras(Pagina(QStringLiteral("PnCompras"), Paginas))
+    , TxtBuscar(new QLineEdit(PnGeneral))
+    , CmbBuscar(ListaDesplegable(QStringLiteral("CmbBuscar"), {Segundos, Minutos}, PnGeneral))
+    , TxtCargar(new QLineEdit(PnGeneral))
+    , CmbCargar(ListaDesplegable(QStringLiteral("CmbCargar"), {Segundos, Minutos}, PnGeneral))
+    , TSActivarInventarios(Interruptor(QStringLiteral("TSActivarInventarios"), PnInventarios))
+    , TSMinimo(Interruptor(QStringLiteral("TSMinimo"), PnInventarios))
+    , TSAgotado(Interruptor(QStringLiteral("TSAgotado"), PnInventarios))
+    , CmbFrecuenciaAvisosInventarios(ListaDesplegable(QStringLiteral("CmbFrecuenciaAvisosInventarios"),
+                                                      FrecuenciasAvisosInventarios(), PnInventarios))
+    , LstUsuariosAvisosInventarios(ListaDeUsuarios(QStringLiteral("LstUsuariosAvisosInventarios"), PnInventarios))
+    , LstUsuariosAvisosTraspasos(ListaDeUsuarios(QStringLiteral("LstUsuariosAvisosTraspasos"), PnTraspasos))
+    , LstUsuariosCompras(ListaDeUsuarios(QStringLiteral("LstUsuariosCompras"), PnCompras))
 {
     setObjectName(QStringLiteral("FrmConfAvisos"));
     setWindowTitle(QStringLiteral("Configuración Avisos"));
+    Paginas->setObjectName(QStringLiteral("Paginas"));
+    TxtBuscar->setObjectName(QStringLiteral("TxtBuscar"));
+    TxtCargar->setObjectName(QStringLiteral("TxtCargar"));
+
+    auto* columna = new QWidget(this);
+    columna->setObjectName(QStringLiteral("PnMenu"));
+    columna->setFixedWidth(200);
+    auto* entradas = new QVBoxLayout(columna);
+    AgregarEntrada(entradas, AcGeneral, QStringLiteral("General"), QStringLiteral("General"),
+                   QStringLiteral("preferences-system"));
+    AgregarEntrada(entradas, AcInventarios, QStringLiteral("Inventarios"), QStringLiteral("Inventarios"),
+                   QStringLiteral("package-x-generic"));
+    AgregarEntrada(entradas, AcTraspasos, QStringLiteral("Traspasos"), QStringLiteral("Traspasos"),
+                   QStringLiteral("go-jump"));
+    AgregarEntrada(entradas, AcCompras, QStringLiteral("Compras"), QStringLiteral("Compras"),
+                   QStringLiteral("x-office-document"));
+    entradas->addStretch();
+
+    auto* general = new QFormLayout(PnGeneral);
+    auto* buscar = new QHBoxLayout;
+    buscar->addWidget(TxtBuscar);
+    buscar->addWidget(CmbBuscar);
+    general->addRow(Etiqueta(QStringLiteral("Buscar nuevos avisos cada:"), PnGeneral), buscar);
+    auto* cargar = new QHBoxLayout;
+    cargar->addWidget(TxtCargar);
+    cargar->addWidget(CmbCargar);
+    general->addRow(Etiqueta(QStringLiteral("Cargar nuevos avisos cada:"), PnGeneral), cargar);
+
+    auto* inventarios = new QFormLayout(PnInventarios);
+    inventarios->addRow(Etiqueta(QStringLiteral("Activar avisos de inventarios:"), PnInventarios),
+                        TSActivarInventarios);
+    inventarios->addRow(
+        Etiqueta(QStringLiteral("Enviar aviso cuando el producto este en el mínimo o menos del mínimo:"), PnInventarios),
+        TSMinimo);
+    inventarios->addRow(Etiqueta(QStringLiteral("Enviar aviso cuando el producto este agotado:"), PnInventarios),
+                        TSAgotado);
+    inventarios->addRow(Etiqueta(QStringLiteral("Frecuencia de Avisos:"), PnInventarios),
+                        CmbFrecuenciaAvisosInventarios);
+    inventarios->addRow(Etiqueta(QStringLiteral("Usuarios que reciben avisos de inventarios:"), PnInventarios));
+    inventarios->addRow(LstUsuariosAvisosInventarios);
+
+    auto* traspasos = new QVBoxLayout(PnTraspasos);
+    traspasos->addWidget(Etiqueta(QStringLiteral("Usuarios que reciben avisos de traspasos:"), PnTraspasos));
+    traspasos->addWidget(LstUsuariosAvisosTraspasos);
+
+    auto* compras = new QVBoxLayout(PnCompras);
+    compras->addWidget(Etiqueta(QStringLiteral("Usuarios que reciben avisos de compras:"), PnCompras));
+    compras->addWidget(LstUsuariosCompras);
+
+    for (auto* pagina : {PnGeneral, PnInventarios, PnTraspasos, PnCompras})
+        Paginas->addWidget(pagina);
+    Paginas->setCurrentWidget(PnGeneral);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(columna);
+    layout->addWidget(Paginas, 1);
+    resize(640, 420);
+
+    const auto mostrar = [this](QWidget* pagina) { return [this, pagina] { Paginas->setCurrentWidget(pagina); }; };
+    connect(AcGeneral, &QAction::triggered, this, mostrar(PnGeneral));
+    connect(AcInventarios, &QAction::triggered, this, mostrar(PnInventarios));
+    connect(AcTraspasos, &QAction::triggered, this, mostrar(PnTraspasos));
+    connect(AcCompras, &QAction::triggered, this, mostrar(PnCompras));
+
+    const auto guardarEn = [this](std::unique_ptr<TConfigAvisos> TSistema::*registro, int n) {
+        return ui::guarded(this, [registro, n](const QString& valor) {
+            (configuracion().*registro)->SetDat(n, valor);
+        });
+    };
+    connect(TxtBuscar, &QLineEdit::textChanged, this, guardarEn(&TSistema::ConfAvisosGeneral, 1));
+    connect(CmbBuscar, &QComboBox::textActivated, this, guardarEn(&TSistema::ConfAvisosGeneral, 2));
+    connect(TxtCargar, &QLineEdit::textChanged, this, guardarEn(&TSistema::ConfAvisosGeneral, 3));
+    connect(CmbCargar, &QComboBox::textActivated, this, guardarEn(&TSistema::ConfAvisosGeneral, 4));
+    connect(CmbFrecuenciaAvisosInventarios, &QComboBox::textActivated, this,
+            guardarEn(&TSistema::ConfAvisosInventarios, 4));
+    int n = 1;
+    for (auto* interruptor : {TSActivarInventarios, TSMinimo, TSAgotado}) {
+        connect(interruptor, &QCheckBox::toggled, this, ui::guarded(this, [n](bool encendido) {
+                    configuracion().ConfAvisosInventarios->SetDat(n, ValorDeInterruptor(encendido));
+                }));
+        ++n;
+    }
+    const auto marcarEn = [this](QList<int>& indice, std::unique_ptr<TConfigAvisos> TSistema::*registro) {
+        return ui::guarded(this, [this, &indice, registro](QListWidgetItem* linea) {
+            UsuarioMarcado(linea, indice, *(configuracion().*registro));
+        });
+    };
+    connect(LstUsuariosAvisosInventarios, &QListWidget::itemChanged, this,
+            marcarEn(IndiceUsuarios, &TSistema::ConfAvisosInventarios));
+    connect(LstUsuariosAvisosTraspasos, &QListWidget::itemChanged, this,
+            marcarEn(IndiceUsuariosTraspasos, &TSistema::ConfAvisosTraspasos));
+    connect(LstUsuariosCompras, &QListWidget::itemChanged, this,
+            marcarEn(IndiceUsuariosCompras, &TSistema::ConfAvisosCompras));
 }
 
 TFrmConfAvisos::~TFrmConfAvisos()
@@ -17,13 +214,139 @@ TFrmConfAvisos::~TFrmConfAvisos()
         FrmConfAvisos = nullptr;
 }
 
+void TFrmConfAvisos::AgregarEntrada(QBoxLayout* columna, QAction* accion, const QString& nombre,
+                                    const QString& texto, const QString& icono)
+{
+    accion->setObjectName(QStringLiteral("Ac") + nombre);
+    accion->setIcon(ui::themeIcon(icono));
+    addAction(accion);
+
+    auto* imagen = new QToolButton(this);
+    imagen->setObjectName(QStringLiteral("Img") + nombre);
+    imagen->setIcon(accion->icon());
+    imagen->setIconSize(QSize(32, 32));
+    imagen->setAutoRaise(true);
+    imagen->setToolTip(accion->text());
+    imagen->setCursor(Qt::PointingHandCursor);
+    connect(imagen, &QToolButton::clicked, accion, &QAction::trigger);
+
+    auto* etiqueta = new QLabel(texto, this);
+    etiqueta->setObjectName(QStringLiteral("Lbl") + nombre);
+    etiqueta->setCursor(Qt::PointingHandCursor);
+    etiqueta->installEventFilter(this);
+    etiquetasDeEntradas_.insert(etiqueta, accion);
+
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(imagen);
+    fila->addWidget(etiqueta, 1);
+    columna->addLayout(fila);
+}
+
+bool TFrmConfAvisos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        if (auto* accion = etiquetasDeEntradas_.value(objeto)) {
+            accion->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFrmConfAvisos::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    ui::guard(this, [this] { FormActivate(); });
+}
+
+void TFrmConfAvisos::FormActivate()
+{
+    auto& sistema = configuracion();
+    auto& general = *sistema.ConfAvisosGeneral;
+    auto& inventarios = *sistema.ConfAvisosInventarios;
+
+    // The boxes write what they show, so a value never stored becomes the default shown.
+    const auto numero = [](const QString& valor, const char* porOmision) {
+        return valor.isEmpty() ? QString::fromLatin1(porOmision) : valor;
+    };
+    const auto unidad = [](const QString& valor) { return valor == Segundos ? Segundos : Minutos; };
+    TxtBuscar->setText(numero(general.Dat(1), "3"));
+    TxtCargar->setText(numero(general.Dat(3), "10"));
+    {
+        const QSignalBlocker bloqueoBuscar(CmbBuscar);
+        const QSignalBlocker bloqueoCargar(CmbCargar);
+        CmbBuscar->setCurrentText(unidad(general.Dat(2)));
+        CmbCargar->setCurrentText(unidad(general.Dat(4)));
+    }
+
+    TSActivarInventarios->setChecked(inventarios.Dat(1) == QLatin1String("1"));
+    TSMinimo->setChecked(inventarios.Dat(2) == QLatin1String("1"));
+    TSAgotado->setChecked(inventarios.Dat(3) == QLatin1String("1"));
+    {
+        const QSignalBlocker bloqueo(CmbFrecuenciaAvisosInventarios);
+        const int frecuencia = CmbFrecuenciaAvisosInventarios->findText(inventarios.Dat(4), Qt::MatchExactly);
+        CmbFrecuenciaAvisosInventarios->setCurrentIndex(
+            frecuencia >= 0 ? frecuencia : CmbFrecuenciaAvisosInventarios->findText(FrecuenciaPorOmision));
+    }
+
+    LlenarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, inventarios);
+    LlenarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, *sistema.ConfAvisosTraspasos);
+    LlenarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, *sistema.ConfAvisosCompras);
+}
+
+void TFrmConfAvisos::LlenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& registro)
+{
+    const QSignalBlocker bloqueo(lista);
+    lista->clear();
+    indice.clear();
+    auto q = db::exec(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("Select Id, Nombre, Usuario from tbl_app_usuarios order by Usuario"));
+    while (q.next()) {
+        const int usuario = q.value(0).toInt();
+        auto* linea = new QListWidgetItem(q.value(1).toString(), lista);
+        linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
+        linea->setCheckState(registro.RecibeAviso(usuario) ? Qt::Checked : Qt::Unchecked);
+        indice << usuario;
+    }
+}
+
+void TFrmConfAvisos::UsuarioMarcado(QListWidgetItem* linea, const QList<int>& indice, TConfigAvisos& registro)
+{
+    const int fila = linea->listWidget()->row(linea);
+    if (fila < 0 || fila >= indice.size())
+        return;
+    registro.GuardarConfUsuario(indice[fila], linea->checkState() == Qt::Checked);
+}
+
+void TFrmConfAvisos::done(int resultado)
+{
+    QDialog::done(resultado);
+    ui::guard(this, [] {
+        if (!FrmMenu)
+            return;
+        const auto intervalos = IntervalosDeAvisos(configuracion());
+        FrmMenu->EstablecerIntervalos(intervalos.BuscarMs, intervalos.CargarMs);
+    });
+}
+
+QStringList FrecuenciasAvisosInventarios()
+{
+    return {QStringLiteral("Por cada producto"),         QStringLiteral("Al inicio del día"),
+            QStringLiteral("En grupos de 5 Productos"),  QStringLiteral("En grupos de 10 Productos"),
+            QStringLiteral("En grupos de 20 Productos"), QStringLiteral("En grupos de 30 Productos"),
+            QStringLiteral("En grupos de 50 Productos"), QStringLiteral("En grupos de 100 Productos")};
+}
+
 int IntervaloDeAvisos(const QString& numero, const QString& unidad, int numeroPorOmision)
 {
     bool entero = false;
     const int valor = numero.trimmed().toInt(&entero);
-    if (!entero)
+    // A zero interval would make the timer fire without pause.
+    if (!entero || valor < 1)
         return numeroPorOmision * 60 * 1000;
-    return valor * 1000 * (unidad == QLatin1String("Minutos") ? 60 : 1);
+    const qint64 ms = qint64(valor) * (unidad == Minutos ? 60 * 1000 : 1000);
+    return static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
 }
 
 IntervalosAvisos IntervalosDeAvisos(TSistema& sistema)

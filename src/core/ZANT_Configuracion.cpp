@@ -97,8 +97,11 @@ bool TConfigAvisos::RecibeAviso(int usuario)
 void TConfigAvisos::GuardarConfUsuario(int usuario, bool recibeAviso)
 {
     const QVariantMap params{{QStringLiteral("aviso"), id_}, {QStringLiteral("usuario"), usuario}};
+    // A second row for the same pair would send every notice twice.
     db::exec(core::Conexion(core::CnnPrincipal),
-             recibeAviso ? QStringLiteral("INSERT INTO Tbl_App_ConfAvisosUsuarios (Aviso, Usuario) VALUES (:aviso, :usuario)")
+             recibeAviso ? QStringLiteral("INSERT INTO Tbl_App_ConfAvisosUsuarios (Aviso, Usuario) SELECT :aviso, :usuario "
+                                          "WHERE NOT EXISTS (SELECT 1 FROM Tbl_App_ConfAvisosUsuarios "
+                                          "WHERE Aviso = :aviso AND Usuario = :usuario)")
                          : QStringLiteral("DELETE FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso AND Usuario = :usuario"),
              params);
     usuarioConsultado_ = usuario;

@@ -99,7 +99,9 @@ TEST_F(Almacenes, Suscripciones)
     EXPECT_TRUE(traspasos.RecibeAviso(1));
     traspasos.GuardarConfUsuario(4, true);
     traspasos.GuardarConfUsuario(4, true);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfAvisosUsuarios WHERE Aviso = 3 AND Usuario = 4")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfAvisosUsuarios WHERE Aviso = 3 AND Usuario = 4")).toInt(), 1);
+    // A pair written twice by an earlier version goes away whole.
+    exec(QStringLiteral("INSERT INTO tbl_app_ConfAvisosUsuarios (Aviso, Usuario) VALUES (3, 4)"));
     traspasos.GuardarConfUsuario(4, false);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfAvisosUsuarios WHERE Aviso = 3 AND Usuario = 4")).toInt(), 0);
     EXPECT_FALSE(traspasos.RecibeAviso(4));
