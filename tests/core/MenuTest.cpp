@@ -1,0 +1,119 @@
+#include "CoreFixture.h"
+
+#include "core/Menu.h"
+#include "core/PantallaInicio.h"
+
+#include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSplitter>
+
+using namespace zant;
+using namespace zant::test;
+
+namespace {
+
+class MenuGeneral : public CoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        ASSERT_TRUE(IniciarSesion());
+        if (!principal->frmInicio)
+            principal->frmInicio = new TfrmInicio(principal.get());
+    }
+
+    TCategoriaMenu* Categoria(const char* nombre)
+    {
+        return FrmMenu->findChild<TCategoriaMenu*>(QString::fromLatin1(nombre));
+    }
+
+    QStringList Abiertas()
+    {
+        QStringList abiertas;
+        for (TCategoriaMenu* c : FrmMenu->Categorias())
+            if (c->Expandido())
+                abiertas << c->objectName();
+        return abiertas;
+    }
+};
+
+TEST_F(MenuGeneral, UnaCategoriaAbiertaALaVez)
+{
+    ASSERT_EQ(FrmMenu->Categorias().size(), 12);
+    EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("CPVentas")});
+    Categoria("CPHerramientas")->Encabezado->click();
+    EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("CPHerramientas")});
+    // The empty one too closes every other.
+    Categoria("CPReportesProduccion")->Encabezado->click();
+    EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("CPReportesProduccion")});
+    Categoria("CPReportesProduccion")->Encabezado->click();
+    EXPECT_TRUE(Abiertas().isEmpty());
+}
+
+TEST_F(MenuGeneral, CadaBotonSigueASuAccion)
+{
+    const auto botones = FrmMenu->BotonesDeMenu();
+    ASSERT_EQ(botones.size(), 91);
+    EXPECT_EQ(botones.first()->objectName(), QStringLiteral("AcVentas"));
+    EXPECT_EQ(botones.last()->objectName(), QStringLiteral("AcAcerca"));
+    auto* boton = botones.first();
+    QAction* accion = principal->Accion(QStringLiteral("AcVentas"));
+    EXPECT_EQ(boton->text(), accion->text());
+    EXPECT_EQ(boton->height(), 40);
+
+    accion->setEnabled(false);
+    EXPECT_FALSE(boton->isEnabled());
+    accion->setEnabled(true);
+    int disparos = 0;
+    QObject::connect(accion, &QAction::triggered, [&] { ++disparos; });
+    boton->click();
+    EXPECT_EQ(disparos, 1);
+}
+
+TEST_F(MenuGeneral, SeFundeAlAbrirYEscapeLoCierraFundiendo)
+{
+    principal->resize(900, 600);
+    FrmMenu->AbrirMenu();
+    EXPECT_TRUE(principal->frmInicio->Abierto);
+    EXPECT_EQ(FrmMenu->geometry(), QRect(0, 0, 900, 600));
+    EXPECT_EQ(FrmMenu->AlphaBlendValue, 0);
+    for (int tick = 0; tick < 25; ++tick)
+        FrmMenu->TMuestraTimer();
+    EXPECT_EQ(FrmMenu->AlphaBlendValue, 250);
+    EXPECT_TRUE(FrmMenu->TMuestra->isActive());
+    FrmMenu->TMuestraTimer();
+    EXPECT_EQ(FrmMenu->AlphaBlendValue, 255);
+    EXPECT_FALSE(FrmMenu->TMuestra->isActive());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(FrmMenu->WebBrowser1->viewport(), &escape);
+    EXPECT_TRUE(FrmMenu->Cerrando);
+    EXPECT_FALSE(principal->frmInicio->Abierto);
+    EXPECT_EQ(FrmMenu->AlphaBlendValue, 250);
+    EXPECT_TRUE(FrmMenu->TOculta->isActive());
+    for (int tick = 0; tick < 25; ++tick)
+        FrmMenu->TOcultaTimer();
+    EXPECT_TRUE(FrmMenu->isVisible());
+    FrmMenu->TOcultaTimer();
+    EXPECT_FALSE(FrmMenu->isVisible());
+    EXPECT_FALSE(FrmMenu->Cerrando);
+    EXPECT_FALSE(FrmMenu->TOculta->isActive());
+}
+
+TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
+{
+    FrmMenu->AbrirMenu();
+    FrmMenu->Splitter1->setSizes({10, 700});
+    FrmMenu->Splitter1Moved();
+    EXPECT_EQ(FrmMenu->Panel5->width(), 50);
+    EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Valor1 FROM tbl_app_personalizacion "
+                                              "WHERE usuario = 1 AND Opcion = :opcion"),
+                               {{QStringLiteral("opcion"), principal->UsuarioActual->ConfMenuPreferencias->Id()}})
+                  .toString(),
+              QStringLiteral("50"));
+}
+
+} // namespace
