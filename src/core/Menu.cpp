@@ -111,6 +111,16 @@ QVariantMap parametro(const char* nombre, const QVariant& valor)
     return {{QString::fromLatin1(nombre), valor}};
 }
 
+// Whether the incoming transfer or purchase a notice names (its Tag1) has been accepted; a
+// document that is not there is not.
+bool documentoAceptado(const QSqlDatabase& com, const char* tabla, const QString& id)
+{
+    return db::scalar(com, QStringLiteral("SELECT Aceptado FROM %1 WHERE Id = :id").arg(QLatin1String(tabla)),
+                      parametro("id", id))
+               .toInt()
+           != 0;
+}
+
 TfrmInicio* paginaDeInicio()
 {
     return FrmPrincipal ? FrmPrincipal->frmInicio : nullptr;
@@ -912,19 +922,13 @@ void TFrmMenu::MostrarAviso()
         break;
     case 3:
         PnAvisosTraspasos->show();
-        mostrarAutorizado(db::scalar(com, QStringLiteral("SELECT Aceptado FROM Tbl_App_Traspasos WHERE Id = :id"),
-                                     parametro("id", mensaje->Tag1))
-                                  .toInt()
-                              != 0,
-                          BtnAutorizar, ImgAutorizado, LblAutorizado);
+        mostrarAutorizado(documentoAceptado(com, "Tbl_App_Traspasos", mensaje->Tag1), BtnAutorizar, ImgAutorizado,
+                          LblAutorizado);
         break;
     case 4:
         PnAvisosCompras->show();
-        mostrarAutorizado(db::scalar(com, QStringLiteral("SELECT Aceptado FROM Tbl_App_Compras WHERE Id = :id"),
-                                     parametro("id", mensaje->Tag1))
-                                  .toInt()
-                              != 0,
-                          BtnAutorizarCompras, ImgAutorizadoCompras, LblAutorizadoCompras);
+        mostrarAutorizado(documentoAceptado(com, "Tbl_App_Compras", mensaje->Tag1), BtnAutorizarCompras,
+                          ImgAutorizadoCompras, LblAutorizadoCompras);
         break;
     default:
         break;

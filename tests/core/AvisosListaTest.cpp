@@ -189,32 +189,31 @@ TEST_F(ListaDeAvisos, LasPestanasFiltranPorTipo)
     EXPECT_EQ(visibles().size(), 6);
 }
 
-TEST_F(ListaDeAvisos, UnaComillaEnElRenglonNoHaceDano)
+TEST_F(ListaDeAvisos, LaBarraDeTraspasoSigueAlTraspasoSinDejarseEnganarPorComillas)
 {
-    EnComplementaria(QStringLiteral("INSERT INTO Tbl_App_Traspasos (Id, Aviso, Aceptado) VALUES (1, 1, 1), (7, 1, 1)"));
+    EnComplementaria(QStringLiteral("INSERT INTO Tbl_App_Traspasos (Id, Aviso, Aceptado) VALUES (1, 1, 1), (7, 1, 1), "
+                                    "(8, 1, 0)"));
     Aviso(3, QStringLiteral("O'Brien"), QStringLiteral("1' OR '1'='1"));
+    Aviso(3, QStringLiteral("Traspaso No. 7 por autorizar..."), QStringLiteral("7"));
+    Aviso(3, QStringLiteral("Traspaso No. 8 por autorizar..."), QStringLiteral("8"));
     ASSERT_TRUE(Entrar());
-    TFraMensaje* mosaico = FrmMenu->Mensajes.at(1);
-    emit mosaico->Pulsado(mosaico);
-    EXPECT_EQ(mosaico->LblTitulo->text(), QStringLiteral("O'Brien"));
-    EXPECT_FALSE(FrmMenu->PnAvisosTraspasos->isHidden());
-    EXPECT_FALSE(FrmMenu->BtnAutorizar->isHidden());
-    EXPECT_TRUE(FrmMenu->LblAutorizado->isHidden());
+    struct Caso
+    {
+        int indice;
+        bool autorizado;
+    };
+    for (const Caso caso : {Caso{3, false}, Caso{2, true}, Caso{1, false}}) {
+        TFraMensaje* mosaico = FrmMenu->Mensajes.at(caso.indice);
+        emit mosaico->Pulsado(mosaico);
+        EXPECT_FALSE(FrmMenu->PnAvisosTraspasos->isHidden());
+        EXPECT_EQ(FrmMenu->BtnAutorizar->isHidden(), caso.autorizado) << mosaico->Tag1.toStdString();
+        EXPECT_EQ(FrmMenu->LblAutorizado->isHidden(), !caso.autorizado) << mosaico->Tag1.toStdString();
+    }
+    EXPECT_EQ(FrmMenu->Mensajes.at(3)->LblTitulo->text(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(FrmMenu->LblAutorizado->text(), QStringLiteral("Autorizado!"));
     EXPECT_EQ(installation().scalar(QStringLiteral("pruebaCom"), QStringLiteral("SELECT COUNT(*) FROM tbl_app_avisos"))
                   .toInt(),
-              2);
-}
-
-TEST_F(ListaDeAvisos, UnTraspasoAceptadoMuestraAutorizado)
-{
-    EnComplementaria(QStringLiteral("INSERT INTO Tbl_App_Traspasos (Id, Aviso, Aceptado) VALUES (7, 1, 1)"));
-    Aviso(3, QStringLiteral("Traspaso No. 7 por autorizar..."), QStringLiteral("7"));
-    ASSERT_TRUE(Entrar());
-    TFraMensaje* mosaico = FrmMenu->Mensajes.at(1);
-    emit mosaico->Pulsado(mosaico);
-    EXPECT_TRUE(FrmMenu->BtnAutorizar->isHidden());
-    EXPECT_FALSE(FrmMenu->LblAutorizado->isHidden());
-    EXPECT_EQ(FrmMenu->LblAutorizado->text(), QStringLiteral("Autorizado!"));
+              4);
 }
 
 TEST_F(ListaDeAvisos, LosEnlacesVanAlNavegadorYLasImagenesSoloDeImgSistema)

@@ -1,12 +1,19 @@
 #include "CoreFixture.h"
 
+#include "core/Login.h"
+#include "core/Mensaje.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
+#include "platform/crypto/Passwords.h"
 
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSplitter>
 
 using namespace zant;
@@ -114,6 +121,52 @@ TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
                                {{QStringLiteral("opcion"), principal->UsuarioActual->ConfMenuPreferencias->Id()}})
                   .toString(),
               QStringLiteral("50"));
+}
+
+TEST_F(MenuGeneral, LaPaginaDeInicioAbreYCierraElMenu)
+{
+    TfrmInicio* inicio = principal->frmInicio;
+    QEvent entra(QEvent::Enter);
+    QApplication::sendEvent(inicio->ImgInicio, &entra);
+    EXPECT_TRUE(principal->EnInicio);
+    EXPECT_EQ(inicio->ImgInicio->pixmap().cacheKey(), inicio->Image2.cacheKey());
+    const auto clic = [&](QWidget* imagen) {
+        QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(5, 5), imagen->mapToGlobal(QPointF(5, 5)),
+                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(imagen, &suelta);
+    };
+    clic(inicio->ImgInicio);
+    EXPECT_TRUE(inicio->Abierto);
+    EXPECT_TRUE(FrmMenu->isVisible());
+    clic(inicio->ImgAvisos);
+    EXPECT_FALSE(inicio->Abierto);
+    EXPECT_TRUE(FrmMenu->Cerrando);
+    QEvent sale(QEvent::Leave);
+    QApplication::sendEvent(inicio->ImgInicio, &sale);
+    EXPECT_FALSE(principal->EnInicio);
+}
+
+class MenuAlEntrar : public CoreFixture
+{
+};
+
+TEST_F(MenuAlEntrar, ElAccesoTitulaElMenuYCargaLosAvisos)
+{
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_usuarios SET Password = :p WHERE Id = 1"),
+                {{QStringLiteral("p"), crypto::hashPassword(QStringLiteral("Secreta1"))}});
+    EnPrincipal(QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES ('Norte', 'ZANT_Caja_Norte.mdb')"));
+    ASSERT_TRUE(Arrancar());
+    FrmMenu = new TFrmMenu(principal.get());
+    TFrmLogin login;
+    login.FormActivate();
+    login.CmbEmpresas->setCurrentIndex(-1);
+    login.Edit1->setText(QStringLiteral("admin"));
+    login.Edit2->setText(QStringLiteral("Secreta1"));
+    login.BitBtn1->click();
+    ASSERT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(FrmMenu->Label1->text(), QStringLiteral("ZANT Caja 8 - Principal"));
+    ASSERT_FALSE(FrmMenu->Mensajes.isEmpty());
+    EXPECT_EQ(FrmMenu->Mensajes.first()->Id, FrmMenu->IdMensajeBienvenida);
 }
 
 } // namespace
