@@ -545,7 +545,6 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     connect(BtnAutorizarCompras, &QPushButton::clicked, this, ui::guarded(this, &TFrmMenu::BtnAutorizarComprasClick));
     connect(Splitter1, &QSplitter::splitterMoved, this, ui::guarded(this, &TFrmMenu::Splitter1Moved));
     connect(this, &TFrmMenu::AvisosSinLeerContados, this, &TFrmMenu::recibirConteo);
-    qApp->installEventFilter(this);
 
     IntervalosAvisos intervalos{3 * 60 * 1000, 10 * 60 * 1000};
     if (FrmPrincipal && FrmPrincipal->Configuracion) {
@@ -723,16 +722,17 @@ bool TFrmMenu::eventFilter(QObject* objeto, QEvent* evento)
             break;
         }
     }
-    // The window sees Escape before its controls do.
-    if (evento->type() == QEvent::KeyPress && isVisible()
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
-        auto* destino = qobject_cast<QWidget*>(objeto);
-        if (destino && (destino == this || isAncestorOf(destino))) {
-            CerrarMenu();
-            return true;
-        }
-    }
     return QWidget::eventFilter(objeto, evento);
+}
+
+// No control of the menu takes Escape, so it reaches the window from wherever it is pressed.
+void TFrmMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        CerrarMenu();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrmMenu::showEvent(QShowEvent* event)

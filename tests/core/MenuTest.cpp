@@ -4,7 +4,9 @@
 #include "core/Mensaje.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
+#include "core/ConfAvisos.h"
 #include "platform/crypto/Passwords.h"
+#include "support/DialogScript.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -96,7 +98,12 @@ TEST_F(MenuGeneral, SeFundeAlAbrirYEscapeLoCierraFundiendo)
     EXPECT_FALSE(FrmMenu->TMuestra->isActive());
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(FrmMenu->WebBrowser1->viewport(), &escape);
+    QApplication::sendEvent(FrmMenu->BotonesDeMenu().first(), &escape);
+    EXPECT_EQ(FrmMenu->AlphaBlendValue, 250);
+    FrmMenu->AbrirMenu();
+    for (int tick = 0; tick < 26; ++tick)
+        FrmMenu->TMuestraTimer();
+    QApplication::sendEvent(FrmMenu->WebBrowser1, &escape);
     EXPECT_TRUE(FrmMenu->Cerrando);
     EXPECT_FALSE(principal->frmInicio->Abierto);
     EXPECT_EQ(FrmMenu->AlphaBlendValue, 250);
@@ -121,6 +128,12 @@ TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
                                {{QStringLiteral("opcion"), principal->UsuarioActual->ConfMenuPreferencias->Id()}})
                   .toString(),
               QStringLiteral("50"));
+
+    // The stored width is taken up again at the next opening.
+    principal->UsuarioActual->ConfMenuPreferencias->GuardarValor(1, QStringLiteral("180"));
+    FrmMenu->hide();
+    FrmMenu->AbrirMenu();
+    EXPECT_EQ(FrmMenu->Panel5->width(), 180);
 }
 
 TEST_F(MenuGeneral, LaPaginaDeInicioAbreYCierraElMenu)
@@ -144,6 +157,32 @@ TEST_F(MenuGeneral, LaPaginaDeInicioAbreYCierraElMenu)
     QEvent sale(QEvent::Leave);
     QApplication::sendEvent(inicio->ImgInicio, &sale);
     EXPECT_FALSE(principal->EnInicio);
+}
+
+TEST_F(MenuGeneral, ElEngraneAbreLaConfiguracionDeAvisosRecienCreada)
+{
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmConfAvisos"));
+    QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), FrmMenu->ImgConf->mapToGlobal(QPointF(2, 2)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(FrmMenu->ImgConf, &suelta);
+    EXPECT_EQ(guion.pending(), 0);
+    ASSERT_EQ(guion.shown().size(), 1u);
+    EXPECT_NE(guion.shown().front().dialog, FrmConfAvisos);
+}
+
+TEST_F(MenuGeneral, ArrastrarUnBotonEditaLosAtajos)
+{
+    FrmMenu->ArrastrarBotones(true);
+    auto* boton = qobject_cast<TBotonDeMenu*>(FrmMenu->BotonesDeMenu().at(3));
+    ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(boton->Arrastrable);
+    EXPECT_TRUE(boton->acceptDrops());
+    emit boton->ArrastreIniciado();
+    EXPECT_TRUE(principal->EnShortcuts);
+    EXPECT_TRUE(principal->EditandoShortcuts);
+    FrmMenu->ArrastrarBotones(false);
+    EXPECT_FALSE(boton->Arrastrable);
 }
 
 class MenuAlEntrar : public CoreFixture
