@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/ImagenesDeAcceso.h"
+#include "core/Menu.h"
 #include "core/Principal.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
@@ -359,6 +360,8 @@ bool TFrmLogin::intentoDeAcceso()
         const QString sufijo = QStringLiteral(" - ") + (nombreEmpresa.isEmpty() ? QString::fromLatin1(core::EmpresaPrincipal)
                                                                                 : nombreEmpresa);
         principal->setWindowTitle(principal->windowTitle() + sufijo);
+        if (FrmMenu)
+            FrmMenu->Label1->setText(FrmMenu->Label1->text() + sufijo);
     }
 
     principal->ConfUsuario = usuarioId;
@@ -368,6 +371,8 @@ bool TFrmLogin::intentoDeAcceso()
 
     aplicarEstilo();
     hide();
+    if (FrmMenu)
+        FrmMenu->CargarAvisos(50);
 
     if (empresa) {
         try {

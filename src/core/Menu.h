@@ -4,16 +4,102 @@
 // category panels of the main window's actions on the right and the user's notices on the left.
 
 #include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QTextBrowser>
 #include <QWidget>
 
 #include <atomic>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
+class QScrollArea;
+class QSqlRecord;
+class QSplitter;
+class QTabBar;
+class QThread;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class QGraphicsOpacityEffect;
+class TFraMensaje;
 
 // Drag data of a menu button dragged towards the shortcut bar: the action's name, UTF-8.
 inline constexpr char MimeAccionDeMenu[] = "application/x-zant-accion";
+
+// A menu button bound to a main-window action: its caption (word-wrapped) and icon, enabled
+// exactly when the action is, and a click triggers it. In drag mode it can be dragged onto the
+// shortcut bar.
+class TBotonDeMenu : public QPushButton
+{
+    Q_OBJECT
+public:
+    TBotonDeMenu(QAction* accion, QWidget* parent);
+
+    QAction* Accion() const { return accion_; }
+    bool Arrastrable = false;
+
+signals:
+    void ArrastreIniciado();
+    void ArrastreTerminado();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void seguirAccion();
+    QAction* accion_;
+    QPoint inicioDePulsacion_;
+};
+
+// A collapsible category of menu buttons.
+class TCategoriaMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    TCategoriaMenu(const QString& nombre, const QString& caption, QWidget* parent);
+
+    void AgregarBoton(TBotonDeMenu* boton);
+    QList<TBotonDeMenu*> Botones() const { return botones_; }
+
+    bool Expandido() const;
+    void Expandir();
+    void Colapsar();
+
+    QToolButton* Encabezado;
+
+signals:
+    void Expandida(TCategoriaMenu* categoria);
+
+private:
+    QWidget* cuerpo_;
+    QVBoxLayout* botonesLayout_;
+    QList<TBotonDeMenu*> botones_;
+};
+
+// The notice viewer: HTML without scripts. Once a notice is shown it never navigates: web links
+// go to the default browser, other links are ignored. The only files it loads are the system's
+// pictures in the installation's ImgSistema folder.
+class TVisorDeAvisos : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit TVisorDeAvisos(QWidget* parent = nullptr);
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// The file in ImgSistema a stored picture address of a notice names
+// ("file:///C|/ZANT_Caja_8/ImgSistema/x.png", "C:\ZANT_Caja_8\ImgSistema\x.png"), or an empty
+// text for any other address and for a name that would leave that folder.
+QString ImagenDelSistema(const QString& direccion);
 
 class TFrmMenu : public QWidget
 {
@@ -25,6 +111,9 @@ public:
 
     void AbrirMenu();
     void CerrarMenu();
+    // The fade steps, every 10 ms while their timer runs.
+    void TMuestraTimer();
+    void TOcultaTimer();
 
     // Notices list.
     void CargarAvisos(int Cantidad);
@@ -32,6 +121,15 @@ public:
     void MostrarAviso();
     // Destroys the tiles, so that another user's notices can be loaded.
     void VaciarAvisos();
+    void MarcarComoNoLeido();
+    void TabSet1Change(int indice);
+    void SeleccionarMensaje(TFraMensaje* mensaje);
+    void BtnAutorizarClick();
+    void BtnAutorizarComprasClick();
+    void Button31Click();
+    // The splitter moved: the list keeps at least 50 pixels and its width is stored at once.
+    void Splitter1Moved();
+    void ImgConfClick();
 
     // Unread-notice count on a worker of its own; a request while one runs is dropped.
     void BuscaAvisosNuevos();
@@ -45,11 +143,67 @@ public:
     QList<QAbstractButton*> BotonesDeMenu() const;
     // Automatic drag mode on the menu buttons while the shortcut bar is edited.
     void ArrastrarBotones(bool automatico);
+    QList<TCategoriaMenu*> Categorias() const { return categorias_; }
 
     bool Cerrando = false;
+    int AlphaBlendValue = 0; // 0 transparent .. 255 opaque
+
+    QList<TFraMensaje*> Mensajes; // in the order they were added
+    int ContadorMensajes = 0;
+    int MensajeSeleccionado = -1;
+    int IdMensajeBienvenida = 0;
+    int IdPrimerAviso = 0; // the newest notice listed
+    bool AbrirEnVentana = false;
+
     QLabel* Label1 = nullptr; // title, "ZANT Caja 8" plus the company suffix
+    QWidget* Panel5;
+    QSplitter* Splitter1;
+    QTabBar* TabSet1;
+    QScrollArea* BoxMensajes;
+    QPushButton* BtnMostrarMas;
+    QAction* AcMarcarComoNoLeido;
+    QLabel* ImgConf;
+    TVisorDeAvisos* WebBrowser1;
+    QWidget* PnAvisosInventarios;
+    QWidget* PnAvisosTraspasos;
+    QWidget* PnAvisosCompras;
+    QPushButton* Button31;
+    QPushButton* BtnAutorizar;
+    QPushButton* BtnAutorizarCompras;
+    QLabel* ImgAutorizado;
+    QLabel* LblAutorizado;
+    QLabel* ImgAutorizadoCompras;
+    QLabel* LblAutorizadoCompras;
+    QScrollArea* MenuPrincipal;
+    QTimer* TMuestra;
+    QTimer* TOculta;
+    QTimer* TMBuscaAvisosNuevos;
+    QTimer* TMCargaAvisosNuevos;
+
+signals:
+    // An unread-notice count arrived (after the start page's badge was set).
+    void AvisosSinLeerContados(int total);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void crearCategorias();
+    void ponerTransparencia(int valor);
+    TFraMensaje* agregarMensaje(const QSqlRecord& aviso, bool bienvenida, int posicion);
+    TFraMensaje* mensajeConId(int id) const;
+    TFraMensaje* mensajeSeleccionado() const;
+    void mostrarAutorizado(bool aceptado, QPushButton* boton, QLabel* imagen, QLabel* etiqueta);
+    void recibirConteo(int total);
+
+    QVBoxLayout* listaLayout_;
+    QGraphicsOpacityEffect* efecto_;
+    QList<TCategoriaMenu*> categorias_;
+    QPixmap confNormal_;
+    QPixmap confHot_;
+    QPointer<QThread> trabajador_;
     std::atomic<bool> busquedaEnProceso_{false};
 };
 

@@ -1,6 +1,35 @@
 #include "core/PantallaInicio.h"
 
+#include "core/Menu.h"
+#include "core/Principal.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/IconTable.h"
+
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QPixmap insignia(const QString& texto)
+{
+    QPixmap imagen(30, 16);
+    imagen.fill(Qt::transparent);
+    QPainter pintor(&imagen);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(QColor(0xd3, 0x2f, 0x2f));
+    pintor.drawRoundedRect(QRectF(0.5, 0.5, 29, 15), 7.5, 7.5);
+    QFont letra = pintor.font();
+    letra.setBold(true);
+    letra.setPixelSize(11);
+    pintor.setFont(letra);
+    pintor.setPen(Qt::white);
+    pintor.drawText(QRect(0, 0, 30, 16), Qt::AlignCenter, texto);
+    return imagen;
+}
+
+} // namespace
 
 TfrmInicio::TfrmInicio(QWidget* parent)
     : QWidget(parent)
@@ -10,8 +39,61 @@ TfrmInicio::TfrmInicio(QWidget* parent)
     setObjectName(QStringLiteral("frmInicio"));
     ImgInicio->setObjectName(QStringLiteral("ImgInicio"));
     ImgAvisos->setObjectName(QStringLiteral("ImgAvisos"));
+    const QIcon casa = zant::ui::themeIcon(QStringLiteral("go-home"));
+    Image1 = casa.pixmap(48, 48, QIcon::Normal);
+    Image2 = casa.pixmap(48, 48, QIcon::Active);
+    for (int n = 1; n <= 9; ++n)
+        ImgAvisosN[n - 1] = insignia(QString::number(n));
+    ImgAvisosN[9] = insignia(QStringLiteral("10+"));
+    ImgInicio->setGeometry(0, 0, 48, 48);
+    ImgInicio->setPixmap(Image1);
+    ImgAvisos->setGeometry(30, 0, 30, 16);
+    for (QLabel* imagen : {ImgInicio, ImgAvisos}) {
+        imagen->setCursor(Qt::PointingHandCursor);
+        imagen->installEventFilter(this);
+    }
     ImgAvisos->hide();
     resize(60, 52);
 }
 
-void TfrmInicio::MostrarAvisosSinLeer(int) {}
+void TfrmInicio::MostrarAvisosSinLeer(int total)
+{
+    if (total <= 0) {
+        ImgAvisos->hide();
+        return;
+    }
+    ImgAvisos->setPixmap(ImgAvisosN[std::min(total, 10) - 1]);
+    ImgAvisos->show();
+    ImgAvisos->raise();
+}
+
+bool TfrmInicio::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == ImgInicio || objeto == ImgAvisos) {
+        switch (evento->type()) {
+        case QEvent::MouseButtonRelease:
+            zant::ui::guard(this, [this] {
+                if (!FrmMenu)
+                    return;
+                if (Abierto)
+                    FrmMenu->CerrarMenu();
+                else
+                    FrmMenu->AbrirMenu();
+            });
+            return true;
+        case QEvent::Enter:
+            ImgInicio->setPixmap(Image2);
+            if (FrmPrincipal)
+                FrmPrincipal->EnInicio = true;
+            break;
+        case QEvent::Leave:
+            ImgInicio->setPixmap(Image1);
+            if (FrmPrincipal)
+                FrmPrincipal->EnInicio = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -3,7 +3,10 @@
 // The start page: the small floating home button at the main window's top-left corner with the
 // unread-notice badge. A frameless child of the main window.
 
+#include <QPixmap>
 #include <QWidget>
+
+#include <array>
 
 class QLabel;
 
@@ -20,4 +23,12 @@ public:
     bool Abierto = false; // the overlay menu counts as open
     QLabel* ImgInicio = nullptr;
     QLabel* ImgAvisos = nullptr;
+
+    // Home picture at rest and under the pointer; badges for 1 to 9 and for 10 or more.
+    QPixmap Image1;
+    QPixmap Image2;
+    std::array<QPixmap, 10> ImgAvisosN;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

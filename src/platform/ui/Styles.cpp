@@ -140,6 +140,14 @@ QPalette stylePalette(const QString& name)
     return paletteOf(s ? *s : *findStyle(QLatin1String(fallbackStyle)));
 }
 
+TileColours styleTileColours(const QString& name)
+{
+    const StyleColours* s = findStyle(name);
+    const StyleColours& c = s ? *s : *findStyle(QLatin1String(fallbackStyle));
+    const QColor window(c.window), accent(c.accent);
+    return {window, mix(window, accent, 0.2), mix(window, accent, 0.4)};
+}
+
 bool applyStyle(const QString& name)
 {
     const StyleColours* s = findStyle(name);
