@@ -666,6 +666,15 @@ void TFrmMenu::AbrirMenu()
     BuscaAvisosNuevos();
 }
 
+void TFrmMenu::AlternarMenu()
+{
+    const TfrmInicio* inicio = FrmPrincipal ? FrmPrincipal->frmInicio : nullptr;
+    if (inicio && inicio->Abierto)
+        CerrarMenu();
+    else
+        AbrirMenu();
+}
+
 void TFrmMenu::CerrarMenu()
 {
     Cerrando = true;

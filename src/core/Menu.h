@@ -111,6 +111,8 @@ public:
 
     void AbrirMenu();
     void CerrarMenu();
+    // Closes the menu when the start page counts it open, else opens it.
+    void AlternarMenu();
     // The fade steps, every 10 ms while their timer runs.
     void TMuestraTimer();
     void TOcultaTimer();

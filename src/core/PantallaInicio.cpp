@@ -67,29 +67,26 @@ void TfrmInicio::MostrarAvisosSinLeer(int total)
     ImgAvisos->raise();
 }
 
+void TfrmInicio::ResaltarInicio(bool dentro)
+{
+    ImgInicio->setPixmap(dentro ? Image2 : Image1);
+    if (FrmPrincipal)
+        FrmPrincipal->EnInicio = dentro;
+}
+
 bool TfrmInicio::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == ImgInicio || objeto == ImgAvisos) {
         switch (evento->type()) {
         case QEvent::MouseButtonRelease:
-            zant::ui::guard(this, [this] {
-                if (!FrmMenu)
-                    return;
-                if (Abierto)
-                    FrmMenu->CerrarMenu();
-                else
-                    FrmMenu->AbrirMenu();
+            zant::ui::guard(this, [] {
+                if (FrmMenu)
+                    FrmMenu->AlternarMenu();
             });
             return true;
         case QEvent::Enter:
-            ImgInicio->setPixmap(Image2);
-            if (FrmPrincipal)
-                FrmPrincipal->EnInicio = true;
-            break;
         case QEvent::Leave:
-            ImgInicio->setPixmap(Image1);
-            if (FrmPrincipal)
-                FrmPrincipal->EnInicio = false;
+            ResaltarInicio(evento->type() == QEvent::Enter);
             break;
         default:
             break;

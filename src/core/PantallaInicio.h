@@ -19,6 +19,8 @@ public:
 
     // Sets the badge from an unread-notice count: none for 0, 1 to 9, or "10 or more".
     void MostrarAvisosSinLeer(int total);
+    // The pointer entered or left the home picture (or the main window's home area).
+    void ResaltarInicio(bool dentro);
 
     bool Abierto = false; // the overlay menu counts as open
     QLabel* ImgInicio = nullptr;

@@ -215,12 +215,8 @@ void TFrmPrincipal::AbreVentana()
 
 void TFrmPrincipal::alternarMenu()
 {
-    if (!FrmMenu)
-        return;
-    if (frmInicio && frmInicio->Abierto)
-        FrmMenu->CerrarMenu();
-    else
-        FrmMenu->AbrirMenu();
+    if (FrmMenu)
+        FrmMenu->AlternarMenu();
 }
 
 void TFrmPrincipal::seleccionarFondo()

@@ -285,15 +285,12 @@ bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         case QEvent::Enter:
         case QEvent::Leave: {
             const bool dentro = evento->type() == QEvent::Enter;
+            EnInicio = dentro;
             if (frmInicio) {
                 if (dentro)
                     frmInicio->raise();
-                const auto* imagen = frmInicio->findChild<QLabel*>(dentro ? QStringLiteral("Image2")
-                                                                          : QStringLiteral("Image1"));
-                if (imagen && frmInicio->ImgInicio)
-                    frmInicio->ImgInicio->setPixmap(imagen->pixmap());
+                frmInicio->ResaltarInicio(dentro);
             }
-            EnInicio = dentro;
             break;
         }
         case QEvent::MouseButtonRelease:

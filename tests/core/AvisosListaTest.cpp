@@ -89,8 +89,9 @@ protected:
         const QDeadlineTimer limite(30000);
         while (FrmMenu->BusquedaEnProceso() && !limite.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // The total was posted before the flag went down.
-        QCoreApplication::processEvents();
+        // The total was posted before the flag went down; the worker is freed once it has ended.
+        while (!FrmMenu->findChildren<QThread*>().isEmpty() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 };
 

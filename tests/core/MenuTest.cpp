@@ -139,6 +139,9 @@ TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
 TEST_F(MenuGeneral, LaPaginaDeInicioAbreYCierraElMenu)
 {
     TfrmInicio* inicio = principal->frmInicio;
+    // The first activation opened the menu; start from a closed one.
+    FrmMenu->CerrarMenu();
+    ASSERT_FALSE(inicio->Abierto);
     QEvent entra(QEvent::Enter);
     QApplication::sendEvent(inicio->ImgInicio, &entra);
     EXPECT_TRUE(principal->EnInicio);

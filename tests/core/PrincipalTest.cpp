@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -279,6 +280,10 @@ TEST_F(PrincipalTest, ClosingWritesOneBalancesRowAndWaitsForTheNoticeCount)
     EnPrincipal(QStringLiteral("INSERT INTO TblCtrl_CuentasxPagar (saldo) VALUES (100.5), (20)"));
     EnPrincipal(QStringLiteral("INSERT INTO Tbl_App_Credito (saldo) VALUES (30.25)"));
     ASSERT_TRUE(IniciarSesion());
+    // The count the first activation started ends first, so that the flag below is the test's own.
+    const QDeadlineTimer limite(30000);
+    while (FrmMenu->BusquedaEnProceso() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     FrmMenu->EspecificarProceso(true);
     bool contadorTerminado = false;
     QTimer::singleShot(0, [&] {
