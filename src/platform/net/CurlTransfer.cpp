@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <csignal>
+
 namespace zant::net {
 
 namespace {
@@ -12,7 +14,11 @@ constexpr int EventIntervalMs = 50;
 
 void initialiseCurlOnce()
 {
+    // Transfers run without curl's signal handling (they may run on worker threads), so a peer
+    // that drops a TLS connection would otherwise end the whole program with SIGPIPE.
+    static const bool sinSigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)sinSigpipe;
     (void)initialised;
 }
 
