@@ -6,6 +6,7 @@
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
+#include "core/RegistroDeVentanas.h"
 #include "core/ShortCuts.h"
 
 #include "platform/db/DbValues.h"
@@ -18,6 +19,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 using namespace zant;
@@ -78,6 +80,13 @@ void TFrmPrincipal::closeEvent(QCloseEvent* evento)
     if (esperandoCierre_) {
         evento->ignore();
         return;
+    }
+    for (QMdiSubWindow* subVentana : MdiArea->subWindowList()) {
+        if (auto* consulta = dynamic_cast<core::TConsultaDeCierre*>(subVentana->widget());
+            consulta && !consulta->PuedeCerrar()) {
+            evento->ignore();
+            return;
+        }
     }
     if (!MdiArea->subWindowList().isEmpty()) {
         ui::ShowMessage(MensajeCierraLasVentanas);

@@ -20,6 +20,16 @@ using FabricaDePantalla = std::function<QWidget*()>;
 // The one instance created at start-up (null while it does not exist).
 using DialogoDelSistema = std::function<QDialog*()>;
 
+// A screen with closing rules of its own (work not saved, a sale in progress) also derives from
+// this: the main window asks every open screen before it closes, and a screen that refuses has
+// shown its own message.
+class TConsultaDeCierre
+{
+public:
+    virtual ~TConsultaDeCierre() = default;
+    virtual bool PuedeCerrar() = 0;
+};
+
 // An empty function removes the registration.
 void RegistrarPantalla(const QString& clase, FabricaDePantalla fabrica);
 void RegistrarDialogo(const QString& clase, DialogoDelSistema dialogo);

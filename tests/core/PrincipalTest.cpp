@@ -43,6 +43,18 @@ public:
     }
 };
 
+// A screen whose own rules refuse to close, with its own message.
+class PantallaQueNoCierra : public PantallaDePrueba, public core::TConsultaDeCierre
+{
+public:
+    PantallaQueNoCierra() : PantallaDePrueba(QStringLiteral("Compras")) {}
+    bool PuedeCerrar() override
+    {
+        ui::ShowMessage(QStringLiteral("La compra no se ha guardado"));
+        return false;
+    }
+};
+
 class PrincipalTest : public CoreFixture
 {
 protected:
@@ -62,7 +74,11 @@ protected:
 
     void registrarPantalla(const QString& clase, const QString& caption)
     {
-        core::RegistrarPantalla(clase, [caption] { return new PantallaDePrueba(caption); });
+        registrar(clase, [caption] { return new PantallaDePrueba(caption); });
+    }
+    void registrar(const QString& clase, core::FabricaDePantalla fabrica)
+    {
+        core::RegistrarPantalla(clase, std::move(fabrica));
         pantallas_.append(clase);
     }
     void registrarDialogo(const QString& clase)
@@ -272,6 +288,19 @@ TEST_F(PrincipalTest, ClosingWithAScreenOpenIsRefusedAndWritesNoBalances)
     script.expectMessage(MensajeCierraLasVentanas);
     EXPECT_FALSE(principal->close());
     EXPECT_TRUE(principal->isVisible());
+    EXPECT_EQ(filas("Tbl_Hist_CuentasXPagarXCobrar"), 0);
+}
+
+TEST_F(PrincipalTest, AScreenThatRefusesToCloseSpeaksForItself)
+{
+    ASSERT_TRUE(IniciarSesion());
+    registrar(QStringLiteral("TFrmCompras"), [] { return new PantallaQueNoCierra; });
+    principal->Accion(QStringLiteral("AcCompras"))->setEnabled(true);
+    principal->Accion(QStringLiteral("AcCompras"))->trigger();
+    ASSERT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    DialogScript script;
+    script.expectMessage(QStringLiteral("La compra no se ha guardado"));
+    EXPECT_FALSE(principal->close());
     EXPECT_EQ(filas("Tbl_Hist_CuentasXPagarXCobrar"), 0);
 }
 
