@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "core/Acciones.h"
+#include "core/Ayuda.h"
 #include "core/ImagenesPrincipal.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
@@ -52,6 +53,18 @@ public:
     {
         ui::ShowMessage(QStringLiteral("La compra no se ha guardado"));
         return false;
+    }
+};
+
+// The settings screen clears its single-screen flag when it goes.
+class PantallaDeConfiguracion : public PantallaDePrueba
+{
+public:
+    PantallaDeConfiguracion() : PantallaDePrueba(QStringLiteral("Configuración General")) {}
+    ~PantallaDeConfiguracion() override
+    {
+        if (FrmPrincipal)
+            FrmPrincipal->ConfOpen = false;
     }
 };
 
@@ -188,6 +201,44 @@ TEST_F(PrincipalTest, AWindowWithoutATabSelectsNoTab)
     presionar(principal->BtnCerrar, Qt::LeftButton);
     liberarCerradas();
     EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+}
+
+TEST_F(PrincipalTest, ClickingTheTabOfAMinimisedScreenRestoresIt)
+{
+    ASSERT_TRUE(IniciarSesion());
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    auto* primera = principal->MdiArea->subWindowList().at(0);
+    primera->showMinimized();
+    ASSERT_TRUE(primera->isMinimized());
+    presionar(pestanas(), Qt::LeftButton, pestanas()->tabRect(0).center());
+    EXPECT_FALSE(primera->isMinimized());
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+}
+
+TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClosed)
+{
+    registrar(QStringLiteral("TFrmConfiguracion"), [] { return new PantallaDeConfiguracion; });
+    ASSERT_TRUE(IniciarSesion());
+    auto* configuracion = principal->Accion(QStringLiteral("AcConfigGeneral"));
+    configuracion->trigger();
+    ASSERT_TRUE(principal->ConfOpen);
+    QWidget* abierta = principal->MdiArea->activeSubWindow()->widget();
+    pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ASSERT_NE(principal->MdiArea->activeSubWindow()->widget(), abierta);
+
+    configuracion->trigger();
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(principal->MdiArea->activeSubWindow()->widget(), abierta);
+    EXPECT_EQ(principal->PestanaSeleccionada(), 0);
+
+    abierta->close();
+    liberarCerradas();
+    ASSERT_FALSE(principal->ConfOpen);
+    configuracion->trigger();
+    EXPECT_TRUE(principal->ConfOpen);
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(pestanas()->tabText(1), QStringLiteral("Configuración General"));
 }
 
 TEST(ImagenDePestanaTest, TheFirstRowThatBeginsTheCaptionWins)
@@ -363,6 +414,36 @@ TEST_F(PrincipalTest, TheDesktopIsCompletedOnceADate)
     principal->EnInicio = false;
     principal->Timer3Timer();
     EXPECT_FALSE(principal->ShortCutsVisibles);
+}
+
+TEST_F(PrincipalTest, TheHomeAreaTogglesTheMenuAndBringsTheShortcutBar)
+{
+    ASSERT_TRUE(IniciarSesion());
+    ASSERT_TRUE(principal->frmInicio->Abierto);
+    presionar(principal->Panel4, Qt::LeftButton);
+    EXPECT_FALSE(principal->frmInicio->Abierto);
+    presionar(principal->Panel4, Qt::LeftButton);
+    EXPECT_TRUE(principal->frmInicio->Abierto);
+
+    QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), principal->Panel4->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(principal->Panel4, &entra);
+    EXPECT_TRUE(principal->EnInicio);
+    principal->Timer3Timer();
+    EXPECT_TRUE(principal->ShortCutsVisibles);
+    QEvent sale(QEvent::Leave);
+    QApplication::sendEvent(principal->Panel4, &sale);
+    EXPECT_FALSE(principal->EnInicio);
+    principal->Timer3Timer();
+    EXPECT_FALSE(principal->ShortCutsVisibles);
+}
+
+TEST_F(PrincipalTest, EveryActivationClosesTheHelpWindow)
+{
+    ASSERT_TRUE(IniciarSesion());
+    principal->Accion(QStringLiteral("AcAyudaysoporte"))->trigger();
+    ASSERT_TRUE(FrmAyuda->isVisible());
+    principal->FormActivate();
+    EXPECT_FALSE(FrmAyuda->isVisible());
 }
 
 TEST_F(PrincipalTest, WallpaperIsStoredOnlyWhenAPictureIsChosen)
