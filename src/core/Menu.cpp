@@ -657,8 +657,14 @@ void TFrmMenu::AbrirMenu()
     TMuestra->start();
     show();
     raise();
+    // The start page, the shortcut bar (edited over the open menu) and the help balloon stay on
+    // top of the menu, as of the rest of the main window.
     if (TfrmInicio* inicio = paginaDeInicio())
         inicio->raise();
+    if (FrmPrincipal && FrmPrincipal->FrmShortCuts)
+        FrmPrincipal->FrmShortCuts->raise();
+    if (FrmAyuda)
+        FrmAyuda->raise();
     setFocus();
     products::CrearAvisosTraspasos();
     CargarAvisosNuevos();
@@ -706,8 +712,13 @@ void TFrmMenu::TOcultaTimer()
         return;
     }
     TOculta->stop();
+    QWidget* principal = parentWidget();
+    // Only a focus the menu held goes back to the main window: an action closes the menu as it
+    // opens its screen, and that screen keeps the focus it took.
+    const QWidget* foco = principal ? principal->focusWidget() : nullptr;
+    const bool focoEnElMenu = !foco || foco == this || isAncestorOf(foco);
     hide();
-    if (QWidget* principal = parentWidget()) {
+    if (principal && focoEnElMenu) {
         principal->activateWindow();
         principal->setFocus();
     }

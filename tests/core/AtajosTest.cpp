@@ -201,4 +201,30 @@ TEST_F(Atajos, EnEdicionLaBarraNoSeOcultaYFueraDeEllaSi)
     EXPECT_FALSE(barra->isVisible());
 }
 
+TEST_F(Atajos, LaBarraEditadaYLaAyudaQuedanSobreElMenu)
+{
+    ASSERT_TRUE(IniciarSesion());
+    principal->resize(1024, 768);
+    TFrmShortCuts* barra = Barra();
+    barra->MostrarShortcuts();
+    // What the user sees at the middle of a window is that window, not the menu over it.
+    const auto alaVista = [this](QWidget* ventana) {
+        QWidget* visto = principal->childAt(ventana->geometry().center());
+        return visto && (visto == ventana || ventana->isAncestorOf(visto));
+    };
+
+    Clic(barra->ImgConfNor);
+    ASSERT_TRUE(FrmMenu->isVisible());
+    EXPECT_TRUE(alaVista(barra));
+    EXPECT_TRUE(alaVista(FrmAyuda));
+
+    FrmMenu->CerrarMenu();
+    for (int tick = 0; tick < 26; ++tick)
+        FrmMenu->TOcultaTimer();
+    ASSERT_FALSE(FrmMenu->isVisible());
+    FrmMenu->AbrirMenu();
+    EXPECT_TRUE(alaVista(barra));
+    EXPECT_TRUE(alaVista(FrmAyuda));
+}
+
 } // namespace

@@ -117,6 +117,29 @@ TEST_F(MenuGeneral, SeFundeAlAbrirYEscapeLoCierraFundiendo)
     EXPECT_FALSE(FrmMenu->TOculta->isActive());
 }
 
+TEST_F(MenuGeneral, AlOcultarseDevuelveAlPrincipalSoloElFocoQueTenia)
+{
+    const auto ocultar = [] {
+        for (int tick = 0; tick < 26; ++tick)
+            FrmMenu->TOcultaTimer();
+        EXPECT_FALSE(FrmMenu->isVisible());
+    };
+    FrmMenu->AbrirMenu();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(FrmMenu, &escape);
+    ocultar();
+    EXPECT_EQ(principal->focusWidget(), principal.get());
+
+    // An action closes the menu as its screen takes the focus: the screen keeps it.
+    FrmMenu->AbrirMenu();
+    auto* pantalla = new QLineEdit(principal.get());
+    pantalla->show();
+    pantalla->setFocus();
+    FrmMenu->CerrarMenu();
+    ocultar();
+    EXPECT_EQ(principal->focusWidget(), pantalla);
+}
+
 TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
 {
     FrmMenu->AbrirMenu();
