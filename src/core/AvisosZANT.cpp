@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/net/HttpClient.h"
 
 #include <QDateTime>
@@ -136,9 +137,14 @@ void turnoDeEmpresa(const QString& carpeta, const QString& empresa)
     auto q = db::exec(principal, QStringLiteral("SELECT Id FROM tbl_app_usuarios ORDER BY Id"));
     while (q.next())
         usuarios << q.value(0).toInt();
-    for (const auto& aviso : pedirAvisos(marca))
+    const auto avisos = pedirAvisos(marca);
+    // All or nothing: the next turn asks only after the newest number stored, so a notice stored
+    // for some users and not the others would never reach the rest.
+    db::TransactionGuard transaccion(com);
+    for (const auto& aviso : avisos)
         for (const int usuario : usuarios)
             guardarAviso(com, aviso, usuario);
+    transaccion.commit();
 }
 
 } // namespace

@@ -98,6 +98,27 @@ TEST_F(AvisosDeLaNube, PideConSuCabeceraYGuardaCadaAvisoParaCadaUsuario)
     EXPECT_EQ(FilasDeLaNube().size(), 6);
 }
 
+TEST_F(AvisosDeLaNube, UnaFallaAlGuardarNoDejaAvisosAMedias)
+{
+    // The last user's copy of the second notice is refused, after five rows went in.
+    installation().exec(QStringLiteral("pruebaCom"),
+                        QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON tbl_app_avisos "
+                                       "WHEN NEW.IdGeneral = 8 AND NEW.Usuario = 3 "
+                                       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    servidor.enqueue(Respuesta(DosAvisos));
+    DialogScript guion;
+    ASSERT_TRUE(Arrancar());
+    EXPECT_TRUE(FilasDeLaNube().isEmpty());
+
+    // Nothing was kept, so the next turn asks for both again and every user gets them.
+    installation().exec(QStringLiteral("pruebaCom"), QStringLiteral("DROP TRIGGER rechazo"));
+    servidor.enqueue(Respuesta(DosAvisos));
+    principal->AvisosZANT();
+    ASSERT_EQ(servidor.requests().size(), 2u);
+    EXPECT_TRUE(servidor.requests()[1].body.contains("\"IdUltimoAviso\":\"0\""));
+    EXPECT_EQ(FilasDeLaNube().size(), 6);
+}
+
 TEST_F(AvisosDeLaNube, FallasSonSilenciosasYLasOtrasEmpresasSiguen)
 {
     EnPrincipal(QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES ('SinArchivos', 'ZANT_Caja_SinArchivos.mdb')"));
