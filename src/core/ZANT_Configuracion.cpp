@@ -2,7 +2,6 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
-#include "platform/text/Delphi.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -146,11 +145,7 @@ bool IsStrANumber(const QString& s)
     for (const QChar c : s)
         if (c != u'-' && (c < u'0' || c > u'9'))
             return false;
-    const auto primerMenos = s.indexOf(u'-');
-    if (primerMenos > 0)
-        return false;
-    const QString limpio = text::Trim(s);
-    return !limpio.isEmpty() && limpio != QLatin1String("-");
+    return s.indexOf(u'-') <= 0 && !s.isEmpty() && s != QLatin1String("-");
 }
 
 void ResaltaCampo(QWidget* control)
