@@ -6,6 +6,15 @@
 
 namespace {
 
+// The maroon of the product's pictures, darkening downwards over `alto` pixels.
+QLinearGradient degradadoDeMarca(qreal alto)
+{
+    QLinearGradient degradado(0, 0, 0, alto);
+    degradado.setColorAt(0, QColor(0x80, 0x00, 0x00));
+    degradado.setColorAt(1, QColor(0x40, 0x10, 0x10));
+    return degradado;
+}
+
 void titulo(QPainter& pintor, const QRectF& area, int puntos)
 {
     QFont letra(QStringLiteral("DejaVu Sans"), puntos, QFont::Bold);
@@ -43,10 +52,7 @@ QPixmap ImagenDelProducto(const QSize& tamano)
     QPainter pintor(&imagen);
     // The bottom strip stays light: the progress line is written there in maroon.
     const qreal banda = tamano.height() - 56;
-    QLinearGradient degradado(0, 0, 0, banda);
-    degradado.setColorAt(0, QColor(0x80, 0x00, 0x00));
-    degradado.setColorAt(1, QColor(0x40, 0x10, 0x10));
-    pintor.fillRect(QRectF(0, 0, tamano.width(), banda), degradado);
+    pintor.fillRect(QRectF(0, 0, tamano.width(), banda), degradadoDeMarca(banda));
     titulo(pintor, QRectF(0, 0, tamano.width(), banda), 32);
     return imagen;
 }
@@ -57,11 +63,8 @@ QPixmap FondoDeAcceso(const QSize& tamano)
     imagen.fill(ColorTransparenteDeAcceso);
     QPainter pintor(&imagen);
     // No antialiasing: blended edge pixels would be neither gray nor panel and show as a fringe.
-    QLinearGradient degradado(0, 0, 0, tamano.height());
-    degradado.setColorAt(0, QColor(0x80, 0x00, 0x00));
-    degradado.setColorAt(1, QColor(0x40, 0x10, 0x10));
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(degradado);
+    pintor.setBrush(degradadoDeMarca(tamano.height()));
     pintor.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(tamano)).adjusted(0, 0, -1, -1), 24, 24);
     titulo(pintor, QRectF(0, 8, tamano.width(), 40), 20);
     return imagen;
