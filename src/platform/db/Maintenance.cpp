@@ -93,8 +93,9 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
 
 void backupDatabase(const QSqlDatabase& db, const QString& destPath)
 {
-    const QString source = dataSource(db.connectionName());
-    copyWithBackupApi(nativeHandle(db), source.isEmpty() ? db.databaseName() : source, destPath);
+    // The engine knows the file of every connection, however it was opened.
+    sqlite3* native = nativeHandle(db);
+    copyWithBackupApi(native, QString::fromUtf8(sqlite3_db_filename(native, "main")), destPath);
 }
 
 void backupDatabase(const QString& sourcePath, const QString& destPath)
