@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
+#include "platform/files/FileContent.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/files/NumberedLines.h"
@@ -91,12 +92,9 @@ TestInstallation::TestInstallation()
     linkShared(annexFile, sharedDir());
     files::writeNumberedLines(root() + QStringLiteral("BaseDeDatos.ini"),
                               {sharedDir(), QStringLiteral("Local")});
-    QFile settings(root() + QLatin1String(files::InstallSettings::fileName));
-    if (!settings.open(QIODevice::WriteOnly)
-        || settings.write("# Instalación de pruebas: valores de fábrica.\n") < 0)
-        throw db::DbError(QStringLiteral("No se pudo escribir %1.").arg(settings.fileName()));
-    settings.close();
-    settings.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    files::writeFileAtomically(root() + QLatin1String(files::InstallSettings::fileName),
+                               "# Instalación de pruebas: valores de fábrica.\n",
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     files::setInstallRoot(root());
 }
 

@@ -104,18 +104,19 @@ DatasetTableModel::DatasetTableModel(Dataset& dataset, const QStringList& fields
 
 void DatasetTableModel::reset()
 {
-    beginResetModel();
-    columns_.clear();
-    const QStringList fields = chosenFields_.isEmpty() ? dataset_.fieldNames() : chosenFields_;
-    for (const QString& field : fields) {
-        const int index = dataset_.fieldIndex(field);
-        if (index >= 0 || !dataset_.isActive())
-            columns_ << index;
-        else
-            throw DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
+    // Worked out before the reset begins: a missing field must not leave the views mid-reset.
+    QList<int> columns;
+    if (dataset_.isActive()) {
+        const QStringList fields = chosenFields_.isEmpty() ? dataset_.fieldNames() : chosenFields_;
+        for (const QString& field : fields) {
+            const int index = dataset_.fieldIndex(field);
+            if (index < 0)
+                throw DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
+            columns << index;
+        }
     }
-    if (!dataset_.isActive())
-        columns_.clear();
+    beginResetModel();
+    columns_ = std::move(columns);
     endResetModel();
 }
 

@@ -207,7 +207,7 @@ int Dataset::requireField(const QString& name) const
 Field Dataset::fieldByName(const QString& name) const
 {
     const int index = requireField(name);
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+    if (isEditing())
         return Field(buffer_[index]);
     return row_ >= 0 ? Field(rows_[row_][index]) : Field();
 }
@@ -221,7 +221,7 @@ QVariant Dataset::value(int row, int column) const
 
 void Dataset::setFieldValue(const QString& name, const QVariant& value)
 {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (!isEditing())
         throw DbError(QStringLiteral("El conjunto de datos no está en edición."));
     const int index = requireField(name);
     if (!sameValue(buffer_[index], value))
@@ -239,7 +239,7 @@ void Dataset::setState(DatasetState state)
 
 void Dataset::checkBrowseMode()
 {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (!isEditing())
         return;
     if (modified_)
         post();
@@ -327,7 +327,7 @@ void Dataset::requireUpdateTable() const
 void Dataset::edit()
 {
     requireActive();
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+    if (isEditing())
         return;
     requireUpdateTable();
     if (row_ < 0)
@@ -432,7 +432,7 @@ void Dataset::updateRow()
 
 void Dataset::post()
 {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (!isEditing())
         return;
     emit aboutToPost();
     if (beforePost)
@@ -461,7 +461,7 @@ void Dataset::post()
 
 void Dataset::cancel()
 {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (!isEditing())
         return;
     if (state_ == DatasetState::Insert)
         row_ = rowBeforeInsert_;

@@ -101,6 +101,11 @@ public:
     void cancel();
     void deleteRecord();
     DatasetState state() const { return state_; }
+    // In edit or insert state: the current row is the edit buffer.
+    bool isEditing() const
+    {
+        return state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+    }
     bool isModified() const { return modified_; }
 
     // A before-hook that throws stops the step; the exception reaches the caller.

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileContent.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +61,9 @@ void copyWithBackupApi(sqlite3* source, const QString& sourceName, const QString
     if (sqlite3_close(dest) != SQLITE_OK)
         fail(sqliteMessage(dest));
     dest = nullptr;
-    QFile::remove(destPath);
-    if (!QFile::rename(partial, destPath))
-        fail(QStringLiteral("no se pudo escribir el archivo"));
+    QString reason;
+    if (!files::replaceFile(partial, destPath, &reason))
+        fail(reason);
 }
 
 } // namespace
@@ -92,8 +93,9 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
 
 void backupDatabase(const QSqlDatabase& db, const QString& destPath)
 {
-    const QString source = dataSource(db.connectionName());
-    copyWithBackupApi(nativeHandle(db), source.isEmpty() ? db.databaseName() : source, destPath);
+    // The engine knows the file of every connection, however it was opened.
+    sqlite3* native = nativeHandle(db);
+    copyWithBackupApi(native, QString::fromUtf8(sqlite3_db_filename(native, "main")), destPath);
 }
 
 void backupDatabase(const QString& sourcePath, const QString& destPath)

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileContent.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,10 +141,10 @@ void createDatabaseFile(const QString& path, const QStringList& scripts)
         QFile::remove(partial);
         throw;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
+    QString reason;
+    if (!files::replaceFile(partial, path, &reason)) {
         QFile::remove(partial);
-        throw DbError(QStringLiteral("No se pudo escribir la base de datos %1.").arg(path));
+        throw DbError(QStringLiteral("No se pudo escribir la base de datos %1: %2.").arg(path, reason));
     }
 }
 

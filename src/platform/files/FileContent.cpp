@@ -45,11 +45,9 @@ void writeFileAtomically(const QString& path, const QByteArray& content,
         throw failure(temporary.errorString());
     if (::fsync(temporary.handle()) != 0)
         throw failure(QStringLiteral("no se pudo asegurar la escritura en disco"));
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    // rename(2) replaces the old file in one step; QFile::rename refuses an existing target.
-    if (std::rename(from.constData(), to.constData()) != 0)
-        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    QString reason;
+    if (!replaceFile(temporary.fileName(), target.absoluteFilePath(), &reason))
+        throw failure(reason);
     temporary.setAutoRemove(false);
 
     // Makes the rename itself survive a power cut; file systems that cannot do this still renamed.
@@ -58,6 +56,15 @@ void writeFileAtomically(const QString& path, const QByteArray& content,
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+bool replaceFile(const QString& from, const QString& to, QString* reason)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 } // namespace zant::files

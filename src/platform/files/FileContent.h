@@ -16,4 +16,9 @@ QByteArray readFileContent(const QString& path);
 void writeFileAtomically(const QString& path, const QByteArray& content,
                          QFileDevice::Permissions permissions);
 
+// Puts the file `from` in the place of `to` in one step (rename(2)), so that `to` is never missing
+// meanwhile, unlike a remove followed by QFile::rename. Both must be on one file system. False,
+// with the system's reason in *reason, when it cannot be done.
+bool replaceFile(const QString& from, const QString& to, QString* reason = nullptr);
+
 } // namespace zant::files

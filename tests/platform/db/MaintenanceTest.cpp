@@ -81,6 +81,13 @@ TEST_F(Maintenance, BackupOfAMissingFileFailsAndLeavesTheOldBackup)
 {
     const QString dest = installation().root() + QStringLiteral("Tmp/respaldo.mdb");
     backupDatabase(cnn, dest);
+    insertSale(7);
+    backupDatabase(cnn, dest); // over the earlier one
+    {
+        const QSqlDatabase backup = installation().open(QStringLiteral("respaldo"), dest);
+        EXPECT_EQ(scalar(backup, QStringLiteral("SELECT COUNT(*) FROM Venta")).toInt(), 1);
+    }
+    closeConnection(QStringLiteral("respaldo"));
     const qint64 size = QFileInfo(dest).size();
     try {
         backupDatabase(installation().root() + QStringLiteral("NoHay.mdb"), dest);
