@@ -1,5 +1,6 @@
 #include "core/Login.h"
 
+#include "core/ConfApariencia.h"
 #include "core/Conexiones.h"
 #include "core/ImagenesDeAcceso.h"
 #include "core/Menu.h"
@@ -424,11 +425,6 @@ void TFrmLogin::cambiarDeEmpresa(const Empresa& empresa)
 
 void TFrmLogin::aplicarEstilo()
 {
-    const QString tema = db::scalar(core::Conexion(core::CnnPrincipal),
-                                    QStringLiteral("SELECT Tema FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario "
-                                                   "ORDER BY Id LIMIT 1"),
-                                    {{QStringLiteral("usuario"), FrmPrincipal->ConfUsuario}})
-                             .toString();
-    // An unknown style name falls back to "Light" inside applyStyle.
-    ui::applyStyle(tema.isEmpty() ? QStringLiteral("Light") : tema);
+    // No stored style, like an unknown name, falls back to "Light" inside applyStyle.
+    ui::applyStyle(core::TemaDeUsuario(FrmPrincipal->ConfUsuario));
 }
