@@ -570,9 +570,8 @@ TFrmMenu::~TFrmMenu()
 {
     if (FrmMenu == this)
         FrmMenu = nullptr;
-    // The worker reports to this window: it must be done before the window goes.
-    while (BusquedaEnProceso())
-        QThread::yieldCurrentThread();
+    // The worker reports to this window: it must be done before the window goes. Its busy flag
+    // is cleared within run(), so waiting for the thread covers it.
     if (trabajador_)
         trabajador_->wait();
 }
