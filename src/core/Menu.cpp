@@ -553,7 +553,8 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     connect(Splitter1, &QSplitter::splitterMoved, this, ui::guarded(this, &TFrmMenu::Splitter1Moved));
     connect(this, &TFrmMenu::AvisosSinLeerContados, this, &TFrmMenu::recibirConteo);
 
-    IntervalosAvisos intervalos{3 * 60 * 1000, 10 * 60 * 1000};
+    IntervalosAvisos intervalos{MinutosBuscarAvisosPorOmision * 60 * 1000,
+                                MinutosCargarAvisosPorOmision * 60 * 1000};
     if (FrmPrincipal && FrmPrincipal->Configuracion) {
         try {
             intervalos = IntervalosDeAvisos(*FrmPrincipal->Configuracion);
