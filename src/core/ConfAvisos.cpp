@@ -33,7 +33,7 @@ namespace {
 
 const QString Segundos = QStringLiteral("Segundos");
 const QString Minutos = QStringLiteral("Minutos");
-const QString FrecuenciaPorOmision = QStringLiteral("Al inicio del día");
+const QString FrecuenciaPorOmision = QString::fromUtf8(FrecuenciaAlInicioDelDia);
 
 TSistema& configuracion()
 {
@@ -335,7 +335,7 @@ void TFrmConfAvisos::done(int resultado)
 
 QStringList FrecuenciasAvisosInventarios()
 {
-    return {QStringLiteral("Por cada producto"),         QStringLiteral("Al inicio del día"),
+    return {QStringLiteral("Por cada producto"),         QString::fromUtf8(FrecuenciaAlInicioDelDia),
             QStringLiteral("En grupos de 5 Productos"),  QStringLiteral("En grupos de 10 Productos"),
             QStringLiteral("En grupos de 20 Productos"), QStringLiteral("En grupos de 30 Productos"),
             QStringLiteral("En grupos de 50 Productos"), QStringLiteral("En grupos de 100 Productos")};

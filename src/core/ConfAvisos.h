@@ -80,7 +80,9 @@ extern TFrmConfAvisos* FrmConfAvisos;
 
 class TSistema;
 
-// The frequency texts of stock notices, in list order.
+// The frequency texts of stock notices, in list order. The daily one, UTF-8, is also the default
+// and the one the start-up stock notice goes by.
+inline constexpr char FrecuenciaAlInicioDelDia[] = "Al inicio del día";
 QStringList FrecuenciasAvisosInventarios();
 
 // The interval of a notice timer in ms: the number times 1000, times 60 for "Minutos" (any other
