@@ -10,11 +10,16 @@ namespace zant::core {
 
 namespace {
 
-const QString& primeraFila()
+// The user's first row: the login, the bar and the writers all go by it.
+QString deLaFilaDelUsuario(const QString& columnas)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT Id FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario ORDER BY Id LIMIT 1");
-    return sql;
+    return QStringLiteral("SELECT %1 FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario ORDER BY Id LIMIT 1")
+        .arg(columnas);
+}
+
+QVariantMap delUsuario(int usuario)
+{
+    return {{QStringLiteral("usuario"), usuario}};
 }
 
 QString columnaDeAtajo(int ranura)
@@ -29,11 +34,12 @@ void guardarColumna(int usuario, const QString& columna, const QString& valor)
 {
     const auto cnn = Conexion(QString::fromLatin1(CnnPrincipal));
     db::TransactionGuard transaccion(cnn);
-    QVariant id = db::scalar(cnn, primeraFila(), {{QStringLiteral("usuario"), usuario}});
+    const QString primeraFila = deLaFilaDelUsuario(QStringLiteral("Id"));
+    QVariant id = db::scalar(cnn, primeraFila, delUsuario(usuario));
     if (!id.isValid()) {
         db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario) VALUES (:usuario)"),
-                 {{QStringLiteral("usuario"), usuario}});
-        id = db::scalar(cnn, primeraFila(), {{QStringLiteral("usuario"), usuario}});
+                 delUsuario(usuario));
+        id = db::scalar(cnn, primeraFila, delUsuario(usuario));
     }
     db::exec(cnn,
              QStringLiteral("UPDATE Tbl_App_ConfApariencia SET %1 = :valor WHERE Id = :id").arg(columna),
@@ -49,10 +55,7 @@ QStringList AtajosDeUsuario(int usuario)
     for (int ranura = 1; ranura <= NumeroDeAtajos; ++ranura)
         columnas << QStringLiteral("COALESCE(%1, '')").arg(columnaDeAtajo(ranura));
     auto q = db::exec(Conexion(QString::fromLatin1(CnnPrincipal)),
-                      QStringLiteral("SELECT %1 FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario "
-                                     "ORDER BY Id LIMIT 1")
-                          .arg(columnas.join(QStringLiteral(", "))),
-                      {{QStringLiteral("usuario"), usuario}});
+                      deLaFilaDelUsuario(columnas.join(QStringLiteral(", "))), delUsuario(usuario));
     QStringList atajos;
     const bool hayFila = q.next();
     for (int i = 0; i < NumeroDeAtajos; ++i)
@@ -64,6 +67,13 @@ void GuardarAtajo(int usuario, int ranura, const QString& accion)
 {
     // A null string would be bound as NULL; an empty slot is stored as empty text.
     guardarColumna(usuario, columnaDeAtajo(ranura), accion.isNull() ? QStringLiteral("") : accion);
+}
+
+QString TemaDeUsuario(int usuario)
+{
+    return db::scalar(Conexion(QString::fromLatin1(CnnPrincipal)), deLaFilaDelUsuario(QStringLiteral("Tema")),
+                      delUsuario(usuario))
+        .toString();
 }
 
 void GuardarTema(int usuario, const QString& tema)

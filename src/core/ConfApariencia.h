@@ -18,6 +18,9 @@ QStringList AtajosDeUsuario(int usuario);
 // Throws db::DbError, std::out_of_range for another slot number.
 void GuardarAtajo(int usuario, int ranura, const QString& accion);
 
+// The user's stored style name; empty for NULL and for a user without a row. Throws db::DbError.
+QString TemaDeUsuario(int usuario);
+
 // Throws db::DbError.
 void GuardarTema(int usuario, const QString& tema);
 

@@ -33,7 +33,7 @@ namespace {
 
 const QString Segundos = QStringLiteral("Segundos");
 const QString Minutos = QStringLiteral("Minutos");
-const QString FrecuenciaPorOmision = QStringLiteral("Al inicio del día");
+const QString FrecuenciaPorOmision = QString::fromUtf8(FrecuenciaAlInicioDelDia);
 
 TSistema& configuracion()
 {
@@ -267,12 +267,12 @@ void TFrmConfAvisos::FormActivate()
     auto& inventarios = *sistema.ConfAvisosInventarios;
 
     // The boxes write what they show, so a value never stored becomes the default shown.
-    const auto numero = [](const QString& valor, const char* porOmision) {
-        return valor.isEmpty() ? QString::fromLatin1(porOmision) : valor;
+    const auto numero = [](const QString& valor, int porOmision) {
+        return valor.isEmpty() ? QString::number(porOmision) : valor;
     };
     const auto unidad = [](const QString& valor) { return valor == Segundos ? Segundos : Minutos; };
-    TxtBuscar->setText(numero(general.Dat(1), "3"));
-    TxtCargar->setText(numero(general.Dat(3), "10"));
+    TxtBuscar->setText(numero(general.Dat(1), MinutosBuscarAvisosPorOmision));
+    TxtCargar->setText(numero(general.Dat(3), MinutosCargarAvisosPorOmision));
     {
         const QSignalBlocker bloqueoBuscar(CmbBuscar);
         const QSignalBlocker bloqueoCargar(CmbCargar);
@@ -290,21 +290,24 @@ void TFrmConfAvisos::FormActivate()
             frecuencia >= 0 ? frecuencia : CmbFrecuenciaAvisosInventarios->findText(FrecuenciaPorOmision));
     }
 
-    LlenarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, inventarios);
-    LlenarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, *sistema.ConfAvisosTraspasos);
-    LlenarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, *sistema.ConfAvisosCompras);
+    Usuarios usuarios;
+    auto q = db::exec(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("Select Id, Nombre, Usuario from tbl_app_usuarios order by Usuario"));
+    while (q.next())
+        usuarios.append({q.value(0).toInt(), q.value(1).toString()});
+    LlenarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, inventarios, usuarios);
+    LlenarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, *sistema.ConfAvisosTraspasos, usuarios);
+    LlenarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, *sistema.ConfAvisosCompras, usuarios);
 }
 
-void TFrmConfAvisos::LlenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& registro)
+void TFrmConfAvisos::LlenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& registro,
+                                    const Usuarios& usuarios)
 {
     const QSignalBlocker bloqueo(lista);
     lista->clear();
     indice.clear();
-    auto q = db::exec(core::Conexion(core::CnnPrincipal),
-                      QStringLiteral("Select Id, Nombre, Usuario from tbl_app_usuarios order by Usuario"));
-    while (q.next()) {
-        const int usuario = q.value(0).toInt();
-        auto* linea = new QListWidgetItem(q.value(1).toString(), lista);
+    for (const auto& [usuario, nombre] : usuarios) {
+        auto* linea = new QListWidgetItem(nombre, lista);
         linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
         linea->setCheckState(registro.RecibeAviso(usuario) ? Qt::Checked : Qt::Unchecked);
         indice << usuario;
@@ -332,7 +335,7 @@ void TFrmConfAvisos::done(int resultado)
 
 QStringList FrecuenciasAvisosInventarios()
 {
-    return {QStringLiteral("Por cada producto"),         QStringLiteral("Al inicio del día"),
+    return {QStringLiteral("Por cada producto"),         QString::fromUtf8(FrecuenciaAlInicioDelDia),
             QStringLiteral("En grupos de 5 Productos"),  QStringLiteral("En grupos de 10 Productos"),
             QStringLiteral("En grupos de 20 Productos"), QStringLiteral("En grupos de 30 Productos"),
             QStringLiteral("En grupos de 50 Productos"), QStringLiteral("En grupos de 100 Productos")};
@@ -352,6 +355,6 @@ int IntervaloDeAvisos(const QString& numero, const QString& unidad, int numeroPo
 IntervalosAvisos IntervalosDeAvisos(TSistema& sistema)
 {
     auto& general = *sistema.ConfAvisosGeneral;
-    return {IntervaloDeAvisos(general.Dat(1), general.Dat(2), 3),
-            IntervaloDeAvisos(general.Dat(3), general.Dat(4), 10)};
+    return {IntervaloDeAvisos(general.Dat(1), general.Dat(2), MinutosBuscarAvisosPorOmision),
+            IntervaloDeAvisos(general.Dat(3), general.Dat(4), MinutosCargarAvisosPorOmision)};
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 class QAction;
@@ -65,7 +66,9 @@ protected:
 
 private:
     void FormActivate();
-    void LlenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& registro);
+    // Id and name of each user, in list order.
+    using Usuarios = QList<QPair<int, QString>>;
+    void LlenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& registro, const Usuarios& usuarios);
     void UsuarioMarcado(QListWidgetItem* linea, const QList<int>& indice, TConfigAvisos& registro);
     void AgregarEntrada(QBoxLayout* columna, QAction* accion, const QString& nombre, const QString& texto,
                         const QString& icono);
@@ -77,13 +80,19 @@ extern TFrmConfAvisos* FrmConfAvisos;
 
 class TSistema;
 
-// The frequency texts of stock notices, in list order.
+// The frequency texts of stock notices, in list order. The daily one, UTF-8, is also the default
+// and the one the start-up stock notice goes by.
+inline constexpr char FrecuenciaAlInicioDelDia[] = "Al inicio del día";
 QStringList FrecuenciasAvisosInventarios();
 
 // The interval of a notice timer in ms: the number times 1000, times 60 for "Minutos" (any other
 // unit counts as seconds). An empty number, or one that is not a whole number above zero, gives
 // the default number in minutes; a very long interval stops at the longest a timer takes.
 int IntervaloDeAvisos(const QString& numero, const QString& unidad, int numeroPorOmision);
+
+// The default numbers, in minutes, of the unread-notice count and of loading new notices.
+inline constexpr int MinutosBuscarAvisosPorOmision = 3;
+inline constexpr int MinutosCargarAvisosPorOmision = 10;
 
 struct IntervalosAvisos
 {

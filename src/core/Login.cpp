@@ -1,5 +1,6 @@
 #include "core/Login.h"
 
+#include "core/ConfApariencia.h"
 #include "core/Conexiones.h"
 #include "core/ImagenesDeAcceso.h"
 #include "core/Menu.h"
@@ -11,8 +12,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/InstallRoot.h"
-#include "platform/files/NumberedLines.h"
-#include "platform/files/WindowsPath.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Styles.h"
@@ -20,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -137,7 +135,6 @@ struct TFrmLogin::Empresa
     QString BaseDeDatos;
     bool Sincronizar = false;
     bool ConfiguracionSeparada = false;
-    QString Carpeta; // the database folder, line 0 of BaseDeDatos.ini
 };
 
 TFrmLogin::TFrmLogin(QWidget* parent)
@@ -302,10 +299,9 @@ bool TFrmLogin::intentoDeAcceso()
         if (!q.next())
             throw db::DbError(QStringLiteral("La empresa \"%1\" ya no existe, gracias").arg(nombreEmpresa));
         empresa = Empresa{q.value(0).toInt(), nombreEmpresa, q.value(2).toString(), db::readBool(q.value(3)),
-                          db::readBool(q.value(4)), {}};
-        const auto lineas = files::readNumberedLines(QDir::current().filePath(QStringLiteral("BaseDeDatos.ini")));
-        empresa->Carpeta = files::mapWindowsPath(lineas.value(0));
-        core::ApuntarConexion(core::CnnEmpresa, core::ArchivoEnCarpeta(empresa->Carpeta, empresa->BaseDeDatos),
+                          db::readBool(q.value(4))};
+        // Every company's files sit in the database folder the main window read at start-up.
+        core::ApuntarConexion(core::CnnEmpresa, core::ArchivoEnCarpeta(principal->RutaServer, empresa->BaseDeDatos),
                               core::TipoBase::Principal);
         cnnUsuarios = core::Conexion(core::CnnEmpresa);
     }
@@ -406,13 +402,13 @@ void TFrmLogin::cambiarDeEmpresa(const Empresa& empresa)
 {
     auto* principal = FrmPrincipal;
     principal->IdEmpresa = empresa.Id;
-    core::ApuntarConexion(core::CnnPrincipal, core::ArchivoEnCarpeta(empresa.Carpeta, empresa.BaseDeDatos),
+    const QString& carpeta = principal->RutaServer;
+    core::ApuntarConexion(core::CnnPrincipal, core::ArchivoEnCarpeta(carpeta, empresa.BaseDeDatos),
                           core::TipoBase::Principal);
     core::ApuntarConexion(core::CnnComplementaria,
-                          core::ArchivoEnCarpeta(empresa.Carpeta, core::ArchivoComplementarioDeEmpresa(empresa.Nombre)),
+                          core::ArchivoEnCarpeta(carpeta, core::ArchivoComplementarioDeEmpresa(empresa.Nombre)),
                           core::TipoBase::Complementaria);
-    core::ApuntarConexion(core::CnnAnexa,
-                          core::ArchivoEnCarpeta(empresa.Carpeta, core::ArchivoAnexoDeEmpresa(empresa.Nombre)),
+    core::ApuntarConexion(core::CnnAnexa, core::ArchivoEnCarpeta(carpeta, core::ArchivoAnexoDeEmpresa(empresa.Nombre)),
                           core::TipoBase::Anexa);
     principal->AcMultiempresa->setEnabled(false);
     principal->RutaSistema = core::ArchivoEnCarpeta(files::installRoot(), empresa.Nombre) + u'/';
@@ -424,11 +420,6 @@ void TFrmLogin::cambiarDeEmpresa(const Empresa& empresa)
 
 void TFrmLogin::aplicarEstilo()
 {
-    const QString tema = db::scalar(core::Conexion(core::CnnPrincipal),
-                                    QStringLiteral("SELECT Tema FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario "
-                                                   "ORDER BY Id LIMIT 1"),
-                                    {{QStringLiteral("usuario"), FrmPrincipal->ConfUsuario}})
-                             .toString();
-    // An unknown style name falls back to "Light" inside applyStyle.
-    ui::applyStyle(tema.isEmpty() ? QStringLiteral("Light") : tema);
+    // No stored style, like an unknown name, falls back to "Light" inside applyStyle.
+    ui::applyStyle(core::TemaDeUsuario(FrmPrincipal->ConfUsuario));
 }

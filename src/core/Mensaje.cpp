@@ -97,7 +97,7 @@ void TFraMensaje::Llenar(const QSqlRecord& aviso, bool bienvenida)
     LblResumen->setText(aviso.value(QStringLiteral("Resumen")).toString());
     LblFecha->setText(text::FormatDateTime(QStringLiteral("dd/mmm/yyyy hh:nn am/pm"),
                                            db::readDateTime(aviso.value(QStringLiteral("Fecha")))));
-    PonerSinLeer(aviso.value(QStringLiteral("Status")).toString() == QLatin1String("Sin Leer"));
+    PonerSinLeer(aviso.value(QStringLiteral("Status")).toString() == QLatin1String(StatusSinLeer));
 }
 
 void TFraMensaje::PonerSinLeer(bool sinLeer)

@@ -8,6 +8,10 @@
 class QLabel;
 class QSqlRecord;
 
+// The read states a notice row's Status holds.
+inline constexpr char StatusSinLeer[] = "Sin Leer";
+inline constexpr char StatusLeido[] = "Leido";
+
 class TFraMensaje : public QFrame
 {
     Q_OBJECT

@@ -96,7 +96,6 @@ const std::vector<Categoria>& CategoriasDelMenu()
 constexpr int PasoDeTransparencia = 10;
 constexpr int TransparenciaAlAbrir = 250;
 constexpr int AnchoMinimoDeLista = 50;
-constexpr char StatusSinLeer[] = "Sin Leer";
 
 // The tab order of TabSet1 and the notice kind each tab keeps; 0 shows every kind.
 constexpr int TiposDePestanas[] = {0, 2, 3, 4, 1};
@@ -119,6 +118,13 @@ bool documentoAceptado(const QSqlDatabase& com, const char* tabla, const QString
                       parametro("id", id))
                .toInt()
            != 0;
+}
+
+// The read state changes locally, so the row goes up to the cloud again.
+void ponerStatus(const QSqlDatabase& com, int id, const char* status)
+{
+    db::exec(com, QStringLiteral("UPDATE tbl_app_avisos SET Status = :status, StatusSincronizado = 0 WHERE Id = :id"),
+             {{QStringLiteral("status"), QString::fromLatin1(status)}, {QStringLiteral("id"), id}});
 }
 
 TfrmInicio* paginaDeInicio()
@@ -144,8 +150,9 @@ protected:
         try {
             const int total = db::scalar(db::cloneForThread(QString::fromLatin1(core::CnnComplementaria)),
                                          QStringLiteral("SELECT COUNT(Id) AS Total FROM tbl_app_avisos "
-                                                        "WHERE Usuario = :usuario AND Status = 'Sin Leer'"),
-                                         parametro("usuario", usuarioId_))
+                                                        "WHERE Usuario = :usuario AND Status = :status"),
+                                         {{QStringLiteral("usuario"), usuarioId_},
+                                          {QStringLiteral("status"), QString::fromLatin1(StatusSinLeer)}})
                                   .toInt();
             TFrmMenu* menu = menu_;
             QMetaObject::invokeMethod(
@@ -546,7 +553,8 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     connect(Splitter1, &QSplitter::splitterMoved, this, ui::guarded(this, &TFrmMenu::Splitter1Moved));
     connect(this, &TFrmMenu::AvisosSinLeerContados, this, &TFrmMenu::recibirConteo);
 
-    IntervalosAvisos intervalos{3 * 60 * 1000, 10 * 60 * 1000};
+    IntervalosAvisos intervalos{MinutosBuscarAvisosPorOmision * 60 * 1000,
+                                MinutosCargarAvisosPorOmision * 60 * 1000};
     if (FrmPrincipal && FrmPrincipal->Configuracion) {
         try {
             intervalos = IntervalosDeAvisos(*FrmPrincipal->Configuracion);
@@ -563,9 +571,8 @@ TFrmMenu::~TFrmMenu()
 {
     if (FrmMenu == this)
         FrmMenu = nullptr;
-    // The worker reports to this window: it must be done before the window goes.
-    while (BusquedaEnProceso())
-        QThread::yieldCurrentThread();
+    // The worker reports to this window: it must be done before the window goes. Its busy flag
+    // is cleared within run(), so waiting for the thread covers it.
     if (trabajador_)
         trabajador_->wait();
 }
@@ -843,8 +850,9 @@ void TFrmMenu::CargarAvisos(int Cantidad)
 
     auto bienvenida = db::exec(com,
                                QStringLiteral("SELECT * FROM tbl_app_avisos WHERE Usuario = :usuario AND Tipo = 800 "
-                                              "AND Status = 'Sin Leer' ORDER BY Id"),
-                               parametro("usuario", usuario));
+                                              "AND Status = :status ORDER BY Id"),
+                               {{QStringLiteral("usuario"), usuario},
+                                {QStringLiteral("status"), QString::fromLatin1(StatusSinLeer)}});
     if (bienvenida.next() && !mensajeConId(bienvenida.value(QStringLiteral("Id")).toInt())) {
         IdMensajeBienvenida = bienvenida.value(QStringLiteral("Id")).toInt();
         agregarMensaje(bienvenida.record(), true, listaLayout_->indexOf(BtnMostrarMas));
@@ -927,8 +935,7 @@ void TFrmMenu::MostrarAviso()
     mensaje->Tag5 = fila.value(QStringLiteral("Tag5")).toString();
     const QString pagina = fila.value(QStringLiteral("Mensaje")).toString();
     fila.finish();
-    db::exec(com, QStringLiteral("UPDATE tbl_app_avisos SET Status = 'Leido', StatusSincronizado = 0 WHERE Id = :id"),
-             parametro("id", mensaje->Id));
+    ponerStatus(com, mensaje->Id, StatusLeido);
 
     WebBrowser1->setHtml(pagina);
     AbrirEnVentana = true;
@@ -976,9 +983,7 @@ void TFrmMenu::MarcarComoNoLeido()
     TFraMensaje* mensaje = mensajeSeleccionado();
     if (!mensaje)
         return;
-    db::exec(complementaria(),
-             QStringLiteral("UPDATE tbl_app_avisos SET Status = 'Sin Leer', StatusSincronizado = 0 WHERE Id = :id"),
-             parametro("id", mensaje->Id));
+    ponerStatus(complementaria(), mensaje->Id, StatusSinLeer);
     mensaje->PonerSinLeer(true);
 }
 

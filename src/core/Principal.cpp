@@ -2,6 +2,7 @@
 
 #include "core/Acciones.h"
 #include "core/Ayuda.h"
+#include "core/ConfAvisos.h"
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
 #include "core/ImagenesPrincipal.h"
@@ -240,7 +241,7 @@ bool TFrmPrincipal::AvisoExistenciasDelDiaPendiente()
 {
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     if (hoy == Configuracion->UltimaFechaDeInicio->Dat(1)
-        || Configuracion->ConfAvisosInventarios->Dat(4) != QStringLiteral("Al inicio del día"))
+        || Configuracion->ConfAvisosInventarios->Dat(4) != QString::fromUtf8(FrecuenciaAlInicioDelDia))
         return false;
     Configuracion->UltimaFechaDeInicio->SetDat(1, hoy);
     return true;

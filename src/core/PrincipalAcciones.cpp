@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QSet>
 #include <QShortcut>
 
 using namespace zant;
@@ -267,11 +268,20 @@ bool TFrmPrincipal::Activado(int Modulo)
 
 void TFrmPrincipal::AplicarPermisos()
 {
+    // The user's grants are read once for the whole rule table, not once per rule.
+    QSet<int> modulos;
+    auto permisos = db::exec(core::Conexion(core::CnnPrincipal),
+                             QStringLiteral("SELECT Modulo FROM tbl_app_permisos "
+                                            "WHERE Usuario = :usuario AND Modulo IS NOT NULL"),
+                             {{QStringLiteral("usuario"), ConfUsuario}});
+    while (permisos.next())
+        modulos.insert(permisos.value(0).toInt());
     for (const auto& regla : core::ReglasDePermisos()) {
         auto* accion = Accion(QString::fromLatin1(regla.Accion));
         if (!accion)
             continue;
-        const bool concedida = Activado(regla.Modulo) && (regla.Modulo2 == 0 || Activado(regla.Modulo2))
+        const bool concedida = modulos.contains(regla.Modulo)
+                               && (regla.Modulo2 == 0 || modulos.contains(regla.Modulo2))
                                && !(regla.SoloEmpresaPrincipal && Multiempresa);
         accion->setEnabled(concedida && accionDisponible(accion));
     }
