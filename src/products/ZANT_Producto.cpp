@@ -3,6 +3,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Transaction.h"
@@ -20,8 +21,6 @@ using namespace zant;
 namespace {
 
 const QString Activo = QStringLiteral("Inactivo = 0");
-// The extra-barcode step: the product of the first extra barcode equal to the criterion.
-const QString PasoCodigoExtra = QStringLiteral("extra");
 
 QString columnasDePerfil(TPerfilesDeCampos perfil)
 {
@@ -76,27 +75,30 @@ QStringList pasosDeBusqueda(TTipoSeleccion tipo, bool esNumero, bool paraVenta)
     const QString porBarras = QStringLiteral("CodigoDeBarras = :c");
     const QString porProveedor = QStringLiteral("CodigoProveedor = :c");
     const QString porId = QStringLiteral("Id = :n");
+    // The product of the first extra barcode equal to the criterion.
+    const QString porCodigoExtra = activo(QStringLiteral(
+        "Id = (SELECT Producto FROM tbl_app_CodigosDeBarras WHERE Codigo = :c ORDER BY Id LIMIT 1)"));
     switch (tipo) {
     case TTipoSeleccion::ZTT_Id:
         return {porId};
     case TTipoSeleccion::ZTT_CodigoDeBarras:
-        return {activo(porBarras), PasoCodigoExtra};
+        return {activo(porBarras), porCodigoExtra};
     case TTipoSeleccion::ZTT_CodigoDeProveedor:
         return {activo(porProveedor)};
     case TTipoSeleccion::ZTT_BusquedaIdPrioritario:
         if (esNumero)
-            return {QStringLiteral("(%1 OR %2 OR %3)").arg(porId, porBarras, porProveedor), PasoCodigoExtra};
-        return {QStringLiteral("(%1 OR %2)").arg(activo(porBarras), porProveedor), PasoCodigoExtra};
+            return {QStringLiteral("(%1 OR %2 OR %3)").arg(porId, porBarras, porProveedor), porCodigoExtra};
+        return {QStringLiteral("(%1 OR %2)").arg(activo(porBarras), porProveedor), porCodigoExtra};
     case TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario:
         if (esNumero)
-            return {activo(porBarras), PasoCodigoExtra,
+            return {activo(porBarras), porCodigoExtra,
                     QStringLiteral("(%1 OR %2)").arg(activo(porId), porProveedor)};
-        return {activo(porBarras), PasoCodigoExtra, activo(porProveedor)};
+        return {activo(porBarras), porCodigoExtra, activo(porProveedor)};
     case TTipoSeleccion::ZTT_BusquedaCodProveedorPrioritario:
         if (esNumero)
             return {QStringLiteral("(%1 OR %2 OR %3)").arg(activo(porProveedor), porId, porBarras),
-                    PasoCodigoExtra};
-        return {QStringLiteral("(%1 OR %2)").arg(activo(porProveedor), porBarras), PasoCodigoExtra};
+                    porCodigoExtra};
+        return {QStringLiteral("(%1 OR %2)").arg(activo(porProveedor), porBarras), porCodigoExtra};
     }
     return {};
 }
@@ -164,7 +166,6 @@ bool TProducto::cargarCodigoGenerico(const QString& c, bool gravableMenosUno)
     if (c != QLatin1String("-1") || gravableMenosUno)
         TP_Gravable = true;
     TPL.Costo = TPL.IEPS = TPL.ISH = TPL.Dolares = TPL.Inactivo = TPL.Gravable = true;
-    TP_Activo = true;
     return true;
 }
 
@@ -275,21 +276,11 @@ bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& col
     QSqlQuery q;
     bool hallado = false;
     for (const QString& paso : pasosDeBusqueda(tipo, esNumero, paraVenta)) {
-        if (paso == PasoCodigoExtra) {
-            const QVariant producto = db::scalar(
-                cnn_, QStringLiteral("SELECT Producto FROM tbl_app_CodigosDeBarras WHERE Codigo = :c ORDER BY Id LIMIT 1"),
-                {{QStringLiteral("c"), c}});
-            if (!producto.isValid())
-                continue;
-            const QString condicion = paraVenta ? QStringLiteral("%1 AND Id = :p").arg(Activo) : QStringLiteral("Id = :p");
-            q = db::exec(cnn_, select + condicion + orden, {{QStringLiteral("p"), producto}});
-        } else {
-            QVariantMap usados;
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                if (paso.contains(u':' + it.key()))
-                    usados.insert(it.key(), it.value());
-            q = db::exec(cnn_, select + paso + orden, usados);
-        }
+        QVariantMap usados;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (paso.contains(u':' + it.key()))
+                usados.insert(it.key(), it.value());
+        q = db::exec(cnn_, select + paso + orden, usados);
         if (q.next()) {
             hallado = true;
             break;
@@ -306,7 +297,6 @@ bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& col
         TPL.Existencia = true;
     else if (lectura == TLectura::ParaGuardarVenta)
         TPL.TipoProducto = true;
-    TP_Activo = true;
     return true;
 }
 
@@ -490,34 +480,29 @@ double TProducto::existenciaTotal(int producto) const
 
 bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
 {
-    const QVariantMap clave{{QStringLiteral("p"), producto}, {QStringLiteral("a"), almacen}};
-    const QString leer = almacen == 0
-                             ? QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p")
-                             : QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a");
-    const auto leerActual = [&] {
-        QVariantMap p{{QStringLiteral("p"), producto}};
-        if (almacen != 0)
-            p.insert(QStringLiteral("a"), almacen);
-        return db::scalar(cnn_, leer, p);
-    };
-    // The first read decides whether a warehouse row is appended or edited.
-    const bool filaNueva = almacen != 0 && !leerActual().isValid();
+    QVariantMap clave{{QStringLiteral("p"), producto}};
+    if (almacen != 0)
+        clave.insert(QStringLiteral("a"), almacen);
     return db::retry(10, 100, [&] {
         try {
-            if (filaNueva) {
+            const QVariant actual =
+                db::scalar(cnn_,
+                           almacen == 0
+                               ? QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p")
+                               : QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a"),
+                           clave);
+            QVariantMap p = clave;
+            if (!actual.isValid()) {
+                // A warehouse gets its row with the first movement; a product row must be there.
+                if (almacen == 0)
+                    return false;
+                p.insert(QStringLiteral("e"), text::roundHalfEven4(cantidad));
                 db::exec(cnn_,
                          QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, Sincronizado) "
                                         "VALUES (:p, :a, :e, 0)"),
-                         {{QStringLiteral("p"), producto}, {QStringLiteral("a"), almacen},
-                          {QStringLiteral("e"), text::roundHalfEven4(cantidad)}});
+                         p);
                 return true;
             }
-            const QVariant actual = leerActual();
-            if (!actual.isValid())
-                return false;
-            QVariantMap p = clave;
-            if (almacen == 0)
-                p.remove(QStringLiteral("a"));
             p.insert(QStringLiteral("e"), text::roundHalfEven4(actual.toDouble() + cantidad));
             db::exec(cnn_,
                      almacen == 0
@@ -551,13 +536,14 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
                                    QStringLiteral("SELECT Componente, Cantidad FROM tbl_app_componentes "
                                                   "WHERE Producto = :p ORDER BY Id"),
                                    {{QStringLiteral("p"), TP_Id}});
+            int ultima = 0;
             while (!fallo && partes.next()) {
-                const int parte = partes.value(0).toInt();
-                fallo = !escribirExistencia(parte, IdAlmacen, q * partes.value(1).toDouble());
-                if (!fallo)
-                    total = existenciaTotal(parte);
+                ultima = partes.value(0).toInt();
+                fallo = !escribirExistencia(ultima, IdAlmacen, q * partes.value(1).toDouble());
                 escrito = true;
             }
+            if (escrito && !fallo)
+                total = existenciaTotal(ultima);
         }
         if (!fallo)
             transaccion.commit();
@@ -566,7 +552,8 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
         ui::ShowMessage(QString::fromUtf8(MensajeErrorExistencias));
         throw EExistenciaNoGuardada();
     }
-    if ((escrito || TP_EsServicio) && products::AjustesAvisosInventarios().Activos)
+    // A service moves nothing and raises no warning.
+    if (escrito && products::AjustesAvisosInventarios().Activos)
         AvisosExistencia(total, q <= 0 ? TTipoModificacion::ZTDisminucion : TTipoModificacion::ZTAumento,
                          Documento, TipoMovimiento);
     return total;
@@ -674,7 +661,7 @@ void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModific
               {QStringLiteral("nombre"), TP_Nombre},
               {QStringLiteral("barras"), TP_CodigoDeBarras},
               {QStringLiteral("proveedor"), TP_CodigoProveedor}});
-    const QVariant aviso = db::scalar(com, QStringLiteral("SELECT last_insert_rowid()"));
+    const qint64 aviso = db::lastInsertId(com);
 
     if (ajustes.Frecuencia == QLatin1String("Por cada producto")) {
         if (!ajustes.Usuarios.isEmpty()) {

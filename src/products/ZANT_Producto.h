@@ -213,7 +213,6 @@ private:
 
     QSqlDatabase cnn_;
 
-    bool TP_Activo = false;
     int TP_Id = 0;
     QString TP_Nombre;
     QString TP_Descripcion;

@@ -76,11 +76,15 @@ public:
     }
 };
 
+// An export item's text without its closing "...": the save dialog's title and filter name.
+QString nombreDeFormato(const char* texto)
+{
+    return QString::fromUtf8(texto).remove(QLatin1String("..."));
+}
+
 QString filtroDe(ExportFormat formato, const char* texto)
 {
-    QString nombre = QString::fromUtf8(texto);
-    nombre.remove(QLatin1String("..."));
-    return QStringLiteral("%1|*.%2").arg(nombre, zant::report::exportExtension(formato));
+    return QStringLiteral("%1|*.%2").arg(nombreDeFormato(texto), zant::report::exportExtension(formato));
 }
 
 // "Configuración de Página": paper, orientation and margins of every page of the template.
@@ -324,7 +328,7 @@ void TFraReportePers::Exportar(int itemDeLista)
                                       [&](const auto& f) { return f.Item == itemDeLista; });
     if (formato == formatos.end() || !formato->Formato) return;
     const QString extension = zant::report::exportExtension(*formato->Formato);
-    const auto destino = zant::ui::saveFileDialog(QString::fromUtf8(formato->Texto).remove(QLatin1String("...")),
+    const auto destino = zant::ui::saveFileDialog(nombreDeFormato(formato->Texto),
                                                   filtroDe(*formato->Formato, formato->Texto),
                                                   NombreReporte.isEmpty() ? QString() : NombreReporte + u'.' + extension,
                                                   extension);

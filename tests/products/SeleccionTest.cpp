@@ -89,6 +89,11 @@ TEST_F(SeleccionTest, VentaNoEncuentraInactivosPorBarrasPeroSiPorNumero)
     EXPECT_FALSE(p.SelProductoParaVenta("750200", TTipoSeleccion::ZTT_CodigoDeBarras));
     ASSERT_TRUE(p.SelProductoParaVenta("8", TTipoSeleccion::ZTT_Id));
     EXPECT_TRUE(p.Inactivo());
+    // Through an extra barcode, and only the first row of a code counts.
+    EnPrincipal("INSERT INTO tbl_app_CodigosDeBarras (Id, Producto, Codigo) VALUES (2, 8, 'EXTRA-8'), (3, 7, 'EXTRA-8')");
+    EXPECT_FALSE(p.SelProductoParaVenta("EXTRA-8", TTipoSeleccion::ZTT_CodigoDeBarras));
+    ASSERT_TRUE(p.SelProducto("EXTRA-8", TTipoSeleccion::ZTT_CodigoDeBarras, TPerfilesDeCampos::ZTP_GuardarVenta));
+    EXPECT_EQ(p.Id(), 8);
 }
 
 TEST_F(SeleccionTest, PerfilAgregarProductoVentaNoCargaElCosto)
