@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <unordered_map>
@@ -738,9 +739,10 @@ void Report::setTemplate(ReportTemplate tpl)
 
 void Report::saveToFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(writeTemplate(template_)) < 0 || !file.flush())
+    // Written aside and renamed over the old file, so a failed save leaves the template as it was.
+    const QByteArray xml = writeTemplate(template_);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
         throw ReportError(QStringLiteral("No es posible guardar la plantilla %1: %2")
                               .arg(path, file.errorString()));
 }
