@@ -771,13 +771,10 @@ QVariant Report::variable(const QString& name) const
 void Report::setDataset(const QString& name, ReportDataset* dataset)
 {
     const QString key = name.toLower();
-    if (dataset) {
+    if (dataset)
         datasets_.insert(key, dataset);
-        datasetNames_.insert(key, name);
-    } else {
+    else
         datasets_.remove(key);
-        datasetNames_.remove(key);
-    }
 }
 
 ReportDataset* Report::dataset(const QString& name) const
