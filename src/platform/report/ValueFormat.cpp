@@ -42,8 +42,6 @@ bool isNumberPattern(const QString& format)
 
 } // namespace
 
-QString formatFloat(const QString& pattern, double value) { return text::FormatFloat(pattern, value); }
-
 QString formatDateTime(const QString& pattern, const QVariant& value)
 {
     const auto when = dateTimeOf(value);

@@ -14,7 +14,6 @@ namespace zant::report {
 //    is not midnight); texts stay as they are.
 QString formatValue(const QVariant& value, const QString& format);
 
-QString formatFloat(const QString& pattern, double value);
 QString formatDateTime(const QString& pattern, const QVariant& value);
 // Format('%m'/'%n') for one argument.
 QString formatPercent(const QString& pattern, const QVariant& value);
