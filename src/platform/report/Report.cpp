@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTime>
 
 #include <algorithm>
 #include <unordered_map>
@@ -82,7 +83,15 @@ public:
         return state.dataset->value(state.row, index);
     }
 
-    QVariant variableValue(const QString& name) override { return report_.variable(name); }
+    // [Date] and [Time] are the engine's own unless the code or the template gives a value.
+    QVariant variableValue(const QString& name) override
+    {
+        const QVariant value = report_.variable(name);
+        if (value.isValid()) return value;
+        if (name.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) return QDate::currentDate();
+        if (name.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return QTime::currentTime();
+        return value;
+    }
 
     QVariant specialValue(const QString& name) override
     {

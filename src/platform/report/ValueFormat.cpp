@@ -86,6 +86,7 @@ QString formatValue(const QVariant& value, const QString& format)
     if (when && (format.isEmpty() || !isNumberPattern(format))) {
         if (!format.isEmpty()) return text::FormatDateTime(format, *when);
         if (value.typeId() == QMetaType::QString) return value.toString();
+        if (value.typeId() == QMetaType::QTime) return text::FormatDateTime(QStringLiteral("hh:nn:ss"), *when);
         return text::FormatDateTime(when->time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
                                                                  : QStringLiteral("dd/mm/yyyy hh:nn:ss"),
                                     *when);
