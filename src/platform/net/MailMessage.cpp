@@ -67,15 +67,6 @@ QByteArray messageId(const QString& fromAddress)
     return '<' + uniqueToken() + fromAddress.mid(fromAddress.indexOf('@')).toLatin1() + '>';
 }
 
-QByteArray canonicalLines(const QString& text)
-{
-    QByteArray lines = text.toUtf8();
-    lines.replace("\r\n", "\n");
-    lines.replace('\r', '\n');
-    lines.replace("\n", "\r\n");
-    return lines;
-}
-
 struct Entity
 {
     QList<QByteArray> headers;
@@ -85,7 +76,7 @@ struct Entity
 Entity textEntity(const MailText& text, TextEncoding encoding)
 {
     const QByteArray type = text.html ? "text/html" : "text/plain";
-    const QByteArray utf8 = canonicalLines(text.text);
+    const QByteArray utf8 = crlfLines(text.text.toUtf8());
     if (encoding == TextEncoding::Base64)
         return {{"Content-Type: " + type + "; charset=UTF-8", "Content-Transfer-Encoding: base64"},
                 encodeBase64Lines(utf8)};
