@@ -1,6 +1,6 @@
 #include "platform/net/SmtpClient.h"
 #include "support/FakeSmtpServer.h"
-#include "support/QtPrinters.h"
+#include "support/QtPrinting.h"
 #include "support/TestCertificates.h"
 
 #include <QTemporaryDir>
