@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
