@@ -2,6 +2,7 @@
 
 // Lets GoogleTest show Qt texts readably when an expectation fails.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,11 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << '"' << bytes.toStdString() << '"';
 }
 
 inline void PrintTo(const QStringList& texts, std::ostream* out)

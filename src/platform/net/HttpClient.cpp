@@ -85,10 +85,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     bool listComplete = true;
     for (const HttpHeader& header : request.headers.entries())
         listComplete &= headerLines.append(header.name + ": " + header.value);
-    if (!contentType.isEmpty() && !request.headers.contains("Content-Type"))
-        listComplete &= headerLines.append("Content-Type: " + contentType);
-    else if (contentType.isEmpty() && !request.headers.contains("Content-Type"))
-        listComplete &= headerLines.append("Content-Type:"); // no invented form type
+    // Without a type of its own the header is removed: libcurl would invent a form type.
+    if (!request.headers.contains("Content-Type"))
+        listComplete &= headerLines.append(contentType.isEmpty() ? QByteArray("Content-Type:")
+                                                                 : "Content-Type: " + contentType);
     // Waiting for "100 Continue" would only add a second of delay against most servers.
     if (!request.headers.contains("Expect"))
         listComplete &= headerLines.append("Expect:");

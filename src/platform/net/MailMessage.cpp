@@ -1,28 +1,21 @@
 #include "platform/net/MailMessage.h"
 
+#include <QLocale>
+
 namespace zant::net {
 
 namespace {
 
-const char* const DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // RFC 5322 dates carry English names whatever the workstation's language.
 QByteArray mailDate(const QDateTime& when)
 {
-    const QDate day = when.date();
     const int offsetMinutes = when.offsetFromUtc() / 60;
     const int absolute = qAbs(offsetMinutes);
-    return QStringLiteral("%1, %2 %3 %4 %5 %6%7%8")
-        .arg(QLatin1String(DayNames[day.dayOfWeek() - 1]))
-        .arg(day.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLatin1String(MonthNames[day.month() - 1]))
-        .arg(day.year())
-        .arg(when.time().toString(QStringLiteral("HH:mm:ss")))
-        .arg(offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(absolute / 60, 2, 10, QLatin1Char('0'))
-        .arg(absolute % 60, 2, 10, QLatin1Char('0'))
+    return (QLocale::c().toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) +
+            QStringLiteral("%1%2%3")
+                .arg(offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                .arg(absolute / 60, 2, 10, QLatin1Char('0'))
+                .arg(absolute % 60, 2, 10, QLatin1Char('0')))
         .toLatin1();
 }
 
@@ -74,15 +67,6 @@ QByteArray messageId(const QString& fromAddress)
     return '<' + uniqueToken() + fromAddress.mid(fromAddress.indexOf('@')).toLatin1() + '>';
 }
 
-QByteArray canonicalLines(const QString& text)
-{
-    QByteArray lines = text.toUtf8();
-    lines.replace("\r\n", "\n");
-    lines.replace('\r', '\n');
-    lines.replace("\n", "\r\n");
-    return lines;
-}
-
 struct Entity
 {
     QList<QByteArray> headers;
@@ -92,7 +76,7 @@ struct Entity
 Entity textEntity(const MailText& text, TextEncoding encoding)
 {
     const QByteArray type = text.html ? "text/html" : "text/plain";
-    const QByteArray utf8 = canonicalLines(text.text);
+    const QByteArray utf8 = crlfLines(text.text.toUtf8());
     if (encoding == TextEncoding::Base64)
         return {{"Content-Type: " + type + "; charset=UTF-8", "Content-Transfer-Encoding: base64"},
                 encodeBase64Lines(utf8)};

@@ -28,12 +28,12 @@ bool isUtf8Continuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-QList<QByteArray> splitLines(const QByteArray& text)
+QByteArray lfLines(const QByteArray& text)
 {
     QByteArray normal = text;
     normal.replace("\r\n", "\n");
     normal.replace('\r', '\n');
-    return normal.split('\n');
+    return normal;
 }
 
 QByteArray hexEscape(unsigned char byte)
@@ -114,10 +114,15 @@ QByteArray MultipartWriter::finish() const
     return body_ + "--" + boundary_ + "--\r\n";
 }
 
+QByteArray crlfLines(const QByteArray& text)
+{
+    return lfLines(text).replace("\n", "\r\n");
+}
+
 QByteArray encodeQuotedPrintable(const QByteArray& text)
 {
     QList<QByteArray> encoded;
-    for (const QByteArray& line : splitLines(text))
+    for (const QByteArray& line : lfLines(text).split('\n'))
         encoded.append(encodeQuotedPrintableLine(line));
     return encoded.join("\r\n");
 }

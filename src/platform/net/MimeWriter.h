@@ -38,6 +38,9 @@ private:
     QByteArray body_;
 };
 
+// Every line break (CR LF, LF or a lone CR) made CR LF.
+QByteArray crlfLines(const QByteArray& text);
+
 // Text with its line breaks made CRLF, in quoted-printable lines of at most 76 characters.
 QByteArray encodeQuotedPrintable(const QByteArray& text);
 

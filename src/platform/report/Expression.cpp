@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
+#include "platform/text/Delphi.h"
 
 #include <QDateTime>
 
@@ -305,7 +306,7 @@ QVariant evaluateCall(const ExpressionNode& node, ExpressionContext& context)
     };
     const QString& name = node.name;
     if (name == u"IIF") return isTrue(arg(0)) ? arg(1) : arg(2);
-    if (name == u"FORMATFLOAT") return formatFloat(arg(0).toString(), numberOf(arg(1)));
+    if (name == u"FORMATFLOAT") return text::FormatFloat(arg(0).toString(), numberOf(arg(1)));
     if (name == u"FORMATDATETIME") return formatDateTime(arg(0).toString(), arg(1));
     if (name == u"FORMAT") return formatPercent(arg(0).toString(), arg(1));
     if (name == u"TRIM") return arg(0).toString().trimmed();

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
 
 #include <algorithm>
 #include <unordered_map>
@@ -81,7 +83,15 @@ public:
         return state.dataset->value(state.row, index);
     }
 
-    QVariant variableValue(const QString& name) override { return report_.variable(name); }
+    // [Date] and [Time] are the engine's own unless the code or the template gives a value.
+    QVariant variableValue(const QString& name) override
+    {
+        const QVariant value = report_.variable(name);
+        if (value.isValid()) return value;
+        if (name.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) return QDate::currentDate();
+        if (name.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return QTime::currentTime();
+        return value;
+    }
 
     QVariant specialValue(const QString& name) override
     {
@@ -738,9 +748,10 @@ void Report::setTemplate(ReportTemplate tpl)
 
 void Report::saveToFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(writeTemplate(template_)) < 0 || !file.flush())
+    // Written aside and renamed over the old file, so a failed save leaves the template as it was.
+    const QByteArray xml = writeTemplate(template_);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
         throw ReportError(QStringLiteral("No es posible guardar la plantilla %1: %2")
                               .arg(path, file.errorString()));
 }
@@ -769,13 +780,10 @@ QVariant Report::variable(const QString& name) const
 void Report::setDataset(const QString& name, ReportDataset* dataset)
 {
     const QString key = name.toLower();
-    if (dataset) {
+    if (dataset)
         datasets_.insert(key, dataset);
-        datasetNames_.insert(key, name);
-    } else {
+    else
         datasets_.remove(key);
-        datasetNames_.remove(key);
-    }
 }
 
 ReportDataset* Report::dataset(const QString& name) const

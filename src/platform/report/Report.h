@@ -65,7 +65,6 @@ private:
     QString fileName_;
     QHash<QString, QVariant> variables_;      // by lower-case name
     QHash<QString, ReportDataset*> datasets_; // by lower-case name
-    QHash<QString, QString> datasetNames_;    // lower-case -> as given
     PreparedReport prepared_;
     QString printerName_;
     int copies_ = 1;

@@ -9,6 +9,16 @@
 
 namespace zant::report {
 
+namespace {
+
+QVariant cell(const QList<QVariantList>& rows, int row, int field)
+{
+    if (row < 0 || row >= rows.size() || field < 0 || field >= rows[row].size()) return {};
+    return rows[row][field];
+}
+
+} // namespace
+
 int ReportDataset::fieldIndex(const QString& name) const
 {
     const QStringList names = fieldNames();
@@ -24,8 +34,7 @@ MemoryDataset::MemoryDataset(QStringList fields, QList<QVariantList> rows)
 
 QVariant MemoryDataset::value(int row, int field) const
 {
-    if (row < 0 || row >= rows_.size() || field < 0 || field >= rows_[row].size()) return {};
-    return rows_[row][field];
+    return cell(rows_, row, field);
 }
 
 SqlDataset::SqlDataset(QString connectionName, QString statement, QVariantMap parameters)
@@ -70,8 +79,7 @@ void SqlDataset::open()
 
 QVariant SqlDataset::value(int row, int field) const
 {
-    if (row < 0 || row >= rows_.size() || field < 0 || field >= rows_[row].size()) return {};
-    return rows_[row][field];
+    return cell(rows_, row, field);
 }
 
 } // namespace zant::report

@@ -3,6 +3,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -237,10 +238,10 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title,
                         css += QStringLiteral("border-%1:%2 solid %3;")
                                    .arg(QLatin1String(name), mm(item.penWidth), cssColor(item.penColor));
                 };
-                side(1, "left");
-                side(2, "top");
-                side(4, "right");
-                side(8, "bottom");
+                side(FrameLeft, "left");
+                side(FrameTop, "top");
+                side(FrameRight, "right");
+                side(FrameBottom, "bottom");
                 if (item.style) {
                     const TextStyle& s = *item.style;
                     css += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;padding:0 %4;")

@@ -35,16 +35,27 @@ void ReportPreview::showPages(const PreparedReport* pages)
 
 double ReportPreview::pixelsPerMm() const { return zoom_ * logicalDpiY() / 25.4; }
 
-QRect ReportPreview::pageRect(int index) const
+void ReportPreview::layOutPages()
 {
+    pageBoxes_.clear();
+    widestPage_ = 0;
     const double scale = pixelsPerMm();
     int top = PageGap;
-    for (int i = 0; i < index; ++i) top += qRound(pages_->pages[i].size.height() * scale) + PageGap;
-    const QSizeF size = pages_->pages[index].size * scale;
-    int width = 0;
-    for (const auto& page : pages_->pages) width = std::max(width, qRound(page.size.width() * scale));
-    const int left = PageGap + (std::max(width, viewport()->width() - 2 * PageGap) - qRound(size.width())) / 2;
-    return QRect(left, top, qRound(size.width()), qRound(size.height()));
+    for (int i = 0; i < pageCount(); ++i) {
+        const QSizeF size = pages_->pages[i].size * scale;
+        pageBoxes_.emplace_back(0, top, qRound(size.width()), qRound(size.height()));
+        top += pageBoxes_.back().height() + PageGap;
+        widestPage_ = std::max(widestPage_, pageBoxes_.back().width());
+    }
+}
+
+QRect ReportPreview::pageRect(int index) const
+{
+    // Pages replaced without a new showing are laid out at the next one.
+    if (index < 0 || index >= int(pageBoxes_.size())) return {};
+    const QRect& box = pageBoxes_[std::size_t(index)];
+    const int left = PageGap + (std::max(widestPage_, viewport()->width() - 2 * PageGap) - box.width()) / 2;
+    return box.translated(left, 0);
 }
 
 void ReportPreview::setZoom(double zoom)
@@ -161,6 +172,7 @@ void ReportPreview::scrollContentsBy(int, int)
 
 void ReportPreview::updateScrollBars()
 {
+    layOutPages();
     int width = 0, height = PageGap;
     if (pageCount()) {
         const QRect last = pageRect(pageCount() - 1);

@@ -52,6 +52,9 @@ protected:
 private:
     double pixelsPerMm() const;
     QRect pageRect(int index) const; // content coordinates
+    // Page tops and sizes in pixels at the zoom, worked out once per showing, zoom or resize
+    // instead of at every page of every paint and scroll.
+    void layOutPages();
     void updateScrollBars();
     void updateCurrentPage();
     void ensureVisibleTop(int contentY);
@@ -62,6 +65,8 @@ private:
     int matchPage_ = -1;
     std::size_t matchItem_ = 0;
     QRectF matchRect_;
+    std::vector<QRect> pageBoxes_; // left 0
+    int widestPage_ = 0;
 };
 
 } // namespace zant::report

@@ -362,7 +362,6 @@ private:
     void writeBand(const char* element, const Band* band)
     {
         if (!band) return;
-        const Band defaults;
         xml_.writeStartElement(QLatin1String(element));
         attr("name", band->name);
         xml_.writeAttribute(QStringLiteral("height"), number(band->height));

@@ -1,5 +1,6 @@
 #include "platform/report/ValueFormat.h"
 
+#include "platform/db/DbValues.h"
 #include "platform/report/Expression.h"
 #include "platform/text/Delphi.h"
 
@@ -21,13 +22,11 @@ std::optional<QDateTime> dateTimeOf(const QVariant& value)
     case QMetaType::QTime:
         return QDateTime(QDate(1899, 12, 30), value.toTime());
     case QMetaType::QString: {
-        const QString text = value.toString();
+        // Only the exact stored forms: other texts that merely start with a date stay texts.
         static const QRegularExpression stored(
             QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
-        if (!stored.match(text).hasMatch()) return std::nullopt;
-        const QDateTime parsed = text.size() == 10
-                                     ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay()
-                                     : QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!stored.match(value.toString()).hasMatch()) return std::nullopt;
+        const QDateTime parsed = db::readDateTime(value);
         if (!parsed.isValid()) return std::nullopt;
         return parsed;
     }
@@ -42,8 +41,6 @@ bool isNumberPattern(const QString& format)
 }
 
 } // namespace
-
-QString formatFloat(const QString& pattern, double value) { return text::FormatFloat(pattern, value); }
 
 QString formatDateTime(const QString& pattern, const QVariant& value)
 {
@@ -89,6 +86,7 @@ QString formatValue(const QVariant& value, const QString& format)
     if (when && (format.isEmpty() || !isNumberPattern(format))) {
         if (!format.isEmpty()) return text::FormatDateTime(format, *when);
         if (value.typeId() == QMetaType::QString) return value.toString();
+        if (value.typeId() == QMetaType::QTime) return text::FormatDateTime(QStringLiteral("hh:nn:ss"), *when);
         return text::FormatDateTime(when->time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
                                                                  : QStringLiteral("dd/mm/yyyy hh:nn:ss"),
                                     *when);

@@ -10,11 +10,10 @@ namespace zant::report {
 //  - dates and times (also texts stored as "yyyy-MM-dd HH:mm:ss") take FormatDateTime patterns
 //    with Spanish names ('dd/mmm/yyyy');
 //  - numbers take FormatFloat patterns ('0.00', '#,##0.00');
-//  - without a format, numbers show as FloatToStr and dates as dd/mm/yyyy (with the time when it
-//    is not midnight); texts stay as they are.
+//  - without a format, numbers show as FloatToStr, dates as dd/mm/yyyy (with the time when it
+//    is not midnight) and times as hh:nn:ss; texts stay as they are.
 QString formatValue(const QVariant& value, const QString& format);
 
-QString formatFloat(const QString& pattern, double value);
 QString formatDateTime(const QString& pattern, const QVariant& value);
 // Format('%m'/'%n') for one argument.
 QString formatPercent(const QString& pattern, const QVariant& value);

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace zant::ui {
 
 namespace {
@@ -17,13 +19,20 @@ DialogAnswer ask(const DialogRequest& request)
     return dialogHandler().handle(request);
 }
 
-std::optional<DialogResult> escapeOf(Buttons buttons)
+// The first of the preferred buttons that the set shows.
+std::optional<DialogResult> firstShown(Buttons buttons,
+                                       std::initializer_list<DialogResult> preferred)
 {
     const QList<DialogResult> shown = buttonList(buttons);
-    for (DialogResult b : {DialogResult::Cancel, DialogResult::No, DialogResult::Ok})
+    for (DialogResult b : preferred)
         if (shown.contains(b))
             return b;
     return std::nullopt;
+}
+
+std::optional<DialogResult> escapeOf(Buttons buttons)
+{
+    return firstShown(buttons, {DialogResult::Cancel, DialogResult::No, DialogResult::Ok});
 }
 
 DialogResult showBox(const QString& text, const QString& caption, MessageKind kind, Buttons buttons,
@@ -142,11 +151,8 @@ QString applicationTitle()
 
 DialogResult safeAnswer(Buttons buttons)
 {
-    const QList<DialogResult> shown = buttonList(buttons);
-    for (DialogResult b : {DialogResult::Cancel, DialogResult::No, DialogResult::Abort})
-        if (shown.contains(b))
-            return b;
-    return shown.first();
+    return firstShown(buttons, {DialogResult::Cancel, DialogResult::No, DialogResult::Abort})
+        .value_or(buttonList(buttons).first());
 }
 
 void ShowMessage(const QString& text)
@@ -157,14 +163,9 @@ void ShowMessage(const QString& text)
 DialogResult MessageDlg(const QString& text, MessageKind kind, Buttons buttons,
                         std::optional<DialogResult> defaultButton, QWidget* parent)
 {
-    const QList<DialogResult> shown = buttonList(buttons);
-    DialogResult delphiDefault = shown.first();
-    for (DialogResult b : {DialogResult::Ok, DialogResult::Yes, DialogResult::Retry}) {
-        if (shown.contains(b)) {
-            delphiDefault = b;
-            break;
-        }
-    }
+    const DialogResult delphiDefault =
+        firstShown(buttons, {DialogResult::Ok, DialogResult::Yes, DialogResult::Retry})
+            .value_or(buttonList(buttons).first());
     return showBox(text, kindCaption(kind), kind, buttons, defaultButton.value_or(delphiDefault),
                    parent);
 }

@@ -52,6 +52,12 @@ const StyleColours* findStyle(const QString& name)
     return nullptr;
 }
 
+const StyleColours& styleOrFallback(const QString& name)
+{
+    const StyleColours* s = findStyle(name);
+    return s ? *s : *findStyle(QLatin1String(fallbackStyle));
+}
+
 QColor mix(const QColor& a, const QColor& b, double towardB)
 {
     const auto channel = [towardB](int x, int y) { return int(x + (y - x) * towardB + 0.5); };
@@ -136,23 +142,20 @@ QStringList styleNames()
 
 QPalette stylePalette(const QString& name)
 {
-    const StyleColours* s = findStyle(name);
-    return paletteOf(s ? *s : *findStyle(QLatin1String(fallbackStyle)));
+    return paletteOf(styleOrFallback(name));
 }
 
 TileColours styleTileColours(const QString& name)
 {
-    const StyleColours* s = findStyle(name);
-    const StyleColours& c = s ? *s : *findStyle(QLatin1String(fallbackStyle));
+    const StyleColours& c = styleOrFallback(name);
     const QColor window(c.window), accent(c.accent);
     return {window, mix(window, accent, 0.2), mix(window, accent, 0.4)};
 }
 
 bool applyStyle(const QString& name)
 {
-    const StyleColours* s = findStyle(name);
-    applyColours(s ? *s : *findStyle(QLatin1String(fallbackStyle)));
-    return s != nullptr;
+    applyColours(styleOrFallback(name));
+    return findStyle(name) != nullptr;
 }
 
 QString currentStyle()

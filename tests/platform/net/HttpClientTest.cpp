@@ -1,6 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "support/FakeHttpServer.h"
-#include "support/QtPrinters.h"
+#include "support/QtPrinting.h"
 #include "support/TestCertificates.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "platform/net/MimeWriter.h"
 #include "support/MimeReader.h"
-#include "support/QtPrinters.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "platform/net/SmtpClient.h"
 #include "support/FakeSmtpServer.h"
-#include "support/QtPrinters.h"
+#include "support/QtPrinting.h"
 #include "support/TestCertificates.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace zant::net;
@@ -281,6 +282,27 @@ TEST(SmtpUrl, Port465SpeaksTlsFromTheStart)
         QString error;
         EXPECT_TRUE(smtpUrl(account, &error).startsWith(c.prefix)) << c.port;
         EXPECT_TRUE(error.isEmpty());
+    }
+}
+
+TEST(ComposeMail, TheDateIsInEnglishWithTheOffsetOfItsZone)
+{
+    const struct
+    {
+        QDateTime date;
+        QByteArray header;
+    } cases[] = {
+        {QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3), QTimeZone(-6 * 3600)),
+         "Date: Tue, 05 Mar 2024 09:07:03 -0600"},
+        {QDateTime(QDate(2023, 12, 31), QTime(23, 59, 0), QTimeZone(5 * 3600 + 30 * 60)),
+         "Date: Sun, 31 Dec 2023 23:59:00 +0530"},
+    };
+    for (const auto& c : cases) {
+        MailMessage message = simpleMessage();
+        message.date = c.date;
+        QByteArray wire;
+        ASSERT_TRUE(composeMail(message, &wire).isEmpty());
+        EXPECT_TRUE(wire.startsWith(c.header + "\r\n")) << wire.left(60).toStdString();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -201,6 +203,31 @@ TEST(ReportLayout, DottedFieldNamesAndVariablesSetBeforeOrAfterLoading)
     report.prepare();
 
     EXPECT_EQ(allTexts(report.prepared()), (QStringList{"Usuario: Todos Centro", "Juan / Abarrotes / 3"}));
+}
+
+TEST(ReportLayout, DateAndTimeAreTodayAndNowUnlessTheCodeGivesThem)
+{
+    const QByteArray xml = reportXml(R"(
+        <ReportTitle height="10">
+          <Text left="0" top="0" width="60" height="5">[Date]</Text>
+          <Text left="60" top="0" width="60" height="5">[Time]</Text>
+        </ReportTitle>
+    )");
+    Report report;
+    report.loadFromData(xml);
+    const QString before = QDate::currentDate().toString("dd/MM/yyyy");
+    report.prepare();
+    const QString after = QDate::currentDate().toString("dd/MM/yyyy");
+    const QStringList texts = allTexts(report.prepared());
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0] == before || texts[0] == after) << texts[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(texts[1]).hasMatch())
+        << texts[1].toStdString();
+
+    report.setVariable("Date", "15/01/2024");
+    report.setVariable("Time", "08:30");
+    report.prepare();
+    EXPECT_EQ(allTexts(report.prepared()), (QStringList{"15/01/2024", "08:30"}));
 }
 
 TEST(ReportLayout, ExpressionsRulesAndFunctions)
