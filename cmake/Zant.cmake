@@ -32,7 +32,3 @@ function(zant_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-if(CCACHE_PROGRAM)
-    # ccache must be told that precompiled headers are safe to reuse.
-    set(ENV{CCACHE_SLOPPINESS} "pch_defines,time_macros,include_file_mtime,include_file_ctime")
-endif()
