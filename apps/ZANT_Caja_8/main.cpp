@@ -1,9 +1,14 @@
 #include "core/Inicio.h"
+#include "products/RegistroProductos.h"
+#include "reports/RegistroReportes.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication aplicacion(argc, argv);
+    // Each shop folder brings its windows and steps before the main window exists.
+    zant::products::RegistrarProductos();
+    zant::reports::RegistrarReportes();
     return EjecutarZantCaja(aplicacion);
 }

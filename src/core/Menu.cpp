@@ -6,8 +6,8 @@
 #include "core/Mensaje.h"
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
+#include "core/RegistroDeVentanas.h"
 #include "core/ShortCuts.h"
-#include "products/AutorizacionesTraspasos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/files/InstallRoot.h"
@@ -673,7 +673,7 @@ void TFrmMenu::AbrirMenu()
     if (FrmAyuda)
         FrmAyuda->raise();
     setFocus();
-    products::CrearAvisosTraspasos();
+    core::EjecutarPasosAlAbrirMenu();
     CargarAvisosNuevos();
     TMCargaAvisosNuevos->start();
     BuscaAvisosNuevos();
@@ -1004,17 +1004,24 @@ void TFrmMenu::Button31Click()
         productos->trigger();
 }
 
-void TFrmMenu::BtnAutorizarClick()
+bool TFrmMenu::autorizarAvisoSeleccionado()
 {
     TFraMensaje* mensaje = mensajeSeleccionado();
-    if (mensaje && products::AutorizarTraspaso(mensaje->Tag1.toInt()))
+    if (!mensaje)
+        return false;
+    const auto autorizar = core::AutorizacionDeAvisoRegistrada(mensaje->Tipo);
+    return autorizar && autorizar(mensaje->Tag1.toInt());
+}
+
+void TFrmMenu::BtnAutorizarClick()
+{
+    if (autorizarAvisoSeleccionado())
         mostrarAutorizado(true, BtnAutorizar, ImgAutorizado, LblAutorizado);
 }
 
 void TFrmMenu::BtnAutorizarComprasClick()
 {
-    TFraMensaje* mensaje = mensajeSeleccionado();
-    if (mensaje && products::AutorizarCompra(mensaje->Tag1.toInt()))
+    if (autorizarAvisoSeleccionado())
         mostrarAutorizado(true, BtnAutorizarCompras, ImgAutorizadoCompras, LblAutorizadoCompras);
 }
 

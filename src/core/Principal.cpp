@@ -9,11 +9,10 @@
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/RegistroNucleo.h"
 #include "core/ShortCuts.h"
 #include "core/PerfilRegional.h"
 #include "core/SplashScreen.h"
-#include "products/AvisoDelDia.h"
-#include "reports/ConfReportes.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -72,15 +71,6 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     , imgLst24_(core::ImgLst24())
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
-    // The preview and the e-mail dialog read the folders and the mail account from here.
-    setProveedorConfReportes([this] {
-        TConfReportes conf;
-        conf.RutaSistema = RutaSistema;
-        conf.RutaServerArchivos = RutaServerArchivos;
-        conf.Correo = {ConfCuenta,     ConfSMTPServer, ConfSMPTUser,
-                       ConfSMTPPass,   ConfSMTPPuerto, ConfUsarTLS};
-        return conf;
-    });
     setWindowTitle(QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
     setCentralWidget(MdiArea);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -94,7 +84,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     files::InstallSettings::registerDefaults({
         {QString::fromLatin1(ClaveProgramaSoporteRemoto), QString::fromLatin1(ProgramaSoporteRemotoPorOmision)},
     });
-    core::RegistrarVentanasDelSistema();
+    core::RegistrarNucleo();
     crearBarraSuperior();
     crearAcciones();
     crearAtajos();
@@ -118,7 +108,6 @@ TFrmPrincipal::~TFrmPrincipal()
 {
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
-    setProveedorConfReportes(nullptr);
     UsuarioActual.reset();
     Configuracion.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,
@@ -197,11 +186,7 @@ bool TFrmPrincipal::FormCreate()
         // The notices are a background step: start-up goes on without them.
     }
 
-    try {
-        products::AvisoExistenciasDelArranque();
-    } catch (const db::DbError& e) {
-        ui::ShowMessage(e.message());
-    }
+    core::EjecutarPasosDelArranque();
 
     FormatoMoneda = QStringLiteral("0.00");
     FormatoMonedaSQL = QStringLiteral("\"#,##0.00\"");
@@ -235,16 +220,6 @@ void TFrmPrincipal::aplicarImagenFondo(int id, const QString& valor)
     default:
         break;
     }
-}
-
-bool TFrmPrincipal::AvisoExistenciasDelDiaPendiente()
-{
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    if (hoy == Configuracion->UltimaFechaDeInicio->Dat(1)
-        || Configuracion->ConfAvisosInventarios->Dat(4) != QString::fromUtf8(FrecuenciaAlInicioDelDia))
-        return false;
-    Configuracion->UltimaFechaDeInicio->SetDat(1, hoy);
-    return true;
 }
 
 void TFrmPrincipal::establecerPasswordInicial()

@@ -101,11 +101,6 @@ public:
     QString FormatoMonedaSQL;
     int DesdeVentas = 0;
     bool cortecaja = false;
-    bool ConfOpen = false;
-    bool ComprasOpen = false;
-    bool FamiliasOpen = false;
-    bool ConfRecOpen = false;
-    bool ProveedoresOpen = false;
     bool ShortCutsVisibles = false;
     bool EnInicio = false;
     bool EnShortcuts = false;
@@ -134,9 +129,10 @@ public:
     // -1 while an activation changes the selected tab, so that the change brings nothing forward.
     int mdiChildrenTabsTag = 0;
 
-    // The daily stock notice is due: today ("dd-mm-yyyy") differs from the last start that ran it
-    // and the inventory notices are grouped "Al inicio del día". Stores today when it is due.
-    bool AvisoExistenciasDelDiaPendiente();
+    // The single-screen flags by the system's names (ConfOpen, ComprasOpen, FamiliasOpen,
+    // ConfRecOpen, ProveedoresOpen): set by the opening action, cleared by the screen as it closes.
+    bool PantallaUnicaAbierta(const QString& bandera) const { return pantallasUnicas_.value(bandera); }
+    void PonerPantallaUnicaAbierta(const QString& bandera, bool abierta) { pantallasUnicas_.insert(bandera, abierta); }
 
 protected:
     bool event(QEvent* evento) override;
@@ -154,9 +150,8 @@ private:
     void crearAtajos();
     void ejecutarAccion(QAction* accion);
     bool accionDisponible(QAction* accion) const;
-    std::function<void()> accionEspecial(const QString& nombre);
-    bool* banderaDePantallaUnica(const QString& nombre);
-    void abrirPantallaUnica(const QString& clase, bool& abierta);
+    std::function<void()> accionEspecial(const QString& nombre) const;
+    void abrirPantallaUnica(const QString& clase, const QString& bandera);
 
     int indiceDePestana(const QWidget* pantalla) const;
     QMdiSubWindow* subVentanaDe(const QWidget* pantalla) const;
@@ -183,6 +178,7 @@ private:
     int pestanaSeleccionada_ = -1;
     QHash<QString, QPointer<QWidget>> ultimaPantalla_; // newest instance per class
     bool esperandoCierre_ = false;
+    QHash<QString, bool> pantallasUnicas_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;

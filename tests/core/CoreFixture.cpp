@@ -2,6 +2,7 @@
 
 #include "core/Menu.h"
 #include "platform/files/InstallSettings.h"
+#include "support/RegistroDeCarpetas.h"
 
 #include <QDir>
 
@@ -10,6 +11,7 @@ namespace zant::test {
 void CoreFixture::SetUp()
 {
     InstallationFixture::SetUp();
+    RegistrarCarpetas();
     carpetaAnterior_ = QDir::currentPath();
     QDir::setCurrent(installation().root());
     installation().openMain(QStringLiteral("prueba"));

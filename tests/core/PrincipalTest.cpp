@@ -64,7 +64,7 @@ public:
     ~PantallaDeConfiguracion() override
     {
         if (FrmPrincipal)
-            FrmPrincipal->ConfOpen = false;
+            FrmPrincipal->PonerPantallaUnicaAbierta(QStringLiteral("ConfOpen"), false);
     }
 };
 
@@ -83,6 +83,10 @@ protected:
             core::RegistrarPantalla(clase, {});
         for (const auto& clase : dialogos_)
             core::RegistrarDialogo(clase, {});
+        for (const auto& accion : especiales_)
+            core::RegistrarAccionEspecial(accion, {});
+        for (const auto& accion : unicas_)
+            core::RegistrarPantallaUnica(accion, {});
     }
 
     void registrarPantalla(const QString& clase, const QString& caption)
@@ -98,6 +102,17 @@ protected:
     {
         core::RegistrarDialogo(clase, [] { return static_cast<QDialog*>(nullptr); });
         dialogos_.append(clase);
+    }
+
+    void registrarEspecial(const QString& accion, core::AccionEspecial ejecutar)
+    {
+        core::RegistrarAccionEspecial(accion, std::move(ejecutar));
+        especiales_.append(accion);
+    }
+    void registrarUnica(const QString& accion, const QString& bandera)
+    {
+        core::RegistrarPantallaUnica(accion, bandera);
+        unicas_.append(accion);
     }
 
     bool accionActiva(const char* nombre) { return principal->Accion(QString::fromLatin1(nombre))->isEnabled(); }
@@ -142,6 +157,8 @@ protected:
 private:
     QStringList pantallas_;
     QStringList dialogos_;
+    QStringList especiales_;
+    QStringList unicas_;
 };
 
 TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSelectedOne)
@@ -219,10 +236,12 @@ TEST_F(PrincipalTest, ClickingTheTabOfAMinimisedScreenRestoresIt)
 TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClosed)
 {
     registrar(QStringLiteral("TFrmConfiguracion"), [] { return new PantallaDeConfiguracion; });
+    registrarUnica(QStringLiteral("AcConfigGeneral"), QStringLiteral("ConfOpen"));
     ASSERT_TRUE(IniciarSesion());
+    const auto abiertaLaConfiguracion = [&] { return principal->PantallaUnicaAbierta(QStringLiteral("ConfOpen")); };
     auto* configuracion = principal->Accion(QStringLiteral("AcConfigGeneral"));
     configuracion->trigger();
-    ASSERT_TRUE(principal->ConfOpen);
+    ASSERT_TRUE(abiertaLaConfiguracion());
     QWidget* abierta = principal->MdiArea->activeSubWindow()->widget();
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
     ASSERT_NE(principal->MdiArea->activeSubWindow()->widget(), abierta);
@@ -234,11 +253,37 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
 
     abierta->close();
     liberarCerradas();
-    ASSERT_FALSE(principal->ConfOpen);
+    ASSERT_FALSE(abiertaLaConfiguracion());
     configuracion->trigger();
-    EXPECT_TRUE(principal->ConfOpen);
+    EXPECT_TRUE(abiertaLaConfiguracion());
     EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
     EXPECT_EQ(pestanas()->tabText(1), QStringLiteral("Configuración General"));
+}
+
+TEST_F(PrincipalTest, AFolderActionTurnsOnOnceEverythingItNeedsIsRegistered)
+{
+    ASSERT_TRUE(IniciarSesion());
+    EXPECT_FALSE(accionActiva("AcReimpresionVentas"));
+    EXPECT_FALSE(accionActiva("AcFamiliasyCategorias"));
+
+    int reimpresiones = 0;
+    registrarEspecial(QStringLiteral("AcReimpresionVentas"), [&] { ++reimpresiones; });
+    registrarPantalla(QStringLiteral("TFrmFamilias"), QStringLiteral("Catálogo de Familias"));
+    principal->AplicarPermisos();
+    EXPECT_TRUE(accionActiva("AcReimpresionVentas"));
+    EXPECT_FALSE(accionActiva("AcFamiliasyCategorias")) << "a single screen needs its flag as well";
+
+    registrarUnica(QStringLiteral("AcFamiliasyCategorias"), QStringLiteral("FamiliasOpen"));
+    principal->AplicarPermisos();
+    ASSERT_TRUE(accionActiva("AcFamiliasyCategorias"));
+    principal->Accion(QStringLiteral("AcReimpresionVentas"))->trigger();
+    EXPECT_EQ(reimpresiones, 1);
+    auto* familias = principal->Accion(QStringLiteral("AcFamiliasyCategorias"));
+    familias->trigger();
+    familias->trigger();
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(principal->PantallaUnicaAbierta(QStringLiteral("FamiliasOpen")));
+    EXPECT_FALSE(principal->PantallaUnicaAbierta(QStringLiteral("ConfOpen")));
 }
 
 TEST(ImagenDePestanaTest, TheFirstRowThatBeginsTheCaptionWins)

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/files/NumberedLines.h"
 #include "platform/text/Locale.h"
+#include "products/AvisoDelDia.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
     ASSERT_TRUE(Arrancar());
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Dato1 FROM tbl_app_ConfiguracionV2 WHERE Id = 1")).toString(), hoy);
-    EXPECT_FALSE(principal->AvisoExistenciasDelDiaPendiente());
+    EXPECT_FALSE(products::AvisoExistenciasDelDiaPendiente());
 }
 
 // The special load rules and the rules that keep an earlier value.
