@@ -108,8 +108,8 @@ TFrmPrincipal::~TFrmPrincipal()
 {
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
-    UsuarioActual.reset();
-    Configuracion.reset();
+    sesion_.UsuarioActual.reset();
+    sesion_.Configuracion.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,
                                core::CnnAnexa, core::CnnEmpresa, core::CnnTemporal, core::CnnComTemporal})
         db::closeConnection(QString::fromLatin1(nombre));
@@ -117,28 +117,28 @@ TFrmPrincipal::~TFrmPrincipal()
 
 bool TFrmPrincipal::FormCreate()
 {
-    VersionSoft = QStringLiteral("8.0");
+    sesion_.VersionSoft = QStringLiteral("8.0");
     PrimeraVez = false;
     FechaGuardada = QDate::currentDate();
     AvanceInicio(QStringLiteral("Realizando Conexión con la base de datos..."));
     Herramientas->hide();
 
     try {
-        Memo2 = files::readNumberedLines(QDir::current().filePath(QStringLiteral("BaseDeDatos.ini")));
-        if (Memo2.size() < 2)
+        sesion_.Memo2 = files::readNumberedLines(QDir::current().filePath(QStringLiteral("BaseDeDatos.ini")));
+        if (sesion_.Memo2.size() < 2)
             throw files::FileError(QStringLiteral("BaseDeDatos.ini"));
         // A folder text without its closing separator glues the file names to the folder's last
         // name, and those files do not open.
-        const QString carpeta = files::mapWindowsPath(Memo2.at(0));
+        const QString carpeta = files::mapWindowsPath(sesion_.Memo2.at(0));
         if (DataModule1)
             DataModule1->RutaBaseDeDatos = carpeta;
-        RutaServer = carpeta;
-        TipoConn = Memo2.at(1);
-        RutaServerArchivos = carpeta;
+        sesion_.RutaServer = carpeta;
+        sesion_.TipoConn = sesion_.Memo2.at(1);
+        sesion_.RutaServerArchivos = carpeta;
         core::ApuntarConexion(core::CnnPrincipal, carpeta + QStringLiteral("ZANT_Caja.mdb"), core::TipoBase::Principal);
-        core::ApuntarConexion(core::CnnComplementaria, RutaServer + QStringLiteral("ZANT_Com_Caja.mdb"),
+        core::ApuntarConexion(core::CnnComplementaria, sesion_.RutaServer + QStringLiteral("ZANT_Com_Caja.mdb"),
                               core::TipoBase::Complementaria);
-        core::ApuntarConexion(core::CnnAnexa, RutaServer + QStringLiteral("ZANT_Ane_Caja.mdb"), core::TipoBase::Anexa);
+        core::ApuntarConexion(core::CnnAnexa, sesion_.RutaServer + QStringLiteral("ZANT_Ane_Caja.mdb"), core::TipoBase::Anexa);
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
         return false;
@@ -154,7 +154,7 @@ bool TFrmPrincipal::FormCreate()
 
     try {
         establecerPasswordInicial();
-        Configuracion = std::make_unique<TSistema>();
+        sesion_.Configuracion = std::make_unique<TSistema>();
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
         return false;
@@ -188,21 +188,21 @@ bool TFrmPrincipal::FormCreate()
 
     core::EjecutarPasosDelArranque();
 
-    FormatoMoneda = QStringLiteral("0.00");
-    FormatoMonedaSQL = QStringLiteral("\"#,##0.00\"");
+    sesion_.FormatoMoneda = QStringLiteral("0.00");
+    sesion_.FormatoMonedaSQL = QStringLiteral("\"#,##0.00\"");
     return true;
 }
 
 void TFrmPrincipal::CargarConf()
 {
-    ConfImpresora = 1;
-    core::CargarConfiguracion(*this, core::Conexion(core::CnnPrincipal), core::ConfiguracionesGlobales(),
+    sesion_.ConfImpresora = 1;
+    core::CargarConfiguracion(sesion_, core::Conexion(core::CnnPrincipal), core::ConfiguracionesGlobales(),
                               [this](int id, const QString& valor) { aplicarImagenFondo(id, valor); });
 }
 
 void TFrmPrincipal::CargarConfLocal()
 {
-    core::CargarConfiguracion(*this, core::Conexion(core::CnnEstacion), core::ConfiguracionesLocales(), {});
+    core::CargarConfiguracion(sesion_, core::Conexion(core::CnnEstacion), core::ConfiguracionesLocales(), {});
 }
 
 void TFrmPrincipal::aplicarImagenFondo(int id, const QString& valor)

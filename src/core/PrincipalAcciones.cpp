@@ -167,7 +167,7 @@ std::function<void()> TFrmPrincipal::accionEspecial(const QString& nombre) const
 void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& bandera)
 {
     // A screen gone without clearing its flag would otherwise never open again.
-    if (PantallaUnicaAbierta(bandera)) {
+    if (sesion_.PantallaUnicaAbierta(bandera)) {
         if (QWidget* pantalla = ultimaPantalla_.value(clase)) {
             if (auto* subVentana = subVentanaDe(pantalla))
                 MdiArea->setActiveSubWindow(subVentana);
@@ -176,7 +176,7 @@ void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& band
         }
     }
     if (AbrirPantallaDeClase(clase))
-        PonerPantallaUnicaAbierta(bandera, true);
+        sesion_.PonerPantallaUnicaAbierta(bandera, true);
 }
 
 QWidget* TFrmPrincipal::AbrirPantallaDeClase(const QString& clase)
@@ -215,7 +215,7 @@ void TFrmPrincipal::seleccionarFondo()
         return;
     db::exec(core::Conexion(core::CnnPrincipal),
              QStringLiteral("UPDATE tbl_app_usuarios SET FondoPantalla = :ruta WHERE Id = :usuario"),
-             {{QStringLiteral("ruta"), *ruta}, {QStringLiteral("usuario"), ConfUsuario}});
+             {{QStringLiteral("ruta"), *ruta}, {QStringLiteral("usuario"), sesion_.ConfUsuario}});
     cargarFondoPantalla(*ruta);
     showMaximized();
 }
@@ -248,7 +248,7 @@ bool TFrmPrincipal::Activado(int Modulo)
     return db::scalar(core::Conexion(core::CnnPrincipal),
                       QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
                                      "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
-                      {{QStringLiteral("usuario"), ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
+                      {{QStringLiteral("usuario"), sesion_.ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
         .isValid();
 }
 
@@ -259,7 +259,7 @@ void TFrmPrincipal::AplicarPermisos()
     auto permisos = db::exec(core::Conexion(core::CnnPrincipal),
                              QStringLiteral("SELECT Modulo FROM tbl_app_permisos "
                                             "WHERE Usuario = :usuario AND Modulo IS NOT NULL"),
-                             {{QStringLiteral("usuario"), ConfUsuario}});
+                             {{QStringLiteral("usuario"), sesion_.ConfUsuario}});
     while (permisos.next())
         modulos.insert(permisos.value(0).toInt());
     for (const auto& regla : core::ReglasDePermisos()) {
@@ -268,7 +268,7 @@ void TFrmPrincipal::AplicarPermisos()
             continue;
         const bool concedida = modulos.contains(regla.Modulo)
                                && (regla.Modulo2 == 0 || modulos.contains(regla.Modulo2))
-                               && !(regla.SoloEmpresaPrincipal && Multiempresa);
+                               && !(regla.SoloEmpresaPrincipal && sesion_.Multiempresa);
         accion->setEnabled(concedida && accionDisponible(accion));
     }
 }

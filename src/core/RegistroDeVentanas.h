@@ -54,7 +54,7 @@ AccionEspecial AccionEspecialRegistrada(const QString& accion);
 // An action of kind PantallaUnica keeps one copy of its screen: while the session's flag of that
 // name (the system's ConfOpen, FamiliasOpen, ...) is set it brings the open screen forward, else
 // it opens one and sets the flag. The screen clears it when it closes
-// (Sesion().PonerPantallaUnicaAbierta(bandera, false)). An empty name removes the registration.
+// (core::PantallaUnicaCerrada(bandera)). An empty name removes the registration.
 void RegistrarPantallaUnica(const QString& accion, const QString& bandera);
 // Empty when the action has no flag.
 QString BanderaDePantallaUnica(const QString& accion);

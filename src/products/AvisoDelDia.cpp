@@ -1,7 +1,7 @@
 #include "products/AvisoDelDia.h"
 
 #include "core/ConfAvisos.h"
-#include "core/Principal.h"
+#include "core/Sesion.h"
 #include "products/ZANT_Producto.h"
 
 #include <QDate>
@@ -10,9 +10,9 @@ namespace zant::products {
 
 bool AvisoExistenciasDelDiaPendiente()
 {
-    if (!FrmPrincipal || !FrmPrincipal->Configuracion)
+    if (!core::Sesion().Configuracion)
         return false;
-    TSistema& configuracion = *FrmPrincipal->Configuracion;
+    TSistema& configuracion = *core::Sesion().Configuracion;
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     if (hoy == configuracion.UltimaFechaDeInicio->Dat(1)
         || configuracion.ConfAvisosInventarios->Dat(4) != QString::fromUtf8(FrecuenciaAlInicioDelDia))

@@ -1,8 +1,6 @@
 #include "reports/RegistroReportes.h"
 
-#include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
-#include "reports/ConfReportes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
 
@@ -24,17 +22,6 @@ void RegistrarReportes()
                                          return ventana;
                                      },
                                      [] { setFrmEnviarCorreo(nullptr); }, false});
-    // The preview and the e-mail dialog read the folders and the mail account from here.
-    setProveedorConfReportes([] {
-        TConfReportes conf;
-        if (!FrmPrincipal)
-            return conf;
-        conf.RutaSistema = FrmPrincipal->RutaSistema;
-        conf.RutaServerArchivos = FrmPrincipal->RutaServerArchivos;
-        conf.Correo = {FrmPrincipal->ConfCuenta,   FrmPrincipal->ConfSMTPServer, FrmPrincipal->ConfSMPTUser,
-                       FrmPrincipal->ConfSMTPPass, FrmPrincipal->ConfSMTPPuerto, FrmPrincipal->ConfUsarTLS};
-        return conf;
-    });
 }
 
 } // namespace zant::reports

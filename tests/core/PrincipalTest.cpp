@@ -63,8 +63,7 @@ public:
     PantallaDeConfiguracion() : PantallaDePrueba(QStringLiteral("Configuración General")) {}
     ~PantallaDeConfiguracion() override
     {
-        if (FrmPrincipal)
-            FrmPrincipal->PonerPantallaUnicaAbierta(QStringLiteral("ConfOpen"), false);
+        core::PantallaUnicaCerrada(QStringLiteral("ConfOpen"));
     }
 };
 
@@ -151,7 +150,7 @@ protected:
         for (int modulo : modulos)
             EnPrincipal(QStringLiteral("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (2, :m)"),
                         {{QStringLiteral("m"), modulo}});
-        principal->ConfUsuario = 2;
+        core::Sesion().ConfUsuario = 2;
     }
 
 private:
@@ -238,7 +237,7 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
     registrar(QStringLiteral("TFrmConfiguracion"), [] { return new PantallaDeConfiguracion; });
     registrarUnica(QStringLiteral("AcConfigGeneral"), QStringLiteral("ConfOpen"));
     ASSERT_TRUE(IniciarSesion());
-    const auto abiertaLaConfiguracion = [&] { return principal->PantallaUnicaAbierta(QStringLiteral("ConfOpen")); };
+    const auto abiertaLaConfiguracion = [&] { return core::Sesion().PantallaUnicaAbierta(QStringLiteral("ConfOpen")); };
     auto* configuracion = principal->Accion(QStringLiteral("AcConfigGeneral"));
     configuracion->trigger();
     ASSERT_TRUE(abiertaLaConfiguracion());
@@ -282,8 +281,8 @@ TEST_F(PrincipalTest, AFolderActionTurnsOnOnceEverythingItNeedsIsRegistered)
     familias->trigger();
     familias->trigger();
     EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
-    EXPECT_TRUE(principal->PantallaUnicaAbierta(QStringLiteral("FamiliasOpen")));
-    EXPECT_FALSE(principal->PantallaUnicaAbierta(QStringLiteral("ConfOpen")));
+    EXPECT_TRUE(core::Sesion().PantallaUnicaAbierta(QStringLiteral("FamiliasOpen")));
+    EXPECT_FALSE(core::Sesion().PantallaUnicaAbierta(QStringLiteral("ConfOpen")));
 }
 
 TEST(ImagenDePestanaTest, TheFirstRowThatBeginsTheCaptionWins)
@@ -329,7 +328,7 @@ TEST_F(PrincipalTest, PermissionsFollowTheGrantsOfTheCurrentUser)
     for (const auto& caso : casos) {
         EnPrincipal(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 2"));
         concederAlUsuario2(caso.modulos);
-        principal->Multiempresa = caso.multiempresa;
+        core::Sesion().Multiempresa = caso.multiempresa;
         principal->AplicarPermisos();
         for (const auto& [accion, activa] : caso.esperado)
             EXPECT_EQ(accionActiva(accion), activa) << accion << " con " << caso.modulos.size() << " módulos";
@@ -349,7 +348,7 @@ TEST_F(PrincipalTest, AUserWithoutGrantsKeepsOnlyTheUngovernedActions)
     EXPECT_FALSE(accionActiva("AcCambiarUsuario"));
 
     // Every grant still leaves an action whose screen does not exist disabled.
-    principal->ConfUsuario = 1;
+    core::Sesion().ConfUsuario = 1;
     principal->AplicarPermisos();
     EXPECT_TRUE(accionActiva("AcVentas"));
     EXPECT_FALSE(accionActiva("AcCorteCaja"));
