@@ -6,6 +6,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -92,6 +93,10 @@ public:
     bool SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion,
                                      TTipoSeleccion TipoSeleccion = TTipoSeleccion::ZTT_Id,
                                      TPerfilesDeCampos PerfilCampos = TPerfilesDeCampos::ZTP_GuardarVenta);
+
+    // Loads the columns of a product row read by another statement (the finder's results), as a
+    // lookup loads them, so that its prices follow the same rules as a sale line's.
+    void CargarRenglon(const QSqlRecord& renglon);
 
     // Unit price with taxes less the discount, of a price level (dollars turned into pesos) or
     // of a given price in pesos. Percentages: 16 means 16 %.
