@@ -752,6 +752,21 @@ CREATE INDEX IX_productos_CodigoDeBarras ON tbl_app_productos (CodigoDeBarras);
 CREATE INDEX IX_productos_CodigoProveedor ON tbl_app_productos (CodigoProveedor);
 CREATE INDEX IX_productos_Nombre ON tbl_app_productos (Nombre);
 
+-- The finder's "contains" search on the name reads the trigrams of the names instead of scanning
+-- the catalogue. The triggers keep it in step with every write of a product, whoever makes it.
+CREATE VIRTUAL TABLE tbl_app_productos_nombres USING fts5(
+    Nombre, content = 'tbl_app_productos', content_rowid = 'Id', tokenize = 'trigram');
+CREATE TRIGGER TR_productos_nombres_alta AFTER INSERT ON tbl_app_productos BEGIN
+    INSERT INTO tbl_app_productos_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+CREATE TRIGGER TR_productos_nombres_baja AFTER DELETE ON tbl_app_productos BEGIN
+    INSERT INTO tbl_app_productos_nombres (tbl_app_productos_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+END;
+CREATE TRIGGER TR_productos_nombres_cambio AFTER UPDATE OF Id, Nombre ON tbl_app_productos BEGIN
+    INSERT INTO tbl_app_productos_nombres (tbl_app_productos_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+    INSERT INTO tbl_app_productos_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+
 -- The customer record.
 CREATE TABLE tbl_app_clientes (
     Id INTEGER PRIMARY KEY,

@@ -23,7 +23,10 @@ const QString ColumnasDeBusqueda = QStringLiteral(
     "A.MayoreoP5Cantidad, A.BasculaCompras, A.Dolares, B.Id AS IdFamilias, B.Nombre AS NombreFamilia, "
     "B.Porcentaje, B.PorcentajeMonedero, B.MostrarVenGra, A.PorcentajeGananciaP1, A.PorcentajeGananciaP2, "
     "A.PorcentajeGananciaP3, A.PorcentajeGananciaP4, A.PorcentajeGananciaP5, A.UnidadSAT, A.ClaveSAT\n"
-    "FROM tbl_app_productos AS A LEFT JOIN tbl_app_familias AS B ON B.Id = A.Familia\n");
+    "FROM %2tbl_app_productos AS A LEFT JOIN tbl_app_familias AS B ON B.Id = A.Familia\n");
+
+// The name index drives the read: the matching names first, then their products.
+const QString DesdeElIndiceDeNombres = QStringLiteral("tbl_app_productos_nombres AS N CROSS JOIN ");
 
 const QString ExistenciaPropia = QStringLiteral("A.Existencia");
 const QString ExistenciaDelAlmacen = QStringLiteral(
@@ -54,9 +57,17 @@ QList<QString> camposDePrecio()
 TSentencia BusquedaPorNombre(const TCriteriosPorNombre& c)
 {
     TSentencia s;
-    s.Sql = ColumnasDeBusqueda.arg(c.Almacen ? ExistenciaDelAlmacen : ExistenciaPropia);
+    // From three characters on, the name's trigrams find the candidates; the pattern keeps the
+    // exact meaning of "contains".
+    const bool porTrigramas = c.Nombre.size() >= 3;
+    s.Sql = ColumnasDeBusqueda.arg(c.Almacen ? ExistenciaDelAlmacen : ExistenciaPropia,
+                                   porTrigramas ? DesdeElIndiceDeNombres : QString());
     s.Sql += QStringLiteral("WHERE ") + contiene(QStringLiteral("A.Nombre"), QStringLiteral("nombre"));
     s.Parametros.insert(QStringLiteral("nombre"), db::likeContains(c.Nombre));
+    if (porTrigramas) {
+        s.Sql += QStringLiteral(" AND N.tbl_app_productos_nombres MATCH :trigramas AND A.Id = N.rowid");
+        s.Parametros.insert(QStringLiteral("trigramas"), FraseDeTrigramas(c.Nombre));
+    }
     if (c.Almacen)
         s.Parametros.insert(QStringLiteral("almacen"), *c.Almacen);
     if (!text::Trim(c.InfoExtra).isEmpty()) {
@@ -71,6 +82,13 @@ TSentencia BusquedaPorNombre(const TCriteriosPorNombre& c)
         s.Sql += SoloActivos;
     s.Sql += QStringLiteral("\nORDER BY A.Nombre");
     return s;
+}
+
+QString FraseDeTrigramas(const QString& texto)
+{
+    QString frase = texto;
+    frase.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + frase + u'"';
 }
 
 QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos)
@@ -102,7 +120,7 @@ QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritari
     QList<TSentencia> pasos;
     for (const QString& condicion : condiciones) {
         TSentencia s;
-        s.Sql = ColumnasDeBusqueda.arg(ExistenciaPropia) + QStringLiteral("WHERE ") + condicion;
+        s.Sql = ColumnasDeBusqueda.arg(ExistenciaPropia, QString()) + QStringLiteral("WHERE ") + condicion;
         if (soloActivos)
             s.Sql += SoloActivos;
         for (auto it = todos.cbegin(); it != todos.cend(); ++it)
@@ -115,7 +133,7 @@ QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritari
 
 TSentencia BusquedaPorId(int id)
 {
-    return {ColumnasDeBusqueda.arg(ExistenciaPropia) + QStringLiteral("WHERE A.Id = :id"),
+    return {ColumnasDeBusqueda.arg(ExistenciaPropia, QString()) + QStringLiteral("WHERE A.Id = :id"),
             {{QStringLiteral("id"), id}}};
 }
 
@@ -288,27 +306,38 @@ int TResultadoBusqueda::indiceDeCampo(const QString& campo) const
 void TResultadoBusqueda::leer(int cuantos)
 {
     const int leidas = iva_ ? plantilla_.count() - 5 : plantilla_.count();
-    TProducto producto;
-    QSqlRecord registro = consulta_.record();
     for (int n = 0; n < cuantos; ++n) {
         if (!consulta_.next()) {
             pendientes_ = false;
             consulta_.finish();
             return;
         }
+        // The price texts are worked out when a row is first shown or handed over.
         QVector<QVariant> renglon(plantilla_.count());
         for (int i = 0; i < leidas; ++i)
             renglon[i] = consulta_.value(i);
-        if (iva_) {
-            for (int i = 0; i < leidas; ++i)
-                registro.setValue(i, renglon[i]);
-            producto.CargarRenglon(registro);
-            for (int nivel = 0; nivel < 5; ++nivel)
-                renglon[leidas + nivel] =
-                    TextoDePrecio(producto.PrecioNeto(static_cast<TPrecios>(nivel), 0, *iva_));
-        }
         renglones_.append(std::move(renglon));
     }
+}
+
+bool TResultadoBusqueda::esPrecio(int campo) const
+{
+    return iva_ && campo >= plantilla_.count() - 5;
+}
+
+void TResultadoBusqueda::calcularPrecios(int fila) const
+{
+    QVector<QVariant>& renglon = renglones_[fila];
+    const int primera = plantilla_.count() - 5;
+    if (!iva_ || renglon[primera].isValid())
+        return;
+    QSqlRecord registro = plantilla_;
+    for (int i = 0; i < primera; ++i)
+        registro.setValue(i, renglon[i]);
+    TProducto producto;
+    producto.CargarRenglon(registro);
+    for (int nivel = 0; nivel < 5; ++nivel)
+        renglon[primera + nivel] = TextoDePrecio(producto.PrecioNeto(static_cast<TPrecios>(nivel), 0, *iva_));
 }
 
 void TResultadoBusqueda::LeerTodo()
@@ -343,6 +372,7 @@ QSqlRecord TResultadoBusqueda::Renglon(int fila) const
     QSqlRecord registro = plantilla_;
     if (fila < 0 || fila >= renglones_.size())
         return {};
+    calcularPrecios(fila);
     for (int i = 0; i < registro.count(); ++i)
         registro.setValue(i, renglones_[fila][i]);
     return registro;
@@ -353,6 +383,8 @@ QVariant TResultadoBusqueda::Valor(int fila, const QString& campo) const
     const int i = indiceDeCampo(campo);
     if (fila < 0 || fila >= renglones_.size() || i < 0)
         return {};
+    if (esPrecio(i))
+        calcularPrecios(fila);
     return renglones_[fila][i];
 }
 
@@ -381,7 +413,11 @@ QVariant TResultadoBusqueda::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const int i = indices_.value(index.column(), -1);
-        return i < 0 ? QString() : db::Field(renglones_[index.row()][i]).asString();
+        if (i < 0)
+            return QString();
+        if (esPrecio(i))
+            calcularPrecios(index.row());
+        return db::Field(renglones_[index.row()][i]).asString();
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnas_.value(index.column()).Alineacion);

@@ -47,6 +47,9 @@ struct TCriteriosDePartes
 
 // The rows of QBusqueda (tbl_app_productos with its family and the five price texts).
 TSentencia BusquedaPorNombre(const TCriteriosPorNombre& criterios);
+// The typed text as one phrase of the name index (its own quotes doubled): it matches the names
+// that contain the text.
+QString FraseDeTrigramas(const QString& texto);
 // Enter in the code box: the reads tried in turn until one finds rows.
 QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos);
 // The one product of a part chosen on the auto-parts tab.
@@ -115,13 +118,15 @@ public:
 
 private:
     void leer(int cuantos);
+    bool esPrecio(int campo) const;
+    void calcularPrecios(int fila) const;
     int indiceDeCampo(const QString& campo) const;
 
     QList<TColumna> columnas_;
     QList<int> indices_; // field index of each grid column, -1 when the rows lack it
     QSqlQuery consulta_;
     QSqlRecord plantilla_;
-    QVector<QVector<QVariant>> renglones_;
+    mutable QVector<QVector<QVariant>> renglones_; // price texts filled in when first read
     bool pendientes_ = false;
     std::optional<double> iva_;
 };
