@@ -31,6 +31,14 @@ void registrar(QHash<QString, Funcion>& registro, const QString& clase, Funcion 
         registro.remove(clase);
 }
 
+template <typename Funcion>
+QStringList clases(const QHash<QString, Funcion>& registro)
+{
+    QStringList nombres = registro.keys();
+    nombres.sort();
+    return nombres;
+}
+
 } // namespace
 
 void RegistrarPantalla(const QString& clase, FabricaDePantalla fabrica)
@@ -51,6 +59,16 @@ FabricaDePantalla PantallaRegistrada(const QString& clase)
 DialogoDelSistema DialogoRegistrado(const QString& clase)
 {
     return dialogos().value(clase);
+}
+
+QStringList PantallasRegistradas()
+{
+    return clases(pantallas());
+}
+
+QStringList DialogosRegistrados()
+{
+    return clases(dialogos());
 }
 
 void RegistrarVentanasDelSistema()

@@ -5,6 +5,7 @@
 // disabled, so nothing half-built can be run.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,10 @@ void RegistrarDialogo(const QString& clase, DialogoDelSistema dialogo);
 // Empty when the class is not registered.
 FabricaDePantalla PantallaRegistrada(const QString& clase);
 DialogoDelSistema DialogoRegistrado(const QString& clase);
+
+// The registered classes, sorted by name (the screen gallery shows each one).
+QStringList PantallasRegistradas();
+QStringList DialogosRegistrados();
 
 // The registrations of every screen and dialog class that exists; the main window calls it
 // once when it is created.
