@@ -4,6 +4,7 @@
 #include "core/Menu.h"
 #include "core/Principal.h"
 #include "core/ZANT_Configuracion.h"
+#include "core/Sesion.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -37,9 +38,9 @@ const QString FrecuenciaPorOmision = QString::fromUtf8(FrecuenciaAlInicioDelDia)
 
 TSistema& configuracion()
 {
-    if (!FrmPrincipal || !FrmPrincipal->Configuracion)
+    if (!core::HaySesion() || !core::Sesion().Configuracion)
         throw std::runtime_error("La configuración del sistema no está disponible");
-    return *FrmPrincipal->Configuracion;
+    return *core::Sesion().Configuracion;
 }
 
 // On one line: a form row gives a wrapped label the height of one line and cuts the rest, so

@@ -2,6 +2,7 @@
 
 #include "core/ConfApariencia.h"
 #include "core/Principal.h"
+#include "core/Sesion.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Styles.h"
@@ -119,9 +120,9 @@ QPushButton* TFrmEstilo::Boton(int numero) const
 
 void TFrmEstilo::Button1Click(int indice)
 {
-    if (!FrmPrincipal)
+    if (!core::HaySesion())
         return;
-    core::GuardarTema(FrmPrincipal->ConfUsuario, QString::fromUtf8(EstilosDisponibles()[indice].Nombre));
+    core::GuardarTema(core::Sesion().ConfUsuario, QString::fromUtf8(EstilosDisponibles()[indice].Nombre));
     ui::ShowMessage(MensajeEstiloGuardado);
 }
 

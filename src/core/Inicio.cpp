@@ -1,18 +1,10 @@
 #include "core/Inicio.h"
 
-#include "core/AcercaDe.h"
-#include "core/Ayuda.h"
-#include "core/ConfAvisos.h"
 #include "core/DataModule.h"
-#include "core/EsperaSubiendoDatos.h"
-#include "core/Estilo.h"
 #include "core/Login.h"
-#include "core/ManualesMultimedia.h"
-#include "core/Menu.h"
 #include "core/Principal.h"
+#include "core/RegistroDeVentanas.h"
 #include "core/SplashScreen.h"
-#include "reports/EnviarCorreo.h"
-#include "reports/ReportePers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Styles.h"
 
@@ -20,36 +12,48 @@
 
 #include <memory>
 
+namespace {
+
+// The system's start-up table shows this splash text after its twelfth window.
+constexpr int PrimeraVentanaTrasElAviso = 13;
+
+} // namespace
+
 FormulariosDelSistema::FormulariosDelSistema() = default;
 
 void FormulariosDelSistema::Crear()
 {
-    Login = std::make_unique<TFrmLogin>();
-    FrmLogin = Login.get();
-    FrmMenu = new TFrmMenu(FrmPrincipal);
-    Estilo = std::make_unique<TFrmEstilo>();
-    FrmEstilo = Estilo.get();
-    AcercaDe = std::make_unique<TFrmAcercaDe>();
-    FrmAcercaDe = AcercaDe.get();
-    AvanceInicio(QStringLiteral("Creando formularios del sistema..."));
-    Previsualizacion = std::make_unique<TFrmPrevisualizacion>();
-    setFrmPrevisualizacion(Previsualizacion.get());
-    EnviarCorreo = std::make_unique<TFrmEnviarCorreo>();
-    setFrmEnviarCorreo(EnviarCorreo.get());
-    ManualesMultimedia = std::make_unique<TFrmManualesMultimedia>();
-    FrmManualesMultimedia = ManualesMultimedia.get();
-    FrmAyuda = new TFrmAyuda(FrmPrincipal);
-    EsperaSubiendoDatos = std::make_unique<TFrmEsperaSubiendoDatos>();
-    FrmEsperaSubiendoDatos = EsperaSubiendoDatos.get();
-    ConfAvisos = std::make_unique<TFrmConfAvisos>();
-    FrmConfAvisos = ConfAvisos.get();
+    bool avisado = false;
+    for (const auto& registrada : zant::core::VentanasPrecreadas()) {
+        if (!avisado && registrada.Orden >= PrimeraVentanaTrasElAviso) {
+            AvanceInicio(QStringLiteral("Creando formularios del sistema..."));
+            avisado = true;
+        }
+        QWidget* ventana = registrada.Crear(FrmPrincipal);
+        creadas_.push_back({registrada.Clase, ventana, registrada.Olvidar, !registrada.HijaDelPrincipal});
+    }
+    if (!avisado)
+        AvanceInicio(QStringLiteral("Creando formularios del sistema..."));
+}
+
+QWidget* FormulariosDelSistema::Ventana(const QString& clase) const
+{
+    for (const auto& creada : creadas_) {
+        if (creada.clase == clase)
+            return creada.ventana;
+    }
+    return nullptr;
 }
 
 FormulariosDelSistema::~FormulariosDelSistema()
 {
-    setFrmEnviarCorreo(nullptr);
-    setFrmPrevisualizacion(nullptr);
-    FrmLogin = nullptr;
+    for (auto it = creadas_.rbegin(); it != creadas_.rend(); ++it) {
+        if (!it->propia)
+            continue;
+        if (it->olvidar)
+            it->olvidar();
+        delete it->ventana.data();
+    }
 }
 
 int EjecutarZantCaja(QApplication& aplicacion)
@@ -83,8 +87,9 @@ int EjecutarZantCaja(QApplication& aplicacion)
     FrmSplashScreen = nullptr;
     splash.reset();
 
-    if (zant::ui::showModal(formularios.Login.get()) != QDialog::Accepted)
-        return terminar(formularios.Login->TerminarPrograma ? 1 : 0);
+    TFrmLogin* login = FrmLogin;
+    if (zant::ui::showModal(login) != QDialog::Accepted)
+        return terminar(login->TerminarPrograma ? 1 : 0);
     principal->show();
     return terminar(aplicacion.exec());
 }

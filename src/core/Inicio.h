@@ -1,34 +1,40 @@
 #pragma once
 
-#include <memory>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
 
 class QApplication;
-class TFrmAcercaDe;
-class TFrmConfAvisos;
-class TFrmEnviarCorreo;
-class TFrmEsperaSubiendoDatos;
-class TFrmEstilo;
-class TFrmLogin;
-class TFrmManualesMultimedia;
-class TFrmPrevisualizacion;
 
-// The windows created at start-up, in the order the system gives, as their classes exist. The
-// windows kept over the main window (menu, help balloon) are its children and die with it; the
-// dialogs are held here. Needs the main window.
-struct FormulariosDelSistema
+// The windows created at start-up: every registered one (core::RegistrarVentanaPrecreada), in
+// the order of the system's start-up table. The windows kept over the main window (menu, help
+// balloon) are its children and die with it; the others are held here and freed in the reverse
+// order. Needs the main window.
+class FormulariosDelSistema
 {
-    std::unique_ptr<TFrmLogin> Login;
-    std::unique_ptr<TFrmEstilo> Estilo;
-    std::unique_ptr<TFrmAcercaDe> AcercaDe;
-    std::unique_ptr<TFrmPrevisualizacion> Previsualizacion;
-    std::unique_ptr<TFrmEnviarCorreo> EnviarCorreo;
-    std::unique_ptr<TFrmManualesMultimedia> ManualesMultimedia;
-    std::unique_ptr<TFrmEsperaSubiendoDatos> EsperaSubiendoDatos;
-    std::unique_ptr<TFrmConfAvisos> ConfAvisos;
-
+public:
     FormulariosDelSistema();
-    void Crear();
     ~FormulariosDelSistema();
+    FormulariosDelSistema(const FormulariosDelSistema&) = delete;
+    FormulariosDelSistema& operator=(const FormulariosDelSistema&) = delete;
+
+    void Crear();
+
+    // The instance of that class created here, or null.
+    QWidget* Ventana(const QString& clase) const;
+
+private:
+    struct Creada
+    {
+        QString clase;
+        QPointer<QWidget> ventana;
+        std::function<void()> olvidar;
+        bool propia;
+    };
+    std::vector<Creada> creadas_;
 };
 
 // The program block of ZANT_Caja_8: splash, style, data module, main window, the windows created

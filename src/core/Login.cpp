@@ -5,6 +5,7 @@
 #include "core/ImagenesDeAcceso.h"
 #include "core/Menu.h"
 #include "core/Principal.h"
+#include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
 #include "platform/db/DbError.h"
@@ -219,10 +220,10 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     connect(Image2, &QToolButton::clicked, BitBtn1, &QPushButton::click);
     connect(Image3, &QToolButton::clicked, BitBtn2, &QPushButton::click);
 
-    if (FrmPrincipal) {
+    if (FrmPrincipal)
         FrmPrincipal->Image23->setVisible(true);
-        FrmPrincipal->RutaSistema = files::installRoot();
-    }
+    if (core::HaySesion())
+        core::Sesion().RutaSistema = files::installRoot();
 }
 
 void TFrmLogin::showEvent(QShowEvent* event)
@@ -259,8 +260,8 @@ void TFrmLogin::mouseMoveEvent(QMouseEvent* evento)
 
 void TFrmLogin::FormActivate()
 {
-    if (FrmPrincipal)
-        Label3->setText(QStringLiteral("Versión: ") + FrmPrincipal->VersionSoft);
+    if (core::HaySesion())
+        Label3->setText(QStringLiteral("Versión: ") + core::Sesion().VersionSoft);
     try {
         CmbEmpresas->clear();
         auto q = db::exec(core::Conexion(core::CnnPrincipal),
@@ -285,6 +286,7 @@ void TFrmLogin::BitBtn1Click()
 bool TFrmLogin::intentoDeAcceso()
 {
     auto* principal = FrmPrincipal;
+    TSesion& sesion = core::Sesion();
     const bool listaVisible = !CmbEmpresas->isHidden();
     const QString nombreEmpresa = listaVisible ? CmbEmpresas->currentText() : QString();
     const bool esPrincipal = nombreEmpresa.isEmpty() || nombreEmpresa == QLatin1String(core::EmpresaPrincipal);
@@ -301,7 +303,7 @@ bool TFrmLogin::intentoDeAcceso()
         empresa = Empresa{q.value(0).toInt(), nombreEmpresa, q.value(2).toString(), db::readBool(q.value(3)),
                           db::readBool(q.value(4))};
         // Every company's files sit in the database folder the main window read at start-up.
-        core::ApuntarConexion(core::CnnEmpresa, core::ArchivoEnCarpeta(principal->RutaServer, empresa->BaseDeDatos),
+        core::ApuntarConexion(core::CnnEmpresa, core::ArchivoEnCarpeta(sesion.RutaServer, empresa->BaseDeDatos),
                               core::TipoBase::Principal);
         cnnUsuarios = core::Conexion(core::CnnEmpresa);
     }
@@ -341,9 +343,9 @@ bool TFrmLogin::intentoDeAcceso()
         if (empresa) {
             cambiarDeEmpresa(*empresa);
         } else {
-            principal->Multiempresa = false;
-            principal->IdEmpresa = 0;
-            principal->RutaServerMultiEmpresa = principal->RutaServer;
+            sesion.Multiempresa = false;
+            sesion.IdEmpresa = 0;
+            sesion.RutaServerMultiEmpresa = sesion.RutaServer;
         }
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
@@ -360,10 +362,10 @@ bool TFrmLogin::intentoDeAcceso()
             FrmMenu->Label1->setText(FrmMenu->Label1->text() + sufijo);
     }
 
-    principal->ConfUsuario = usuarioId;
-    principal->NombreUsuario = usuarioNombre;
-    principal->UsuarioActual = std::make_unique<TUsuario>();
-    principal->UsuarioActual->SelUsuarioPorId(usuarioId);
+    sesion.ConfUsuario = usuarioId;
+    sesion.NombreUsuario = usuarioNombre;
+    sesion.UsuarioActual = std::make_unique<TUsuario>();
+    sesion.UsuarioActual->SelUsuarioPorId(usuarioId);
 
     aplicarEstilo();
     hide();
@@ -401,8 +403,9 @@ void TFrmLogin::sincronizar()
 void TFrmLogin::cambiarDeEmpresa(const Empresa& empresa)
 {
     auto* principal = FrmPrincipal;
-    principal->IdEmpresa = empresa.Id;
-    const QString& carpeta = principal->RutaServer;
+    TSesion& sesion = core::Sesion();
+    sesion.IdEmpresa = empresa.Id;
+    const QString& carpeta = sesion.RutaServer;
     core::ApuntarConexion(core::CnnPrincipal, core::ArchivoEnCarpeta(carpeta, empresa.BaseDeDatos),
                           core::TipoBase::Principal);
     core::ApuntarConexion(core::CnnComplementaria,
@@ -411,9 +414,9 @@ void TFrmLogin::cambiarDeEmpresa(const Empresa& empresa)
     core::ApuntarConexion(core::CnnAnexa, core::ArchivoEnCarpeta(carpeta, core::ArchivoAnexoDeEmpresa(empresa.Nombre)),
                           core::TipoBase::Anexa);
     principal->AcMultiempresa->setEnabled(false);
-    principal->RutaSistema = core::ArchivoEnCarpeta(files::installRoot(), empresa.Nombre) + u'/';
-    principal->RutaServerMultiEmpresa = core::ArchivoEnCarpeta(principal->RutaServer, empresa.Nombre) + u'/';
-    principal->Multiempresa = true;
+    sesion.RutaSistema = core::ArchivoEnCarpeta(files::installRoot(), empresa.Nombre) + u'/';
+    sesion.RutaServerMultiEmpresa = core::ArchivoEnCarpeta(sesion.RutaServer, empresa.Nombre) + u'/';
+    sesion.Multiempresa = true;
     if (empresa.ConfiguracionSeparada)
         principal->CargarConf();
 }
@@ -421,5 +424,5 @@ void TFrmLogin::cambiarDeEmpresa(const Empresa& empresa)
 void TFrmLogin::aplicarEstilo()
 {
     // No stored style, like an unknown name, falls back to "Light" inside applyStyle.
-    ui::applyStyle(core::TemaDeUsuario(FrmPrincipal->ConfUsuario));
+    ui::applyStyle(core::TemaDeUsuario(core::Sesion().ConfUsuario));
 }

@@ -6,8 +6,9 @@
 #include "core/Mensaje.h"
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
+#include "core/RegistroDeVentanas.h"
 #include "core/ShortCuts.h"
-#include "products/AutorizacionesTraspasos.h"
+#include "core/Sesion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/files/InstallRoot.h"
@@ -131,6 +132,14 @@ void ponerStatus(const QSqlDatabase& com, int id, const char* status)
 TfrmInicio* paginaDeInicio()
 {
     return FrmPrincipal ? FrmPrincipal->frmInicio : nullptr;
+}
+
+// The logged-in user's menu record (list width), null before a login.
+TUsuarioSettings* preferenciasDelMenu()
+{
+    if (!core::HaySesion() || !core::Sesion().UsuarioActual)
+        return nullptr;
+    return core::Sesion().UsuarioActual->ConfMenuPreferencias.get();
 }
 
 // Counts the user's unread notices on a connection of its own and hands the total back to the
@@ -669,9 +678,9 @@ TFrmMenu::TFrmMenu(QWidget* parent)
 
     IntervalosAvisos intervalos{MinutosBuscarAvisosPorOmision * 60 * 1000,
                                 MinutosCargarAvisosPorOmision * 60 * 1000};
-    if (FrmPrincipal && FrmPrincipal->Configuracion) {
+    if (core::HaySesion() && core::Sesion().Configuracion) {
         try {
-            intervalos = IntervalosDeAvisos(*FrmPrincipal->Configuracion);
+            intervalos = IntervalosDeAvisos(*core::Sesion().Configuracion);
         } catch (const std::exception&) {
             // The defaults stand.
         }
@@ -805,7 +814,7 @@ void TFrmMenu::AbrirMenu()
     traerAlFrente();
     ponerTransparencia(AlphaBlendValue);
     setFocus();
-    products::CrearAvisosTraspasos();
+    core::EjecutarPasosAlAbrirMenu();
     CargarAvisosNuevos();
     TMCargaAvisosNuevos->start();
     BuscaAvisosNuevos();
@@ -901,9 +910,9 @@ void TFrmMenu::keyPressEvent(QKeyEvent* event)
 void TFrmMenu::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (FrmPrincipal && FrmPrincipal->UsuarioActual && FrmPrincipal->UsuarioActual->ConfMenuPreferencias) {
+    if (TUsuarioSettings* preferencias = preferenciasDelMenu()) {
         bool entero = false;
-        const int ancho = FrmPrincipal->UsuarioActual->ConfMenuPreferencias->ObtenerValor(1).toInt(&entero);
+        const int ancho = preferencias->ObtenerValor(1).toInt(&entero);
         if (entero) {
             const QList<int> anchos = Splitter1->sizes();
             const int total = anchos.value(0) + anchos.value(1);
@@ -920,8 +929,8 @@ void TFrmMenu::Splitter1Moved()
         const QList<int> anchos = Splitter1->sizes();
         Splitter1->setSizes({ancho, std::max(0, anchos.value(0) + anchos.value(1) - ancho)});
     }
-    if (FrmPrincipal && FrmPrincipal->UsuarioActual && FrmPrincipal->UsuarioActual->ConfMenuPreferencias)
-        FrmPrincipal->UsuarioActual->ConfMenuPreferencias->GuardarValor(1, QString::number(ancho));
+    if (TUsuarioSettings* preferencias = preferenciasDelMenu())
+        preferencias->GuardarValor(1, QString::number(ancho));
 }
 
 void TFrmMenu::ImgConfClick()
@@ -979,10 +988,10 @@ void TFrmMenu::VaciarAvisos()
 
 void TFrmMenu::CargarAvisos(int Cantidad)
 {
-    if (!FrmPrincipal)
+    if (!core::HaySesion())
         return;
     const QSqlDatabase com = complementaria();
-    const int usuario = FrmPrincipal->ConfUsuario;
+    const int usuario = core::Sesion().ConfUsuario;
 
     auto bienvenida = db::exec(com,
                                QStringLiteral("SELECT * FROM tbl_app_avisos WHERE Usuario = :usuario AND Tipo = 800 "
@@ -1038,12 +1047,12 @@ void TFrmMenu::CargarAvisos(int Cantidad)
 
 void TFrmMenu::CargarAvisosNuevos()
 {
-    if (!FrmPrincipal)
+    if (!core::HaySesion())
         return;
     auto nuevos = db::exec(complementaria(),
                            QStringLiteral("SELECT Id, Tipo, Titulo, Remitente, Fecha, Resumen, Status, IdNube "
                                           "FROM tbl_app_avisos WHERE Usuario = :usuario AND Id > :primero ORDER BY Id"),
-                           {{QStringLiteral("usuario"), FrmPrincipal->ConfUsuario},
+                           {{QStringLiteral("usuario"), core::Sesion().ConfUsuario},
                             {QStringLiteral("primero"), IdPrimerAviso}});
     while (nuevos.next()) {
         const QSqlRecord fila = nuevos.record();
@@ -1140,17 +1149,24 @@ void TFrmMenu::Button31Click()
         productos->trigger();
 }
 
-void TFrmMenu::BtnAutorizarClick()
+bool TFrmMenu::autorizarAvisoSeleccionado()
 {
     TFraMensaje* mensaje = mensajeSeleccionado();
-    if (mensaje && products::AutorizarTraspaso(mensaje->Tag1.toInt()))
+    if (!mensaje)
+        return false;
+    const auto autorizar = core::AutorizacionDeAvisoRegistrada(mensaje->Tipo);
+    return autorizar && autorizar(mensaje->Tag1.toInt());
+}
+
+void TFrmMenu::BtnAutorizarClick()
+{
+    if (autorizarAvisoSeleccionado())
         mostrarAutorizado(true, BtnAutorizar, ImgAutorizado, LblAutorizado);
 }
 
 void TFrmMenu::BtnAutorizarComprasClick()
 {
-    TFraMensaje* mensaje = mensajeSeleccionado();
-    if (mensaje && products::AutorizarCompra(mensaje->Tag1.toInt()))
+    if (autorizarAvisoSeleccionado())
         mostrarAutorizado(true, BtnAutorizarCompras, ImgAutorizadoCompras, LblAutorizadoCompras);
 }
 
@@ -1159,11 +1175,11 @@ void TFrmMenu::BtnAutorizarComprasClick()
 
 void TFrmMenu::BuscaAvisosNuevos()
 {
-    if (BusquedaEnProceso() || !FrmPrincipal || !FrmPrincipal->UsuarioActual)
+    if (BusquedaEnProceso() || !core::HaySesion() || !core::Sesion().UsuarioActual)
         return;
     EspecificarProceso(true);
     // A child of the window, which waits for it before its children go.
-    auto* hilo = new TBuscar(this, FrmPrincipal->UsuarioActual->TU_UsuarioId);
+    auto* hilo = new TBuscar(this, core::Sesion().UsuarioActual->TU_UsuarioId);
     connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
     trabajador_ = hilo;
     hilo->start(QThread::IdlePriority);

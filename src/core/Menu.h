@@ -209,6 +209,8 @@ private:
     TFraMensaje* mensajeConId(int id) const;
     TFraMensaje* mensajeSeleccionado() const;
     void mostrarAutorizado(bool aceptado, QPushButton* boton, QLabel* imagen, QLabel* etiqueta);
+    // The accept step registered for the selected notice's kind; false when none or refused.
+    bool autorizarAvisoSeleccionado();
     void recibirConteo(int total);
 
     QVBoxLayout* listaLayout_;

@@ -9,11 +9,10 @@
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/RegistroNucleo.h"
 #include "core/ShortCuts.h"
 #include "core/PerfilRegional.h"
 #include "core/SplashScreen.h"
-#include "products/AvisoDelDia.h"
-#include "reports/ConfReportes.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -72,15 +71,6 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     , imgLst24_(core::ImgLst24())
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
-    // The preview and the e-mail dialog read the folders and the mail account from here.
-    setProveedorConfReportes([this] {
-        TConfReportes conf;
-        conf.RutaSistema = RutaSistema;
-        conf.RutaServerArchivos = RutaServerArchivos;
-        conf.Correo = {ConfCuenta,     ConfSMTPServer, ConfSMPTUser,
-                       ConfSMTPPass,   ConfSMTPPuerto, ConfUsarTLS};
-        return conf;
-    });
     setWindowTitle(QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
     setCentralWidget(MdiArea);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -94,7 +84,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     files::InstallSettings::registerDefaults({
         {QString::fromLatin1(ClaveProgramaSoporteRemoto), QString::fromLatin1(ProgramaSoporteRemotoPorOmision)},
     });
-    core::RegistrarVentanasDelSistema();
+    core::RegistrarNucleo();
     crearBarraSuperior();
     crearAcciones();
     crearAtajos();
@@ -118,9 +108,8 @@ TFrmPrincipal::~TFrmPrincipal()
 {
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
-    setProveedorConfReportes(nullptr);
-    UsuarioActual.reset();
-    Configuracion.reset();
+    sesion_.UsuarioActual.reset();
+    sesion_.Configuracion.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,
                                core::CnnAnexa, core::CnnEmpresa, core::CnnTemporal, core::CnnComTemporal})
         db::closeConnection(QString::fromLatin1(nombre));
@@ -128,28 +117,28 @@ TFrmPrincipal::~TFrmPrincipal()
 
 bool TFrmPrincipal::FormCreate()
 {
-    VersionSoft = QStringLiteral("8.0");
+    sesion_.VersionSoft = QStringLiteral("8.0");
     PrimeraVez = false;
     FechaGuardada = QDate::currentDate();
     AvanceInicio(QStringLiteral("Realizando Conexión con la base de datos..."));
     Herramientas->hide();
 
     try {
-        Memo2 = files::readNumberedLines(QDir::current().filePath(QStringLiteral("BaseDeDatos.ini")));
-        if (Memo2.size() < 2)
+        sesion_.Memo2 = files::readNumberedLines(QDir::current().filePath(QStringLiteral("BaseDeDatos.ini")));
+        if (sesion_.Memo2.size() < 2)
             throw files::FileError(QStringLiteral("BaseDeDatos.ini"));
         // A folder text without its closing separator glues the file names to the folder's last
         // name, and those files do not open.
-        const QString carpeta = files::mapWindowsPath(Memo2.at(0));
+        const QString carpeta = files::mapWindowsPath(sesion_.Memo2.at(0));
         if (DataModule1)
             DataModule1->RutaBaseDeDatos = carpeta;
-        RutaServer = carpeta;
-        TipoConn = Memo2.at(1);
-        RutaServerArchivos = carpeta;
+        sesion_.RutaServer = carpeta;
+        sesion_.TipoConn = sesion_.Memo2.at(1);
+        sesion_.RutaServerArchivos = carpeta;
         core::ApuntarConexion(core::CnnPrincipal, carpeta + QStringLiteral("ZANT_Caja.mdb"), core::TipoBase::Principal);
-        core::ApuntarConexion(core::CnnComplementaria, RutaServer + QStringLiteral("ZANT_Com_Caja.mdb"),
+        core::ApuntarConexion(core::CnnComplementaria, sesion_.RutaServer + QStringLiteral("ZANT_Com_Caja.mdb"),
                               core::TipoBase::Complementaria);
-        core::ApuntarConexion(core::CnnAnexa, RutaServer + QStringLiteral("ZANT_Ane_Caja.mdb"), core::TipoBase::Anexa);
+        core::ApuntarConexion(core::CnnAnexa, sesion_.RutaServer + QStringLiteral("ZANT_Ane_Caja.mdb"), core::TipoBase::Anexa);
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
         return false;
@@ -165,7 +154,7 @@ bool TFrmPrincipal::FormCreate()
 
     try {
         establecerPasswordInicial();
-        Configuracion = std::make_unique<TSistema>();
+        sesion_.Configuracion = std::make_unique<TSistema>();
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
         return false;
@@ -197,27 +186,23 @@ bool TFrmPrincipal::FormCreate()
         // The notices are a background step: start-up goes on without them.
     }
 
-    try {
-        products::AvisoExistenciasDelArranque();
-    } catch (const db::DbError& e) {
-        ui::ShowMessage(e.message());
-    }
+    core::EjecutarPasosDelArranque();
 
-    FormatoMoneda = QStringLiteral("0.00");
-    FormatoMonedaSQL = QStringLiteral("\"#,##0.00\"");
+    sesion_.FormatoMoneda = QStringLiteral("0.00");
+    sesion_.FormatoMonedaSQL = QStringLiteral("\"#,##0.00\"");
     return true;
 }
 
 void TFrmPrincipal::CargarConf()
 {
-    ConfImpresora = 1;
-    core::CargarConfiguracion(*this, core::Conexion(core::CnnPrincipal), core::ConfiguracionesGlobales(),
+    sesion_.ConfImpresora = 1;
+    core::CargarConfiguracion(sesion_, core::Conexion(core::CnnPrincipal), core::ConfiguracionesGlobales(),
                               [this](int id, const QString& valor) { aplicarImagenFondo(id, valor); });
 }
 
 void TFrmPrincipal::CargarConfLocal()
 {
-    core::CargarConfiguracion(*this, core::Conexion(core::CnnEstacion), core::ConfiguracionesLocales(), {});
+    core::CargarConfiguracion(sesion_, core::Conexion(core::CnnEstacion), core::ConfiguracionesLocales(), {});
 }
 
 void TFrmPrincipal::aplicarImagenFondo(int id, const QString& valor)
@@ -235,16 +220,6 @@ void TFrmPrincipal::aplicarImagenFondo(int id, const QString& valor)
     default:
         break;
     }
-}
-
-bool TFrmPrincipal::AvisoExistenciasDelDiaPendiente()
-{
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    if (hoy == Configuracion->UltimaFechaDeInicio->Dat(1)
-        || Configuracion->ConfAvisosInventarios->Dat(4) != QString::fromUtf8(FrecuenciaAlInicioDelDia))
-        return false;
-    Configuracion->UltimaFechaDeInicio->SetDat(1, hoy);
-    return true;
 }
 
 void TFrmPrincipal::establecerPasswordInicial()

@@ -1,11 +1,9 @@
 #pragma once
 
-// The MDI main window: it owns the connections, the current user and company, the settings fields
-// and the rest of the run's global state that every subsystem reads.
+// The MDI main window. It opens the connections and owns the session (core/Sesion.h) that every
+// subsystem reads; subsystems never read the window itself for that state.
 
-#include "core/ConfiguracionNumerada.h"
-#include "core/ZANT_Configuracion.h"
-#include "core/ZANT_Usuario.h"
+#include "core/Sesion.h"
 
 #include "platform/ui/IconTable.h"
 
@@ -28,7 +26,7 @@ class QToolButton;
 class TFrmShortCuts;
 class TfrmInicio;
 
-class TFrmPrincipal : public QMainWindow, public TCamposConfiguracion
+class TFrmPrincipal : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -82,30 +80,9 @@ public:
     // The daily stock-value snapshot per family.
     void SaveMercancias();
 
-    // The folder texts below are local paths, each ending with '/'.
-    std::unique_ptr<TSistema> Configuracion;
-    std::unique_ptr<TUsuario> UsuarioActual;
-    int ConfUsuario = 0;
-    QString NombreUsuario;
-    int IdEmpresa = 0;
-    bool Multiempresa = false;
-    QString RutaServer;
-    QString RutaServerArchivos;
-    QString RutaServerMultiEmpresa;
-    QString RutaSistema;
-    QString TipoConn;
-    QString VersionSoft;
+    // The activation's once-a-day block has run on FechaGuardada.
     bool PrimeraVez = false;
     QDate FechaGuardada;
-    QString FormatoMoneda;
-    QString FormatoMonedaSQL;
-    int DesdeVentas = 0;
-    bool cortecaja = false;
-    bool ConfOpen = false;
-    bool ComprasOpen = false;
-    bool FamiliasOpen = false;
-    bool ConfRecOpen = false;
-    bool ProveedoresOpen = false;
     bool ShortCutsVisibles = false;
     bool EnInicio = false;
     bool EnShortcuts = false;
@@ -115,9 +92,6 @@ public:
     TfrmInicio* frmInicio = nullptr;
     TFrmShortCuts* FrmShortCuts = nullptr;
     QTimer* Timer3 = nullptr; // shortcut bar follows the pointer, every 100 ms
-
-    // The lines of BaseDeDatos.ini as read at start-up.
-    QStringList Memo2;
 
     QMdiArea* MdiArea;
     QLabel* Image10;   // background picture of the client area
@@ -133,10 +107,6 @@ public:
     QToolButton* BtnCerrar;
     // -1 while an activation changes the selected tab, so that the change brings nothing forward.
     int mdiChildrenTabsTag = 0;
-
-    // The daily stock notice is due: today ("dd-mm-yyyy") differs from the last start that ran it
-    // and the inventory notices are grouped "Al inicio del día". Stores today when it is due.
-    bool AvisoExistenciasDelDiaPendiente();
 
 protected:
     bool event(QEvent* evento) override;
@@ -154,9 +124,8 @@ private:
     void crearAtajos();
     void ejecutarAccion(QAction* accion);
     bool accionDisponible(QAction* accion) const;
-    std::function<void()> accionEspecial(const QString& nombre);
-    bool* banderaDePantallaUnica(const QString& nombre);
-    void abrirPantallaUnica(const QString& clase, bool& abierta);
+    std::function<void()> accionEspecial(const QString& nombre) const;
+    void abrirPantallaUnica(const QString& clase, const QString& bandera);
 
     int indiceDePestana(const QWidget* pantalla) const;
     QMdiSubWindow* subVentanaDe(const QWidget* pantalla) const;
@@ -183,6 +152,9 @@ private:
     int pestanaSeleccionada_ = -1;
     QHash<QString, QPointer<QWidget>> ultimaPantalla_; // newest instance per class
     bool esperandoCierre_ = false;
+    // Installed from the start of the window's life to its end.
+    TSesion sesion_;
+    zant::core::TSesionInstalada sesionInstalada_{sesion_};
 };
 
 extern TFrmPrincipal* FrmPrincipal;

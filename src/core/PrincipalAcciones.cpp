@@ -103,8 +103,7 @@ void TFrmPrincipal::ejecutarAccion(QAction* accion)
         AbrirPantallaDeClase(clase);
         break;
     case core::TipoAccion::PantallaUnica:
-        if (bool* abierta = banderaDePantallaUnica(accion->objectName()))
-            abrirPantallaUnica(clase, *abierta);
+        abrirPantallaUnica(clase, core::BanderaDePantallaUnica(accion->objectName()));
         break;
     case core::TipoAccion::Dialogo:
         if (const auto dialogo = core::DialogoRegistrado(clase)) {
@@ -129,59 +128,46 @@ bool TFrmPrincipal::accionDisponible(QAction* accion) const
     const QString clase = QString::fromLatin1(definicion->Clase);
     switch (definicion->Tipo) {
     case core::TipoAccion::Pantalla:
-    case core::TipoAccion::PantallaUnica:
         return static_cast<bool>(core::PantallaRegistrada(clase));
+    case core::TipoAccion::PantallaUnica:
+        return core::PantallaRegistrada(clase) && !core::BanderaDePantallaUnica(accion->objectName()).isEmpty();
     case core::TipoAccion::Dialogo:
         return static_cast<bool>(core::DialogoRegistrado(clase));
     case core::TipoAccion::Nada:
         return true;
     case core::TipoAccion::Especial:
-        return static_cast<bool>(const_cast<TFrmPrincipal*>(this)->accionEspecial(accion->objectName()));
+        return static_cast<bool>(accionEspecial(accion->objectName()));
     }
     return false;
 }
 
-// The special actions whose windows exist. Wired here by the issues that build their windows:
-// AcReimpresionVentas and AcCancelacionventas (sales screen, reprint and cancellation dialogs),
-// AcReimpresionCompras (purchases screen and its reprint dialog), AcCancelacionPagos (credit
-// screen and its cancellation dialog), AcCategoriasfinanzas (income and expense screen,
-// categories dialog), ImpDB (import dialog), AcBuscar (search window), AcExportarProds and
-// AcActualizarProds (catalogue exchange).
-std::function<void()> TFrmPrincipal::accionEspecial(const QString& nombre)
+// The main window's own special actions; the others are registered by the folders that build
+// their windows.
+std::function<void()> TFrmPrincipal::accionEspecial(const QString& nombre) const
 {
+    auto* principal = const_cast<TFrmPrincipal*>(this);
     if (nombre == QLatin1String("AcSeleccionar"))
-        return [this] { seleccionarFondo(); };
+        return [principal] { principal->seleccionarFondo(); };
     if (nombre == QLatin1String("AcSoporteRemoto"))
-        return [this] { soporteRemoto(); };
+        return [principal] { principal->soporteRemoto(); };
     if (nombre == QLatin1String("AcMSClientes"))
-        return [this] { micrositioClientes(); };
+        return [principal] { principal->micrositioClientes(); };
     if (nombre == QLatin1String("AcAyudaysoporte"))
         return [] {
             if (FrmAyuda)
                 FrmAyuda->MostrarAyuda(QStringLiteral("Ayuda"));
         };
     if (nombre == QLatin1String("AcMenuAplicacion"))
-        return [this] { alternarMenu(); };
+        return [principal] { principal->alternarMenu(); };
     if (nombre == QLatin1String("AcSalir"))
-        return [this] { close(); };
-    return {};
+        return [principal] { principal->close(); };
+    return core::AccionEspecialRegistrada(nombre);
 }
 
-bool* TFrmPrincipal::banderaDePantallaUnica(const QString& nombre)
-{
-    if (nombre == QLatin1String("AcFamiliasyCategorias"))
-        return &FamiliasOpen;
-    if (nombre == QLatin1String("AcConfigGeneral"))
-        return &ConfOpen;
-    if (nombre == QLatin1String("AcConfRecargasyServicios"))
-        return &ConfRecOpen;
-    return nullptr;
-}
-
-void TFrmPrincipal::abrirPantallaUnica(const QString& clase, bool& abierta)
+void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& bandera)
 {
     // A screen gone without clearing its flag would otherwise never open again.
-    if (abierta) {
+    if (sesion_.PantallaUnicaAbierta(bandera)) {
         if (QWidget* pantalla = ultimaPantalla_.value(clase)) {
             if (auto* subVentana = subVentanaDe(pantalla))
                 MdiArea->setActiveSubWindow(subVentana);
@@ -190,7 +176,7 @@ void TFrmPrincipal::abrirPantallaUnica(const QString& clase, bool& abierta)
         }
     }
     if (AbrirPantallaDeClase(clase))
-        abierta = true;
+        sesion_.PonerPantallaUnicaAbierta(bandera, true);
 }
 
 QWidget* TFrmPrincipal::AbrirPantallaDeClase(const QString& clase)
@@ -229,7 +215,7 @@ void TFrmPrincipal::seleccionarFondo()
         return;
     db::exec(core::Conexion(core::CnnPrincipal),
              QStringLiteral("UPDATE tbl_app_usuarios SET FondoPantalla = :ruta WHERE Id = :usuario"),
-             {{QStringLiteral("ruta"), *ruta}, {QStringLiteral("usuario"), ConfUsuario}});
+             {{QStringLiteral("ruta"), *ruta}, {QStringLiteral("usuario"), sesion_.ConfUsuario}});
     cargarFondoPantalla(*ruta);
     showMaximized();
 }
@@ -262,7 +248,7 @@ bool TFrmPrincipal::Activado(int Modulo)
     return db::scalar(core::Conexion(core::CnnPrincipal),
                       QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
                                      "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
-                      {{QStringLiteral("usuario"), ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
+                      {{QStringLiteral("usuario"), sesion_.ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
         .isValid();
 }
 
@@ -273,7 +259,7 @@ void TFrmPrincipal::AplicarPermisos()
     auto permisos = db::exec(core::Conexion(core::CnnPrincipal),
                              QStringLiteral("SELECT Modulo FROM tbl_app_permisos "
                                             "WHERE Usuario = :usuario AND Modulo IS NOT NULL"),
-                             {{QStringLiteral("usuario"), ConfUsuario}});
+                             {{QStringLiteral("usuario"), sesion_.ConfUsuario}});
     while (permisos.next())
         modulos.insert(permisos.value(0).toInt());
     for (const auto& regla : core::ReglasDePermisos()) {
@@ -282,7 +268,7 @@ void TFrmPrincipal::AplicarPermisos()
             continue;
         const bool concedida = modulos.contains(regla.Modulo)
                                && (regla.Modulo2 == 0 || modulos.contains(regla.Modulo2))
-                               && !(regla.SoloEmpresaPrincipal && Multiempresa);
+                               && !(regla.SoloEmpresaPrincipal && sesion_.Multiempresa);
         accion->setEnabled(concedida && accionDisponible(accion));
     }
 }

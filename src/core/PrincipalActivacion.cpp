@@ -43,7 +43,7 @@ void TFrmPrincipal::FormActivate()
 
     const QVariant fondo = db::scalar(core::Conexion(core::CnnPrincipal),
                                       QStringLiteral("SELECT FondoPantalla FROM tbl_app_usuarios WHERE Id = :usuario"),
-                                      {{QStringLiteral("usuario"), ConfUsuario}});
+                                      {{QStringLiteral("usuario"), sesion_.ConfUsuario}});
     if (!fondo.toString().isEmpty())
         cargarFondoPantalla(fondo.toString());
 

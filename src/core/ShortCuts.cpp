@@ -5,6 +5,7 @@
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
+#include "core/Sesion.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -167,7 +168,7 @@ void TFrmShortCuts::CargarShortcuts()
 {
     if (!FrmPrincipal)
         return;
-    const QStringList nombres = core::AtajosDeUsuario(FrmPrincipal->ConfUsuario);
+    const QStringList nombres = core::AtajosDeUsuario(core::Sesion().ConfUsuario);
     for (int i = 0; i < core::NumeroDeAtajos; ++i)
         enlazar(i, FrmPrincipal->Accion(nombres.at(i)));
 }
@@ -213,7 +214,7 @@ void TFrmShortCuts::alSoltar(int numero, const QString& nombreAccion)
         return;
     FrmPrincipal->EditandoShortcuts = false;
     enlazar(numero - 1, accion);
-    core::GuardarAtajo(FrmPrincipal->ConfUsuario, numero, nombreAccion);
+    core::GuardarAtajo(core::Sesion().ConfUsuario, numero, nombreAccion);
 }
 
 void TFrmShortCuts::eliminar(int numero)
@@ -224,7 +225,7 @@ void TFrmShortCuts::eliminar(int numero)
         return;
     FrmPrincipal->EditandoShortcuts = false;
     enlazar(numero - 1, FrmPrincipal->Accion(NombreAcnone()));
-    core::GuardarAtajo(FrmPrincipal->ConfUsuario, numero, QString());
+    core::GuardarAtajo(core::Sesion().ConfUsuario, numero, QString());
 }
 
 void TFrmShortCuts::cambiarEdicion()

@@ -1,7 +1,7 @@
 #include "products/EntornoProductos.h"
 
 #include "core/Conexiones.h"
-#include "core/Principal.h"
+#include "core/Sesion.h"
 
 #include <stdexcept>
 
@@ -9,16 +9,9 @@ namespace zant::products {
 
 namespace {
 
-TFrmPrincipal& principal()
-{
-    if (!FrmPrincipal)
-        throw std::logic_error("la ventana principal no existe todavía");
-    return *FrmPrincipal;
-}
-
 TSistema& configuracion()
 {
-    auto& sistema = principal().Configuracion;
+    auto& sistema = core::Sesion().Configuracion;
     if (!sistema)
         throw std::logic_error("la configuración del sistema no está cargada");
     return *sistema;
@@ -43,17 +36,17 @@ QSqlDatabase ConexionAnexa()
 
 double TipoCambio()
 {
-    return principal().ConfTipoCambio;
+    return core::Sesion().ConfTipoCambio;
 }
 
 int UsuarioActual()
 {
-    return principal().ConfUsuario;
+    return core::Sesion().ConfUsuario;
 }
 
 bool NubeVentas()
 {
-    return principal().ConfNubeVentas == QLatin1String("1");
+    return core::Sesion().ConfNubeVentas == QLatin1String("1");
 }
 
 TAjustesAvisosInventarios AjustesAvisosInventarios()

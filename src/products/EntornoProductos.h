@@ -1,7 +1,7 @@
 #pragma once
 
-// What the product services read of the main window: its connections and the few settings they
-// depend on. One place, so that the services need no main window in their own code.
+// What the product services read of the session (core/Sesion.h): the connections and the few
+// settings they depend on, read as the services use them.
 
 #include <QList>
 #include <QSqlDatabase>

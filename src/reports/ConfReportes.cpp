@@ -1,26 +1,22 @@
 #include "reports/ConfReportes.h"
 
+#include "core/Sesion.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/files/InstallSettings.h"
 
-namespace {
-
-ProveedorConfReportes& proveedor()
-{
-    static ProveedorConfReportes current;
-    return current;
-}
-
-} // namespace
-
-void setProveedorConfReportes(ProveedorConfReportes nuevo) { proveedor() = std::move(nuevo); }
-
 TConfReportes confReportes()
 {
-    if (proveedor()) return proveedor()();
     TConfReportes conf;
-    conf.RutaSistema = zant::files::installRoot();
-    conf.RutaServerArchivos = zant::files::installRoot();
+    if (!zant::core::HaySesion()) {
+        conf.RutaSistema = zant::files::installRoot();
+        conf.RutaServerArchivos = zant::files::installRoot();
+        return conf;
+    }
+    const TSesion& sesion = zant::core::Sesion();
+    conf.RutaSistema = sesion.RutaSistema;
+    conf.RutaServerArchivos = sesion.RutaServerArchivos;
+    conf.Correo = {sesion.ConfCuenta,   sesion.ConfSMTPServer, sesion.ConfSMPTUser,
+                   sesion.ConfSMTPPass, sesion.ConfSMTPPuerto, sesion.ConfUsarTLS};
     return conf;
 }
 

@@ -2,11 +2,8 @@
 
 #include <QString>
 
-#include <functional>
-
-// What the preview and the e-mail dialog read of the main window's state. The application core
-// fills it through setProveedorConfReportes(); until it does, the folders are the installation
-// root's and there is no mail account.
+// What the preview and the e-mail dialog read of the session (core/Sesion.h). Without a session
+// the folders are the installation root's and there is no mail account.
 
 struct TCuentaCorreo
 {
@@ -25,10 +22,6 @@ struct TConfReportes
     TCuentaCorreo Correo;
 };
 
-using ProveedorConfReportes = std::function<TConfReportes()>;
-
-// Null restores the default.
-void setProveedorConfReportes(ProveedorConfReportes proveedor);
 TConfReportes confReportes();
 
 // The fallback mail account of the installation settings (keys "CorreoRespaldo.Cuenta",

@@ -66,7 +66,7 @@ protected:
 
     void Recargar(int usuario)
     {
-        principal->ConfUsuario = usuario;
+        core::Sesion().ConfUsuario = usuario;
         Barra()->LimpiarShortcuts();
         Barra()->CargarShortcuts();
     }
@@ -167,7 +167,7 @@ TEST_F(Atajos, EnEdicionSeEliminaConConfirmacionGuardandoTextoVacio)
 
     // A user without a row gets it on the first removal.
     guion.expectMessage(PreguntaEliminar).answer(ui::DialogResult::Yes);
-    principal->ConfUsuario = 2;
+    core::Sesion().ConfUsuario = 2;
     EnviarRaton(Barra()->Ranura(7), QEvent::MouseButtonPress);
     EXPECT_EQ(Columna(2, QStringLiteral("typeof(S7)")).toString(), QStringLiteral("text"));
     EXPECT_EQ(guion.shownTexts().size(), 3);

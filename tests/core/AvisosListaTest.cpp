@@ -3,6 +3,7 @@
 #include "core/Mensaje.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
+#include "core/RegistroDeVentanas.h"
 #include "support/ShellRecorder.h"
 
 #include <QCoreApplication>
@@ -242,6 +243,35 @@ TEST_F(ListaDeAvisos, LaBarraDeTraspasoSigueAlTraspasoSinDejarseEnganarPorComill
     EXPECT_EQ(installation().scalar(QStringLiteral("pruebaCom"), QStringLiteral("SELECT COUNT(*) FROM tbl_app_avisos"))
                   .toInt(),
               4);
+}
+
+TEST_F(ListaDeAvisos, LosBotonesDeLasBarrasAutorizanConElPasoRegistradoParaSuTipo)
+{
+    EnComplementaria(QStringLiteral("INSERT INTO Tbl_App_Traspasos (Id, Aviso, Aceptado) VALUES (8, 1, 0)"));
+    EnComplementaria(QStringLiteral("INSERT INTO Tbl_App_Compras (Id, Aviso, Aceptado) VALUES (9, 1, 0)"));
+    Aviso(3, QStringLiteral("Traspaso No. 8 por autorizar..."), QStringLiteral("8"));
+    Aviso(4, QStringLiteral("Compra No. 9 por autorizar..."), QStringLiteral("9"));
+    QList<std::pair<int, int>> pedidas;
+    for (int tipo : {3, 4})
+        core::RegistrarAutorizacionDeAviso(tipo, [&pedidas, tipo](int documento) {
+            pedidas.append({tipo, documento});
+            return tipo == 3; // the purchase was accepted elsewhere meanwhile
+        });
+    ASSERT_TRUE(Entrar());
+    TFraMensaje* compra = FrmMenu->Mensajes.at(1);
+    TFraMensaje* traspaso = FrmMenu->Mensajes.at(2);
+    ASSERT_EQ(traspaso->Tipo, 3);
+
+    emit traspaso->Pulsado(traspaso);
+    FrmMenu->BtnAutorizar->click();
+    EXPECT_TRUE(FrmMenu->BtnAutorizar->isHidden());
+    EXPECT_FALSE(FrmMenu->LblAutorizado->isHidden());
+
+    emit compra->Pulsado(compra);
+    FrmMenu->BtnAutorizarCompras->click();
+    EXPECT_FALSE(FrmMenu->BtnAutorizarCompras->isHidden());
+    EXPECT_TRUE(FrmMenu->LblAutorizadoCompras->isHidden());
+    EXPECT_EQ(pedidas, (QList<std::pair<int, int>>{{3, 8}, {4, 9}}));
 }
 
 TEST_F(ListaDeAvisos, LosEnlacesVanAlNavegadorYLasImagenesSoloDeImgSistema)

@@ -144,7 +144,7 @@ TEST_F(AvisosDeLaNube, EmpresasIlegiblesNoMaximizan)
     DialogScript guion;
     ASSERT_TRUE(Arrancar());
     EXPECT_FALSE(principal->windowState().testFlag(Qt::WindowMaximized));
-    EXPECT_EQ(principal->FormatoMoneda, QStringLiteral("0.00"));
+    EXPECT_EQ(core::Sesion().FormatoMoneda, QStringLiteral("0.00"));
 }
 
 } // namespace

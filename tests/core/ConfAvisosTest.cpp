@@ -135,7 +135,7 @@ TEST_F(ConfAvisos, MarcarYDesmarcarUsuariosCambiaLaSuscripcionAlMomento)
     EXPECT_EQ(Suscripciones(4, 1), 1);
 
     compras->item(1)->setCheckState(Qt::Checked);
-    FrmPrincipal->Configuracion->ConfAvisosCompras->GuardarConfUsuario(3, true);
+    core::Sesion().Configuracion->ConfAvisosCompras->GuardarConfUsuario(3, true);
     EXPECT_EQ(Suscripciones(4, 3), 1);
     EXPECT_EQ(Suscripciones(3, 3), 0);
 
@@ -147,7 +147,7 @@ TEST_F(ConfAvisos, MarcarYDesmarcarUsuariosCambiaLaSuscripcionAlMomento)
 TEST_F(ConfAvisos, LaRespuestaRecordadaSigueALaTabla)
 {
     ASSERT_TRUE(Arrancar());
-    auto& compras = *FrmPrincipal->Configuracion->ConfAvisosCompras;
+    auto& compras = *core::Sesion().Configuracion->ConfAvisosCompras;
     EXPECT_FALSE(compras.RecibeAviso(2));
     compras.GuardarConfUsuario(2, true);
     EXPECT_TRUE(compras.RecibeAviso(2));
@@ -171,7 +171,7 @@ TEST_F(ConfAvisos, TeclearGuardaCadaCambio)
     EXPECT_EQ(Dato(1, 1).toString(), QStringLiteral("1"));
     Tecla(ventana->TxtBuscar, Qt::Key_5, QStringLiteral("5"));
     EXPECT_EQ(Dato(1, 1).toString(), QStringLiteral("15"));
-    EXPECT_EQ(FrmPrincipal->Configuracion->ConfAvisosGeneral->Dat(1), QStringLiteral("15"));
+    EXPECT_EQ(core::Sesion().Configuracion->ConfAvisosGeneral->Dat(1), QStringLiteral("15"));
 
     ventana->TSMinimo->click();
     EXPECT_EQ(Dato(2, 2).toString(), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 #include "core/Menu.h"
 #include "platform/files/InstallSettings.h"
+#include "programa/RegistroDeCarpetas.h"
 
 #include <QDir>
 
@@ -10,6 +11,7 @@ namespace zant::test {
 void CoreFixture::SetUp()
 {
     InstallationFixture::SetUp();
+    programa::RegistrarCarpetas();
     carpetaAnterior_ = QDir::currentPath();
     QDir::setCurrent(installation().root());
     installation().openMain(QStringLiteral("prueba"));
@@ -38,12 +40,12 @@ bool CoreFixture::IniciarSesion(int usuario)
         return false;
     formularios = std::make_unique<FormulariosDelSistema>();
     formularios->Crear();
-    principal->ConfUsuario = usuario;
-    principal->NombreUsuario = ValorEnPrincipal(QStringLiteral("SELECT Nombre FROM tbl_app_usuarios WHERE Id = :id"),
+    core::Sesion().ConfUsuario = usuario;
+    core::Sesion().NombreUsuario = ValorEnPrincipal(QStringLiteral("SELECT Nombre FROM tbl_app_usuarios WHERE Id = :id"),
                                                 {{QStringLiteral("id"), usuario}})
                                    .toString();
-    principal->UsuarioActual = std::make_unique<TUsuario>();
-    principal->UsuarioActual->SelUsuarioPorId(usuario);
+    core::Sesion().UsuarioActual = std::make_unique<TUsuario>();
+    core::Sesion().UsuarioActual->SelUsuarioPorId(usuario);
     FrmMenu->CargarAvisos(50);
     principal->show();
     principal->FormActivate();

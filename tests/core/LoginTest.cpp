@@ -76,14 +76,14 @@ TEST_F(Acceso, UsuarioYPasswordCorrectosDejanAlUsuarioActual)
     DialogScript guion;
     Entrar(QStringLiteral("ADMIN"), QStringLiteral("Secreta1"));
     EXPECT_EQ(login->result(), QDialog::Accepted);
-    EXPECT_EQ(principal->ConfUsuario, 1);
-    EXPECT_EQ(principal->NombreUsuario, QStringLiteral("Administrador"));
-    ASSERT_NE(principal->UsuarioActual, nullptr);
-    EXPECT_EQ(principal->UsuarioActual->TU_UsuarioId, 1);
-    EXPECT_EQ(principal->IdEmpresa, 0);
-    EXPECT_FALSE(principal->Multiempresa);
-    EXPECT_EQ(principal->RutaServerMultiEmpresa, principal->RutaServer);
-    EXPECT_EQ(principal->RutaSistema, installation().root());
+    EXPECT_EQ(core::Sesion().ConfUsuario, 1);
+    EXPECT_EQ(core::Sesion().NombreUsuario, QStringLiteral("Administrador"));
+    ASSERT_NE(core::Sesion().UsuarioActual, nullptr);
+    EXPECT_EQ(core::Sesion().UsuarioActual->TU_UsuarioId, 1);
+    EXPECT_EQ(core::Sesion().IdEmpresa, 0);
+    EXPECT_FALSE(core::Sesion().Multiempresa);
+    EXPECT_EQ(core::Sesion().RutaServerMultiEmpresa, core::Sesion().RutaServer);
+    EXPECT_EQ(core::Sesion().RutaSistema, installation().root());
     EXPECT_TRUE(login->CmbEmpresas->isHidden());
     EXPECT_EQ(principal->windowTitle(), QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
     EXPECT_EQ(ui::currentStyle(), QStringLiteral("Windows10 Dark"));
@@ -111,8 +111,8 @@ TEST_P(AccesoRechazado, MuestraSuMensajeYNoCambiaNada)
     guion.expectMessage(*GetParam().mensaje);
     Entrar(QString::fromUtf8(GetParam().usuario), QString::fromUtf8(GetParam().password));
     EXPECT_NE(login->result(), QDialog::Accepted);
-    EXPECT_EQ(principal->ConfUsuario, 0);
-    EXPECT_EQ(principal->UsuarioActual, nullptr);
+    EXPECT_EQ(core::Sesion().ConfUsuario, 0);
+    EXPECT_EQ(core::Sesion().UsuarioActual, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AccesoRechazado,
@@ -164,13 +164,13 @@ TEST_F(Acceso, EmpresaSecundariaSeSincronizaYSeAbre)
     EXPECT_EQ(db::dataSource(core::CnnComplementaria), carpeta + "ZANT_Com_Caja_Sur.mdb");
     EXPECT_EQ(db::dataSource(core::CnnAnexa), carpeta + "ZANT_Ane_Caja_Sur.mdb");
     EXPECT_EQ(db::dataSource(core::CnnEstacion), carpeta + "ZANT_Caja.mdb");
-    EXPECT_TRUE(principal->Multiempresa);
-    EXPECT_EQ(principal->IdEmpresa, ValorEnPrincipal(QStringLiteral("SELECT Id FROM Tbl_app_empresas WHERE Empresa = 'Sur'")).toInt());
-    EXPECT_EQ(principal->RutaSistema, installation().root() + "Sur/");
-    EXPECT_EQ(principal->RutaServerMultiEmpresa, carpeta + "Sur/");
+    EXPECT_TRUE(core::Sesion().Multiempresa);
+    EXPECT_EQ(core::Sesion().IdEmpresa, ValorEnPrincipal(QStringLiteral("SELECT Id FROM Tbl_app_empresas WHERE Empresa = 'Sur'")).toInt());
+    EXPECT_EQ(core::Sesion().RutaSistema, installation().root() + "Sur/");
+    EXPECT_EQ(core::Sesion().RutaServerMultiEmpresa, carpeta + "Sur/");
     EXPECT_FALSE(principal->AcMultiempresa->isEnabled());
     EXPECT_TRUE(principal->windowTitle().endsWith(QStringLiteral(" - Sur")));
-    EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Sucursal Sur"));
+    EXPECT_EQ(core::Sesion().ConfNombreEmpresa, QStringLiteral("Sucursal Sur"));
 
     EXPECT_EQ(EnSucursal(QStringLiteral("SELECT Nombre FROM tbl_app_productos WHERE Id = 5")).toString(), QStringLiteral("Frijol"));
     EXPECT_EQ(EnSucursal(QStringLiteral("SELECT COALESCE(Precio6, 0) FROM tbl_app_productos WHERE Id = 5")).toDouble(), 0.0);
@@ -190,7 +190,7 @@ TEST_F(Acceso, FalloEnEmpresaSecundariaNoCambiaNadaYPrincipalSigue)
     installation().exec(QStringLiteral("sucursal"), QStringLiteral("UPDATE tbl_app_usuarios SET Password = NULL"));
     Entrar(QStringLiteral("admin"), QStringLiteral("Secreta1"), QStringLiteral("Norte"));
     EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
-    EXPECT_FALSE(principal->Multiempresa);
+    EXPECT_FALSE(core::Sesion().Multiempresa);
 
     login->CmbEmpresas->setCurrentIndex(-1);
     login->Edit1->setText(QStringLiteral("admin"));
@@ -199,7 +199,7 @@ TEST_F(Acceso, FalloEnEmpresaSecundariaNoCambiaNadaYPrincipalSigue)
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
     EXPECT_TRUE(principal->windowTitle().endsWith(QStringLiteral("ZANT Caja 8 - Principal")));
-    EXPECT_EQ(principal->RutaSistema, installation().root());
+    EXPECT_EQ(core::Sesion().RutaSistema, installation().root());
 }
 
 TEST_F(Acceso, ArchivoDeEmpresaFueraDeLaCarpetaSeRechaza)
@@ -267,12 +267,12 @@ TEST_F(Acceso, LasImagenesEntrarYCancelarHacenLoQueSusBotones)
     login->Edit2->setText(QStringLiteral("otra"));
     Clic(login->Image2);
     EXPECT_TRUE(login->isVisible());
-    EXPECT_EQ(principal->ConfUsuario, 0);
+    EXPECT_EQ(core::Sesion().ConfUsuario, 0);
 
     login->Edit2->setText(QStringLiteral("Secreta1"));
     Clic(login->Image2);
     EXPECT_EQ(login->result(), QDialog::Accepted);
-    EXPECT_EQ(principal->ConfUsuario, 1);
+    EXPECT_EQ(core::Sesion().ConfUsuario, 1);
 
     login = std::make_unique<TFrmLogin>();
     login->show();

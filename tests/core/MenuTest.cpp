@@ -154,12 +154,12 @@ TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
     EXPECT_EQ(FrmMenu->Panel5->width(), 50);
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Valor1 FROM tbl_app_personalizacion "
                                               "WHERE usuario = 1 AND Opcion = :opcion"),
-                               {{QStringLiteral("opcion"), principal->UsuarioActual->ConfMenuPreferencias->Id()}})
+                               {{QStringLiteral("opcion"), core::Sesion().UsuarioActual->ConfMenuPreferencias->Id()}})
                   .toString(),
               QStringLiteral("50"));
 
     // The stored width is taken up again at the next opening.
-    principal->UsuarioActual->ConfMenuPreferencias->GuardarValor(1, QStringLiteral("180"));
+    core::Sesion().UsuarioActual->ConfMenuPreferencias->GuardarValor(1, QStringLiteral("180"));
     FrmMenu->hide();
     FrmMenu->AbrirMenu();
     EXPECT_EQ(FrmMenu->Panel5->width(), 180);

@@ -63,8 +63,7 @@ public:
     PantallaDeConfiguracion() : PantallaDePrueba(QStringLiteral("Configuración General")) {}
     ~PantallaDeConfiguracion() override
     {
-        if (FrmPrincipal)
-            FrmPrincipal->ConfOpen = false;
+        core::PantallaUnicaCerrada(QStringLiteral("ConfOpen"));
     }
 };
 
@@ -83,6 +82,10 @@ protected:
             core::RegistrarPantalla(clase, {});
         for (const auto& clase : dialogos_)
             core::RegistrarDialogo(clase, {});
+        for (const auto& accion : especiales_)
+            core::RegistrarAccionEspecial(accion, {});
+        for (const auto& accion : unicas_)
+            core::RegistrarPantallaUnica(accion, {});
     }
 
     void registrarPantalla(const QString& clase, const QString& caption)
@@ -98,6 +101,17 @@ protected:
     {
         core::RegistrarDialogo(clase, [] { return static_cast<QDialog*>(nullptr); });
         dialogos_.append(clase);
+    }
+
+    void registrarEspecial(const QString& accion, core::AccionEspecial ejecutar)
+    {
+        core::RegistrarAccionEspecial(accion, std::move(ejecutar));
+        especiales_.append(accion);
+    }
+    void registrarUnica(const QString& accion, const QString& bandera)
+    {
+        core::RegistrarPantallaUnica(accion, bandera);
+        unicas_.append(accion);
     }
 
     bool accionActiva(const char* nombre) { return principal->Accion(QString::fromLatin1(nombre))->isEnabled(); }
@@ -136,12 +150,14 @@ protected:
         for (int modulo : modulos)
             EnPrincipal(QStringLiteral("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (2, :m)"),
                         {{QStringLiteral("m"), modulo}});
-        principal->ConfUsuario = 2;
+        core::Sesion().ConfUsuario = 2;
     }
 
 private:
     QStringList pantallas_;
     QStringList dialogos_;
+    QStringList especiales_;
+    QStringList unicas_;
 };
 
 TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSelectedOne)
@@ -219,10 +235,12 @@ TEST_F(PrincipalTest, ClickingTheTabOfAMinimisedScreenRestoresIt)
 TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClosed)
 {
     registrar(QStringLiteral("TFrmConfiguracion"), [] { return new PantallaDeConfiguracion; });
+    registrarUnica(QStringLiteral("AcConfigGeneral"), QStringLiteral("ConfOpen"));
     ASSERT_TRUE(IniciarSesion());
+    const auto abiertaLaConfiguracion = [&] { return core::Sesion().PantallaUnicaAbierta(QStringLiteral("ConfOpen")); };
     auto* configuracion = principal->Accion(QStringLiteral("AcConfigGeneral"));
     configuracion->trigger();
-    ASSERT_TRUE(principal->ConfOpen);
+    ASSERT_TRUE(abiertaLaConfiguracion());
     QWidget* abierta = principal->MdiArea->activeSubWindow()->widget();
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
     ASSERT_NE(principal->MdiArea->activeSubWindow()->widget(), abierta);
@@ -234,11 +252,37 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
 
     abierta->close();
     liberarCerradas();
-    ASSERT_FALSE(principal->ConfOpen);
+    ASSERT_FALSE(abiertaLaConfiguracion());
     configuracion->trigger();
-    EXPECT_TRUE(principal->ConfOpen);
+    EXPECT_TRUE(abiertaLaConfiguracion());
     EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
     EXPECT_EQ(pestanas()->tabText(1), QStringLiteral("Configuración General"));
+}
+
+TEST_F(PrincipalTest, AFolderActionTurnsOnOnceEverythingItNeedsIsRegistered)
+{
+    ASSERT_TRUE(IniciarSesion());
+    EXPECT_FALSE(accionActiva("AcReimpresionVentas"));
+    EXPECT_FALSE(accionActiva("AcFamiliasyCategorias"));
+
+    int reimpresiones = 0;
+    registrarEspecial(QStringLiteral("AcReimpresionVentas"), [&] { ++reimpresiones; });
+    registrarPantalla(QStringLiteral("TFrmFamilias"), QStringLiteral("Catálogo de Familias"));
+    principal->AplicarPermisos();
+    EXPECT_TRUE(accionActiva("AcReimpresionVentas"));
+    EXPECT_FALSE(accionActiva("AcFamiliasyCategorias")) << "a single screen needs its flag as well";
+
+    registrarUnica(QStringLiteral("AcFamiliasyCategorias"), QStringLiteral("FamiliasOpen"));
+    principal->AplicarPermisos();
+    ASSERT_TRUE(accionActiva("AcFamiliasyCategorias"));
+    principal->Accion(QStringLiteral("AcReimpresionVentas"))->trigger();
+    EXPECT_EQ(reimpresiones, 1);
+    auto* familias = principal->Accion(QStringLiteral("AcFamiliasyCategorias"));
+    familias->trigger();
+    familias->trigger();
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(core::Sesion().PantallaUnicaAbierta(QStringLiteral("FamiliasOpen")));
+    EXPECT_FALSE(core::Sesion().PantallaUnicaAbierta(QStringLiteral("ConfOpen")));
 }
 
 TEST(ImagenDePestanaTest, TheFirstRowThatBeginsTheCaptionWins)
@@ -284,7 +328,7 @@ TEST_F(PrincipalTest, PermissionsFollowTheGrantsOfTheCurrentUser)
     for (const auto& caso : casos) {
         EnPrincipal(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 2"));
         concederAlUsuario2(caso.modulos);
-        principal->Multiempresa = caso.multiempresa;
+        core::Sesion().Multiempresa = caso.multiempresa;
         principal->AplicarPermisos();
         for (const auto& [accion, activa] : caso.esperado)
             EXPECT_EQ(accionActiva(accion), activa) << accion << " con " << caso.modulos.size() << " módulos";
@@ -304,7 +348,7 @@ TEST_F(PrincipalTest, AUserWithoutGrantsKeepsOnlyTheUngovernedActions)
     EXPECT_FALSE(accionActiva("AcCambiarUsuario"));
 
     // Every grant still leaves an action whose screen does not exist disabled.
-    principal->ConfUsuario = 1;
+    core::Sesion().ConfUsuario = 1;
     principal->AplicarPermisos();
     EXPECT_TRUE(accionActiva("AcVentas"));
     EXPECT_FALSE(accionActiva("AcCorteCaja"));

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/files/NumberedLines.h"
 #include "platform/text/Locale.h"
+#include "products/AvisoDelDia.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -38,16 +39,16 @@ TEST_F(Arranque, CargaAmbasConfiguracionesYLosFormatos)
     PonerConfiguracion(41, QStringLiteral("2"));
     PonerConfiguracion(42, QString());
     ASSERT_TRUE(Arrancar());
-    EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Abarrotes Lupita"));
-    EXPECT_DOUBLE_EQ(principal->ConfIVA, 16.0);
-    EXPECT_EQ(principal->ConfImpVenta, 2);
-    EXPECT_TRUE(principal->ConfNImpVenta.isEmpty());
-    EXPECT_EQ(principal->ConfImpresora, 1);
-    EXPECT_EQ(principal->FormatoMoneda, QStringLiteral("0.00"));
-    EXPECT_EQ(principal->FormatoMonedaSQL, QStringLiteral("\"#,##0.00\""));
-    EXPECT_EQ(principal->VersionSoft, QStringLiteral("8.0"));
-    EXPECT_EQ(principal->RutaServer, installation().sharedDir());
-    EXPECT_EQ(principal->TipoConn, QStringLiteral("Local"));
+    EXPECT_EQ(core::Sesion().ConfNombreEmpresa, QStringLiteral("Abarrotes Lupita"));
+    EXPECT_DOUBLE_EQ(core::Sesion().ConfIVA, 16.0);
+    EXPECT_EQ(core::Sesion().ConfImpVenta, 2);
+    EXPECT_TRUE(core::Sesion().ConfNImpVenta.isEmpty());
+    EXPECT_EQ(core::Sesion().ConfImpresora, 1);
+    EXPECT_EQ(core::Sesion().FormatoMoneda, QStringLiteral("0.00"));
+    EXPECT_EQ(core::Sesion().FormatoMonedaSQL, QStringLiteral("\"#,##0.00\""));
+    EXPECT_EQ(core::Sesion().VersionSoft, QStringLiteral("8.0"));
+    EXPECT_EQ(core::Sesion().RutaServer, installation().sharedDir());
+    EXPECT_EQ(core::Sesion().TipoConn, QStringLiteral("Local"));
     EXPECT_EQ(principal->windowTitle(), QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
     EXPECT_TRUE(principal->isMaximized() || principal->windowState().testFlag(Qt::WindowMaximized));
     // A stand-alone computer: the shop's main file and the workstation's are one file.
@@ -72,8 +73,8 @@ TEST_P(ArranqueFallido, MuestraSuMensajeYTermina)
     DialogScript guion;
     guion.expectMessage(GetParam().deConfiguracion ? MensajeSinBaseDeConfiguracion : MensajeSinBaseDeDatos);
     EXPECT_FALSE(Arrancar());
-    EXPECT_TRUE(principal->FormatoMoneda.isEmpty());
-    EXPECT_EQ(principal->Configuracion, nullptr);
+    EXPECT_TRUE(core::Sesion().FormatoMoneda.isEmpty());
+    EXPECT_EQ(core::Sesion().Configuracion, nullptr);
 }
 
 QString copiarBasesA(TestInstallation& inst, const QString& carpeta)
@@ -123,7 +124,7 @@ TEST_F(Arranque, TipoDeConexionDistintoNoCambiaNada)
 {
     EscribirIni({installation().sharedDir(), QStringLiteral("SQLServer")});
     ASSERT_TRUE(Arrancar());
-    EXPECT_EQ(principal->TipoConn, QStringLiteral("SQLServer"));
+    EXPECT_EQ(core::Sesion().TipoConn, QStringLiteral("SQLServer"));
 }
 
 TEST_F(Arranque, UnValorQueNoConvierteTerminaConMensajeClaro)
@@ -136,7 +137,7 @@ TEST_F(Arranque, UnValorQueNoConvierteTerminaConMensajeClaro)
     ASSERT_EQ(guion.shownTexts().size(), 1);
     EXPECT_TRUE(guion.shownTexts().first().contains(QStringLiteral("número 18")));
     // Nothing of the pass was applied.
-    EXPECT_TRUE(principal->ConfNombreEmpresa.isEmpty());
+    EXPECT_TRUE(core::Sesion().ConfNombreEmpresa.isEmpty());
 }
 
 TEST_F(Arranque, ElPasswordInicialDelAdministradorSeGuardaComoHash)
@@ -159,7 +160,7 @@ TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
     ASSERT_TRUE(Arrancar());
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Dato1 FROM tbl_app_ConfiguracionV2 WHERE Id = 1")).toString(), hoy);
-    EXPECT_FALSE(principal->AvisoExistenciasDelDiaPendiente());
+    EXPECT_FALSE(products::AvisoExistenciasDelDiaPendiente());
 }
 
 // The special load rules and the rules that keep an earlier value.
@@ -167,7 +168,7 @@ struct ValorEspecial
 {
     int id;
     const char* valor;
-    std::function<void(const TFrmPrincipal&)> verificar;
+    std::function<void(const TSesion&, const TFrmPrincipal&)> verificar;
 };
 
 class ValoresEspeciales : public Arranque, public ::testing::WithParamInterface<ValorEspecial>
@@ -178,35 +179,35 @@ TEST_P(ValoresEspeciales, SeCarganSegunSuRegla)
 {
     PonerConfiguracion(GetParam().id, QString::fromUtf8(GetParam().valor));
     ASSERT_TRUE(Arrancar());
-    GetParam().verificar(*principal);
+    GetParam().verificar(core::Sesion(), *principal);
     text::setWorkstationLocale(text::LocaleProfile{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ValoresEspeciales,
     ::testing::Values(
-        ValorEspecial{111, "0", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
-        ValorEspecial{111, "", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
-        ValorEspecial{111, "dolar", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
-        ValorEspecial{111, "17.25", [](const TFrmPrincipal& p) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 17.25); }},
-        ValorEspecial{165, "abc", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfDiasCreditoV, 9999); }},
-        ValorEspecial{165, "", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfDiasCreditoV, 9999); }},
-        ValorEspecial{165, "45", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfDiasCreditoV, 45); }},
-        ValorEspecial{157, "", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfSMTPPuerto, QStringLiteral("3535")); }},
-        ValorEspecial{157, "587", [](const TFrmPrincipal& p) { EXPECT_EQ(p.ConfSMTPPuerto, QStringLiteral("587")); }},
+        ValorEspecial{111, "0", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
+        ValorEspecial{111, "", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
+        ValorEspecial{111, "dolar", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 1.0); }},
+        ValorEspecial{111, "17.25", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_DOUBLE_EQ(p.ConfTipoCambio, 17.25); }},
+        ValorEspecial{165, "abc", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_EQ(p.ConfDiasCreditoV, 9999); }},
+        ValorEspecial{165, "", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_EQ(p.ConfDiasCreditoV, 9999); }},
+        ValorEspecial{165, "45", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_EQ(p.ConfDiasCreditoV, 45); }},
+        ValorEspecial{157, "", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_EQ(p.ConfSMTPPuerto, QStringLiteral("3535")); }},
+        ValorEspecial{157, "587", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_EQ(p.ConfSMTPPuerto, QStringLiteral("587")); }},
         ValorEspecial{126, "2",
-                      [](const TFrmPrincipal& p) {
+                      [](const TSesion& p, const TFrmPrincipal&) {
                           EXPECT_EQ(p.ConfDecimales, 0);
                           EXPECT_EQ(text::workstationLocale().currencyDecimals, 2);
                       }},
         ValorEspecial{126, "4",
-                      [](const TFrmPrincipal& p) {
+                      [](const TSesion& p, const TFrmPrincipal&) {
                           EXPECT_EQ(p.ConfDecimales, 4);
                           EXPECT_EQ(text::workstationLocale().currencyDecimals, 4);
                       }},
-        ValorEspecial{15, "", [](const TFrmPrincipal& p) { EXPECT_TRUE(p.ConfRazonSocial.isEmpty()); }},
-        ValorEspecial{14, "No", [](const TFrmPrincipal& p) { EXPECT_TRUE(p.Image10->autoFillBackground()); }},
-        ValorEspecial{11, "/no/existe.jpg", [](const TFrmPrincipal& p) { EXPECT_TRUE(p.Image10->pixmap().isNull()); }}));
+        ValorEspecial{15, "", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_TRUE(p.ConfRazonSocial.isEmpty()); }},
+        ValorEspecial{14, "No", [](const TSesion&, const TFrmPrincipal& ventana) { EXPECT_TRUE(ventana.Image10->autoFillBackground()); }},
+        ValorEspecial{11, "/no/existe.jpg", [](const TSesion&, const TFrmPrincipal& ventana) { EXPECT_TRUE(ventana.Image10->pixmap().isNull()); }}));
 
 TEST_F(Arranque, UnaSegundaPasadaConservaLoQueLaEmpresaNoTrae)
 {
@@ -216,12 +217,12 @@ TEST_F(Arranque, UnaSegundaPasadaConservaLoQueLaEmpresaNoTrae)
     PonerConfiguracion(15, QString());
     PonerConfiguracion(3, QString());
     EnPrincipal(QStringLiteral("DELETE FROM Tbl_App_Configuracion WHERE Id = 2"));
-    principal->ConfImpresora = 5;
+    core::Sesion().ConfImpresora = 5;
     principal->CargarConf();
-    EXPECT_EQ(principal->ConfRazonSocial, QStringLiteral("Abarrotes Lupita SA de CV"));
-    EXPECT_TRUE(principal->ConfDireccion1.isEmpty());
-    EXPECT_EQ(principal->ConfNombreEmpresa, QStringLiteral("Mi Empresa"));
-    EXPECT_EQ(principal->ConfImpresora, 1);
+    EXPECT_EQ(core::Sesion().ConfRazonSocial, QStringLiteral("Abarrotes Lupita SA de CV"));
+    EXPECT_TRUE(core::Sesion().ConfDireccion1.isEmpty());
+    EXPECT_EQ(core::Sesion().ConfNombreEmpresa, QStringLiteral("Mi Empresa"));
+    EXPECT_EQ(core::Sesion().ConfImpresora, 1);
 }
 
 } // namespace
@@ -240,7 +241,7 @@ TEST_F(Arranque, ElProgramaLlegaALaVentanaPrincipalTrasElAcceso)
         QTimer::singleShot(0, [] {
             ASSERT_NE(FrmPrincipal, nullptr);
             EXPECT_TRUE(FrmPrincipal->isVisible());
-            EXPECT_EQ(FrmPrincipal->NombreUsuario, QStringLiteral("Administrador"));
+            EXPECT_EQ(core::Sesion().NombreUsuario, QStringLiteral("Administrador"));
             FrmPrincipal->close();
         });
     });

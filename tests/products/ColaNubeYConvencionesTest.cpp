@@ -57,9 +57,9 @@ TEST_F(ColaNubeTest, RenglonesDeCadaClase)
     products::EncolarBorrado(cnn(), products::TTablaNube::CodigosDeBarras, 5);
     products::EncolarUsuarioGuardado(cnn(), 3);
     products::EncolarUsuarioBorrado(cnn(), 3, "cajero");
-    principal->ConfNubeVentas = "0";
+    sesion.ConfNubeVentas = "0";
     EXPECT_FALSE(products::EncolarNotaNueva(cnn(), 100));
-    principal->ConfNubeVentas = "1";
+    sesion.ConfNubeVentas = "1";
     EXPECT_TRUE(products::EncolarNotaNueva(cnn(), 101));
     products::EncolarNotaCancelada(cnn(), 100);
     products::EncolarPartidaCancelada(cnn(), 900);

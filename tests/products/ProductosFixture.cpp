@@ -37,19 +37,18 @@ void ProductosFixture::SetUp()
     db::exec(core::Conexion(core::CnnAnexa),
              QStringLiteral("INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion, Estimulo) "
                             "VALUES ('01010101', 'No existe en el catálogo', 0), ('10101501', 'Gatos vivos', 1)"));
-    principal = std::make_unique<TFrmPrincipal>();
-    FrmPrincipal = principal.get();
-    principal->ConfTipoCambio = 20;
-    principal->ConfUsuario = 1;
-    principal->FormatoMoneda = QStringLiteral("0.00");
+    instalada_ = std::make_unique<core::TSesionInstalada>(sesion);
+    sesion.ConfTipoCambio = 20;
+    sesion.ConfUsuario = 1;
+    sesion.FormatoMoneda = QStringLiteral("0.00");
     AvisosInventarios(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Por cada producto"),
                       {});
 }
 
 void ProductosFixture::TearDown()
 {
-    principal.reset();
-    FrmPrincipal = nullptr;
+    sesion.Configuracion.reset();
+    instalada_.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa})
         db::closeConnection(QLatin1String(nombre));
 }
@@ -112,7 +111,7 @@ void ProductosFixture::Suscriptores(int aviso, const QList<int>& usuarios)
 
 void ProductosFixture::RecargarConfiguracion()
 {
-    principal->Configuracion = std::make_unique<TSistema>();
+    core::Sesion().Configuracion = std::make_unique<TSistema>();
 }
 
 } // namespace zant::test

@@ -1,9 +1,9 @@
 #pragma once
 
 // Fresh main, companion and annex databases from db/*.sql on the connections the product
-// services use, and a main window holding the settings they read.
+// services use, and a session holding the settings they read; no main window.
 
-#include "core/Principal.h"
+#include "core/Sesion.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -35,7 +35,10 @@ protected:
     void RecargarConfiguracion();
 
     QTemporaryDir carpeta;
-    std::unique_ptr<TFrmPrincipal> principal;
+    TSesion sesion;
+
+private:
+    std::unique_ptr<core::TSesionInstalada> instalada_;
 };
 
 } // namespace zant::test

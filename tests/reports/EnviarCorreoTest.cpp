@@ -1,6 +1,6 @@
+#include "core/Sesion.h"
 #include "platform/crypto/Secrets.h"
 #include "platform/files/InstallSettings.h"
-#include "reports/ConfReportes.h"
 #include "reports/EnviarCorreo.h"
 #include "support/DialogScript.h"
 #include "support/FakeSmtpServer.h"
@@ -31,17 +31,12 @@ protected:
         ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4 contenido");
         pdf.close();
-        account.ConfCuenta = "reportes@tienda.mx";
-        account.ConfSMTPServer = "localhost";
-        account.ConfSMPTUser = "reportes";
-        account.ConfSMTPPass = zant::crypto::protectSecret("s3creta", zant::crypto::installationKey());
-        account.ConfSMTPPuerto = QString::number(smtp.port());
-        account.ConfUsarTLS = "1";
-        setProveedorConfReportes([this] {
-            TConfReportes conf;
-            conf.Correo = account;
-            return conf;
-        });
+        sesion.ConfCuenta = "reportes@tienda.mx";
+        sesion.ConfSMTPServer = "localhost";
+        sesion.ConfSMPTUser = "reportes";
+        sesion.ConfSMTPPass = zant::crypto::protectSecret("s3creta", zant::crypto::installationKey());
+        sesion.ConfSMTPPuerto = QString::number(smtp.port());
+        sesion.ConfUsarTLS = "1";
         dialog.ConexionSmtp.caBundlePath = zant::test::TestCertificates::instance().caPath();
         dialog.ConexionSmtp.totalTimeoutMs = 10000;
         dialog.Activar();
@@ -52,11 +47,11 @@ protected:
         dialog.TxtMensaje->setPlainText("Adjunto a este mensaje.\nSaludos");
     }
 
-    void TearDown() override { setProveedorConfReportes({}); }
-
     zant::testing::TemporaryInstallRoot root;
     zant::test::FakeSmtpServer smtp;
-    TCuentaCorreo account;
+    // The mail account the dialog reads.
+    TSesion sesion;
+    zant::core::TSesionInstalada instalada{sesion};
     QString attachment;
     TFrmEnviarCorreo dialog;
 };
@@ -93,7 +88,7 @@ TEST_F(Mail, SendsThroughStartTlsWithTheBodyFooterAndOnePdf)
 
 TEST_F(Mail, EmptyCopySendsNoCopyAndPlainSmtpWhenTlsIsOff)
 {
-    account.ConfUsarTLS = "0";
+    sesion.ConfUsarTLS = "0";
     DialogScript script;
     script.expectMessage("El correo se ha enviado correctamente!");
     dialog.Button3->click();
@@ -135,7 +130,7 @@ TEST_F(Mail, FailuresAreReportedAndTheDialogStaysForAnotherTry)
 
 TEST_F(Mail, WithoutASenderTheInstallationFallbackAccountSends)
 {
-    account.ConfCuenta.clear();
+    sesion.ConfCuenta.clear();
     auto& settings = zant::files::InstallSettings::instance();
     settings.setValue("CorreoRespaldo.Cuenta", "respaldo@zant.mx");
     settings.setValue("CorreoRespaldo.Servidor", "localhost");

@@ -1,8 +1,8 @@
+#include "core/Sesion.h"
 #include "platform/devices/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportThumbnails.h"
-#include "reports/ConfReportes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
 #include "support/DialogScript.h"
@@ -246,12 +246,10 @@ TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
 {
     QTemporaryDir root;
     QDir(root.path()).mkpath("Compartido/Tmp");
-    setProveedorConfReportes([&] {
-        TConfReportes conf;
-        conf.RutaSistema = root.path() + "/";
-        conf.RutaServerArchivos = root.path() + "/Compartido/";
-        return conf;
-    });
+    TSesion sesion;
+    sesion.RutaSistema = root.path() + "/";
+    sesion.RutaServerArchivos = root.path() + "/Compartido/";
+    zant::core::TSesionInstalada instalada(sesion);
     zant::report::Report report;
     report.loadFromData(threePages());
     zant::report::MemoryDataset rows({"N"}, {{1}});
@@ -292,5 +290,4 @@ TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
     script.expectMessageContaining("No fue posible crear el archivo PDF");
     frame.Button7->click();
     setFrmEnviarCorreo(nullptr);
-    setProveedorConfReportes({});
 }

@@ -17,6 +17,7 @@
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
 #include "platform/files/InstallRoot.h"
+#include "programa/RegistroDeCarpetas.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -387,6 +388,7 @@ int main(int argc, char** argv)
     QApplication::setCursorFlashTime(0);
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
 
+    programa::RegistrarCarpetas();
     TGaleria galeria(salida, estilo);
     galeria.CuandoSeCumpla(
         QStringLiteral("TFrmLogin"), [] { return FrmLogin && Expuesta(FrmLogin) && QApplication::activeModalWidget() == FrmLogin; },

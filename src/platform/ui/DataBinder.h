@@ -12,7 +12,7 @@
 
 class QTableView;
 
-namespace zant::db {
+namespace zant::ui {
 
 // The rows of a dataset for a grid, one column per field (all of them unless chosen), read-only.
 class DatasetTableModel : public QAbstractTableModel
@@ -20,7 +20,7 @@ class DatasetTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    DatasetTableModel(Dataset& dataset, const QStringList& fields, const QStringList& captions,
+    DatasetTableModel(db::Dataset& dataset, const QStringList& fields, const QStringList& captions,
                       QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,7 +32,7 @@ public:
 private:
     void reset();
 
-    Dataset& dataset_;
+    db::Dataset& dataset_;
     QStringList chosenFields_;
     QStringList captions_;
     QList<int> columns_; // dataset field index of each grid column
@@ -49,9 +49,9 @@ class DataBinder : public QObject
     Q_OBJECT
 
 public:
-    explicit DataBinder(Dataset& dataset, QObject* parent = nullptr);
+    explicit DataBinder(db::Dataset& dataset, QObject* parent = nullptr);
 
-    // Throws DbError for a control of another kind.
+    // Throws db::DbError for a control of another kind.
     void bind(QWidget* control, const QString& field);
     void bindGrid(QTableView* grid, const QStringList& fields = {}, const QStringList& captions = {});
 
@@ -70,10 +70,10 @@ private:
     void writeChanged();
     void selectCurrentInGrids();
 
-    Dataset& dataset_;
+    db::Dataset& dataset_;
     std::vector<Binding> bindings_;
     std::vector<QPointer<QTableView>> grids_;
     bool showing_ = false;
 };
 
-} // namespace zant::db
+} // namespace zant::ui
