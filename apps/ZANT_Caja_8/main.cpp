@@ -1,9 +1,8 @@
 #include "core/Inicio.h"
-
-#include <QApplication>
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication aplicacion(argc, argv);
+    zant::ui::Application aplicacion(argc, argv);
     return EjecutarZantCaja(aplicacion);
 }

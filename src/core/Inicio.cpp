@@ -14,6 +14,7 @@
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Styles.h"
 
 #include <QApplication>
@@ -52,7 +53,9 @@ FormulariosDelSistema::~FormulariosDelSistema()
     FrmLogin = nullptr;
 }
 
-int EjecutarZantCaja(QApplication& aplicacion)
+namespace {
+
+int ejecutar(QApplication& aplicacion)
 {
     auto splash = std::make_unique<TFrmSplashScreen>();
     FrmSplashScreen = splash.get();
@@ -87,4 +90,20 @@ int EjecutarZantCaja(QApplication& aplicacion)
         return terminar(formularios.Login->TerminarPrograma ? 1 : 0);
     principal->show();
     return terminar(aplicacion.exec());
+}
+
+} // namespace
+
+int EjecutarZantCaja(QApplication& aplicacion)
+{
+    // The program's outer frame: what no step caught (an installation settings file that cannot
+    // be read, say) is shown with its own message, and the program ends instead of aborting.
+    try {
+        return ejecutar(aplicacion);
+    } catch (...) {
+        FrmSplashScreen = nullptr;
+        DataModule1 = nullptr;
+        zant::ui::showCurrentException(nullptr);
+        return 1;
+    }
 }

@@ -3,6 +3,9 @@
 #include "core/Conexiones.h"
 #include "core/Inicio.h"
 #include "platform/db/Connection.h"
+#include "core/SplashScreen.h"
+#include "platform/files/InstallRoot.h"
+#include "platform/files/InstallSettings.h"
 #include "platform/files/NumberedLines.h"
 #include "platform/text/Locale.h"
 #include "support/DialogScript.h"
@@ -247,6 +250,21 @@ TEST_F(Arranque, ElProgramaLlegaALaVentanaPrincipalTrasElAcceso)
     EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
     EXPECT_EQ(FrmPrincipal, nullptr);
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("ZANT Caja 7"));
+}
+
+TEST_F(Arranque, UnaConfiguracionDeInstalacionIlegibleSeMuestraYTermina)
+{
+    const QString ajustes = installation().root() + QLatin1String(files::InstallSettings::fileName);
+    QFile::remove(ajustes);
+    ASSERT_TRUE(QDir().mkdir(ajustes));
+    files::setInstallRoot(installation().root());
+    DialogScript guion;
+    guion.expectMessageContaining(ajustes);
+    EXPECT_EQ(EjecutarZantCaja(*qApp), 1);
+    EXPECT_EQ(guion.shown().size(), 1u) << "one box, and no window after it";
+    EXPECT_EQ(FrmPrincipal, nullptr);
+    EXPECT_EQ(DataModule1, nullptr);
+    EXPECT_EQ(FrmSplashScreen, nullptr);
 }
 
 TEST_F(Arranque, CancelarElAccesoTerminaElPrograma)
