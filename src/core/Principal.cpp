@@ -164,7 +164,6 @@ bool TFrmPrincipal::FormCreate()
     }
 
     try {
-        establecerPasswordInicial();
         Configuracion = std::make_unique<TSistema>();
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
@@ -186,6 +185,15 @@ bool TFrmPrincipal::FormCreate()
         return false;
     } catch (const db::DbError& e) {
         ui::ShowMessage(e.message());
+        return false;
+    }
+
+    // The first write of the start, once nothing before it can fail: a start that ends with a
+    // message leaves the databases as they were.
+    try {
+        establecerPasswordInicial();
+    } catch (const std::exception&) {
+        ui::ShowMessage(MensajeSinBaseDeDatos);
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Inicio.h"
+#include "core/PerfilRegional.h"
 #include "platform/db/Connection.h"
 #include "core/SplashScreen.h"
 #include "platform/files/InstallRoot.h"
@@ -153,6 +154,46 @@ TEST_F(Arranque, ElPasswordInicialDelAdministradorSeGuardaComoHash)
     // A later start keeps the password the administrator may have changed since.
     ASSERT_TRUE(Arrancar());
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString(), guardado);
+}
+
+TEST_F(Arranque, UnArranqueFallidoNoEscribeEnLasBases)
+{
+    const struct
+    {
+        const char* caso;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"SeparadorDecimalInvalido",
+         [this] { AjusteDeInstalacion(QLatin1String(core::ClaveSeparadorDecimal), QStringLiteral("5")); }},
+        {"ValorQueNoConvierte", [this] { PonerConfiguracion(18, QStringLiteral("abc")); }},
+    };
+    const QString valor18 =
+        ValorEnPrincipal(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 18")).toString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        AjusteDeInstalacion(QLatin1String(ClavePasswordInicialAdministrador), QStringLiteral("Inicio#2026"));
+        c.preparar();
+        const auto contenido = [this] {
+            QList<QByteArray> bases;
+            for (const QString& archivo : {installation().mainDatabase(), installation().companionDatabase()}) {
+                QFile f(archivo);
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                bases << f.readAll();
+            }
+            return bases;
+        };
+        const auto antes = contenido();
+        DialogScript guion;
+        guion.expectMessage();
+        EXPECT_FALSE(Arrancar());
+        Cerrar();
+        EXPECT_TRUE(contenido() == antes) << "a failed start changed a database";
+        EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT COALESCE(Password, '') FROM tbl_app_usuarios WHERE Id = 1")),
+                  QString());
+        // The next case starts from a sound installation.
+        AjusteDeInstalacion(QLatin1String(core::ClaveSeparadorDecimal), QStringLiteral("."));
+        PonerConfiguracion(18, valor18);
+    }
 }
 
 TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
