@@ -4,6 +4,9 @@
 #include "platform/report/ReportError.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -449,3 +452,59 @@ TEST(ReportTemplates, BadExpressionsAndUnknownNamesAreReported)
         }
     }
 }
+
+TEST(ReportPictures, PathsFromTextStayInTheTemplateFolder)
+{
+    QTemporaryDir plantillas, otra, trabajo;
+    ASSERT_TRUE(QDir(plantillas.path()).mkdir("Imagenes"));
+    QImage punto(4, 4, QImage::Format_RGB32);
+    punto.fill(Qt::red);
+    for (const QString& archivo : {plantillas.filePath("logo.png"), plantillas.filePath("Imagenes/marca.png"),
+                                   otra.filePath("fuera.png"), trabajo.filePath("trabajo.png")})
+        ASSERT_TRUE(punto.save(archivo)) << archivo.toStdString();
+    const QString carpetaAnterior = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+
+    Report guardada;
+    guardada.loadFromData(reportXml(R"(<ReportTitle height="10">
+        <Picture left="0" top="0" width="5" height="5">[Ruta]</Picture></ReportTitle>)"));
+    guardada.saveToFile(plantillas.filePath("Logo.fr3"));
+    const auto imagenes = [](const Report& r) {
+        int n = 0;
+        for (const auto& item : r.prepared().pages.at(0).items)
+            n += item.kind == DisplayItem::Kind::Image;
+        return n;
+    };
+    const struct
+    {
+        QString ruta;
+        int imagenes;
+    } casos[] = {
+        {"logo.png", 1},
+        {"LOGO.PNG", 1},
+        {"Imagenes\\marca.png", 1},
+        {otra.filePath("fuera.png"), 0},
+        {"../" + QFileInfo(otra.path()).fileName() + "/fuera.png", 0},
+        {"Imagenes/../../" + QFileInfo(otra.path()).fileName() + "/fuera.png", 0},
+        {"trabajo.png", 0},
+        {"", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        Report report;
+        ASSERT_TRUE(report.loadFromFile(plantillas.filePath("Logo.fr3")));
+        report.setVariable("Ruta", c.ruta);
+        report.prepare();
+        EXPECT_EQ(imagenes(report), c.imagenes);
+    }
+
+    // A template read from memory has no folder: neither file= nor a text reaches the working one.
+    Report enMemoria;
+    enMemoria.loadFromData(reportXml(R"(<ReportTitle height="10">
+        <Picture left="0" top="0" width="5" height="5" file="trabajo.png"/>
+        <Picture left="0" top="5" width="5" height="5">trabajo.png</Picture></ReportTitle>)"));
+    enMemoria.prepare();
+    EXPECT_EQ(imagenes(enMemoria), 0);
+    QDir::setCurrent(carpetaAnterior);
+}
+
