@@ -6,6 +6,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace zant::report {
 
 namespace {
@@ -48,6 +50,10 @@ int frameSides(const QString& text)
 }
 
 QString number(double value) { return QString::number(value, 'g', 10); }
+
+// Every number of a template is a measure in millimetres or points, a count of columns or a
+// size: a kilometre is already nonsense, and anything within it converts to an int safely.
+constexpr double MaximumNumber = 1e6;
 
 class Reader
 {
@@ -132,8 +138,12 @@ private:
         if (!has(name)) return fallback;
         bool ok = false;
         const double value = attr(name).toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(value))
             fail(QStringLiteral("el valor \"%1\" de %2 en la línea %3 no es un número.")
+                     .arg(attr(name), QLatin1String(name))
+                     .arg(xml_.lineNumber()));
+        if (std::abs(value) > MaximumNumber)
+            fail(QStringLiteral("el valor \"%1\" de %2 en la línea %3 está fuera del rango admitido.")
                      .arg(attr(name), QLatin1String(name))
                      .arg(xml_.lineNumber()));
         return value;

@@ -508,3 +508,47 @@ TEST(ReportPictures, PathsFromTextStayInTheTemplateFolder)
     QDir::setCurrent(carpetaAnterior);
 }
 
+namespace {
+
+// Loads a template and returns the reason it was refused, empty when it was accepted.
+QString refusal(const QString& body, const QString& attributes)
+{
+    try {
+        Report report;
+        report.loadFromData(reportXml(body, attributes));
+    } catch (const ReportError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ReportTemplates, NumbersOutOfRangeAreRefusedWithAReason)
+{
+    const struct
+    {
+        const char* body;
+        const char* attributes;
+        const char* reason; // empty: the template is sound
+    } cases[] = {
+        {"", "width=\"210\" height=\"297\" columns=\"1e10\"", "fuera del rango"},
+        {"", "width=\"210\" height=\"297\" columns=\"nan\"", "no es un número"},
+        {"", "width=\"inf\" height=\"297\"", "no es un número"},
+        {"", "width=\"210\" height=\"-1e300\"", "fuera del rango"},
+        {"<ReportTitle height=\"5\"><Text left=\"1e7\" top=\"0\" width=\"5\" height=\"5\">x</Text></ReportTitle>",
+         "width=\"210\" height=\"297\"", "fuera del rango"},
+        {"<MasterData dataset=\"D\" height=\"5\" columns=\"-3000000000\"/>", "width=\"210\" height=\"297\"",
+         "fuera del rango"},
+        {"", "width=\"210\" height=\"297\" columns=\"3\"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString reason = refusal(QString::fromUtf8(c.body), QString::fromUtf8(c.attributes));
+        SCOPED_TRACE(std::string(c.attributes) + " " + c.body);
+        if (*c.reason)
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+    }
+}
+
