@@ -552,3 +552,15 @@ TEST(ReportTemplates, NumbersOutOfRangeAreRefusedWithAReason)
     }
 }
 
+TEST(ReportTemplates, DeepNestingIsRefusedWithAReason)
+{
+    const auto nested = [](int children) {
+        QString bands = QStringLiteral("<ReportTitle height=\"1\">");
+        for (int i = 0; i < children; ++i) bands += QStringLiteral("<Child height=\"1\">");
+        for (int i = 0; i < children; ++i) bands += QStringLiteral("</Child>");
+        return bands + QStringLiteral("</ReportTitle>");
+    };
+    const QString page = QStringLiteral("width=\"210\" height=\"297\"");
+    EXPECT_TRUE(refusal(nested(15000), page).contains(QStringLiteral("anidadas"))) << "instead of running out of stack";
+    EXPECT_TRUE(refusal(nested(40), page).isEmpty());
+}
