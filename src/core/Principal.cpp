@@ -116,6 +116,10 @@ QAction* TFrmPrincipal::Accion(const QString& nombre) const
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    // The children go after this part of the window is gone (the MDI area still activates its
+    // screens as they close): none of their signals may reach it then.
+    for (QObject* hijo : findChildren<QObject*>())
+        hijo->disconnect(this);
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
     setProveedorConfReportes(nullptr);
