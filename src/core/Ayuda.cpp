@@ -274,13 +274,15 @@ void TFrmAyuda::showEvent(QShowEvent* evento)
 
 bool TFrmAyuda::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == Image1) {
+    // Only mouse events are QMouseEvents: the picture also gets paint, show and move events.
+    const bool pulsada = evento->type() == QEvent::MouseButtonPress;
+    if (objeto == Image1 && (pulsada || evento->type() == QEvent::MouseMove)) {
         auto* raton = static_cast<QMouseEvent*>(evento);
-        if (evento->type() == QEvent::MouseButtonPress && raton->button() == Qt::LeftButton) {
+        if (pulsada && raton->button() == Qt::LeftButton) {
             agarre_ = raton->globalPosition().toPoint() - pos();
             return true;
         }
-        if (evento->type() == QEvent::MouseMove && (raton->buttons() & Qt::LeftButton)) {
+        if (!pulsada && (raton->buttons() & Qt::LeftButton)) {
             move(raton->globalPosition().toPoint() - agarre_);
             return true;
         }

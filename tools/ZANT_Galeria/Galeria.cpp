@@ -19,6 +19,7 @@
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "platform/files/InstallSettings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
@@ -364,7 +365,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication aplicacion(argc, argv);
+    ui::Application aplicacion(argc, argv);
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() < 3) {
         Informar(QStringLiteral("uso: ZANT_Galeria <carpeta de instalación> <carpeta de imágenes> "
