@@ -35,12 +35,13 @@ void EscribirAviso(const QSqlDatabase& cnnCom, const TAvisoNuevo& aviso, int usu
                        {QStringLiteral("tag2"), aviso.Tag2.isEmpty() ? QVariant() : QVariant(aviso.Tag2)},
                        {QStringLiteral("usuario"), usuario},
                        {QStringLiteral("idnube"), aviso.DeDocumento ? QVariant(0) : QVariant()},
-                       {QStringLiteral("sincronizado"), db::dbBool(aviso.DeDocumento)}};
+                       {QStringLiteral("sincronizado"), aviso.DeDocumento ? db::dbBool(true) : QVariant()}};
+    // The columns these notices leave empty are written as NULL: the table's defaults are 0.
     db::exec(cnnCom,
              QStringLiteral("INSERT INTO tbl_app_avisos (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, "
-                            "Status, Tag1, Tag2, Usuario, IdNube, Sincronizado, StatusSincronizado) VALUES "
-                            "(:tipo, :titulo, :remitente, :fecha, :resumen, :mensaje, 'Sin Leer', :tag1, "
-                            ":tag2, :usuario, :idnube, :sincronizado, 1)"),
+                            "Status, Tag1, Tag2, Usuario, IdNube, Importante, Sincronizado, StatusSincronizado) "
+                            "VALUES (:tipo, :titulo, :remitente, :fecha, :resumen, :mensaje, 'Sin Leer', :tag1, "
+                            ":tag2, :usuario, :idnube, NULL, :sincronizado, 1)"),
              params);
 }
 

@@ -4,7 +4,7 @@
 // to an editable grid, new rows numbered from a counter, Enter saving the row, the sync flag
 // cleared with every save, and the guarded deletion that queues the deleted row for the cloud.
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 #include "products/BorradoCatalogo.h"
 #include "products/ConvencionesCatalogo.h"
@@ -47,7 +47,7 @@ protected:
 
 private:
     TDefinicion definicion_;
-    zant::db::DataBinder enlace_;
+    zant::ui::DataBinder enlace_;
 };
 
 } // namespace zant::products

@@ -2,7 +2,7 @@
 
 // A product's barcodes besides its main one, typed into a grid.
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QDialog>
@@ -38,7 +38,7 @@ protected:
 private:
     void guardarYAgregar();
 
-    zant::db::DataBinder enlace_;
+    zant::ui::DataBinder enlace_;
 };
 
 extern TFrmCodigosDeBarraExtras* FrmCodigosDeBarraExtras;

@@ -30,6 +30,19 @@ public:
         if (objeto != caja_ || evento->type() != QEvent::KeyPress)
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
+        // Enter, Tab and Esc keep their action (the box's Enter handler, the focus move, closing
+        // the window) and Delete still deletes: they are keys, not characters typed into the box.
+        switch (tecla->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            break;
+        }
         if (tecla->matches(QKeySequence::Paste))
             return true;
         const QString texto = tecla->text();

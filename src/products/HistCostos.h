@@ -2,7 +2,7 @@
 
 // A product's purchase costs, newest first.
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 #include "products/ProductoEnEdicion.h"
 
@@ -27,7 +27,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    zant::db::DataBinder enlace_;
+    zant::ui::DataBinder enlace_;
 };
 
 extern TFrmHistCostos* FrmHistCostos;

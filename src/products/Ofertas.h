@@ -3,7 +3,7 @@
 // The offers screen: promotions with a date range, the products (and quantities) they require, a
 // money discount and a priority. The sale applies them; this screen writes and deletes them.
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
@@ -69,8 +69,8 @@ private:
     void leerDetalle();
     void reiniciarCaptura();
 
-    zant::db::DataBinder enlaceOfertas_;
-    zant::db::DataBinder enlaceDetalle_;
+    zant::ui::DataBinder enlaceOfertas_;
+    zant::ui::DataBinder enlaceDetalle_;
 };
 
 // The most recently created offers screen.

@@ -8,20 +8,8 @@ namespace zant::reports {
 
 void RegistrarReportes()
 {
-    core::RegistrarVentanaPrecreada({18, QStringLiteral("TFrmPrevisualizacion"),
-                                     [](QWidget*) {
-                                         auto* ventana = new TFrmPrevisualizacion;
-                                         setFrmPrevisualizacion(ventana);
-                                         return ventana;
-                                     },
-                                     [] { setFrmPrevisualizacion(nullptr); }, false});
-    core::RegistrarVentanaPrecreada({19, QStringLiteral("TFrmEnviarCorreo"),
-                                     [](QWidget*) {
-                                         auto* ventana = new TFrmEnviarCorreo;
-                                         setFrmEnviarCorreo(ventana);
-                                         return ventana;
-                                     },
-                                     [] { setFrmEnviarCorreo(nullptr); }, false});
+    core::RegistrarVentanaPrecreada(18, &setFrmPrevisualizacion);
+    core::RegistrarVentanaPrecreada(19, &setFrmEnviarCorreo);
 }
 
 } // namespace zant::reports

@@ -43,6 +43,9 @@ TEST_F(AutorizacionesTest, CadaTraspasoSeAnunciaUnaVezAsusSuscriptores)
                                   "WHERE Tag1 = '6' AND Usuario = 1")
                   .toString(),
               "S|Sur|Traspaso No. 6 por autorizar...");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM tbl_app_avisos WHERE Tipo = 3 AND Sincronizado = 1 AND IdNube = 0 "
+                     "AND Importante IS NULL"),
+              4);
 }
 
 TEST_F(AutorizacionesTest, TraspasoQueLlegaYTraspasoSolicitado)

@@ -33,6 +33,15 @@ void guard(QWidget* owner, const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (...) {
+        showCurrentException(owner);
+    }
+}
+
+void showCurrentException(QWidget* owner)
+{
+    try {
+        throw;
     } catch (const SilentAbort&) {
     } catch (const std::exception& error) {
         showError(owner, QString::fromUtf8(error.what()).trimmed());

@@ -12,7 +12,7 @@
 
 class QTableView;
 
-namespace zant::db {
+namespace zant::ui {
 
 // The rows of a dataset for a grid, one column per field (all of them unless chosen), read-only
 // unless made editable. An editable grid shows the row being edited with its edited values and,
@@ -23,7 +23,7 @@ class DatasetTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    DatasetTableModel(Dataset& dataset, const QStringList& fields, const QStringList& captions,
+    DatasetTableModel(db::Dataset& dataset, const QStringList& fields, const QStringList& captions,
                       QObject* parent = nullptr);
 
     // `owner` shows the errors of a typed value.
@@ -45,7 +45,7 @@ private:
     int editingRow() const;
     QVariant typed(int column, const QVariant& value) const;
 
-    Dataset& dataset_;
+    db::Dataset& dataset_;
     QStringList chosenFields_;
     QStringList captions_;
     QList<int> columns_; // dataset field index of each grid column
@@ -66,9 +66,9 @@ class DataBinder : public QObject
     Q_OBJECT
 
 public:
-    explicit DataBinder(Dataset& dataset, QObject* parent = nullptr);
+    explicit DataBinder(db::Dataset& dataset, QObject* parent = nullptr);
 
-    // Throws DbError for a control of another kind.
+    // Throws db::DbError for a control of another kind.
     void bind(QWidget* control, const QString& field);
     void bindGrid(QTableView* grid, const QStringList& fields = {}, const QStringList& captions = {});
     // A grid whose cells are typed into (the catalogues kept in a grid). Moving to another row
@@ -92,10 +92,10 @@ private:
     void selectCurrentInGrids();
     DatasetTableModel* attachGrid(QTableView* grid, const QStringList& fields, const QStringList& captions);
 
-    Dataset& dataset_;
+    db::Dataset& dataset_;
     std::vector<Binding> bindings_;
     std::vector<QPointer<QTableView>> grids_;
     bool showing_ = false;
 };
 
-} // namespace zant::db
+} // namespace zant::ui

@@ -1,4 +1,4 @@
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
-namespace zant::db {
+namespace zant::ui {
 
 namespace {
 
@@ -34,7 +34,7 @@ bool dateIsNull(const QDateEdit* edit)
     return edit->date() == edit->minimumDate() && !edit->specialValueText().isEmpty();
 }
 
-void show(QWidget* control, const Field& field)
+void show(QWidget* control, const db::Field& field)
 {
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setText(field.asString());
@@ -48,7 +48,7 @@ void show(QWidget* control, const Field& field)
         if (comboHasData(combo)) {
             int found = -1;
             for (int i = 0; i < combo->count() && found < 0 && !field.isNull(); ++i) {
-                if (Field(combo->itemData(i)).asString() == field.asString())
+                if (db::Field(combo->itemData(i)).asString() == field.asString())
                     found = i;
             }
             combo->setCurrentIndex(found);
@@ -75,7 +75,7 @@ QVariant valueOf(QWidget* control)
     if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
         return plain->toPlainText();
     if (auto* check = qobject_cast<QCheckBox*>(control))
-        return dbBool(check->isChecked());
+        return db::dbBool(check->isChecked());
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (comboHasData(combo))
             return combo->currentIndex() < 0 ? QVariant() : combo->currentData();
@@ -86,21 +86,21 @@ QVariant valueOf(QWidget* control)
     if (auto* decimal = qobject_cast<QDoubleSpinBox*>(control))
         return decimal->value();
     if (auto* date = qobject_cast<QDateEdit*>(control))
-        return dateIsNull(date) ? QVariant() : dbDate(date->date());
+        return dateIsNull(date) ? QVariant() : db::dbDate(date->date());
     return {};
 }
 
 } // namespace
 
-DatasetTableModel::DatasetTableModel(Dataset& dataset, const QStringList& fields,
+DatasetTableModel::DatasetTableModel(db::Dataset& dataset, const QStringList& fields,
                                      const QStringList& captions, QObject* parent)
     : QAbstractTableModel(parent)
     , dataset_(dataset)
     , chosenFields_(fields)
     , captions_(captions)
 {
-    connect(&dataset_, &Dataset::rowsReset, this, &DatasetTableModel::reset);
-    connect(&dataset_, &Dataset::stateChanged, this, &DatasetTableModel::stateChanged);
+    connect(&dataset_, &db::Dataset::rowsReset, this, &DatasetTableModel::reset);
+    connect(&dataset_, &db::Dataset::stateChanged, this, &DatasetTableModel::stateChanged);
     reset();
 }
 
@@ -115,9 +115,9 @@ void DatasetTableModel::setEditable(QWidget* owner, const QStringList& readOnlyF
 int DatasetTableModel::editingRow() const
 {
     switch (dataset_.state()) {
-    case DatasetState::Insert:
+    case db::DatasetState::Insert:
         return dataset_.recordCount();
-    case DatasetState::Edit:
+    case db::DatasetState::Edit:
         return dataset_.currentRow();
     default:
         return -1;
@@ -126,7 +126,7 @@ int DatasetTableModel::editingRow() const
 
 int DatasetTableModel::currentGridRow() const
 {
-    return dataset_.state() == DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
+    return dataset_.state() == db::DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
 }
 
 void DatasetTableModel::stateChanged()
@@ -156,7 +156,7 @@ void DatasetTableModel::reset()
         for (const QString& field : fields) {
             const int index = dataset_.fieldIndex(field);
             if (index < 0)
-                throw DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
+                throw db::DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
             columns << index;
         }
     }
@@ -170,7 +170,7 @@ int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return dataset_.recordCount() + (editable_ && dataset_.state() == DatasetState::Insert ? 1 : 0);
+    return dataset_.recordCount() + (editable_ && dataset_.state() == db::DatasetState::Insert ? 1 : 0);
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
@@ -185,7 +185,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     const int column = columns_.value(index.column(), -1);
     if (editable_ && index.row() == editingRow() && column >= 0)
         return dataset_.fieldByName(dataset_.fieldNames().at(column)).asString();
-    return Field(dataset_.value(index.row(), column)).asString();
+    return db::Field(dataset_.value(index.row(), column)).asString();
 }
 
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
@@ -249,15 +249,15 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
     return dataset_.fieldNames().value(columns_.value(section, -1));
 }
 
-DataBinder::DataBinder(Dataset& dataset, QObject* parent)
+DataBinder::DataBinder(db::Dataset& dataset, QObject* parent)
     : QObject(parent)
     , dataset_(dataset)
 {
-    connect(&dataset_, &Dataset::rowsReset, this, &DataBinder::showCurrent);
-    connect(&dataset_, &Dataset::scrolled, this, &DataBinder::showCurrent);
-    connect(&dataset_, &Dataset::aboutToPost, this, &DataBinder::writeChanged);
-    connect(&dataset_, &Dataset::stateChanged, this, [this] {
-        if (dataset_.state() != DatasetState::Edit)
+    connect(&dataset_, &db::Dataset::rowsReset, this, &DataBinder::showCurrent);
+    connect(&dataset_, &db::Dataset::scrolled, this, &DataBinder::showCurrent);
+    connect(&dataset_, &db::Dataset::aboutToPost, this, &DataBinder::writeChanged);
+    connect(&dataset_, &db::Dataset::stateChanged, this, [this] {
+        if (dataset_.state() != db::DatasetState::Edit)
             showCurrent();
     });
 }
@@ -282,7 +282,7 @@ void DataBinder::bind(QWidget* control, const QString& field)
     else if (auto* date = qobject_cast<QDateEdit*>(control))
         connect(date, &QDateEdit::dateChanged, this, changed);
     else
-        throw DbError(QStringLiteral("No se puede enlazar el control %1 a un campo.")
+        throw db::DbError(QStringLiteral("No se puede enlazar el control %1 a un campo.")
                           .arg(control ? control->objectName() : QString()));
     bindings_.push_back({control, field, false});
     if (dataset_.isActive()) {
@@ -338,7 +338,7 @@ void DataBinder::showCurrent()
     for (Binding& binding : bindings_) {
         binding.changed = false;
         if (binding.control)
-            show(binding.control, dataset_.isActive() ? dataset_.fieldByName(binding.field) : Field());
+            show(binding.control, dataset_.isActive() ? dataset_.fieldByName(binding.field) : db::Field());
     }
     selectCurrentInGrids();
     showing_ = wasShowing;
@@ -368,7 +368,7 @@ void DataBinder::userChanged(QWidget* control)
 {
     if (showing_ || !dataset_.isActive())
         return;
-    if (dataset_.state() == DatasetState::Browse) {
+    if (dataset_.state() == db::DatasetState::Browse) {
         bool editing = false;
         ui::guard(control->window(), [&] {
             dataset_.edit();
@@ -393,4 +393,4 @@ void DataBinder::writeChanged()
     }
 }
 
-} // namespace zant::db
+} // namespace zant::ui

@@ -1,9 +1,9 @@
-#include "support/RegistroDeCarpetas.h"
+#include "programa/RegistroDeCarpetas.h"
 
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 
-namespace zant::test {
+namespace zant::programa {
 
 void RegistrarCarpetas()
 {
@@ -11,4 +11,4 @@ void RegistrarCarpetas()
     reports::RegistrarReportes();
 }
 
-} // namespace zant::test
+} // namespace zant::programa
