@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/StatementCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +110,7 @@ QString openUri(const QString& file)
 
 void openOn(QSqlDatabase& db, const QString& file)
 {
+    forgetStatements(db);
     db.close();
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     db.setDatabaseName(openUri(file));
@@ -122,6 +124,7 @@ void removeConnection(const QString& name)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
+        forgetStatements(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -263,23 +266,26 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
     return native;
 }
 
-void configureConnection(const QSqlDatabase& db)
+void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure)
 {
     sqlite3* native = nativeHandle(db);
     char* error = nullptr;
-    const int rc = sqlite3_exec(native,
-                                "PRAGMA foreign_keys=OFF;"
-                                "PRAGMA journal_mode=DELETE;"
-                                "PRAGMA synchronous=FULL;"
-                                "PRAGMA busy_timeout=5000;",
-                                nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
+    if (sqlite3_exec(native, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(native));
         sqlite3_free(error);
-        throw DbError(QStringLiteral("No se pudo preparar la conexión %1: %2")
-                          .arg(db.connectionName(), message));
+        throw DbError(failure + QStringLiteral(": ") + message);
     }
-    registerFunctions(native);
+}
+
+void configureConnection(const QSqlDatabase& db)
+{
+    executeScript(db,
+                  "PRAGMA foreign_keys=OFF;"
+                  "PRAGMA journal_mode=DELETE;"
+                  "PRAGMA synchronous=FULL;"
+                  "PRAGMA busy_timeout=5000;",
+                  QStringLiteral("No se pudo preparar la conexión %1").arg(db.connectionName()));
+    registerFunctions(nativeHandle(db));
 }
 
 } // namespace zant::db

@@ -46,6 +46,9 @@ void closeConnection(const QString& name);
 // SQLite one.
 sqlite3* nativeHandle(const QSqlDatabase& db);
 
+// Runs statements on the raw handle (no results); throws DbError "<failure>: <engine message>".
+void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure);
+
 // Pragmas and registered functions every connection carries; openConnection applies them, this
 // is for connections made another way.
 void configureConnection(const QSqlDatabase& db);
