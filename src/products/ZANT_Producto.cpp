@@ -118,16 +118,6 @@ QVariant numeroDe(const QString& c)
     return QVariant(QMetaType(QMetaType::LongLong));
 }
 
-double R(double x)
-{
-    return text::roundHalfAway2(x);
-}
-
-double E(double x)
-{
-    return text::roundHalfEven2(x);
-}
-
 const QString TotalDeExistencias = QStringLiteral(
     "SELECT COALESCE((SELECT SUM(Existencia) FROM tbl_app_existencias WHERE Producto = :p), 0) "
     "+ COALESCE((SELECT Existencia FROM tbl_app_productos WHERE Id = :p), 0)");
@@ -349,21 +339,9 @@ double TProducto::MayoreoCantidad(TPrecios nivel) const
 
 // ---- Prices and sale lines ----
 
-double TProducto::ieps(double p) const
+TDatosFiscales TProducto::DatosFiscales() const
 {
-    if (TP_IEPS <= 0)
-        return 0;
-    return TP_TipoIEPS == 0 ? TP_IEPS / 100 * p : TP_IEPS;
-}
-
-double TProducto::ish(double p) const
-{
-    return TP_ISH > 0 ? p * TP_ISH / 100 : 0;
-}
-
-double TProducto::iva(double p, double tasa) const
-{
-    return TP_Gravable ? (p + ieps(p) + ish(p)) * tasa / 100 : 0;
+    return {TP_Gravable, TP_IEPS, TP_TipoIEPS, TP_ISH, TP_ClaveSAT};
 }
 
 double TProducto::PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const
@@ -376,80 +354,32 @@ double TProducto::PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA)
 
 double TProducto::PrecioNeto(double PrecioBruto, double Descuento, double IVA) const
 {
-    const double p = PrecioBruto;
-    const double n = p + iva(p, IVA) + ieps(p) + ish(p);
-    return n - n * Descuento / 100;
+    return products::PrecioNeto(DatosFiscales(), PrecioBruto, Descuento, IVA);
 }
 
 double TProducto::PrecioBruto(double PrecioNeto, double IVA) const
 {
-    const double r = (TP_IEPS > 0 && TP_TipoIEPS == 0 ? TP_IEPS / 100 : 0) + (TP_ISH > 0 ? TP_ISH / 100 : 0);
-    double t = PrecioNeto;
-    if (TP_Gravable)
-        t = t / (1 + IVA / 100);
-    if (r > 0)
-        t = t / (1 + r);
-    if (TP_IEPS > 0 && TP_TipoIEPS != 0)
-        t = t - TP_IEPS;
-    return t;
+    return products::PrecioBruto(DatosFiscales(), PrecioNeto, IVA);
 }
 
-bool TProducto::claveSinEstimulo() const
+std::optional<bool> TProducto::estimuloDeClave() const
 {
     const QVariant estimulo =
         db::scalar(products::ConexionAnexa(),
                    QStringLiteral("SELECT Estimulo FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = :clave"),
                    {{QStringLiteral("clave"), TP_ClaveSAT}});
-    return !estimulo.isValid() || !db::readBool(estimulo);
+    if (!estimulo.isValid())
+        return std::nullopt;
+    return db::readBool(estimulo);
 }
 
 TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
                                     double DescuentoPorcentaje) const
 {
-    const double q = Cantidad;
-    const double b = APrecioBruto;
-    const double d = DescuentoPorcentaje;
-    double v = IVAPorcentaje;
-    TPartida t;
-
-    const double G = PrecioNeto(b, 0, v) * q;
-    double pb = d > 0 ? PrecioBruto(PrecioNeto(b, d, v), v) : b;
-    pb = R(pb);
-    t.Subtotal = E(q * pb);
-
-    double u1 = 0;
-    if (TP_IEPS > 0) {
-        if (TP_TipoIEPS == 0) {
-            t.IEPSCantidad = R(t.Subtotal * TP_IEPS / 100);
-            u1 = R(pb * TP_IEPS / 100);
-        } else {
-            t.IEPSCantidad = q * TP_IEPS;
-            u1 = TP_IEPS;
-        }
-    }
-    double u2 = 0;
-    if (TP_ISH > 0) {
-        t.ISHCantidad = R(t.Subtotal * TP_ISH / 100);
-        u2 = R(pb * TP_ISH / 100);
-    }
-    double u3 = 0;
-    if (TP_Gravable && v > 0) {
-        // Only keys with the border-zone stimulus may take a rate other than 16 %.
-        if (!TP_ClaveSAT.isEmpty() && claveSinEstimulo())
-            v = 16;
-        t.IVACantidad = R((t.Subtotal + t.IEPSCantidad + t.ISHCantidad) * v / 100);
-        u3 = R((pb + u1 + u2) * v / 100);
-    }
-    t.IVAPorcentaje = t.IVACantidad > 0 ? v : 0;
-    t.Total = t.Subtotal + t.IEPSCantidad + t.ISHCantidad + t.IVACantidad;
-    t.PrecioBruto = pb;
-    t.PrecioNeto = pb + u1 + u2 + u3;
-    t.DescuentoCantidad = E(E(G) * d / 100);
-    t.Cantidad = q;
-    t.DescuentoPorcentaje = d;
-    t.IEPSPorcentaje = TP_IEPS;
-    t.ISHPorcentaje = TP_ISH;
-    return t;
+    const TDatosFiscales datos = DatosFiscales();
+    const std::optional<bool> estimulo =
+        products::DependeDelEstimulo(datos, IVAPorcentaje) ? estimuloDeClave() : std::nullopt;
+    return products::CalcularPartida(datos, estimulo, Cantidad, APrecioBruto, IVAPorcentaje, DescuentoPorcentaje);
 }
 
 // ---- Stock ----

@@ -4,10 +4,13 @@
 // lookups, reads its values, prices lines and moves stock, and destroys the object.
 
 #include "platform/ui/Guard.h"
+#include "products/Partida.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 enum class TTipoSeleccion {
     ZTT_Id,
@@ -44,24 +47,6 @@ enum class TTipoMovimiento { ZTVenta, ZTCompra, ZTApartado, ZTDevolucion };
 
 enum class TTipoModificacion { ZTDisminucion, ZTAumento };
 
-// All amounts of one document line.
-struct TPartida
-{
-    double Cantidad = 0;
-    double DescuentoPorcentaje = 0;
-    double DescuentoCantidad = 0;
-    double Subtotal = 0;
-    double IVAPorcentaje = 0;
-    double IVACantidad = 0;
-    double IEPSPorcentaje = 0;
-    double IEPSCantidad = 0;
-    double ISHPorcentaje = 0;
-    double ISHCantidad = 0;
-    double Total = 0;
-    double PrecioBruto = 0;
-    double PrecioNeto = 0;
-};
-
 // A stock write that failed its ten tries. The message has been shown; the exception stops the
 // operation silently, and a caller's document transaction rolls back with it.
 class EExistenciaNoGuardada : public zant::ui::SilentAbort
@@ -93,13 +78,15 @@ public:
                                      TTipoSeleccion TipoSeleccion = TTipoSeleccion::ZTT_Id,
                                      TPerfilesDeCampos PerfilCampos = TPerfilesDeCampos::ZTP_GuardarVenta);
 
+    // The loaded product's tax data, for the line rules of Partida.h.
+    TDatosFiscales DatosFiscales() const;
     // Unit price with taxes less the discount, of a price level (dollars turned into pesos) or
     // of a given price in pesos. Percentages: 16 means 16 %.
     double PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const;
     double PrecioNeto(double PrecioBruto, double Descuento, double IVA) const;
     // Unit price without taxes of a price with taxes.
     double PrecioBruto(double PrecioNeto, double IVA) const;
-    // Reads the SAT key's Estimulo from the annex database when the line bears IVA.
+    // Reads the SAT key's Estimulo from the annex database when the line's rate depends on it.
     TPartida CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
                              double DescuentoPorcentaje) const;
 
@@ -205,11 +192,7 @@ private:
     void cargarColumna(const QString& columna, const QVariant& valor, bool conBandera);
     bool escribirExistencia(int producto, int almacen, double cantidad);
     double existenciaTotal(int producto) const;
-    bool claveSinEstimulo() const;
-
-    double ieps(double p) const;
-    double ish(double p) const;
-    double iva(double p, double tasa) const;
+    std::optional<bool> estimuloDeClave() const;
 
     QSqlDatabase cnn_;
 
