@@ -3,7 +3,7 @@
 // The product service: a caller creates one object, loads a product with one of the three
 // lookups, reads its values, prices lines and moves stock, and destroys the object.
 
-#include "platform/ui/Guard.h"
+#include "platform/db/Schemas.h"
 #include "products/Partida.h"
 
 #include <QSqlDatabase>
@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <stdexcept>
 
 enum class TTipoSeleccion {
     ZTT_Id,
@@ -47,10 +48,12 @@ enum class TTipoMovimiento { ZTVenta, ZTCompra, ZTApartado, ZTDevolucion };
 
 enum class TTipoModificacion { ZTDisminucion, ZTAumento };
 
-// A stock write that failed its ten tries. The message has been shown; the exception stops the
-// operation silently, and a caller's document transaction rolls back with it.
-class EExistenciaNoGuardada : public zant::ui::SilentAbort
+// A stock write that failed its ten tries. Carries the system's message, which the guard of the
+// handler that started the operation shows once the document's transaction has rolled back.
+class EExistenciaNoGuardada : public std::runtime_error
 {
+public:
+    EExistenciaNoGuardada();
 };
 
 inline constexpr char MensajeErrorExistencias[] =
@@ -60,7 +63,8 @@ inline constexpr char MensajeErrorExistencias[] =
 class TProducto
 {
 public:
-    // Reads the main connection `cnn`, and `CnnAne` / `CnnCom` for the SAT key and the notices.
+    // Reads the main connection `cnn`, and `CnnAne` for the SAT key; the stock notices reach the
+    // companion database attached to `cnn` (see ModExistencia).
     TProducto();
 
     // True when a product, or a generic code ("00", "00s", "-1"), was loaded. A failed lookup
@@ -94,9 +98,10 @@ public:
     double Existencia(int Almacen);
     double Existencia();
     // Adds a signed quantity to a warehouse's stock (a kit moves its parts) and returns the new
-    // total stock (for a kit, the total of the part written last; 0 for a service). Runs inside
-    // the caller's transaction on `cnn` when there is one, so a document lands whole. Throws
-    // EExistenciaNoGuardada after ten failed tries.
+    // total stock (for a kit, the total of the part written last; 0 for a service). The stock
+    // and its notice (companion database) are one document on `cnn`: a caller's document takes
+    // it in, and must then be a TDocumento (products/Documento.h).
+    // Throws EExistenciaNoGuardada after ten failed tries, and the movement rolls back whole.
     double ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
                          int Documento);
 
@@ -193,6 +198,8 @@ private:
     bool escribirExistencia(int producto, int almacen, double cantidad);
     double existenciaTotal(int producto) const;
     std::optional<bool> estimuloDeClave() const;
+    void avisoDeMovimiento(const zant::db::Schema& com, double ExGeneral, TTipoModificacion TipoModificacion,
+                           int Documento, TTipoMovimiento TipoMovimiento);
 
     QSqlDatabase cnn_;
 
