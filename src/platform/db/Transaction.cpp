@@ -143,28 +143,46 @@ void TransactionGuard::commit()
                                      "deshicieron todos sus cambios."));
     execute(db_, "COMMIT");
     committed_ = true;
+    // Committed, the transaction is over although the guard lives on: a box may follow, and so
+    // may another document.
+    end();
 }
 
-TransactionGuard::~TransactionGuard()
+void TransactionGuard::end() noexcept
 {
     try {
         sqlite3* native = nativeHandle(db_);
         QMutexLocker lock(&nestingMutex);
-        Nesting& nesting = nestings()[native];
-        if (!outermost_) {
-            --nesting.depth;
-            if (!committed_)
-                nesting.spoiled = true;
+        const auto found = nestings().constFind(native);
+        if (found == nestings().cend())
             return;
-        }
-        const QList<Attachment> attached = nesting.attached;
-        nestings().remove(native);
+        const QList<Attachment> attached = found->attached;
+        nestings().erase(found);
         lock.unlock();
         if (!committed_ && !sqlite3_get_autocommit(native))
             execute(db_, "ROLLBACK");
         detachAll(db_, attached);
     } catch (...) {
         // A destructor must not throw; SQLite rolls back whatever is left when the file closes.
+    }
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (outermost_) {
+        if (!committed_)
+            end();
+        return;
+    }
+    try {
+        QMutexLocker lock(&nestingMutex);
+        const auto found = nestings().find(nativeHandle(db_));
+        if (found == nestings().end())
+            return;
+        --found->depth;
+        if (!committed_)
+            found->spoiled = true;
+    } catch (...) {
     }
 }
 

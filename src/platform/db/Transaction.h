@@ -55,6 +55,9 @@ public:
     Schema schema(const QString& name) const;
 
 private:
+    // The outermost guard's end of the transaction: rolled back unless committed, files detached.
+    void end() noexcept;
+
     QSqlDatabase db_;
     bool outermost_ = false;
     bool committed_ = false;

@@ -211,6 +211,8 @@ TEST_F(Transactions, OpenWriteTransactionsAreThoseOfTheCallingThread)
         std::thread worker([&] { seenByWorker = openWriteTransactions(); });
         worker.join();
         EXPECT_TRUE(seenByWorker.isEmpty());
+        t.commit();
+        EXPECT_TRUE(openWriteTransactions().isEmpty()) << "once committed, the document may tell the user";
     }
     EXPECT_TRUE(openWriteTransactions().isEmpty());
     EXPECT_THROW(
