@@ -163,7 +163,8 @@ void TransactionGuard::end() noexcept
             execute(db_, "ROLLBACK");
         detachAll(db_, attached);
     } catch (...) {
-        // A destructor must not throw; SQLite rolls back whatever is left when the file closes.
+        // Called by the destructor, so it must not throw; SQLite rolls back whatever is left when
+        // the file closes.
     }
 }
 

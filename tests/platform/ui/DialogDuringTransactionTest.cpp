@@ -11,7 +11,7 @@ using namespace zant;
 
 namespace {
 
-class DialogDuringTransaction : public test::InstallationFixture {
+class BoxesInTransactions : public test::InstallationFixture {
 protected:
     void SetUp() override
     {
@@ -27,7 +27,7 @@ protected:
 
 // A box asked for inside a document never reaches the handler: it would wait for the user with
 // the file locked for every other workstation.
-TEST_F(DialogDuringTransaction, IsRefusedAndTheBoxNeverShown)
+TEST_F(BoxesInTransactions, IsRefusedAndTheBoxNeverShown)
 {
     test::DialogScript script;
     auto boxInsideTheDocument = [&] {
@@ -48,7 +48,7 @@ TEST_F(DialogDuringTransaction, IsRefusedAndTheBoxNeverShown)
 #ifdef NDEBUG
 // In a release build the handler's guard tells what went wrong once the document has rolled back
 // and the file is free again.
-TEST_F(DialogDuringTransaction, TheGuardTellsAfterTheRollback)
+TEST_F(BoxesInTransactions, TheGuardTellsAfterTheRollback)
 {
     test::DialogScript script;
     bool fileFree = false;
