@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 class QDialog;
 class QWidget;
@@ -63,6 +64,18 @@ class DialogHandler
 public:
     virtual ~DialogHandler() = default;
     virtual DialogAnswer handle(const DialogRequest& request) = 0;
+};
+
+// No box or dialog is shown while the calling thread holds a write transaction open
+// (db::openWriteTransactions()): it would wait for the user with the files locked for every
+// other workstation. Such a request is a programming error. Debug builds stop the program with
+// its description; release builds throw DialogDuringTransaction, so that the transaction rolls
+// back as the exception unwinds and the guard of the handler shows the description afterwards.
+// The rule holds for every handler, the test script's too.
+class DialogDuringTransaction : public std::logic_error
+{
+public:
+    explicit DialogDuringTransaction(const QString& description);
 };
 
 // Null puts the real handler (Qt dialogs) back. The handler is not owned.
