@@ -169,9 +169,23 @@ QString kindCaption(MessageKind kind)
     return applicationTitle();
 }
 
+namespace {
+QString& titleOfTheProgram()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
 QString applicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    const QString& title = titleOfTheProgram();
+    return title.isEmpty() ? QGuiApplication::applicationName() : title;
+}
+
+void setApplicationTitle(const QString& title)
+{
+    titleOfTheProgram() = title;
 }
 
 DialogResult safeAnswer(Buttons buttons)

@@ -88,7 +88,10 @@ QList<DialogResult> buttonList(Buttons buttons);
 QString buttonCaption(DialogResult button);
 // The caption of a box: the Spanish name of its kind, or the application title for a plain one.
 QString kindCaption(MessageKind kind);
+// The program's title: the caption of plain message boxes. It is kept apart from Qt's display
+// name, which the window system would append to every window's caption.
 QString applicationTitle();
+void setApplicationTitle(const QString& title);
 
 // The answer that leaves things as they are: Cancel, else No, else Abort, else Ok.
 DialogResult safeAnswer(Buttons buttons);
