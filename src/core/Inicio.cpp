@@ -68,7 +68,7 @@ int ejecutar(QApplication& aplicacion)
     QApplication::processEvents();
 
     zant::ui::applyStyle(QStringLiteral("Light"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZANT Caja 7"));
+    zant::ui::setApplicationTitle(QStringLiteral("ZANT Caja 7"));
 
     auto dataModule = std::make_unique<TDataModule1>();
     DataModule1 = dataModule.get();

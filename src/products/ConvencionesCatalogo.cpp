@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Locale.h"
 
@@ -126,13 +127,13 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
     db::TransactionGuard transaccion(cnn);
     const QVariantMap clave{{QStringLiteral("id"), static_cast<int>(tipo)}};
     const QVariant siguiente =
-        db::scalar(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
+        db::scalarCached(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
     if (!siguiente.isValid())
         throw db::DbError(QStringLiteral("No existe el consecutivo %1 en la base de datos, por favor reporta este "
                                          "error a soporte ZANT México, gracias")
                               .arg(static_cast<int>(tipo)));
-    db::exec(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
-             clave);
+    db::execCached(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
+                   clave);
     transaccion.commit();
     return siguiente.toInt();
 }

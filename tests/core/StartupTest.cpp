@@ -8,6 +8,7 @@
 #include "platform/files/InstallRoot.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/files/NumberedLines.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/text/Locale.h"
 #include "products/AvisoDelDia.h"
 #include "support/DialogScript.h"
@@ -291,7 +292,9 @@ TEST_F(Arranque, ElProgramaLlegaALaVentanaPrincipalTrasElAcceso)
     });
     EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
     EXPECT_EQ(FrmPrincipal, nullptr);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("ZANT Caja 7"));
+    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("ZANT Caja 7"));
+    // The title must not reach Qt's display name: the window system would append it to captions.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("ZANT Caja 7"));
 }
 
 TEST_F(Arranque, UnaConfiguracionDeInstalacionIlegibleSeMuestraYTermina)

@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     // The programs' own application object, so that tests see what escapes a handler as the
     // programs do.
     zant::ui::Application app(argc, argv);
+    // A child started by a test runs its routine instead of the tests.
+    if (const auto code = zant::test::runChildMode(argc, argv))
+        return *code;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

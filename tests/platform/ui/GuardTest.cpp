@@ -61,7 +61,7 @@ public:
 
 TEST(Guard, ExceptionBecomesOneErrorBoxAndTheWindowStaysUsable)
 {
-    QApplication::setApplicationDisplayName("ZANT Caja");
+    setApplicationTitle("ZANT Caja");
     FailingWindow window;
     DialogScript script;
     script.expectMessage("No se pudo guardar la venta, intenta de nuevo");

@@ -156,7 +156,7 @@ TEST(MessageBox, KeepsTheThemeOverAWindowWithAStyleSheetOfItsOwn)
 
 TEST(MessageBox, ShowMessageAndMessageBoxTakeTheirCaptions)
 {
-    QApplication::setApplicationDisplayName("ZANT Caja");
+    setApplicationTitle("ZANT Caja");
     DialogScript script;
     script.expectMessage("Listo");
     script.expectMessage("¿Salir?").answer(DialogResult::No);
