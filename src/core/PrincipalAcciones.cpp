@@ -7,6 +7,7 @@
 #include "core/ImagenesPrincipal.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
+#include "core/Pestanas.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
 
@@ -245,11 +246,7 @@ void TFrmPrincipal::micrositioClientes()
 
 bool TFrmPrincipal::Activado(int Modulo)
 {
-    return db::scalar(core::Conexion(core::CnnPrincipal),
-                      QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
-                                     "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
-                      {{QStringLiteral("usuario"), sesion_.ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
-        .isValid();
+    return core::Activado(Modulo);
 }
 
 void TFrmPrincipal::AplicarPermisos()

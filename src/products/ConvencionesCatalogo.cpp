@@ -1,6 +1,8 @@
 #include "products/ConvencionesCatalogo.h"
 
+#include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
@@ -136,6 +138,19 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
     return siguiente.toInt();
 }
 
+void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(db::Dataset&)> antesDeGuardar,
+                      std::function<void(db::Dataset&)> despuesDeEscribir)
+{
+    datos.setPostInTransaction(true);
+    datos.beforePost = [tipo, antes = std::move(antesDeGuardar)](db::Dataset& d) {
+        const QString id = QStringLiteral("Id");
+        d.setFieldValue(id, NumeroDeRegistro(d.database(), tipo, static_cast<int>(d.fieldByName(id).asInteger())));
+        if (antes)
+            antes(d);
+    };
+    datos.afterWrite = std::move(despuesDeEscribir);
+}
+
 QString TextoDeMemo(const QString& valor)
 {
     return valor.left(255);
@@ -144,6 +159,12 @@ QString TextoDeMemo(const QString& valor)
 QString TDelegadoMemo::displayText(const QVariant& value, const QLocale& locale) const
 {
     return QStyledItemDelegate::displayText(TextoDeMemo(value.toString()), locale);
+}
+
+QString TDelegadoFecha::displayText(const QVariant& value, const QLocale& locale) const
+{
+    const QDate dia = db::readDate(value);
+    return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QStyledItemDelegate::displayText(value, locale);
 }
 
 } // namespace zant::products

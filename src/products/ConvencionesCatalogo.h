@@ -12,6 +12,9 @@
 #include <functional>
 
 class QAbstractItemView;
+namespace zant::db {
+class Dataset;
+}
 class QLineEdit;
 
 namespace zant::products {
@@ -52,11 +55,25 @@ enum class TConsecutivo {
 // Throws db::DbError when the counter row is missing.
 int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual = 0);
 
+// The before-save rule of a catalogue dataset: a new row (Id 0 or empty) takes the counter's next
+// number, then `antesDeGuardar` (when given) completes the row. The row, its number and what
+// `despuesDeEscribir` writes land in one transaction.
+void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(db::Dataset&)> antesDeGuardar = {},
+                      std::function<void(db::Dataset&)> despuesDeEscribir = {});
+
 // The text a grid shows for a long text column.
 QString TextoDeMemo(const QString& valor);
 
 // Shows a memo column of a grid as TextoDeMemo: view->setItemDelegateForColumn(n, new ...).
 class TDelegadoMemo : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
+};
+
+// Shows a stored date (or date and time) column as dd/mm/yyyy.
+class TDelegadoFecha : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -321,6 +321,13 @@ bool TProducto::SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion, 
                   TLectura::ParaGuardarVenta);
 }
 
+void TProducto::CargarRenglon(const QSqlRecord& renglon)
+{
+    limpiar();
+    for (int i = 0; i < renglon.count(); ++i)
+        cargarColumna(renglon.fieldName(i), renglon.value(i), true);
+}
+
 double TProducto::Precio(TPrecios nivel) const
 {
     return TP_Precio[static_cast<int>(nivel)];

@@ -7,6 +7,7 @@
 #include "products/Partida.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -82,8 +83,13 @@ public:
                                      TTipoSeleccion TipoSeleccion = TTipoSeleccion::ZTT_Id,
                                      TPerfilesDeCampos PerfilCampos = TPerfilesDeCampos::ZTP_GuardarVenta);
 
+    // Loads the columns of a product row read by another statement (the finder's results), as a
+    // lookup loads them, so that its prices follow the same rules as a sale line's.
+    void CargarRenglon(const QSqlRecord& renglon);
+
     // The loaded product's tax data, for the line rules of Partida.h.
     TDatosFiscales DatosFiscales() const;
+
     // Unit price with taxes less the discount, of a price level (dollars turned into pesos) or
     // of a given price in pesos. Percentages: 16 means 16 %.
     double PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const;

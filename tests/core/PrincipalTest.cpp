@@ -268,6 +268,10 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
 
 TEST_F(PrincipalTest, AFolderActionTurnsOnOnceEverythingItNeedsIsRegistered)
 {
+    // As in a program built without the folders that own these actions.
+    core::RegistrarAccionEspecial(QStringLiteral("AcReimpresionVentas"), {});
+    core::RegistrarPantalla(QStringLiteral("TFrmFamilias"), {});
+    core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), {});
     ASSERT_TRUE(IniciarSesion());
     EXPECT_FALSE(accionActiva("AcReimpresionVentas"));
     EXPECT_FALSE(accionActiva("AcFamiliasyCategorias"));

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 
 #include <QSqlField>
@@ -117,8 +118,11 @@ void Dataset::load()
     QSqlQuery query = exec(db_, sql_, params_);
     const QSqlRecord record = query.record();
     fields_.clear();
-    for (int i = 0; i < record.count(); ++i)
+    types_.clear();
+    for (int i = 0; i < record.count(); ++i) {
         fields_ << record.fieldName(i);
+        types_ << record.field(i).metaType();
+    }
     rows_.clear();
     while (query.next()) {
         QVector<QVariant> row(record.count());
@@ -194,6 +198,12 @@ int Dataset::fieldIndex(const QString& name) const
             return i;
     }
     return -1;
+}
+
+QMetaType Dataset::fieldType(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    return index < 0 ? QMetaType() : types_.value(index);
 }
 
 int Dataset::requireField(const QString& name) const
@@ -435,14 +445,24 @@ void Dataset::post()
     if (!isEditing())
         return;
     emit aboutToPost();
-    if (beforePost)
-        beforePost(*this);
     const bool inserting = state_ == DatasetState::Insert;
-    if (inserting)
-        insertRow();
-    else
-        updateRow();
-    reread(buffer_);
+    if (postInTransaction_) {
+        const QVector<QVariant> before = buffer_;
+        try {
+            TransactionGuard transaction(db_);
+            write(inserting);
+            if (afterWrite)
+                afterWrite(*this);
+            reread(buffer_);
+            transaction.commit();
+        } catch (...) {
+            buffer_ = before;
+            throw;
+        }
+    } else {
+        write(inserting);
+        reread(buffer_);
+    }
     if (inserting) {
         rows_.append(buffer_);
         row_ = recordCount() - 1;
@@ -457,6 +477,16 @@ void Dataset::post()
     emit scrolled();
     if (afterPost)
         afterPost(*this);
+}
+
+void Dataset::write(bool inserting)
+{
+    if (beforePost)
+        beforePost(*this);
+    if (inserting)
+        insertRow();
+    else
+        updateRow();
 }
 
 void Dataset::cancel()

@@ -67,6 +67,11 @@ public:
     void setSql(const QString& sql);
     void setParam(const QString& name, const QVariant& value);
     void setUpdateTable(const QString& table, const QStringList& keyFields);
+    // Each post runs beforePost, the write, afterWrite and the reread in one transaction of its
+    // own (or of the caller's open one): a step that throws undoes the others, and the row stays
+    // in edit with the values it had before beforePost.
+    void setPostInTransaction(bool inTransaction) { postInTransaction_ = inTransaction; }
+    const QSqlDatabase& database() const { return db_; }
 
     void open();
     void close();
@@ -89,6 +94,8 @@ public:
 
     QStringList fieldNames() const { return fields_; }
     int fieldIndex(const QString& name) const; // -1 when the dataset lacks it
+    // The type the statement gives the field (its declared column type); invalid when unknown.
+    QMetaType fieldType(const QString& name) const;
     // Throws DbError for a field the dataset lacks.
     Field fieldByName(const QString& name) const;
     QVariant value(int row, int column) const;
@@ -110,6 +117,8 @@ public:
 
     // A before-hook that throws stops the step; the exception reaches the caller.
     Hook beforePost;
+    // Only with setPostInTransaction: after the row is written, before the commit.
+    Hook afterWrite;
     Hook afterPost;
     Hook beforeScroll;
     Hook afterScroll;
@@ -131,6 +140,7 @@ private:
     void setState(DatasetState state);
     void load();
     QVariantMap keyParams(const QVector<QVariant>& row, QString& where) const;
+    void write(bool inserting);
     void insertRow();
     void updateRow();
     void reread(QVector<QVariant>& row);
@@ -143,6 +153,8 @@ private:
     QStringList tableColumns_;
 
     QStringList fields_;
+    QList<QMetaType> types_;
+    bool postInTransaction_ = false;
     QVector<QVector<QVariant>> rows_;
     QVector<QVariant> buffer_;
     int row_ = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
+#include "platform/text/Delphi.h"
 #include "platform/ui/Guard.h"
 
 #include <QCheckBox>
@@ -99,7 +100,51 @@ DatasetTableModel::DatasetTableModel(db::Dataset& dataset, const QStringList& fi
     , captions_(captions)
 {
     connect(&dataset_, &db::Dataset::rowsReset, this, &DatasetTableModel::reset);
+    connect(&dataset_, &db::Dataset::stateChanged, this, &DatasetTableModel::stateChanged);
     reset();
+}
+
+void DatasetTableModel::setEditable(QWidget* owner, const QStringList& readOnlyFields)
+{
+    owner_ = owner;
+    editable_ = true;
+    readOnly_ = readOnlyFields;
+    reset();
+}
+
+int DatasetTableModel::editingRow() const
+{
+    switch (dataset_.state()) {
+    case db::DatasetState::Insert:
+        return dataset_.recordCount();
+    case db::DatasetState::Edit:
+        return dataset_.currentRow();
+    default:
+        return -1;
+    }
+}
+
+int DatasetTableModel::currentGridRow() const
+{
+    return dataset_.state() == db::DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
+}
+
+void DatasetTableModel::stateChanged()
+{
+    if (!editable_)
+        return;
+    const int rows = rowCount();
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows({}, rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
 
 void DatasetTableModel::reset()
@@ -117,12 +162,15 @@ void DatasetTableModel::reset()
     }
     beginResetModel();
     columns_ = std::move(columns);
+    rows_ = rowCount();
     endResetModel();
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : dataset_.recordCount();
+    if (parent.isValid())
+        return 0;
+    return dataset_.recordCount() + (editable_ && dataset_.state() == db::DatasetState::Insert ? 1 : 0);
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
@@ -132,9 +180,64 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return db::Field(dataset_.value(index.row(), columns_.value(index.column(), -1))).asString();
+    const int column = columns_.value(index.column(), -1);
+    if (editable_ && index.row() == editingRow() && column >= 0)
+        return dataset_.fieldByName(dataset_.fieldNames().at(column)).asString();
+    return db::Field(dataset_.value(index.row(), column)).asString();
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const QString field = dataset_.fieldNames().value(columns_.value(index.column(), -1));
+    if (editable_ && index.isValid() && !readOnly_.contains(field, Qt::CaseInsensitive))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+// The typed text as the field's type wants it; a text that is not a number raises the conversion
+// error, so the field keeps its value.
+QVariant DatasetTableModel::typed(int column, const QVariant& value) const
+{
+    const QString text = value.toString();
+    const QMetaType type = dataset_.fieldType(dataset_.fieldNames().at(column));
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text::StrToInt64(text.trimmed()));
+    case QMetaType::Double:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text::StrToFloat(text));
+    default:
+        return text;
+    }
+}
+
+bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!editable_ || !index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int column = columns_.value(index.column(), -1);
+    if (column < 0)
+        return false;
+    bool written = false;
+    ui::guard(owner_, [&] {
+        const QVariant stored = typed(column, value);
+        if (index.row() != editingRow()) {
+            if (index.row() >= dataset_.recordCount())
+                return;
+            dataset_.moveTo(index.row());
+            if (dataset_.currentRow() != index.row())
+                return;
+            dataset_.edit();
+        }
+        dataset_.setFieldValue(dataset_.fieldNames().at(column), stored);
+        written = true;
+    });
+    if (written)
+        emit dataChanged(index, index);
+    return written;
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -191,13 +294,33 @@ void DataBinder::bind(QWidget* control, const QString& field)
 
 void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QStringList& captions)
 {
-    grid->setModel(new DatasetTableModel(dataset_, fields, captions, grid));
+    attachGrid(grid, fields, captions);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void DataBinder::bindEditableGrid(QTableView* grid, const QStringList& fields, const QStringList& captions,
+                                  const QStringList& readOnlyFields)
+{
+    DatasetTableModel* model = attachGrid(grid, fields, captions);
+    model->setEditable(grid, readOnlyFields);
+    // The appended row exists only once the model has added it.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { selectCurrentInGrids(); });
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    selectCurrentInGrids();
+}
+
+DatasetTableModel* DataBinder::attachGrid(QTableView* grid, const QStringList& fields, const QStringList& captions)
+{
+    auto* model = new DatasetTableModel(dataset_, fields, captions, grid);
+    grid->setModel(model);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& current) {
-                if (showing_ || !current.isValid() || current.row() == dataset_.currentRow())
+            [this, grid, model](const QModelIndex& current) {
+                if (showing_ || !current.isValid() || current.row() == model->currentGridRow()
+                    || current.row() >= dataset_.recordCount())
                     return;
                 // A row that cannot be posted keeps the grid on it.
                 ui::guard(grid->window(), [&] { dataset_.moveTo(current.row()); });
@@ -206,6 +329,7 @@ void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QSt
             });
     grids_.emplace_back(grid);
     selectCurrentInGrids();
+    return model;
 }
 
 void DataBinder::showCurrent()
@@ -226,10 +350,14 @@ void DataBinder::selectCurrentInGrids()
     for (const QPointer<QTableView>& grid : grids_) {
         if (!grid || !grid->model())
             continue;
-        const QModelIndex index = grid->model()->index(dataset_.currentRow(), 0);
+        auto* model = static_cast<DatasetTableModel*>(grid->model());
+        const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+        const QModelIndex index = model->index(model->currentGridRow(), column);
+        const auto rows = grid->selectionBehavior() == QAbstractItemView::SelectRows
+            ? QItemSelectionModel::Rows
+            : QItemSelectionModel::NoUpdate;
         if (index.isValid())
-            grid->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | rows);
         else
             grid->selectionModel()->clear();
     }
