@@ -18,6 +18,9 @@
 #include "core/RegistroDeVentanas.h"
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
+#include "sales/Ventas.h"
+#include "core/Conexiones.h"
+#include "platform/db/Query.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -349,11 +352,41 @@ private:
             return;
         }
         Fotografiar(clase);
+        if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
+            VentaConLineas(*ventas);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();
         if (!EsperarA([pantalla] { return !pantalla; }, LimiteParaMostrarse))
             Error(clase + QStringLiteral(": no se cerró"));
+    }
+
+    // A sale being built: a few articles of a demo family, a customer's label, the slide-outs
+    // open; the sale is dropped before the screen closes.
+    void VentaConLineas(TFrmVentas& ventas)
+    {
+        const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+        db::exec(cnn, QStringLiteral(
+                          "INSERT OR IGNORE INTO tbl_app_productos (Id, Nombre, CodigoDeBarras, Precio1, Precio2, Existencia, "
+                          "IEPS, Grabable, TipoProducto) VALUES "
+                          "(990001, 'Refresco de cola 600 ml', '7501055300075', 15.52, 14, 100, 8, 1, 1), "
+                          "(990002, 'Queso Oaxaca (kg)', '2000123', 120, 110, 50, 0, 0, 2), "
+                          "(990003, 'Pan de caja blanco grande', '7501000111206', 38.79, 36, 40, 0, 1, 1)"));
+        for (const char* codigo : {"3*7501055300075", "0.750*990002", "7501000111206", "2*990001"}) {
+            ventas.CodBusqueda = false;
+            ventas.TxtCodigo->setText(QLatin1String(codigo));
+            ventas.TxtCodigoEnter();
+        }
+        Fotografiar(QStringLiteral("TFrmVentas-ConLineas"));
+        ventas.AbrirCerrarMenu();
+        ventas.AbrirCerrarHerramientas();
+        Fotografiar(QStringLiteral("TFrmVentas-Menus"));
+        ventas.AbrirCerrarMenu();
+        ventas.AbrirCerrarHerramientas();
+        ventas.AcCobrarExecute();
+        Fotografiar(QStringLiteral("TFrmVentas-Cobro"));
+        ventas.AcCancelar2Execute();
+        ventas.ReiniciarVentas();
     }
 
     QString salida_;
