@@ -438,8 +438,14 @@ private:
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();
-        // Freed later, when the event loop that closed it runs again; closed is hidden.
-        if (!EsperarA([pantalla] { return !pantalla || !pantalla->isVisible(); }, LimiteParaMostrarse))
+        // The screen and then its frame are freed by deferred deletes posted at this loop level,
+        // which the nested waits do not run; run them here, so that the next screen opens alone.
+        if (!EsperarA(
+                [pantalla] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return !pantalla;
+                },
+                LimiteParaMostrarse))
             Error(clase + QStringLiteral(": no se cerró"));
     }
 
