@@ -20,8 +20,6 @@
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/Ventas.h"
-#include "core/Conexiones.h"
-#include "platform/db/Query.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/db/Query.h"
@@ -454,19 +452,12 @@ private:
             Error(clase + QStringLiteral(": no se cerró"));
     }
 
-    // A sale being built: a few articles of a demo family, a customer's label, the slide-outs
-    // open; the sale is dropped before the screen closes.
+    // A sale being built over the demo rows: two units of rice and the oil complete an offer,
+    // which adds its discount line; then the slide-outs open, and the payment panel's place. The
+    // sale is dropped before the screen closes.
     void VentaConLineas(TFrmVentas& ventas)
     {
-        const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-        db::exec(cnn, QStringLiteral(
-                          "INSERT OR IGNORE INTO tbl_app_productos (Id, Nombre, CodigoDeBarras, Precio1, Precio2, Existencia, "
-                          "IEPS, Grabable, TipoProducto) VALUES "
-                          "(990001, 'Refresco de cola 600 ml', '7501055300075', 15.52, 14, 100, 8, 1, 1), "
-                          "(990002, 'Queso Oaxaca (kg)', '2000123', 120, 110, 50, 0, 0, 2), "
-                          "(990003, 'Pan de caja blanco grande', '7501000111206', 38.79, 36, 40, 0, 1, 1)"));
-        for (const char* codigo : {"3*7501055300075", "0.750*990002", "7501000111206", "2*990001"}) {
-            ventas.CodBusqueda = false;
+        for (const char* codigo : {"2*7501000000017", "7501000000055", "3*3", "7501000000024"}) {
             ventas.TxtCodigo->setText(QLatin1String(codigo));
             ventas.TxtCodigoEnter();
         }
