@@ -103,7 +103,7 @@ void TFrmPrincipal::ejecutarAccion(QAction* accion)
         AbrirPantallaDeClase(clase);
         break;
     case core::TipoAccion::PantallaUnica:
-        abrirPantallaUnica(clase, core::BanderaDePantallaUnica(accion->objectName()));
+        AbrirPantallaUnica(clase, core::BanderaDePantallaUnica(accion->objectName()));
         break;
     case core::TipoAccion::Dialogo:
         if (const auto dialogo = core::DialogoRegistrado(clase)) {
@@ -164,7 +164,7 @@ std::function<void()> TFrmPrincipal::accionEspecial(const QString& nombre) const
     return core::AccionEspecialRegistrada(nombre);
 }
 
-void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& bandera)
+QWidget* TFrmPrincipal::AbrirPantallaUnica(const QString& clase, const QString& bandera)
 {
     // A screen gone without clearing its flag would otherwise never open again.
     if (sesion_.PantallaUnicaAbierta(bandera)) {
@@ -172,11 +172,13 @@ void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& band
             if (auto* subVentana = subVentanaDe(pantalla))
                 MdiArea->setActiveSubWindow(subVentana);
             pantalla->setFocus();
-            return;
+            return pantalla;
         }
     }
-    if (AbrirPantallaDeClase(clase))
+    QWidget* pantalla = AbrirPantallaDeClase(clase);
+    if (pantalla)
         sesion_.PonerPantallaUnicaAbierta(bandera, true);
+    return pantalla;
 }
 
 QWidget* TFrmPrincipal::AbrirPantallaDeClase(const QString& clase)
@@ -245,11 +247,7 @@ void TFrmPrincipal::micrositioClientes()
 
 bool TFrmPrincipal::Activado(int Modulo)
 {
-    return db::scalar(core::Conexion(core::CnnPrincipal),
-                      QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
-                                     "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
-                      {{QStringLiteral("usuario"), sesion_.ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
-        .isValid();
+    return core::Activado(Modulo);
 }
 
 void TFrmPrincipal::AplicarPermisos()
