@@ -92,14 +92,28 @@ QVariant valueOf(QWidget* control)
 } // namespace
 
 DatasetTableModel::DatasetTableModel(Dataset& dataset, const QStringList& fields,
-                                     const QStringList& captions, QObject* parent)
+                                     const QStringList& captions, QObject* parent,
+                                     const QStringList& editableFields)
     : QAbstractTableModel(parent)
     , dataset_(dataset)
     , chosenFields_(fields)
     , captions_(captions)
+    , editableFields_(editableFields)
 {
     connect(&dataset_, &Dataset::rowsReset, this, &DatasetTableModel::reset);
+    // Entering or leaving an append adds or takes away its row; an edit shows its values.
+    connect(&dataset_, &Dataset::stateChanged, this, &DatasetTableModel::followState);
     reset();
+}
+
+void DatasetTableModel::followState()
+{
+    if ((dataset_.state() == DatasetState::Insert) != appendedRowShown_) {
+        reset();
+        return;
+    }
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void DatasetTableModel::reset()
@@ -117,12 +131,25 @@ void DatasetTableModel::reset()
     }
     beginResetModel();
     columns_ = std::move(columns);
+    appendedRowShown_ = dataset_.state() == DatasetState::Insert;
     endResetModel();
+}
+
+int DatasetTableModel::currentGridRow() const
+{
+    return dataset_.state() == DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
+}
+
+QString DatasetTableModel::fieldOf(int column) const
+{
+    return dataset_.fieldNames().value(columns_.value(column, -1));
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : dataset_.recordCount();
+    if (parent.isValid())
+        return 0;
+    return dataset_.recordCount() + (dataset_.state() == DatasetState::Insert ? 1 : 0);
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
@@ -132,8 +159,10 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
+    if (dataset_.isEditing() && index.row() == currentGridRow())
+        return dataset_.fieldByName(fieldOf(index.column())).asString();
     return Field(dataset_.value(index.row(), columns_.value(index.column(), -1))).asString();
 }
 
@@ -144,6 +173,33 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
     if (section < captions_.size())
         return captions_[section];
     return dataset_.fieldNames().value(columns_.value(section, -1));
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && editableFields_.contains(fieldOf(index.column()), Qt::CaseInsensitive))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString field = fieldOf(index.column());
+    bool written = false;
+    ui::guard(nullptr, [&] {
+        if (index.row() != currentGridRow())
+            dataset_.moveTo(index.row());
+        if (!dataset_.isEditing())
+            dataset_.edit();
+        dataset_.setFieldValue(field, value);
+        written = true;
+    });
+    if (written)
+        emit dataChanged(index, index);
+    return written;
 }
 
 DataBinder::DataBinder(Dataset& dataset, QObject* parent)
@@ -189,21 +245,31 @@ void DataBinder::bind(QWidget* control, const QString& field)
     }
 }
 
-void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QStringList& captions)
+void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QStringList& captions,
+                          const QStringList& editableFields)
 {
-    grid->setModel(new DatasetTableModel(dataset_, fields, captions, grid));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* model = new DatasetTableModel(dataset_, fields, captions, grid, editableFields);
+    grid->setModel(model);
+    grid->setSelectionBehavior(editableFields.isEmpty() ? QAbstractItemView::SelectRows
+                                                        : QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setEditTriggers(editableFields.isEmpty()
+                              ? QAbstractItemView::NoEditTriggers
+                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                    | QAbstractItemView::AnyKeyPressed);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& current) {
-                if (showing_ || !current.isValid() || current.row() == dataset_.currentRow())
+            [this, grid, model](const QModelIndex& current) {
+                if (showing_ || !current.isValid() || current.row() == model->currentGridRow()
+                    || current.row() >= dataset_.recordCount())
                     return;
                 // A row that cannot be posted keeps the grid on it.
                 ui::guard(grid->window(), [&] { dataset_.moveTo(current.row()); });
                 if (dataset_.currentRow() != current.row())
                     selectCurrentInGrids();
             });
+    // After the model has followed the dataset, so that its reset does not take the selection.
+    connect(&dataset_, &Dataset::rowsReset, grid, [this] { selectCurrentInGrids(); });
+    connect(&dataset_, &Dataset::stateChanged, grid, [this] { selectCurrentInGrids(); });
     grids_.emplace_back(grid);
     selectCurrentInGrids();
 }
@@ -226,10 +292,17 @@ void DataBinder::selectCurrentInGrids()
     for (const QPointer<QTableView>& grid : grids_) {
         if (!grid || !grid->model())
             continue;
-        const QModelIndex index = grid->model()->index(dataset_.currentRow(), 0);
+        auto* model = qobject_cast<DatasetTableModel*>(grid->model());
+        const int row = model ? model->currentGridRow() : dataset_.currentRow();
+        // An editable grid keeps the column the user is in.
+        const int column = qMax(0, grid->currentIndex().column());
+        const QModelIndex index = grid->model()->index(row, column);
         if (index.isValid())
             grid->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                index, QItemSelectionModel::ClearAndSelect
+                           | (grid->selectionBehavior() == QAbstractItemView::SelectRows
+                                  ? QItemSelectionModel::Rows
+                                  : QItemSelectionModel::NoUpdate));
         else
             grid->selectionModel()->clear();
     }

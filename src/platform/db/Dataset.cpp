@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 
 #include <QSqlField>
@@ -430,20 +431,27 @@ void Dataset::updateRow()
                                      "haberlo cambiado o borrado."));
 }
 
-void Dataset::post()
+void Dataset::prepareWrite()
 {
-    if (!isEditing())
-        return;
     emit aboutToPost();
     if (beforePost)
         beforePost(*this);
+}
+
+bool Dataset::writeRow()
+{
     const bool inserting = state_ == DatasetState::Insert;
     if (inserting)
         insertRow();
     else
         updateRow();
     reread(buffer_);
-    if (inserting) {
+    return inserting;
+}
+
+void Dataset::finishPost(bool inserted)
+{
+    if (inserted) {
         rows_.append(buffer_);
         row_ = recordCount() - 1;
     } else {
@@ -459,6 +467,35 @@ void Dataset::post()
         afterPost(*this);
 }
 
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    prepareWrite();
+    finishPost(writeRow());
+}
+
+void Dataset::postAndCommit(TransactionGuard& transaction)
+{
+    if (!isEditing()) {
+        transaction.commit();
+        return;
+    }
+    prepareWrite();
+    // The key an insert reads back and the values the engine stored are undone with the
+    // transaction, so the edit goes back to what was handed in.
+    const QVector<QVariant> handedIn = buffer_;
+    bool inserted = false;
+    try {
+        inserted = writeRow();
+        transaction.commit();
+    } catch (...) {
+        buffer_ = handedIn;
+        throw;
+    }
+    finishPost(inserted);
+}
+
 void Dataset::cancel()
 {
     if (!isEditing())
@@ -471,13 +508,8 @@ void Dataset::cancel()
     emit scrolled();
 }
 
-void Dataset::deleteRecord()
+void Dataset::deleteRow()
 {
-    requireActive();
-    if (state_ == DatasetState::Insert) {
-        cancel();
-        return;
-    }
     if (row_ < 0)
         throw DbError(QStringLiteral("No hay un registro que borrar."));
     requireUpdateTable();
@@ -486,6 +518,10 @@ void Dataset::deleteRecord()
     QString where;
     const QVariantMap params = keyParams(rows_[row_], where);
     exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(table_), where), params);
+}
+
+void Dataset::forgetCurrentRow()
+{
     buffer_.clear();
     modified_ = false;
     setState(DatasetState::Browse);
@@ -497,6 +533,30 @@ void Dataset::deleteRecord()
     emit scrolled();
     if (afterDelete)
         afterDelete(*this);
+}
+
+void Dataset::deleteRecord()
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    deleteRow();
+    forgetCurrentRow();
+}
+
+void Dataset::deleteAndCommit(TransactionGuard& transaction)
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        transaction.commit();
+        return;
+    }
+    deleteRow();
+    transaction.commit();
+    forgetCurrentRow();
 }
 
 } // namespace zant::db

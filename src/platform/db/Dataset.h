@@ -14,6 +14,8 @@
 
 namespace zant::db {
 
+class TransactionGuard;
+
 // One value of the current row, read the way the screens read dataset fields.
 class Field
 {
@@ -100,6 +102,12 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // post() and deleteRecord() as the last step of the caller's transaction, which they commit:
+    // the dataset shows the change only once it has landed. When the write or the commit fails
+    // the edit stays as it was before the call (a deleted row stays), and the transaction rolls
+    // back as the guard goes.
+    void postAndCommit(TransactionGuard& transaction);
+    void deleteAndCommit(TransactionGuard& transaction);
     DatasetState state() const { return state_; }
     // In edit or insert state: the current row is the edit buffer.
     bool isEditing() const
@@ -133,6 +141,11 @@ private:
     QVariantMap keyParams(const QVector<QVariant>& row, QString& where) const;
     void insertRow();
     void updateRow();
+    void prepareWrite();
+    bool writeRow(); // true for an insert
+    void finishPost(bool inserted);
+    void deleteRow();
+    void forgetCurrentRow();
     void reread(QVector<QVariant>& row);
 
     QSqlDatabase db_;
