@@ -1,11 +1,14 @@
 #include "products/ConvencionesCatalogo.h"
 
+#include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 
 #include <QAbstractItemView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -122,6 +125,40 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
     return siguiente.toInt();
 }
 
+void GuardarRenglonNumerado(const QSqlDatabase& cnn, db::Dataset& renglones, TConsecutivo tipo, const QString& campoId)
+{
+    if (!renglones.isEditing())
+        return;
+    db::TransactionGuard transaccion(cnn);
+    const bool numerar = renglones.fieldByName(campoId).asInteger() == 0;
+    if (numerar)
+        renglones.setFieldValue(campoId, NumeroDeRegistro(cnn, tipo));
+    try {
+        renglones.postAndCommit(transaccion);
+    } catch (...) {
+        // The number went back with the transaction; the next try takes it again.
+        if (numerar)
+            renglones.setFieldValue(campoId, QVariant());
+        throw;
+    }
+}
+
+qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
+{
+    // Column names of our own, never text from outside.
+    const QString nombre = columna == TColumnaConsecutivo::Notas      ? QStringLiteral("Notas")
+                           : columna == TColumnaConsecutivo::Clientes ? QStringLiteral("Clientes")
+                                                                      : QStringLiteral("Monederos");
+    db::TransactionGuard transaccion(cnn);
+    const QVariant siguiente = db::scalar(cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
+    if (!siguiente.isValid())
+        throw db::DbError(QStringLiteral("No existe el renglón de consecutivos en la base de datos, por favor reporta "
+                                         "este error a soporte ZANT México, gracias"));
+    db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET %1 = COALESCE(%1, 0) + 1").arg(nombre));
+    transaccion.commit();
+    return siguiente.toLongLong();
+}
+
 QString TextoDeMemo(const QString& valor)
 {
     return valor.left(255);
@@ -130,6 +167,33 @@ QString TextoDeMemo(const QString& valor)
 QString TDelegadoMemo::displayText(const QVariant& value, const QLocale& locale) const
 {
     return QStyledItemDelegate::displayText(TextoDeMemo(value.toString()), locale);
+}
+
+TDelegadoNumerico::TDelegadoNumerico(bool entero, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , entero_(entero)
+{
+}
+
+QWidget* TDelegadoNumerico::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* caja = new QLineEdit(parent);
+    caja->setFrame(false);
+    FiltroNumerico(caja);
+    if (entero_) {
+        // Whole numbers: the decimal separator is not taken either.
+        caja->setValidator(new QIntValidator(0, 999999, caja));
+    }
+    return caja;
+}
+
+void TDelegadoNumerico::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
+    double valor = 0;
+    if (!texto.isEmpty() && !text::TryStrToFloat(texto, valor))
+        return;
+    model->setData(index, entero_ ? QVariant(static_cast<qint64>(text::Round(valor))) : QVariant(valor), Qt::EditRole);
 }
 
 } // namespace zant::products

@@ -14,6 +14,10 @@
 class QAbstractItemView;
 class QLineEdit;
 
+namespace zant::db {
+class Dataset;
+}
+
 namespace zant::products {
 
 // Accepts Backspace, digits, one decimal separator of the workstation and, with `conMenos`, the
@@ -52,6 +56,19 @@ enum class TConsecutivo {
 // Throws db::DbError when the counter row is missing.
 int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual = 0);
 
+// Posts the row `renglones` is editing in one transaction; a row whose `campoId` is empty or 0
+// first takes the counter's next number inside it. On failure the edit stays as it was and the
+// number is given back. Nothing happens outside an edit.
+void GuardarRenglonNumerado(const QSqlDatabase& cnn, db::Dataset& renglones, TConsecutivo tipo,
+                            const QString& campoId = QStringLiteral("Id"));
+
+// Columns of the one-row counter table tbl_app_consecutivos.
+enum class TColumnaConsecutivo { Notas, Clientes, Monederos };
+
+// The column's next number, the column moving on by one. Call it inside the transaction that uses
+// the number, as NumeroDeRegistro. Throws db::DbError when the counter row is missing.
+qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna);
+
 // The text a grid shows for a long text column.
 QString TextoDeMemo(const QString& valor);
 
@@ -61,6 +78,20 @@ class TDelegadoMemo : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+};
+
+// A number typed in a grid cell: the editor takes the numeric key filter, and the cell receives a
+// number (an empty cell is 0), never a text that a number column would keep as text.
+class TDelegadoNumerico : public QStyledItemDelegate
+{
+public:
+    explicit TDelegadoNumerico(bool entero, QObject* parent = nullptr);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    bool entero_;
 };
 
 } // namespace zant::products
