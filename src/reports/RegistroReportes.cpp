@@ -1,6 +1,7 @@
 #include "reports/RegistroReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "customers/EntregaDeClientes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
 
@@ -8,6 +9,7 @@ namespace zant::reports {
 
 void RegistrarReportes()
 {
+    core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
     core::RegistrarVentanaPrecreada({18, QStringLiteral("TFrmPrevisualizacion"),
                                      [](QWidget*) {
                                          auto* ventana = new TFrmPrevisualizacion;
@@ -22,6 +24,12 @@ void RegistrarReportes()
                                          return ventana;
                                      },
                                      [] { setFrmEnviarCorreo(nullptr); }, false});
+    // The dialog's "Clientes": the chosen customer's addresses go to the box left last.
+    customers::RegistrarEntregaDeCliente<TFrmEnviarCorreo>(
+        customers::VentanaEnviarCorreo, [](TFrmEnviarCorreo& correo, int, const customers::TClienteElegido& cliente) {
+            correo.AgregarCliente(cliente.Correo, cliente.Correo2);
+            return true;
+        });
 }
 
 } // namespace zant::reports

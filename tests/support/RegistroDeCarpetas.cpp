@@ -1,13 +1,17 @@
 #include "support/RegistroDeCarpetas.h"
 
+#include "customers/RegistroClientes.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
+#include "sales/RegistroVentas.h"
 
 namespace zant::test {
 
 void RegistrarCarpetas()
 {
     products::RegistrarProductos();
+    customers::RegistrarClientes();
+    sales::RegistrarVentas();
     reports::RegistrarReportes();
 }
 
