@@ -1,6 +1,6 @@
 // A scan at the counter: the barcode lookup through TProducto followed by CalcularPartida,
-// against the bare indexed lookup of the same row, on catalogues of 1,000 to 100,000 products
-// (with one extra barcode per five products).
+// against the bare indexed lookup of the same row prepared once, on catalogues of 1,000 to
+// 100,000 products (with one extra barcode per five products).
 
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
@@ -80,25 +80,26 @@ void catalogo(int productos)
     actual = productos;
 }
 
-void BM_BusquedaDirecta(benchmark::State& state)
+// The real limit: the same lookup as the sale's, prepared once and run again for each scan.
+void BM_BusquedaPreparada(benchmark::State& state)
 {
     const int productos = static_cast<int>(state.range(0));
     catalogo(productos);
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    QSqlQuery q = db::prepare(
+        cnn, QStringLiteral("SELECT Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Costo, Grabable, IEPS, "
+                            "ISH, Dolares, MayoreoP2, MayoreoP2Cantidad, MayoreoP3, MayoreoP3Cantidad, MayoreoP4, "
+                            "MayoreoP4Cantidad, MayoreoP5, MayoreoP5Cantidad, Pesado, Existencia, CodigoDeBarras, "
+                            "Fraccional, TipoProducto, PrecioManual, Inactivo, TiempoResurtido, TasaCero, ClaveSAT, "
+                            "BloquearDescuentos, TipoIEPS FROM Tbl_app_Productos "
+                            "WHERE (Inactivo = 0 AND CodigoDeBarras = :c) ORDER BY Id LIMIT 1"));
     int i = 0;
     for (auto _ : state) {
         const int id = 1 + (i++ * 7919) % productos;
-        QSqlQuery q = db::exec(cnn,
-                               QStringLiteral("SELECT Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Costo, "
-                                              "Grabable, IEPS, ISH, Dolares, MayoreoP2, MayoreoP2Cantidad, MayoreoP3, "
-                                              "MayoreoP3Cantidad, MayoreoP4, MayoreoP4Cantidad, MayoreoP5, "
-                                              "MayoreoP5Cantidad, Pesado, Existencia, CodigoDeBarras, Fraccional, "
-                                              "TipoProducto, PrecioManual, Inactivo, TiempoResurtido, TasaCero, "
-                                              "ClaveSAT, BloquearDescuentos, TipoIEPS FROM Tbl_app_Productos "
-                                              "WHERE (Inactivo = 0 AND CodigoDeBarras = :c) ORDER BY Id LIMIT 1"),
-                               {{QStringLiteral("c"), barras(id)}});
+        db::run(q, {{QStringLiteral("c"), barras(id)}});
         benchmark::DoNotOptimize(q.next());
         benchmark::DoNotOptimize(q.value(2).toDouble());
+        q.finish();
     }
 }
 
@@ -132,11 +133,12 @@ void BM_EscaneoCodigoExtra(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BusquedaDirecta)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_BusquedaPreparada)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EscaneoConTProducto)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EscaneoCodigoExtra)->Arg(100000);
 
-// Prints the ratio of a scan through TProducto to the bare lookup for every size.
+// Prints the ratio of a scan through TProducto to the prepared lookup for every size (target: 3
+// at most, the same from 1,000 to 100,000 products).
 class Proporcion : public benchmark::ConsoleReporter
 {
 public:
@@ -148,10 +150,10 @@ public:
             const auto barra = nombre.find('/');
             const int tamano = std::stoi(nombre.substr(barra + 1));
             const double t = run.GetAdjustedRealTime();
-            if (nombre.rfind("BM_BusquedaDirecta", 0) == 0)
+            if (nombre.rfind("BM_BusquedaPreparada", 0) == 0)
                 base_[tamano] = t;
             else if (nombre.rfind("BM_EscaneoConTProducto", 0) == 0 && base_.count(tamano))
-                GetOutputStream() << "  proporción escaneo / búsqueda directa con " << tamano
+                GetOutputStream() << "  proporción escaneo / búsqueda preparada con " << tamano
                                   << " productos: " << t / base_[tamano] << "\n";
         }
     }

@@ -738,11 +738,36 @@ CREATE TABLE tbl_app_productos (
     ClaveSAT TEXT COLLATE NOCASE,
     BloquearDescuentos INTEGER DEFAULT 0,
     Sincronizado INTEGER DEFAULT 0,
-    ExSincronizado INTEGER DEFAULT 0
+    ExSincronizado INTEGER DEFAULT 0,
+    -- Auto-parts data: the part's codes, measures, equivalence pattern, place in the store and the
+    -- colour (a Windows BGR value) the parts finder paints its row with.
+    CodigoParte TEXT COLLATE NOCASE,
+    Medidas TEXT COLLATE NOCASE,
+    Equivalencia TEXT COLLATE NOCASE,
+    Bodega TEXT COLLATE NOCASE,
+    Pasillo TEXT COLLATE NOCASE,
+    Nivel TEXT COLLATE NOCASE,
+    Color INTEGER DEFAULT 0,
+    CodigoOriginal TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_productos_CodigoDeBarras ON tbl_app_productos (CodigoDeBarras);
 CREATE INDEX IX_productos_CodigoProveedor ON tbl_app_productos (CodigoProveedor);
 CREATE INDEX IX_productos_Nombre ON tbl_app_productos (Nombre);
+
+-- The finder's "contains" search on the name reads the trigrams of the names instead of scanning
+-- the catalogue. The triggers keep it in step with every write of a product, whoever makes it.
+CREATE VIRTUAL TABLE tbl_app_productos_nombres USING fts5(
+    Nombre, content = 'tbl_app_productos', content_rowid = 'Id', tokenize = 'trigram');
+CREATE TRIGGER TR_productos_nombres_alta AFTER INSERT ON tbl_app_productos BEGIN
+    INSERT INTO tbl_app_productos_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+CREATE TRIGGER TR_productos_nombres_baja AFTER DELETE ON tbl_app_productos BEGIN
+    INSERT INTO tbl_app_productos_nombres (tbl_app_productos_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+END;
+CREATE TRIGGER TR_productos_nombres_cambio AFTER UPDATE OF Id, Nombre ON tbl_app_productos BEGIN
+    INSERT INTO tbl_app_productos_nombres (tbl_app_productos_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+    INSERT INTO tbl_app_productos_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
 
 -- The customer record.
 CREATE TABLE tbl_app_clientes (
@@ -1016,10 +1041,14 @@ CREATE INDEX IX_CodigosDeBarras_Producto ON tbl_app_CodigosDeBarras (Producto);
 CREATE TABLE tbl_app_familias (
     Id INTEGER PRIMARY KEY,
     Nombre TEXT COLLATE NOCASE,
+    -- Default margin of price level 1, in percent.
+    Porcentaje INTEGER DEFAULT 0,
     -- Percentage of a product's amount that a sale credits to the customer's wallet.
     PorcentajeMonedero REAL DEFAULT 0,
+    MostrarVenGra INTEGER DEFAULT 0,
     Sincronizado INTEGER DEFAULT 0
 );
+CREATE INDEX IX_productos_Familia ON tbl_app_productos (Familia);
 
 CREATE TABLE tbl_app_proveedores (
     Id INTEGER PRIMARY KEY,
@@ -1029,9 +1058,16 @@ CREATE TABLE tbl_app_proveedores (
     Telefono TEXT COLLATE NOCASE,
     Correo TEXT COLLATE NOCASE,
     Contacto TEXT COLLATE NOCASE,
+    Ciudad TEXT COLLATE NOCASE,
+    Estado TEXT COLLATE NOCASE,
+    Contacto_Nombre TEXT COLLATE NOCASE,
+    Contacto_Telefono TEXT COLLATE NOCASE,
+    Contacto_Celular TEXT COLLATE NOCASE,
+    Dias_Credito INTEGER DEFAULT 0,
     Sincronizado INTEGER DEFAULT 0
 );
 CREATE INDEX IX_proveedores_Nombre ON tbl_app_proveedores (Nombre);
+CREATE INDEX IX_productos_Proveedor ON tbl_app_productos (Proveedor);
 
 -- Units of measure of the catalogue (tbl_app_productos.Unidad).
 CREATE TABLE tbl_app_unidades (
@@ -1151,6 +1187,95 @@ CREATE TABLE tbl_app_kardexCompras (
     Sincronizado INTEGER DEFAULT 0
 );
 CREATE INDEX IX_kardexCompras_Saldo ON tbl_app_kardexCompras (Saldo);
+
+-- Purchase cost of a product at each purchase (written by the purchase screen).
+CREATE TABLE Tbl_App_HistorialCostos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER,
+    Fecha TEXT,
+    Costo REAL DEFAULT 0,
+    Compra INTEGER,
+    Proveedor INTEGER DEFAULT 0
+);
+CREATE INDEX IX_HistorialCostos_Producto ON Tbl_App_HistorialCostos (Producto, Fecha);
+
+-- Offers: a date range (both days stored at 00:00:00; the final day counts whole), a money
+-- discount, the total quantity that triggers it (0: each product's own quantity) and the order in
+-- which the sale tries them.
+CREATE TABLE Tbl_App_SaldosOfertas (
+    Id INTEGER PRIMARY KEY,
+    FechaInicio TEXT,
+    FechaFinal TEXT,
+    TipoDescuento INTEGER,
+    Descuento REAL DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    Prioridad INTEGER DEFAULT 0
+);
+CREATE INDEX IX_SaldosOfertas_FechaFinal ON Tbl_App_SaldosOfertas (FechaFinal);
+
+CREATE TABLE tbl_app_kardexofertas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Producto INTEGER,
+    Cantidad REAL DEFAULT 0
+);
+CREATE INDEX IX_kardexofertas_Saldo ON tbl_app_kardexofertas (Saldo);
+
+-- Vehicles for auto parts: brands, their models, the models' engines, and the vehicles a product
+-- fits (AnoDesplegado: every year of the range, separated by commas).
+CREATE TABLE TblCat_Marcas (
+    Id INTEGER PRIMARY KEY,
+    Marca TEXT COLLATE NOCASE
+);
+
+CREATE TABLE TblCat_Modelos (
+    Id INTEGER PRIMARY KEY,
+    Marca INTEGER,
+    Modelo TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_Modelos_Marca ON TblCat_Modelos (Marca);
+
+CREATE TABLE TblCat_Motores (
+    Id INTEGER PRIMARY KEY,
+    Marca INTEGER,
+    Modelo INTEGER,
+    Motor TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_Motores_Modelo ON TblCat_Motores (Modelo);
+
+CREATE TABLE TblCat_Semejantes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER,
+    Marca INTEGER,
+    Modelo INTEGER,
+    Motor INTEGER,
+    Ano TEXT COLLATE NOCASE,
+    AnoDesplegado TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_Semejantes_Producto ON TblCat_Semejantes (Producto);
+CREATE INDEX IX_Semejantes_Modelo ON TblCat_Semejantes (Modelo, Motor);
+
+-- The parts finder: one row per product and vehicle it fits (a product without vehicles once,
+-- with empty vehicle columns). Datos is the text the general parts search looks into.
+CREATE VIEW View_partes2 AS
+SELECT A.Id AS id, A.CodigoParte, A.CodigoProveedor, A.CodigoOriginal, A.Nombre,
+       A.Descripcion AS descripcion, M.Marca AS marcaauto, O.Modelo AS modelo, S.Ano AS ano,
+       A.Precio1 AS precio1, A.Precio2 AS precio2, A.Precio3 AS precio3, A.Precio4 AS precio4,
+       A.Precio5 AS precio5, A.Costo AS costo, A.Dolares, A.Existencia AS existencia,
+       A.CodigoDeBarras, A.Bodega, A.Pasillo, A.Nivel, A.Marca AS marca, S.Modelo AS modeloid,
+       S.Motor AS motorid, S.AnoDesplegado AS anodesplegado, A.Familia AS familia,
+       F.Nombre AS famnom, A.Equivalencia, A.Color, R.Motor AS motor, A.Grabable,
+       COALESCE(A.Nombre, '') || ' ' || COALESCE(A.Descripcion, '') || ' ' || COALESCE(A.Medidas, '')
+           || ' ' || COALESCE(A.CodigoParte, '') || ' ' || COALESCE(A.CodigoProveedor, '') || ' '
+           || COALESCE(A.CodigoOriginal, '') || ' ' || COALESCE(A.Marca, '') || ' '
+           || COALESCE(M.Marca, '') || ' ' || COALESCE(O.Modelo, '') || ' ' || COALESCE(R.Motor, '')
+           || ' ' || COALESCE(S.AnoDesplegado, '') || ' ' || COALESCE(F.Nombre, '') AS Datos
+FROM tbl_app_productos AS A
+LEFT JOIN TblCat_Semejantes AS S ON S.Producto = A.Id
+LEFT JOIN TblCat_Marcas AS M ON M.Id = S.Marca
+LEFT JOIN TblCat_Modelos AS O ON O.Id = S.Modelo
+LEFT JOIN TblCat_Motores AS R ON R.Id = S.Motor
+LEFT JOIN tbl_app_familias AS F ON F.Id = A.Familia;
 
 -- ---------------------------------------------------------------------------------------------
 -- Main window: the balances written at each closing and the daily stock value per family.

@@ -1,18 +1,11 @@
 #include "core/Inicio.h"
-#include "customers/RegistroClientes.h"
-#include "products/RegistroProductos.h"
-#include "reports/RegistroReportes.h"
-#include "sales/RegistroVentas.h"
-
-#include <QApplication>
+#include "platform/ui/Application.h"
+#include "programa/RegistroDeCarpetas.h"
 
 int main(int argc, char** argv)
 {
-    QApplication aplicacion(argc, argv);
+    zant::ui::Application aplicacion(argc, argv);
     // Each shop folder brings its windows and steps before the main window exists.
-    zant::products::RegistrarProductos();
-    zant::customers::RegistrarClientes();
-    zant::sales::RegistrarVentas();
-    zant::reports::RegistrarReportes();
+    zant::programa::RegistrarCarpetas();
     return EjecutarZantCaja(aplicacion);
 }

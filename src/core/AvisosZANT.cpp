@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -151,6 +152,16 @@ void turnoDeEmpresa(const QString& carpeta, const QString& empresa)
 
 void TFrmPrincipal::AvisosZANT()
 {
+    // The request carries the API key: it travels only over HTTPS. Without an address (the demo
+    // installation) each company's request fails as any unreachable service does.
+    const QString direccion = DataModule1->URLAWS;
+    if (!direccion.isEmpty() && !net::mayCarryCredentials(direccion)) {
+        ui::ShowMessage(QStringLiteral("La dirección del servicio de avisos \"%1\" no es segura (debe empezar "
+                                       "con https://), así que no se consultaron los avisos; por favor corrige "
+                                       "\"%2\" en la configuración de la instalación, gracias.")
+                            .arg(direccion, QLatin1String(ClaveUrlAvisos)));
+        return;
+    }
     QStringList empresas;
     auto q = db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("SELECT Empresa FROM tbl_app_Empresas"));
     while (q.next())

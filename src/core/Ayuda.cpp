@@ -4,8 +4,12 @@
 #include "platform/ui/IconTable.h"
 #include "platform/ui/Shell.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <array>
@@ -17,6 +21,10 @@ TFrmAyuda* FrmAyuda = nullptr;
 namespace {
 
 constexpr int MargenConLaVentana = 50;
+constexpr int MargenDelGlobo = 12;
+constexpr int EspacioSobreImagenes = 4;
+constexpr int LadoDeImagen = 32;
+constexpr int AlturaDeLaCola = 24;
 
 const QString AsuntoDeCorreo = QStringLiteral("<<Escribe tu problema en menos de 10 palabras>>");
 const QString CuerpoDeCorreo =
@@ -70,7 +78,9 @@ QString ajuste(const char* clave)
 QLabel* textoDePagina(const QString& texto, QWidget* pagina)
 {
     auto* etiqueta = new QLabel(texto, pagina);
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setWordWrap(true);
+    etiqueta->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     return etiqueta;
 }
 
@@ -78,7 +88,9 @@ QLabel* enlace(const QString& nombre, const QString& texto, QWidget* pagina)
 {
     auto* etiqueta = textoDePagina(texto, pagina);
     etiqueta->setObjectName(nombre);
-    etiqueta->setStyleSheet(QStringLiteral("color: red;"));
+    // Red on the balloon of a light style; a lighter red where the balloon is dark.
+    const bool oscuro = pagina->palette().color(QPalette::ToolTipBase).lightness() < 128;
+    etiqueta->setStyleSheet(oscuro ? QStringLiteral("color: #ff7070;") : QStringLiteral("color: #c00000;"));
     etiqueta->setCursor(Qt::PointingHandCursor);
     etiqueta->installEventFilter(pagina);
     return etiqueta;
@@ -99,16 +111,40 @@ bool esClicIzquierdo(const QEvent* evento)
            && static_cast<const QMouseEvent*>(evento)->button() == Qt::LeftButton;
 }
 
+// The page's text in the balloon's colours (those of a tooltip in the active style).
+void pintarComoGlobo(QWidget* pagina)
+{
+    QPalette paleta = QApplication::palette();
+    paleta.setColor(QPalette::WindowText, paleta.color(QPalette::ToolTipText));
+    paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
+    pagina->setPalette(paleta);
+}
+
 QWidget* nuevaPagina(const PaginaDeAyuda& pagina, QWidget* padre)
 {
     if (!pagina.texto)
         return new TFraAyuda(padre);
     auto* marco = new QWidget(padre);
-    auto* columna = new QVBoxLayout(marco);
+    pintarComoGlobo(marco);
+    // The picture beside the text, so that it covers no word.
+    auto* fila = new QHBoxLayout(marco);
+    fila->setContentsMargins(0, 0, 0, 0);
     auto* figura = imagen(QStringLiteral("Image2"), QStringLiteral("dialog-information"), 48, marco);
-    columna->addWidget(figura, 0, Qt::AlignLeft);
-    columna->addWidget(textoDePagina(QString::fromUtf8(pagina.texto), marco), 1);
+    fila->addWidget(figura, 0, Qt::AlignTop);
+    fila->addWidget(textoDePagina(QString::fromUtf8(pagina.texto), marco), 1);
     return marco;
+}
+
+// The bubble holds the page above the two pictures, which sit in its lower right corner.
+QRect areaDePagina(const PaginaDeAyuda& pagina)
+{
+    return QRect(QPoint(MargenDelGlobo, MargenDelGlobo),
+                 QPoint(pagina.tamano.width() - MargenDelGlobo - 1, pagina.imagen1.y() - EspacioSobreImagenes - 1));
+}
+
+QRect globo(const PaginaDeAyuda& pagina)
+{
+    return QRect(0, 0, pagina.tamano.width(), pagina.imagen1.y() + LadoDeImagen + MargenDelGlobo);
 }
 
 } // namespace
@@ -117,7 +153,10 @@ TFraAyuda::TFraAyuda(QWidget* parent)
     : QWidget(parent)
 {
     registrarDirecciones();
+    pintarComoGlobo(this);
     auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(2);
     columna->addWidget(textoDePagina(QStringLiteral("¿Necesitas ayuda?"), this));
     columna->addWidget(textoDePagina(
         QStringLiteral("Puedes encontrarla en nuestro centro de soporte ZANT México:"), this));
@@ -154,8 +193,6 @@ TFrmAyuda::TFrmAyuda(QWidget* parent)
     , Image3(imagen(QStringLiteral("Image3"), QStringLiteral("window-close"), 32, this))
 {
     setObjectName(QStringLiteral("FrmAyuda"));
-    // Only the picture and the page show over the main window.
-    setAttribute(Qt::WA_TranslucentBackground);
     Image1->setCursor(Qt::SizeAllCursor);
     Image3->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
@@ -178,9 +215,9 @@ void TFrmAyuda::MostrarAyuda(const QString& Nombre)
             continue;
         FrameAyuda = nuevaPagina(pagina, this);
         FrameAyuda->setObjectName(QString::fromLatin1(pagina.clase));
-        FrameAyuda->setGeometry(QRect(QPoint(0, 0), pagina.tamano));
-        FrameAyuda->lower();
+        FrameAyuda->setGeometry(areaDePagina(pagina));
         FrameAyuda->show();
+        globo_ = globo(pagina);
         resize(pagina.tamano);
         Image1->move(pagina.imagen1);
         Image3->move(pagina.imagen3);
@@ -191,6 +228,39 @@ void TFrmAyuda::MostrarAyuda(const QString& Nombre)
         show();
         return;
     }
+}
+
+QString TFrmAyuda::PaginaMostrada() const
+{
+    if (!FrameAyuda || isHidden())
+        return {};
+    for (const PaginaDeAyuda& pagina : Paginas())
+        if (FrameAyuda->objectName() == QLatin1String(pagina.clase))
+            return QString::fromLatin1(pagina.nombre);
+    return {};
+}
+
+// A speech bubble in the tooltip colours of the active style, its tail towards the corner of the
+// main window it sits by; outside it the main window shows through.
+void TFrmAyuda::paintEvent(QPaintEvent*)
+{
+    if (!FrameAyuda)
+        return;
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const QRectF cuerpo = QRectF(globo_).adjusted(1, 1, -1, -1);
+    QPainterPath forma;
+    forma.addRoundedRect(cuerpo, 10, 10);
+    const qreal base = cuerpo.bottom();
+    QPainterPath cola;
+    cola.moveTo(cuerpo.right() - 60, base - 1);
+    cola.lineTo(cuerpo.right() - 20, std::min<qreal>(height() - 1, base + AlturaDeLaCola));
+    cola.lineTo(cuerpo.right() - 30, base - 1);
+    cola.closeSubpath();
+    forma = forma.united(cola);
+    pintor.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    pintor.setBrush(palette().color(QPalette::ToolTipBase));
+    pintor.drawPath(forma);
 }
 
 void TFrmAyuda::showEvent(QShowEvent* evento)
@@ -204,13 +274,15 @@ void TFrmAyuda::showEvent(QShowEvent* evento)
 
 bool TFrmAyuda::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == Image1) {
+    // Only mouse events are QMouseEvents: the picture also gets paint, show and move events.
+    const bool pulsada = evento->type() == QEvent::MouseButtonPress;
+    if (objeto == Image1 && (pulsada || evento->type() == QEvent::MouseMove)) {
         auto* raton = static_cast<QMouseEvent*>(evento);
-        if (evento->type() == QEvent::MouseButtonPress && raton->button() == Qt::LeftButton) {
+        if (pulsada && raton->button() == Qt::LeftButton) {
             agarre_ = raton->globalPosition().toPoint() - pos();
             return true;
         }
-        if (evento->type() == QEvent::MouseMove && (raton->buttons() & Qt::LeftButton)) {
+        if (!pulsada && (raton->buttons() & Qt::LeftButton)) {
             move(raton->globalPosition().toPoint() - agarre_);
             return true;
         }

@@ -3,6 +3,7 @@
 // The floating help balloon with its four pages. A frameless child of the main window.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -39,6 +40,8 @@ public:
 
     // "Shortcuts1", "Shortcuts2", "Shortcuts3" or "Ayuda"; another name shows nothing.
     void MostrarAyuda(const QString& Nombre);
+    // The name of the page on show; empty while the balloon is closed.
+    QString PaginaMostrada() const;
 
     QWidget* FrameAyuda = nullptr; // the page shown, or null
     QLabel* Image1;                // drags the balloon
@@ -46,10 +49,12 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:
     QPoint agarre_;
+    QRect globo_; // the bubble, page and pictures inside
 };
 
 extern TFrmAyuda* FrmAyuda;

@@ -43,11 +43,11 @@ TSistema& configuracion()
     return *core::Sesion().Configuracion;
 }
 
+// On one line: a form row gives a wrapped label the height of one line and cuts the rest, so
+// the window is as wide as its longest label instead.
 QLabel* Etiqueta(const QString& texto, QWidget* padre)
 {
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setWordWrap(true);
-    return etiqueta;
+    return new QLabel(texto, padre);
 }
 
 QComboBox* ListaDesplegable(const QString& nombre, const QStringList& textos, QWidget* padre)

@@ -6,6 +6,7 @@
 #include "core/RegistroDeVentanas.h"
 #include "core/SplashScreen.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Styles.h"
 
 #include <QApplication>
@@ -56,7 +57,9 @@ FormulariosDelSistema::~FormulariosDelSistema()
     }
 }
 
-int EjecutarZantCaja(QApplication& aplicacion)
+namespace {
+
+int ejecutar(QApplication& aplicacion)
 {
     auto splash = std::make_unique<TFrmSplashScreen>();
     FrmSplashScreen = splash.get();
@@ -65,7 +68,7 @@ int EjecutarZantCaja(QApplication& aplicacion)
     QApplication::processEvents();
 
     zant::ui::applyStyle(QStringLiteral("Light"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZANT Caja 7"));
+    zant::ui::setApplicationTitle(QStringLiteral("ZANT Caja 7"));
 
     auto dataModule = std::make_unique<TDataModule1>();
     DataModule1 = dataModule.get();
@@ -92,4 +95,20 @@ int EjecutarZantCaja(QApplication& aplicacion)
         return terminar(login->TerminarPrograma ? 1 : 0);
     principal->show();
     return terminar(aplicacion.exec());
+}
+
+} // namespace
+
+int EjecutarZantCaja(QApplication& aplicacion)
+{
+    // The program's outer frame: what no step caught (an installation settings file that cannot
+    // be read, say) is shown with its own message, and the program ends instead of aborting.
+    try {
+        return ejecutar(aplicacion);
+    } catch (...) {
+        FrmSplashScreen = nullptr;
+        DataModule1 = nullptr;
+        zant::ui::showCurrentException(nullptr);
+        return 1;
+    }
 }

@@ -106,6 +106,9 @@ void copiarTabla(const QString& tabla, const QStringList& columnas, const QSqlDa
     const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(tabla, columnas.join(u','), marcas.join(u','));
 
+    // The rows skipped are told once the copy has committed: a box waiting for the user inside
+    // the transaction would keep the company's file locked for every other workstation.
+    QStringList omitidos;
     db::TransactionGuard transaccion(destino);
     auto filas = db::exec(origen, QStringLiteral("SELECT %1 FROM %2 ORDER BY Id").arg(columnas.join(u','), tabla));
     while (filas.next()) {
@@ -117,14 +120,16 @@ void copiarTabla(const QString& tabla, const QStringList& columnas, const QSqlDa
             if (q.numRowsAffected() == 0)
                 db::exec(destino, insertar, valores);
         } catch (const db::DbError&) {
-            ui::ShowMessage(QStringLiteral("Existe un error de datos en el %1: %2 - %3 , el registro se ha ignorado, gracias.")
-                                .arg(queEs, valores.value(QStringLiteral("Id")).toString(),
-                                     valores.value(QStringLiteral("Nombre")).toString()));
+            omitidos << QStringLiteral("Existe un error de datos en el %1: %2 - %3 , el registro se ha ignorado, gracias.")
+                            .arg(queEs, valores.value(QStringLiteral("Id")).toString(),
+                                 valores.value(QStringLiteral("Nombre")).toString());
         }
         barra->setValue(barra->value() + 1);
         QApplication::processEvents();
     }
     transaccion.commit();
+    for (const QString& mensaje : std::as_const(omitidos))
+        ui::ShowMessage(mensaje);
 }
 
 } // namespace

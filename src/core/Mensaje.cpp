@@ -55,7 +55,11 @@ TFraMensaje::TFraMensaje(QWidget* parent)
     LblRemitente->setObjectName(QStringLiteral("LblRemitente"));
     LblFecha->setObjectName(QStringLiteral("LblFecha"));
     LblResumen->setObjectName(QStringLiteral("LblResumen"));
-    setFixedHeight(97);
+    // 97 pixels, or as tall as a long title or summary needs at the list's width.
+    setMinimumHeight(AltoMinimo);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
@@ -63,6 +67,11 @@ TFraMensaje::TFraMensaje(QWidget* parent)
     QFont grande = LblTitulo->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.25);
     LblTitulo->setFont(grande);
+    // Titles, senders and summaries come from branches and the cloud: shown as written, never
+    // as markup.
+    for (QLabel* texto : {LblTitulo, LblRemitente, LblFecha, LblResumen})
+        texto->setTextFormat(Qt::PlainText);
+    LblTitulo->setWordWrap(true);
     LblResumen->setWordWrap(true);
     LblResumen->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     LblFecha->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -18,6 +18,8 @@ class TFraMensaje : public QFrame
 public:
     explicit TFraMensaje(QWidget* parent = nullptr);
 
+    static constexpr int AltoMinimo = 97;
+
     // Title, sender, date, summary and read state of a notice row; the icon of its kind, or the
     // cloud service's icon for the pinned welcome notice.
     void Llenar(const QSqlRecord& aviso, bool bienvenida = false);

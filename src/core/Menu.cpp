@@ -24,12 +24,12 @@
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +97,7 @@ const std::vector<Categoria>& CategoriasDelMenu()
 constexpr int PasoDeTransparencia = 10;
 constexpr int TransparenciaAlAbrir = 250;
 constexpr int AnchoMinimoDeLista = 50;
+constexpr int AnchoDeListaPorOmision = 320;
 
 // The tab order of TabSet1 and the notice kind each tab keeps; 0 shows every kind.
 constexpr int TiposDePestanas[] = {0, 2, 3, 4, 1};
@@ -178,6 +179,73 @@ private:
     int usuarioId_;
 };
 
+// The fade without a graphics effect, which leaves scroll areas and their contents unpainted:
+// the menu is shown whole and paints itself as always, and a picture of what lies under it, laid
+// over it, fades away as the menu opens and comes back as it closes.
+class TCortinaDeFundido final : public QWidget
+{
+public:
+    explicit TCortinaDeFundido(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("CortinaDeFundido"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    // The main window's children beneath the menu, bottom first, as they paint now.
+    void Retratar(const QWidget* menu)
+    {
+        const QWidget* principal = menu->parentWidget();
+        fondo_ = QPixmap(menu->size() * devicePixelRatioF());
+        fondo_.setDevicePixelRatio(devicePixelRatioF());
+        fondo_.fill(principal->palette().color(QPalette::Window));
+        QPainter pintor(&fondo_);
+        for (QObject* hijo : principal->children()) {
+            if (hijo == menu)
+                break;
+            auto* w = qobject_cast<QWidget*>(hijo);
+            if (!w || w == this || w->isWindow() || !w->isVisible())
+                continue;
+            w->render(&pintor, w->pos() - menu->pos(), QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+    }
+
+    // Opacity of the menu, 0 to 255: the picture shows as much as the menu does not.
+    void Cubrir(int opacidadDelMenu)
+    {
+        opacidad_ = (255 - opacidadDelMenu) / 255.0;
+        update();
+    }
+
+    void Retirar()
+    {
+        hide();
+        fondo_ = QPixmap();
+    }
+
+    bool Retratada() const { return !fondo_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.setOpacity(opacidad_);
+        pintor.drawPixmap(0, 0, fondo_);
+    }
+
+private:
+    QPixmap fondo_;
+    qreal opacidad_ = 0;
+};
+
+TCortinaDeFundido* cortinaDe(QWidget* cortina)
+{
+    return static_cast<TCortinaDeFundido*>(cortina);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +256,9 @@ TBotonDeMenu::TBotonDeMenu(QAction* accion, QWidget* parent)
     , accion_(accion)
 {
     setObjectName(accion->objectName());
-    setFixedHeight(40);
+    QSizePolicy politica(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
     setIconSize(QSize(32, 32));
     setAcceptDrops(true);
     seguirAccion();
@@ -201,6 +271,48 @@ void TBotonDeMenu::seguirAccion()
     setText(accion_->text());
     setIcon(accion_->icon());
     setEnabled(accion_->isEnabled());
+    updateGeometry();
+}
+
+namespace {
+
+constexpr int MargenDeBoton = 4;
+constexpr int EspacioTrasIcono = 6;
+constexpr int FormatoDeCaption = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
+// The column's width is its own: a long caption wraps instead of widening the buttons.
+constexpr int AnchoSugerido = 120;
+
+} // namespace
+
+QRect TBotonDeMenu::areaDeTexto(const QRect& boton) const
+{
+    QRect area = boton.adjusted(MargenDeBoton, MargenDeBoton / 2, -MargenDeBoton, -MargenDeBoton / 2);
+    if (!icon().isNull())
+        area.setLeft(area.left() + iconSize().width() + EspacioTrasIcono);
+    return area;
+}
+
+QRect TBotonDeMenu::AreaDeTexto() const
+{
+    return areaDeTexto(rect());
+}
+
+int TBotonDeMenu::heightForWidth(int ancho) const
+{
+    const QRect area = areaDeTexto(QRect(0, 0, ancho, AltoMinimo));
+    const int altoDeTexto =
+        fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width()), 10000), FormatoDeCaption, text()).height();
+    return std::max(AltoMinimo, altoDeTexto + AltoMinimo - area.height());
+}
+
+QSize TBotonDeMenu::sizeHint() const
+{
+    return {AnchoSugerido, heightForWidth(AnchoSugerido)};
+}
+
+QSize TBotonDeMenu::minimumSizeHint() const
+{
+    return {iconSize().width() + 2 * MargenDeBoton, AltoMinimo};
 }
 
 void TBotonDeMenu::paintEvent(QPaintEvent*)
@@ -211,15 +323,14 @@ void TBotonDeMenu::paintEvent(QPaintEvent*)
     opcion.text.clear();
     opcion.icon = QIcon();
     pintor.drawControl(QStyle::CE_PushButton, opcion);
-    QRect area = rect().adjusted(4, 2, -4, -2);
+    const QRect area = AreaDeTexto();
     if (!icon().isNull()) {
-        const QRect lugar(area.left(), area.top() + (area.height() - iconSize().height()) / 2, iconSize().width(),
+        const QRect lugar(rect().left() + MargenDeBoton, (height() - iconSize().height()) / 2, iconSize().width(),
                           iconSize().height());
         icon().paint(&pintor, lugar, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        area.setLeft(lugar.right() + 6);
     }
     pintor.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    pintor.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    pintor.drawText(area, FormatoDeCaption, text());
 }
 
 void TBotonDeMenu::mousePressEvent(QMouseEvent* event)
@@ -434,11 +545,10 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     , TOculta(new QTimer(this))
     , TMBuscaAvisosNuevos(new QTimer(this))
     , TMCargaAvisosNuevos(new QTimer(this))
-    , efecto_(new QGraphicsOpacityEffect(this))
+    , cortina_(new TCortinaDeFundido(parent ? parent : this))
 {
     setObjectName(QStringLiteral("FrmMenu"));
     setAutoFillBackground(true);
-    setGraphicsEffect(efecto_);
     ponerTransparencia(0);
 
     // Header and notices area.
@@ -451,7 +561,8 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     titulo.setPointSizeF(titulo.pointSizeF() * 1.6);
     Label1->setFont(titulo);
     auto* filaTitulo = new QHBoxLayout(panel2);
-    filaTitulo->setContentsMargins(12, 0, 12, 0);
+    // The start page floats over the header's left end: the title begins after it.
+    filaTitulo->setContentsMargins(TfrmInicio::Ancho + 12, 0, 12, 0);
     filaTitulo->addWidget(Label1);
 
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -459,6 +570,7 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     auto* pnAvisos = new QWidget(Panel5);
     pnAvisos->setObjectName(QStringLiteral("PnAvisos"));
     auto* encabezado = new QHBoxLayout;
+    encabezado->setContentsMargins(6, 2, 6, 2);
     encabezado->addWidget(etiqueta("LblPanelDeAvisos", QStringLiteral("Panel de Avisos"), pnAvisos), 1);
     const QIcon engrane = ui::themeIcon(QStringLiteral("preferences-system"));
     confNormal_ = engrane.pixmap(24, 24, QIcon::Normal);
@@ -521,6 +633,8 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     Splitter1->addWidget(Panel5);
     Splitter1->addWidget(pnMuestraAvisos);
     Splitter1->setStretchFactor(1, 1);
+    // Until the user sets it, the list is wide enough for a tile's sender and date on one line.
+    Splitter1->setSizes({AnchoDeListaPorOmision, AnchoDeListaPorOmision * 3});
     auto* pnAvisosyMensajes = new QWidget(panel1);
     pnAvisosyMensajes->setObjectName(QStringLiteral("PnAvisosyMensajes"));
     auto* filaAvisos = new QHBoxLayout(pnAvisosyMensajes);
@@ -655,9 +769,30 @@ void TFrmMenu::EstablecerIntervalos(int buscarMs, int cargarMs)
 void TFrmMenu::ponerTransparencia(int valor)
 {
     AlphaBlendValue = valor;
-    efecto_->setOpacity(valor / 255.0);
-    // Opaque, the effect would only cost repaints.
-    efecto_->setEnabled(valor < 255);
+    auto* cortina = cortinaDe(cortina_);
+    if (valor >= 255 || !isVisible() || !parentWidget()) {
+        cortina->Retirar();
+        return;
+    }
+    if (!cortina->Retratada()) {
+        cortina->setGeometry(geometry());
+        cortina->Retratar(this);
+        cortina->show();
+        traerAlFrente();
+    }
+    cortina->Cubrir(valor);
+}
+
+void TFrmMenu::traerAlFrente()
+{
+    raise();
+    cortina_->raise();
+    if (TfrmInicio* inicio = paginaDeInicio())
+        inicio->raise();
+    if (FrmPrincipal && FrmPrincipal->FrmShortCuts)
+        FrmPrincipal->FrmShortCuts->raise();
+    if (FrmAyuda)
+        FrmAyuda->raise();
 }
 
 void TFrmMenu::AbrirMenu()
@@ -671,16 +806,13 @@ void TFrmMenu::AbrirMenu()
     TOculta->stop();
     Cerrando = false;
     TMuestra->start();
+    // What lay under the menu is pictured afresh: the screens may have changed since it closed.
+    cortinaDe(cortina_)->Retirar();
     show();
-    raise();
     // The start page, the shortcut bar (edited over the open menu) and the help balloon stay on
     // top of the menu, as of the rest of the main window.
-    if (TfrmInicio* inicio = paginaDeInicio())
-        inicio->raise();
-    if (FrmPrincipal && FrmPrincipal->FrmShortCuts)
-        FrmPrincipal->FrmShortCuts->raise();
-    if (FrmAyuda)
-        FrmAyuda->raise();
+    traerAlFrente();
+    ponerTransparencia(AlphaBlendValue);
     setFocus();
     core::EjecutarPasosAlAbrirMenu();
     CargarAvisosNuevos();
@@ -701,7 +833,10 @@ void TFrmMenu::CerrarMenu()
 {
     Cerrando = true;
     TMuestra->stop();
-    ponerTransparencia(TransparenciaAlAbrir);
+    // Pictured at the first step of the fade, once the action that closes the menu has opened
+    // its screen under it.
+    cortinaDe(cortina_)->Retirar();
+    AlphaBlendValue = TransparenciaAlAbrir;
     TOculta->start();
     if (TfrmInicio* inicio = paginaDeInicio())
         inicio->Abierto = false;
@@ -734,6 +869,7 @@ void TFrmMenu::TOcultaTimer()
     const QWidget* foco = principal ? principal->focusWidget() : nullptr;
     const bool focoEnElMenu = !foco || foco == this || isAncestorOf(foco);
     hide();
+    cortinaDe(cortina_)->Retirar();
     if (principal && focoEnElMenu) {
         principal->activateWindow();
         principal->setFocus();

@@ -24,7 +24,6 @@ class QThread;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
-class QGraphicsOpacityEffect;
 class TFraMensaje;
 
 // Drag data of a menu button dragged towards the shortcut bar: the action's name, UTF-8.
@@ -42,6 +41,15 @@ public:
     QAction* Accion() const { return accion_; }
     bool Arrastrable = false;
 
+    // Where the caption is written, right of the icon; the button is as tall as the caption
+    // needs at its width (40 pixels at least), so that no caption is cut.
+    QRect AreaDeTexto() const;
+    static constexpr int AltoMinimo = 40;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void ArrastreIniciado();
     void ArrastreTerminado();
@@ -56,6 +64,7 @@ protected:
 
 private:
     void seguirAccion();
+    QRect areaDeTexto(const QRect& boton) const;
     QAction* accion_;
     QPoint inicioDePulsacion_;
 };
@@ -194,6 +203,8 @@ protected:
 private:
     void crearCategorias();
     void ponerTransparencia(int valor);
+    // The start page, the shortcut bar and the help balloon stay over the menu.
+    void traerAlFrente();
     TFraMensaje* agregarMensaje(const QSqlRecord& aviso, bool bienvenida, int posicion);
     TFraMensaje* mensajeConId(int id) const;
     TFraMensaje* mensajeSeleccionado() const;
@@ -203,7 +214,7 @@ private:
     void recibirConteo(int total);
 
     QVBoxLayout* listaLayout_;
-    QGraphicsOpacityEffect* efecto_;
+    QWidget* cortina_; // what lies under the menu, laid over it while it fades
     QList<TCategoriaMenu*> categorias_;
     QPixmap confNormal_;
     QPixmap confHot_;

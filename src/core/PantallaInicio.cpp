@@ -53,7 +53,7 @@ TfrmInicio::TfrmInicio(QWidget* parent)
         imagen->installEventFilter(this);
     }
     ImgAvisos->hide();
-    resize(60, 52);
+    resize(Ancho, Alto);
 }
 
 void TfrmInicio::MostrarAvisosSinLeer(int total)

@@ -17,6 +17,10 @@ public:
     // The parent is the main window.
     explicit TfrmInicio(QWidget* parent = nullptr);
 
+    // Its size; it sits over the main window's top-left corner, and over the open menu's header.
+    static constexpr int Ancho = 60;
+    static constexpr int Alto = 52;
+
     // Sets the badge from an unread-notice count: none for 0, 1 to 9, or "10 or more".
     void MostrarAvisosSinLeer(int total);
     // The pointer entered or left the home picture (or the main window's home area).

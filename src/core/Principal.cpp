@@ -107,6 +107,10 @@ QAction* TFrmPrincipal::Accion(const QString& nombre) const
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    // The children go after this part of the window is gone (the MDI area still activates its
+    // screens as they close): none of their signals may reach it then.
+    for (QObject* hijo : findChildren<QObject*>())
+        hijo->disconnect(this);
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
     core::QuitarEscritorio(this);
@@ -155,7 +159,6 @@ bool TFrmPrincipal::FormCreate()
     }
 
     try {
-        establecerPasswordInicial();
         sesion_.Configuracion = std::make_unique<TSistema>();
     } catch (const std::exception&) {
         ui::ShowMessage(MensajeSinBaseDeDatos);
@@ -177,6 +180,15 @@ bool TFrmPrincipal::FormCreate()
         return false;
     } catch (const db::DbError& e) {
         ui::ShowMessage(e.message());
+        return false;
+    }
+
+    // The first write of the start, once nothing before it can fail: a start that ends with a
+    // message leaves the databases as they were.
+    try {
+        establecerPasswordInicial();
+    } catch (const std::exception&) {
+        ui::ShowMessage(MensajeSinBaseDeDatos);
         return false;
     }
 

@@ -7,6 +7,7 @@
 #include "core/ImagenesPrincipal.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
+#include "core/Pestanas.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
 

@@ -139,12 +139,12 @@ void TFrmPrincipal::esperarBusquedaDeAvisos()
 void TFrmPrincipal::SaveMercancias()
 {
     const auto cnn = core::Conexion(core::CnnPrincipal);
+    // The date is read under the write lock, with the day's rows and the date that says they exist
+    // landing together: another workstation, or the next call, then finds the day recorded.
+    db::TransactionGuard transaccion(cnn);
     const QDate ultima = db::readDate(db::scalar(cnn, QStringLiteral("SELECT FechaActual FROM Tbl_App_Consecutivos")));
     if (ultima == QDate::currentDate())
         return;
-    // The day's rows and the date that says they exist land together, or the next call would
-    // insert them a second time.
-    db::TransactionGuard transaccion(cnn);
     db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
                                  "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
     db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),

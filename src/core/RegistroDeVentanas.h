@@ -94,6 +94,19 @@ void RegistrarVentanaPrecreada(int orden, Ventana*& global)
                                [&global] { global = nullptr; }, false});
 }
 
+// A window of its own published through a function instead (setFrmPrevisualizacion).
+template <typename Ventana>
+void RegistrarVentanaPrecreada(int orden, void (*publicar)(Ventana*))
+{
+    RegistrarVentanaPrecreada({orden, QString::fromLatin1(Ventana::staticMetaObject.className()),
+                               [publicar](QWidget*) {
+                                   auto* ventana = new Ventana;
+                                   publicar(ventana);
+                                   return ventana;
+                               },
+                               [publicar] { publicar(nullptr); }, false});
+}
+
 template <typename Ventana>
 void RegistrarVentanaHijaPrecreada(int orden, Ventana*& global)
 {

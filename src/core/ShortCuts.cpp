@@ -237,8 +237,16 @@ void TFrmShortCuts::cambiarEdicion()
         FrmMenu->ArrastrarBotones(Editando);
     }
     mostrarImagenDeEdicion(ImgConfNor->underMouse());
-    if (Editando && FrmAyuda)
+    if (!FrmAyuda)
+        return;
+    if (Editando) {
         FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts2"));
+    } else {
+        // The hints of the editing go with it.
+        const QString pagina = FrmAyuda->PaginaMostrada();
+        if (pagina == QLatin1String("Shortcuts2") || pagina == QLatin1String("Shortcuts3"))
+            FrmAyuda->close();
+    }
 }
 
 void TFrmShortCuts::mostrarImagenDeEdicion(bool bajoPuntero)

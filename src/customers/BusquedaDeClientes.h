@@ -13,13 +13,13 @@ namespace zant::customers {
 // The texts of the picker's seven boxes.
 struct TCriteriosDeBusqueda
 {
-    QString Nombre;    // "Nombre o Razón Social"
-    QString Domicilio; // "Calle"
-    QString Numero;    // "No."
-    QString Rfc;
-    QString Correo;
-    QString Id;        // digits only
-    QString Extras;    // "Datos Extras"
+    QString Nombre{};    // "Nombre o Razón Social"
+    QString Domicilio{}; // "Calle"
+    QString Numero{};    // "No."
+    QString Rfc{};
+    QString Correo{};
+    QString Id{};        // digits only
+    QString Extras{};    // "Datos Extras"
 };
 
 struct TSentenciaDeBusqueda

@@ -67,7 +67,8 @@ TFrmCategoriasClientes::TFrmCategoriasClientes(QWidget* parent)
 
     QCategorias.setSql(QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Id"));
     QCategorias.setUpdateTable(QStringLiteral("Tbl_App_CategoriasClientes"), {QStringLiteral("Id")});
-    binder_.bindGrid(GridCategorias, {QStringLiteral("Nombre")}, {QStringLiteral("Nombre")}, {QStringLiteral("Nombre")});
+    products::NumerarAlGuardar(QCategorias, products::TConsecutivo::ConsecutivoCategoriasClientes);
+    binder_.bindEditableGrid(GridCategorias, {QStringLiteral("Nombre")}, {QStringLiteral("Nombre")});
     products::EnterGuardaRenglon(GridCategorias, [this] { GuardarRenglon(); });
     connect(BtnAgregar, &QPushButton::clicked, this, ui::guarded(this, [this] {
                 QCategorias.append();
@@ -86,8 +87,7 @@ void TFrmCategoriasClientes::showEvent(QShowEvent* evento)
 
 void TFrmCategoriasClientes::GuardarRenglon()
 {
-    products::GuardarRenglonNumerado(core::Conexion(core::CnnPrincipal), QCategorias,
-                                     products::TConsecutivo::ConsecutivoCategoriasClientes);
+    QCategorias.post();
 }
 
 void TFrmCategoriasClientes::BorrarCategoria()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QDialog>
@@ -33,7 +33,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
 };
 
 namespace zant::customers {

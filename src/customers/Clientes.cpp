@@ -271,6 +271,8 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     QClientes.setUpdateTable(QStringLiteral("tbl_app_clientes"), {QStringLiteral("Id")});
     QClientes.open();
     PCDatos->setCurrentIndex(0);
+    // Known before the first activation: the picker's "Alta Cliente" adds at once.
+    leerDerechos();
     ponerEstado(false);
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::MdiChildCreado(this);
@@ -607,11 +609,16 @@ void TFrmClientes::FormActivate()
         llenarCategorias();
         binder_.showCurrent();
     }
+    leerDerechos();
+    ponerEstado(Editando());
+}
+
+void TFrmClientes::leerDerechos()
+{
     derechoAgregar_ = core::Activado(DerechoAgregar);
     derechoMonedero_ = core::Activado(DerechoMonedero);
     derechoModificar_ = core::Activado(DerechoModificar);
     derechoBorrar_ = core::Activado(DerechoBorrar);
-    ponerEstado(Editando());
 }
 
 void TFrmClientes::ponerEstado(bool editando)

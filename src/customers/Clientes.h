@@ -7,7 +7,7 @@
 
 #include "customers/EntregaDeClientes.h"
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
@@ -168,6 +168,7 @@ private:
     void llenarListasSinFiltro();
     void llenarCategorias();
     void alEntrarEnLista(QComboBox* lista);
+    void leerDerechos();
     void ponerEstado(bool editando);
     void aplicarReglaDeCredito();
     void cerrarPaneles();
@@ -175,7 +176,7 @@ private:
     void mostrarTabActual();
     int idActual() const;
 
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
     QList<QWidget*> controlesDelRegistro_;
     bool derechoAgregar_ = false;
     bool derechoModificar_ = false;

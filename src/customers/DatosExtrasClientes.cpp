@@ -56,9 +56,8 @@ TFrmDatosExtrasClientes::TFrmDatosExtrasClientes(QWidget* parent)
     QDatos.setSql(QStringLiteral("SELECT * FROM Tbl_App_ClientesDatosExtras WHERE Cliente = :cliente ORDER BY Id"));
     QDatos.setUpdateTable(QStringLiteral("Tbl_App_ClientesDatosExtras"), {QStringLiteral("Id")});
     QDatos.beforePost = [this](db::Dataset& datos) { datos.setFieldValue(QStringLiteral("Cliente"), Cliente); };
-    binder_.bindGrid(GridDatos, {QStringLiteral("Campo"), QStringLiteral("Dato")},
-                     {QStringLiteral("Descripción"), QStringLiteral("Información")},
-                     {QStringLiteral("Campo"), QStringLiteral("Dato")});
+    binder_.bindEditableGrid(GridDatos, {QStringLiteral("Campo"), QStringLiteral("Dato")},
+                             {QStringLiteral("Descripción"), QStringLiteral("Información")});
     products::EnterGuardaRenglon(GridDatos, [this] { QDatos.post(); });
     connect(BtnAgregar, &QPushButton::clicked, this, ui::guarded(this, [this] {
                 QDatos.append();

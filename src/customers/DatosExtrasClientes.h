@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QDialog>
@@ -33,7 +33,7 @@ public:
     QPushButton* BtnGuardar;
 
 private:
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
 };
 
 inline constexpr char PreguntaBorrarDatoCliente[] = "¿Estas seguro de querer borrar el dato seleccionado?";

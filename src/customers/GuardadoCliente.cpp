@@ -54,14 +54,16 @@ TGuardadoCliente::TGuardadoCliente(const QSqlDatabase& cnn)
 void TGuardadoCliente::Guardar(db::Dataset& clientes, bool nuevo, bool idManual) const
 {
     db::TransactionGuard transaccion(cnn_);
-    qint64 id = clientes.fieldByName(campoId).asInteger();
-    if (nuevo && !idManual)
-        id = products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Clientes);
-    if (id == 0)
-        throw ERechazo(QString::fromUtf8(MensajeIdCliente));
-    clientes.setFieldValue(campoId, id);
-    clientes.setFieldValue(QStringLiteral("Sincronizado"), 0);
-    clientes.postAndCommit(transaccion);
+    // After the boxes handed in their values: a typed Id is only known then.
+    clientes.postAndCommit(transaccion, [&](db::Dataset& renglon) {
+        qint64 id = renglon.fieldByName(campoId).asInteger();
+        if (nuevo && !idManual)
+            id = products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Clientes);
+        if (id == 0)
+            throw ERechazo(QString::fromUtf8(MensajeIdCliente));
+        renglon.setFieldValue(campoId, id);
+        renglon.setFieldValue(QStringLiteral("Sincronizado"), 0);
+    });
 }
 
 QStringList TGuardadoCliente::Pendientes(int cliente) const

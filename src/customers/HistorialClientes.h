@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
@@ -52,8 +52,8 @@ private:
     void abrir(const QString& desde, const QString& hasta);
     void mostrarDetalle();
 
-    zant::db::DataBinder notas_;
-    zant::db::DataBinder detalle_;
+    zant::ui::DataBinder notas_;
+    zant::ui::DataBinder detalle_;
     QString desde_;
     QString hasta_;
 };

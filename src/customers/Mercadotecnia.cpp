@@ -56,7 +56,7 @@ TFrmMercadotecnia::TFrmMercadotecnia(QWidget* parent)
     QMedios.setSql(QStringLiteral("SELECT * FROM Tbl_App_Mercadotecnia ORDER BY Id"));
     QMedios.setUpdateTable(QStringLiteral("Tbl_App_Mercadotecnia"), {QStringLiteral("Id")});
     QMedios.open();
-    binder_.bindGrid(GridMedios, {QStringLiteral("Nombre")}, {QStringLiteral("Nombre")}, {QStringLiteral("Nombre")});
+    binder_.bindEditableGrid(GridMedios, {QStringLiteral("Nombre")}, {QStringLiteral("Nombre")});
     GridMedios->setColumnWidth(0, 930);
     products::EnterGuardaRenglon(GridMedios, [this] { QMedios.post(); });
     TSForzarVentas->setChecked(core::Sesion().ConfForzarMerca == 1);

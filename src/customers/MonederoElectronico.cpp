@@ -122,8 +122,8 @@ TFrmMonederoElectronico::TFrmMonederoElectronico(QWidget* parent)
     QFamilias.setSql(QStringLiteral("SELECT Id, Nombre, PorcentajeMonedero FROM tbl_app_familias ORDER BY Nombre"));
     QFamilias.setUpdateTable(QStringLiteral("tbl_app_familias"), {QStringLiteral("Id")});
     QFamilias.open();
-    binder_.bindGrid(GridFamilias, {QStringLiteral("Nombre"), QStringLiteral("PorcentajeMonedero")},
-                     {QStringLiteral("Familia"), QStringLiteral("Porcentaje")}, {QStringLiteral("PorcentajeMonedero")});
+    binder_.bindEditableGrid(GridFamilias, {QStringLiteral("Nombre"), QStringLiteral("PorcentajeMonedero")},
+                             {QStringLiteral("Familia"), QStringLiteral("Porcentaje")}, {QStringLiteral("Nombre")});
     GridFamilias->setItemDelegateForColumn(1, new products::TDelegadoNumerico(false, GridFamilias));
     GridFamilias->setColumnWidth(0, 280);
     products::EnterGuardaRenglon(GridFamilias, [this] { QFamilias.post(); });

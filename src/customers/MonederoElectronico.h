@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
@@ -47,7 +47,7 @@ public:
 private:
     void mostrarConfiguracion();
 
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
 };
 
 inline constexpr char MensajeDatosGuardados[] = "Datos Guardados!";

@@ -43,10 +43,9 @@ TFrmPlazos::TFrmPlazos(QWidget* parent)
     QPlazos.open();
     const QStringList campos{QStringLiteral("Nombre"), QStringLiteral("Meses"), QStringLiteral("Intereses"),
                              QStringLiteral("Enganche")};
-    binder_.bindGrid(GridPlazos, campos,
-                     {QStringLiteral("Nombre Plazo"), QStringLiteral("Cantidad de Meses"),
-                      QStringLiteral("Intereses (%)"), QStringLiteral("Enganche (%)")},
-                     campos);
+    binder_.bindEditableGrid(GridPlazos, campos,
+                             {QStringLiteral("Nombre Plazo"), QStringLiteral("Cantidad de Meses"),
+                              QStringLiteral("Intereses (%)"), QStringLiteral("Enganche (%)")});
     GridPlazos->setItemDelegateForColumn(1, new products::TDelegadoNumerico(true, GridPlazos));
     GridPlazos->setItemDelegateForColumn(2, new products::TDelegadoNumerico(false, GridPlazos));
     GridPlazos->setItemDelegateForColumn(3, new products::TDelegadoNumerico(false, GridPlazos));

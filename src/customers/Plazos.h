@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
@@ -26,7 +26,7 @@ public:
     zant::db::Dataset QPlazos;
 
 private:
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
 };
 
 inline constexpr char PreguntaBorrarPlazo[] = "Estas seguro de querer borrar este plazo?";

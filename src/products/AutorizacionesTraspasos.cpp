@@ -1,42 +1,19 @@
 #include "products/AutorizacionesTraspasos.h"
 
-#include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Avisos.h"
-#include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
-#include "products/ZANT_Producto.h"
+#include "products/GuardadoAutorizacion.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QSqlRecord>
 
 namespace zant::products {
 
 namespace {
-
-struct TLineaEntrante
-{
-    int Producto = 0;
-    double Cantidad = 0;
-};
-
-// The lines of an incoming document, read whole before anything else uses the connection.
-QList<TLineaEntrante> lineasDe(const QSqlDatabase& com, const QString& tablaDetalle, const QString& columnaDocumento,
-                               int documento)
-{
-    auto q = db::exec(com,
-                      QStringLiteral("SELECT Producto, Cantidad FROM %1 WHERE %2 = :doc ORDER BY Id")
-                          .arg(tablaDetalle, columnaDocumento),
-                      {{QStringLiteral("doc"), documento}});
-    QList<TLineaEntrante> lineas;
-    while (q.next())
-        lineas.append({q.value(0).toInt(), q.value(1).toDouble()});
-    return lineas;
-}
 
 QString renglonesDeProductos(const QList<TLineaEntrante>& lineas)
 {
@@ -84,48 +61,9 @@ void anunciar(const QString& tabla, const QList<int>& usuarios, ArmarAviso armar
             continue;
         const TAvisoNuevo aviso = armar(documento);
         for (int usuario : usuarios)
-            EscribirAviso(com, aviso, usuario);
+            EscribirAviso(db::Schema(com), aviso, usuario);
         transaccion.commit();
     }
-}
-
-int almacenDe(const QVariant& almacen)
-{
-    return almacen.toInt() < 1 ? 0 : almacen.toInt();
-}
-
-// Takes the incoming document if nobody has accepted it yet, writes it through `escribir` inside
-// the main database's transaction and marks it accepted. The companion transaction holds the
-// document from the check to the flag, so two workstations cannot both accept it.
-template <typename Escribir>
-bool aceptar(const QString& tabla, int id, const char* mensajeProcesado, Escribir escribir)
-{
-    const QSqlDatabase com = ConexionComplementaria();
-    {
-        db::TransactionGuard transaccionCom(com);
-        auto q = db::exec(com, QStringLiteral("SELECT * FROM %1 WHERE Aceptado = 0 AND Id = :id").arg(tabla),
-                          {{QStringLiteral("id"), id}});
-        if (q.next()) {
-            const QSqlRecord documento = q.record();
-            q.finish();
-            {
-                db::TransactionGuard transaccion(ConexionPrincipal());
-                escribir(documento);
-                transaccion.commit();
-            }
-            db::exec(com, QStringLiteral("UPDATE %1 SET Aceptado = 1 WHERE Id = :id").arg(tabla),
-                     {{QStringLiteral("id"), id}});
-            transaccionCom.commit();
-            return true;
-        }
-    }
-    ui::ShowMessage(QString::fromUtf8(mensajeProcesado));
-    return false;
-}
-
-QVariant ahora()
-{
-    return db::dbDateTime(QDateTime::currentDateTime());
 }
 
 } // namespace
@@ -151,8 +89,8 @@ void CrearAvisosTraspasos()
             QStringLiteral("<p>La sucursal %1 esta %2 un traspaso con ID: %3 con los siguientes productos:</p> ")
                     .arg(sucursal.toHtmlEscaped(), accion)
                     .arg(id)
-                + renglonesDeProductos(lineasDe(com, QStringLiteral("Tbl_App_TraspasosDetalle"),
-                                                QStringLiteral("Traspaso"), id)));
+                + renglonesDeProductos(LineasEntrantes(db::Schema(com), QStringLiteral("Tbl_App_TraspasosDetalle"),
+                                                       QStringLiteral("Traspaso"), id)));
         return aviso;
     });
     anunciar(QStringLiteral("Tbl_App_Compras"), UsuariosAvisosCompras(), [&](const QSqlRecord& c) {
@@ -167,87 +105,26 @@ void CrearAvisosTraspasos()
         aviso.Mensaje = PaginaDeAviso(
             QString::fromLatin1(ImagenAvisosCompras),
             QStringLiteral("<p>Se esta ENVIANDO una compra con ID: %1 con los siguientes productos:</p> ").arg(id)
-                + renglonesDeProductos(
-                    lineasDe(com, QStringLiteral("Tbl_App_ComprasDetalle"), QStringLiteral("Compra"), id)));
+                + renglonesDeProductos(LineasEntrantes(db::Schema(com), QStringLiteral("Tbl_App_ComprasDetalle"),
+                                                     QStringLiteral("Compra"), id)));
         return aviso;
     });
 }
 
 bool AutorizarTraspaso(int traspaso)
 {
-    return aceptar(QStringLiteral("Tbl_App_Traspasos"), traspaso, MensajeTraspasoProcesado, [&](const QSqlRecord& t) {
-        const QSqlDatabase cnn = ConexionPrincipal();
-        const int documento = NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoTraspasosSucursales);
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_saldosTraspasos (Id, total, Fecha, Tipo, Efectivo, Cambio, Tarjeta, "
-                                "Cheque, Factura, Credito, Cliente, SucursalOrigen, SucursalDestino, AlmacenOrigen, "
-                                "AlmacenDestino) VALUES (:id, 0, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, :origen, "
-                                ":destino, :almorigen, :almdestino)"),
-                 {{QStringLiteral("id"), documento},
-                  {QStringLiteral("fecha"), ahora()},
-                  {QStringLiteral("origen"), t.value("SucOrigen")},
-                  {QStringLiteral("destino"), t.value("SucDestino")},
-                  {QStringLiteral("almorigen"), t.value("AlmOrigen")},
-                  {QStringLiteral("almdestino"), t.value("AlmDestino")}});
-        // "S": the other branch asks for the goods, so they leave this shop.
-        const bool salen = t.value("Tipo").toString() == QLatin1String("S");
-        const int almacen = almacenDe(t.value(salen ? "AlmOrigen" : "AlmDestino"));
-        for (const auto& linea : lineasDe(ConexionComplementaria(), QStringLiteral("Tbl_App_TraspasosDetalle"),
-                                          QStringLiteral("Traspaso"), traspaso)) {
-            TProducto producto;
-            producto.SelProductoParaGuardarVenta(QString::number(linea.Producto));
-            producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, salen ? -linea.Cantidad : linea.Cantidad,
-                                   documento);
-            db::exec(cnn,
-                     QStringLiteral("INSERT INTO tbl_app_kardexTraspasos (Codigo, Nombre, Cantidad, Vendedor, Precio, "
-                                    "Subtotal, Total, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES "
-                                    "(:codigo, :nombre, :cantidad, 0, 0, 0, 0, :fecha, 'Venta', :saldo, :costo, "
-                                    ":proveedor, :usuario, :exact)"),
-                     {{QStringLiteral("codigo"), producto.Id()},
-                      {QStringLiteral("nombre"), producto.Nombre()},
-                      {QStringLiteral("cantidad"), salen ? linea.Cantidad : -linea.Cantidad},
-                      {QStringLiteral("fecha"), ahora()},
-                      {QStringLiteral("saldo"), documento},
-                      {QStringLiteral("costo"), producto.Costo()},
-                      {QStringLiteral("proveedor"), producto.Proveedor()},
-                      {QStringLiteral("usuario"), UsuarioActual()},
-                      {QStringLiteral("exact"), producto.Existencia()}});
-        }
-    });
+    if (GuardadoAutorizacion(UsuarioActual()).Traspaso(traspaso))
+        return true;
+    ui::ShowMessage(QString::fromUtf8(MensajeTraspasoProcesado));
+    return false;
 }
 
 bool AutorizarCompra(int compra)
 {
-    return aceptar(QStringLiteral("Tbl_App_Compras"), compra, MensajeCompraProcesada, [&](const QSqlRecord& c) {
-        const QSqlDatabase cnn = ConexionPrincipal();
-        const int documento = NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoCompras);
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_saldosCompras (Id, total, Fecha, Tipo, Proveedor, Documento, "
-                                "Almacen, Usuario, TipoPago) VALUES (:id, 0, :fecha, 'Compra', 0, '0', :almacen, "
-                                ":usuario, 'Contado')"),
-                 {{QStringLiteral("id"), documento},
-                  {QStringLiteral("fecha"), ahora()},
-                  {QStringLiteral("almacen"), c.value("AlmDestino")},
-                  {QStringLiteral("usuario"), UsuarioActual()}});
-        const int almacen = almacenDe(c.value("AlmDestino"));
-        for (const auto& linea : lineasDe(ConexionComplementaria(), QStringLiteral("Tbl_App_ComprasDetalle"),
-                                          QStringLiteral("Compra"), compra)) {
-            TProducto producto;
-            producto.SelProductoParaGuardarVenta(QString::number(linea.Producto));
-            producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, linea.Cantidad, documento);
-            db::exec(cnn,
-                     QStringLiteral("INSERT INTO tbl_app_kardexCompras (Codigo, Nombre, Cantidad, Precio, Subtotal, "
-                                    "Total, Fecha, Tipo, Saldo, Usuario, ExAct) VALUES (:codigo, :nombre, :cantidad, "
-                                    "0, 0, 0, :fecha, 'Compra', :saldo, :usuario, :exact)"),
-                     {{QStringLiteral("codigo"), producto.Id()},
-                      {QStringLiteral("nombre"), producto.Nombre()},
-                      {QStringLiteral("cantidad"), linea.Cantidad},
-                      {QStringLiteral("fecha"), ahora()},
-                      {QStringLiteral("saldo"), documento},
-                      {QStringLiteral("usuario"), UsuarioActual()},
-                      {QStringLiteral("exact"), producto.Existencia()}});
-        }
-    });
+    if (GuardadoAutorizacion(UsuarioActual()).Compra(compra))
+        return true;
+    ui::ShowMessage(QString::fromUtf8(MensajeCompraProcesada));
+    return false;
 }
 
 } // namespace zant::products

@@ -10,9 +10,9 @@ namespace zant::products {
 // transfer, 4 for a purchase). A document is announced once, with or without subscribers.
 void CrearAvisosTraspasos();
 
-// "Autorizar Traspaso" / "Autorizar Compra": writes the document and moves its stock. The accepted
-// flag, the document and the movements land together or not at all. False, after the message,
-// when the document has been accepted already.
+// "Autorizar Traspaso" / "Autorizar Compra": accepts the document through GuardadoAutorizacion.
+// False, after the message, when the document has been accepted already. A failure is raised
+// once both files have rolled back, for the guard of the button's handler to show.
 bool AutorizarTraspaso(int traspaso);
 bool AutorizarCompra(int compra);
 

@@ -23,7 +23,7 @@ QString PaginaDeAviso(const QString& imagenEncabezado, const QString& cuerpo)
         .arg(imagenEncabezado, cuerpo);
 }
 
-void EscribirAviso(const QSqlDatabase& cnnCom, const TAvisoNuevo& aviso, int usuario)
+void EscribirAviso(const db::Schema& com, const TAvisoNuevo& aviso, int usuario)
 {
     QVariantMap params{{QStringLiteral("tipo"), aviso.Tipo},
                        {QStringLiteral("titulo"), aviso.Titulo},
@@ -35,12 +35,14 @@ void EscribirAviso(const QSqlDatabase& cnnCom, const TAvisoNuevo& aviso, int usu
                        {QStringLiteral("tag2"), aviso.Tag2.isEmpty() ? QVariant() : QVariant(aviso.Tag2)},
                        {QStringLiteral("usuario"), usuario},
                        {QStringLiteral("idnube"), aviso.DeDocumento ? QVariant(0) : QVariant()},
-                       {QStringLiteral("sincronizado"), db::dbBool(aviso.DeDocumento)}};
-    db::exec(cnnCom,
-             QStringLiteral("INSERT INTO tbl_app_avisos (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, "
-                            "Status, Tag1, Tag2, Usuario, IdNube, Sincronizado, StatusSincronizado) VALUES "
-                            "(:tipo, :titulo, :remitente, :fecha, :resumen, :mensaje, 'Sin Leer', :tag1, "
-                            ":tag2, :usuario, :idnube, :sincronizado, 1)"),
+                       {QStringLiteral("sincronizado"), aviso.DeDocumento ? db::dbBool(true) : QVariant()}};
+    // The columns these notices leave empty are written as NULL: the table's defaults are 0.
+    db::exec(com.connection(),
+             QStringLiteral("INSERT INTO %1 (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, "
+                            "Status, Tag1, Tag2, Usuario, IdNube, Importante, Sincronizado, StatusSincronizado) "
+                            "VALUES (:tipo, :titulo, :remitente, :fecha, :resumen, :mensaje, 'Sin Leer', :tag1, "
+                            ":tag2, :usuario, :idnube, NULL, :sincronizado, 1)")
+                 .arg(com.table(QStringLiteral("tbl_app_avisos"))),
              params);
 }
 

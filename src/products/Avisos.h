@@ -3,7 +3,8 @@
 // Notices that the product services write for the users (rows of tbl_app_avisos in the
 // companion database) and the HTML page they show.
 
-#include <QSqlDatabase>
+#include "platform/db/Schemas.h"
+
 #include <QString>
 
 namespace zant::products {
@@ -29,7 +30,8 @@ struct TAvisoNuevo
     bool DeDocumento = false; // transfer and purchase notices: IdNube 0 and Sincronizado true
 };
 
-// One unread notice row for one recipient, dated now, StatusSincronizado true.
-void EscribirAviso(const QSqlDatabase& cnnCom, const TAvisoNuevo& aviso, int usuario);
+// One unread notice row for one recipient, dated now, StatusSincronizado true. `com`: the
+// companion database's tables, on its own connection or attached to a document's.
+void EscribirAviso(const db::Schema& com, const TAvisoNuevo& aviso, int usuario);
 
 } // namespace zant::products

@@ -2,7 +2,9 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
@@ -31,6 +33,19 @@ public:
         if (objeto != caja_ || evento->type() != QEvent::KeyPress)
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
+        // Enter, Tab and Esc keep their action (the box's Enter handler, the focus move, closing
+        // the window) and Delete still deletes: they are keys, not characters typed into the box.
+        switch (tecla->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            break;
+        }
         if (tecla->matches(QKeySequence::Paste))
             return true;
         const QString texto = tecla->text();
@@ -114,33 +129,28 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
     db::TransactionGuard transaccion(cnn);
     const QVariantMap clave{{QStringLiteral("id"), static_cast<int>(tipo)}};
     const QVariant siguiente =
-        db::scalar(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
+        db::scalarCached(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
     if (!siguiente.isValid())
         throw db::DbError(QStringLiteral("No existe el consecutivo %1 en la base de datos, por favor reporta este "
                                          "error a soporte ZANT México, gracias")
                               .arg(static_cast<int>(tipo)));
-    db::exec(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
-             clave);
+    db::execCached(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
+                   clave);
     transaccion.commit();
     return siguiente.toInt();
 }
 
-void GuardarRenglonNumerado(const QSqlDatabase& cnn, db::Dataset& renglones, TConsecutivo tipo, const QString& campoId)
+void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(db::Dataset&)> antesDeGuardar,
+                      std::function<void(db::Dataset&)> despuesDeEscribir)
 {
-    if (!renglones.isEditing())
-        return;
-    db::TransactionGuard transaccion(cnn);
-    const bool numerar = renglones.fieldByName(campoId).asInteger() == 0;
-    if (numerar)
-        renglones.setFieldValue(campoId, NumeroDeRegistro(cnn, tipo));
-    try {
-        renglones.postAndCommit(transaccion);
-    } catch (...) {
-        // The number went back with the transaction; the next try takes it again.
-        if (numerar)
-            renglones.setFieldValue(campoId, QVariant());
-        throw;
-    }
+    datos.setPostInTransaction(true);
+    datos.beforePost = [tipo, antes = std::move(antesDeGuardar)](db::Dataset& d) {
+        const QString id = QStringLiteral("Id");
+        d.setFieldValue(id, NumeroDeRegistro(d.database(), tipo, static_cast<int>(d.fieldByName(id).asInteger())));
+        if (antes)
+            antes(d);
+    };
+    datos.afterWrite = std::move(despuesDeEscribir);
 }
 
 qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
@@ -194,6 +204,12 @@ void TDelegadoNumerico::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (!texto.isEmpty() && !text::TryStrToFloat(texto, valor))
         return;
     model->setData(index, entero_ ? QVariant(static_cast<qint64>(text::Round(valor))) : QVariant(valor), Qt::EditRole);
+}
+
+QString TDelegadoFecha::displayText(const QVariant& value, const QLocale& locale) const
+{
+    const QDate dia = db::readDate(value);
+    return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QStyledItemDelegate::displayText(value, locale);
 }
 
 } // namespace zant::products

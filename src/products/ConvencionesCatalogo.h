@@ -12,11 +12,10 @@
 #include <functional>
 
 class QAbstractItemView;
-class QLineEdit;
-
 namespace zant::db {
 class Dataset;
 }
+class QLineEdit;
 
 namespace zant::products {
 
@@ -56,11 +55,11 @@ enum class TConsecutivo {
 // Throws db::DbError when the counter row is missing.
 int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual = 0);
 
-// Posts the row `renglones` is editing in one transaction; a row whose `campoId` is empty or 0
-// first takes the counter's next number inside it. On failure the edit stays as it was and the
-// number is given back. Nothing happens outside an edit.
-void GuardarRenglonNumerado(const QSqlDatabase& cnn, db::Dataset& renglones, TConsecutivo tipo,
-                            const QString& campoId = QStringLiteral("Id"));
+// The before-save rule of a catalogue dataset: a new row (Id 0 or empty) takes the counter's next
+// number, then `antesDeGuardar` (when given) completes the row. The row, its number and what
+// `despuesDeEscribir` writes land in one transaction.
+void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(db::Dataset&)> antesDeGuardar = {},
+                      std::function<void(db::Dataset&)> despuesDeEscribir = {});
 
 // Columns of the one-row counter table tbl_app_consecutivos.
 enum class TColumnaConsecutivo { Notas, Clientes, Monederos };
@@ -92,6 +91,14 @@ public:
 
 private:
     bool entero_;
+};
+
+// Shows a stored date (or date and time) column as dd/mm/yyyy.
+class TDelegadoFecha : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 } // namespace zant::products

@@ -3,6 +3,15 @@
 #include "core/RegistroDeVentanas.h"
 #include "products/AutorizacionesTraspasos.h"
 #include "products/AvisoDelDia.h"
+#include "products/BuscaProductos.h"
+#include "products/CodigosDeBarraExtras.h"
+#include "products/EntregasBuscador.h"
+#include "products/Familias.h"
+#include "products/HistCostos.h"
+#include "products/Ofertas.h"
+#include "products/Proveedores.h"
+#include "products/SeleccionClaveSAT.h"
+#include "products/SeleccionUnidad.h"
 
 namespace zant::products {
 
@@ -13,6 +22,30 @@ namespace {
 constexpr int AvisoDeTraspaso = 3;
 constexpr int AvisoDeCompra = 4;
 
+// The finder's caller kinds served by windows of this folder.
+constexpr int LlamadorOfertas = 13;
+constexpr int LlamadorClaveSAT = 16;
+
+void registrarEntregas()
+{
+    // The offer being captured: the screen that opened the finder, else the newest one.
+    RegistrarEntregaDelBuscador(LlamadorOfertas, {false, [](QWidget* abridor, const TEleccionDelBuscador& eleccion) {
+                                                      auto* ofertas = qobject_cast<TFrmOfertas*>(abridor);
+                                                      if (!ofertas)
+                                                          ofertas = FrmOfertas;
+                                                      if (ofertas)
+                                                          ofertas->ProductoElegido(eleccion.Id(), eleccion.Nombre());
+                                                      return TTrasLaEntrega::Cerrar;
+                                                  }});
+    RegistrarEntregaDelBuscador(LlamadorClaveSAT, {false, [](QWidget*, const TEleccionDelBuscador& eleccion) {
+                                                       if (FrmSeleccionClaveSAT)
+                                                           for (const QSqlRecord& renglon : eleccion.Seleccionados)
+                                                               FrmSeleccionClaveSAT->AgregarProducto(
+                                                                   renglon.value(QStringLiteral("Id")).toString());
+                                                       return TTrasLaEntrega::Cerrar;
+                                                   }});
+}
+
 } // namespace
 
 void RegistrarProductos()
@@ -21,6 +54,19 @@ void RegistrarProductos()
     core::RegistrarPasoAlAbrirMenu(QStringLiteral("CrearAvisosTraspasos"), &CrearAvisosTraspasos);
     core::RegistrarAutorizacionDeAviso(AvisoDeTraspaso, &AutorizarTraspaso);
     core::RegistrarAutorizacionDeAviso(AvisoDeCompra, &AutorizarCompra);
+
+    core::RegistrarVentanaPrecreada(8, FrmSeleccionUnidad);
+    core::RegistrarVentanaPrecreada(9, FrmSeleccionClaveSAT);
+    core::RegistrarVentanaPrecreada(31, FrmBuscaProductos);
+    core::RegistrarVentanaPrecreada(56, FrmHistCostos);
+    core::RegistrarVentanaPrecreada(57, FrmCodigosDeBarraExtras);
+
+    core::RegistrarPantalla(QStringLiteral("TFrmFamilias"), [] { return new TFrmFamilias; });
+    core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), QString::fromLatin1(BanderaFamiliasOpen));
+    core::RegistrarPantalla(QStringLiteral("TFrmProveedores"), [] { return new TFrmProveedores; });
+    core::RegistrarPantalla(QStringLiteral("TFrmOfertas"), [] { return new TFrmOfertas; });
+
+    registrarEntregas();
 }
 
 } // namespace zant::products

@@ -6,11 +6,11 @@
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
-#include "platform/ui/Dialogs.h"
 #include "products/Avisos.h"
+#include "products/Documento.h"
 #include "products/EntornoProductos.h"
 
 #include <QSqlRecord>
@@ -118,15 +118,9 @@ QVariant numeroDe(const QString& c)
     return QVariant(QMetaType(QMetaType::LongLong));
 }
 
-double R(double x)
-{
-    return text::roundHalfAway2(x);
-}
-
-double E(double x)
-{
-    return text::roundHalfEven2(x);
-}
+const QString ExistenciaPrincipal = QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p");
+const QString ExistenciaEnAlmacen =
+    QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a");
 
 const QString TotalDeExistencias = QStringLiteral(
     "SELECT COALESCE((SELECT SUM(Existencia) FROM tbl_app_existencias WHERE Producto = :p), 0) "
@@ -273,15 +267,15 @@ bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& col
 
     const QString select = QStringLiteral("SELECT %1 FROM Tbl_app_Productos WHERE ").arg(columnas);
     const QString orden = QStringLiteral(" ORDER BY Id LIMIT 1");
-    QSqlQuery q;
+    std::optional<db::CachedQuery> q;
     bool hallado = false;
     for (const QString& paso : pasosDeBusqueda(tipo, esNumero, paraVenta)) {
         QVariantMap usados;
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             if (paso.contains(u':' + it.key()))
                 usados.insert(it.key(), it.value());
-        q = db::exec(cnn_, select + paso + orden, usados);
-        if (q.next()) {
+        q = db::execCached(cnn_, select + paso + orden, usados);
+        if ((*q)->next()) {
             hallado = true;
             break;
         }
@@ -290,7 +284,7 @@ bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& col
         limpiar();
         return false;
     }
-    const QSqlRecord r = q.record();
+    const QSqlRecord r = (*q)->record();
     for (int i = 0; i < r.count(); ++i)
         cargarColumna(r.fieldName(i), r.value(i), lectura == TLectura::ConBanderas);
     if (lectura == TLectura::ParaVenta)
@@ -327,6 +321,13 @@ bool TProducto::SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion, 
                   TLectura::ParaGuardarVenta);
 }
 
+void TProducto::CargarRenglon(const QSqlRecord& renglon)
+{
+    limpiar();
+    for (int i = 0; i < renglon.count(); ++i)
+        cargarColumna(renglon.fieldName(i), renglon.value(i), true);
+}
+
 double TProducto::Precio(TPrecios nivel) const
 {
     return TP_Precio[static_cast<int>(nivel)];
@@ -349,21 +350,9 @@ double TProducto::MayoreoCantidad(TPrecios nivel) const
 
 // ---- Prices and sale lines ----
 
-double TProducto::ieps(double p) const
+TDatosFiscales TProducto::DatosFiscales() const
 {
-    if (TP_IEPS <= 0)
-        return 0;
-    return TP_TipoIEPS == 0 ? TP_IEPS / 100 * p : TP_IEPS;
-}
-
-double TProducto::ish(double p) const
-{
-    return TP_ISH > 0 ? p * TP_ISH / 100 : 0;
-}
-
-double TProducto::iva(double p, double tasa) const
-{
-    return TP_Gravable ? (p + ieps(p) + ish(p)) * tasa / 100 : 0;
+    return {TP_Gravable, TP_IEPS, TP_TipoIEPS, TP_ISH, TP_ClaveSAT};
 }
 
 double TProducto::PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const
@@ -376,80 +365,32 @@ double TProducto::PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA)
 
 double TProducto::PrecioNeto(double PrecioBruto, double Descuento, double IVA) const
 {
-    const double p = PrecioBruto;
-    const double n = p + iva(p, IVA) + ieps(p) + ish(p);
-    return n - n * Descuento / 100;
+    return products::PrecioNeto(DatosFiscales(), PrecioBruto, Descuento, IVA);
 }
 
 double TProducto::PrecioBruto(double PrecioNeto, double IVA) const
 {
-    const double r = (TP_IEPS > 0 && TP_TipoIEPS == 0 ? TP_IEPS / 100 : 0) + (TP_ISH > 0 ? TP_ISH / 100 : 0);
-    double t = PrecioNeto;
-    if (TP_Gravable)
-        t = t / (1 + IVA / 100);
-    if (r > 0)
-        t = t / (1 + r);
-    if (TP_IEPS > 0 && TP_TipoIEPS != 0)
-        t = t - TP_IEPS;
-    return t;
+    return products::PrecioBruto(DatosFiscales(), PrecioNeto, IVA);
 }
 
-bool TProducto::claveSinEstimulo() const
+std::optional<bool> TProducto::estimuloDeClave() const
 {
     const QVariant estimulo =
-        db::scalar(products::ConexionAnexa(),
-                   QStringLiteral("SELECT Estimulo FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = :clave"),
-                   {{QStringLiteral("clave"), TP_ClaveSAT}});
-    return !estimulo.isValid() || !db::readBool(estimulo);
+        db::scalarCached(products::ConexionAnexa(),
+                         QStringLiteral("SELECT Estimulo FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = :clave"),
+                         {{QStringLiteral("clave"), TP_ClaveSAT}});
+    if (!estimulo.isValid())
+        return std::nullopt;
+    return db::readBool(estimulo);
 }
 
 TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
                                     double DescuentoPorcentaje) const
 {
-    const double q = Cantidad;
-    const double b = APrecioBruto;
-    const double d = DescuentoPorcentaje;
-    double v = IVAPorcentaje;
-    TPartida t;
-
-    const double G = PrecioNeto(b, 0, v) * q;
-    double pb = d > 0 ? PrecioBruto(PrecioNeto(b, d, v), v) : b;
-    pb = R(pb);
-    t.Subtotal = E(q * pb);
-
-    double u1 = 0;
-    if (TP_IEPS > 0) {
-        if (TP_TipoIEPS == 0) {
-            t.IEPSCantidad = R(t.Subtotal * TP_IEPS / 100);
-            u1 = R(pb * TP_IEPS / 100);
-        } else {
-            t.IEPSCantidad = q * TP_IEPS;
-            u1 = TP_IEPS;
-        }
-    }
-    double u2 = 0;
-    if (TP_ISH > 0) {
-        t.ISHCantidad = R(t.Subtotal * TP_ISH / 100);
-        u2 = R(pb * TP_ISH / 100);
-    }
-    double u3 = 0;
-    if (TP_Gravable && v > 0) {
-        // Only keys with the border-zone stimulus may take a rate other than 16 %.
-        if (!TP_ClaveSAT.isEmpty() && claveSinEstimulo())
-            v = 16;
-        t.IVACantidad = R((t.Subtotal + t.IEPSCantidad + t.ISHCantidad) * v / 100);
-        u3 = R((pb + u1 + u2) * v / 100);
-    }
-    t.IVAPorcentaje = t.IVACantidad > 0 ? v : 0;
-    t.Total = t.Subtotal + t.IEPSCantidad + t.ISHCantidad + t.IVACantidad;
-    t.PrecioBruto = pb;
-    t.PrecioNeto = pb + u1 + u2 + u3;
-    t.DescuentoCantidad = E(E(G) * d / 100);
-    t.Cantidad = q;
-    t.DescuentoPorcentaje = d;
-    t.IEPSPorcentaje = TP_IEPS;
-    t.ISHPorcentaje = TP_ISH;
-    return t;
+    const TDatosFiscales datos = DatosFiscales();
+    const std::optional<bool> estimulo =
+        products::DependeDelEstimulo(datos, IVAPorcentaje) ? estimuloDeClave() : std::nullopt;
+    return products::CalcularPartida(datos, estimulo, Cantidad, APrecioBruto, IVAPorcentaje, DescuentoPorcentaje);
 }
 
 // ---- Stock ----
@@ -457,15 +398,11 @@ TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double
 double TProducto::Existencia(int Almacen)
 {
     if (Almacen != 0)
-        return db::scalar(cnn_,
-                          QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a"),
-                          {{QStringLiteral("p"), TP_Id}, {QStringLiteral("a"), Almacen}})
+        return db::scalarCached(cnn_, ExistenciaEnAlmacen, {{QStringLiteral("p"), TP_Id}, {QStringLiteral("a"), Almacen}})
             .toDouble();
     if (TPL.Existencia)
         return TP_Existencia;
-    return db::scalar(cnn_, QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p"),
-                      {{QStringLiteral("p"), TP_Id}})
-        .toDouble();
+    return db::scalarCached(cnn_, ExistenciaPrincipal, {{QStringLiteral("p"), TP_Id}}).toDouble();
 }
 
 double TProducto::Existencia()
@@ -475,7 +412,7 @@ double TProducto::Existencia()
 
 double TProducto::existenciaTotal(int producto) const
 {
-    return db::scalar(cnn_, TotalDeExistencias, {{QStringLiteral("p"), producto}}).toDouble();
+    return db::scalarCached(cnn_, TotalDeExistencias, {{QStringLiteral("p"), producto}}).toDouble();
 }
 
 bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
@@ -486,30 +423,26 @@ bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
     return db::retry(10, 100, [&] {
         try {
             const QVariant actual =
-                db::scalar(cnn_,
-                           almacen == 0
-                               ? QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p")
-                               : QStringLiteral("SELECT Existencia FROM tbl_app_existencias WHERE Producto = :p AND Almacen = :a"),
-                           clave);
+                db::scalarCached(cnn_, almacen == 0 ? ExistenciaPrincipal : ExistenciaEnAlmacen, clave);
             QVariantMap p = clave;
             if (!actual.isValid()) {
                 // A warehouse gets its row with the first movement; a product row must be there.
                 if (almacen == 0)
                     return false;
                 p.insert(QStringLiteral("e"), text::roundHalfEven4(cantidad));
-                db::exec(cnn_,
-                         QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, Sincronizado) "
-                                        "VALUES (:p, :a, :e, 0)"),
-                         p);
+                db::execCached(cnn_,
+                               QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, "
+                                              "Sincronizado) VALUES (:p, :a, :e, 0)"),
+                               p);
                 return true;
             }
             p.insert(QStringLiteral("e"), text::roundHalfEven4(actual.toDouble() + cantidad));
-            db::exec(cnn_,
-                     almacen == 0
-                         ? QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 WHERE Id = :p")
-                         : QStringLiteral("UPDATE tbl_app_existencias SET Existencia = :e, Sincronizado = 0 "
-                                          "WHERE Producto = :p AND Almacen = :a"),
-                     p);
+            db::execCached(cnn_,
+                           almacen == 0
+                               ? QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 WHERE Id = :p")
+                               : QStringLiteral("UPDATE tbl_app_existencias SET Existencia = :e, Sincronizado = 0 "
+                                                "WHERE Producto = :p AND Almacen = :a"),
+                           p);
             return true;
         } catch (const db::DbError&) {
             return false;
@@ -517,45 +450,50 @@ bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
     });
 }
 
+EExistenciaNoGuardada::EExistenciaNoGuardada()
+    : std::runtime_error(MensajeErrorExistencias)
+{
+}
+
 double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad, int Documento)
 {
     const double q = Cantidad;
+    // A service (or a product whose kind was not loaded) moves nothing and raises no warning.
+    if (!TP_EsUnitario && !TP_EsFraccional && !TP_EsInsumo && !TP_EsCompuesto)
+        return 0;
     double total = 0;
     bool escrito = false;
-    bool fallo = false;
-    {
-        // A kit's parts move together, and a caller's document transaction takes them in.
-        db::TransactionGuard transaccion(cnn_);
-        if (TP_EsUnitario || TP_EsFraccional || TP_EsInsumo) {
-            fallo = !escribirExistencia(TP_Id, IdAlmacen, q);
-            if (!fallo)
-                total = existenciaTotal(TP_Id);
-            escrito = true;
-        } else if (TP_EsCompuesto) {
-            auto partes = db::exec(cnn_,
-                                   QStringLiteral("SELECT Componente, Cantidad FROM tbl_app_componentes "
-                                                  "WHERE Producto = :p ORDER BY Id"),
-                                   {{QStringLiteral("p"), TP_Id}});
-            int ultima = 0;
-            while (!fallo && partes.next()) {
-                ultima = partes.value(0).toInt();
-                fallo = !escribirExistencia(ultima, IdAlmacen, q * partes.value(1).toDouble());
-                escrito = true;
-            }
-            if (escrito && !fallo)
-                total = existenciaTotal(ultima);
+    // A kit's parts and the stock notice move together; a caller's document takes them in.
+    products::TDocumento movimiento;
+    if (TP_EsUnitario || TP_EsFraccional || TP_EsInsumo) {
+        if (!escribirExistencia(TP_Id, IdAlmacen, q))
+            throw EExistenciaNoGuardada();
+        total = existenciaTotal(TP_Id);
+        escrito = true;
+    } else {
+        QList<std::pair<int, double>> partes;
+        {
+            auto lista = db::execCached(cnn_,
+                                        QStringLiteral("SELECT Componente, Cantidad FROM tbl_app_componentes "
+                                                       "WHERE Producto = :p ORDER BY Id"),
+                                        {{QStringLiteral("p"), TP_Id}});
+            while (lista->next())
+                partes.append({lista->value(0).toInt(), lista->value(1).toDouble()});
         }
-        if (!fallo)
-            transaccion.commit();
+        for (const auto& [parte, cantidad] : partes) {
+            if (!escribirExistencia(parte, IdAlmacen, q * cantidad))
+                throw EExistenciaNoGuardada();
+            escrito = true;
+        }
+        if (escrito)
+            total = existenciaTotal(partes.last().first);
     }
-    if (fallo) {
-        ui::ShowMessage(QString::fromUtf8(MensajeErrorExistencias));
-        throw EExistenciaNoGuardada();
-    }
-    // A service moves nothing and raises no warning.
+    // A kit without parts writes nothing and raises no warning.
     if (escrito && products::AjustesAvisosInventarios().Activos)
-        AvisosExistencia(total, q <= 0 ? TTipoModificacion::ZTDisminucion : TTipoModificacion::ZTAumento,
-                         Documento, TipoMovimiento);
+        avisoDeMovimiento(movimiento.Complementaria(), total,
+                          q <= 0 ? TTipoModificacion::ZTDisminucion : TTipoModificacion::ZTAumento, Documento,
+                          TipoMovimiento);
+    movimiento.commit();
     return total;
 }
 
@@ -584,25 +522,26 @@ QString fichaDeProducto(const QString& nombre, const QString& id, const QString&
 
 // Every pending warning in one notice per recipient. Without recipients nothing is sent, so the
 // warnings stay pending for the next notice.
-void avisoDeGrupo(const products::TAjustesAvisosInventarios& ajustes)
+void avisoDeGrupo(const db::Schema& com, const products::TAjustesAvisosInventarios& ajustes)
 {
-    const QSqlDatabase com = products::ConexionComplementaria();
-    db::TransactionGuard transaccion(com);
-    auto q = db::exec(com, QStringLiteral("SELECT %1 FROM tbl_app_AvisosInventarios WHERE Enviado = 0 ORDER BY Id")
-                               .arg(ColumnasAvisoInventario));
+    const QSqlDatabase& cnn = com.connection();
     QString lista;
     QStringList productos;
     QVariantList ids;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        lista += fichaDeProducto(r.value("Nombre").toString(), r.value("Producto").toString(),
-                                 r.value("CodigoDeBarras").toString(), r.value("CodigoProveedor").toString())
-                 + QStringLiteral("<br> Se encuentre en este momento <strong>%1.</strong> Con una existencia en "
-                                  "todos los almacenes de: <strong> %2<br></strong><br><hr><br> ")
-                       .arg(r.value("StatusProducto").toString().toHtmlEscaped(),
-                            text::FloatToStr(r.value("Existencia").toDouble()));
-        productos << r.value("Producto").toString();
-        ids << r.value("Id");
+    {
+        auto q = db::exec(cnn, QStringLiteral("SELECT %1 FROM %2 WHERE Enviado = 0 ORDER BY Id")
+                                   .arg(ColumnasAvisoInventario, com.table(QStringLiteral("tbl_app_AvisosInventarios"))));
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            lista += fichaDeProducto(r.value("Nombre").toString(), r.value("Producto").toString(),
+                                     r.value("CodigoDeBarras").toString(), r.value("CodigoProveedor").toString())
+                     + QStringLiteral("<br> Se encuentre en este momento <strong>%1.</strong> Con una existencia en "
+                                      "todos los almacenes de: <strong> %2<br></strong><br><hr><br> ")
+                           .arg(r.value("StatusProducto").toString().toHtmlEscaped(),
+                                text::FloatToStr(r.value("Existencia").toDouble()));
+            productos << r.value("Producto").toString();
+            ids << r.value("Id");
+        }
     }
     if (ajustes.Usuarios.isEmpty())
         return;
@@ -622,11 +561,10 @@ void avisoDeGrupo(const products::TAjustesAvisosInventarios& ajustes)
         products::EscribirAviso(com, aviso, usuario);
     QVariantMap params;
     db::bindList(params, QStringLiteral("id"), ids);
-    db::exec(com,
-             QStringLiteral("UPDATE tbl_app_AvisosInventarios SET Enviado = 1 WHERE Id IN (%1)")
-                 .arg(db::inList(QStringLiteral("id"), ids.size())),
+    db::exec(cnn,
+             QStringLiteral("UPDATE %1 SET Enviado = 1 WHERE Id IN (%2)")
+                 .arg(com.table(QStringLiteral("tbl_app_AvisosInventarios")), db::inList(QStringLiteral("id"), ids.size())),
              params);
-    transaccion.commit();
 }
 
 } // namespace
@@ -634,13 +572,21 @@ void avisoDeGrupo(const products::TAjustesAvisosInventarios& ajustes)
 void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModificacion, int Documento,
                                  TTipoMovimiento TipoMovimiento)
 {
+    products::TDocumento aviso;
+    avisoDeMovimiento(aviso.Complementaria(), ExGeneral, TipoModificacion, Documento, TipoMovimiento);
+    aviso.commit();
+}
+
+void TProducto::avisoDeMovimiento(const db::Schema& com, double ExGeneral, TTipoModificacion TipoModificacion,
+                                  int Documento, TTipoMovimiento TipoMovimiento)
+{
     if (TP_EsServicio)
         return;
-    const QSqlDatabase com = products::ConexionComplementaria();
+    const QSqlDatabase& cnn = com.connection();
+    const QString avisosInventarios = com.table(QStringLiteral("tbl_app_AvisosInventarios"));
     if (TipoModificacion == TTipoModificacion::ZTAumento) {
-        db::exec(com,
-                 QStringLiteral("UPDATE tbl_app_AvisosInventarios SET Resurtido = 1 WHERE Producto = :p AND Resurtido = 0"),
-                 {{QStringLiteral("p"), TP_Id}});
+        db::execCached(cnn, QStringLiteral("UPDATE %1 SET Resurtido = 1 WHERE Producto = :p AND Resurtido = 0").arg(avisosInventarios),
+                       {{QStringLiteral("p"), TP_Id}});
         return;
     }
     const auto ajustes = products::AjustesAvisosInventarios();
@@ -649,19 +595,19 @@ void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModific
     if (estado.isEmpty())
         return;
 
-    db::TransactionGuard transaccion(com);
-    db::exec(com,
-             QStringLiteral("INSERT INTO tbl_app_AvisosInventarios (Producto, Fecha, Enviado, StatusProducto, "
-                            "Resurtido, Existencia, Nombre, CodigoDeBarras, CodigoProveedor) VALUES "
-                            "(:p, :fecha, 0, :estado, 0, :existencia, :nombre, :barras, :proveedor)"),
-             {{QStringLiteral("p"), TP_Id},
-              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("estado"), estado},
-              {QStringLiteral("existencia"), total},
-              {QStringLiteral("nombre"), TP_Nombre},
-              {QStringLiteral("barras"), TP_CodigoDeBarras},
-              {QStringLiteral("proveedor"), TP_CodigoProveedor}});
-    const qint64 aviso = db::lastInsertId(com);
+    db::execCached(cnn,
+                   QStringLiteral("INSERT INTO %1 (Producto, Fecha, Enviado, StatusProducto, Resurtido, Existencia, "
+                                  "Nombre, CodigoDeBarras, CodigoProveedor) VALUES (:p, :fecha, 0, :estado, 0, "
+                                  ":existencia, :nombre, :barras, :proveedor)")
+                       .arg(avisosInventarios),
+                   {{QStringLiteral("p"), TP_Id},
+                    {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
+                    {QStringLiteral("estado"), estado},
+                    {QStringLiteral("existencia"), total},
+                    {QStringLiteral("nombre"), TP_Nombre},
+                    {QStringLiteral("barras"), TP_CodigoDeBarras},
+                    {QStringLiteral("proveedor"), TP_CodigoProveedor}});
+    const qint64 aviso = db::lastInsertId(cnn);
 
     if (ajustes.Frecuencia == QLatin1String("Por cada producto")) {
         if (!ajustes.Usuarios.isEmpty()) {
@@ -684,22 +630,23 @@ void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModific
                           .arg(estado, text::FloatToStr(total)));
             for (int usuario : ajustes.Usuarios)
                 products::EscribirAviso(com, nuevo, usuario);
-            db::exec(com, QStringLiteral("UPDATE tbl_app_AvisosInventarios SET Enviado = 1, Resurtido = 0 WHERE Id = :id"),
-                     {{QStringLiteral("id"), aviso}});
+            db::execCached(cnn, QStringLiteral("UPDATE %1 SET Enviado = 1, Resurtido = 0 WHERE Id = :id").arg(avisosInventarios),
+                           {{QStringLiteral("id"), aviso}});
         }
-        transaccion.commit();
         return;
     }
-    transaccion.commit();
     if (const int grupo = tamanoDeGrupo(ajustes.Frecuencia)) {
         const int pendientes =
-            db::scalar(com, QStringLiteral("SELECT COUNT(Id) FROM tbl_app_AvisosInventarios WHERE Enviado = 0")).toInt();
+            db::scalarCached(cnn, QStringLiteral("SELECT COUNT(Id) FROM %1 WHERE Enviado = 0").arg(avisosInventarios))
+                .toInt();
         if (pendientes >= grupo)
-            avisoDeGrupo(ajustes);
+            avisoDeGrupo(com, ajustes);
     }
 }
 
 void TProducto::AvisosExistencia()
 {
-    avisoDeGrupo(products::AjustesAvisosInventarios());
+    products::TDocumento resumen;
+    avisoDeGrupo(resumen.Complementaria(), products::AjustesAvisosInventarios());
+    resumen.commit();
 }

@@ -3,11 +3,16 @@
 // The product service: a caller creates one object, loads a product with one of the three
 // lookups, reads its values, prices lines and moves stock, and destroys the object.
 
-#include "platform/ui/Guard.h"
+#include "platform/db/Schemas.h"
+#include "products/Partida.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
+#include <stdexcept>
 
 enum class TTipoSeleccion {
     ZTT_Id,
@@ -44,28 +49,12 @@ enum class TTipoMovimiento { ZTVenta, ZTCompra, ZTApartado, ZTDevolucion };
 
 enum class TTipoModificacion { ZTDisminucion, ZTAumento };
 
-// All amounts of one document line.
-struct TPartida
+// A stock write that failed its ten tries. Carries the system's message, which the guard of the
+// handler that started the operation shows once the document's transaction has rolled back.
+class EExistenciaNoGuardada : public std::runtime_error
 {
-    double Cantidad = 0;
-    double DescuentoPorcentaje = 0;
-    double DescuentoCantidad = 0;
-    double Subtotal = 0;
-    double IVAPorcentaje = 0;
-    double IVACantidad = 0;
-    double IEPSPorcentaje = 0;
-    double IEPSCantidad = 0;
-    double ISHPorcentaje = 0;
-    double ISHCantidad = 0;
-    double Total = 0;
-    double PrecioBruto = 0;
-    double PrecioNeto = 0;
-};
-
-// A stock write that failed its ten tries. The message has been shown; the exception stops the
-// operation silently, and a caller's document transaction rolls back with it.
-class EExistenciaNoGuardada : public zant::ui::SilentAbort
-{
+public:
+    EExistenciaNoGuardada();
 };
 
 inline constexpr char MensajeErrorExistencias[] =
@@ -75,7 +64,8 @@ inline constexpr char MensajeErrorExistencias[] =
 class TProducto
 {
 public:
-    // Reads the main connection `cnn`, and `CnnAne` / `CnnCom` for the SAT key and the notices.
+    // Reads the main connection `cnn`, and `CnnAne` for the SAT key; the stock notices reach the
+    // companion database attached to `cnn` (see ModExistencia).
     TProducto();
 
     // True when a product, or a generic code ("00", "00s", "-1"), was loaded. A failed lookup
@@ -93,13 +83,20 @@ public:
                                      TTipoSeleccion TipoSeleccion = TTipoSeleccion::ZTT_Id,
                                      TPerfilesDeCampos PerfilCampos = TPerfilesDeCampos::ZTP_GuardarVenta);
 
+    // Loads the columns of a product row read by another statement (the finder's results), as a
+    // lookup loads them, so that its prices follow the same rules as a sale line's.
+    void CargarRenglon(const QSqlRecord& renglon);
+
+    // The loaded product's tax data, for the line rules of Partida.h.
+    TDatosFiscales DatosFiscales() const;
+
     // Unit price with taxes less the discount, of a price level (dollars turned into pesos) or
     // of a given price in pesos. Percentages: 16 means 16 %.
     double PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const;
     double PrecioNeto(double PrecioBruto, double Descuento, double IVA) const;
     // Unit price without taxes of a price with taxes.
     double PrecioBruto(double PrecioNeto, double IVA) const;
-    // Reads the SAT key's Estimulo from the annex database when the line bears IVA.
+    // Reads the SAT key's Estimulo from the annex database when the line's rate depends on it.
     TPartida CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
                              double DescuentoPorcentaje) const;
 
@@ -107,9 +104,10 @@ public:
     double Existencia(int Almacen);
     double Existencia();
     // Adds a signed quantity to a warehouse's stock (a kit moves its parts) and returns the new
-    // total stock (for a kit, the total of the part written last; 0 for a service). Runs inside
-    // the caller's transaction on `cnn` when there is one, so a document lands whole. Throws
-    // EExistenciaNoGuardada after ten failed tries.
+    // total stock (for a kit, the total of the part written last; 0 for a service). The stock
+    // and its notice (companion database) are one document on `cnn`: a caller's document takes
+    // it in, and must then be a TDocumento (products/Documento.h).
+    // Throws EExistenciaNoGuardada after ten failed tries, and the movement rolls back whole.
     double ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
                          int Documento);
 
@@ -205,11 +203,9 @@ private:
     void cargarColumna(const QString& columna, const QVariant& valor, bool conBandera);
     bool escribirExistencia(int producto, int almacen, double cantidad);
     double existenciaTotal(int producto) const;
-    bool claveSinEstimulo() const;
-
-    double ieps(double p) const;
-    double ish(double p) const;
-    double iva(double p, double tasa) const;
+    std::optional<bool> estimuloDeClave() const;
+    void avisoDeMovimiento(const zant::db::Schema& com, double ExGeneral, TTipoModificacion TipoModificacion,
+                           int Documento, TTipoMovimiento TipoMovimiento);
 
     QSqlDatabase cnn_;
 

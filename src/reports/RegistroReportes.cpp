@@ -10,20 +10,8 @@ namespace zant::reports {
 void RegistrarReportes()
 {
     core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
-    core::RegistrarVentanaPrecreada({18, QStringLiteral("TFrmPrevisualizacion"),
-                                     [](QWidget*) {
-                                         auto* ventana = new TFrmPrevisualizacion;
-                                         setFrmPrevisualizacion(ventana);
-                                         return ventana;
-                                     },
-                                     [] { setFrmPrevisualizacion(nullptr); }, false});
-    core::RegistrarVentanaPrecreada({19, QStringLiteral("TFrmEnviarCorreo"),
-                                     [](QWidget*) {
-                                         auto* ventana = new TFrmEnviarCorreo;
-                                         setFrmEnviarCorreo(ventana);
-                                         return ventana;
-                                     },
-                                     [] { setFrmEnviarCorreo(nullptr); }, false});
+    core::RegistrarVentanaPrecreada(18, &setFrmPrevisualizacion);
+    core::RegistrarVentanaPrecreada(19, &setFrmEnviarCorreo);
     // The dialog's "Clientes": the chosen customer's addresses go to the box left last.
     customers::RegistrarEntregaDeCliente<TFrmEnviarCorreo>(
         customers::VentanaEnviarCorreo, [](TFrmEnviarCorreo& correo, int, const customers::TClienteElegido& cliente) {

@@ -3,10 +3,14 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/IconTable.h"
 
+#include <QDialog>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QPushButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QDialog>
@@ -39,7 +39,7 @@ protected:
     void changeEvent(QEvent* evento) override;
 
 private:
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
 };
 
 extern TFrmBuscaVendedores* FrmBuscaVendedores;

@@ -130,6 +130,7 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
 
     QVendedores.setSql(QStringLiteral("SELECT * FROM tbl_app_vendedores ORDER BY Id"));
     QVendedores.setUpdateTable(QStringLiteral("tbl_app_vendedores"), {QStringLiteral("Id")});
+    products::NumerarAlGuardar(QVendedores, products::TConsecutivo::ConsecutivoVendedores);
     const std::pair<QWidget*, const char*> enlaces[] = {
         {TxtNombre, "Nombre"},           {TxtDireccion, "Direccion"},     {TxtTelCasa, "TelCasa"},
         {TxtTelCelular, "TelCelular"},   {TxtTelAlterno1, "TelAlterno1"}, {TxtTelAlterno2, "TelAlterno2"},
@@ -203,8 +204,7 @@ void TFrmCatVendedores::AcModificarExecute()
 void TFrmCatVendedores::AcAceptarExecute()
 {
     if (Editando()) {
-        products::GuardarRenglonNumerado(core::Conexion(core::CnnPrincipal), QVendedores,
-                                         products::TConsecutivo::ConsecutivoVendedores);
+        QVendedores.post();
         ponerEstado();
     }
     volverAlTab();

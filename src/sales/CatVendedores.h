@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
@@ -71,7 +71,7 @@ private:
     void empezarEdicion(bool nuevo);
     void volverAlTab();
 
-    zant::db::DataBinder binder_;
+    zant::ui::DataBinder binder_;
     QList<QWidget*> cajas_;
     int tabActual_ = 0;
 };

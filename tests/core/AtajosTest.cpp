@@ -173,6 +173,22 @@ TEST_F(Atajos, EnEdicionSeEliminaConConfirmacionGuardandoTextoVacio)
     EXPECT_EQ(guion.shownTexts().size(), 3);
 }
 
+// The editing hints go when the editing ends; a help page the user asked for stays.
+TEST_F(Atajos, AlTerminarLaEdicionSeVanSusAyudas)
+{
+    ASSERT_TRUE(IniciarSesion());
+    for (const char* pagina : {"Shortcuts2", "Shortcuts3", "Ayuda"}) {
+        SCOPED_TRACE(pagina);
+        Clic(Barra()->ImgConfNor);
+        ASSERT_TRUE(Barra()->Editando);
+        FrmAyuda->MostrarAyuda(QString::fromLatin1(pagina));
+        Clic(Barra()->ImgConfNor);
+        ASSERT_FALSE(Barra()->Editando);
+        EXPECT_EQ(FrmAyuda->isVisible(), QLatin1String(pagina) == QLatin1String("Ayuda"));
+        FrmAyuda->close();
+    }
+}
+
 TEST_F(Atajos, EnEdicionLaBarraNoSeOcultaYFueraDeEllaSi)
 {
     ASSERT_TRUE(IniciarSesion());

@@ -118,6 +118,33 @@ TEST_F(ListaDeAvisos, PaginasDeCincuentaHastaAgotarlas)
     EXPECT_EQ(ids.first(), primero);
 }
 
+// A title, sender or summary from a branch or the cloud is shown as written: markup in it is
+// text, so it can neither restyle the tile nor bring in a link or a picture.
+TEST_F(ListaDeAvisos, TitulosRemitentesYResumenesSeMuestranComoTextoSinMarcado)
+{
+    const QStringList textos{QStringLiteral("<b>Oferta</b>"), QStringLiteral("<img src=\"file:///etc/hosts\">"),
+                             QStringLiteral("<a href=\"https://example.com\">Gana</a>"),
+                             QStringLiteral("<h1 style=\"color:red\">Grande</h1>")};
+    for (const QString& texto : textos)
+        EnComplementaria(QStringLiteral("INSERT INTO tbl_app_avisos (Tipo, Titulo, Remitente, Fecha, Resumen, "
+                                        "Status, Usuario) VALUES (1, :t, :t, '2026-03-05 16:07:00', :t, 'Leido', 1)"),
+                         {{QStringLiteral("t"), texto}});
+    ASSERT_TRUE(Entrar());
+    for (TFraMensaje* mosaico : FrmMenu->Mensajes) {
+        for (QLabel* etiqueta : {mosaico->LblTitulo, mosaico->LblRemitente, mosaico->LblResumen}) {
+            if (!textos.contains(etiqueta->text()))
+                continue;
+            SCOPED_TRACE(etiqueta->objectName().toStdString() + " " + etiqueta->text().toStdString());
+            // Laid out as plain text, the label is as large as the characters it holds.
+            QLabel comoTexto(etiqueta->text());
+            comoTexto.setTextFormat(Qt::PlainText);
+            comoTexto.setFont(etiqueta->font());
+            comoTexto.setWordWrap(etiqueta->wordWrap());
+            EXPECT_EQ(etiqueta->sizeHint(), comoTexto.sizeHint());
+        }
+    }
+}
+
 TEST_F(ListaDeAvisos, BienvenidaFijadaLeidaYSinDuplicar)
 {
     Aviso(1, QStringLiteral("Más nuevo"));

@@ -98,6 +98,25 @@ TEST_F(AvisosDeLaNube, PideConSuCabeceraYGuardaCadaAvisoParaCadaUsuario)
     EXPECT_EQ(FilasDeLaNube().size(), 6);
 }
 
+TEST_F(AvisosDeLaNube, UnaDireccionSinHttpsNoRecibeLaClave)
+{
+    // 0.0.0.0 reaches this computer's listeners without being a loopback address: a request sent
+    // there would arrive at the fake.
+    for (const QString& direccion : {servidor.url(QStringLiteral("/test/")).replace(QStringLiteral("127.0.0.1"),
+                                                                                   QStringLiteral("0.0.0.0")),
+                                    QStringLiteral("ftp://avisos.zant.mx/test/")}) {
+        SCOPED_TRACE(direccion.toStdString());
+        AjusteDeInstalacion(QLatin1String(ClaveUrlAvisos), direccion);
+        DialogScript guion;
+        guion.expectMessageContaining(QStringLiteral("\"%1\" no es segura").arg(direccion));
+        ASSERT_TRUE(Arrancar());
+        EXPECT_TRUE(servidor.requests().empty());
+        EXPECT_TRUE(FilasDeLaNube().isEmpty());
+        EXPECT_TRUE(principal->windowState().testFlag(Qt::WindowMaximized)) << "start-up goes on";
+        Cerrar();
+    }
+}
+
 TEST_F(AvisosDeLaNube, UnaFallaAlGuardarNoDejaAvisosAMedias)
 {
     // The last user's copy of the second notice is refused, after five rows went in.

@@ -199,6 +199,23 @@ TEST_F(ConfAvisos, LasEntradasTraenSuPagina)
     EXPECT_EQ(ventana->Paginas->currentWidget(), ventana->PnTraspasos);
 }
 
+// Each page's labels get the room their text needs, at the window's opening size.
+TEST_F(ConfAvisos, CadaPaginaMuestraSusEtiquetasEnteras)
+{
+    Abrir();
+    for (QWidget* pagina : {ventana->PnGeneral, ventana->PnInventarios, ventana->PnTraspasos, ventana->PnCompras}) {
+        ventana->Paginas->setCurrentWidget(pagina);
+        QApplication::processEvents();
+        for (const QLabel* etiqueta : pagina->findChildren<QLabel*>()) {
+            SCOPED_TRACE(etiqueta->text().toStdString());
+            const QSize necesita = etiqueta->sizeHint();
+            EXPECT_GE(etiqueta->width(), necesita.width());
+            EXPECT_GE(etiqueta->height(), necesita.height());
+            EXPECT_TRUE(pagina->rect().contains(etiqueta->geometry()));
+        }
+    }
+}
+
 TEST(IntervaloDeAvisos, NumeroPorUnidad)
 {
     const struct

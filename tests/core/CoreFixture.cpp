@@ -2,7 +2,7 @@
 
 #include "core/Menu.h"
 #include "platform/files/InstallSettings.h"
-#include "support/RegistroDeCarpetas.h"
+#include "programa/RegistroDeCarpetas.h"
 
 #include <QDir>
 
@@ -11,7 +11,7 @@ namespace zant::test {
 void CoreFixture::SetUp()
 {
     InstallationFixture::SetUp();
-    RegistrarCarpetas();
+    programa::RegistrarCarpetas();
     carpetaAnterior_ = QDir::currentPath();
     QDir::setCurrent(installation().root());
     installation().openMain(QStringLiteral("prueba"));

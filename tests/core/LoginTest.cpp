@@ -180,6 +180,28 @@ TEST_F(Acceso, EmpresaSecundariaSeSincronizaYSeAbre)
     EXPECT_TRUE(EnSucursal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString().startsWith("pbkdf2"));
 }
 
+// A row the company's file refuses is told once the copy has committed: the box must not hold the
+// company's file locked while it waits for the user.
+TEST_F(Acceso, UnRenglonQueNoSeCopiaSeAvisaDespuesDeGuardarLosDemas)
+{
+    CrearSucursal(QStringLiteral("Sur"), true);
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre) VALUES (5, 'Frijol'), (6, 'Maíz')"));
+    installation().exec(QStringLiteral("sucursal"), QStringLiteral("UPDATE tbl_app_usuarios SET Password = 'sur' WHERE Id = 1"));
+    installation().exec(QStringLiteral("sucursal"),
+                        QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON tbl_app_productos WHEN NEW.Id = 6 "
+                                       "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    ASSERT_TRUE(Arrancar());
+    DialogScript guion;
+    guion.expectMessageContaining(QStringLiteral("Se sincronizarán")).answer(ui::DialogResult::Yes);
+    int copiados = 0;
+    guion.expectMessage(QStringLiteral("Existe un error de datos en el producto: 6 - Maíz , el registro se ha ignorado, gracias."))
+        .whileShown([&] { copiados = EnSucursal(QStringLiteral("SELECT COUNT(*) FROM tbl_app_productos WHERE Id = 5")).toInt(); });
+    guion.expectMessage(QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!"));
+    Entrar(QStringLiteral("admin"), QStringLiteral("sur"), QStringLiteral("Sur"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(copiados, 1);
+}
+
 TEST_F(Acceso, FalloEnEmpresaSecundariaNoCambiaNadaYPrincipalSigue)
 {
     CrearSucursal(QStringLiteral("Norte"), false);

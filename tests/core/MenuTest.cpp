@@ -12,6 +12,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +75,8 @@ TEST_F(MenuGeneral, CadaBotonSigueASuAccion)
     auto* boton = botones.first();
     QAction* accion = principal->Accion(QStringLiteral("AcVentas"));
     EXPECT_EQ(boton->text(), accion->text());
+    // Laid out once the open menu has been shown.
+    QApplication::processEvents();
     EXPECT_EQ(boton->height(), 40);
 
     accion->setEnabled(false);
@@ -209,6 +215,61 @@ TEST_F(MenuGeneral, ArrastrarUnBotonEditaLosAtajos)
     EXPECT_TRUE(principal->EditandoShortcuts);
     FrmMenu->ArrastrarBotones(false);
     EXPECT_FALSE(boton->Arrastrable);
+}
+
+// The shop's screens: the menu covers the main window's client area.
+const QSize TamanosDeLaTienda[] = {{1366, 768}, {1920, 1080}};
+
+void DejarQueSePinte()
+{
+    for (int vuelta = 0; vuelta < 5; ++vuelta)
+        QApplication::processEvents();
+}
+
+// What the window system was given to show, against what the window paints afresh.
+TEST_F(MenuGeneral, AlTerminarDeFundirseSeVeEnteroYSinLoDeDebajo)
+{
+    principal->resize(1366, 768);
+    FrmMenu->CerrarMenu();
+    while (FrmMenu->TOculta->isActive())
+        FrmMenu->TOcultaTimer();
+    DejarQueSePinte();
+    FrmMenu->AbrirMenu();
+    const QDeadlineTimer limite(10000);
+    while (FrmMenu->TMuestra->isActive() && !limite.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(FrmMenu->AlphaBlendValue, 255);
+    DejarQueSePinte();
+    const QImage enPantalla =
+        principal->screen()->grabWindow(principal->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage pintado = principal->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(enPantalla.size(), pintado.size());
+    EXPECT_TRUE(enPantalla == pintado);
+}
+
+TEST_F(MenuGeneral, CadaCaptionCabeEnSuBotonALosTamanosDeLaTienda)
+{
+    for (const QSize& tamano : TamanosDeLaTienda) {
+        principal->resize(tamano);
+        FrmMenu->AbrirMenu();
+        for (TCategoriaMenu* categoria : FrmMenu->Categorias()) {
+            if (!categoria->Expandido())
+                categoria->Encabezado->click();
+            DejarQueSePinte();
+            const QWidget* columna = FrmMenu->MenuPrincipal->viewport();
+            for (TBotonDeMenu* boton : categoria->Botones()) {
+                SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(tamano.width()).arg(tamano.height()).arg(boton->text())
+                                 .toStdString());
+                const QRect area = boton->AreaDeTexto();
+                const QRect escrito = boton->fontMetrics().boundingRect(
+                    area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, boton->text());
+                EXPECT_TRUE(area.contains(escrito));
+                EXPECT_GE(boton->height(), TBotonDeMenu::AltoMinimo);
+                // The whole button lies inside the column, none of it under its right edge.
+                EXPECT_LE(boton->mapTo(columna, QPoint(boton->width(), 0)).x(), columna->width());
+            }
+        }
+    }
 }
 
 class MenuAlEntrar : public CoreFixture

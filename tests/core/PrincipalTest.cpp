@@ -9,6 +9,11 @@
 #include "core/ShortCuts.h"
 #include "support/DialogScript.h"
 #include "support/ShellRecorder.h"
+#include "core/Conexiones.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QAction>
 #include <QDialog>
@@ -16,7 +21,9 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QMouseEvent>
+#include <QSemaphore>
 #include <QShortcut>
+#include <QThread>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QToolButton>
@@ -261,6 +268,10 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
 
 TEST_F(PrincipalTest, AFolderActionTurnsOnOnceEverythingItNeedsIsRegistered)
 {
+    // As in a program built without the folders that own these actions.
+    core::RegistrarAccionEspecial(QStringLiteral("AcReimpresionVentas"), {});
+    core::RegistrarPantalla(QStringLiteral("TFrmFamilias"), {});
+    core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), {});
     ASSERT_TRUE(IniciarSesion());
     EXPECT_FALSE(accionActiva("AcReimpresionVentas"));
     EXPECT_FALSE(accionActiva("AcFamiliasyCategorias"));
@@ -436,6 +447,41 @@ TEST_F(PrincipalTest, SaveMercanciasRecordsTheStockValueOncePerDate)
     EnPrincipal(QStringLiteral("UPDATE tbl_app_consecutivos SET FechaActual = '2001-02-03 23:59:00'"));
     principal->SaveMercancias();
     EXPECT_EQ(filas("tbl_hist_mercancias"), 2);
+}
+
+TEST_F(PrincipalTest, SaveMercanciasOfTwoWorkstationsRecordsTheDayOnce)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Bebidas')"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Familia, Existencia, Costo) "
+                               "VALUES (1, 'Agua', 1, 10, 5)"));
+    ASSERT_TRUE(Arrancar());
+    // The other workstation takes the day first: it holds the write lock while this one asks, and
+    // records the day before letting go.
+    QSemaphore bloqueada;
+    QString fallaDeLaOtra;
+    std::unique_ptr<QThread> otra(QThread::create([&] {
+        try {
+            const auto cnn = db::cloneForThread(QString::fromLatin1(core::CnnPrincipal));
+            db::TransactionGuard transaccion(cnn);
+            bloqueada.release();
+            QThread::msleep(300);
+            db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
+                                         "SELECT familia, total, now() FROM View_App_Mercancias"));
+            db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
+                     {{QStringLiteral("ahora"), db::dbDateTime(QDateTime::currentDateTime())}});
+            transaccion.commit();
+        } catch (const std::exception& e) {
+            fallaDeLaOtra = QString::fromUtf8(e.what());
+            bloqueada.release();
+        }
+        db::releaseThreadClones();
+    }));
+    otra->start();
+    bloqueada.acquire();
+    principal->SaveMercancias();
+    otra->wait();
+    ASSERT_TRUE(fallaDeLaOtra.isEmpty()) << fallaDeLaOtra.toStdString();
+    EXPECT_EQ(filas("tbl_hist_mercancias"), 1);
 }
 
 TEST_F(PrincipalTest, TheDesktopIsCompletedOnceADate)

@@ -2,8 +2,13 @@
 
 #include "core/Conexiones.h"
 #include "core/Inicio.h"
+#include "core/PerfilRegional.h"
 #include "platform/db/Connection.h"
+#include "core/SplashScreen.h"
+#include "platform/files/InstallRoot.h"
+#include "platform/files/InstallSettings.h"
 #include "platform/files/NumberedLines.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/text/Locale.h"
 #include "products/AvisoDelDia.h"
 #include "support/DialogScript.h"
@@ -153,6 +158,46 @@ TEST_F(Arranque, ElPasswordInicialDelAdministradorSeGuardaComoHash)
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 1")).toString(), guardado);
 }
 
+TEST_F(Arranque, UnArranqueFallidoNoEscribeEnLasBases)
+{
+    const struct
+    {
+        const char* caso;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"SeparadorDecimalInvalido",
+         [this] { AjusteDeInstalacion(QLatin1String(core::ClaveSeparadorDecimal), QStringLiteral("5")); }},
+        {"ValorQueNoConvierte", [this] { PonerConfiguracion(18, QStringLiteral("abc")); }},
+    };
+    const QString valor18 =
+        ValorEnPrincipal(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 18")).toString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        AjusteDeInstalacion(QLatin1String(ClavePasswordInicialAdministrador), QStringLiteral("Inicio#2026"));
+        c.preparar();
+        const auto contenido = [this] {
+            QList<QByteArray> bases;
+            for (const QString& archivo : {installation().mainDatabase(), installation().companionDatabase()}) {
+                QFile f(archivo);
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                bases << f.readAll();
+            }
+            return bases;
+        };
+        const auto antes = contenido();
+        DialogScript guion;
+        guion.expectMessage();
+        EXPECT_FALSE(Arrancar());
+        Cerrar();
+        EXPECT_TRUE(contenido() == antes) << "a failed start changed a database";
+        EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT COALESCE(Password, '') FROM tbl_app_usuarios WHERE Id = 1")),
+                  QString());
+        // The next case starts from a sound installation.
+        AjusteDeInstalacion(QLatin1String(core::ClaveSeparadorDecimal), QStringLiteral("."));
+        PonerConfiguracion(18, valor18);
+    }
+}
+
 TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
 {
     EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato4 = 'Al inicio del día' WHERE Id = 2"));
@@ -247,7 +292,24 @@ TEST_F(Arranque, ElProgramaLlegaALaVentanaPrincipalTrasElAcceso)
     });
     EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
     EXPECT_EQ(FrmPrincipal, nullptr);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("ZANT Caja 7"));
+    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("ZANT Caja 7"));
+    // The title must not reach Qt's display name: the window system would append it to captions.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("ZANT Caja 7"));
+}
+
+TEST_F(Arranque, UnaConfiguracionDeInstalacionIlegibleSeMuestraYTermina)
+{
+    const QString ajustes = installation().root() + QLatin1String(files::InstallSettings::fileName);
+    QFile::remove(ajustes);
+    ASSERT_TRUE(QDir().mkdir(ajustes));
+    files::setInstallRoot(installation().root());
+    DialogScript guion;
+    guion.expectMessageContaining(ajustes);
+    EXPECT_EQ(EjecutarZantCaja(*qApp), 1);
+    EXPECT_EQ(guion.shown().size(), 1u) << "one box, and no window after it";
+    EXPECT_EQ(FrmPrincipal, nullptr);
+    EXPECT_EQ(DataModule1, nullptr);
+    EXPECT_EQ(FrmSplashScreen, nullptr);
 }
 
 TEST_F(Arranque, CancelarElAccesoTerminaElPrograma)

@@ -7,8 +7,10 @@
 #include "core/ManualesMultimedia.h"
 #include "support/DialogScript.h"
 #include "support/ShellRecorder.h"
+#include "platform/ui/Styles.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -78,6 +80,34 @@ TEST_F(Ventanas, LaAyudaCambiaDePaginaTamanoYLugar)
     FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts3"));
     Clic(FrmAyuda->Image3);
     EXPECT_FALSE(FrmAyuda->isVisible());
+}
+
+// Every page sits on the balloon above its two pictures, whole, and readable in every style.
+TEST_F(Ventanas, CadaPaginaDeAyudaCabeEnSuGloboYSeLeeEnCadaEstilo)
+{
+    const auto contraste = [](const QColor& a, const QColor& b) { return std::abs(a.lightness() - b.lightness()); };
+    for (const QString& estilo : ui::styleNames()) {
+        ui::applyStyle(estilo);
+        for (const char* nombre : {"Shortcuts1", "Shortcuts2", "Shortcuts3", "Ayuda"}) {
+            SCOPED_TRACE((estilo + QLatin1Char(' ') + QLatin1String(nombre)).toStdString());
+            FrmAyuda->MostrarAyuda(QString::fromLatin1(nombre));
+            QWidget* pagina = FrmAyuda->FrameAyuda;
+            ASSERT_NE(pagina, nullptr);
+            EXPECT_FALSE(pagina->geometry().intersects(FrmAyuda->Image1->geometry()));
+            EXPECT_FALSE(pagina->geometry().intersects(FrmAyuda->Image3->geometry()));
+            EXPECT_TRUE(FrmAyuda->rect().contains(pagina->geometry()));
+            const int alto = pagina->layout()->hasHeightForWidth() ? pagina->layout()->totalHeightForWidth(pagina->width())
+                                                                   : pagina->layout()->totalMinimumSize().height();
+            EXPECT_LE(alto, pagina->height());
+            const QColor fondo = FrmAyuda->palette().color(QPalette::ToolTipBase);
+            for (const QLabel* texto : pagina->findChildren<QLabel*>()) {
+                if (texto->text().isEmpty())
+                    continue;
+                EXPECT_GE(contraste(texto->palette().color(QPalette::WindowText), fondo), 100) << texto->text().toStdString();
+            }
+        }
+    }
+    ui::applyStyle(QStringLiteral("Light"));
 }
 
 TEST_F(Ventanas, LosEnlacesDeAyudaVanAlNavegadorYAlCorreo)

@@ -55,6 +55,10 @@ TEST_F(AvisosExistenciaTest, PorCadaProductoUnAvisoPorDestinatario)
         EXPECT_EQ(q.value(7).toInt(), 1);
     }
     EXPECT_EQ(usuarios, (QList<int>{3, 7}));
+    // What a stock notice does not set stays empty, not the table's 0.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM tbl_app_avisos WHERE Tipo = 2 AND Sincronizado IS NULL AND Importante IS NULL "
+                     "AND IdNube IS NULL AND IdGeneral IS NULL AND Tag2 IS NULL"),
+              2);
 }
 
 TEST_F(AvisosExistenciaTest, SinDestinatariosElAvisoQuedaPendiente)

@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zant::test {
 namespace {
@@ -100,6 +103,59 @@ TEST_F(ConvencionesTest, FiltroNumerico)
     QApplication::clipboard()->setText("999");
     tecla(&conMenos, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
     EXPECT_EQ(conMenos.text(), "-4");
+}
+
+TEST_F(ConvencionesTest, FiltroNumericoDejaEnterTabYEscConSuAccionYCallaLasTeclasDeEdicion)
+{
+    QDialog dialogo;
+    auto* caja = new QLineEdit(&dialogo);
+    auto* otra = new QLineEdit(&dialogo);
+    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), &dialogo);
+    auto* capas = new QVBoxLayout(&dialogo);
+    for (QWidget* w : {static_cast<QWidget*>(caja), static_cast<QWidget*>(otra), static_cast<QWidget*>(aceptar)})
+        capas->addWidget(w);
+    aceptar->setDefault(true);
+    products::FiltroNumerico(caja);
+    int enterDeLaCaja = 0;
+    int aceptados = 0;
+    QObject::connect(caja, &QLineEdit::returnPressed, [&] { ++enterDeLaCaja; });
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++aceptados; });
+    dialogo.show();
+
+    caja->setText("12.5");
+    caja->setFocus();
+    tecla(caja, Qt::Key_Tab, "\t");
+    EXPECT_EQ(dialogo.focusWidget(), otra) << "Tab moves on";
+    caja->setFocus();
+    tecla(caja, Qt::Key_Backtab, "", Qt::ShiftModifier);
+    EXPECT_NE(dialogo.focusWidget(), caja) << "Shift+Tab moves back";
+    tecla(caja, Qt::Key_Return, "\r");
+    tecla(caja, Qt::Key_Enter, "\r", Qt::KeypadModifier);
+    EXPECT_EQ(enterDeLaCaja, 2);
+    EXPECT_EQ(aceptados, 2) << "Enter reaches the default button";
+
+    // The clipboard and editing shortcuts typed as control characters still do nothing.
+    const struct
+    {
+        int codigo;
+        const char* caracter;
+    } atajos[] = {{Qt::Key_A, "\x01"}, {Qt::Key_C, "\x03"}, {Qt::Key_X, "\x18"}, {Qt::Key_Z, "\x1a"}};
+    for (const auto& a : atajos) {
+        SCOPED_TRACE(a.codigo);
+        QApplication::clipboard()->setText("antes");
+        caja->setText("12.5");
+        caja->setSelection(0, 2);
+        tecla(caja, a.codigo, QString::fromLatin1(a.caracter), Qt::ControlModifier);
+        EXPECT_EQ(caja->text(), "12.5");
+        EXPECT_EQ(caja->selectedText(), "12");
+        EXPECT_EQ(QApplication::clipboard()->text(), "antes");
+    }
+    tecla(caja, Qt::Key_Delete, "\x7f");
+    EXPECT_EQ(caja->text(), ".5") << "Delete deletes the selection";
+
+    tecla(caja, Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(dialogo.isVisible()) << "Esc closes the window";
+    EXPECT_EQ(dialogo.result(), QDialog::Rejected);
 }
 
 TEST_F(ConvencionesTest, EnterGuardaElRenglonYUnFalloSeCalla)

@@ -1,10 +1,12 @@
 #include "ProductosFixture.h"
 
+#include "core/Conexiones.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Guard.h"
+#include "products/Documento.h"
 #include "products/ZANT_Producto.h"
 #include "support/DialogScript.h"
-
-#include "core/Conexiones.h"
 
 namespace zant::test {
 namespace {
@@ -84,16 +86,27 @@ TEST_F(ExistenciasTest, UnServicioNoMueveNada)
     EXPECT_EQ(ValorComplementaria("SELECT COUNT(*) FROM tbl_app_AvisosInventarios").toInt(), 0);
 }
 
+// The message is the guard's, shown once the movement has rolled back (no box is allowed while
+// a write transaction is open, so a box shown earlier would fail the step).
 TEST_F(ExistenciasTest, DiezIntentosFallidosDetienenElMovimientoSinAviso)
 {
     AvisosInventarios("1", "1", "1", "Por cada producto", {1});
     EnPrincipal("CREATE TRIGGER bloqueo BEFORE UPDATE OF Existencia ON tbl_app_productos "
                 "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(MensajeErrorExistencias));
     TProducto p;
     ASSERT_TRUE(p.SelProductoParaGuardarVenta("1"));
-    EXPECT_THROW(p.ModExistencia(TTipoMovimiento::ZTVenta, 0, -10, 1), EExistenciaNoGuardada);
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(MensajeErrorExistencias));
+    bool detenido = false;
+    ui::guard(nullptr, [&] {
+        try {
+            p.ModExistencia(TTipoMovimiento::ZTVenta, 0, -10, 1);
+        } catch (const EExistenciaNoGuardada&) {
+            detenido = true;
+            throw;
+        }
+    });
+    EXPECT_TRUE(detenido);
     EXPECT_EQ(guion.shownTexts().size(), 1);
     EXPECT_EQ(ValorComplementaria("SELECT COUNT(*) FROM tbl_app_AvisosInventarios").toInt(), 0);
 }
@@ -102,11 +115,8 @@ TEST_F(ExistenciasTest, UnaParteFallidaDejaElKitYElDocumentoSinEscribir)
 {
     EnPrincipal("CREATE TRIGGER bloqueo BEFORE UPDATE OF Existencia ON tbl_app_productos WHEN OLD.Id = 2 "
                 "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(MensajeErrorExistencias));
-    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     try {
-        db::TransactionGuard documento(cnn);
+        products::TDocumento documento;
         EnPrincipal("INSERT INTO tbl_app_kardexajustes (Codigo, Cantidad) VALUES (3, -3)");
         TProducto kit;
         kit.SelProductoParaGuardarVenta("3");
@@ -117,6 +127,24 @@ TEST_F(ExistenciasTest, UnaParteFallidaDejaElKitYElDocumentoSinEscribir)
     }
     EXPECT_DOUBLE_EQ(EnAlmacen(1, 0), 10);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 0);
+}
+
+// The stock and its notice are one document over both files: a notice that cannot be written
+// leaves the stock as it was.
+TEST_F(ExistenciasTest, UnAvisoQueNoSeEscribeDejaLaExistenciaComoEstaba)
+{
+    AvisosInventarios("1", "1", "1", "Por cada producto", {1});
+    EnComplementaria("CREATE TRIGGER bloqueo BEFORE INSERT ON tbl_app_avisos "
+                     "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    TProducto p;
+    ASSERT_TRUE(p.SelProductoParaGuardarVenta("1"));
+    EXPECT_THROW(p.ModExistencia(TTipoMovimiento::ZTVenta, 0, -10, 1), db::DbError);
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 0), 10);
+    EXPECT_EQ(ValorComplementaria("SELECT COUNT(*) FROM tbl_app_AvisosInventarios").toInt(), 0);
+    // A document of the main database alone cannot take a movement in: its notice needs the
+    // companion database attached from the start.
+    db::TransactionGuard soloPrincipal(core::Conexion(core::CnnPrincipal));
+    EXPECT_THROW(p.ModExistencia(TTipoMovimiento::ZTVenta, 0, -1, 1), db::DbError);
 }
 
 } // namespace

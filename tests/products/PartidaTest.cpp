@@ -1,6 +1,11 @@
 #include "ProductosFixture.h"
 
+#include "products/Partida.h"
 #include "products/ZANT_Producto.h"
+
+#include <QMap>
+
+#include <optional>
 
 namespace zant::test {
 namespace {
@@ -47,18 +52,8 @@ const CasoPartida Casos[] = {
      {2, 0, 0, 200, 16, 32.96, 0, 0, 3, 6, 238.96, 100, 119.48}},
 };
 
-class CalcularPartidaTest : public ProductosFixture, public ::testing::WithParamInterface<CasoPartida>
+void EsperarPartida(const TPartida& r, const TPartida& e)
 {
-};
-
-TEST_P(CalcularPartidaTest, DaLosTreceImportes)
-{
-    const CasoPartida& c = GetParam();
-    Producto(1, c.producto);
-    TProducto p;
-    ASSERT_TRUE(p.SelProductoParaVenta("1", TTipoSeleccion::ZTT_Id));
-    const TPartida r = p.CalcularPartida(c.cantidad, c.precio, c.iva, c.descuento);
-    const TPartida& e = c.esperado;
     EXPECT_DOUBLE_EQ(r.Cantidad, e.Cantidad);
     EXPECT_DOUBLE_EQ(r.DescuentoPorcentaje, e.DescuentoPorcentaje);
     EXPECT_NEAR(r.DescuentoCantidad, e.DescuentoCantidad, 1e-9);
@@ -74,7 +69,54 @@ TEST_P(CalcularPartidaTest, DaLosTreceImportes)
     EXPECT_NEAR(r.PrecioNeto, e.PrecioNeto, 1e-9);
 }
 
+class CalcularPartidaTest : public ProductosFixture, public ::testing::WithParamInterface<CasoPartida>
+{
+};
+
+TEST_P(CalcularPartidaTest, DaLosTreceImportes)
+{
+    const CasoPartida& c = GetParam();
+    Producto(1, c.producto);
+    TProducto p;
+    ASSERT_TRUE(p.SelProductoParaVenta("1", TTipoSeleccion::ZTT_Id));
+    EsperarPartida(p.CalcularPartida(c.cantidad, c.precio, c.iva, c.descuento), c.esperado);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, CalcularPartidaTest, ::testing::ValuesIn(Casos));
+
+// The same cases through the rule alone: the product's tax data and the key's Estimulo flag as
+// the fixture's catalogue holds it, no database.
+class ReglaDePartidaTest : public ::testing::TestWithParam<CasoPartida>
+{
+};
+
+TEST_P(ReglaDePartidaTest, DaLosTreceImportes)
+{
+    const CasoPartida& c = GetParam();
+    TDatosFiscales datos;
+    datos.Gravable = c.producto.value("Grabable").toInt() != 0;
+    datos.IEPS = c.producto.value("IEPS").toDouble();
+    datos.TipoIEPS = c.producto.value("TipoIEPS").toInt();
+    datos.ISH = c.producto.value("ISH").toDouble();
+    datos.ClaveSAT = c.producto.value("ClaveSAT").toString();
+    const QMap<QString, bool> catalogo{{"01010101", false}, {"10101501", true}};
+    std::optional<bool> estimulo;
+    if (products::DependeDelEstimulo(datos, c.iva) && catalogo.contains(datos.ClaveSAT))
+        estimulo = catalogo.value(datos.ClaveSAT);
+    EsperarPartida(products::CalcularPartida(datos, estimulo, c.cantidad, c.precio, c.iva, c.descuento), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ReglaDePartidaTest, ::testing::ValuesIn(Casos));
+
+// The key is looked up only when the rate depends on it (the sale recomputes every line).
+TEST(DependeDelEstimulo, SoloConIVAAMasDeCeroYClave)
+{
+    const TDatosFiscales conClave{true, 0, 0, 0, "01010101"};
+    EXPECT_TRUE(products::DependeDelEstimulo(conClave, 8));
+    EXPECT_FALSE(products::DependeDelEstimulo(conClave, 0));
+    EXPECT_FALSE(products::DependeDelEstimulo({false, 0, 0, 0, "01010101"}, 16));
+    EXPECT_FALSE(products::DependeDelEstimulo({true, 0, 0, 0, ""}, 16));
+}
 
 using PreciosTest = ProductosFixture;
 

@@ -2,9 +2,11 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace zant::test {
@@ -16,31 +18,43 @@ QString script(const char* nombre)
     return QStringLiteral(ZANT_SOURCE_DIR "/db/%1.sql").arg(QLatin1String(nombre));
 }
 
+const struct
+{
+    const char* conexion;
+    const char* esquema;
+    const char* archivo;
+} Bases[] = {{core::CnnPrincipal, "main", "ZANT_Caja.mdb"},
+             {core::CnnComplementaria, "companion", "ZANT_Com_Caja.mdb"},
+             {core::CnnAnexa, "annex", "ZANT_Ane_Caja.mdb"}};
+
 } // namespace
+
+void AbrirBasesDeProductos(const QString& carpeta)
+{
+    for (const auto& base : Bases)
+        db::openConnection(QLatin1String(base.conexion),
+                           db::buildConnectionRule(QDir(carpeta).filePath(QLatin1String(base.archivo)), QString()));
+}
+
+void PrepararSesionDePrueba(TSesion& sesion)
+{
+    sesion.ConfTipoCambio = 20;
+    sesion.ConfUsuario = 1;
+    sesion.FormatoMoneda = QStringLiteral("0.00");
+    sesion.Configuracion = std::make_unique<TSistema>();
+}
 
 void ProductosFixture::SetUp()
 {
     ASSERT_TRUE(carpeta.isValid());
-    const struct
-    {
-        const char* conexion;
-        const char* esquema;
-        const char* archivo;
-    } bases[] = {{core::CnnPrincipal, "main", "ZANT_Caja.mdb"},
-                 {core::CnnComplementaria, "companion", "ZANT_Com_Caja.mdb"},
-                 {core::CnnAnexa, "annex", "ZANT_Ane_Caja.mdb"}};
-    for (const auto& base : bases) {
-        const QString archivo = carpeta.filePath(QLatin1String(base.archivo));
-        db::createDatabaseFile(archivo, {script(base.esquema)});
-        db::openConnection(QLatin1String(base.conexion), db::buildConnectionRule(archivo, QString()));
-    }
+    for (const auto& base : Bases)
+        db::createDatabaseFile(carpeta.filePath(QLatin1String(base.archivo)), {script(base.esquema)});
+    AbrirBasesDeProductos(carpeta.path());
     db::exec(core::Conexion(core::CnnAnexa),
              QStringLiteral("INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion, Estimulo) "
                             "VALUES ('01010101', 'No existe en el catálogo', 0), ('10101501', 'Gatos vivos', 1)"));
     instalada_ = std::make_unique<core::TSesionInstalada>(sesion);
-    sesion.ConfTipoCambio = 20;
-    sesion.ConfUsuario = 1;
-    sesion.FormatoMoneda = QStringLiteral("0.00");
+    PrepararSesionDePrueba(sesion);
     AvisosInventarios(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Por cada producto"),
                       {});
 }
@@ -112,6 +126,23 @@ void ProductosFixture::Suscriptores(int aviso, const QList<int>& usuarios)
 void ProductosFixture::RecargarConfiguracion()
 {
     core::Sesion().Configuracion = std::make_unique<TSistema>();
+}
+
+bool ProductosFixture::OtraEstacionPuedeEscribir()
+{
+    bool puede = true;
+    for (const char* archivo : {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb"}) {
+        const QString nombre = QStringLiteral("OtraEstacion");
+        try {
+            const QSqlDatabase otra =
+                db::openConnection(nombre, db::buildConnectionRule(carpeta.filePath(QLatin1String(archivo)), QString()));
+            db::executeScript(otra, "PRAGMA busy_timeout=0; BEGIN IMMEDIATE; ROLLBACK;", nombre);
+        } catch (const db::DbError&) {
+            puede = false;
+        }
+        db::closeConnection(nombre);
+    }
+    return puede;
 }
 
 } // namespace zant::test

@@ -15,6 +15,11 @@
 
 namespace zant::test {
 
+// The connections the product services use, opened on the three files of a folder.
+void AbrirBasesDeProductos(const QString& carpeta);
+// The settings the product services read, in a session that the caller installs.
+void PrepararSesionDePrueba(TSesion& sesion);
+
 class ProductosFixture : public ::testing::Test
 {
 protected:
@@ -33,6 +38,9 @@ protected:
                            const QString& frecuencia, const QList<int>& usuarios);
     void Suscriptores(int aviso, const QList<int>& usuarios);
     void RecargarConfiguracion();
+    // Whether another workstation could write the main and the companion files now (nobody
+    // holds them locked), without waiting.
+    bool OtraEstacionPuedeEscribir();
 
     QTemporaryDir carpeta;
     TSesion sesion;

@@ -126,6 +126,12 @@ DialogExpectation& DialogExpectation::answerPrint(const ui::PrintSettings& setti
     return answer(DialogResult::Ok);
 }
 
+DialogExpectation& DialogExpectation::whileShown(std::function<void()> check)
+{
+    duringShow = std::move(check);
+    return *this;
+}
+
 DialogScript::DialogScript() : previous_(&ui::dialogHandler())
 {
     ui::setDialogHandler(this);
@@ -218,6 +224,8 @@ DialogAnswer DialogScript::handle(const DialogRequest& request)
     if (!matches(*e, request))
         ADD_FAILURE() << "Expected " << kindName(e->kind) << " \"" << e->expected.toStdString()
                       << "\" but got " << describe(request);
+    if (e->duringShow)
+        e->duringShow();
 
     DialogAnswer answer;
     switch (request.kind) {

@@ -45,6 +45,9 @@ public:
     DialogExpectation& rejectModal(ModalFill fill = {});
     DialogExpectation& answerPath(const QString& path);
     DialogExpectation& answerPrint(const ui::PrintSettings& settings);
+    // Runs while the dialog is up, before it is answered: to check what holds while a user
+    // reads it (another workstation can write the files, say).
+    DialogExpectation& whileShown(std::function<void()> check);
 
 private:
     friend class DialogScript;
@@ -56,6 +59,7 @@ private:
     std::optional<ui::DialogResult> result;
     QString text;
     ModalFill fill;
+    std::function<void()> duringShow;
     ui::PrintSettings print;
     bool printGiven = false;
 };

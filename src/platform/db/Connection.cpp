@@ -2,11 +2,13 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/StatementCache.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -91,14 +93,19 @@ QString ruleOf(const QString& name)
     return rules().value(name);
 }
 
+QString existingPath(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("No se encontró la base de datos %1.").arg(file));
+    return QFileInfo(file).absoluteFilePath();
+}
+
 QString existingFile(const QString& rule)
 {
     const QString file = ruleDataSource(rule);
     if (file.isEmpty())
         throw DbError(QStringLiteral("La regla de conexión no indica el archivo de la base de datos."));
-    if (!QFileInfo(file).isFile())
-        throw DbError(QStringLiteral("No se encontró la base de datos %1.").arg(file));
-    return QFileInfo(file).absoluteFilePath();
+    return existingPath(file);
 }
 
 // mode=rw makes SQLite refuse to create the file should it vanish between the check and the open.
@@ -109,6 +116,7 @@ QString openUri(const QString& file)
 
 void openOn(QSqlDatabase& db, const QString& file)
 {
+    forgetStatements(db);
     db.close();
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     db.setDatabaseName(openUri(file));
@@ -122,6 +130,7 @@ void removeConnection(const QString& name)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
+        forgetStatements(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -144,6 +153,29 @@ struct ThreadClones
 };
 
 thread_local ThreadClones threadClones;
+
+// Journal mode and synchronous belong to each database file of a connection, not to the
+// connection: an attached file gets them too.
+QByteArray filePragmas(const QString& schema)
+{
+    return QStringLiteral("PRAGMA \"%1\".journal_mode=DELETE;PRAGMA \"%1\".synchronous=FULL;")
+        .arg(schema)
+        .toUtf8();
+}
+
+// Schema names go into the statement text (they cannot be bound): plain identifiers only.
+void checkSchemaName(const QString& schema)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(schema).hasMatch() || schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
+        || schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+        throw DbError(QStringLiteral("El nombre de esquema \"%1\" no es válido.").arg(schema));
+}
+
+QString engineError(sqlite3* native)
+{
+    return QString::fromUtf8(sqlite3_errmsg(native));
+}
 std::atomic<quint64> cloneCounter{0};
 
 } // namespace
@@ -263,23 +295,91 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
     return native;
 }
 
-void configureConnection(const QSqlDatabase& db)
+void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure)
 {
     sqlite3* native = nativeHandle(db);
     char* error = nullptr;
-    const int rc = sqlite3_exec(native,
-                                "PRAGMA foreign_keys=OFF;"
-                                "PRAGMA journal_mode=DELETE;"
-                                "PRAGMA synchronous=FULL;"
-                                "PRAGMA busy_timeout=5000;",
-                                nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
+    if (sqlite3_exec(native, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(native));
         sqlite3_free(error);
-        throw DbError(QStringLiteral("No se pudo preparar la conexión %1: %2")
-                          .arg(db.connectionName(), message));
+        throw DbError(failure + QStringLiteral(": ") + message);
     }
-    registerFunctions(native);
+}
+
+void configureConnection(const QSqlDatabase& db)
+{
+    executeScript(db,
+                  "PRAGMA foreign_keys=OFF;" + filePragmas(QStringLiteral("main"))
+                      + "PRAGMA busy_timeout=5000;",
+                  QStringLiteral("No se pudo preparar la conexión %1").arg(db.connectionName()));
+    registerFunctions(nativeHandle(db));
+}
+
+void attachDatabase(const QSqlDatabase& db, const QString& schema, const QString& file)
+{
+    checkSchemaName(schema);
+    const QString path = existingPath(file);
+    sqlite3* native = nativeHandle(db);
+    sqlite3_stmt* attach = nullptr;
+    const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schema).toUtf8();
+    int rc = sqlite3_prepare_v2(native, sql.constData(), -1, &attach, nullptr);
+    if (rc == SQLITE_OK) {
+        // The connection reads URIs, so mode=rw holds for the attached file as well.
+        const QByteArray uri = openUri(path).toUtf8();
+        sqlite3_bind_text(attach, 1, uri.constData(), static_cast<int>(uri.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(attach);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    const QString message = engineError(native);
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("No se pudo adjuntar la base de datos %1 a la conexión %2: %3")
+                          .arg(path, db.connectionName(), message));
+    try {
+        executeScript(db, filePragmas(schema),
+                      QStringLiteral("No se pudo preparar la base de datos %1").arg(path));
+    } catch (...) {
+        sqlite3_exec(native, QStringLiteral("DETACH DATABASE \"%1\"").arg(schema).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void detachDatabase(const QSqlDatabase& db, const QString& schema)
+{
+    checkSchemaName(schema);
+    executeScript(db, QStringLiteral("DETACH DATABASE \"%1\"").arg(schema).toUtf8(),
+                  QStringLiteral("No se pudo separar la base de datos %1 de la conexión %2")
+                      .arg(schema, db.connectionName()));
+}
+
+QString attachedFile(const QSqlDatabase& db, const QString& schema)
+{
+    sqlite3* native = nativeHandle(db);
+    // Empty for a schema that is not attached; "" also for an in-memory database.
+    const char* file = sqlite3_db_filename(native, schema.toUtf8().constData());
+    return file ? QString::fromUtf8(file) : QString();
+}
+
+QStringList attachedSchemas(const QSqlDatabase& db)
+{
+    sqlite3* native = nativeHandle(db);
+    QStringList names;
+    // 0 is main and 1 temp.
+    for (int i = 2; const char* name = sqlite3_db_name(native, i); ++i)
+        names << QString::fromUtf8(name);
+    return names;
+}
+
+bool sameDatabaseFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    const QString canonicalA = first.canonicalFilePath();
+    const QString canonicalB = second.canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 } // namespace zant::db

@@ -46,8 +46,27 @@ void closeConnection(const QString& name);
 // SQLite one.
 sqlite3* nativeHandle(const QSqlDatabase& db);
 
+// Runs statements on the raw handle (no results); throws DbError "<failure>: <engine message>".
+void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure);
+
 // Pragmas and registered functions every connection carries; openConnection applies them, this
 // is for connections made another way.
 void configureConnection(const QSqlDatabase& db);
+
+// A document that writes several files attaches them to its connection, so that one commit
+// covers them all (TransactionGuard does this; see Schemas.h for the names).
+//
+// Attaches an existing file under a schema name, with the pragmas every database file carries
+// (journal mode and synchronous are per file). A missing file is never created; the engine
+// refuses inside a transaction. Throws DbError.
+void attachDatabase(const QSqlDatabase& db, const QString& schema, const QString& file);
+// Throws DbError when the engine refuses (a statement still reading the file, say).
+void detachDatabase(const QSqlDatabase& db, const QString& schema);
+// The file attached under the schema name, empty when there is none.
+QString attachedFile(const QSqlDatabase& db, const QString& schema);
+// The schema names of the files attached to the connection (not "main" nor "temp").
+QStringList attachedSchemas(const QSqlDatabase& db);
+// Whether two paths name the same database file.
+bool sameDatabaseFile(const QString& a, const QString& b);
 
 } // namespace zant::db

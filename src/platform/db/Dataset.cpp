@@ -118,8 +118,11 @@ void Dataset::load()
     QSqlQuery query = exec(db_, sql_, params_);
     const QSqlRecord record = query.record();
     fields_.clear();
-    for (int i = 0; i < record.count(); ++i)
+    types_.clear();
+    for (int i = 0; i < record.count(); ++i) {
         fields_ << record.fieldName(i);
+        types_ << record.field(i).metaType();
+    }
     rows_.clear();
     while (query.next()) {
         QVector<QVariant> row(record.count());
@@ -195,6 +198,12 @@ int Dataset::fieldIndex(const QString& name) const
             return i;
     }
     return -1;
+}
+
+QMetaType Dataset::fieldType(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    return index < 0 ? QMetaType() : types_.value(index);
 }
 
 int Dataset::requireField(const QString& name) const
@@ -431,21 +440,22 @@ void Dataset::updateRow()
                                      "haberlo cambiado o borrado."));
 }
 
-void Dataset::prepareWrite()
+bool Dataset::writeAndCommit(TransactionGuard& transaction, const Hook& step)
 {
-    emit aboutToPost();
-    if (beforePost)
-        beforePost(*this);
-}
-
-bool Dataset::writeRow()
-{
+    // The key an insert reads back, what beforePost set and the values the engine stored are
+    // undone with the transaction, so the edit goes back to what was handed in.
     const bool inserting = state_ == DatasetState::Insert;
-    if (inserting)
-        insertRow();
-    else
-        updateRow();
-    reread(buffer_);
+    const QVector<QVariant> handedIn = buffer_;
+    try {
+        write(inserting, step);
+        if (afterWrite)
+            afterWrite(*this);
+        reread(buffer_);
+        transaction.commit();
+    } catch (...) {
+        buffer_ = handedIn;
+        throw;
+    }
     return inserting;
 }
 
@@ -471,29 +481,38 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
-    prepareWrite();
-    finishPost(writeRow());
+    emit aboutToPost();
+    if (postInTransaction_) {
+        TransactionGuard transaction(db_);
+        finishPost(writeAndCommit(transaction, {}));
+        return;
+    }
+    const bool inserting = state_ == DatasetState::Insert;
+    write(inserting);
+    reread(buffer_);
+    finishPost(inserting);
 }
 
-void Dataset::postAndCommit(TransactionGuard& transaction)
+void Dataset::postAndCommit(TransactionGuard& transaction, const Hook& step)
 {
     if (!isEditing()) {
         transaction.commit();
         return;
     }
-    prepareWrite();
-    // The key an insert reads back and the values the engine stored are undone with the
-    // transaction, so the edit goes back to what was handed in.
-    const QVector<QVariant> handedIn = buffer_;
-    bool inserted = false;
-    try {
-        inserted = writeRow();
-        transaction.commit();
-    } catch (...) {
-        buffer_ = handedIn;
-        throw;
-    }
-    finishPost(inserted);
+    emit aboutToPost();
+    finishPost(writeAndCommit(transaction, step));
+}
+
+void Dataset::write(bool inserting, const Hook& step)
+{
+    if (beforePost)
+        beforePost(*this);
+    if (step)
+        step(*this);
+    if (inserting)
+        insertRow();
+    else
+        updateRow();
 }
 
 void Dataset::cancel()

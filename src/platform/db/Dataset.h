@@ -69,6 +69,11 @@ public:
     void setSql(const QString& sql);
     void setParam(const QString& name, const QVariant& value);
     void setUpdateTable(const QString& table, const QStringList& keyFields);
+    // Each post runs beforePost, the write, afterWrite and the reread in one transaction of its
+    // own (or of the caller's open one): a step that throws undoes the others, and the row stays
+    // in edit with the values it had before beforePost.
+    void setPostInTransaction(bool inTransaction) { postInTransaction_ = inTransaction; }
+    const QSqlDatabase& database() const { return db_; }
 
     void open();
     void close();
@@ -91,6 +96,8 @@ public:
 
     QStringList fieldNames() const { return fields_; }
     int fieldIndex(const QString& name) const; // -1 when the dataset lacks it
+    // The type the statement gives the field (its declared column type); invalid when unknown.
+    QMetaType fieldType(const QString& name) const;
     // Throws DbError for a field the dataset lacks.
     Field fieldByName(const QString& name) const;
     QVariant value(int row, int column) const;
@@ -105,8 +112,9 @@ public:
     // post() and deleteRecord() as the last step of the caller's transaction, which they commit:
     // the dataset shows the change only once it has landed. When the write or the commit fails
     // the edit stays as it was before the call (a deleted row stays), and the transaction rolls
-    // back as the guard goes.
-    void postAndCommit(TransactionGuard& transaction);
+    // back as the guard goes. `step`, when given, completes this post's row after the bound
+    // controls handed in their values and after beforePost, inside the transaction.
+    void postAndCommit(TransactionGuard& transaction, const Hook& step = {});
     void deleteAndCommit(TransactionGuard& transaction);
     DatasetState state() const { return state_; }
     // In edit or insert state: the current row is the edit buffer.
@@ -118,6 +126,9 @@ public:
 
     // A before-hook that throws stops the step; the exception reaches the caller.
     Hook beforePost;
+    // In a post's transaction (setPostInTransaction, postAndCommit): after the row is written,
+    // before the commit.
+    Hook afterWrite;
     Hook afterPost;
     Hook beforeScroll;
     Hook afterScroll;
@@ -139,10 +150,10 @@ private:
     void setState(DatasetState state);
     void load();
     QVariantMap keyParams(const QVector<QVariant>& row, QString& where) const;
+    void write(bool inserting, const Hook& step = {});
     void insertRow();
     void updateRow();
-    void prepareWrite();
-    bool writeRow(); // true for an insert
+    bool writeAndCommit(TransactionGuard& transaction, const Hook& step); // true for an insert
     void finishPost(bool inserted);
     void deleteRow();
     void forgetCurrentRow();
@@ -156,6 +167,8 @@ private:
     QStringList tableColumns_;
 
     QStringList fields_;
+    QList<QMetaType> types_;
+    bool postInTransaction_ = false;
     QVector<QVector<QVariant>> rows_;
     QVector<QVariant> buffer_;
     int row_ = -1;

@@ -1,5 +1,7 @@
 #include "platform/db/Retry.h"
 
+#include "platform/db/Transaction.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -13,8 +15,10 @@ bool retry(int tries, int delayMs, const std::function<bool()>& step)
         if (attempt == tries)
             break;
         QThread::msleep(static_cast<unsigned long>(qMax(0, delayMs)));
+        // Not inside a write transaction: a handler run from here would meet a half-written
+        // document, and could not show a box.
         QCoreApplication* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread())
+        if (app && QThread::currentThread() == app->thread() && openWriteTransactions().isEmpty())
             QCoreApplication::processEvents();
     }
     return false;

@@ -5,8 +5,12 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
 
 namespace zant::db {
 
@@ -16,6 +20,10 @@ struct Nesting
 {
     int depth = 0;
     bool spoiled = false;
+    Qt::HANDLE thread = nullptr;
+    QString connection;
+    QList<Attachment> attached;
+    quint64 order = 0;
 };
 
 // Keyed by the SQLite handle: each connection (and each thread's clone) nests on its own.
@@ -25,43 +33,96 @@ QHash<sqlite3*, Nesting>& nestings()
     static QHash<sqlite3*, Nesting> byHandle;
     return byHandle;
 }
+quint64 lastOrder = 0;
 
 void execute(const QSqlDatabase& db, const char* sql)
 {
-    sqlite3* native = nativeHandle(db);
-    char* error = nullptr;
-    if (sqlite3_exec(native, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(native));
-        sqlite3_free(error);
-        throw DbError(QStringLiteral("La transacción de la base de datos %1 falló (%2): %3")
-                          .arg(db.connectionName(), QLatin1String(sql), message));
+    executeScript(db, sql,
+                  QStringLiteral("La transacción de la base de datos %1 falló (%2)")
+                      .arg(db.connectionName(), QLatin1String(sql)));
+}
+
+bool isAttached(const QList<Attachment>& attached, const Attachment& wanted)
+{
+    return std::any_of(attached.cbegin(), attached.cend(), [&](const Attachment& a) {
+        return a.schema.compare(wanted.schema, Qt::CaseInsensitive) == 0
+            && sameDatabaseFile(a.file, wanted.file);
+    });
+}
+
+// After the transaction, the connection goes back to its own file. A detach the engine refuses
+// (a statement still reading the file) leaves the file attached; the next document that names
+// the schema checks which file it is.
+void detachAll(const QSqlDatabase& db, const QList<Attachment>& attached) noexcept
+{
+    for (const Attachment& a : attached) {
+        try {
+            detachDatabase(db, a.schema);
+        } catch (...) {
+        }
+    }
+}
+
+// A file left attached (a detach that failed earlier) is reused when the document names it and
+// detached otherwise: BEGIN IMMEDIATE would lock every attached file.
+void attachAll(const QSqlDatabase& db, const QList<Attachment>& attached)
+{
+    for (const QString& left : attachedSchemas(db)) {
+        const bool named = std::any_of(attached.cbegin(), attached.cend(), [&](const Attachment& a) {
+            return a.schema.compare(left, Qt::CaseInsensitive) == 0;
+        });
+        if (!named)
+            detachAll(db, {{left, QString()}});
+    }
+    for (const Attachment& a : attached) {
+        const QString current = attachedFile(db, a.schema);
+        if (!current.isEmpty()) {
+            if (sameDatabaseFile(current, a.file))
+                continue;
+            detachDatabase(db, a.schema);
+        }
+        attachDatabase(db, a.schema, a.file);
     }
 }
 
 } // namespace
 
-TransactionGuard::TransactionGuard(const QSqlDatabase& db)
+Attachment attachmentOf(const QString& schema, const QSqlDatabase& other)
+{
+    const QString file = dataSource(other.connectionName());
+    if (file.isEmpty())
+        throw DbError(QStringLiteral("La conexión %1 no está abierta.").arg(other.connectionName()));
+    return {schema, file};
+}
+
+TransactionGuard::TransactionGuard(const QSqlDatabase& db, const QList<Attachment>& attached)
     : db_(db)
 {
     sqlite3* native = nativeHandle(db_);
     {
         QMutexLocker lock(&nestingMutex);
-        Nesting& nesting = nestings()[native];
-        outermost_ = nesting.depth == 0;
-        if (!outermost_) {
-            ++nesting.depth;
+        auto found = nestings().find(native);
+        if (found != nestings().end()) {
+            for (const Attachment& a : attached)
+                if (!isAttached(found->attached, a))
+                    throw DbError(QStringLiteral("La operación necesita la base de datos %1 (%2), que no se "
+                                                 "adjuntó al comenzar la transacción de la conexión %3.")
+                                      .arg(a.schema, a.file, db_.connectionName()));
+            ++found->depth;
             return;
         }
     }
+    outermost_ = true;
     try {
+        attachAll(db_, attached);
         execute(db_, "BEGIN IMMEDIATE");
     } catch (...) {
-        QMutexLocker lock(&nestingMutex);
-        nestings().remove(native);
+        detachAll(db_, attached);
         throw;
     }
     QMutexLocker lock(&nestingMutex);
-    nestings()[native] = Nesting{1, false};
+    nestings().insert(native, Nesting{1, false, QThread::currentThreadId(), db_.connectionName(),
+                                      attached, ++lastOrder});
 }
 
 void TransactionGuard::commit()
@@ -82,27 +143,78 @@ void TransactionGuard::commit()
                                      "deshicieron todos sus cambios."));
     execute(db_, "COMMIT");
     committed_ = true;
+    // Committed, the transaction is over although the guard lives on: a box may follow, and so
+    // may another document.
+    end();
 }
 
-TransactionGuard::~TransactionGuard()
+void TransactionGuard::end() noexcept
 {
     try {
         sqlite3* native = nativeHandle(db_);
         QMutexLocker lock(&nestingMutex);
-        Nesting& nesting = nestings()[native];
-        if (!outermost_) {
-            --nesting.depth;
-            if (!committed_)
-                nesting.spoiled = true;
+        const auto found = nestings().constFind(native);
+        if (found == nestings().cend())
             return;
-        }
-        nestings().remove(native);
+        const QList<Attachment> attached = found->attached;
+        nestings().erase(found);
         lock.unlock();
         if (!committed_ && !sqlite3_get_autocommit(native))
             execute(db_, "ROLLBACK");
+        detachAll(db_, attached);
     } catch (...) {
-        // A destructor must not throw; SQLite rolls back whatever is left when the file closes.
+        // Called by the destructor, so it must not throw; SQLite rolls back whatever is left when
+        // the file closes.
     }
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (outermost_) {
+        if (!committed_)
+            end();
+        return;
+    }
+    try {
+        QMutexLocker lock(&nestingMutex);
+        const auto found = nestings().find(nativeHandle(db_));
+        if (found == nestings().end())
+            return;
+        --found->depth;
+        if (!committed_)
+            found->spoiled = true;
+    } catch (...) {
+    }
+}
+
+Schema TransactionGuard::schema(const QString& name) const
+{
+    if (name.isEmpty())
+        return Schema(db_);
+    QList<Attachment> attached;
+    {
+        QMutexLocker lock(&nestingMutex);
+        attached = nestings().value(nativeHandle(db_)).attached;
+    }
+    for (const Attachment& a : attached)
+        if (a.schema.compare(name, Qt::CaseInsensitive) == 0)
+            return Schema(db_, a.schema);
+    throw DbError(QStringLiteral("La transacción de la conexión %1 no tiene adjunta la base de datos %2.")
+                      .arg(db_.connectionName(), name));
+}
+
+QStringList openWriteTransactions()
+{
+    const Qt::HANDLE thread = QThread::currentThreadId();
+    std::map<quint64, QString> byOrder;
+    QMutexLocker lock(&nestingMutex);
+    for (const Nesting& nesting : std::as_const(nestings()))
+        if (nesting.thread == thread)
+            byOrder.emplace(nesting.order, nesting.connection);
+    QStringList names;
+    for (const auto& [order, name] : byOrder)
+        names << name;
+    return names;
 }
 
 } // namespace zant::db

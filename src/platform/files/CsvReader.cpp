@@ -36,19 +36,20 @@ CsvReader::CsvReader(const QString& path) : path_(path)
     if (!QFileInfo(path).isFile())
         throw CsvError(path, 0, QStringLiteral("no se encontró el archivo"));
     // gzread passes a file that is not compressed through unchanged.
-    file_ = gzopen(QFile::encodeName(path).constData(), "rb");
+    file_.reset(gzopen(QFile::encodeName(path).constData(), "rb"));
     if (!file_)
         throw CsvError(path, 0, QStringLiteral("no se pudo abrir el archivo"));
-    gzbuffer(asGz(file_), kChunkSize);
+    gzbuffer(asGz(file_.get()), kChunkSize);
     fillBuffer();
     if (buffer_.startsWith("\xEF\xBB\xBF"))
         position_ = 3;
 }
 
-CsvReader::~CsvReader()
+CsvReader::~CsvReader() = default;
+
+void CsvReader::GzCloser::operator()(void* file) const
 {
-    if (file_)
-        gzclose(asGz(file_));
+    gzclose(asGz(file));
 }
 
 CsvError CsvReader::errorAtRecord(const QString& reason) const
@@ -59,9 +60,9 @@ CsvError CsvReader::errorAtRecord(const QString& reason) const
 void CsvReader::fillBuffer()
 {
     buffer_.resize(kChunkSize);
-    const int read = gzread(asGz(file_), buffer_.data(), static_cast<unsigned>(kChunkSize));
+    const int read = gzread(asGz(file_.get()), buffer_.data(), static_cast<unsigned>(kChunkSize));
     int status = Z_OK;
-    gzerror(asGz(file_), &status);
+    gzerror(asGz(file_.get()), &status);
     if (read < 0 || (status != Z_OK && status != Z_BUF_ERROR))
         throw CsvError(path_, line_, QStringLiteral("el archivo comprimido está dañado"));
     if (read == 0 && status == Z_BUF_ERROR)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace zant::files {
 
 // A file that cannot be read as CSV. The message names the file and the line.
@@ -52,8 +54,14 @@ private:
     void fillBuffer();
     QString decodeField();
 
+    // Closes the gzip handle also when the constructor throws on a damaged file.
+    struct GzCloser
+    {
+        void operator()(void* file) const;
+    };
+
     QString path_;
-    void* file_ = nullptr; // gzFile, kept out of this header
+    std::unique_ptr<void, GzCloser> file_; // gzFile, kept out of this header
     QByteArray buffer_;
     qsizetype position_ = 0;
     bool endOfFile_ = false;

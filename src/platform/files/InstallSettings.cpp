@@ -6,8 +6,10 @@
 #include "platform/files/TextLines.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zant::files {
 
@@ -33,6 +35,15 @@ QString keyOfLine(const QString& line)
         return {};
     const qsizetype eq = line.indexOf(u'=');
     return eq < 0 ? QString() : line.left(eq).trimmed();
+}
+
+// Only a file that is not there means "no settings". One that cannot even be looked at (a folder
+// the user may not enter) or a link to nothing is an error, or the program would run on the
+// shipped defaults.
+bool isMissing(const QString& path)
+{
+    struct stat entry;
+    return ::lstat(QFile::encodeName(path).constData(), &entry) != 0 && errno == ENOENT;
 }
 
 } // namespace
@@ -64,8 +75,7 @@ void InstallSettings::loadFrom(const QString& root)
     keyLine_.clear();
 
     const QString path = pathIn(root);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    if (isMissing(path)) {
         loaded_ = true;
         return;
     }

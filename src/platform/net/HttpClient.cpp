@@ -2,6 +2,9 @@
 
 #include "platform/net/CurlTransfer.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
 namespace zant::net {
 
 namespace {
@@ -124,6 +127,21 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);
     return response;
+}
+
+bool mayCarryCredentials(const QString& url)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (!address.isValid())
+        return false;
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = address.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
 }
 
 } // namespace zant::net

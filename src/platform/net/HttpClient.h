@@ -42,4 +42,8 @@ public:
     HttpResponse send(const HttpRequest& request) const;
 };
 
+// Whether a key or password may be sent to this address: HTTPS, or plain HTTP that stays on this
+// computer (the loopback fakes of the tests, a local relay).
+bool mayCarryCredentials(const QString& url);
+
 } // namespace zant::net

@@ -590,11 +590,13 @@ private:
         }
     }
 
-    // A picture from the template's folder: no absolute path and no way out of the folder.
+    // A picture from the template's folder: no absolute path and no way out of the folder. A
+    // template that came from no file has no folder, and so no picture files.
     QImage pictureFile(const QString& name) const
     {
         const QString cleaned = QDir::cleanPath(QString(name).replace(u'\\', u'/'));
-        if (cleaned.isEmpty() || QDir::isAbsolutePath(cleaned) || cleaned.startsWith(QLatin1String("..")))
+        if (folder_.isEmpty() || cleaned.isEmpty() || QDir::isAbsolutePath(cleaned) ||
+            cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")))
             return {};
         const QString path = files::findFileCaseInsensitive(folder_ + cleaned);
         return path.isEmpty() ? QImage() : QImage(path);
@@ -609,9 +611,10 @@ private:
                 text.parts.size() == 1 && text.parts[0].expression
                     ? evaluate(*text.parts[0].expression, *this)
                     : QVariant(evaluateText(text, *this));
+            // A path from the data is held to the same folder as file=: a text in a shop's
+            // database must not read whatever the program can.
             if (value.typeId() == QMetaType::QByteArray) image.loadFromData(value.toByteArray());
-            else if (!value.toString().isEmpty() && QFileInfo::exists(value.toString()))
-                image.load(value.toString());
+            else image = pictureFile(value.toString());
         } else if (!o.file.isEmpty()) {
             image = pictureFile(o.file);
         }

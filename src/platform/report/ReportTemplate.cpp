@@ -3,8 +3,11 @@
 #include "platform/report/NamedValues.h"
 #include "platform/report/ReportError.h"
 
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cmath>
 
 namespace zant::report {
 
@@ -48,6 +51,13 @@ int frameSides(const QString& text)
 }
 
 QString number(double value) { return QString::number(value, 'g', 10); }
+
+// Bands inside bands (children, details, group headers): far more than any report uses, few
+// enough that reading and laying out never run out of stack.
+constexpr int MaximumBandNesting = 64;
+// Every number of a template is a measure in millimetres or points, a count of columns or a
+// size: a kilometre is already nonsense, and anything within it converts to an int safely.
+constexpr double MaximumNumber = 1e6;
 
 class Reader
 {
@@ -132,8 +142,12 @@ private:
         if (!has(name)) return fallback;
         bool ok = false;
         const double value = attr(name).toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(value))
             fail(QStringLiteral("el valor \"%1\" de %2 en la línea %3 no es un número.")
+                     .arg(attr(name), QLatin1String(name))
+                     .arg(xml_.lineNumber()));
+        if (std::abs(value) > MaximumNumber)
+            fail(QStringLiteral("el valor \"%1\" de %2 en la línea %3 está fuera del rango admitido.")
                      .arg(attr(name), QLatin1String(name))
                      .arg(xml_.lineNumber()));
         return value;
@@ -195,6 +209,12 @@ private:
 
     std::unique_ptr<Band> readBand(BandKind kind)
     {
+        if (bandDepth_ >= MaximumBandNesting)
+            fail(QStringLiteral("las bandas están anidadas en más de %1 niveles en la línea %2.")
+                     .arg(MaximumBandNesting)
+                     .arg(xml_.lineNumber()));
+        ++bandDepth_;
+        const auto leave = qScopeGuard([this] { --bandDepth_; });
         auto band = std::make_unique<Band>();
         band->kind = kind;
         band->name = attr("name");
@@ -288,6 +308,7 @@ private:
     }
 
     QXmlStreamReader xml_;
+    int bandDepth_ = 0;
 };
 
 class Writer

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/ui/QtDialogHandler.h"
 
 #include <QDialog>
@@ -14,8 +15,27 @@ namespace {
 
 DialogHandler* currentHandler = nullptr;
 
+void refuseDuringTransaction(const DialogRequest& request)
+{
+    const QStringList open = db::openWriteTransactions();
+    if (open.isEmpty())
+        return;
+    const QString shown = request.kind == DialogKind::Modal || request.text.isEmpty() ? request.caption
+                                                                                      : request.text;
+    const QString description =
+        QStringLiteral("Error del programa: se pidió mostrar \"%1\" con una transacción abierta en %2; la "
+                       "operación se deshizo. Por favor reporta este error a soporte ZANT México, gracias.")
+            .arg(shown, open.join(QStringLiteral(", ")));
+#ifdef NDEBUG
+    throw DialogDuringTransaction(description);
+#else
+    qFatal("%s", qUtf8Printable(description));
+#endif
+}
+
 DialogAnswer ask(const DialogRequest& request)
 {
+    refuseDuringTransaction(request);
     return dialogHandler().handle(request);
 }
 
@@ -70,6 +90,11 @@ std::optional<QString> pathRequest(DialogKind kind, const QString& caption, cons
 }
 
 } // namespace
+
+DialogDuringTransaction::DialogDuringTransaction(const QString& description)
+    : std::logic_error(description.toStdString())
+{
+}
 
 void setDialogHandler(DialogHandler* handler)
 {
@@ -144,9 +169,23 @@ QString kindCaption(MessageKind kind)
     return applicationTitle();
 }
 
+namespace {
+QString& titleOfTheProgram()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
 QString applicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    const QString& title = titleOfTheProgram();
+    return title.isEmpty() ? QGuiApplication::applicationName() : title;
+}
+
+void setApplicationTitle(const QString& title)
+{
+    titleOfTheProgram() = title;
 }
 
 DialogResult safeAnswer(Buttons buttons)

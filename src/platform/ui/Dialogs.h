@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 class QDialog;
 class QWidget;
@@ -65,6 +66,18 @@ public:
     virtual DialogAnswer handle(const DialogRequest& request) = 0;
 };
 
+// No box or dialog is shown while the calling thread holds a write transaction open
+// (db::openWriteTransactions()): it would wait for the user with the files locked for every
+// other workstation. Such a request is a programming error. Debug builds stop the program with
+// its description; release builds throw DialogDuringTransaction, so that the transaction rolls
+// back as the exception unwinds and the guard of the handler shows the description afterwards.
+// The rule holds for every handler, the test script's too.
+class DialogDuringTransaction : public std::logic_error
+{
+public:
+    explicit DialogDuringTransaction(const QString& description);
+};
+
 // Null puts the real handler (Qt dialogs) back. The handler is not owned.
 void setDialogHandler(DialogHandler* handler);
 DialogHandler& dialogHandler();
@@ -75,7 +88,10 @@ QList<DialogResult> buttonList(Buttons buttons);
 QString buttonCaption(DialogResult button);
 // The caption of a box: the Spanish name of its kind, or the application title for a plain one.
 QString kindCaption(MessageKind kind);
+// The program's title: the caption of plain message boxes. It is kept apart from Qt's display
+// name, which the window system would append to every window's caption.
 QString applicationTitle();
+void setApplicationTitle(const QString& title);
 
 // The answer that leaves things as they are: Cancel, else No, else Abort, else Ok.
 DialogResult safeAnswer(Buttons buttons);

@@ -8,8 +8,14 @@ namespace {
 
 void showError(QWidget* owner, const QString& text)
 {
-    messageBox(text.isEmpty() ? unexpectedErrorText() : text, applicationTitle(), Buttons::Ok,
-               MessageKind::Error, std::nullopt, owner);
+    const QString shown = text.isEmpty() ? unexpectedErrorText() : text;
+    try {
+        messageBox(shown, applicationTitle(), Buttons::Ok, MessageKind::Error, std::nullopt, owner);
+    } catch (const DialogDuringTransaction& refused) {
+        // A handler run from inside a write transaction (events handled during a long step):
+        // the box cannot be shown, and the error must not leave the handler.
+        qCritical("%s\n%s", qUtf8Printable(shown), refused.what());
+    }
 }
 
 } // namespace
@@ -33,6 +39,15 @@ void guard(QWidget* owner, const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (...) {
+        showCurrentException(owner);
+    }
+}
+
+void showCurrentException(QWidget* owner)
+{
+    try {
+        throw;
     } catch (const SilentAbort&) {
     } catch (const std::exception& error) {
         showError(owner, QString::fromUtf8(error.what()).trimmed());

@@ -26,6 +26,10 @@ QString unexpectedErrorText();
 
 void guard(QWidget* owner, const std::function<void()>& handler);
 
+// Inside a catch block: shows the exception being handled in an error box, as guard() does;
+// SilentAbort shows nothing. For the program's outer frames (start-up, event delivery).
+void showCurrentException(QWidget* owner);
+
 namespace detail {
 
 template <typename Slot, typename Owner, typename... Args>

@@ -11,7 +11,9 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace zant::ui {
 
@@ -22,6 +24,49 @@ constexpr const char* resultProperty = "zantDialogResult";
 QWidget* parentOf(const DialogRequest& request)
 {
     return request.parent ? request.parent : QApplication::activeWindow();
+}
+
+// A dialog belongs to the window it is opened over for stacking and placing, not for its looks:
+// as that window's child it would take the window's style sheet (the login's white labels), so
+// it is a window of its own with that window as its transient parent, and it keeps the style of
+// the active theme wherever it is opened.
+class CentreOverOwner : public QObject
+{
+public:
+    CentreOverOwner(QWidget* dialog, QWidget* owner)
+        : QObject(dialog)
+        , owner_(owner)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && owner_) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            dialog->adjustSize();
+            dialog->move(owner_->frameGeometry().center() - dialog->rect().center());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+template <typename Dialog> std::unique_ptr<Dialog> ownedDialog(const DialogRequest& request)
+{
+    auto dialog = std::make_unique<Dialog>();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (QWidget* owner = parentOf(request)) {
+        QWidget* window = owner->window();
+        if (QWindow* ownerWindow = window->windowHandle()) {
+            dialog->createWinId();
+            dialog->windowHandle()->setTransientParent(ownerWindow);
+        }
+        new CentreOverOwner(dialog.get(), window);
+    }
+    return dialog;
 }
 
 QMessageBox::Icon iconOf(MessageKind kind)
@@ -118,7 +163,7 @@ DialogAnswer runPrintDialog(const DialogRequest& request)
 
 std::unique_ptr<QMessageBox> createMessageBox(const DialogRequest& request)
 {
-    auto box = std::make_unique<QMessageBox>(parentOf(request));
+    auto box = ownedDialog<QMessageBox>(request);
     box->setWindowTitle(request.caption);
     box->setText(request.text);
     box->setIcon(iconOf(request.messageKind));
@@ -146,7 +191,7 @@ DialogResult messageBoxResult(const QMessageBox& box, const DialogRequest& reque
 
 std::unique_ptr<QInputDialog> createInputDialog(const DialogRequest& request)
 {
-    auto dialog = std::make_unique<QInputDialog>(parentOf(request));
+    auto dialog = ownedDialog<QInputDialog>(request);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setWindowTitle(request.caption);
     dialog->setLabelText(request.text);
@@ -160,7 +205,8 @@ std::unique_ptr<QInputDialog> createInputDialog(const DialogRequest& request)
 
 std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request)
 {
-    auto dialog = std::make_unique<QFileDialog>(parentOf(request), request.caption);
+    auto dialog = ownedDialog<QFileDialog>(request);
+    dialog->setWindowTitle(request.caption);
     // Qt's own dialog, so that the Spanish labels and the picture preview are used.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     QString acceptLabel = QStringLiteral("Abrir");

@@ -1,4 +1,4 @@
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -209,7 +209,7 @@ TEST_F(Datasets, BinderShowsTheRowAndWritesWhatTheUserChanged)
     auto* grid = new QTableView(&window);
 
     Dataset& ds = *clientes;
-    DataBinder binder(ds);
+    ui::DataBinder binder(ds);
     binder.bind(nombre, QStringLiteral("Nombre"));
     binder.bind(activo, QStringLiteral("Activo"));
     binder.bind(credito, QStringLiteral("Credito"));
@@ -272,7 +272,7 @@ TEST_F(Datasets, BinderRefusesAnEditThatCannotStartWithAMessage)
     ds.open();
     QWidget window;
     auto* nombre = new QLineEdit(&window);
-    DataBinder binder(ds);
+    ui::DataBinder binder(ds);
     binder.bind(nombre, QStringLiteral("Nombre"));
     window.show();
     test::DialogScript script;

@@ -1,3 +1,4 @@
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace zant;
 using namespace zant::db;
@@ -119,6 +121,107 @@ TEST_F(Transactions, ASecondWriterWaitsForTheLockThenFailsClearly)
     t.commit();
     TransactionGuard second(other);
     second.commit();
+}
+
+// A document over two files: both commit together or roll back together, through one connection,
+// and the connection is left on its own file afterwards.
+class AttachedTransactions : public Transactions {
+protected:
+    void SetUp() override
+    {
+        Transactions::SetUp();
+        const QSqlDatabase com = installation().openCompanion();
+        exec(com, QStringLiteral("CREATE TABLE PruebaCom (Id INTEGER PRIMARY KEY)"));
+        companion = {QString::fromLatin1(companionSchema), installation().companionDatabase()};
+    }
+
+    int companionRows()
+    {
+        return scalar(installation().openCompanion(), QStringLiteral("SELECT COUNT(*) FROM PruebaCom")).toInt();
+    }
+
+    Attachment companion;
+};
+
+TEST_F(AttachedTransactions, BothFilesCommitOrRollBackTogether)
+{
+    {
+        TransactionGuard t(cnn, {companion});
+        const Schema com = t.schema(companionSchema);
+        EXPECT_EQ(com.table(QStringLiteral("PruebaCom")), QStringLiteral("com.PruebaCom"));
+        insert(1);
+        exec(cnn, QStringLiteral("INSERT INTO %1 (Id) VALUES (1)").arg(com.table(QStringLiteral("PruebaCom"))));
+        t.commit();
+    }
+    {
+        TransactionGuard t(cnn, {companion});
+        insert(2);
+        exec(cnn, QStringLiteral("INSERT INTO com.PruebaCom (Id) VALUES (2)"));
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(companionRows(), 1);
+    EXPECT_TRUE(attachedSchemas(cnn).isEmpty()) << "a file left attached would be locked by every later document";
+}
+
+// The multi-file commit is atomic only when every file keeps a rollback journal: a companion file
+// left in WAL mode by some other program is put back in DELETE mode for the document.
+TEST_F(AttachedTransactions, TheAttachedFileGetsTheJournalModeOfEveryDatabase)
+{
+    exec(installation().openCompanion(), QStringLiteral("PRAGMA journal_mode=WAL"));
+    closeConnection(QString::fromLatin1(test::TestInstallation::companionConnection));
+    TransactionGuard t(cnn, {companion});
+    EXPECT_EQ(scalar(cnn, QStringLiteral("PRAGMA com.journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(scalar(cnn, QStringLiteral("PRAGMA com.synchronous")).toInt(), 2);
+    t.commit();
+}
+
+TEST_F(AttachedTransactions, AnInnerStepMayUseOnlyFilesTheDocumentAttached)
+{
+    {
+        TransactionGuard outer(cnn);
+        EXPECT_THROW(TransactionGuard inner(cnn, {companion}), DbError);
+        EXPECT_THROW(outer.schema(companionSchema), DbError);
+        outer.commit();
+    }
+
+    TransactionGuard document(cnn, {companion});
+    {
+        TransactionGuard step(cnn, {companion});
+        exec(cnn, QStringLiteral("INSERT INTO %1 (Id) VALUES (7)")
+                      .arg(step.schema(companionSchema).table(QStringLiteral("PruebaCom"))));
+        step.commit();
+    }
+    document.commit();
+    EXPECT_EQ(companionRows(), 1);
+}
+
+// What the dialog functions ask before showing a box: only the calling thread's open transactions
+// count (a worker's transaction goes on whatever the user does with a box).
+TEST_F(Transactions, OpenWriteTransactionsAreThoseOfTheCallingThread)
+{
+    EXPECT_TRUE(openWriteTransactions().isEmpty());
+    {
+        TransactionGuard t(cnn);
+        {
+            TransactionGuard inner(cnn);
+            EXPECT_EQ(openWriteTransactions(), QStringList{QStringLiteral("cnn")});
+            inner.commit();
+        }
+        QStringList seenByWorker{QStringLiteral("sin leer")};
+        std::thread worker([&] { seenByWorker = openWriteTransactions(); });
+        worker.join();
+        EXPECT_TRUE(seenByWorker.isEmpty());
+        t.commit();
+        EXPECT_TRUE(openWriteTransactions().isEmpty()) << "once committed, the document may tell the user";
+    }
+    EXPECT_TRUE(openWriteTransactions().isEmpty());
+    EXPECT_THROW(
+        {
+            TransactionGuard t(cnn);
+            throw std::runtime_error("paso fallido");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(openWriteTransactions().isEmpty());
 }
 
 } // namespace

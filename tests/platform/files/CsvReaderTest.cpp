@@ -1,5 +1,6 @@
 #include "platform/files/CsvReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -136,6 +137,22 @@ TEST_F(CsvReaderTest, TruncatedOrDamagedGzipIsAnErrorNotAShortFile)
     danado[danado.size() / 2] = static_cast<char>(danado[danado.size() / 2] ^ 0x55);
     EXPECT_TRUE(errorAlLeer(escribir("danado.csv.gz", danado))
                     .contains(QStringLiteral("el archivo comprimido está")));
+}
+
+TEST_F(CsvReaderTest, ADamagedFileRefusedOnOpeningLeavesNoHandleOpen)
+{
+    // A gzip header, then data that does not inflate: the first read fails, inside the constructor.
+    const QString ruta = escribir("roto.csv.gz", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) +
+                                                      QByteArray(64, '\xff'));
+    const auto abiertos = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const auto antes = abiertos();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_THROW({ CsvReader lector(ruta); }, CsvError);
+    EXPECT_EQ(abiertos(), antes);
 }
 
 TEST_F(CsvReaderTest, MissingFileIsNamed)

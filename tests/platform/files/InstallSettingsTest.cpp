@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/TemporaryInstallRoot.h"
 
 using namespace zant::files;
@@ -38,6 +44,26 @@ protected:
 
     zant::testing::TemporaryInstallRoot dir;
 };
+
+// Root reads every file, so a check of rights runs in a child process that has given root's
+// rights up (user nobody); the child's exit code is the check's result.
+int inUnprivilegedChild(const std::function<int()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0)
+                ::_exit(3);
+        }
+        ::_exit(check());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 // What QFile reports for mode 0600 of a file of the current user.
 constexpr QFileDevice::Permissions privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -139,11 +165,37 @@ TEST_F(InstallSettingsTest, FolderOrDanglingLinkInPlaceOfTheFileIsAnErrorNamingI
     expectLoadErrorNamingFile();
 }
 
-TEST_F(InstallSettingsTest, FileWithoutReadPermissionIsAnErrorNamingIt)
+TEST_F(InstallSettingsTest, FileOrFolderWithoutPermissionIsAnErrorNamingIt)
 {
     writeSettingsFile("PruebaClave=x\n");
-    QFile::setPermissions(settingsPath(), QFileDevice::WriteOwner);
-    if (QFile(settingsPath()).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running as a user that reads every file";
-    expectLoadErrorNamingFile();
+    const QFileDevice::Permissions enterable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther;
+    const struct
+    {
+        const char* what;
+        QFileDevice::Permissions file;
+        QFileDevice::Permissions folder;
+    } cases[] = {
+        {"file that may not be read", QFileDevice::WriteOwner, enterable},
+        // Not even looked at: it must not pass for a missing file and its defaults.
+        {"folder that may not be entered", QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::setPermissions(settingsPath(), c.file));
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), c.folder));
+        const int result = inUnprivilegedChild([this] {
+            try {
+                InstallSettings::instance();
+                return 1;
+            } catch (const FileError& e) {
+                return e.message().contains(settingsPath()) ? 0 : 2;
+            }
+        });
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), enterable));
+        EXPECT_EQ(result, 0) << "1: no error, 2: the message does not name the file, "
+                                "3: the rights could not be dropped";
+    }
 }

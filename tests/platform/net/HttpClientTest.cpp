@@ -282,3 +282,28 @@ TEST_F(HttpsClientTest, WithTheSystemRootsTheTestCertificateIsRejected)
 }
 
 } // namespace
+
+TEST(HttpCredentials, TravelOnlyOverHttpsOrToThisComputer)
+{
+    const struct
+    {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://avisos.zant.mx/test/", true},
+        {"HTTPS://avisos.zant.mx/test/", true},
+        {"http://127.0.0.1:8080/test/", true},
+        {"http://127.0.0.2/", true},
+        {"http://localhost:3000/", true},
+        {"http://[::1]:8080/", true},
+        {"http://avisos.zant.mx/test/", false},
+        {"http://localhost.zant.mx/", false},
+        {"http://127.0.0.1.zant.mx/", false},
+        {"http://0.0.0.0:8080/", false},
+        {"ftp://127.0.0.1/", false},
+        {"avisos.zant.mx/test/", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zant::net::mayCarryCredentials(QString::fromLatin1(c.url)), c.allowed) << c.url;
+}

@@ -4,6 +4,9 @@
 #include "platform/report/ReportError.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -448,4 +451,116 @@ TEST(ReportTemplates, BadExpressionsAndUnknownNamesAreReported)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
     }
+}
+
+TEST(ReportPictures, PathsFromTextStayInTheTemplateFolder)
+{
+    QTemporaryDir plantillas, otra, trabajo;
+    ASSERT_TRUE(QDir(plantillas.path()).mkdir("Imagenes"));
+    QImage punto(4, 4, QImage::Format_RGB32);
+    punto.fill(Qt::red);
+    for (const QString& archivo : {plantillas.filePath("logo.png"), plantillas.filePath("Imagenes/marca.png"),
+                                   otra.filePath("fuera.png"), trabajo.filePath("trabajo.png")})
+        ASSERT_TRUE(punto.save(archivo)) << archivo.toStdString();
+    const QString carpetaAnterior = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+
+    Report guardada;
+    guardada.loadFromData(reportXml(R"(<ReportTitle height="10">
+        <Picture left="0" top="0" width="5" height="5">[Ruta]</Picture></ReportTitle>)"));
+    guardada.saveToFile(plantillas.filePath("Logo.fr3"));
+    const auto imagenes = [](const Report& r) {
+        int n = 0;
+        for (const auto& item : r.prepared().pages.at(0).items)
+            n += item.kind == DisplayItem::Kind::Image;
+        return n;
+    };
+    const struct
+    {
+        QString ruta;
+        int imagenes;
+    } casos[] = {
+        {"logo.png", 1},
+        {"LOGO.PNG", 1},
+        {"Imagenes\\marca.png", 1},
+        {otra.filePath("fuera.png"), 0},
+        {"../" + QFileInfo(otra.path()).fileName() + "/fuera.png", 0},
+        {"Imagenes/../../" + QFileInfo(otra.path()).fileName() + "/fuera.png", 0},
+        {"trabajo.png", 0},
+        {"", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        Report report;
+        ASSERT_TRUE(report.loadFromFile(plantillas.filePath("Logo.fr3")));
+        report.setVariable("Ruta", c.ruta);
+        report.prepare();
+        EXPECT_EQ(imagenes(report), c.imagenes);
+    }
+
+    // A template read from memory has no folder: neither file= nor a text reaches the working one.
+    Report enMemoria;
+    enMemoria.loadFromData(reportXml(R"(<ReportTitle height="10">
+        <Picture left="0" top="0" width="5" height="5" file="trabajo.png"/>
+        <Picture left="0" top="5" width="5" height="5">trabajo.png</Picture></ReportTitle>)"));
+    enMemoria.prepare();
+    EXPECT_EQ(imagenes(enMemoria), 0);
+    QDir::setCurrent(carpetaAnterior);
+}
+
+namespace {
+
+// Loads a template and returns the reason it was refused, empty when it was accepted.
+QString refusal(const QString& body, const QString& attributes)
+{
+    try {
+        Report report;
+        report.loadFromData(reportXml(body, attributes));
+    } catch (const ReportError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ReportTemplates, NumbersOutOfRangeAreRefusedWithAReason)
+{
+    const struct
+    {
+        const char* body;
+        const char* attributes;
+        const char* reason; // empty: the template is sound
+    } cases[] = {
+        {"", "width=\"210\" height=\"297\" columns=\"1e10\"", "fuera del rango"},
+        {"", "width=\"210\" height=\"297\" columns=\"nan\"", "no es un número"},
+        {"", "width=\"inf\" height=\"297\"", "no es un número"},
+        {"", "width=\"210\" height=\"-1e300\"", "fuera del rango"},
+        {"<ReportTitle height=\"5\"><Text left=\"1e7\" top=\"0\" width=\"5\" height=\"5\">x</Text></ReportTitle>",
+         "width=\"210\" height=\"297\"", "fuera del rango"},
+        {"<MasterData dataset=\"D\" height=\"5\" columns=\"-3000000000\"/>", "width=\"210\" height=\"297\"",
+         "fuera del rango"},
+        {"", "width=\"210\" height=\"297\" columns=\"3\"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString reason = refusal(QString::fromUtf8(c.body), QString::fromUtf8(c.attributes));
+        SCOPED_TRACE(std::string(c.attributes) + " " + c.body);
+        if (*c.reason)
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+    }
+}
+
+TEST(ReportTemplates, DeepNestingIsRefusedWithAReason)
+{
+    const auto nested = [](int children) {
+        QString bands = QStringLiteral("<ReportTitle height=\"1\">");
+        for (int i = 0; i < children; ++i) bands += QStringLiteral("<Child height=\"1\">");
+        for (int i = 0; i < children; ++i) bands += QStringLiteral("</Child>");
+        return bands + QStringLiteral("</ReportTitle>");
+    };
+    const QString page = QStringLiteral("width=\"210\" height=\"297\"");
+    EXPECT_TRUE(refusal(nested(15000), page).contains(QStringLiteral("anidadas"))) << "instead of running out of stack";
+    EXPECT_TRUE(refusal(nested(40), page).isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "support/DialogScript.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace zant::ui;
@@ -59,7 +61,7 @@ public:
 
 TEST(Guard, ExceptionBecomesOneErrorBoxAndTheWindowStaysUsable)
 {
-    QApplication::setApplicationDisplayName("ZANT Caja");
+    setApplicationTitle("ZANT Caja");
     FailingWindow window;
     DialogScript script;
     script.expectMessage("No se pudo guardar la venta, intenta de nuevo");
@@ -110,4 +112,60 @@ TEST(Guard, GuardedSlotTakesTheSignalArgumentsItNeeds)
     EXPECT_EQ(window.lastCode, "7501");
     guard(&window, [&] { window.lastCode += "!"; });
     EXPECT_EQ(window.lastCode, "7501!");
+}
+
+namespace {
+
+constexpr auto Fail = QEvent::User;
+constexpr auto GoOn = QEvent::Type(QEvent::User + 1);
+
+// An object whose event handler fails outside any guard, the way a paint or key handler can.
+// Before failing it asks for one more event, which ends the loop only if the loop went on.
+class UnguardedHandler : public QObject
+{
+public:
+    std::function<void()> failure;
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == GoOn) {
+            QCoreApplication::exit(0);
+        } else if (event->type() == Fail) {
+            QCoreApplication::postEvent(this, new QEvent(GoOn));
+            failure();
+        } else {
+            return QObject::event(event);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ApplicationFrame, WhatEscapesAHandlerIsShownAndEndsTheEventLoops)
+{
+    ASSERT_NE(dynamic_cast<zant::ui::Application*>(qApp), nullptr);
+    const struct
+    {
+        const char* what;
+        std::function<void()> failure;
+        QString shown; // empty: no box, and the program goes on
+        int exitCode;
+    } cases[] = {
+        {"error with a message", [] { throw std::runtime_error("La impresora no responde"); },
+         "La impresora no responde", 1},
+        {"something that is no exception class", [] { throw 42; }, unexpectedErrorText(), 1},
+        {"silent abort", [] { Abort(); }, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnguardedHandler handler;
+        handler.failure = c.failure;
+        DialogScript script;
+        if (!c.shown.isEmpty())
+            script.expectMessage(c.shown);
+        QCoreApplication::postEvent(&handler, new QEvent(Fail));
+        EXPECT_EQ(QCoreApplication::exec(), c.exitCode);
+        EXPECT_EQ(script.shown().size(), c.shown.isEmpty() ? 0u : 1u);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,9 +131,32 @@ TEST(MessageBox, RealBoxAnswersTheButtonClickedAndEscClosesOnlyWhereAllowed)
     }
 }
 
+// The login's labels are white on its grey picture; a box opened over it keeps the theme's text
+// colour, and still belongs to that window for stacking and placing.
+TEST(MessageBox, KeepsTheThemeOverAWindowWithAStyleSheetOfItsOwn)
+{
+    QWidget owner;
+    owner.setStyleSheet("QLabel { color: white; } QPushButton { color: white; }");
+    owner.show();
+    DialogRequest request;
+    request.parent = &owner;
+    request.text = "El password es incorrecto, por favor intentalo de nuevo";
+    const auto box = createMessageBox(request);
+    box->show();
+    const auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(text, nullptr);
+    const QColor theme = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), theme);
+    for (const QAbstractButton* b : box->buttons())
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_TRUE(box->isModal());
+}
+
 TEST(MessageBox, ShowMessageAndMessageBoxTakeTheirCaptions)
 {
-    QApplication::setApplicationDisplayName("ZANT Caja");
+    setApplicationTitle("ZANT Caja");
     DialogScript script;
     script.expectMessage("Listo");
     script.expectMessage("¿Salir?").answer(DialogResult::No);

@@ -1,7 +1,8 @@
-#include "platform/db/DataBinder.h"
+#include "platform/ui/DataBinder.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
+#include "platform/text/Delphi.h"
 #include "platform/ui/Guard.h"
 
 #include <QCheckBox>
@@ -15,7 +16,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
-namespace zant::db {
+namespace zant::ui {
 
 namespace {
 
@@ -33,7 +34,7 @@ bool dateIsNull(const QDateEdit* edit)
     return edit->date() == edit->minimumDate() && !edit->specialValueText().isEmpty();
 }
 
-void show(QWidget* control, const Field& field)
+void show(QWidget* control, const db::Field& field)
 {
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setText(field.asString());
@@ -47,7 +48,7 @@ void show(QWidget* control, const Field& field)
         if (comboHasData(combo)) {
             int found = -1;
             for (int i = 0; i < combo->count() && found < 0 && !field.isNull(); ++i) {
-                if (Field(combo->itemData(i)).asString() == field.asString())
+                if (db::Field(combo->itemData(i)).asString() == field.asString())
                     found = i;
             }
             combo->setCurrentIndex(found);
@@ -74,7 +75,7 @@ QVariant valueOf(QWidget* control)
     if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
         return plain->toPlainText();
     if (auto* check = qobject_cast<QCheckBox*>(control))
-        return dbBool(check->isChecked());
+        return db::dbBool(check->isChecked());
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (comboHasData(combo))
             return combo->currentIndex() < 0 ? QVariant() : combo->currentData();
@@ -85,35 +86,65 @@ QVariant valueOf(QWidget* control)
     if (auto* decimal = qobject_cast<QDoubleSpinBox*>(control))
         return decimal->value();
     if (auto* date = qobject_cast<QDateEdit*>(control))
-        return dateIsNull(date) ? QVariant() : dbDate(date->date());
+        return dateIsNull(date) ? QVariant() : db::dbDate(date->date());
     return {};
 }
 
 } // namespace
 
-DatasetTableModel::DatasetTableModel(Dataset& dataset, const QStringList& fields,
-                                     const QStringList& captions, QObject* parent,
-                                     const QStringList& editableFields)
+DatasetTableModel::DatasetTableModel(db::Dataset& dataset, const QStringList& fields,
+                                     const QStringList& captions, QObject* parent)
     : QAbstractTableModel(parent)
     , dataset_(dataset)
     , chosenFields_(fields)
     , captions_(captions)
-    , editableFields_(editableFields)
 {
-    connect(&dataset_, &Dataset::rowsReset, this, &DatasetTableModel::reset);
-    // Entering or leaving an append adds or takes away its row; an edit shows its values.
-    connect(&dataset_, &Dataset::stateChanged, this, &DatasetTableModel::followState);
+    connect(&dataset_, &db::Dataset::rowsReset, this, &DatasetTableModel::reset);
+    connect(&dataset_, &db::Dataset::stateChanged, this, &DatasetTableModel::stateChanged);
     reset();
 }
 
-void DatasetTableModel::followState()
+void DatasetTableModel::setEditable(QWidget* owner, const QStringList& readOnlyFields)
 {
-    if ((dataset_.state() == DatasetState::Insert) != appendedRowShown_) {
-        reset();
-        return;
+    owner_ = owner;
+    editable_ = true;
+    readOnly_ = readOnlyFields;
+    reset();
+}
+
+int DatasetTableModel::editingRow() const
+{
+    switch (dataset_.state()) {
+    case db::DatasetState::Insert:
+        return dataset_.recordCount();
+    case db::DatasetState::Edit:
+        return dataset_.currentRow();
+    default:
+        return -1;
     }
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int DatasetTableModel::currentGridRow() const
+{
+    return dataset_.state() == db::DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
+}
+
+void DatasetTableModel::stateChanged()
+{
+    if (!editable_)
+        return;
+    const int rows = rowCount();
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows({}, rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
 
 void DatasetTableModel::reset()
@@ -125,31 +156,21 @@ void DatasetTableModel::reset()
         for (const QString& field : fields) {
             const int index = dataset_.fieldIndex(field);
             if (index < 0)
-                throw DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
+                throw db::DbError(QStringLiteral("No se encontró el campo %1.").arg(field));
             columns << index;
         }
     }
     beginResetModel();
     columns_ = std::move(columns);
-    appendedRowShown_ = dataset_.state() == DatasetState::Insert;
+    rows_ = rowCount();
     endResetModel();
-}
-
-int DatasetTableModel::currentGridRow() const
-{
-    return dataset_.state() == DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
-}
-
-QString DatasetTableModel::fieldOf(int column) const
-{
-    return dataset_.fieldNames().value(columns_.value(column, -1));
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return dataset_.recordCount() + (dataset_.state() == DatasetState::Insert ? 1 : 0);
+    return dataset_.recordCount() + (editable_ && dataset_.state() == db::DatasetState::Insert ? 1 : 0);
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
@@ -161,9 +182,62 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    if (dataset_.isEditing() && index.row() == currentGridRow())
-        return dataset_.fieldByName(fieldOf(index.column())).asString();
-    return Field(dataset_.value(index.row(), columns_.value(index.column(), -1))).asString();
+    const int column = columns_.value(index.column(), -1);
+    if (editable_ && index.row() == editingRow() && column >= 0)
+        return dataset_.fieldByName(dataset_.fieldNames().at(column)).asString();
+    return db::Field(dataset_.value(index.row(), column)).asString();
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const QString field = dataset_.fieldNames().value(columns_.value(index.column(), -1));
+    if (editable_ && index.isValid() && !readOnly_.contains(field, Qt::CaseInsensitive))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+// The typed text as the field's type wants it; a text that is not a number raises the conversion
+// error, so the field keeps its value.
+QVariant DatasetTableModel::typed(int column, const QVariant& value) const
+{
+    const QString text = value.toString();
+    const QMetaType type = dataset_.fieldType(dataset_.fieldNames().at(column));
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text::StrToInt64(text.trimmed()));
+    case QMetaType::Double:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text::StrToFloat(text));
+    default:
+        return text;
+    }
+}
+
+bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!editable_ || !index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int column = columns_.value(index.column(), -1);
+    if (column < 0)
+        return false;
+    bool written = false;
+    ui::guard(owner_, [&] {
+        const QVariant stored = typed(column, value);
+        if (index.row() != editingRow()) {
+            if (index.row() >= dataset_.recordCount())
+                return;
+            dataset_.moveTo(index.row());
+            if (dataset_.currentRow() != index.row())
+                return;
+            dataset_.edit();
+        }
+        dataset_.setFieldValue(dataset_.fieldNames().at(column), stored);
+        written = true;
+    });
+    if (written)
+        emit dataChanged(index, index);
+    return written;
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -175,42 +249,15 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
     return dataset_.fieldNames().value(columns_.value(section, -1));
 }
 
-Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && editableFields_.contains(fieldOf(index.column()), Qt::CaseInsensitive))
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const QString field = fieldOf(index.column());
-    bool written = false;
-    ui::guard(nullptr, [&] {
-        if (index.row() != currentGridRow())
-            dataset_.moveTo(index.row());
-        if (!dataset_.isEditing())
-            dataset_.edit();
-        dataset_.setFieldValue(field, value);
-        written = true;
-    });
-    if (written)
-        emit dataChanged(index, index);
-    return written;
-}
-
-DataBinder::DataBinder(Dataset& dataset, QObject* parent)
+DataBinder::DataBinder(db::Dataset& dataset, QObject* parent)
     : QObject(parent)
     , dataset_(dataset)
 {
-    connect(&dataset_, &Dataset::rowsReset, this, &DataBinder::showCurrent);
-    connect(&dataset_, &Dataset::scrolled, this, &DataBinder::showCurrent);
-    connect(&dataset_, &Dataset::aboutToPost, this, &DataBinder::writeChanged);
-    connect(&dataset_, &Dataset::stateChanged, this, [this] {
-        if (dataset_.state() != DatasetState::Edit)
+    connect(&dataset_, &db::Dataset::rowsReset, this, &DataBinder::showCurrent);
+    connect(&dataset_, &db::Dataset::scrolled, this, &DataBinder::showCurrent);
+    connect(&dataset_, &db::Dataset::aboutToPost, this, &DataBinder::writeChanged);
+    connect(&dataset_, &db::Dataset::stateChanged, this, [this] {
+        if (dataset_.state() != db::DatasetState::Edit)
             showCurrent();
     });
 }
@@ -235,7 +282,7 @@ void DataBinder::bind(QWidget* control, const QString& field)
     else if (auto* date = qobject_cast<QDateEdit*>(control))
         connect(date, &QDateEdit::dateChanged, this, changed);
     else
-        throw DbError(QStringLiteral("No se puede enlazar el control %1 a un campo.")
+        throw db::DbError(QStringLiteral("No se puede enlazar el control %1 a un campo.")
                           .arg(control ? control->objectName() : QString()));
     bindings_.push_back({control, field, false});
     if (dataset_.isActive()) {
@@ -245,18 +292,31 @@ void DataBinder::bind(QWidget* control, const QString& field)
     }
 }
 
-void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QStringList& captions,
-                          const QStringList& editableFields)
+void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QStringList& captions)
 {
-    auto* model = new DatasetTableModel(dataset_, fields, captions, grid, editableFields);
+    attachGrid(grid, fields, captions);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void DataBinder::bindEditableGrid(QTableView* grid, const QStringList& fields, const QStringList& captions,
+                                  const QStringList& readOnlyFields)
+{
+    DatasetTableModel* model = attachGrid(grid, fields, captions);
+    model->setEditable(grid, readOnlyFields);
+    // The appended row exists only once the model has added it.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { selectCurrentInGrids(); });
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    selectCurrentInGrids();
+}
+
+DatasetTableModel* DataBinder::attachGrid(QTableView* grid, const QStringList& fields, const QStringList& captions)
+{
+    auto* model = new DatasetTableModel(dataset_, fields, captions, grid);
     grid->setModel(model);
-    grid->setSelectionBehavior(editableFields.isEmpty() ? QAbstractItemView::SelectRows
-                                                        : QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(editableFields.isEmpty()
-                              ? QAbstractItemView::NoEditTriggers
-                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                    | QAbstractItemView::AnyKeyPressed);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, grid, model](const QModelIndex& current) {
                 if (showing_ || !current.isValid() || current.row() == model->currentGridRow()
@@ -267,11 +327,9 @@ void DataBinder::bindGrid(QTableView* grid, const QStringList& fields, const QSt
                 if (dataset_.currentRow() != current.row())
                     selectCurrentInGrids();
             });
-    // After the model has followed the dataset, so that its reset does not take the selection.
-    connect(&dataset_, &Dataset::rowsReset, grid, [this] { selectCurrentInGrids(); });
-    connect(&dataset_, &Dataset::stateChanged, grid, [this] { selectCurrentInGrids(); });
     grids_.emplace_back(grid);
     selectCurrentInGrids();
+    return model;
 }
 
 void DataBinder::showCurrent()
@@ -280,7 +338,7 @@ void DataBinder::showCurrent()
     for (Binding& binding : bindings_) {
         binding.changed = false;
         if (binding.control)
-            show(binding.control, dataset_.isActive() ? dataset_.fieldByName(binding.field) : Field());
+            show(binding.control, dataset_.isActive() ? dataset_.fieldByName(binding.field) : db::Field());
     }
     selectCurrentInGrids();
     showing_ = wasShowing;
@@ -292,17 +350,14 @@ void DataBinder::selectCurrentInGrids()
     for (const QPointer<QTableView>& grid : grids_) {
         if (!grid || !grid->model())
             continue;
-        auto* model = qobject_cast<DatasetTableModel*>(grid->model());
-        const int row = model ? model->currentGridRow() : dataset_.currentRow();
-        // An editable grid keeps the column the user is in.
-        const int column = qMax(0, grid->currentIndex().column());
-        const QModelIndex index = grid->model()->index(row, column);
+        auto* model = static_cast<DatasetTableModel*>(grid->model());
+        const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+        const QModelIndex index = model->index(model->currentGridRow(), column);
+        const auto rows = grid->selectionBehavior() == QAbstractItemView::SelectRows
+            ? QItemSelectionModel::Rows
+            : QItemSelectionModel::NoUpdate;
         if (index.isValid())
-            grid->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect
-                           | (grid->selectionBehavior() == QAbstractItemView::SelectRows
-                                  ? QItemSelectionModel::Rows
-                                  : QItemSelectionModel::NoUpdate));
+            grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | rows);
         else
             grid->selectionModel()->clear();
     }
@@ -313,7 +368,7 @@ void DataBinder::userChanged(QWidget* control)
 {
     if (showing_ || !dataset_.isActive())
         return;
-    if (dataset_.state() == DatasetState::Browse) {
+    if (dataset_.state() == db::DatasetState::Browse) {
         bool editing = false;
         ui::guard(control->window(), [&] {
             dataset_.edit();
@@ -338,4 +393,4 @@ void DataBinder::writeChanged()
     }
 }
 
-} // namespace zant::db
+} // namespace zant::ui

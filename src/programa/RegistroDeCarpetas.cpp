@@ -1,11 +1,11 @@
-#include "support/RegistroDeCarpetas.h"
+#include "programa/RegistroDeCarpetas.h"
 
 #include "customers/RegistroClientes.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
 
-namespace zant::test {
+namespace zant::programa {
 
 void RegistrarCarpetas()
 {
@@ -15,4 +15,4 @@ void RegistrarCarpetas()
     reports::RegistrarReportes();
 }
 
-} // namespace zant::test
+} // namespace zant::programa

@@ -1,0 +1,61 @@
+#pragma once
+
+// The statements of the hot paths (product lookups, stock, counters) stay prepared on their
+// connection: preparing a statement costs more than running an indexed lookup.
+//
+//     db::CachedQuery q = db::execCached(cnn, sql, {{"id", id}});
+//     if (q->next()) ...
+//
+// A prepared copy serves one user at a time: a nested call of the same statement while the first
+// is still being read gets a copy of its own. The handle gives its copy back when it goes, reset,
+// so that a cached statement never holds a read lock. A connection's cache is emptied when the
+// connection is closed or re-pointed; a handle that outlives that keeps a query that no longer
+// runs. The cache belongs to the connection, so it is used on the connection's thread only.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace zant::db {
+
+class CachedQuery
+{
+public:
+    struct Entry;
+
+    explicit CachedQuery(std::shared_ptr<Entry> entry);
+    CachedQuery(CachedQuery&& other) noexcept;
+    CachedQuery& operator=(CachedQuery&& other) noexcept;
+    CachedQuery(const CachedQuery&) = delete;
+    CachedQuery& operator=(const CachedQuery&) = delete;
+    ~CachedQuery();
+
+    QSqlQuery& operator*() const;
+    QSqlQuery* operator->() const;
+
+private:
+    void giveBack() noexcept;
+
+    std::shared_ptr<Entry> entry_;
+};
+
+// A prepared statement from the connection's cache, prepared now when no copy is free. Throws
+// DbError as prepare() does.
+CachedQuery cached(const QSqlDatabase& db, const QString& sql);
+
+// cached() + run(). Every parameter of the statement must be given: a cached statement would
+// otherwise keep the value of its previous run. Throws DbError.
+CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// The first column of the first row; an invalid QVariant when there is no row.
+QVariant scalarCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// Drops the connection's prepared statements (the connection functions call it before closing
+// or re-pointing a connection).
+void forgetStatements(const QSqlDatabase& db);
+
+} // namespace zant::db

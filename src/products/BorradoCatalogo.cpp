@@ -1,0 +1,56 @@
+#include "products/BorradoCatalogo.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace zant::products {
+
+namespace {
+
+struct TDatos
+{
+    const char* tabla;
+    const char* columnaDeProducto; // null: no product names it
+    TTablaNube nube;
+    const char* mensaje;
+};
+
+TDatos datos(TCatalogoDeProductos catalogo)
+{
+    switch (catalogo) {
+    case TCatalogoDeProductos::Familias:
+        return {"tbl_app_familias", "Familia", TTablaNube::Familias, MensajeFamiliaConProductos};
+    case TCatalogoDeProductos::Proveedores:
+        return {"tbl_app_proveedores", "Proveedor", TTablaNube::Proveedores, MensajeProveedorConProductos};
+    case TCatalogoDeProductos::CodigosDeBarras:
+        break;
+    }
+    return {"tbl_app_CodigosDeBarras", nullptr, TTablaNube::CodigosDeBarras, ""};
+}
+
+} // namespace
+
+bool TieneProductos(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, int id)
+{
+    const TDatos d = datos(catalogo);
+    if (!d.columnaDeProducto)
+        return false;
+    return db::scalar(cnn,
+                      QStringLiteral("SELECT Id FROM tbl_app_productos WHERE %1 = :id LIMIT 1")
+                          .arg(QLatin1String(d.columnaDeProducto)),
+                      {{QStringLiteral("id"), id}})
+        .isValid();
+}
+
+void BorrarDelCatalogo(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, int id)
+{
+    const TDatos d = datos(catalogo);
+    db::TransactionGuard transaccion(cnn);
+    if (TieneProductos(cnn, catalogo, id))
+        throw ECatalogoConProductos(d.mensaje);
+    db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(d.tabla)), {{QStringLiteral("id"), id}});
+    EncolarBorrado(cnn, d.nube, id);
+    transaccion.commit();
+}
+
+} // namespace zant::products

@@ -1,0 +1,178 @@
+#include "products/GuardadoAutorizacion.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "products/ConvencionesCatalogo.h"
+#include "products/Documento.h"
+#include "products/EntornoProductos.h"
+#include "products/ZANT_Producto.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace zant::products {
+
+namespace {
+
+QVariant ahora()
+{
+    return db::dbDateTime(QDateTime::currentDateTime());
+}
+
+// The incoming document if nobody has accepted it yet, marked accepted. The document's
+// transaction holds both files from this check to its commit, so two workstations cannot both
+// take it.
+std::optional<QSqlRecord> tomarEntrante(const TDocumento& documento, const QString& tabla, int id)
+{
+    const QSqlDatabase& cnn = documento.Principal();
+    const QString entrantes = documento.Complementaria().table(tabla);
+    QSqlRecord entrante;
+    {
+        auto q = db::exec(cnn, QStringLiteral("SELECT * FROM %1 WHERE Aceptado = 0 AND Id = :id").arg(entrantes),
+                          {{QStringLiteral("id"), id}});
+        if (!q.next())
+            return std::nullopt;
+        entrante = q.record();
+    }
+    db::exec(cnn, QStringLiteral("UPDATE %1 SET Aceptado = 1 WHERE Id = :id").arg(entrantes), {{QStringLiteral("id"), id}});
+    return entrante;
+}
+
+struct TTablasEntrantes
+{
+    QString Documentos;
+    QString Lineas;
+    QString ColumnaDocumento; // of the lines: the document's Id
+    TConsecutivo Consecutivo; // numbers the accepted document
+};
+
+// The acceptance of every incoming document: take it, number it, write its header, and for each
+// line load the product, move its stock and write the line; all in one document.
+template <typename Encabezado, typename Linea>
+bool aceptar(const TTablasEntrantes& tablas, int id, Encabezado escribirEncabezado, Linea escribirLinea)
+{
+    TDocumento documento;
+    const auto entrante = tomarEntrante(documento, tablas.Documentos, id);
+    if (!entrante)
+        return false;
+    const int numero = NumeroDeRegistro(documento.Principal(), tablas.Consecutivo);
+    escribirEncabezado(*entrante, numero);
+    for (const auto& linea :
+         LineasEntrantes(documento.Complementaria(), tablas.Lineas, tablas.ColumnaDocumento, id)) {
+        TProducto producto;
+        producto.SelProductoParaGuardarVenta(QString::number(linea.Producto));
+        escribirLinea(producto, linea, numero);
+    }
+    documento.commit();
+    return true;
+}
+
+} // namespace
+
+QList<TLineaEntrante> LineasEntrantes(const db::Schema& com, const QString& tablaDetalle,
+                                      const QString& columnaDocumento, int documento)
+{
+    auto q = db::exec(com.connection(),
+                      QStringLiteral("SELECT Producto, Cantidad FROM %1 WHERE %2 = :doc ORDER BY Id")
+                          .arg(com.table(tablaDetalle), columnaDocumento),
+                      {{QStringLiteral("doc"), documento}});
+    QList<TLineaEntrante> lineas;
+    while (q.next())
+        lineas.append({q.value(0).toInt(), q.value(1).toDouble()});
+    return lineas;
+}
+
+int AlmacenEntrante(int almacen)
+{
+    return almacen < 1 ? 0 : almacen;
+}
+
+TMovimientoDeTraspaso MovimientoDeTraspaso(const QString& tipo, int almOrigen, int almDestino)
+{
+    const bool salen = tipo == QLatin1String("S");
+    return {AlmacenEntrante(salen ? almOrigen : almDestino), salen};
+}
+
+GuardadoAutorizacion::GuardadoAutorizacion(int usuario)
+    : usuario_(usuario)
+{
+}
+
+bool GuardadoAutorizacion::Traspaso(int id) const
+{
+    const QSqlDatabase cnn = ConexionPrincipal();
+    TMovimientoDeTraspaso movimiento;
+    const TTablasEntrantes tablas{QStringLiteral("Tbl_App_Traspasos"), QStringLiteral("Tbl_App_TraspasosDetalle"),
+                                  QStringLiteral("Traspaso"), TConsecutivo::ConsecutivoTraspasosSucursales};
+    const auto encabezado = [&](const QSqlRecord& t, int numero) {
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO tbl_app_saldosTraspasos (Id, total, Fecha, Tipo, Efectivo, Cambio, "
+                                "Tarjeta, Cheque, Factura, Credito, Cliente, SucursalOrigen, SucursalDestino, "
+                                "AlmacenOrigen, AlmacenDestino) VALUES (:id, 0, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, "
+                                ":origen, :destino, :almorigen, :almdestino)"),
+                 {{QStringLiteral("id"), numero},
+                  {QStringLiteral("fecha"), ahora()},
+                  {QStringLiteral("origen"), t.value("SucOrigen")},
+                  {QStringLiteral("destino"), t.value("SucDestino")},
+                  {QStringLiteral("almorigen"), t.value("AlmOrigen")},
+                  {QStringLiteral("almdestino"), t.value("AlmDestino")}});
+        movimiento = MovimientoDeTraspaso(t.value("Tipo").toString(), t.value("AlmOrigen").toInt(),
+                                          t.value("AlmDestino").toInt());
+    };
+    const auto linea = [&](TProducto& producto, const TLineaEntrante& l, int numero) {
+        producto.ModExistencia(TTipoMovimiento::ZTVenta, movimiento.Almacen, movimiento.Existencia(l.Cantidad), numero);
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO tbl_app_kardexTraspasos (Codigo, Nombre, Cantidad, Vendedor, Precio, "
+                                "Subtotal, Total, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES "
+                                "(:codigo, :nombre, :cantidad, 0, 0, 0, 0, :fecha, 'Venta', :saldo, :costo, "
+                                ":proveedor, :usuario, :exact)"),
+                 {{QStringLiteral("codigo"), producto.Id()},
+                  {QStringLiteral("nombre"), producto.Nombre()},
+                  {QStringLiteral("cantidad"), movimiento.CantidadDeLinea(l.Cantidad)},
+                  {QStringLiteral("fecha"), ahora()},
+                  {QStringLiteral("saldo"), numero},
+                  {QStringLiteral("costo"), producto.Costo()},
+                  {QStringLiteral("proveedor"), producto.Proveedor()},
+                  {QStringLiteral("usuario"), usuario_},
+                  {QStringLiteral("exact"), producto.Existencia()}});
+    };
+    return aceptar(tablas, id, encabezado, linea);
+}
+
+bool GuardadoAutorizacion::Compra(int id) const
+{
+    const QSqlDatabase cnn = ConexionPrincipal();
+    int almacen = 0;
+    const TTablasEntrantes tablas{QStringLiteral("Tbl_App_Compras"), QStringLiteral("Tbl_App_ComprasDetalle"),
+                                  QStringLiteral("Compra"), TConsecutivo::ConsecutivoCompras};
+    const auto encabezado = [&](const QSqlRecord& c, int numero) {
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO tbl_app_saldosCompras (Id, total, Fecha, Tipo, Proveedor, Documento, "
+                                "Almacen, Usuario, TipoPago) VALUES (:id, 0, :fecha, 'Compra', 0, '0', :almacen, "
+                                ":usuario, 'Contado')"),
+                 {{QStringLiteral("id"), numero},
+                  {QStringLiteral("fecha"), ahora()},
+                  {QStringLiteral("almacen"), c.value("AlmDestino")},
+                  {QStringLiteral("usuario"), usuario_}});
+        almacen = AlmacenEntrante(c.value("AlmDestino").toInt());
+    };
+    const auto linea = [&](TProducto& producto, const TLineaEntrante& l, int numero) {
+        producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, l.Cantidad, numero);
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO tbl_app_kardexCompras (Codigo, Nombre, Cantidad, Precio, Subtotal, "
+                                "Total, Fecha, Tipo, Saldo, Usuario, ExAct) VALUES (:codigo, :nombre, :cantidad, "
+                                "0, 0, 0, :fecha, 'Compra', :saldo, :usuario, :exact)"),
+                 {{QStringLiteral("codigo"), producto.Id()},
+                  {QStringLiteral("nombre"), producto.Nombre()},
+                  {QStringLiteral("cantidad"), l.Cantidad},
+                  {QStringLiteral("fecha"), ahora()},
+                  {QStringLiteral("saldo"), numero},
+                  {QStringLiteral("usuario"), usuario_},
+                  {QStringLiteral("exact"), producto.Existencia()}});
+    };
+    return aceptar(tablas, id, encabezado, linea);
+}
+
+} // namespace zant::products

@@ -1,0 +1,91 @@
+#include "products/GuardadoOferta.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "products/ConvencionesCatalogo.h"
+
+namespace zant::products {
+
+namespace {
+
+QString columna(const QString& alias, const char* nombre)
+{
+    return alias.isEmpty() ? QLatin1String(nombre) : alias + u'.' + QLatin1String(nombre);
+}
+
+} // namespace
+
+GuardadoOferta::GuardadoOferta(QSqlDatabase cnn)
+    : cnn_(std::move(cnn))
+{
+}
+
+int GuardadoOferta::Guardar(const TOferta& oferta)
+{
+    db::TransactionGuard transaccion(cnn_);
+    const int id = NumeroDeRegistro(cnn_, TConsecutivo::ConsecutivoOfertas);
+    db::exec(cnn_,
+             QStringLiteral("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad) "
+                            "VALUES (:id, :inicio, :final, :descuento, :cantidad, :prioridad)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("inicio"), db::dbDateTime(oferta.FechaInicio.startOfDay())},
+              {QStringLiteral("final"), db::dbDateTime(oferta.FechaFinal.startOfDay())},
+              {QStringLiteral("descuento"), db::dbMoney(oferta.Descuento)},
+              {QStringLiteral("cantidad"), oferta.Cantidad},
+              {QStringLiteral("prioridad"), oferta.Prioridad}});
+    QSqlQuery linea = db::prepare(
+        cnn_, QStringLiteral("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, Cantidad) VALUES (:saldo, :producto, :cantidad)"));
+    for (const TLineaDeOferta& l : oferta.Lineas)
+        db::run(linea, {{QStringLiteral("saldo"), id},
+                        {QStringLiteral("producto"), l.Producto},
+                        {QStringLiteral("cantidad"), l.Cantidad}});
+    transaccion.commit();
+    return id;
+}
+
+void GuardadoOferta::Borrar(int oferta)
+{
+    db::TransactionGuard transaccion(cnn_);
+    const QVariantMap clave{{QStringLiteral("id"), oferta}};
+    db::exec(cnn_, QStringLiteral("DELETE FROM tbl_app_kardexofertas WHERE Saldo = :id"), clave);
+    db::exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas WHERE Id = :id"), clave);
+    transaccion.commit();
+}
+
+QString CondicionOfertaNoVencida(const QString& alias)
+{
+    // A stored date text that begins with today's date is not earlier than it.
+    return columna(alias, "FechaFinal") + QStringLiteral(" >= :hoy");
+}
+
+QString CondicionOfertaVigente(const QString& alias)
+{
+    return columna(alias, "FechaInicio") + QStringLiteral(" <= :ahora AND ") + CondicionOfertaNoVencida(alias);
+}
+
+QVariantMap ParametrosOfertaNoVencida(const QDateTime& ahora)
+{
+    return {{QStringLiteral("hoy"), db::dbDate(ahora.date())}};
+}
+
+QVariantMap ParametrosOfertaVigente(const QDateTime& ahora)
+{
+    QVariantMap parametros = ParametrosOfertaNoVencida(ahora);
+    parametros.insert(QStringLiteral("ahora"), db::dbDateTime(ahora));
+    return parametros;
+}
+
+QList<int> OfertasVigentes(const QSqlDatabase& cnn, const QDateTime& ahora)
+{
+    QSqlQuery q = db::exec(cnn,
+                           QStringLiteral("SELECT Id FROM Tbl_App_SaldosOfertas WHERE ") + CondicionOfertaVigente()
+                               + QStringLiteral(" ORDER BY Prioridad, Id"),
+                           ParametrosOfertaVigente(ahora));
+    QList<int> ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
+}
+
+} // namespace zant::products

@@ -1,0 +1,3 @@
+#pragma once
+#include "products/Producto.h"
+#include "sales/Ventas.h"

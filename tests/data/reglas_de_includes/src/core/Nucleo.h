@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/db/Consulta.h"
+#  include "products/Producto.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/Nucleo.h"
+#include "products/Producto.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/text/Texto.h"
+#include "platform/ui/Dialogo.h"
+#include <QString>

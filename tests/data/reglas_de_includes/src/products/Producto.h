@@ -1,0 +1,4 @@
+#pragma once
+#include "core/Nucleo.h"
+#include "Vecino.h"
+#include "sales/Ventas.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "products/Producto.h"
+#include "customers/Cliente.h"
+#include "reports/Reporte.h"
