@@ -1,5 +1,6 @@
 #include "programa/RegistroDeCarpetas.h"
 
+#include "customers/RegistroClientes.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
@@ -9,6 +10,7 @@ namespace zant::programa {
 void RegistrarCarpetas()
 {
     products::RegistrarProductos();
+    customers::RegistrarClientes();
     sales::RegistrarVentas();
     reports::RegistrarReportes();
 }

@@ -5,6 +5,8 @@
 #include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
+#include "sales/BuscaVendedores.h"
+#include "sales/CatVendedores.h"
 #include "sales/Ventas.h"
 
 #include <QLineEdit>
@@ -55,6 +57,8 @@ void RegistrarVentas()
     // "Pantalla de Ventas" opens one more each time.
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), [] { return new TFrmVentas; });
     products::RegistrarEntregaDelBuscador(LlamadorVentas, {true, &entregarAVentas});
+    core::RegistrarPantalla(QStringLiteral("TFrmCatVendedores"), [] { return new TFrmCatVendedores; });
+    core::RegistrarVentanaPrecreada(37, FrmBuscaVendedores);
 }
 
 } // namespace zant::sales
