@@ -45,6 +45,8 @@ protected:
         sesion.ConfIVA = 16;
         sesion.ConfTipoCambio = 20;
         sesion.NombreUsuario = QStringLiteral("Cajera Uno");
+        // The shipped administrator holds every module; this cashier holds only these.
+        EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
         Permitir(Cajero);
         guion = std::make_unique<DialogScript>();
         // 1 a unit article with stock 50, 2 sold by weight, 3 a fractional article, 4 inactive,
@@ -134,6 +136,7 @@ TEST_F(VentasTest, UnaVentaVaciaTieneSoloElRenglonDeCaptura)
 
 TEST_F(VentasTest, CantidadPorOmisionDeLaEstacion)
 {
+    EnPrincipal("DELETE FROM tbl_app_ConfiguracionV3 WHERE Nombre = 'CantidadDefaultVentas'");
     EnPrincipal("INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES ('CantidadDefaultVentas', '2')");
     auto v = Abrir();
     EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("2"));
@@ -489,8 +492,9 @@ TEST_F(VentasTest, TotalesConIEPSISHYDescuentoGeneral)
     EXPECT_DOUBLE_EQ(v->PartidasISH, 5.4);
     EXPECT_DOUBLE_EQ(v->PartidasIVA, 31.97);
     EXPECT_DOUBLE_EQ(v->Total, 231.77);
-    EXPECT_DOUBLE_EQ(v->DescuentoCant, 20);
-    EXPECT_EQ(v->Label8->text(), QStringLiteral("-$20.00"));
+    // The discount of the line as the product service gives it, taxes included.
+    EXPECT_DOUBLE_EQ(v->DescuentoCant, 25.75);
+    EXPECT_EQ(v->Label8->text(), QStringLiteral("-$25.75"));
     EXPECT_TRUE(v->Label8->isVisibleTo(v.get()));
     EXPECT_EQ(v->LblIEPS->text(), QStringLiteral("$14.40"));
     EXPECT_EQ(v->Label29->text(), QStringLiteral("$11.59 Dólares"));
@@ -585,7 +589,9 @@ TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
     ASSERT_EQ(v->AccionesDelMenu.size(), 11);
     for (QAction* a : v->AccionesDelMenu)
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    pantalla.reset();
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
+    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
 }
 
 TEST_F(VentasTest, ElBuscadorEntregaElProductoConLaCantidadDeLaCaja)
