@@ -129,13 +129,4 @@ void AlActivarPantalla(QWidget* pantalla, std::function<void()> activacion)
     new TActivacion(pantalla, std::move(activacion));
 }
 
-bool Activado(int modulo)
-{
-    return db::scalar(Conexion(CnnPrincipal),
-                      QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
-                                     "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
-                      {{QStringLiteral("usuario"), Sesion().ConfUsuario}, {QStringLiteral("modulo"), modulo}})
-        .isValid();
-}
-
 } // namespace zant::core

@@ -5,6 +5,8 @@
 // installs itself as the desktop for its lifetime; with none installed (a test of one screen) the
 // tab calls do nothing and a screen opens as a window of its own.
 
+#include "core/Pestanas.h" // Activado: the user's single rights
+
 #include <QString>
 
 #include <functional>
@@ -42,8 +44,5 @@ QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera);
 // sub-window is activated, as a window of its own when the window is. Call it from the constructor.
 void AlActivarPantalla(QWidget* pantalla, std::function<void()> activacion);
 
-// Whether the current user (the session's ConfUsuario) holds the module; one query per call, so
-// a right granted meanwhile counts at once.
-bool Activado(int modulo);
 
 } // namespace zant::core
