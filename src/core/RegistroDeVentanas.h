@@ -127,4 +127,10 @@ using AutorizacionDeAviso = std::function<bool(int documento)>;
 void RegistrarAutorizacionDeAviso(int tipoDeAviso, AutorizacionDeAviso autorizar);
 AutorizacionDeAviso AutorizacionDeAvisoRegistrada(int tipoDeAviso);
 
+// The stock notice's "Ver Producto(s)": once the catalogue's action has run, shows the notice's
+// products (their Ids separated by commas) in the catalogue just opened.
+using VerProductosDeAviso = std::function<void(const QString& ids)>;
+void RegistrarVerProductosDeAviso(VerProductosDeAviso ver);
+VerProductosDeAviso VerProductosDeAvisoRegistrado();
+
 } // namespace zant::core
