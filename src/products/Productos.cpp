@@ -13,6 +13,7 @@
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
 #include "products/ConsultaProductos.h"
+#include "products/Controles.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/EntregasBuscador.h"
@@ -353,7 +354,8 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     llenarListas();
     enlazar();
     conectarPrecios();
-    QProductos.afterScroll = [this](db::Dataset&) { alNavegar(); };
+    // After the bound controls have shown the row (the binder hears of it first).
+    connect(&QProductos, &db::Dataset::scrolled, this, [this] { ui::guard(this, [this] { alNavegar(); }); });
     activarTxt(false);
     activarBotones(true);
     AcAceptar->setEnabled(false);
@@ -931,7 +933,7 @@ void TFrmProductos::enlazar()
                              {QStringLiteral("Id"), QStringLiteral("NombreFamilia"), QStringLiteral("Prov")});
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid3->setItemDelegateForColumn(1, new TDelegadoMemo(DBGrid3));
-    DBGrid3->setColumnWidth(1, 300);
+    AnchosDeColumnas(DBGrid3, {{0, 70}, {1, 300}, {13, 220}});
     DBGrid3->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { ui::guard(this, [&] { ordenarPor(columna); }); });
@@ -946,7 +948,7 @@ void TFrmProductos::enlazar()
                                         {QStringLiteral("Código"), QStringLiteral("Componente"),
                                          QStringLiteral("Cantidad")},
                                         {QStringLiteral("idcomp"), QStringLiteral("nombreprod")});
-    DBGrid1->setColumnWidth(1, 320);
+    AnchosDeColumnas(DBGrid1, {{1, 320}});
     EnterGuardaRenglon(DBGrid1, [this] { QComponentes.post(); });
     enlaceSubProductos_.bindEditableGrid(DBGrid2,
                                          {QStringLiteral("idsub"), QStringLiteral("nombrefam"),
@@ -954,15 +956,14 @@ void TFrmProductos::enlazar()
                                          {QStringLiteral("Código"), QStringLiteral("Componente"),
                                           QStringLiteral("Min."), QStringLiteral("Max.")},
                                          {QStringLiteral("idsub"), QStringLiteral("nombrefam")});
-    DBGrid2->setColumnWidth(1, 320);
+    AnchosDeColumnas(DBGrid2, {{1, 320}});
     EnterGuardaRenglon(DBGrid2, [this] { QSubProductos.post(); });
     enlaceSemejantes_.bindGrid(DBGridAutos,
                                {QStringLiteral("Marcanom"), QStringLiteral("Modelonom"), QStringLiteral("MotorNom"),
                                 QStringLiteral("Ano")},
                                {QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Motor"),
                                 QStringLiteral("Años")});
-    for (int c = 0; c < 3; ++c)
-        DBGridAutos->setColumnWidth(c, 160);
+    AnchosDeColumnas(DBGridAutos, {{0, 160}, {1, 160}, {2, 160}});
 }
 
 void TFrmProductos::conectarPrecios()
@@ -1423,7 +1424,13 @@ void TFrmProductos::AcAgregarExecute()
     activarBotones(false);
     AcAceptar->setEnabled(true);
     AcCancelar->setEnabled(true);
-    QProductos.append();
+    {
+        // The empty row's boxes are no tax change: the new product takes nothing of the one shown.
+        const bool antes = std::exchange(mostrando_, true);
+        QProductos.append();
+        mostrando_ = antes;
+    }
+    ActualizarCampos();
     Envia = CajaPrecio1;
     cmbproveedores->setCurrentIndex(-1);
     CmbFamilias->setCurrentIndex(-1);
