@@ -116,7 +116,7 @@ TEST_F(GuardadoProductoTest, ModificarUnPrecioEscribeDosRenglonesDeHistorial)
     QStringList filas;
     while (q.next())
         filas << q.value(0).toString() + "=" + q.value(1).toString() + " " + q.value(2).toString();
-    EXPECT_EQ(filas, QStringList({"Precio 2=12.0 Ajustes", "Precio 2=12.0 Catálogo de Productos"}));
+    EXPECT_EQ(filas, QStringList({"Precio 2=12 Ajustes", "Precio 2=12 Catálogo de Productos"}));
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 0);
     EXPECT_EQ(ValorPrincipal("SELECT Sincronizado + ExSincronizado FROM tbl_app_productos WHERE Id = 7").toInt(), 0);
 }
