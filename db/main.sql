@@ -992,7 +992,7 @@ CREATE INDEX IX_kardex_Codigo ON tbl_app_kardex (Codigo, Fecha);
 -- Counters of the catalogues and of the documents written here. The Id is the counter kind.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
     (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (12, 1), (13, 1), (15, 1),
-    (19, 1), (24, 1), (26, 1), (31, 1), (35, 1), (36, 1), (37, 1)
+    (19, 1), (24, 1), (26, 1), (31, 1), (32, 1), (33, 1), (35, 1), (36, 1), (37, 1)
     ON CONFLICT DO NOTHING;
 
 -- Warehouses other than 0 ("Principal", whose stock is tbl_app_productos.Existencia).
@@ -1014,18 +1014,21 @@ CREATE UNIQUE INDEX IX_existencias_Producto ON tbl_app_existencias (Producto, Al
 
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER PRIMARY KEY,
     Producto INTEGER NOT NULL,
     Componente INTEGER NOT NULL,
     Cantidad REAL DEFAULT 0
 );
 CREATE INDEX IX_componentes_Producto ON tbl_app_componentes (Producto);
 
+-- Sub-product rules of the touch sales panel: selling Producto asks for between CantidadMinima
+-- and CantidadMaxima articles of the family FamiliaSubProductos.
 CREATE TABLE Tbl_App_SubProductos (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER PRIMARY KEY,
     Producto INTEGER NOT NULL,
-    SubProducto INTEGER NOT NULL,
-    Cantidad REAL DEFAULT 0
+    FamiliaSubProductos INTEGER,
+    CantidadMinima INTEGER DEFAULT 0,
+    CantidadMaxima INTEGER DEFAULT 0
 );
 CREATE INDEX IX_SubProductos_Producto ON Tbl_App_SubProductos (Producto);
 
@@ -1097,7 +1100,10 @@ CREATE INDEX IX_Hist_PreciosyCostos_Producto ON Tbl_Hist_PreciosyCostos (Product
 CREATE TABLE tbl_app_kardexajustes (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo INTEGER,
+    Nombre TEXT COLLATE NOCASE,
     Cantidad REAL DEFAULT 0,
+    Costo REAL,
+    Subtotal REAL,
     Fecha TEXT,
     Tipo TEXT COLLATE NOCASE,
     ExAct REAL DEFAULT 0,

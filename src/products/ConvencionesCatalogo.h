@@ -44,6 +44,8 @@ enum class TConsecutivo {
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
     ConsecutivoCodigosDeBarras = 31,
+    ConsecutivoSubProductos = 32,
+    ConsecutivoComponentes = 33,
     ConsecutivoMarcas = 35,
     ConsecutivoModelos = 36,
     ConsecutivoMotores = 37

@@ -404,6 +404,25 @@ private:
         }
     }
 
+    // Each further visible tab of a screen's named tab pages, as a user would click through them.
+    void Pestanas(const QString& clase, QWidget* ventana)
+    {
+        for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
+            if (pestanas->count() < 2 || pestanas->objectName().isEmpty() || !pestanas->isVisible())
+                continue;
+            const int actual = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == actual || !pestanas->isTabVisible(i))
+                    continue;
+                pestanas->setCurrentIndex(i);
+                Esperar(IntervaloDeRevision);
+                const QString nombre = pestanas->widget(i)->objectName();
+                Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
+            }
+            pestanas->setCurrentIndex(actual);
+        }
+    }
+
     // While the returned watch lives, a box that a step raises is pictured and closed; none is
     // no error.
     std::unique_ptr<QTimer> FotografiarModalSiAparece(const QString& nombre)
@@ -438,6 +457,7 @@ private:
         Fotografiar(clase);
         if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
             VentaConLineas(*ventas);
+        Pestanas(clase, pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();

@@ -68,6 +68,8 @@ public:
 
     void setSql(const QString& sql);
     void setParam(const QString& name, const QVariant& value);
+    // Forgets every parameter (before another statement with other ones).
+    void clearParams() { params_.clear(); }
     void setUpdateTable(const QString& table, const QStringList& keyFields);
     // Each post runs beforePost, the write, afterWrite and the reread in one transaction of its
     // own (or of the caller's open one): a step that throws undoes the others, and the row stays
