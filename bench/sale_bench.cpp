@@ -14,11 +14,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -172,37 +172,13 @@ void TransaccionCruda(benchmark::State& state)
 BENCHMARK(TransaccionCruda)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(GuardaVenta)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Prints the usual table, then the save's time against the raw transaction's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* guarda = "GuardaVenta/min_time:2.000";
-        const char* cruda = "TransaccionCruda/min_time:2.000";
-        if (times_.count(guarda) && times_.count(cruda))
-            std::printf("GuardaVenta / TransaccionCruda = %.2f\n", times_[guarda] / times_[cruda]);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"GuardaVenta/min_time:2.000", "TransaccionCruda/min_time:2.000"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -24,13 +24,6 @@ constexpr int LineasPorVenta = 10;
 constexpr int Interrupciones = 100;
 constexpr int VentasPorCaja = 500;
 
-void avisarAlPadre(const char* que)
-{
-    std::fputs(que, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // A 10-line cash sale; the quantities vary with `semilla` so that a lost or doubled line shows.
 sales::TVenta Venta(unsigned semilla)
 {
@@ -57,7 +50,7 @@ ZANT_CHILD_MODE(GuardarVentas)
     const int cuantas = arguments.value(1).toInt();
     std::mt19937 azar(unsigned(QCoreApplication::applicationPid()));
     const sales::GuardadoVenta guardado(1);
-    avisarAlPadre("listo");
+    tellParent("listo");
     for (int i = 0; cuantas == 0 || i < cuantas; ++i) {
         try {
             guardado.Guardar(Venta(azar()));
@@ -65,7 +58,7 @@ ZANT_CHILD_MODE(GuardarVentas)
             std::fprintf(stderr, "%s\n", qPrintable(e.Mensaje()));
             return 2;
         }
-        avisarAlPadre("guardada");
+        tellParent("guardada");
     }
     return 0;
 }
