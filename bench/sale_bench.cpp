@@ -59,7 +59,7 @@ struct Bases
         zant::db::createDatabaseFile(dir.filePath(QStringLiteral("raw_com.mdb")), {script("companion")});
         for (int p = 1; p <= Productos; ++p)
             zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal),
-                           QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Existencia, Gravable, Inactivo) "
+                           QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Existencia, Grabable, Inactivo) "
                                           "VALUES (:id, 'Producto', 1000000000, 1, 0)"),
                            {{QStringLiteral("id"), p}});
         sesion.ConfTipoCambio = 20;
@@ -75,7 +75,7 @@ struct Bases
         sqlite3_exec(raw, com.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(raw, "PRAGMA com.journal_mode=DELETE; PRAGMA com.synchronous=FULL;", nullptr, nullptr, nullptr);
         for (int p = 1; p <= Productos; ++p) {
-            const std::string sql = "INSERT INTO tbl_app_productos (Id, Nombre, Existencia, Gravable, Inactivo) VALUES ("
+            const std::string sql = "INSERT INTO tbl_app_productos (Id, Nombre, Existencia, Grabable, Inactivo) VALUES ("
                 + std::to_string(p) + ", 'Producto', 1000000000, 1, 0)";
             sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
         }

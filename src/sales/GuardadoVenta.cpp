@@ -26,9 +26,9 @@ namespace {
 constexpr int IntentosSiOcupada = 8;
 constexpr int CodigoConsecutivoCredito = 11;
 
-QString p(const char* nombre)
+QString p(const char* texto)
 {
-    return QString::fromLatin1(nombre);
+    return QString::fromUtf8(texto);
 }
 
 // The engine's words for a file held by another workstation.

@@ -20,10 +20,10 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
-        Producto(1, {{"Nombre", "Martillo"}, {"Existencia", 50}, {"Costo", 60}, {"Precio1", 100}, {"Gravable", 0}});
-        Producto(2, {{"Nombre", "Clavos"}, {"Existencia", 500}, {"Costo", 1}, {"Precio1", 2}, {"Gravable", 0},
+        Producto(1, {{"Nombre", "Martillo"}, {"Existencia", 50}, {"Costo", 60}, {"Precio1", 100}, {"Grabable", 0}});
+        Producto(2, {{"Nombre", "Clavos"}, {"Existencia", 500}, {"Costo", 1}, {"Precio1", 2}, {"Grabable", 0},
                      {"Monedero", 5}, {"MonederoTipo", 2}});
-        Producto(3, {{"Nombre", "Juego"}, {"TipoProducto", 3}, {"Gravable", 0}});
+        Producto(3, {{"Nombre", "Juego"}, {"TipoProducto", 3}, {"Grabable", 0}});
         EnPrincipal("INSERT INTO tbl_app_componentes (Producto, Componente, Cantidad) VALUES (3, 1, 1), (3, 2, 10)");
         EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Credito, LimiteCredito, DiasCredito) "
                     "VALUES (7, 'Ferretería Juárez', 1, 100000, 30)");
@@ -147,6 +147,8 @@ TEST_F(GuardadoVentaTest, MonederoPagaOAbona)
     const auto guardada = Guardar(v);
     EXPECT_DOUBLE_EQ(*guardada.SaldoMonedero, 414 + 15);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_KardexMonedero WHERE Tipo = 'Abono'"), 2) << "points of 0 too";
+    EXPECT_EQ(ValorPrincipal("SELECT Producto FROM tbl_app_KardexMonedero WHERE Tipo = 'Retiro'").toString(),
+              QStringLiteral("Aplicación de Puntos"));
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Monedero FROM tbl_app_kardex WHERE Saldo = 2 AND Codigo = 2").toDouble(), 15);
 }
 

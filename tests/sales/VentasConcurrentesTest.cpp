@@ -70,7 +70,7 @@ protected:
     {
         ProductosFixture::SetUp();
         for (int p = 1; p <= Productos; ++p)
-            Producto(p, {{"Nombre", QStringLiteral("Producto %1").arg(p)}, {"Existencia", ExistenciaInicial}, {"Gravable", 0}});
+            Producto(p, {{"Nombre", QStringLiteral("Producto %1").arg(p)}, {"Existencia", ExistenciaInicial}, {"Grabable", 0}});
     }
 
     // Every note has its ten lines, the stock is what the lines took, the counter follows the
