@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,8 +15,9 @@
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-        : pairs_(std::move(pairs))
+    // Each pair: the measured benchmark's name, then its reference's.
+    RatioReporter(std::initializer_list<std::pair<const char*, const char*>> pairs)
+        : pairs_(pairs.begin(), pairs.end())
     {
     }
 
