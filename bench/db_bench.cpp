@@ -12,8 +12,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "RatioReporter.h"
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -218,15 +216,40 @@ BENCHMARK_CAPTURE(LookupLayer, ParamMap, Binding::ParamMap)->Unit(benchmark::kMi
 BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Prints the usual table, then each layer benchmark's time against its raw counterpart.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::pair<const char*, const char*> pairs[] = {{"LookupLayer/BindValue", "LookupRaw"},
+                                                             {"LookupLayer/ParamMap", "LookupRaw"},
+                                                             {"InsertLayer/iterations:3", "InsertRaw/iterations:3"}};
+        for (const auto& [layer, raw] : pairs) {
+            if (times_.count(layer) && times_.count(raw))
+                std::printf("%s / %s = %.2f\n", layer, raw, times_[layer] / times_[raw]);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"LookupLayer/BindValue", "LookupRaw"},
-                            {"LookupLayer/ParamMap", "LookupRaw"},
-                            {"InsertLayer/iterations:3", "InsertRaw/iterations:3"}});
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

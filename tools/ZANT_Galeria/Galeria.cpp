@@ -19,6 +19,7 @@
 #include "core/RegistroDeVentanas.h"
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
+#include "sales/Ventas.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/db/Query.h"
@@ -435,6 +436,8 @@ private:
             return;
         }
         Fotografiar(clase);
+        if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
+            VentaConLineas(*ventas);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();
@@ -447,6 +450,27 @@ private:
                 },
                 LimiteParaMostrarse))
             Error(clase + QStringLiteral(": no se cerró"));
+    }
+
+    // A sale being built over the demo rows: two units of rice and the oil complete an offer,
+    // which adds its discount line; then the slide-outs open, and the payment panel's place. The
+    // sale is dropped before the screen closes.
+    void VentaConLineas(TFrmVentas& ventas)
+    {
+        for (const char* codigo : {"2*7501000000017", "7501000000055", "3*3", "7501000000024"}) {
+            ventas.TxtCodigo->setText(QLatin1String(codigo));
+            ventas.TxtCodigoEnter();
+        }
+        Fotografiar(QStringLiteral("TFrmVentas-ConLineas"));
+        ventas.AbrirCerrarMenu();
+        ventas.AbrirCerrarHerramientas();
+        Fotografiar(QStringLiteral("TFrmVentas-Menus"));
+        ventas.AbrirCerrarMenu();
+        ventas.AbrirCerrarHerramientas();
+        ventas.AcCobrarExecute();
+        Fotografiar(QStringLiteral("TFrmVentas-Cobro"));
+        ventas.AcCancelar2Execute();
+        ventas.ReiniciarVentas();
     }
 
     QString salida_;
