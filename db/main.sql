@@ -1372,3 +1372,68 @@ CREATE TABLE Tbl_App_EAN13 (
     PLUPosicion INTEGER DEFAULT 0,
     PLULongitud INTEGER DEFAULT 0
 );
+
+-- ---------------------------------------------------------------------------------------------
+-- The side tables of a sale: running cash per user, bank accounts and movements, extra data.
+-- ---------------------------------------------------------------------------------------------
+
+-- The credit entries of credit sales are numbered by counter kind 11; each entry keeps who made
+-- it and whether a cash cut has closed it.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (11, 1) ON CONFLICT DO NOTHING;
+ALTER TABLE Tbl_App_Credito ADD COLUMN Usuario INTEGER DEFAULT 0;
+ALTER TABLE Tbl_App_Credito ADD COLUMN Corte INTEGER DEFAULT 0;
+CREATE INDEX IX_Credito_Vencimiento ON Tbl_App_Credito (Cliente, Pagado, FechaVencimiento);
+
+-- Cash taken by each user since the last cash cut, less withdrawals: one row per user.
+CREATE TABLE tbl_tmp_efectivoacumulado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario INTEGER,
+    CantidadAcumulada REAL DEFAULT 0
+);
+CREATE UNIQUE INDEX IX_efectivoacumulado_Usuario ON tbl_tmp_efectivoacumulado (Usuario);
+
+CREATE TABLE tbl_app_cuentasbancos (
+    Id INTEGER PRIMARY KEY,
+    Banco TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    RFC TEXT COLLATE NOCASE,
+    Saldo REAL DEFAULT 0
+);
+
+-- Bank movements: Tipo 1 withdrawal, 2 deposit.
+CREATE TABLE tbl_app_bancos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cuenta INTEGER,
+    Tipo INTEGER,
+    Concepto TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Saldo REAL,
+    Fecha TEXT
+);
+CREATE INDEX IX_bancos_Cuenta ON tbl_app_bancos (Cuenta, Fecha);
+
+-- Every account's balance after each deposit.
+CREATE TABLE tbl_hist_bancos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    cuenta INTEGER,
+    saldo REAL DEFAULT 0,
+    fecha TEXT
+);
+
+-- Extra data asked at a sale: the rows of one note, per line or for the whole note.
+CREATE TABLE IF NOT EXISTS Tbl_App_SaldosDatosExtras (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nota INTEGER,
+    Campo1 TEXT COLLATE NOCASE, Campo2 TEXT COLLATE NOCASE, Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE, Campo5 TEXT COLLATE NOCASE, Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE, Campo8 TEXT COLLATE NOCASE, Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE, Campo11 TEXT COLLATE NOCASE, Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE, Campo14 TEXT COLLATE NOCASE, Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE, Campo17 TEXT COLLATE NOCASE, Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE, Campo20 TEXT COLLATE NOCASE, Campo21 TEXT COLLATE NOCASE,
+    Campo22 TEXT COLLATE NOCASE, Campo23 TEXT COLLATE NOCASE, Campo24 TEXT COLLATE NOCASE,
+    Campo25 TEXT COLLATE NOCASE,
+    ProductoNom TEXT COLLATE NOCASE,
+    ProductoCant REAL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_SaldosDatosExtras_Nota ON Tbl_App_SaldosDatosExtras (Nota);
