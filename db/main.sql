@@ -1148,3 +1148,31 @@ LEFT JOIN tbl_app_familias AS f ON f.Id = p.Familia
 LEFT JOIN (SELECT Producto, SUM(Existencia) AS Otras FROM tbl_app_existencias GROUP BY Producto) AS e
        ON e.Producto = p.Id
 GROUP BY COALESCE(f.Nombre, '');
+
+-- ---------------------------------------------------------------------------------------------
+-- The sales screen: its tax choices and the layouts of weighed-article labels.
+-- ---------------------------------------------------------------------------------------------
+
+-- The taxes the sales screen offers; the one whose rate is ConfIVA is chosen when it opens.
+CREATE TABLE tbl_app_impuestos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Porcentaje REAL DEFAULT 0
+);
+INSERT INTO tbl_app_impuestos (Id, Nombre, Porcentaje) VALUES
+    (1, 'IVA 16%', 16), (2, 'IVA 8%', 8), (3, 'IVA 0%', 0)
+    ON CONFLICT DO NOTHING;
+
+-- Label layouts of weighed articles (used with ConfEAN13 = '1'), tried in Id order. Positions
+-- are 1-based; the identifier is compared as text.
+CREATE TABLE Tbl_App_EAN13 (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Longitud INTEGER DEFAULT 0,
+    IdentificadorLong INTEGER DEFAULT 0,
+    Identificador TEXT COLLATE NOCASE,
+    PesoPosicion INTEGER DEFAULT 0,
+    PesoEnteros INTEGER DEFAULT 0,
+    PesoLongitud INTEGER DEFAULT 0,
+    PLUPosicion INTEGER DEFAULT 0,
+    PLULongitud INTEGER DEFAULT 0
+);

@@ -9,6 +9,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "products/Controles.h"
 #include "products/EntornoProductos.h"
 #include "products/ImagenDeProducto.h"
 
@@ -54,9 +55,11 @@ QTableView* rejilla(QWidget* padre, const QString& nombre, products::TResultadoB
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->verticalHeader()->setDefaultSectionSize(20);
     vista->verticalHeader()->hide();
+    QMap<int, int> anchos;
     for (int i = 0; i < modelo->Columnas().size(); ++i)
         if (modelo->Columnas()[i].Ancho > 0)
-            vista->setColumnWidth(i, modelo->Columnas()[i].Ancho);
+            anchos.insert(i, modelo->Columnas()[i].Ancho);
+    products::AnchosDeColumnas(vista, anchos);
     return vista;
 }
 

@@ -51,11 +51,11 @@ std::optional<TProductoDeRenglon> ProductoDeRenglon(const QString& id)
     TProductoDeRenglon p;
     p.Id = q.value(0).toInt();
     p.Nombre = q.value(1).toString();
-    for (int i = 0; i < 5; ++i)
-        p.Precio[i] = q.value(2 + i).toDouble();
-    for (int i = 1; i < 5; ++i) {
-        p.Mayoreo[i] = db::readBool(q.value(6 + i));
-        p.MayoreoCantidad[i] = q.value(10 + i).toDouble();
+    for (int i = 0; i < NivelesDePrecio; ++i)
+        p.Precios.Precio[static_cast<size_t>(i)] = q.value(2 + i).toDouble();
+    for (int i = 1; i < NivelesDePrecio; ++i) {
+        p.Precios.Mayoreo[static_cast<size_t>(i)] = db::readBool(q.value(6 + i));
+        p.Precios.MayoreoCantidad[static_cast<size_t>(i)] = q.value(10 + i).toDouble();
     }
     p.Existencia = q.value(15).toDouble();
     p.TipoProducto = q.value(16).toInt();
@@ -69,24 +69,18 @@ std::optional<double> PrecioDeNivel(const TProductoDeRenglon& producto, int nive
 {
     if (!producto.TieneMayoreo())
         return std::nullopt;
-    double precio = nivelElegido >= 1 && nivelElegido <= 5 ? producto.Precio[nivelElegido - 1] : 0;
-    // Level n (2 to 5) applies only below a chosen level n; "none chosen" counts as level 1.
-    const int elegido = qMax(nivelElegido, 1);
-    for (int nivel = 2; nivel <= 5; ++nivel)
-        if (elegido < nivel && producto.Mayoreo[nivel - 1] && producto.MayoreoCantidad[nivel - 1] <= cantidad)
-            precio = producto.Precio[nivel - 1];
-    return precio;
+    if (nivelElegido >= 1 && nivelElegido <= NivelesDePrecio)
+        return PrecioActualizado(producto.Precios, nivelElegido - 1, cantidad);
+    // No level chosen: price 0 unless a wholesale level is reached.
+    const TPrecioDeVenta precio = PrecioDeLinea(producto.Precios, 0, cantidad, true);
+    return precio.Mayoreo ? precio.Precio : 0;
 }
 
 std::optional<double> PrecioDeNivelAlQuitar(const TProductoDeRenglon& producto, double cantidad)
 {
     if (!producto.TieneMayoreo())
         return std::nullopt;
-    double precio = producto.Precio[0];
-    for (int nivel = 2; nivel <= 5; ++nivel)
-        if (producto.Mayoreo[nivel - 1] && producto.MayoreoCantidad[nivel - 1] <= cantidad)
-            precio = producto.Precio[nivel - 1];
-    return precio;
+    return PrecioDeLinea(producto.Precios, 0, cantidad, true).Precio;
 }
 
 std::optional<TFaltaDeExistencia> FaltaDeExistencia(const TProductoDeRenglon& producto, double cantidad,

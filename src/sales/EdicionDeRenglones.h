@@ -4,6 +4,8 @@
 // level price for a quantity, the stock check for a quantity, and the unit price kept when a
 // price with taxes is typed.
 
+#include "sales/ReglasVenta.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,16 +17,17 @@ struct TProductoDeRenglon
 {
     int Id = 0;
     QString Nombre;
-    double Precio[5] = {};       // Precio1 .. Precio5
-    bool Mayoreo[5] = {};        // [1] .. [4]: MayoreoP2 .. MayoreoP5
-    double MayoreoCantidad[5] = {}; // [1] .. [4]: their thresholds
+    TPreciosDeLista Precios;
     double Existencia = 0;
     int TipoProducto = 0;
     bool Grabable = false;
     double IEPS = 0;
     double ISH = 0;
 
-    bool TieneMayoreo() const { return Mayoreo[1] || Mayoreo[2] || Mayoreo[3] || Mayoreo[4]; }
+    bool TieneMayoreo() const
+    {
+        return Precios.Mayoreo[1] || Precios.Mayoreo[2] || Precios.Mayoreo[3] || Precios.Mayoreo[4];
+    }
 };
 
 inline constexpr int TipoKit = 3;

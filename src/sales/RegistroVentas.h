@@ -2,7 +2,8 @@
 
 namespace zant::sales {
 
-// Registers with the core what the sales folder brings.
+// Everything of the sales screen's subsystem that the main program reaches through the core
+// registry.
 void RegistrarVentas();
 
 } // namespace zant::sales

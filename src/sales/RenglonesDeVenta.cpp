@@ -2,90 +2,87 @@
 
 #include "platform/text/Delphi.h"
 #include "sales/EdicionDeRenglones.h"
+#include "sales/RejillaVenta.h"
 
 namespace zant::sales {
 
-using namespace ColumnaVenta;
-
 namespace {
 
-const QString MarcaDescuento = QStringLiteral("Descuento -->");
-
-int UltimoRenglon(const TRejillaDeVenta& rejilla)
+int UltimoRenglon(const TRejillaVenta& rejilla)
 {
-    return rejilla.Filas() - 2;
+    return rejilla.RowCount() - 2;
 }
 
 // Rows fila+1 .. last move up one over columns 1 to the last; the last row goes.
-void SubirFilas(TRejillaDeVenta& rejilla, int fila)
+void SubirFilas(TRejillaVenta& rejilla, int fila)
 {
-    for (int f = fila; f < rejilla.Filas() - 1; ++f)
-        for (int c = Cantidad; c < Cuantas; ++c)
+    for (int f = fila; f < rejilla.RowCount() - 1; ++f)
+        for (int c = ColCantidad; c < ColumnasVenta; ++c)
             rejilla.PonerCelda(f, c, rejilla.Celda(f + 1, c));
     rejilla.QuitarUltimaFila();
-    rejilla.PonerCelda(rejilla.Filas() - 1, Numero, QString());
+    rejilla.PonerCelda(rejilla.FilaDeEntrada(), ColNumero, QString());
 }
 
 } // namespace
 
-bool EsRenglonDeRecarga(const TRejillaDeVenta& rejilla, int fila)
+bool EsRenglonDeRecarga(const TRejillaVenta& rejilla, int fila)
 {
-    return !rejilla.Celda(fila, Recarga).isEmpty();
+    return !rejilla.Celda(fila, ColRecarga).isEmpty();
 }
 
-bool EsRenglonDeMonedero(const TRejillaDeVenta& rejilla, int fila)
+bool EsRenglonDeMonedero(const TRejillaVenta& rejilla, int fila)
 {
-    const QString codigo = rejilla.Celda(fila, Id);
+    const QString codigo = rejilla.Celda(fila, ColTipo);
     return codigo == QLatin1String("000") || codigo == QLatin1String("000s");
 }
 
-bool EsRenglonDeDescuento(const TRejillaDeVenta& rejilla, int fila)
+bool EsRenglonDeDescuento(const TRejillaVenta& rejilla, int fila)
 {
-    return rejilla.Celda(fila, Producto).startsWith(MarcaDescuento);
+    return rejilla.Celda(fila, ColProducto).startsWith(QLatin1String(DescripcionDescuento));
 }
 
-bool EsRenglonGenerico(const TRejillaDeVenta& rejilla, int fila)
+bool EsRenglonGenerico(const TRejillaVenta& rejilla, int fila)
 {
-    const QString codigo = rejilla.Celda(fila, Id);
+    const QString codigo = rejilla.Celda(fila, ColTipo);
     return codigo == QLatin1String("0") || codigo == QLatin1String("00") || codigo == QLatin1String("00s");
 }
 
-bool CantidadFija(const TRejillaDeVenta& rejilla, int fila)
+bool CantidadFija(const TRejillaVenta& rejilla, int fila)
 {
     return EsRenglonDeRecarga(rejilla, fila) || EsRenglonDeMonedero(rejilla, fila) || EsRenglonDeDescuento(rejilla, fila);
 }
 
-double CantidadDelProducto(const TRejillaDeVenta& rejilla, const QString& id, int salvo)
+double CantidadDelProducto(const TRejillaVenta& rejilla, const QString& id, int salvo)
 {
     double total = 0;
     for (int f = 1; f <= UltimoRenglon(rejilla); ++f)
-        if (f != salvo && rejilla.Celda(f, Id) == id)
-            total += text::StrToFloatDef(rejilla.Celda(f, Cantidad), 0);
+        if (f != salvo && rejilla.Celda(f, ColTipo) == id)
+            total += text::StrToFloatDef(rejilla.Celda(f, ColCantidad), 0);
     return total;
 }
 
-void PonerPrecioDelProducto(TRejillaDeVenta& rejilla, const QString& id, double precio)
+void PonerPrecioDelProducto(TRejillaVenta& rejilla, const QString& id, double precio)
 {
     for (int f = 1; f <= UltimoRenglon(rejilla); ++f)
-        if (rejilla.Celda(f, Id) == id)
-            rejilla.PonerCelda(f, PrecioBruto, text::FloatToStr(precio));
+        if (rejilla.Celda(f, ColTipo) == id)
+            rejilla.PonerCelda(f, ColPrecioBruto, text::FloatToStr(precio));
 }
 
-bool QuitarRenglon(TRejillaDeVenta& rejilla, int fila)
+bool QuitarRenglon(TRejillaVenta& rejilla, int fila)
 {
-    if (fila < 1 || fila > UltimoRenglon(rejilla) || rejilla.Celda(fila, Cantidad).isEmpty())
+    if (fila < 1 || fila > UltimoRenglon(rejilla) || rejilla.Celda(fila, ColCantidad).isEmpty())
         return false;
-    const QString id = rejilla.Celda(fila, Id);
-    const QString oferta = rejilla.Celda(fila, Oferta);
+    const QString id = rejilla.Celda(fila, ColTipo);
+    const QString oferta = rejilla.Celda(fila, ColOferta);
     SubirFilas(rejilla, fila);
 
     if (!oferta.isEmpty()) {
         for (int f = 1; f <= UltimoRenglon(rejilla);) {
-            if (rejilla.Celda(f, Oferta) != oferta) {
+            if (rejilla.Celda(f, ColOferta) != oferta) {
                 ++f;
                 continue;
             }
-            rejilla.PonerCelda(f, Oferta, QString());
+            rejilla.PonerCelda(f, ColOferta, QString());
             if (EsRenglonDeDescuento(rejilla, f))
                 SubirFilas(rejilla, f); // the row below now stands at f
             else
@@ -99,20 +96,20 @@ bool QuitarRenglon(TRejillaDeVenta& rejilla, int fila)
     return true;
 }
 
-int AgregarCortesiaMonedero(TRejillaDeVenta& rejilla, const QString& monto)
+int AgregarCortesiaMonedero(TRejillaVenta& rejilla, const QString& monto)
 {
-    const int fila = rejilla.Filas() - 1;
-    rejilla.PonerCelda(fila, Numero, QString::number(fila));
-    rejilla.PonerCelda(fila, Cantidad, QStringLiteral("1"));
-    rejilla.PonerCelda(fila, Producto, CaptionCortesiaMonedero);
-    rejilla.PonerCelda(fila, Precio, QStringLiteral("-$") + monto);
-    rejilla.PonerCelda(fila, Total, QStringLiteral("-$") + monto);
-    rejilla.PonerCelda(fila, Codigo, QStringLiteral("0"));
-    rejilla.PonerCelda(fila, Columna6, QStringLiteral("0"));
-    rejilla.PonerCelda(fila, PrecioBruto, QStringLiteral("-") + monto);
-    rejilla.PonerCelda(fila, Id, QStringLiteral("0"));
-    rejilla.PonerCelda(fila, Descuento, QStringLiteral("0"));
-    rejilla.AgregarFila();
+    const int fila = rejilla.FilaDeEntrada();
+    rejilla.PonerCelda(fila, ColNumero, QString::number(fila));
+    rejilla.PonerCelda(fila, ColCantidad, QStringLiteral("1"));
+    rejilla.PonerCelda(fila, ColProducto, CaptionCortesiaMonedero);
+    rejilla.PonerCelda(fila, ColPrecio, QStringLiteral("-$") + monto);
+    rejilla.PonerCelda(fila, ColTotal, QStringLiteral("-$") + monto);
+    rejilla.PonerCelda(fila, ColCodigo, QStringLiteral("0"));
+    rejilla.PonerCelda(fila, ColExistencia, QStringLiteral("0"));
+    rejilla.PonerCelda(fila, ColPrecioBruto, QStringLiteral("-") + monto);
+    rejilla.PonerCelda(fila, ColTipo, QStringLiteral("0"));
+    rejilla.PonerCelda(fila, ColDescuento, QStringLiteral("0"));
+    rejilla.AgregarRenglon();
     return fila;
 }
 

@@ -18,12 +18,11 @@ TProductoDeRenglon ConMayoreo()
 {
     TProductoDeRenglon p;
     p.Id = 1;
-    for (int i = 0; i < 5; ++i)
-        p.Precio[i] = 100 - 10 * i; // 100 90 80 70 60
-    p.Mayoreo[2] = true;            // level 3 from 10 units
-    p.MayoreoCantidad[2] = 10;
-    p.Mayoreo[4] = true;            // level 5 from 50 units
-    p.MayoreoCantidad[4] = 50;
+    p.Precios.Precio = {100, 90, 80, 70, 60};
+    p.Precios.Mayoreo[2] = true; // level 3 from 10 units
+    p.Precios.MayoreoCantidad[2] = 10;
+    p.Precios.Mayoreo[4] = true; // level 5 from 50 units
+    p.Precios.MayoreoCantidad[4] = 50;
     return p;
 }
 
@@ -51,7 +50,7 @@ TEST(NivelesDePrecio, WholesaleLevelsByTheChosenLevelAndQuantity)
 
     // Without wholesale levels the lines keep their price.
     TProductoDeRenglon sin;
-    sin.Precio[0] = 5;
+    sin.Precios.Precio[0] = 5;
     EXPECT_FALSE(PrecioDeNivel(sin, 1, 100));
     EXPECT_FALSE(PrecioDeNivelAlQuitar(sin, 100));
 }
@@ -64,9 +63,9 @@ TEST_F(EdicionDeRenglones, ReadsTheActiveProduct)
     const auto p = ProductoDeRenglon(QStringLiteral("5"));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Nombre, QStringLiteral("Jamón"));
-    EXPECT_EQ(p->Precio[2], 42.5);
-    EXPECT_TRUE(p->Mayoreo[2]);
-    EXPECT_EQ(p->MayoreoCantidad[2], 10);
+    EXPECT_EQ(p->Precios.Precio[2], 42.5);
+    EXPECT_TRUE(p->Precios.Mayoreo[2]);
+    EXPECT_EQ(p->Precios.MayoreoCantidad[2], 10);
     EXPECT_TRUE(p->Grabable); // the schema's default
     EXPECT_EQ(p->IEPS, 8);
     EXPECT_FALSE(ProductoDeRenglon(QStringLiteral("6")));

@@ -3,6 +3,7 @@
 
 #include "MostradorFixture.h"
 
+#include "sales/RejillaVenta.h"
 #include "sales/RenglonesDeVenta.h"
 
 #include <QList>
@@ -10,52 +11,36 @@
 
 using namespace zant;
 using namespace zant::sales;
-namespace Col = zant::sales::ColumnaVenta;
 
 namespace {
 
-class TRejillaDePrueba : public TRejillaDeVenta
+// Lines as {quantity, name, unit gross price, Id, offer mark} in the screen's grid model.
+class TRejillaDePrueba : public TRejillaVenta
 {
 public:
-    // Lines as {quantity, name, unit gross price, Id, offer mark}; the header and the entry row
-    // are added.
     explicit TRejillaDePrueba(const QList<QStringList>& renglones)
     {
-        filas_.append(QStringList(Col::Cuantas));
         for (const QStringList& r : renglones) {
-            QStringList fila(Col::Cuantas);
-            fila[Col::Numero] = QString::number(filas_.size());
-            fila[Col::Cantidad] = r.value(0);
-            fila[Col::Producto] = r.value(1);
-            fila[Col::PrecioBruto] = r.value(2);
-            fila[Col::Id] = r.value(3);
-            fila[Col::Oferta] = r.value(4);
-            filas_.append(fila);
+            const int fila = FilaDeEntrada();
+            PonerCelda(fila, ColNumero, QString::number(fila));
+            PonerCelda(fila, ColCantidad, r.value(0));
+            PonerCelda(fila, ColProducto, r.value(1));
+            PonerCelda(fila, ColPrecioBruto, r.value(2));
+            PonerCelda(fila, ColTipo, r.value(3));
+            PonerCelda(fila, ColOferta, r.value(4));
+            AgregarRenglon();
         }
-        AgregarFila();
     }
-    int Filas() const override { return static_cast<int>(filas_.size()); }
-    QString Celda(int f, int c) const override { return filas_.at(f).at(c); }
-    void PonerCelda(int f, int c, const QString& t) override { filas_[f][c] = t; }
-    void AgregarFila() override
-    {
-        QStringList fila(Col::Cuantas);
-        fila[Col::Numero] = QString::number(filas_.size());
-        filas_.append(fila);
-    }
-    void QuitarUltimaFila() override { filas_.removeLast(); }
+    int Filas() const { return RowCount(); }
 
     // Column `c` of the sale's lines.
     QStringList Columna(int c) const
     {
         QStringList valores;
-        for (int f = 1; f < Filas() - 1; ++f)
+        for (int f = 1; f < RowCount() - 1; ++f)
             valores << Celda(f, c);
         return valores;
     }
-
-private:
-    QList<QStringList> filas_;
 };
 
 class RenglonesDeVenta : public test::MostradorFixture
@@ -76,16 +61,16 @@ TEST_F(RenglonesDeVenta, RemovingAnOfferLineTakesItsDiscountLine)
                               {"2", "Cloro", "20", "2", "2"},
                               {"1", "Descuento -->", "-3", "0", "2"}});
     ASSERT_TRUE(QuitarRenglon(rejilla, 1));
-    EXPECT_EQ(rejilla.Columna(Col::Producto),
+    EXPECT_EQ(rejilla.Columna(ColProducto),
               (QStringList{QStringLiteral("Cloro"), QStringLiteral("Jabón"), QStringLiteral("Cloro"), QStringLiteral("Descuento -->")}));
     // The offer's other line lost its mark; the other offer kept its own.
-    EXPECT_EQ(rejilla.Columna(Col::Oferta), (QStringList{QString(), QString(), QStringLiteral("2"), QStringLiteral("2")}));
+    EXPECT_EQ(rejilla.Columna(ColOferta), (QStringList{QString(), QString(), QStringLiteral("2"), QStringLiteral("2")}));
     // Column 0 keeps its numbering and the entry row is empty.
-    EXPECT_EQ(rejilla.Columna(Col::Numero), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(rejilla.Celda(rejilla.Filas() - 1, Col::Numero), QString());
-    EXPECT_EQ(rejilla.Celda(rejilla.Filas() - 1, Col::Cantidad), QString());
+    EXPECT_EQ(rejilla.Columna(ColNumero), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(rejilla.Celda(rejilla.Filas() - 1, ColNumero), QString());
+    EXPECT_EQ(rejilla.Celda(rejilla.Filas() - 1, ColCantidad), QString());
     // 4 soap left, below the threshold of 6: back to Precio1.
-    EXPECT_EQ(rejilla.Celda(2, Col::PrecioBruto), QStringLiteral("10"));
+    EXPECT_EQ(rejilla.Celda(2, ColPrecioBruto), QStringLiteral("10"));
 
     // A line without a quantity (the entry row) is not removed.
     EXPECT_FALSE(QuitarRenglon(rejilla, rejilla.Filas() - 1));
@@ -96,7 +81,7 @@ TEST_F(RenglonesDeVenta, RemovingALineWithoutOfferOrProduct)
 {
     TRejillaDePrueba rejilla({{"1", "Varios", "50", "00", ""}, {"2", "Pan", "3", "9", ""}});
     ASSERT_TRUE(QuitarRenglon(rejilla, 2));
-    EXPECT_EQ(rejilla.Columna(Col::Producto), QStringList{QStringLiteral("Varios")});
+    EXPECT_EQ(rejilla.Columna(ColProducto), QStringList{QStringLiteral("Varios")});
     ASSERT_TRUE(QuitarRenglon(rejilla, 1));
     EXPECT_EQ(rejilla.Filas(), 2);
 }
@@ -107,11 +92,11 @@ TEST(RenglonesDeVentaSinBase, ComplimentaryWalletLineAndLineKinds)
     EXPECT_TRUE(CantidadFija(rejilla, 1));
     const int fila = AgregarCortesiaMonedero(rejilla, QStringLiteral("50"));
     EXPECT_EQ(fila, 2);
-    EXPECT_EQ(rejilla.Celda(fila, Col::Producto), QStringLiteral("Cortesía Abono Monedero Electrónico"));
-    EXPECT_EQ(rejilla.Celda(fila, Col::Precio), QStringLiteral("-$50"));
-    EXPECT_EQ(rejilla.Celda(fila, Col::Total), QStringLiteral("-$50"));
-    EXPECT_EQ(rejilla.Celda(fila, Col::PrecioBruto), QStringLiteral("-50"));
-    EXPECT_EQ(rejilla.Celda(fila, Col::Numero), QStringLiteral("2"));
+    EXPECT_EQ(rejilla.Celda(fila, ColProducto), QStringLiteral("Cortesía Abono Monedero Electrónico"));
+    EXPECT_EQ(rejilla.Celda(fila, ColPrecio), QStringLiteral("-$50"));
+    EXPECT_EQ(rejilla.Celda(fila, ColTotal), QStringLiteral("-$50"));
+    EXPECT_EQ(rejilla.Celda(fila, ColPrecioBruto), QStringLiteral("-50"));
+    EXPECT_EQ(rejilla.Celda(fila, ColNumero), QStringLiteral("2"));
     EXPECT_EQ(rejilla.Filas(), 4); // a new entry row
     EXPECT_FALSE(CantidadFija(rejilla, fila));
     EXPECT_TRUE(EsRenglonGenerico(rejilla, fila));
