@@ -581,10 +581,11 @@ TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
     auto* v = qobject_cast<TFrmVentas*>(pantalla.get());
     ASSERT_NE(v, nullptr);
     pantalla->show();
-    // The windows of the side menu come later: their buttons stay disabled.
+    // The windows of the side menu come later: their buttons stay disabled. The codes text file
+    // is the screen's own import.
     ASSERT_EQ(v->AccionesDelMenu.size(), 11);
     for (QAction* a : v->AccionesDelMenu)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_EQ(a->isEnabled(), a->objectName() == QLatin1String("AcArchivoDeTexto")) << a->objectName().toStdString();
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
 }
 
