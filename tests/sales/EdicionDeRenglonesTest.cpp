@@ -115,8 +115,9 @@ TEST_F(EdicionDeRenglones, StockForATotalQuantity)
     for (const auto& caso : casos) {
         const auto falta = FaltaDeExistencia(caso.producto, caso.cantidad, caso.almacen, caso.confInventarios);
         EXPECT_EQ(falta ? falta->Mensaje : QString(), caso.mensaje) << caso.nombre;
-        if (falta)
+        if (falta) {
             EXPECT_EQ(falta->EsInsumo, caso.producto.TipoProducto == TipoKit) << caso.nombre;
+        }
     }
 }
 

@@ -644,10 +644,11 @@ TEST_F(VentasTest, ElPrecioTecleadoSeGuardaSinImpuestos)
         ASSERT_TRUE(v->Edit4->isVisible());
         QTest::keyClicks(v->Edit4, QStringLiteral("11x6"));
         EXPECT_EQ(v->Edit4->text(), QStringLiteral("116"));
-        if (*sinIva)
+        if (*sinIva) {
             EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
-        else
+        } else {
             EXPECT_DOUBLE_EQ(text::StrToFloat(Celda(*v, 1, ColPrecioBruto)), 116 / 1.16 / 1.08);
+        }
         QTest::keyClick(v->Edit4, Qt::Key_Return);
         EXPECT_FALSE(v->Edit4->isVisible());
     }
