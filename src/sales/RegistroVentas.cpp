@@ -7,6 +7,9 @@
 #include "products/EntregasBuscador.h"
 #include "sales/BuscaVendedores.h"
 #include "sales/CatVendedores.h"
+#include "sales/Calculadora.h"
+#include "sales/CambiaUsuario.h"
+#include "sales/Fotografia.h"
 #include "sales/Ventas.h"
 
 #include <QLineEdit>
@@ -59,6 +62,16 @@ void RegistrarVentas()
     products::RegistrarEntregaDelBuscador(LlamadorVentas, {true, &entregarAVentas});
     core::RegistrarPantalla(QStringLiteral("TFrmCatVendedores"), [] { return new TFrmCatVendedores; });
     core::RegistrarVentanaPrecreada(37, FrmBuscaVendedores);
+
+    // Windows of the start-up table, at their places.
+    core::RegistrarVentanaPrecreada(15, FrmCalculadora);
+    core::RegistrarVentanaPrecreada(43, FrmCambiaUsuario);
+    // "Cambiar Usuario" shows it modally.
+    core::RegistrarDialogo(QStringLiteral("TFrmCambiaUsuario"), [] { return static_cast<QDialog*>(FrmCambiaUsuario); });
+    // Shown by the payment panel; reachable by its class like the other dialogs.
+    core::RegistrarDialogo(QStringLiteral("TFrmCalculadora"), [] { return static_cast<QDialog*>(FrmCalculadora); });
+    // Opened by "Ver Imagen" and by the product catalogue.
+    core::RegistrarPantalla(QStringLiteral("TFrmFotografia"), [] { return new TFrmFotografia; });
 }
 
 } // namespace zant::sales

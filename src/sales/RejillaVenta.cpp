@@ -62,6 +62,16 @@ void TRejillaVenta::AgregarRenglon()
     endInsertRows();
 }
 
+void TRejillaVenta::QuitarUltimaFila()
+{
+    if (filas_.size() < 2)
+        return;
+    const int ultima = static_cast<int>(filas_.size()) - 1;
+    beginRemoveRows({}, ultima, ultima);
+    filas_.pop_back();
+    endRemoveRows();
+}
+
 void TRejillaVenta::Vaciar()
 {
     beginResetModel();

@@ -49,6 +49,8 @@ public:
     void PonerCelda(int fila, int columna, const QString& texto);
     // The entry row becomes a line and a new empty entry row follows it.
     void AgregarRenglon();
+    // The last row goes (a removed line's rows have moved up over it); the entry row always stays.
+    void QuitarUltimaFila();
     // Titles and the empty entry row only.
     void Vaciar();
     // Changes whenever a cell that prices the line (1, 7, 8, 10) changes, and differs between

@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "products/BuscaProductos.h"
 #include "products/ZANT_Producto.h"
+#include "sales/LecturaBascula.h"
 #include "sales/OfertasVenta.h"
 #include "sales/RejillaVenta.h"
 
@@ -143,7 +144,7 @@ const TAccionDelMenu MenuLateral[] = {
     {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot, "TFrmSeguimientoCot"},
     {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden, "TFrmOrdenDeTrabajo"},
     {"AcAsignarOrdenDeTrabajo", "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden, "TFrmBuscarOrdenDeTrabajo"},
-    {"AcArchivoDeTexto", "Archivo de Texto", "", 0, "TFrmArchivoDeTexto"},
+    {"AcArchivoDeTexto", "Archivo de Texto", "", 0, nullptr}, // the screen's own import
     {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModTraspaso, "TFrmSelSucursal"},
 };
 
@@ -280,6 +281,7 @@ void TFrmVentas::construir()
     GroupBox1->hide();
 
     construirTeclas();
+    construirEdicion();
 }
 
 void TFrmVentas::construirBarraSuperior()
@@ -417,13 +419,11 @@ void TFrmVentas::construirCentro()
     AcPrecioManual = accion(this, "AcPrecioManual", QStringLiteral("Precio Manual"));
     AcVerImagen = accion(this, "AcVerImagen", QStringLiteral("Ver Imagen"), QStringLiteral("(F6)"));
     AcCantidadManual = accion(this, "AcCantidadManual", QStringLiteral("Cantidad Manual"));
-    // Line editing comes with its own part of the screen; until then its tools stay disabled.
+    // Wired by construirEdicion (VentasEdicion.cpp).
     const char* nombres[] = {"BtnAumentar", "BtnDisminuir", "BtnRemover", "BtnPrecioManual", "BtnVerImagen", "BtnCantidadManual"};
     QAction* acciones[] = {AcAumentar, AcDisminuir, AcRemover, AcPrecioManual, AcVerImagen, AcCantidadManual};
-    for (size_t i = 0; i < std::size(acciones); ++i) {
-        acciones[i]->setEnabled(false);
+    for (size_t i = 0; i < std::size(acciones); ++i)
         herramientas->addWidget(botonDeAccion(SvProdTools, nombres[i], acciones[i]));
-    }
     herramientas->addStretch(1);
     SvProdTools->hide();
     RzLabel1 = etiqueta(Panel4, QStringLiteral("RzLabel1"), QStringLiteral("||||"));
@@ -742,7 +742,9 @@ void TFrmVentas::aplicarPermisos()
     PrecioEspecial = activado(ModPrecioEspecial);
     for (QAction* a : AccionesDelMenu) {
         const int modulo = a->property("modulo").toInt();
-        a->setEnabled((modulo == 0 || activado(modulo)) && ventanaDisponible(a->property("ventana").toString().toLatin1().constData()));
+        const QString ventana = a->property("ventana").toString();
+        a->setEnabled((modulo == 0 || activado(modulo))
+                      && (ventana.isEmpty() || ventanaDisponible(ventana.toLatin1().constData())));
     }
     CmbPrecio->setEnabled(activado(ModPrecios));
     ChkAlmacen->setEnabled(activado(ModAlmacen));
@@ -1135,13 +1137,21 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
         TxtCantidad->selectAll();
         return;
     }
-    // 22, 23: where the quantity comes from. The serial scale comes with its own part of the
-    // screen; until then a weighed article's weight is typed.
+    // 22, 23: where the quantity comes from: the weight of a weighed article from the serial
+    // scale, or typed into the quantity box when the scale is off.
     if (producto.Pesado() && !ProdPorImportacion && !ChkPorPrecio->isChecked() && !ErrorEnBascula) {
-        if (EnviaCodigo != QLatin1String("cantidad")) {
-            TxtCantidad->setFocus();
-            TxtCantidad->selectAll();
-            return;
+        if (!TConfBascula::DeLaSesion().Leer()) {
+            if (EnviaCodigo != QLatin1String("cantidad")) {
+                TxtCantidad->setFocus();
+                TxtCantidad->selectAll();
+                return;
+            }
+        } else {
+            const TLecturaBascula lectura = LeerPesoEnPantalla(TxtCodigo, TxtCantidad);
+            if (lectura.Resultado == ResultadoBascula::Peso)
+                cantidad = text::roundHalfAway(lectura.Peso, 3);
+            else if (lectura.Resultado == ResultadoBascula::Falla)
+                ErrorEnBascula = true;
         }
     } else {
         ProdPorImportacion = false;
@@ -1336,7 +1346,7 @@ void TFrmVentas::abonoMonedero(bool sinCosto)
     Monederoscosto = sinCosto;
     lineaEspecial(QStringLiteral("1"), QStringLiteral("Abono Monedero Electrónico"), QStringLiteral("000"),
                   QStringLiteral("0"));
-    // The amount is typed with the line editing of the screen (AbonoMonedero).
+    AbonoMonedero();
 }
 
 void TFrmVentas::lineaEspecial(const QString& cantidad, const QString& descripcion, const QString& tipo,
@@ -1636,10 +1646,7 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
         if (panel) {
             AcCancelar2Execute();
         } else if (Edit4->isVisible() || Edit7->isVisible()) {
-            Edit4->hide();
-            Edit7->hide();
-            TxtCodigo->setFocus();
-            ActualizaSuma(0, 0);
+            Edit4Escape();
         } else {
             ejecutar(AcCancelar);
         }

@@ -6,9 +6,11 @@
 // The rules without widgets are beside it: ReglasVenta.h (levels, prices, totals, codes),
 // SumaVenta.h (recomputation), OfertasVenta.h, RejillaVenta.h (the grid's model).
 
+#include "core/Pestanas.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/EntregasBuscador.h"
 #include "sales/ClienteVenta.h"
+#include "sales/EdicionDeRenglones.h"
 #include "sales/ReglasVenta.h"
 #include "sales/SumaVenta.h"
 
@@ -23,6 +25,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
+class QProgressBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,8 +39,12 @@ class QToolButton;
 namespace zant::sales {
 class TRejillaVenta;
 }
+class TPanelVentasGraficas;
 
-class TFrmVentas : public QWidget, public zant::core::TConsultaDeCierre, public zant::products::TAbridorDelBuscador
+class TFrmVentas : public QWidget,
+                   public zant::core::TConsultaDeCierre,
+                   public zant::core::TActivacionDePantalla,
+                   public zant::products::TAbridorDelBuscador
 {
     Q_OBJECT
 
@@ -55,7 +63,8 @@ public:
     void Ofertas(int Producto);
     void ReiniciarVentas();
     void formatgrid();
-    void FormActivate();
+    // Also run again for the new user after a change of user.
+    void FormActivate() override;
     void CmbPrecioChange();
     void CmbImpuestosChange();
     void Button39Click(); // "Actualizar Precios"
@@ -74,6 +83,23 @@ public:
     void AcBuscarExecute();
     // F-keys as the window sees them before its controls; true when the key was used.
     bool TeclaDeVentana(int tecla);
+    // ---- Line editing and the other ways in (VentasEdicion.cpp) ----
+    void AcAumentarExecute();
+    void AcDisminuirExecute();
+    void AcCantidadManualExecute();
+    void AcPrecioManualExecute();
+    // The amount of the wallet top-up line code entry has just added.
+    void AbonoMonedero();
+    void AcRemoverExecute();
+    void BorrarProducto1Click();
+    // The in-grid editor: every change is applied at once; Enter keeps it, Esc restores.
+    void Edit4Change();
+    void Edit4Enter();
+    void Edit4Escape();
+    // Selecting a line: the line tools and the product's picture.
+    void SeleccionarRenglon();
+    void AcVerImagenExecute();
+    void AcArchivoDeTextoExecute();
     // TConsultaDeCierre: the close rules.
     bool PuedeCerrar() override;
     // TAbridorDelBuscador: the finder shows the sale's rate and warehouse.
@@ -175,6 +201,13 @@ public:
     QAction* AcPrecioManual;
     QAction* AcVerImagen;
     QAction* AcCantidadManual;
+    QAction* BorrarProducto1 = nullptr; // the grid's context menu
+    QProgressBar* Pb1 = nullptr;        // the codes text file's progress
+    TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
+    // What the in-grid editor changes ("Cantidad" or "Precio") and the cells Esc restores.
+    QString Modificando;
+    QString DatoManualAnterior;
+    QString DatoPrecioAnterior;
     QList<QAction*> AccionesDelMenu; // the side menu's, in its order
 
 protected:
@@ -221,6 +254,18 @@ private:
     void mostrarDescuento();
     void seleccionarFila(int fila);
     QList<zant::sales::TFormatoEtiqueta> formatosDeEtiqueta();
+
+    // Line editing (VentasEdicion.cpp).
+    void construirEdicion();
+    int filaActual() const;
+    bool esRenglon(int fila) const;
+    int nivelElegido() const;
+    zant::sales::TAlmacenDeVenta almacenParaExistencias() const;
+    bool rechazarPorExistencia(const zant::sales::TProductoDeRenglon& producto, double cantidad);
+    void abrirEditor(int fila, int columna, const QString& texto);
+    void cerrarEditor();
+    bool Edit4Tecla(QKeyEvent* tecla);
+    bool gridKeyDown(QKeyEvent* tecla);
 
     zant::sales::TSumaVenta suma_;
     QString cantidadPorOmision_;

@@ -585,10 +585,11 @@ TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
     auto* v = qobject_cast<TFrmVentas*>(pantalla.get());
     ASSERT_NE(v, nullptr);
     pantalla->show();
-    // The windows of the side menu come later: their buttons stay disabled.
+    // The windows of the side menu come later: their buttons stay disabled. The codes text file
+    // is the screen's own import.
     ASSERT_EQ(v->AccionesDelMenu.size(), 11);
     for (QAction* a : v->AccionesDelMenu)
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_EQ(a->isEnabled(), a->objectName() == QLatin1String("AcArchivoDeTexto")) << a->objectName().toStdString();
     pantalla.reset();
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
     products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
@@ -619,4 +620,92 @@ TEST_F(VentasTest, ElBuscadorEntregaElProductoConLaCantidadDeLaCaja)
     buscador.reset();
     products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
+}
+
+// ---- Line editing ----
+
+namespace {
+
+void Seleccionar(TFrmVentas& v, int fila)
+{
+    v.grid->setCurrentIndex(v.Rejilla->index(TRejillaVenta::FilaDeVista(fila), ColProducto));
+}
+
+} // namespace
+
+TEST_F(VentasTest, ElPrecioTecleadoSeGuardaSinImpuestos)
+{
+    Producto(10, {{"Nombre", "Vino"}, {"Precio1", 100}, {"Existencia", 10}, {"IEPS", 8}});
+    Permitir({5}); // special prices
+    auto v = Abrir();
+    v->FormActivate();
+    v->IVAConfVenta = 16;
+    v->ProcesarCodigo(QStringLiteral("10"), 1);
+    ASSERT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("10"));
+    for (const char* sinIva : {"", "1"}) {
+        SCOPED_TRACE(sinIva);
+        sesion.ConfPrecioEspecialSIVA = QString::fromLatin1(sinIva);
+        Seleccionar(*v, 1);
+        v->AcPrecioManualExecute();
+        ASSERT_TRUE(v->Edit4->isVisible());
+        QTest::keyClicks(v->Edit4, QStringLiteral("11x6"));
+        EXPECT_EQ(v->Edit4->text(), QStringLiteral("116"));
+        if (*sinIva) {
+            EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+        } else {
+            EXPECT_DOUBLE_EQ(text::StrToFloat(Celda(*v, 1, ColPrecioBruto)), 116 / 1.16 / 1.08);
+        }
+        QTest::keyClick(v->Edit4, Qt::Key_Return);
+        EXPECT_FALSE(v->Edit4->isVisible());
+    }
+}
+
+TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
+{
+    auto v = Abrir();
+    v->ProcesarCodigo(QStringLiteral("1"), 9);
+    Seleccionar(*v, 1);
+    v->AcAumentarExecute();
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("10"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("104.4"));
+    v->AcDisminuirExecute();
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("9"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+
+    // The quantity editor applies each keystroke; past the stock it refuses, and Esc restores
+    // the quantity and the price that were there.
+    v->AcCantidadManualExecute();
+    QTest::keyClicks(v->Edit4, QStringLiteral("25"));
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("25"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("92.8"));
+    guion->expectMessage(QStringLiteral("No hay suficientes productos en existencia, gracias!"));
+    QTest::keyClicks(v->Edit4, QStringLiteral("0"));
+    EXPECT_EQ(guion->pending(), 0);
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("25"));
+    v->TeclaDeVentana(Qt::Key_Escape); // the screen's Esc
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("9"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+
+    // A quantity of 1 stays 1.
+    v->ReiniciarVentas();
+    v->ProcesarCodigo(QStringLiteral("3"), 1);
+    Seleccionar(*v, 1);
+    v->AcDisminuirExecute();
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("1"));
+}
+
+TEST_F(VentasTest, RemoverRenglonPideElModulo143)
+{
+    auto v = Abrir();
+    v->ProcesarCodigo(QStringLiteral("1"), 1);
+    v->ProcesarCodigo(QStringLiteral("3"), 2);
+    ASSERT_EQ(v->Rejilla->Lineas(), 2);
+    Seleccionar(*v, 1);
+    QTest::keyClick(v->grid, Qt::Key_Delete);
+    EXPECT_EQ(v->Rejilla->Lineas(), 2);
+    Permitir({143});
+    Seleccionar(*v, 1);
+    QTest::keyClick(v->grid, Qt::Key_Delete);
+    ASSERT_EQ(v->Rejilla->Lineas(), 1);
+    EXPECT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("3"));
 }

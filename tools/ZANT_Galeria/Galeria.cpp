@@ -109,8 +109,13 @@ bool EsperarA(const std::function<bool()>& listo, int limiteMs)
 
 void Cerrar(QWidget* ventana)
 {
-    if (auto* dialogo = qobject_cast<QDialog*>(ventana))
+    if (auto* dialogo = qobject_cast<QDialog*>(ventana)) {
         dialogo->reject();
+        // A window that may not be left without its step done (the change of user) is closed
+        // all the same once pictured.
+        if (dialogo->isVisible())
+            dialogo->done(QDialog::Rejected);
+    }
     else if (ventana)
         ventana->close();
 }
