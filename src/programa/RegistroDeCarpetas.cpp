@@ -1,5 +1,6 @@
 #include "programa/RegistroDeCarpetas.h"
 
+#include "cards/RegistroTarjetas.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 
@@ -8,6 +9,7 @@ namespace zant::programa {
 void RegistrarCarpetas()
 {
     products::RegistrarProductos();
+    cards::RegistrarTarjetas();
     reports::RegistrarReportes();
 }
 

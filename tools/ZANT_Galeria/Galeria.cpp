@@ -41,6 +41,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -314,6 +315,21 @@ private:
                 Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
             }
             paginas->setCurrentIndex(actual);
+        }
+        // A tab control's pages, as a user opens them.
+        for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
+            if (pestanas->count() < 2 || pestanas->objectName().isEmpty() || !pestanas->isVisible())
+                continue;
+            const int actual = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == actual)
+                    continue;
+                pestanas->setCurrentIndex(i);
+                Esperar(IntervaloDeRevision);
+                const QString nombre = pestanas->widget(i)->objectName();
+                Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
+            }
+            pestanas->setCurrentIndex(actual);
         }
     }
 
