@@ -6,8 +6,13 @@
 
 #include "platform/net/ConnectionSettings.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <utility>
 
 namespace zant::cards {
 
