@@ -1437,3 +1437,54 @@ CREATE TABLE IF NOT EXISTS Tbl_App_SaldosDatosExtras (
     ProductoCant REAL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS IX_SaldosDatosExtras_Nota ON Tbl_App_SaldosDatosExtras (Nota);
+
+-- Card payments. One row per result the web card gateway reported, approved or not.
+CREATE TABLE Tbl_App_MovimientosTarjetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Referencia TEXT COLLATE NOCASE,
+    Folio TEXT COLLATE NOCASE,
+    Terminal TEXT COLLATE NOCASE,
+    Status TEXT COLLATE NOCASE,
+    Descripcion TEXT COLLATE NOCASE,
+    Corte TEXT COLLATE NOCASE,
+    Tarjeta TEXT COLLATE NOCASE,
+    Aprobacion TEXT COLLATE NOCASE,
+    CausaDenegada TEXT COLLATE NOCASE,
+    Parcializacion TEXT COLLATE NOCASE,
+    TipoPlan TEXT COLLATE NOCASE,
+    Diferimiento TEXT COLLATE NOCASE,
+    StatusComentario TEXT COLLATE NOCASE,
+    Importe TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0
+);
+CREATE INDEX IX_MovimientosTarjetas_Fecha ON Tbl_App_MovimientosTarjetas (Fecha);
+
+-- The number of the last request sent per gateway terminal.
+CREATE TABLE Tbl_App_MovimientosTarjetasConsecutivos (
+    Terminal TEXT COLLATE NOCASE PRIMARY KEY,
+    Consecutivo INTEGER DEFAULT 0
+);
+
+-- Card charges that may have reached the card without an outcome the till could record (a
+-- terminal sale approved but never confirmed, a gateway result still pending after the last
+-- poll), for the cashier and the manager to check with the bank.
+CREATE TABLE Tbl_App_CobrosTarjetaPendientes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    Medio TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    Solicitud TEXT COLLATE NOCASE,
+    Importe REAL DEFAULT 0,
+    Resuelto INTEGER DEFAULT 0
+);
+
+-- The terminal transactions of a sale note besides the one its header keeps in DatosEVO, so
+-- that a cancellation reverses every card payment of the note.
+CREATE TABLE Tbl_App_SaldosTransaccionesEVO (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    TrnId TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosTransaccionesEVO_Saldo ON Tbl_App_SaldosTransaccionesEVO (Saldo);

@@ -1,5 +1,6 @@
 #include "programa/RegistroDeCarpetas.h"
 
+#include "cards/RegistroTarjetas.h"
 #include "customers/RegistroClientes.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
@@ -12,6 +13,7 @@ void RegistrarCarpetas()
     products::RegistrarProductos();
     customers::RegistrarClientes();
     sales::RegistrarVentas();
+    cards::RegistrarTarjetas();
     reports::RegistrarReportes();
 }
 

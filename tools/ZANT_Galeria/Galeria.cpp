@@ -407,6 +407,21 @@ private:
             }
             paginas->setCurrentIndex(actual);
         }
+        // A tab control's pages, as a user opens them.
+        for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
+            if (pestanas->count() < 2 || pestanas->objectName().isEmpty() || !pestanas->isVisible())
+                continue;
+            const int actual = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == actual)
+                    continue;
+                pestanas->setCurrentIndex(i);
+                Esperar(IntervaloDeRevision);
+                const QString nombre = pestanas->widget(i)->objectName();
+                Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
+            }
+            pestanas->setCurrentIndex(actual);
+        }
     }
 
     // Each further visible tab of a screen's named tab pages, as a user would click through them.
