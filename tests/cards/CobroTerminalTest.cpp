@@ -112,7 +112,7 @@ TEST_F(CobroTerminal, UnconfirmedApprovalIsRecordedAsAPendingCharge)
 {
     evo.opciones().ContestaConfirmacion = false;
     DialogScript script;
-    script.expectMessageContaining("quedó registrado como cobro pendiente");
+    script.expectMessageContaining("Quedó registrado como cobro pendiente");
     script.expectMessage("Deseas ver las tramas de envío y recepción?").answer(zant::ui::DialogResult::No);
     EXPECT_FALSE(cobro.Cobrar(TBotonTarjeta::Credito, "75", 100));
     EXPECT_EQ(Valor("SELECT Medio || '|' || Importe FROM Tbl_App_CobrosTarjetaPendientes").toString(), "Terminal|75.0");

@@ -150,7 +150,7 @@ TEST_F(Pasarela, FortyPendingAnswersMakeExactlyFortyPollsAndAPendingCharge)
     gateway.cobro("ID-9", 41, {});
     DialogScript script;
     script.expectMessage("Problema de Comunicación!");
-    script.expectMessageContaining("quedó registrado como cobro pendiente");
+    script.expectMessageContaining("Quedó registrado como cobro pendiente");
     EXPECT_FALSE(cobro.Cobrar(TBotonTarjeta::Credito, "120", 120));
     EXPECT_EQ(gateway.polls().size(), 40u);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_MovimientosTarjetas").toInt(), 0);
@@ -166,7 +166,7 @@ TEST_F(Pasarela, RefusedChargeStoresItsRowAndShowsTheReason)
     DialogScript script;
     script.expectMessage("Pago no procesado: FONDOS INSUFICIENTES ");
     EXPECT_FALSE(cobro.Cobrar(TBotonTarjeta::Credito, "250.5", 250.5));
-    EXPECT_EQ(Valor("SELECT Status || '|' || CausaDenegada || '|' || StatusComentario FROM Tbl_App_MovimientosTarjetas")
+    EXPECT_EQ(Valor("SELECT Status || '|' || CausaDenegada || '|' || COALESCE(StatusComentario, '') FROM Tbl_App_MovimientosTarjetas")
                   .toString(),
               "3|FONDOS INSUFICIENTES|");
 }
