@@ -1,6 +1,9 @@
 #include "products/Controles.h"
 
+#include "platform/db/Query.h"
+
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -43,6 +46,15 @@ void AnchosDeColumnas(QTableView* rejilla, const QMap<int, int>& anchos)
         QObject::connect(modelo, &QAbstractItemModel::modelReset, rejilla, aplicar);
         QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, rejilla, aplicar);
     }
+}
+
+void LlenarListaDeIds(QComboBox* lista, const QSqlDatabase& cnn, const QString& sql, const QVariantMap& parametros)
+{
+    lista->clear();
+    QSqlQuery q = db::exec(cnn, sql, parametros);
+    while (q.next())
+        lista->addItem(q.value(1).toString(), q.value(0));
+    lista->setCurrentIndex(-1);
 }
 
 } // namespace zant::products

@@ -4,8 +4,11 @@
 // catalogue's grid, and grid column widths that survive a reopened dataset.
 
 #include <QMap>
+#include <QSqlDatabase>
+#include <QVariantMap>
 #include <QString>
 
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QTableView;
@@ -21,5 +24,10 @@ QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButt
 // Column widths by position. They are applied again whenever the grid's model is reset (a dataset
 // opened after the window was built), and no column is narrower than its title.
 void AnchosDeColumnas(QTableView* rejilla, const QMap<int, int>& anchos = {});
+
+// The list holds the rows of `sql` (column 0 the Id, kept as the item's data; column 1 the caption),
+// with nothing chosen.
+void LlenarListaDeIds(QComboBox* lista, const QSqlDatabase& cnn, const QString& sql,
+                      const QVariantMap& parametros = {});
 
 } // namespace zant::products

@@ -1095,37 +1095,25 @@ void TFrmProductos::llenarListas()
     for (int i = 0; i < IndiceFamilias.size(); ++i)
         CmbFamiliassub->addItem(CmbFamilias->itemText(i), IndiceFamilias[i]);
     CmbFamiliassub->setCurrentIndex(-1);
-    CmbMarca->clear();
-    QSqlQuery marcas = db::exec(cnn, QStringLiteral("SELECT Id, Marca FROM TblCat_Marcas ORDER BY Marca"));
-    while (marcas.next())
-        CmbMarca->addItem(marcas.value(1).toString(), marcas.value(0));
-    CmbMarca->setCurrentIndex(-1);
+    LlenarListaDeIds(CmbMarca, cnn, QStringLiteral("SELECT Id, Marca FROM TblCat_Marcas ORDER BY Marca"));
 }
 
 void TFrmProductos::leerModelos()
 {
     if (CmbMarca->currentIndex() < 0)
         return;
-    CmbModelo->clear();
-    QSqlQuery q = db::exec(QProductos.database(),
-                           QStringLiteral("SELECT Id, Modelo FROM TblCat_Modelos WHERE Marca = :marca ORDER BY Modelo"),
-                           {{QStringLiteral("marca"), CmbMarca->currentData()}});
-    while (q.next())
-        CmbModelo->addItem(q.value(1).toString(), q.value(0));
-    CmbModelo->setCurrentIndex(-1);
+    LlenarListaDeIds(CmbModelo, QProductos.database(),
+                     QStringLiteral("SELECT Id, Modelo FROM TblCat_Modelos WHERE Marca = :marca ORDER BY Modelo"),
+                     {{QStringLiteral("marca"), CmbMarca->currentData()}});
 }
 
 void TFrmProductos::leerMotores()
 {
     if (CmbModelo->currentIndex() < 0)
         return;
-    CmbMotor->clear();
-    QSqlQuery q = db::exec(QProductos.database(),
-                           QStringLiteral("SELECT Id, Motor FROM TblCat_Motores WHERE Modelo = :modelo ORDER BY Motor"),
-                           {{QStringLiteral("modelo"), CmbModelo->currentData()}});
-    while (q.next())
-        CmbMotor->addItem(q.value(1).toString(), q.value(0));
-    CmbMotor->setCurrentIndex(-1);
+    LlenarListaDeIds(CmbMotor, QProductos.database(),
+                     QStringLiteral("SELECT Id, Motor FROM TblCat_Motores WHERE Modelo = :modelo ORDER BY Motor"),
+                     {{QStringLiteral("modelo"), CmbModelo->currentData()}});
 }
 
 bool TFrmProductos::Editando() const
