@@ -1488,3 +1488,90 @@ CREATE TABLE Tbl_App_SaldosTransaccionesEVO (
     TrnId TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_SaldosTransaccionesEVO_Saldo ON Tbl_App_SaldosTransaccionesEVO (Saldo);
+
+-- ---------------------------------------------------------------------------------------------
+-- Credit: the payments taken on credit entries, their lines per entry, and the receipt rows.
+-- ---------------------------------------------------------------------------------------------
+
+-- Payment folios are counter kind 21.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (21, 1) ON CONFLICT DO NOTHING;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN Usuario INTEGER DEFAULT 0;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN Corte INTEGER DEFAULT 0;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN FormaDePago TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN CuentaOrdenante TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN RFCEmisorCuentaOrdenante TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN NombreBancoOrdenante TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN NoOperacion TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN Referencia TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN CuentaBeneficiaria TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN RFCBancoCuentaBeneficiaria TEXT COLLATE NOCASE;
+-- The payment receipt CFDI issued for the payment, when there is one.
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN Factura TEXT COLLATE NOCASE;
+ALTER TABLE Tbl_App_SaldosCredito ADD COLUMN FechaFactura TEXT;
+CREATE INDEX IX_SaldosCredito_Fecha ON Tbl_App_SaldosCredito (Cliente, Fecha);
+
+-- The prompt-payment discount is given once per note.
+ALTER TABLE Tbl_App_Credito ADD COLUMN DescuentoProntoPago INTEGER DEFAULT 0;
+CREATE INDEX IX_Credito_Documento ON Tbl_App_Credito (Documento);
+
+-- One line per credit entry that a payment reached; Saldo is the payment's folio.
+CREATE TABLE tbl_app_kardexcredito (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Credito INTEGER,
+    Documento INTEGER,
+    Cliente INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    Status TEXT COLLATE NOCASE,
+    TipoPago TEXT COLLATE NOCASE,
+    Efectivo REAL,
+    Tarjeta REAL,
+    Cheque REAL,
+    Referencia TEXT COLLATE NOCASE,
+    SaldoAnterior REAL DEFAULT 0,
+    SaldoActual REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexcredito_Saldo ON tbl_app_kardexcredito (Saldo);
+CREATE INDEX IX_kardexcredito_Documento ON tbl_app_kardexcredito (Documento);
+
+-- The deposit a credit payment made, so that deleting the payment takes the deposit back.
+ALTER TABLE tbl_app_bancos ADD COLUMN PagoCredito INTEGER DEFAULT 0;
+CREATE INDEX IX_bancos_PagoCredito ON tbl_app_bancos (PagoCredito);
+
+-- The rows of the document being printed (payment receipts, quotations), each workstation's
+-- apart: Estacion names the workstation that filled them.
+CREATE TABLE tbl_tmp_Ticket (
+    Id INTEGER,
+    Estacion TEXT COLLATE NOCASE,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Precio REAL,
+    Cantidad REAL,
+    Subtotal REAL,
+    Total REAL,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo REAL,
+    Costo REAL,
+    PrecioEspecial REAL,
+    Efectivo REAL,
+    Cambio REAL,
+    Iva REAL,
+    PrecioSIVA REAL,
+    TotalIVA REAL,
+    Unidad TEXT COLLATE NOCASE,
+    CodBarras TEXT COLLATE NOCASE,
+    CodProveedor TEXT COLLATE NOCASE,
+    IEPS REAL,
+    TotalIEPS REAL,
+    ISH REAL,
+    TotalISH REAL,
+    SubTotalIVA REAL,
+    Descuento REAL,
+    PrecioEspecialSIVA REAL,
+    Vendedor TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_tmp_Ticket_Estacion ON tbl_tmp_Ticket (Estacion);

@@ -1,0 +1,530 @@
+#include "credit/GuardadoCredito.h"
+
+#include "core/Conexiones.h"
+#include "customers/Rechazo.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Rounding.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <cmath>
+
+namespace zant::credit {
+
+namespace {
+
+constexpr int ConsecutivoCredito = 11;
+constexpr int ConsecutivoPagosCredito = 21;
+constexpr int SinDescuento = 99999;
+constexpr int IntentosSiOcupada = 5;
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QSqlDatabase Principal()
+{
+    return core::Conexion(core::CnnPrincipal);
+}
+
+[[noreturn]] void Rechazar(const QString& mensaje)
+{
+    throw customers::ERechazo(mensaje);
+}
+
+bool EsOcupada(const db::DbError& e)
+{
+    return e.message().contains(QLatin1String("locked"), Qt::CaseInsensitive)
+        || e.message().contains(QLatin1String("busy"), Qt::CaseInsensitive);
+}
+
+// One document in one transaction; while another workstation holds the file the whole document
+// is tried again, a few times with growing pauses, never one step of it.
+template <typename Escribir>
+auto EnTransaccion(Escribir escribir)
+{
+    for (int intento = 1;; ++intento) {
+        try {
+            db::TransactionGuard documento(Principal());
+            auto resultado = escribir(Principal());
+            documento.commit();
+            return resultado;
+        } catch (const db::DbError& e) {
+            if (!EsOcupada(e) || intento >= IntentosSiOcupada)
+                throw;
+            QThread::msleep(static_cast<unsigned long>(100 << intento));
+        }
+    }
+}
+
+int TomarConsecutivo(const QSqlDatabase& cnn, int tipo)
+{
+    const QVariant c = db::scalar(cnn, p("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"), {{p("k"), tipo}});
+    if (!c.isValid())
+        throw db::DbError(p("Falta el consecutivo ") + QString::number(tipo));
+    db::exec(cnn, p("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = :k"), {{p("c"), c.toInt() + 1}, {p("k"), tipo}});
+    return c.toInt();
+}
+
+bool Cero(double cantidad)
+{
+    return std::abs(cantidad) < 0.00005;
+}
+
+QList<TEntradaPorPagar> LeerEntradas(QSqlQuery& q)
+{
+    QList<TEntradaPorPagar> entradas;
+    while (q.next())
+        entradas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()});
+    return entradas;
+}
+
+// The customer's open entries, earliest due first (ties by Id).
+QList<TEntradaPorPagar> EntradasAbiertas(const QSqlDatabase& cnn, int cliente)
+{
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT Id, Documento, Cliente, saldo FROM tbl_app_credito WHERE Cliente = :c AND saldo > 0 "
+                             "ORDER BY FechaVencimiento, Id"),
+                           {{p("c"), cliente}});
+    return LeerEntradas(q);
+}
+
+QList<TEntradaPorPagar> EntradasElegidas(const QSqlDatabase& cnn, const QList<int>& ids)
+{
+    QVariantMap params;
+    QVariantList valores;
+    for (int id : ids)
+        valores.append(id);
+    db::bindList(params, p("e"), valores);
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT Id, Documento, Cliente, saldo FROM tbl_app_credito WHERE Id IN (")
+                               + db::inList(p("e"), valores.size()) + p(") AND saldo > 0 ORDER BY Id"),
+                           params);
+    return LeerEntradas(q);
+}
+
+double Suma(const QList<TEntradaPorPagar>& entradas)
+{
+    double total = 0;
+    for (const TEntradaPorPagar& e : entradas)
+        total += e.Saldo;
+    return text::roundHalfEven4(total);
+}
+
+// The writes of one payment on the open transaction.
+class EscrituraDePago
+{
+public:
+    EscrituraDePago(const QSqlDatabase& cnn, int usuario, const QString& estacion, const QDateTime& ahora)
+        : cnn_(cnn), usuario_(usuario), estacion_(estacion), ahora_(ahora)
+    {
+    }
+
+    TPagoGuardado Escribir(int cliente, double cantidad, const QList<TAplicacion>& lineas, const TDatosDePago& d)
+    {
+        const TFormaDePagoCredito forma = FormaDePagoCredito(d.Tipo);
+        TPagoGuardado pago;
+        pago.Folio = TomarConsecutivo(cnn_, ConsecutivoPagosCredito);
+        pago.Cliente = cliente;
+        pago.Cantidad = cantidad;
+        pago.Lineas = lineas;
+        QString cuenta, rfc;
+        if (d.CuentaBanco) {
+            QSqlQuery q = db::exec(cnn_, p("SELECT Cuenta, RFC FROM tbl_app_cuentasbancos WHERE Id = :id"), {{p("id"), *d.CuentaBanco}});
+            if (!q.next())
+                Rechazar(p(MensajeSinCuenta));
+            cuenta = q.value(0).toString();
+            rfc = q.value(1).toString();
+        }
+        db::exec(cnn_,
+                 p("INSERT INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha, Usuario, Corte, InfoExtra, FormaDePago, "
+                   "CuentaOrdenante, RFCEmisorCuentaOrdenante, NombreBancoOrdenante, NoOperacion, Referencia, "
+                   "CuentaBeneficiaria, RFCBancoCuentaBeneficiaria) VALUES (:id, :cliente, :cantidad, :fecha, :usuario, 0, "
+                   ":info, :forma, :cord, :rfcord, :banco, :op, :ref, :cben, :rfcben)"),
+                 {{p("id"), pago.Folio},
+                  {p("cliente"), cliente},
+                  {p("cantidad"), text::roundHalfEven4(cantidad)},
+                  {p("fecha"), db::dbDateTime(d.Fecha)},
+                  {p("usuario"), usuario_},
+                  {p("info"), d.InfoExtra},
+                  {p("forma"), forma.Texto},
+                  {p("cord"), d.CuentaOrdenante},
+                  {p("rfcord"), d.RFCEmisorCuentaOrdenante},
+                  {p("banco"), d.NombreBancoOrdenante},
+                  {p("op"), d.NoOperacion},
+                  {p("ref"), d.Referencia},
+                  {p("cben"), cuenta},
+                  {p("rfcben"), rfc}});
+        for (const TAplicacion& a : lineas)
+            Linea(pago.Folio, a, d, forma);
+        if (d.CuentaBanco && !lineas.isEmpty())
+            Deposito(*d.CuentaBanco, pago, lineas.last().Entrada.Id);
+        LlenarRecibo(pago.Folio);
+        return pago;
+    }
+
+private:
+    void Linea(int folio, const TAplicacion& a, const TDatosDePago& d, const TFormaDePagoCredito& forma)
+    {
+        const double cantidad = text::roundHalfEven4(a.Cantidad);
+        auto columna = [&](TColumnaDePago c) { return forma.Columna == c ? QVariant(cantidad) : QVariant(); };
+        db::exec(cnn_,
+                 p("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Status, TipoPago, "
+                   "Efectivo, Tarjeta, Cheque, Referencia, SaldoAnterior, SaldoActual, Usuario, Corte) VALUES (:folio, "
+                   ":credito, :doc, :cliente, :cantidad, :fecha, :status, :tipo, :efectivo, :tarjeta, :cheque, :ref, "
+                   ":antes, :despues, :usuario, 0)"),
+                 {{p("folio"), folio},
+                  {p("credito"), a.Entrada.Id},
+                  {p("doc"), a.Entrada.Documento},
+                  {p("cliente"), a.Entrada.Cliente},
+                  {p("cantidad"), cantidad},
+                  {p("fecha"), db::dbDateTime(d.Fecha)},
+                  {p("status"), a.Status},
+                  {p("tipo"), forma.Texto},
+                  {p("efectivo"), columna(TColumnaDePago::Efectivo)},
+                  {p("tarjeta"), columna(TColumnaDePago::Tarjeta)},
+                  {p("cheque"), columna(TColumnaDePago::Cheque)},
+                  {p("ref"), forma.ConReferencia ? d.Referencia : QString()},
+                  {p("antes"), text::roundHalfEven4(a.SaldoAnterior)},
+                  {p("despues"), text::roundHalfEven4(a.SaldoActual)},
+                  {p("usuario"), usuario_}});
+        db::exec(cnn_,
+                 p("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = :pagado, Status = :status, FechaLiquidacion = "
+                   "CASE WHEN :pagado2 = 1 THEN :fecha ELSE FechaLiquidacion END WHERE Id = :id"),
+                 {{p("saldo"), text::roundHalfEven4(a.SaldoActual)},
+                  {p("pagado"), a.Liquida ? 1 : 0},
+                  {p("pagado2"), a.Liquida ? 1 : 0},
+                  {p("status"), a.Status},
+                  {p("fecha"), db::dbDateTime(d.Fecha)},
+                  {p("id"), a.Entrada.Id}});
+    }
+
+    void Deposito(int cuenta, const TPagoGuardado& pago, int entrada)
+    {
+        const QString nombre =
+            db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), pago.Cliente}}).toString();
+        const QVariant ahora = db::dbDateTime(ahora_);
+        db::exec(cnn_,
+                 p("INSERT INTO tbl_app_bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha, PagoCredito) VALUES (:cuenta, 2, "
+                   ":cantidad, :concepto, :fecha, :folio)"),
+                 {{p("cuenta"), cuenta},
+                  {p("cantidad"), text::roundHalfEven4(pago.Cantidad)},
+                  {p("concepto"), p("Abono a Crédito No. ") + QString::number(entrada) + p(" Cliente: ") + nombre},
+                  {p("fecha"), ahora},
+                  {p("folio"), pago.Folio}});
+        MoverCuenta(cnn_, cuenta, pago.Cantidad, ahora_);
+    }
+
+public:
+    void LlenarRecibo(int folio)
+    {
+        db::exec(cnn_, p("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{p("e"), estacion_}});
+        db::exec(cnn_,
+                 p("INSERT INTO tbl_tmp_Ticket (Id, Estacion, Codigo, Cantidad, Precio, Costo, Fecha, Saldo, Nombre) "
+                   "SELECT Id, :e, :usuario, Documento, Cantidad, 0, Fecha, Saldo, Status FROM tbl_app_kardexcredito "
+                   "WHERE Saldo = :folio ORDER BY Id"),
+                 {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
+    }
+
+public:
+    // The account's balance moves by `cantidad`; every account's balance is kept as of now.
+    static void MoverCuenta(const QSqlDatabase& cnn, int cuenta, double cantidad, const QDateTime& ahora)
+    {
+        db::exec(cnn, p("UPDATE tbl_app_cuentasbancos SET Saldo = ROUND(COALESCE(Saldo, 0) + :c, 4) WHERE Id = :id"),
+                 {{p("c"), cantidad}, {p("id"), cuenta}});
+        db::exec(cnn, p("INSERT INTO tbl_hist_bancos (cuenta, saldo, fecha) SELECT Id, Saldo, :fecha FROM tbl_app_cuentasbancos"),
+                 {{p("fecha"), db::dbDateTime(ahora)}});
+    }
+
+private:
+    QSqlDatabase cnn_;
+    int usuario_;
+    QString estacion_;
+    QDateTime ahora_;
+};
+
+void ComprobarDatos(const TDatosDePago& d, const QDateTime& ahora)
+{
+    if (d.Fecha > ahora)
+        Rechazar(p(MensajeFechaFutura));
+}
+
+void ComprobarCantidad(double cantidad)
+{
+    if (cantidad <= 0 || Cero(cantidad))
+        Rechazar(p(MensajeCantidadCero));
+}
+
+// The entries a payment reaches and what it leaves on each; refuses an amount above the debt.
+QList<TAplicacion> Repartir(const QSqlDatabase& cnn, const TAbono& abono)
+{
+    const QList<TEntradaPorPagar> entradas =
+        abono.Entradas.isEmpty() ? EntradasAbiertas(cnn, abono.Cliente) : EntradasElegidas(cnn, abono.Entradas);
+    if (text::roundHalfEven4(abono.Cantidad) > Suma(entradas))
+        Rechazar(p(MensajeAdeudoMenor));
+    return RepartirAbono(abono.Cantidad, entradas);
+}
+
+} // namespace
+
+GuardadoCredito::GuardadoCredito(int usuario, QString estacion, std::function<QDateTime()> ahora)
+    : usuario_(usuario)
+    , estacion_(std::move(estacion))
+    , ahora_(std::move(ahora))
+{
+}
+
+QDateTime GuardadoCredito::ahora() const
+{
+    return ahora_ ? ahora_() : QDateTime::currentDateTime();
+}
+
+TPagoGuardado GuardadoCredito::Abonar(const TAbono& abono) const
+{
+    const QDateTime momento = ahora();
+    ComprobarDatos(abono.Datos, momento);
+    ComprobarCantidad(abono.Cantidad);
+    return EnTransaccion([&](const QSqlDatabase& cnn) {
+        const QList<TAplicacion> lineas = Repartir(cnn, abono);
+        const int cliente = abono.Entradas.isEmpty() || lineas.isEmpty() ? abono.Cliente : lineas.first().Entrada.Cliente;
+        return EscrituraDePago(cnn, usuario_, estacion_, momento).Escribir(cliente, abono.Cantidad, lineas, abono.Datos);
+    });
+}
+
+TPagoGuardado GuardadoCredito::PagarNota(int entrada, const TDatosDePago& datos) const
+{
+    const QDateTime momento = ahora();
+    ComprobarDatos(datos, momento);
+    return EnTransaccion([&](const QSqlDatabase& cnn) {
+        const QList<TEntradaPorPagar> entradas = EntradasElegidas(cnn, {entrada});
+        if (entradas.isEmpty())
+            Rechazar(p(MensajeCantidadCero));
+        const TEntradaPorPagar& e = entradas.first();
+        const TFormaDePagoCredito forma = FormaDePagoCredito(datos.Tipo);
+        db::exec(cnn, p("UPDATE tbl_app_saldos SET MetodoPago = :metodo, Cuenta = :cuenta WHERE Id = :id"),
+                 {{p("metodo"), forma.MetodoPago},
+                  {p("cuenta"), forma.ConCuenta ? datos.CuentaOrdenante : QString()},
+                  {p("id"), e.Documento}});
+        return EscrituraDePago(cnn, usuario_, estacion_, momento)
+            .Escribir(e.Cliente, e.Saldo, RepartirAbono(e.Saldo, entradas), datos);
+    });
+}
+
+void GuardadoCredito::BorrarPago(int folio) const
+{
+    const QDateTime momento = ahora();
+    EnTransaccion([&](const QSqlDatabase& cnn) {
+        const QString factura =
+            db::scalar(cnn, p("SELECT COALESCE(Factura, '') FROM Tbl_App_SaldosCredito WHERE Id = :id"), {{p("id"), folio}})
+                .toString()
+                .trimmed();
+        if (!factura.isEmpty() && factura != QLatin1String("0"))
+            Rechazar(p("El pago tiene un recibo de pago (CFDI) timbrado con el folio ") + factura
+                     + p(", cancélalo antes de borrar el pago, gracias!"));
+        QSqlQuery lineas = db::exec(cnn,
+                                    p("SELECT k.Credito, k.Cantidad, c.saldo, c.Cantidad FROM tbl_app_kardexcredito AS k "
+                                      "JOIN tbl_app_credito AS c ON c.Id = k.Credito WHERE k.Saldo = :folio ORDER BY k.Id"),
+                                    {{p("folio"), folio}});
+        struct TRestauracion
+        {
+            int Entrada;
+            double Saldo;
+            QString Status;
+        };
+        QList<TRestauracion> restauraciones;
+        QHash<int, double> saldos; // two lines of one entry add up
+        while (lineas.next()) {
+            const int entrada = lineas.value(0).toInt();
+            const double saldo =
+                text::roundHalfEven4(saldos.value(entrada, lineas.value(2).toDouble()) + lineas.value(1).toDouble());
+            saldos.insert(entrada, saldo);
+            restauraciones.append({entrada, saldo, StatusRestaurado(saldo, lineas.value(3).toDouble())});
+        }
+        for (const TRestauracion& r : restauraciones)
+            db::exec(cnn,
+                     p("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = 0, Status = :status, FechaLiquidacion = NULL "
+                       "WHERE Id = :id"),
+                     {{p("saldo"), r.Saldo}, {p("status"), r.Status}, {p("id"), r.Entrada}});
+        QSqlQuery depositos =
+            db::exec(cnn, p("SELECT Id, Cuenta, Cantidad FROM tbl_app_bancos WHERE PagoCredito = :folio"), {{p("folio"), folio}});
+        QList<std::pair<int, std::pair<int, double>>> aBorrar;
+        while (depositos.next())
+            aBorrar.append({depositos.value(0).toInt(), {depositos.value(1).toInt(), depositos.value(2).toDouble()}});
+        for (const auto& [id, movimiento] : aBorrar) {
+            db::exec(cnn, p("DELETE FROM tbl_app_bancos WHERE Id = :id"), {{p("id"), id}});
+            EscrituraDePago::MoverCuenta(cnn, movimiento.first, -movimiento.second, momento);
+        }
+        db::exec(cnn, p("DELETE FROM tbl_app_kardexcredito WHERE Saldo = :folio"), {{p("folio"), folio}});
+        db::exec(cnn, p("DELETE FROM Tbl_App_SaldosCredito WHERE Id = :folio"), {{p("folio"), folio}});
+        return 0;
+    });
+}
+
+void GuardadoCredito::DescuentoProntoPago(int entrada, int descuento) const
+{
+    EnTransaccion([&](const QSqlDatabase& cnn) {
+        QSqlQuery e = db::exec(cnn,
+                               p("SELECT c.Documento, c.Cantidad, c.saldo, COALESCE(c.DescuentoProntoPago, 0), "
+                                 "COALESCE(s.Factura, '0'), (SELECT COUNT(*) FROM tbl_app_credito AS o WHERE o.Documento = "
+                                 "c.Documento), s.Id FROM tbl_app_credito AS c LEFT JOIN tbl_app_saldos AS s ON s.Id = "
+                                 "c.Documento WHERE c.Id = :id"),
+                               {{p("id"), entrada}});
+        if (!e.next())
+            Rechazar(p("Por favor selecciona la nota, gracias!"));
+        const int documento = e.value(0).toInt();
+        const double cantidad = e.value(1).toDouble();
+        const double saldo = e.value(2).toDouble();
+        const QString factura = e.value(4).toString().trimmed();
+        if (e.value(6).isNull())
+            Rechazar(p("La nota no es una venta, no se le puede aplicar el descuento, gracias!"));
+        if (db::readBool(e.value(3)))
+            Rechazar(p("La nota ya tiene aplicado un descuento por pronto pago, gracias!"));
+        if (!factura.isEmpty() && factura != QLatin1String("0"))
+            Rechazar(p("La nota ya está facturada, no se le puede aplicar el descuento, gracias!"));
+        if (e.value(5).toInt() > 1)
+            Rechazar(p("La nota se vendió a plazos, no se le puede aplicar el descuento, gracias!"));
+        const double porcentaje =
+            descuento == SinDescuento
+                ? 0
+                : db::scalar(cnn, p("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :id"), {{p("id"), descuento}}).toDouble();
+        QSqlQuery lineas = db::exec(cnn,
+                                    p("SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM tbl_app_kardex "
+                                      "WHERE Saldo = :doc ORDER BY Id"),
+                                    {{p("doc"), documento}});
+        QList<std::pair<int, TLineaConDescuento>> nuevas;
+        while (lineas.next())
+            nuevas.append({lineas.value(0).toInt(),
+                           DescuentoDeLinea({lineas.value(1).toDouble(), lineas.value(2).toDouble(), lineas.value(3).toDouble(),
+                                             lineas.value(4).toDouble(), lineas.value(5).toDouble(), lineas.value(6).toDouble()},
+                                            porcentaje)});
+        double total = 0;
+        for (const auto& [id, l] : nuevas) {
+            db::exec(cnn,
+                     p("UPDATE tbl_app_kardex SET PrecioSIVA = :psiva, TotalIVA = :iva, TotalIEPS = :ieps, Precio = :precio, "
+                       "Subtotal = :subtotal WHERE Id = :id"),
+                     {{p("psiva"), text::roundHalfEven4(l.PrecioSIVA)},
+                      {p("iva"), text::roundHalfEven4(l.TotalIVA)},
+                      {p("ieps"), text::roundHalfEven4(l.TotalIEPS)},
+                      {p("precio"), text::roundHalfEven4(l.Precio)},
+                      {p("subtotal"), text::roundHalfAway2(l.Subtotal)},
+                      {p("id"), id}});
+            total += text::roundHalfAway2(l.Subtotal);
+        }
+        total = text::roundHalfAway2(total);
+        db::exec(cnn, p("UPDATE tbl_app_saldos SET Total = :t WHERE Id = :doc"), {{p("t"), total}, {p("doc"), documento}});
+        db::exec(cnn, p("UPDATE tbl_app_kardex SET Total = :t WHERE Saldo = :doc"), {{p("t"), total}, {p("doc"), documento}});
+        db::exec(cnn, p("UPDATE tbl_app_credito SET Cantidad = :c, saldo = :s, DescuentoProntoPago = 1 WHERE Id = :id"),
+                 {{p("c"), total}, {p("s"), SaldoConDescuento(cantidad, saldo, total)}, {p("id"), entrada}});
+        return 0;
+    });
+}
+
+int GuardadoCredito::AgregarSaldo(int cliente, int documento, double cantidad, const QDateTime& fecha,
+                                  const QDateTime& vencimiento) const
+{
+    if (cantidad <= 0 || Cero(cantidad))
+        Rechazar(p("La cantidad del saldo debe ser mayor a 0, gracias!"));
+    return EnTransaccion([&](const QSqlDatabase& cnn) {
+        const int id = TomarConsecutivo(cnn, ConsecutivoCredito);
+        db::exec(cnn,
+                 p("INSERT INTO tbl_app_credito (Id, Cliente, Cantidad, Documento, Fecha, Pagado, FechaVencimiento, saldo, "
+                   "Status) VALUES (:id, :cliente, :cantidad, :doc, :fecha, 0, :vence, :cantidad2, :status)"),
+                 {{p("id"), id},
+                  {p("cliente"), cliente},
+                  {p("cantidad"), text::roundHalfEven4(cantidad)},
+                  {p("cantidad2"), text::roundHalfEven4(cantidad)},
+                  {p("doc"), documento},
+                  {p("fecha"), db::dbDateTime(fecha)},
+                  {p("vence"), db::dbDateTime(vencimiento)},
+                  {p("status"), p(StatusSinPago)}});
+        return id;
+    });
+}
+
+QList<TPagoGuardado> GuardadoCredito::AplicarArchivo(const QString& texto, const TDatosDePago& datos) const
+{
+    const QDateTime momento = ahora();
+    const QSqlDatabase cnn = Principal();
+    QList<TAbono> abonos;
+    QHash<int, double> pendiente; // what the earlier lines already take of each customer's debt
+    for (const TLineaDeArchivo& linea : CortarArchivoDePagos(texto)) {
+        auto malo = [&](const QString& motivo) {
+            return customers::ERechazo(p(MensajeErrorDeArchivo) + p("\nLínea ") + QString::number(linea.Numero) + p(": ")
+                                       + motivo);
+        };
+        if (linea.Vacia)
+            throw malo(p("está vacía."));
+        int cliente = 0;
+        if (!text::TryStrToInt(linea.Cliente, cliente)
+            || !db::scalar(cnn, p("SELECT Id FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), cliente}}).isValid())
+            throw malo(p("no se encontró el cliente No. ") + linea.Cliente + p("."));
+        const std::optional<QDate> dia = LeerFechaCorta(linea.Fecha);
+        if (!dia)
+            throw malo(p("la fecha \"") + linea.Fecha + p("\" no es válida."));
+        double cantidad = 0;
+        if (!text::TryStrToFloat(linea.Cantidad, cantidad))
+            throw malo(p("la cantidad \"") + linea.Cantidad + p("\" no es un número."));
+        if (cantidad <= 0 || Cero(cantidad))
+            throw malo(p(MensajeCantidadCero));
+        TAbono abono;
+        abono.Cliente = cliente;
+        abono.Cantidad = cantidad;
+        abono.Datos = datos;
+        // The line sets the day; the time of day stays the window's.
+        abono.Datos.Fecha = QDateTime(*dia, datos.Fecha.isValid() ? datos.Fecha.time() : momento.time());
+        if (abono.Datos.Fecha > momento)
+            abono.Datos.Fecha = QDateTime(*dia, QTime(0, 0));
+        if (abono.Datos.Fecha > momento)
+            throw malo(p(MensajeFechaFutura));
+        if (!pendiente.contains(cliente))
+            pendiente.insert(cliente, Suma(EntradasAbiertas(cnn, cliente)));
+        if (text::roundHalfEven4(cantidad) > text::roundHalfEven4(pendiente.value(cliente)))
+            throw malo(p(MensajeAdeudoMenor));
+        pendiente[cliente] -= cantidad;
+        abonos.append(abono);
+    }
+    // The lines land together: a failure of one leaves the file unapplied, so it can be run again.
+    return EnTransaccion([&](const QSqlDatabase& escritura) {
+        QList<TPagoGuardado> pagos;
+        for (const TAbono& abono : abonos)
+            pagos.append(
+                EscrituraDePago(escritura, usuario_, estacion_, momento).Escribir(abono.Cliente, abono.Cantidad, Repartir(escritura, abono), abono.Datos));
+        return pagos;
+    });
+}
+
+void GuardadoCredito::LlenarRecibo(int folio) const
+{
+    EnTransaccion([&](const QSqlDatabase& cnn) {
+        EscrituraDePago(cnn, usuario_, estacion_, ahora()).LlenarRecibo(folio);
+        return 0;
+    });
+}
+
+TAdeudos GuardadoCredito::Adeudos(const QSqlDatabase& cnn, std::optional<int> cliente, const QDateTime& momento)
+{
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT COALESCE(SUM(saldo), 0), COALESCE(SUM(CASE WHEN FechaVencimiento < :m THEN saldo ELSE 0 "
+                             "END), 0), COALESCE(SUM(CASE WHEN FechaVencimiento < :m2 THEN 0 ELSE saldo END), 0) FROM "
+                             "tbl_app_credito WHERE saldo > 0 AND (:todos = 1 OR Cliente = :c)"),
+                           {{p("m"), db::dbDateTime(momento)},
+                            {p("m2"), db::dbDateTime(momento)},
+                            {p("todos"), cliente ? 0 : 1},
+                            {p("c"), cliente.value_or(0)}});
+    TAdeudos a;
+    if (q.next()) {
+        a.Total = text::roundHalfEven4(q.value(0).toDouble());
+        a.Vencido = text::roundHalfEven4(q.value(1).toDouble());
+        a.Corriente = text::roundHalfEven4(q.value(2).toDouble());
+    }
+    return a;
+}
+
+} // namespace zant::credit
