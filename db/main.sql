@@ -652,6 +652,8 @@ CREATE TABLE tbl_app_consecutivos (
     Id INTEGER PRIMARY KEY,
     Notas INTEGER DEFAULT 1,
     Productos INTEGER DEFAULT 1,
+    Clientes INTEGER DEFAULT 1,
+    Monederos INTEGER DEFAULT 1,
     FechaActual TEXT
 );
 
@@ -813,7 +815,174 @@ CREATE TABLE tbl_app_clientes (
     Monedero TEXT COLLATE NOCASE,
     Sincronizado INTEGER DEFAULT 0
 );
-CREATE INDEX IX_clientes_Nombre ON tbl_app_clientes (Nombre);
+-- The picker lists by name; the catalogue refuses to delete a customer whose card is in use.
+CREATE INDEX IX_clientes_Nombre ON tbl_app_clientes (Nombre, Id);
+CREATE INDEX IX_clientes_Monedero ON tbl_app_clientes (Monedero);
+
+CREATE TABLE Tbl_App_CategoriasClientes (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_clientes_Categoria ON tbl_app_clientes (Categoria);
+
+-- Any number of described values per customer; the picker searches Dato.
+CREATE TABLE Tbl_App_ClientesDatosExtras (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cliente INTEGER,
+    Campo TEXT COLLATE NOCASE,
+    Dato TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_ClientesDatosExtras_Cliente ON Tbl_App_ClientesDatosExtras (Cliente);
+
+-- Named general discounts, kept by the settings screen.
+CREATE TABLE tbl_app_descuentos (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Descuento REAL DEFAULT 0
+);
+
+-- Salespeople and delivery people; Id from counter kind 5.
+CREATE TABLE tbl_app_vendedores (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Direccion TEXT COLLATE NOCASE,
+    TelCasa TEXT COLLATE NOCASE,
+    TelCelular TEXT COLLATE NOCASE,
+    TelAlterno1 TEXT COLLATE NOCASE,
+    TelAlterno2 TEXT COLLATE NOCASE,
+    Correo TEXT COLLATE NOCASE,
+    CampoExtra1 TEXT COLLATE NOCASE,
+    CampoExtra2 TEXT COLLATE NOCASE,
+    CampoExtra3 TEXT COLLATE NOCASE,
+    Sobrecomision REAL DEFAULT 0
+);
+CREATE INDEX IX_vendedores_Nombre ON tbl_app_vendedores (Nombre);
+
+-- Electronic wallet: one balance row per card, one movement row per credit or payment.
+CREATE TABLE Tbl_App_Monedero (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodigoMonedero TEXT COLLATE NOCASE,
+    Cliente INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0
+);
+CREATE INDEX IX_Monedero_CodigoMonedero ON Tbl_App_Monedero (CodigoMonedero);
+CREATE INDEX IX_Monedero_Cliente ON Tbl_App_Monedero (Cliente);
+
+CREATE TABLE tbl_app_KardexMonedero (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodigoMonedero TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Familia TEXT COLLATE NOCASE,
+    CantidadProducto REAL DEFAULT 0,
+    Producto TEXT COLLATE NOCASE,
+    CantidadAbonada REAL DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo REAL DEFAULT 0,
+    PrecioProducto REAL DEFAULT 0
+);
+CREATE INDEX IX_KardexMonedero_CodigoMonedero ON tbl_app_KardexMonedero (CodigoMonedero);
+CREATE INDEX IX_KardexMonedero_Nota ON tbl_app_KardexMonedero (Nota);
+
+-- Instalment plans offered for credit sales.
+CREATE TABLE Tbl_App_Plazos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Meses INTEGER DEFAULT 0,
+    Intereses REAL DEFAULT 0,
+    Enganche REAL DEFAULT 0
+);
+
+-- How customers came to know the shop; a sale keeps the medium's name as text.
+CREATE TABLE Tbl_App_Mercadotecnia (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE
+);
+
+-- Sale notes: one header row per note and one line row per article.
+CREATE TABLE tbl_app_saldos (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE DEFAULT '0',
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_saldos_Cliente ON tbl_app_saldos (Cliente, Fecha);
+CREATE INDEX IX_saldos_Fecha ON tbl_app_saldos (Fecha);
+
+CREATE TABLE tbl_app_kardex (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardex_Saldo ON tbl_app_kardex (Saldo);
+CREATE INDEX IX_kardex_Codigo ON tbl_app_kardex (Codigo, Fecha);
 
 -- ---------------------------------------------------------------------------------------------
 -- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,
@@ -1116,10 +1285,30 @@ CREATE TABLE IF NOT EXISTS TblCtrl_CuentasxPagar (
     saldo REAL DEFAULT 0
 );
 
+-- One credit entry per credit sale or opening balance.
 CREATE TABLE IF NOT EXISTS Tbl_App_Credito (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    saldo REAL DEFAULT 0
+    Cliente INTEGER DEFAULT 0,
+    Documento INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    saldo REAL DEFAULT 0,
+    Fecha TEXT,
+    FechaVencimiento TEXT,
+    FechaLiquidacion TEXT,
+    Pagado INTEGER DEFAULT 0,
+    Status TEXT COLLATE NOCASE
 );
+CREATE INDEX IX_Credito_Cliente ON Tbl_App_Credito (Cliente);
+
+-- Payments received on customer credit.
+CREATE TABLE IF NOT EXISTS Tbl_App_SaldosCredito (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cliente INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    InfoExtra TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosCredito_Cliente ON Tbl_App_SaldosCredito (Cliente);
 
 -- One row per closing of the program.
 CREATE TABLE Tbl_Hist_CuentasXPagarXCobrar (
