@@ -211,4 +211,25 @@ AutorizacionDeAviso AutorizacionDeAvisoRegistrada(int tipoDeAviso)
     return autorizaciones().value(tipoDeAviso);
 }
 
+namespace {
+
+Previsualizacion& previsualizacion()
+{
+    static Previsualizacion registrada;
+    return registrada;
+}
+
+} // namespace
+
+void RegistrarPrevisualizacion(Previsualizacion mostrar)
+{
+    previsualizacion() = std::move(mostrar);
+}
+
+void MostrarEnPrevisualizacion(report::Report& reporte, const QString& impresora)
+{
+    if (previsualizacion())
+        previsualizacion()(reporte, impresora);
+}
+
 } // namespace zant::core
