@@ -2,12 +2,14 @@
 
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
+#include "sales/RegistroVentas.h"
 
 namespace zant::programa {
 
 void RegistrarCarpetas()
 {
     products::RegistrarProductos();
+    sales::RegistrarVentas();
     reports::RegistrarReportes();
 }
 

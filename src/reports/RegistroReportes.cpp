@@ -8,6 +8,7 @@ namespace zant::reports {
 
 void RegistrarReportes()
 {
+    core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
     core::RegistrarVentanaPrecreada(18, &setFrmPrevisualizacion);
     core::RegistrarVentanaPrecreada(19, &setFrmEnviarCorreo);
 }

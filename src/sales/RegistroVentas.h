@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zant::sales {
+
+// Hands the core registry the sales folder's windows.
+void RegistrarVentas();
+
+} // namespace zant::sales
