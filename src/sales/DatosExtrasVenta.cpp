@@ -91,7 +91,9 @@ void GuardarDatosExtras(const QSqlDatabase& cnn, int nota, const QStringList& va
     const qsizetype filas = std::max<qsizetype>(1, lineas.size());
     for (qsizetype i = 0; i < filas; ++i) {
         QVariantMap p{{QStringLiteral("nota"), nota}};
-        for (int k = 1; k <= MaximoDatosExtras; ++k) p.insert(QStringLiteral("c%1").arg(k), valores.value(k - 1));
+        // Boxes not asked for are stored empty, not missing.
+        for (int k = 1; k <= MaximoDatosExtras; ++k)
+            p.insert(QStringLiteral("c%1").arg(k), valores.value(k - 1).isNull() ? QStringLiteral("") : valores.value(k - 1));
         const bool conLinea = i < lineas.size();
         p.insert(QStringLiteral("producto"), conLinea ? QVariant(lineas[i].Producto) : QVariant());
         p.insert(QStringLiteral("cantidad"), conLinea ? QVariant(lineas[i].Cantidad) : QVariant());

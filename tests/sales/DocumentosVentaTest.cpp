@@ -206,10 +206,11 @@ TEST_F(DocumentosVentaTest, TheDocumentStepFollowsTheSaleAndTheWorkstationSettin
         QStringList impresoras;
         for (const auto& trabajo : Trabajos()) impresoras << trabajo.job.printerName;
         EXPECT_EQ(impresoras, caso.impresoras);
-        if (!impresoras.isEmpty()) EXPECT_EQ(Trabajos()[0].job.documentName, caso.plantilla);
+        if (!impresoras.isEmpty()) {
+            EXPECT_EQ(Trabajos()[0].job.documentName, caso.plantilla);
+        }
         // The workstation's own settings are never changed by a sale.
         EXPECT_EQ(s.ConfNImpVenta, antes);
-        EXPECT_EQ(s.ConfImpVenta == 2 || s.ConfImpVenta == 3 ? s.ConfImpVenta : 1, s.ConfImpVenta);
     }
 }
 

@@ -180,10 +180,13 @@ TEST_F(ImpresionCupsTest, TheTicketAndTheDrawerReachTheTicketPrinterByName)
                                "VALUES (7, 'Pan dulce', 3, 15, 45, 45)");
 
     QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert("CUPS_SERVER", cups.Servidor());
-    hijo.setProcessEnvironment(entorno);
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.Servidor().toUtf8()); // the child takes this process's environment
     test::startChild(hijo, "ImprimirPorCups", {raiz, installation().mainDatabase()});
+    if (antes.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", antes);
     ASSERT_TRUE(hijo.waitForFinished(60000));
     ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardError().toStdString() << cups.Log().toStdString();
 
