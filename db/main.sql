@@ -1074,7 +1074,7 @@ CREATE VIEW View_App_Datos AS SELECT
 -- Counters of the catalogues and of the documents written here. The Id is the counter kind.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
     (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (12, 1), (13, 1), (15, 1),
-    (19, 1), (24, 1), (26, 1), (31, 1), (35, 1), (36, 1), (37, 1)
+    (19, 1), (24, 1), (26, 1), (31, 1), (32, 1), (33, 1), (35, 1), (36, 1), (37, 1)
     ON CONFLICT DO NOTHING;
 
 -- Warehouses other than 0 ("Principal", whose stock is tbl_app_productos.Existencia).
@@ -1096,18 +1096,21 @@ CREATE UNIQUE INDEX IX_existencias_Producto ON tbl_app_existencias (Producto, Al
 
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER PRIMARY KEY,
     Producto INTEGER NOT NULL,
     Componente INTEGER NOT NULL,
     Cantidad REAL DEFAULT 0
 );
 CREATE INDEX IX_componentes_Producto ON tbl_app_componentes (Producto);
 
+-- Sub-product rules of the touch sales panel: selling Producto asks for between CantidadMinima
+-- and CantidadMaxima articles of the family FamiliaSubProductos.
 CREATE TABLE Tbl_App_SubProductos (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER PRIMARY KEY,
     Producto INTEGER NOT NULL,
-    SubProducto INTEGER NOT NULL,
-    Cantidad REAL DEFAULT 0
+    FamiliaSubProductos INTEGER,
+    CantidadMinima INTEGER DEFAULT 0,
+    CantidadMaxima INTEGER DEFAULT 0
 );
 CREATE INDEX IX_SubProductos_Producto ON Tbl_App_SubProductos (Producto);
 
@@ -1125,6 +1128,7 @@ CREATE TABLE tbl_app_familias (
     Nombre TEXT COLLATE NOCASE,
     -- Default margin of price level 1, in percent.
     Porcentaje INTEGER DEFAULT 0,
+    -- Percentage of a product's amount that a sale credits to the customer's wallet.
     PorcentajeMonedero REAL DEFAULT 0,
     MostrarVenGra INTEGER DEFAULT 0,
     Sincronizado INTEGER DEFAULT 0
@@ -1178,7 +1182,10 @@ CREATE INDEX IX_Hist_PreciosyCostos_Producto ON Tbl_Hist_PreciosyCostos (Product
 CREATE TABLE tbl_app_kardexajustes (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo INTEGER,
+    Nombre TEXT COLLATE NOCASE,
     Cantidad REAL DEFAULT 0,
+    Costo REAL,
+    Subtotal REAL,
     Fecha TEXT,
     Tipo TEXT COLLATE NOCASE,
     ExAct REAL DEFAULT 0,
@@ -1419,3 +1426,129 @@ LEFT JOIN tbl_app_familias AS f ON f.Id = p.Familia
 LEFT JOIN (SELECT Producto, SUM(Existencia) AS Otras FROM tbl_app_existencias GROUP BY Producto) AS e
        ON e.Producto = p.Id
 GROUP BY COALESCE(f.Nombre, '');
+
+-- ---------------------------------------------------------------------------------------------
+-- The sales screen: its tax choices and the layouts of weighed-article labels.
+-- ---------------------------------------------------------------------------------------------
+
+-- The taxes the sales screen offers; the one whose rate is ConfIVA is chosen when it opens.
+CREATE TABLE tbl_app_impuestos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Porcentaje REAL DEFAULT 0
+);
+INSERT INTO tbl_app_impuestos (Id, Nombre, Porcentaje) VALUES
+    (1, 'IVA 16%', 16), (2, 'IVA 8%', 8), (3, 'IVA 0%', 0)
+    ON CONFLICT DO NOTHING;
+
+-- Label layouts of weighed articles (used with ConfEAN13 = '1'), tried in Id order. Positions
+-- are 1-based; the identifier is compared as text.
+CREATE TABLE Tbl_App_EAN13 (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Longitud INTEGER DEFAULT 0,
+    IdentificadorLong INTEGER DEFAULT 0,
+    Identificador TEXT COLLATE NOCASE,
+    PesoPosicion INTEGER DEFAULT 0,
+    PesoEnteros INTEGER DEFAULT 0,
+    PesoLongitud INTEGER DEFAULT 0,
+    PLUPosicion INTEGER DEFAULT 0,
+    PLULongitud INTEGER DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- The side tables of a sale: running cash per user, bank accounts and movements, extra data.
+-- ---------------------------------------------------------------------------------------------
+
+-- The credit entries of credit sales are numbered by counter kind 11; each entry keeps who made
+-- it and whether a cash cut has closed it.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (11, 1) ON CONFLICT DO NOTHING;
+ALTER TABLE Tbl_App_Credito ADD COLUMN Usuario INTEGER DEFAULT 0;
+ALTER TABLE Tbl_App_Credito ADD COLUMN Corte INTEGER DEFAULT 0;
+CREATE INDEX IX_Credito_Vencimiento ON Tbl_App_Credito (Cliente, Pagado, FechaVencimiento);
+
+-- Cash taken by each user since the last cash cut, less withdrawals: one row per user.
+CREATE TABLE tbl_tmp_efectivoacumulado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario INTEGER,
+    CantidadAcumulada REAL DEFAULT 0
+);
+CREATE UNIQUE INDEX IX_efectivoacumulado_Usuario ON tbl_tmp_efectivoacumulado (Usuario);
+
+CREATE TABLE tbl_app_cuentasbancos (
+    Id INTEGER PRIMARY KEY,
+    Banco TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    RFC TEXT COLLATE NOCASE,
+    Saldo REAL DEFAULT 0
+);
+
+-- Bank movements: Tipo 1 withdrawal, 2 deposit.
+CREATE TABLE tbl_app_bancos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cuenta INTEGER,
+    Tipo INTEGER,
+    Concepto TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Saldo REAL,
+    Fecha TEXT
+);
+CREATE INDEX IX_bancos_Cuenta ON tbl_app_bancos (Cuenta, Fecha);
+
+-- Every account's balance after each deposit.
+CREATE TABLE tbl_hist_bancos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    cuenta INTEGER,
+    saldo REAL DEFAULT 0,
+    fecha TEXT
+);
+
+-- Card payments. One row per result the web card gateway reported, approved or not.
+CREATE TABLE Tbl_App_MovimientosTarjetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Referencia TEXT COLLATE NOCASE,
+    Folio TEXT COLLATE NOCASE,
+    Terminal TEXT COLLATE NOCASE,
+    Status TEXT COLLATE NOCASE,
+    Descripcion TEXT COLLATE NOCASE,
+    Corte TEXT COLLATE NOCASE,
+    Tarjeta TEXT COLLATE NOCASE,
+    Aprobacion TEXT COLLATE NOCASE,
+    CausaDenegada TEXT COLLATE NOCASE,
+    Parcializacion TEXT COLLATE NOCASE,
+    TipoPlan TEXT COLLATE NOCASE,
+    Diferimiento TEXT COLLATE NOCASE,
+    StatusComentario TEXT COLLATE NOCASE,
+    Importe TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0
+);
+CREATE INDEX IX_MovimientosTarjetas_Fecha ON Tbl_App_MovimientosTarjetas (Fecha);
+
+-- The number of the last request sent per gateway terminal.
+CREATE TABLE Tbl_App_MovimientosTarjetasConsecutivos (
+    Terminal TEXT COLLATE NOCASE PRIMARY KEY,
+    Consecutivo INTEGER DEFAULT 0
+);
+
+-- Card charges that may have reached the card without an outcome the till could record (a
+-- terminal sale approved but never confirmed, a gateway result still pending after the last
+-- poll), for the cashier and the manager to check with the bank.
+CREATE TABLE Tbl_App_CobrosTarjetaPendientes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    Medio TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    Solicitud TEXT COLLATE NOCASE,
+    Importe REAL DEFAULT 0,
+    Resuelto INTEGER DEFAULT 0
+);
+
+-- The terminal transactions of a sale note besides the one its header keeps in DatosEVO, so
+-- that a cancellation reverses every card payment of the note.
+CREATE TABLE Tbl_App_SaldosTransaccionesEVO (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    TrnId TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosTransaccionesEVO_Saldo ON Tbl_App_SaldosTransaccionesEVO (Saldo);

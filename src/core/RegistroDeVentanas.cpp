@@ -96,6 +96,12 @@ QHash<int, AutorizacionDeAviso>& autorizaciones()
     return porTipo;
 }
 
+VerProductosDeAviso& verProductos()
+{
+    static VerProductosDeAviso ver;
+    return ver;
+}
+
 } // namespace
 
 void RegistrarPantalla(const QString& clase, FabricaDePantalla fabrica)
@@ -230,6 +236,16 @@ void MostrarEnPrevisualizacion(report::Report& reporte, const QString& impresora
 {
     if (previsualizacion())
         previsualizacion()(reporte, impresora);
+}
+
+void RegistrarVerProductosDeAviso(VerProductosDeAviso ver)
+{
+    verProductos() = std::move(ver);
+}
+
+VerProductosDeAviso VerProductosDeAvisoRegistrado()
+{
+    return verProductos();
 }
 
 } // namespace zant::core

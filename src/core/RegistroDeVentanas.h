@@ -137,4 +137,10 @@ using Previsualizacion = std::function<void(report::Report& reporte, const QStri
 void RegistrarPrevisualizacion(Previsualizacion mostrar);
 void MostrarEnPrevisualizacion(report::Report& reporte, const QString& impresora = {});
 
+// The stock notice's "Ver Producto(s)": once the catalogue's action has run, shows the notice's
+// products (their Ids separated by commas) in the catalogue just opened.
+using VerProductosDeAviso = std::function<void(const QString& ids)>;
+void RegistrarVerProductosDeAviso(VerProductosDeAviso ver);
+VerProductosDeAviso VerProductosDeAvisoRegistrado();
+
 } // namespace zant::core

@@ -1,5 +1,7 @@
 #include "programa/RegistroDeCarpetas.h"
 
+#include "cards/RegistroTarjetas.h"
+#include "customers/RegistroClientes.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
@@ -9,7 +11,9 @@ namespace zant::programa {
 void RegistrarCarpetas()
 {
     products::RegistrarProductos();
+    customers::RegistrarClientes();
     sales::RegistrarVentas();
+    cards::RegistrarTarjetas();
     reports::RegistrarReportes();
 }
 

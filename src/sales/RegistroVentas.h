@@ -2,7 +2,8 @@
 
 namespace zant::sales {
 
-// Hands the core registry the sales folder's windows.
+// Everything of the sales screen's subsystem that the main program reaches through the core
+// registry.
 void RegistrarVentas();
 
 } // namespace zant::sales
