@@ -360,6 +360,9 @@ private:
         if (page_->pageFooter) {
             y_ = page_->paperHeight() - page_->marginBottom - page_->pageFooter->height;
             emitBand(*page_->pageFooter, BandKind::PageFooter);
+        } else if (page_->roll) {
+            QSizeF& size = result_.pages.back().size;
+            size.setHeight(std::min(size.height(), y_ + page_->marginBottom));
         }
         resetAfter(page_->pageFooter.get());
     }

@@ -564,3 +564,27 @@ TEST(ReportTemplates, DeepNestingIsRefusedWithAReason)
     EXPECT_TRUE(refusal(nested(15000), page).contains(QStringLiteral("anidadas"))) << "instead of running out of stack";
     EXPECT_TRUE(refusal(nested(40), page).isEmpty());
 }
+
+// A ticket roll is cut below its last band; a roll too long for one page still breaks.
+TEST(ReportLayout, RollPagesEndBelowTheirLastBand)
+{
+    const QString cuerpo = QStringLiteral(R"(
+        <ReportTitle height="10"><Text left="0" top="0" width="60" height="5">Ticket</Text></ReportTitle>
+        <MasterData dataset="D" height="5"><Text left="0" top="0" width="60" height="5">[D."N"]</Text></MasterData>)");
+    Report report;
+    report.loadFromData(reportXml(cuerpo, QStringLiteral(R"(width="80" height="100" marginTop="3" marginBottom="4" roll="1")")));
+    MemoryDataset d({"N"}, {{1}, {2}, {3}});
+    report.setDataset("D", &d);
+    report.prepare();
+    ASSERT_EQ(report.prepared().pageCount(), 1);
+    EXPECT_DOUBLE_EQ(report.prepared().pages[0].size.height(), 3 + 10 + 3 * 5 + 4);
+
+    MemoryDataset largo({"N"}, {});
+    for (int i = 0; i < 30; ++i) largo.addRow({i});
+    report.setDataset("D", &largo);
+    report.prepare();
+    ASSERT_EQ(report.prepared().pageCount(), 2);
+    EXPECT_DOUBLE_EQ(report.prepared().pages[0].size.height(), 3 + 10 + 16 * 5 + 4);
+    EXPECT_LT(report.prepared().pages[1].size.height(), 100);
+    EXPECT_TRUE(parseTemplate(writeTemplate(report.reportTemplate())).pages[0].roll);
+}
