@@ -1,6 +1,7 @@
 #include "programa/RegistroDeCarpetas.h"
 
 #include "cards/RegistroTarjetas.h"
+#include "credit/RegistroCredito.h"
 #include "customers/RegistroClientes.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
@@ -13,6 +14,7 @@ void RegistrarCarpetas()
     products::RegistrarProductos();
     customers::RegistrarClientes();
     sales::RegistrarVentas();
+    credit::RegistrarCredito();
     cards::RegistrarTarjetas();
     reports::RegistrarReportes();
 }

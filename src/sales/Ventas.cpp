@@ -212,6 +212,8 @@ double cantidadDeTexto(const QString& texto)
 
 // ---- Creation ----
 
+std::function<void(TFrmVentas&)> TFrmVentas::AbrirDescuentos;
+
 TFrmVentas::TFrmVentas(QWidget* parent)
     : QWidget(parent)
 {

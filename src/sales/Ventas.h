@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -60,6 +61,9 @@ public:
     // is the discount chooser's "Aplicar a producto seleccionado únicamente"; answers the box's
     // state afterwards.
     bool Descuento(int Id, bool soloSeleccionado = false);
+    // The side menu's "Descuentos": the discount chooser of the credit folder; the button stays
+    // disabled while it is empty.
+    static std::function<void(TFrmVentas& ventas)> AbrirDescuentos;
     void Ofertas(int Producto);
     void ReiniciarVentas();
     void formatgrid();

@@ -88,9 +88,15 @@ void TFrmVentas::construirEdicion()
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(BorrarProducto1, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::BorrarProducto1Click));
 
-    for (QAction* a : AccionesDelMenu)
+    for (QAction* a : AccionesDelMenu) {
         if (a->objectName() == QLatin1String("AcArchivoDeTexto"))
             connect(a, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcArchivoDeTextoExecute));
+        if (a->objectName() == QLatin1String("AcVentas_Descuentos"))
+            connect(a, &QAction::triggered, this, ui::guarded(this, [this] {
+                        if (AbrirDescuentos)
+                            AbrirDescuentos(*this);
+                    }));
+    }
     Pb1 = new QProgressBar(this);
     Pb1->setObjectName(QStringLiteral("Pb1"));
     Pb1->hide();
