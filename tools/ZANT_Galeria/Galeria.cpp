@@ -17,6 +17,11 @@
 #include "core/Menu.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
+#include "credit/AgregarSaldos.h"
+#include "credit/CancelacionesCredito.h"
+#include "credit/Credito.h"
+#include "credit/HistorialPagos.h"
+#include "credit/SeguimientoNota.h"
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/Ventas.h"
@@ -363,6 +368,43 @@ private:
                       {QStringLiteral("costo"), 18.5 - i},
                       {QStringLiteral("compra"), 12 - i},
                       {QStringLiteral("proveedor"), 1 + i % 2}});
+        // A credit customer with one overdue note, one due later and one paid off.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_clientes (Id, Nombre, Direccion, Credito, LimiteCredito, "
+                                     "DiasCredito) VALUES (901, 'Ferretería López', 'Av. Juárez 120', 1, 20000, 30)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, RFC, Saldo) VALUES "
+                                     "(1, 'Banorte', '0123456789', 'BAN011011AAA', 15000)"));
+        const struct
+        {
+            int id, documento;
+            double cantidad, saldo;
+            int dias;
+            const char* status;
+        } notas[] = {{1, 9001, 1850.5, 1850.5, -12, "Sin Pago"},
+                     {2, 9002, 3200, 1200, 18, "Nota Parcialmente Pagada, Adeudo: $1,200.00"},
+                     {3, 9003, 640, 0, -40, "Nota Pagada"}};
+        for (const auto& n : notas)
+            db::exec(cnn,
+                     QStringLiteral("INSERT OR IGNORE INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, saldo, Fecha, "
+                                    "FechaVencimiento, Pagado, Status, Usuario, Corte) VALUES (:id, 901, :doc, :cant, :saldo, "
+                                    ":fecha, :vence, :pagado, :status, 1, 0)"),
+                     {{QStringLiteral("id"), n.id},
+                      {QStringLiteral("doc"), n.documento},
+                      {QStringLiteral("cant"), n.cantidad},
+                      {QStringLiteral("saldo"), n.saldo},
+                      {QStringLiteral("fecha"), QDateTime(hoy.addDays(n.dias - 30), QTime(11, 0))},
+                      {QStringLiteral("vence"), QDateTime(hoy.addDays(n.dias), QTime(11, 0))},
+                      {QStringLiteral("pagado"), n.saldo == 0 ? 1 : 0},
+                      {QStringLiteral("status"), QString::fromUtf8(n.status)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha, InfoExtra, "
+                                     "FormaDePago) VALUES (1, 901, 2640, :fecha, 'Abono en mostrador', '01-Efectivo')"),
+                 {{QStringLiteral("fecha"), QDateTime(hoy.addDays(-5), QTime(12, 30))}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardexcredito (Id, Saldo, Credito, Documento, Cliente, "
+                                     "Cantidad, Fecha, Status, TipoPago, Efectivo, Usuario) VALUES "
+                                     "(1, 1, 3, 9003, 901, 640, :fecha, 'Nota Pagada', '01-Efectivo', 640, 1), "
+                                     "(2, 1, 2, 9002, 901, 2000, :fecha2, 'Nota Parcialmente Pagada, Adeudo: $1,200.00', "
+                                     "'01-Efectivo', 2000, 1)"),
+                 {{QStringLiteral("fecha"), QDateTime(hoy.addDays(-5), QTime(12, 30))},
+                  {QStringLiteral("fecha2"), QDateTime(hoy.addDays(-5), QTime(12, 30))}});
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -477,6 +519,8 @@ private:
         Fotografiar(clase);
         if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
             VentaConLineas(*ventas);
+        if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
+            CreditoConNotas(*credito);
         Pestanas(clase, pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
@@ -511,6 +555,37 @@ private:
         Fotografiar(QStringLiteral("TFrmVentas-Cobro"));
         ventas.AcCancelar2Execute();
         ventas.ReiniciarVentas();
+    }
+
+    // The demo customer's notes, the side panels, and the satellites as the window opens them.
+    void CreditoConNotas(TFrmCredito& credito)
+    {
+        credito.CargarCliente(901);
+        Fotografiar(QStringLiteral("TFrmCredito-Cliente"));
+        credito.PanelDerecho->show();
+        credito.PanelIzquierdo->show();
+        Fotografiar(QStringLiteral("TFrmCredito-Paneles"));
+        credito.PanelDerecho->hide();
+        credito.PanelIzquierdo->hide();
+        credito.AbrirCredito(zant::credit::Pagados);
+        Fotografiar(QStringLiteral("TFrmCredito-Pagados"));
+        credito.AbrirCredito(zant::credit::PorPagar);
+        QPointer<TFrmCredito> abridor = &credito;
+        Modal(QStringLiteral("TFrmCancelacionesCredito"), FrmCancelacionesCredito, [abridor] {
+            FrmCancelacionesCredito->Padre = abridor;
+            FrmCancelacionesCredito->Reabrir();
+            ui::showModal(FrmCancelacionesCredito);
+        });
+        Modal(QStringLiteral("TFrmSeguimientoNota"), FrmSeguimientoNota,
+              [] { FrmSeguimientoNota->Mostrar(9002, QStringLiteral("Ferretería López"), 3200, 1200); });
+        Modal(QStringLiteral("TFrmHistorialPagos"), FrmHistorialPagos, [] {
+            FrmHistorialPagos->Cliente = 901;
+            ui::showModal(FrmHistorialPagos);
+        });
+        Modal(QStringLiteral("TFrmAgregarSaldos"), FrmAgregarSaldos, [] {
+            FrmAgregarSaldos->Cliente = 901;
+            ui::showModal(FrmAgregarSaldos);
+        });
     }
 
     QString salida_;

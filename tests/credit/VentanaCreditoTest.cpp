@@ -1,0 +1,324 @@
+#include "CreditoFixture.h"
+
+#include "credit/CancelacionesCredito.h"
+#include "credit/Credito.h"
+#include "credit/Descuentos.h"
+#include "platform/db/DbValues.h"
+#include "platform/devices/Printing.h"
+#include "support/DialogScript.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zant;
+using namespace zant::credit;
+using test::DialogScript;
+using ui::DialogResult;
+
+namespace {
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QString TextoDelPdf(const QString& archivo)
+{
+    QProcess pdftotext;
+    pdftotext.start(u("pdftotext"), {u("-layout"), archivo, u("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+class VentanaCredito : public test::CreditoFixture
+{
+protected:
+    void SetUp() override
+    {
+        CreditoFixture::SetUp();
+        const QDateTime ahora = QDateTime::currentDateTime();
+        Cliente(15, u("Ferretería López"));
+        // Due in a month and overdue by a month: the overdue one is listed first.
+        Entrada(1, 15, 101, 300, 300, ahora.addDays(30));
+        Entrada(2, 15, 102, 500, 500, ahora.addDays(-30));
+        sesion.ConfHImpCredito = 0;
+        FrmCancelacionesCredito = new TFrmCancelacionesCredito;
+        FrmDescuentos = new TFrmDescuentos;
+        credito = std::make_unique<TFrmCredito>();
+        credito->show();
+        credito->FormActivate();
+    }
+    void TearDown() override
+    {
+        credito.reset();
+        delete FrmCancelacionesCredito;
+        FrmCancelacionesCredito = nullptr;
+        delete FrmDescuentos;
+        FrmDescuentos = nullptr;
+        CreditoFixture::TearDown();
+    }
+
+    void Cargar(const QString& cliente)
+    {
+        credito->txtnocliente->setText(cliente);
+        emit credito->txtnocliente->returnPressed();
+    }
+    double Saldo(int entrada)
+    {
+        return Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = :id"), {{u("id"), entrada}}).toDouble();
+    }
+    QString Celda(int fila, int columna) { return credito->grid->item(fila, columna)->text(); }
+
+    std::unique_ptr<TFrmCredito> credito;
+};
+
+TEST_F(VentanaCredito, ElClienteMuestraSusNotasPorVencimientoYLasVencidasEnNaranja)
+{
+    Cargar(u("15"));
+    EXPECT_EQ(credito->lblnombre->text(), u("Ferretería López"));
+    EXPECT_EQ(credito->LblAdeudo->text(), u("$800.00"));
+    ASSERT_EQ(credito->grid->rowCount(), 2);
+    EXPECT_EQ(Celda(0, 1), u("102"));
+    EXPECT_EQ(Celda(0, 6), u("$500.00"));
+    EXPECT_EQ(credito->grid->item(0, 1)->background().color(), QColor(255, 128, 0));
+    EXPECT_EQ(credito->grid->item(1, 1)->background().style(), Qt::NoBrush);
+    EXPECT_TRUE(credito->grid->isColumnHidden(2));
+
+    credito->BtnModo[1]->click();
+    EXPECT_EQ(credito->grid->rowCount(), 1);
+    credito->BtnModo[2]->click();
+    EXPECT_EQ(credito->grid->rowCount(), 1);
+    EXPECT_EQ(Celda(0, 1), u("101"));
+    // The paid ones: no payment controls, no orange.
+    credito->BtnModo[3]->click();
+    EXPECT_EQ(credito->grid->rowCount(), 0);
+    EXPECT_TRUE(credito->GrpPorCantidad->isHidden());
+    EXPECT_TRUE(credito->GrpPorNota->isHidden());
+}
+
+TEST_F(VentanaCredito, SinClienteONoEncontradoSoloAvisa)
+{
+    DialogScript script;
+    script.expectMessage(u("No se encontró el cliente, gracias!"));
+    script.expectMessage(u("Por favor selecciona el cliente que deseas visualizar, o da click en la opción \"Mostrar Todos\""));
+    script.expectMessage(u(MensajeSinCliente));
+    Cargar(u("99"));
+    credito->BtnModo[0]->click();
+    credito->TxtCantidad->setText(u("100"));
+    credito->BtnAbonar->click();
+    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
+}
+
+TEST_F(VentanaCredito, AbonarDesdeLaVentanaPagaYVuelveALeerLaLista)
+{
+    Cargar(u("15"));
+    credito->TxtInfoExtra->setText(u("Pago en caja"));
+    credito->TxtCantidad->setText(u("600"));
+    DialogScript script;
+    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    credito->BtnAbonar->click();
+    EXPECT_DOUBLE_EQ(Saldo(2), 0);
+    EXPECT_DOUBLE_EQ(Saldo(1), 200);
+    EXPECT_EQ(Valor(u("SELECT InfoExtra FROM Tbl_App_SaldosCredito")).toString(), u("Pago en caja"));
+    ASSERT_EQ(credito->grid->rowCount(), 1);
+    EXPECT_EQ(Celda(0, 6), u("$200.00"));
+    EXPECT_EQ(credito->LblAdeudo->text(), u("$200.00"));
+    EXPECT_TRUE(credito->TxtCantidad->text().isEmpty());
+    EXPECT_TRUE(credito->TxtInfoExtra->text().isEmpty());
+    EXPECT_TRUE(credito->BtnAbonar->isEnabled());
+}
+
+TEST_F(VentanaCredito, UnCentavoDeMasSeRechazaYElFolioNoSeMueve)
+{
+    Cargar(u("15"));
+    credito->TxtCantidad->setText(u("800.01"));
+    DialogScript script;
+    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    script.expectMessage(u(MensajeAdeudoMenor));
+    credito->BtnAbonar->click();
+    EXPECT_EQ(Consecutivo(21), 1);
+    EXPECT_DOUBLE_EQ(Saldo(1) + Saldo(2), 800);
+    EXPECT_EQ(credito->TxtCantidad->selectedText(), u("800.01"));
+    EXPECT_TRUE(credito->BtnAbonar->isEnabled());
+}
+
+TEST_F(VentanaCredito, DosNotasSeleccionadasSePaganPorSuSuma)
+{
+    Entrada(3, 15, 103, 90, 90, QDateTime::currentDateTime().addDays(60));
+    Cargar(u("15"));
+    ASSERT_EQ(credito->grid->rowCount(), 3);
+    credito->grid->clearSelection();
+    credito->grid->selectRow(1);
+    credito->grid->setSelectionMode(QAbstractItemView::MultiSelection);
+    credito->grid->selectRow(2);
+    credito->grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(credito->LblSeleccion->text(), u("Saldo Total Notas Seleccionadas: $390.00"));
+    DialogScript script;
+    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    credito->BtnPagarNotas->click();
+    EXPECT_DOUBLE_EQ(Saldo(1), 0);
+    EXPECT_DOUBLE_EQ(Saldo(3), 0);
+    EXPECT_DOUBLE_EQ(Saldo(2), 500);
+    EXPECT_DOUBLE_EQ(Valor(u("SELECT Cantidad FROM Tbl_App_SaldosCredito")).toDouble(), 390);
+}
+
+TEST_F(VentanaCredito, MostrarTodosListaATodosConUnaSolaNota)
+{
+    Cliente(16, u("Tlapalería Sol"));
+    Entrada(3, 16, 103, 90, 90, QDateTime::currentDateTime().addDays(10));
+    credito->TSTodos->click();
+    EXPECT_EQ(credito->lblnombre->text(), u("TODOS"));
+    EXPECT_EQ(credito->grid->rowCount(), 3);
+    EXPECT_FALSE(credito->grid->isColumnHidden(2));
+    EXPECT_EQ(credito->LblAdeudo->text(), u("$890.00"));
+    EXPECT_TRUE(credito->TSNotasSeleccionadas->isChecked());
+    EXPECT_FALSE(credito->TSNotasSeleccionadas->isEnabled());
+    EXPECT_FALSE(credito->BtnBuscarCliente->isEnabled());
+    // A payment reaches the current row only, whoever's it is.
+    credito->grid->selectRow(2);
+    credito->TxtCantidad->setText(u("50"));
+    DialogScript script;
+    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    credito->BtnAbonar->click();
+    EXPECT_DOUBLE_EQ(Saldo(3), 40);
+    EXPECT_EQ(Valor(u("SELECT Cliente FROM Tbl_App_SaldosCredito")).toInt(), 16);
+
+    credito->TSTodos->click();
+    EXPECT_EQ(credito->grid->rowCount(), 0);
+    EXPECT_TRUE(credito->lblnombre->text().isEmpty());
+    EXPECT_FALSE(credito->TSNotasSeleccionadas->isChecked());
+}
+
+TEST_F(VentanaCredito, ElArchivoConUnaLineaMalaNoAplicaNinguna)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(u("pagos.txt"));
+    {
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("15\t01/01/2024\t100\n15\t99/99/2024\t50\n");
+    }
+    Cargar(u("15"));
+    DialogScript script;
+    script.expectFile().answerPath(ruta);
+    script.expectMessage(u(MensajeErrorDeArchivo) + u("\nLínea 2: la fecha \"99/99/2024\" no es válida."));
+    credito->BtnCargarArchivo->click();
+    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
+
+    // Mended, the same file is applied once.
+    {
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write("15\t01/01/2024\t100\n15\t02/01/2024\t50\n");
+    }
+    script.expectFile().answerPath(ruta);
+    credito->BtnCargarArchivo->click();
+    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(Saldo(2), 350);
+    EXPECT_EQ(credito->grid->rowCount(), 2);
+}
+
+TEST_F(VentanaCredito, BorrarUnPagoDesdeElHistorial)
+{
+    Cargar(u("15"));
+    credito->TxtCantidad->setText(u("600"));
+    DialogScript script;
+    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    credito->BtnAbonar->click();
+    ASSERT_EQ(credito->grid->rowCount(), 1);
+
+    script.expectModal(u("FrmCancelacionesCredito")).acceptModal([](QDialog*) {
+        ASSERT_EQ(FrmCancelacionesCredito->grid->rowCount(), 1);
+        EXPECT_EQ(FrmCancelacionesCredito->grid->item(0, 2)->text(), u("$600.00"));
+        EXPECT_EQ(FrmCancelacionesCredito->grid->item(0, 3)->text(), u("Ferretería López"));
+        FrmCancelacionesCredito->BtnCancelar->click();
+    });
+    script.expectMessage(u(PreguntaBorrarPago)).answer(DialogResult::Yes);
+    credito->BtnHistorial->click();
+    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
+    EXPECT_EQ(credito->grid->rowCount(), 2);
+    EXPECT_EQ(credito->LblAdeudo->text(), u("$800.00"));
+}
+
+TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
+{
+    Nota(102, 15, 2, 100, 16);
+    En(u("UPDATE tbl_app_credito SET Cantidad = 232, saldo = 132 WHERE Id = 2"));
+    En(u("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Pronto pago', 10)"));
+    Cargar(u("15"));
+    credito->grid->selectRow(0);
+    DialogScript script;
+    script.expectModal(u("FrmDescuentos")).acceptModal([](QDialog*) {
+        ASSERT_EQ(FrmDescuentos->LstDescuentos->count(), 2);
+        EXPECT_EQ(FrmDescuentos->LstDescuentos->item(0)->text(), u("Ninguno"));
+        EXPECT_FALSE(FrmDescuentos->ChkSoloSeleccionado->isVisibleTo(FrmDescuentos));
+        FrmDescuentos->LstDescuentos->setCurrentRow(1);
+        FrmDescuentos->BtnAplicar->click();
+    });
+    script.expectMessage(u("Estas seguro de querer aplicar un descuento a la nota: 102?, el descuento se hará sobre el "
+                           "total de la nota no sobre el saldo."))
+        .answer(DialogResult::Yes);
+    script.expectMessage(u("Descuento realizado!"));
+    credito->BtnDescuentoProntoPago->click();
+    EXPECT_DOUBLE_EQ(Saldo(2), 108.8);
+}
+
+class ReciboDeCredito : public VentanaCredito
+{
+protected:
+    void SetUp() override
+    {
+        VentanaCredito::SetUp();
+        QDir().mkpath(installation().root() + u("Reportes"));
+        const QDir plantillas(u(ZANT_SOURCE_DIR "/templates"));
+        for (const QString& nombre : plantillas.entryList({u("*.fr3")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(plantillas.filePath(nombre), installation().root() + u("Reportes/") + nombre));
+        ASSERT_TRUE(captura.isValid());
+        devices::setPrintCaptureFolder(captura.path());
+        devices::clearCapturedJobs();
+        sesion.ConfHImpCredito = 1;
+        sesion.ConfImpCredito = 1;
+        sesion.ConfCImpCredito = 3;
+        sesion.ConfNImpCredito = u("Tickets");
+    }
+    void TearDown() override
+    {
+        devices::setPrintCaptureFolder({});
+        devices::clearCapturedJobs();
+        VentanaCredito::TearDown();
+    }
+    QTemporaryDir captura;
+};
+
+TEST_F(ReciboDeCredito, TresCopiasConLaCantidadEnLetra)
+{
+    Cargar(u("15"));
+    credito->TxtCantidad->setText(u("600"));
+    DialogScript script;
+    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    script.expectMessage(u("Imprimir la siguiente copia"));
+    script.expectMessage(u("Imprimir la siguiente copia"));
+    credito->BtnAbonar->click();
+    const auto trabajos = devices::capturedJobs();
+    ASSERT_EQ(trabajos.size(), 3u);
+    EXPECT_EQ(trabajos[0].job.printerName, u("Tickets"));
+    const QString texto = TextoDelPdf(trabajos[0].pdfPath);
+    for (const char* esperado : {"RECIBO DE PAGO", "Ferretería López", "$600.00(SEISCIENTOS PESOS 00/100 M.N.)", "Nota 102",
+                                 "Nota Pagada", "Nota 101", "$200.00"})
+        EXPECT_TRUE(texto.contains(u(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+} // namespace
