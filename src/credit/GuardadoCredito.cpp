@@ -305,7 +305,7 @@ TPagoGuardado GuardadoCredito::PagarNota(int entrada, const TDatosDePago& datos)
     return EnTransaccion([&](const QSqlDatabase& cnn) {
         const QList<TEntradaPorPagar> entradas = EntradasElegidas(cnn, {entrada});
         if (entradas.isEmpty())
-            Rechazar(p(MensajeCantidadCero));
+            Rechazar(p("Por favor selecciona una nota por pagar, gracias!"));
         const TEntradaPorPagar& e = entradas.first();
         const TFormaDePagoCredito forma = FormaDePagoCredito(datos.Tipo);
         db::exec(cnn, p("UPDATE tbl_app_saldos SET MetodoPago = :metodo, Cuenta = :cuenta WHERE Id = :id"),

@@ -1,5 +1,6 @@
 #include "credit/RegistroCredito.h"
 
+#include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "credit/AgregarSaldos.h"
 #include "credit/CancelacionesCredito.h"
@@ -24,6 +25,16 @@ void RegistrarCredito()
     core::RegistrarVentanaPrecreada(62, FrmSeguimientoNota);
     core::RegistrarVentanaPrecreada(73, FrmHistorialPagos);
     core::RegistrarDialogo(QStringLiteral("TFrmDescuentos"), [] { return static_cast<QDialog*>(FrmDescuentos); });
+
+    // The menu's payment cancellations: the payment list over a new credit window.
+    core::RegistrarAccionEspecial(QStringLiteral("AcCancelacionPagos"), [] {
+        if (!FrmCancelacionesCredito)
+            return;
+        auto* credito = qobject_cast<TFrmCredito*>(core::AbrirPantallaDeClase(QStringLiteral("TFrmCredito")));
+        FrmCancelacionesCredito->Padre = credito;
+        FrmCancelacionesCredito->Reabrir();
+        ui::showModal(FrmCancelacionesCredito);
+    });
 
     // The picker loads the chosen customer into the credit window and lists its entries.
     customers::RegistrarEntregaDeCliente<TFrmCredito>(customers::VentanaCredito,

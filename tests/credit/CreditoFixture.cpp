@@ -1,34 +1,13 @@
 #include "CreditoFixture.h"
 
-#include "core/Conexiones.h"
 #include "platform/db/DbValues.h"
 
 namespace zant::test {
 
-void CreditoFixture::SetUp()
+void CreditoFixture::ClienteConCredito(int id, const QString& nombre)
 {
-    InstallationFixture::SetUp();
-    installation().openMain(QString::fromLatin1(core::CnnPrincipal));
-    installation().openCompanion(QString::fromLatin1(core::CnnComplementaria));
-    installation().openAnnex(QString::fromLatin1(core::CnnAnexa));
-    instalada_ = std::make_unique<core::TSesionInstalada>(sesion);
-    sesion.ConfUsuario = 1;
-    sesion.FormatoMoneda = QStringLiteral("0.00");
-    sesion.RutaServer = installation().sharedDir();
-    sesion.RutaSistema = installation().root();
-}
-
-void CreditoFixture::TearDown()
-{
-    instalada_.reset();
-    InstallationFixture::TearDown();
-}
-
-void CreditoFixture::Cliente(int id, const QString& nombre)
-{
-    En(QStringLiteral("INSERT INTO tbl_app_clientes (Id, Nombre, Direccion, Credito, LimiteCredito) VALUES (:id, :n, "
-                      "'Av. Juárez 12', 1, 10000)"),
-       {{QStringLiteral("id"), id}, {QStringLiteral("n"), nombre}});
+    Cliente(id, nombre, {{QStringLiteral("Direccion"), QStringLiteral("Av. Juárez 12")}, {QStringLiteral("Credito"), 1},
+                         {QStringLiteral("LimiteCredito"), 10000}});
 }
 
 void CreditoFixture::Entrada(int id, int cliente, int documento, double cantidad, double saldo, const QDateTime& vence)
@@ -69,16 +48,6 @@ void CreditoFixture::Cuenta(int id, const QString& banco, const QString& cuenta,
     En(QStringLiteral("INSERT INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, RFC, Saldo) VALUES (:id, :b, :c, "
                       "'BAN010101AAA', :s)"),
        {{QStringLiteral("id"), id}, {QStringLiteral("b"), banco}, {QStringLiteral("c"), cuenta}, {QStringLiteral("s"), saldo}});
-}
-
-void CreditoFixture::En(const QString& sql, const QVariantMap& params)
-{
-    installation().exec(QString::fromLatin1(core::CnnPrincipal), sql, params);
-}
-
-QVariant CreditoFixture::Valor(const QString& sql, const QVariantMap& params)
-{
-    return installation().scalar(QString::fromLatin1(core::CnnPrincipal), sql, params);
 }
 
 int CreditoFixture::Consecutivo(int tipo)

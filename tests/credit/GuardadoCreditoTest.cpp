@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         CreditoFixture::SetUp();
-        Cliente(15, u("Ferretería López"));
+        ClienteConCredito(15, u("Ferretería López"));
         Entrada(1, 15, 101, 300, 300, Marzo);
         Entrada(2, 15, 102, 500, 500, Febrero);
     }
@@ -283,7 +283,7 @@ protected:
     void SetUp() override
     {
         CreditoFixture::SetUp();
-        Cliente(15, u("Ferretería López"));
+        ClienteConCredito(15, u("Ferretería López"));
         Nota(200, 15, 2, 100, 16);
         Entrada(7, 15, 200, 232, 132, Marzo);
         En(u("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Pronto pago', 10), (4, 'Liquidación', 90)"));
@@ -352,7 +352,7 @@ protected:
 
 TEST_F(ArchivoDePagos, CadaLineaPagaAlClienteConLaFechaDelArchivo)
 {
-    Cliente(16, u("Tlapalería Sol"));
+    ClienteConCredito(16, u("Tlapalería Sol"));
     Entrada(3, 16, 103, 90, 90, Marzo);
     const QList<TPagoGuardado> pagos = guardado.AplicarArchivo(u("15\t03/04/2024\t250.50\r\n16\t04/04/2024\t90\textra\n"), Datos());
     ASSERT_EQ(pagos.size(), 2);

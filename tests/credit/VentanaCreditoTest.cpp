@@ -50,7 +50,7 @@ protected:
     {
         CreditoFixture::SetUp();
         const QDateTime ahora = QDateTime::currentDateTime();
-        Cliente(15, u("Ferretería López"));
+        ClienteConCredito(15, u("Ferretería López"));
         // Due in a month and overdue by a month: the overdue one is listed first.
         Entrada(1, 15, 101, 300, 300, ahora.addDays(30));
         Entrada(2, 15, 102, 500, 500, ahora.addDays(-30));
@@ -177,7 +177,7 @@ TEST_F(VentanaCredito, DosNotasSeleccionadasSePaganPorSuSuma)
 
 TEST_F(VentanaCredito, MostrarTodosListaATodosConUnaSolaNota)
 {
-    Cliente(16, u("Tlapalería Sol"));
+    ClienteConCredito(16, u("Tlapalería Sol"));
     Entrada(3, 16, 103, 90, 90, QDateTime::currentDateTime().addDays(10));
     credito->TSTodos->click();
     EXPECT_EQ(credito->lblnombre->text(), u("TODOS"));
