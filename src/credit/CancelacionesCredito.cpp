@@ -78,7 +78,7 @@ void TFrmCancelacionesCredito::Reabrir()
             grid->setItem(fila, c, new QTableWidgetItem(textos[c]));
     }
     if (grid->rowCount() > 0)
-        grid->selectRow(0);
+        grid->setCurrentCell(0, 0);
 }
 
 int TFrmCancelacionesCredito::PagoActual() const

@@ -264,6 +264,8 @@ TEST_F(Pagos, LosAdeudosVencidoYCorriente)
 
 TEST_F(Pagos, UnSaldoInicialTomaElConsecutivoDeCredito)
 {
+    // The counter stands past the entries the fixture wrote by hand.
+    En(u("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 50 WHERE Id = 11"));
     const int consecutivo = Consecutivo(11);
     const int id = guardado.AgregarSaldo(15, 0, 1250.5, Ahora, Ahora.addDays(30));
     EXPECT_EQ(id, consecutivo);

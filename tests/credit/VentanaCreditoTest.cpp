@@ -3,6 +3,9 @@
 #include "credit/CancelacionesCredito.h"
 #include "credit/Credito.h"
 #include "credit/Descuentos.h"
+#include "credit/HistorialPagos.h"
+#include "core/RegistroDeVentanas.h"
+#include "platform/report/Report.h"
 #include "platform/db/DbValues.h"
 #include "platform/devices/Printing.h"
 #include "support/DialogScript.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -160,11 +164,10 @@ TEST_F(VentanaCredito, DosNotasSeleccionadasSePaganPorSuSuma)
     Entrada(3, 15, 103, 90, 90, QDateTime::currentDateTime().addDays(60));
     Cargar(u("15"));
     ASSERT_EQ(credito->grid->rowCount(), 3);
-    credito->grid->clearSelection();
-    credito->grid->selectRow(1);
-    credito->grid->setSelectionMode(QAbstractItemView::MultiSelection);
-    credito->grid->selectRow(2);
-    credito->grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows 1 and 2 (due in one and two months) chosen as Ctrl+click chooses them.
+    credito->grid->setCurrentCell(1, 1);
+    credito->grid->selectionModel()->select(credito->grid->model()->index(2, 1),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(credito->LblSeleccion->text(), u("Saldo Total Notas Seleccionadas: $390.00"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
@@ -187,8 +190,8 @@ TEST_F(VentanaCredito, MostrarTodosListaATodosConUnaSolaNota)
     EXPECT_TRUE(credito->TSNotasSeleccionadas->isChecked());
     EXPECT_FALSE(credito->TSNotasSeleccionadas->isEnabled());
     EXPECT_FALSE(credito->BtnBuscarCliente->isEnabled());
-    // A payment reaches the current row only, whoever's it is.
-    credito->grid->selectRow(2);
+    // A payment reaches the current row only, whoever's it is: the note due in ten days.
+    credito->grid->setCurrentCell(1, 1);
     credito->TxtCantidad->setText(u("50"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
@@ -259,7 +262,7 @@ TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
     En(u("UPDATE tbl_app_credito SET Cantidad = 232, saldo = 132 WHERE Id = 2"));
     En(u("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Pronto pago', 10)"));
     Cargar(u("15"));
-    credito->grid->selectRow(0);
+    credito->grid->setCurrentCell(0, 1);
     DialogScript script;
     script.expectModal(u("FrmDescuentos")).acceptModal([](QDialog*) {
         ASSERT_EQ(FrmDescuentos->LstDescuentos->count(), 2);
@@ -276,12 +279,18 @@ TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
     EXPECT_DOUBLE_EQ(Saldo(2), 108.8);
 }
 
-class ReciboDeCredito : public VentanaCredito
+class DocumentosDeCredito : public VentanaCredito
 {
 protected:
     void SetUp() override
     {
         VentanaCredito::SetUp();
+        core::RegistrarPrevisualizacion([this](report::Report& reporte, const QString&) {
+            Previsualizado = reporte.reportTemplate().title;
+            for (const char* nombre : {"FDEstadoDeCuenta", "FDHistorialPagos", "FDTotalPagos", "FDAdeudoVencido"})
+                if (report::ReportDataset* d = reporte.dataset(u(nombre)))
+                    Filas[u(nombre)] = d->rowCount() > 0 ? d->value(0, 0) : QVariant(u("sin filas"));
+        });
         QDir().mkpath(installation().root() + u("Reportes"));
         const QDir plantillas(u(ZANT_SOURCE_DIR "/templates"));
         for (const QString& nombre : plantillas.entryList({u("*.fr3")}, QDir::Files))
@@ -296,14 +305,39 @@ protected:
     }
     void TearDown() override
     {
+        core::RegistrarPrevisualizacion({});
         devices::setPrintCaptureFolder({});
         devices::clearCapturedJobs();
         VentanaCredito::TearDown();
     }
     QTemporaryDir captura;
+    QString Previsualizado;
+    QMap<QString, QVariant> Filas;
 };
 
-TEST_F(ReciboDeCredito, TresCopiasConLaCantidadEnLetra)
+TEST_F(DocumentosDeCredito, ElEstadoDeCuentaDeUnSaldoInicialNoTieneRenglonesPeroSiAdeudos)
+{
+    // Entries 1 and 2 have no sale lines, as opening balances.
+    Cargar(u("15"));
+    credito->BtnEstadoDeCuentaDetallado->click();
+    EXPECT_EQ(Previsualizado, u("Estado de cuenta detallado"));
+    EXPECT_EQ(Filas.value(u("FDEstadoDeCuenta")).toString(), u("sin filas"));
+    EXPECT_DOUBLE_EQ(Filas.value(u("FDAdeudoVencido")).toDouble(), 500);
+}
+
+TEST_F(DocumentosDeCredito, UnHistorialSinPagosDaUnTotalVacio)
+{
+    FrmHistorialPagos = new TFrmHistorialPagos;
+    FrmHistorialPagos->Cliente = 15;
+    FrmHistorialPagos->BtnGenerarReporte->click();
+    EXPECT_EQ(Previsualizado, u("Historial de pagos"));
+    EXPECT_EQ(Filas.value(u("FDHistorialPagos")).toString(), u("sin filas"));
+    EXPECT_TRUE(Filas.value(u("FDTotalPagos")).isNull());
+    delete FrmHistorialPagos;
+    FrmHistorialPagos = nullptr;
+}
+
+TEST_F(DocumentosDeCredito, TresCopiasConLaCantidadEnLetra)
 {
     Cargar(u("15"));
     credito->TxtCantidad->setText(u("600"));
