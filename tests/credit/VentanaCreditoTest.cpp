@@ -1,5 +1,6 @@
 #include "CreditoFixture.h"
 
+#include "credit/AgregarSaldos.h"
 #include "credit/CancelacionesCredito.h"
 #include "credit/Credito.h"
 #include "credit/Descuentos.h"
@@ -277,6 +278,28 @@ TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
     script.expectMessage(u("Descuento realizado!"));
     credito->BtnDescuentoProntoPago->click();
     EXPECT_DOUBLE_EQ(Saldo(2), 108.8);
+}
+
+TEST_F(VentanaCredito, UnSaldoInicialSinCantidadNoGastaElConsecutivo)
+{
+    En(u("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 40 WHERE Id = 11"));
+    TFrmAgregarSaldos saldos;
+    saldos.Cliente = 15;
+    saldos.TxtDocumento->setText(u("0"));
+    DialogScript script;
+    // The conversion message of an empty amount.
+    script.expectMessage();
+    saldos.BtnGuardar->click();
+    EXPECT_EQ(Consecutivo(11), 40);
+    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_app_credito")).toInt(), 2);
+
+    // Document 0 is accepted as typed.
+    saldos.TxtCantidad->setText(u("1500"));
+    script.expectMessage(u(MensajeSaldoAgregado));
+    saldos.BtnGuardar->click();
+    EXPECT_EQ(Consecutivo(11), 41);
+    EXPECT_EQ(Valor(u("SELECT Documento || '|' || saldo || '|' || Status FROM tbl_app_credito WHERE Id = 40")).toString(),
+              u("0|1500.0|Sin Pago"));
 }
 
 class DocumentosDeCredito : public VentanaCredito
