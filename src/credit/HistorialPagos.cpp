@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -20,6 +21,8 @@ TFrmHistorialPagos::TFrmHistorialPagos(QWidget* parent)
     CalDe->setObjectName(QStringLiteral("CalDe"));
     CalA = new QCalendarWidget(this);
     CalA->setObjectName(QStringLiteral("CalA"));
+    for (QCalendarWidget* calendario : {CalDe, CalA})
+        calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
     BtnGenerarReporte = new QPushButton(QStringLiteral("Generar Reporte"), this);
     BtnGenerarReporte->setObjectName(QStringLiteral("BtnGenerarReporte"));
     BtnModificarReporte = new QPushButton(QStringLiteral("Modificar Reporte"), this);
