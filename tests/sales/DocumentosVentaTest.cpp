@@ -85,9 +85,11 @@ protected:
                  "Fecha, InfoDescuento, SubTotal, TotalIVA, TotalIEPS) VALUES (7, 342.50, 5.00, 300, 57.50, 100, 0, 5, "
                  "'2026-12-16 10:30:00', 'Cliente frecuente', 283.04, 45.29, 8.30)");
         Ejecutar("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, SubTotalIVA, Iva, IEPS, TotalIVA, "
-                 "TotalIEPS, Precio, Subtotal, Total, Descuento, Unidad) VALUES "
-                 "(7, 10, 'Refresco Cola 600 ml', 6, 103.74, 16, 8, 17.96, 8.30, 21.50, 129.00, 342.50, 0, 'pza'), "
-                 "(7, 11, 'Arroz Morelos 1 kg', 10, 179.30, 16, 0, 27.33, 0, 24.28, 218.50, 342.50, 10, 'pza')");
+                 "TotalIEPS, Precio, Subtotal, Total, Descuento, Unidad, Fecha) VALUES "
+                 "(7, 10, 'Refresco Cola 600 ml', 6, 103.74, 16, 8, 17.96, 8.30, 21.50, 129.00, 342.50, 0, 'pza', "
+                 "'2026-12-16 10:30:00'), "
+                 "(7, 11, 'Arroz Morelos 1 kg', 10, 179.30, 16, 0, 27.33, 0, 24.28, 218.50, 342.50, 10, 'pza', "
+                 "'2026-12-16 10:30:00')");
     }
 
     std::vector<devices::CapturedJob> Trabajos() { return devices::capturedJobs(); }
@@ -113,7 +115,7 @@ TEST_F(DocumentosVentaTest, TheTicketPrintsLinesTaxesPaymentsChangeAndTheAmountI
          {"Abarrotes La Esperanza", "RFC: ESPA800101AB1", "Av. Juárez 120, Centro", "NOTA DE VENTA",
           "Marta Ruiz", "Público en General", "Refresco Cola 600 ml", "6 pza x $21.50", "$129.00",
           "Arroz Morelos 1 kg", "10 pza x $24.28 -10%", "$218.50", "IEPS:", "$8.30", "IVA:", "$45.29",
-          "Descuento:", "-$5.00", "Cliente frecuente", "TOTAL:", "$342.50",
+          "Descuento:", "-$5.00", "Cliente frecuente", "2 art.", "16/12/2026", "TOTAL:", "$342.50",
           "TRESCIENTOS CUARENTA Y DOS PESOS 50/100 M.N.", "Efectivo:", "$300.00", "Tarjeta:",
           "$100.00", "Cambio:", "$57.50", "Gracias por su compra", "R7"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();

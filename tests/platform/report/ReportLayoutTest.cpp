@@ -121,7 +121,7 @@ TEST(ReportLayout, GroupHeaderTotalsOverDetailRows)
     report.loadFromData(reportXml(R"(
         <MasterData dataset="Notas" height="5">
           <Group condition='Notas."Cliente"'>
-            <GroupHeader height="5"><Text left="0" top="0" width="80" height="5">[Notas."Cliente"]: [SUM(Lineas."Total", Renglones)]</Text></GroupHeader>
+            <GroupHeader height="5"><Text left="0" top="0" width="80" height="5">[Notas."Cliente"]: [SUM(Lineas."Total", Renglones)] en [COUNT(Renglones)]</Text></GroupHeader>
           </Group>
           <Text left="0" top="0" width="50" height="5">Nota [Notas."Id"]</Text>
           <DetailData dataset="Lineas" name="Renglones" masterField="Id" detailField="Nota" height="5">
@@ -136,7 +136,7 @@ TEST(ReportLayout, GroupHeaderTotalsOverDetailRows)
     report.prepare();
 
     EXPECT_EQ(allTexts(report.prepared()),
-              (QStringList{"Ana: 6.5", "Nota 7", "1.5", "3", "Nota 8", "2", "Luis: 10", "Nota 9", "10"}));
+              (QStringList{"Ana: 6.5 en 3", "Nota 7", "1.5", "3", "Nota 8", "2", "Luis: 10 en 1", "Nota 9", "10"}));
 }
 
 TEST(ReportLayout, PageOfTotalPagesInTheFooter)
