@@ -109,8 +109,6 @@ TFrmCredito::TFrmCredito(QWidget* parent)
     setObjectName(u("FrmCredito"));
     setWindowTitle(u("Control de Crédito"));
     construir();
-    // Wide enough for the list, the payments panel and the opened side panels at 1366 × 768.
-    resize(1340, 660);
     Fecha->setDateTime(QDateTime::currentDateTime());
     cargarCuentas();
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
