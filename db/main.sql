@@ -984,6 +984,88 @@ CREATE TABLE tbl_app_kardex (
 CREATE INDEX IX_kardex_Saldo ON tbl_app_kardex (Saldo);
 CREATE INDEX IX_kardex_Codigo ON tbl_app_kardex (Codigo, Fecha);
 
+-- Extra sale data: the captions the shop asks for (one row) and the values of each sale, one row
+-- per asking line with its product and quantity.
+CREATE TABLE Tbl_App_SaldosDatosExtras_Descripciones (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    MostrarSiempre INTEGER DEFAULT 0,
+    CantidadAMostrar INTEGER DEFAULT 1,
+    Campo1 TEXT COLLATE NOCASE,
+    Campo2 TEXT COLLATE NOCASE,
+    Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE,
+    Campo5 TEXT COLLATE NOCASE,
+    Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE,
+    Campo8 TEXT COLLATE NOCASE,
+    Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE,
+    Campo11 TEXT COLLATE NOCASE,
+    Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE,
+    Campo14 TEXT COLLATE NOCASE,
+    Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE,
+    Campo17 TEXT COLLATE NOCASE,
+    Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE,
+    Campo20 TEXT COLLATE NOCASE,
+    Campo21 TEXT COLLATE NOCASE,
+    Campo22 TEXT COLLATE NOCASE,
+    Campo23 TEXT COLLATE NOCASE,
+    Campo24 TEXT COLLATE NOCASE,
+    Campo25 TEXT COLLATE NOCASE
+);
+INSERT INTO Tbl_App_SaldosDatosExtras_Descripciones (Id, MostrarSiempre, CantidadAMostrar, Campo1)
+    VALUES (1, 0, 1, 'Dato 1');
+
+CREATE TABLE Tbl_App_SaldosDatosExtras (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nota INTEGER,
+    Campo1 TEXT COLLATE NOCASE,
+    Campo2 TEXT COLLATE NOCASE,
+    Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE,
+    Campo5 TEXT COLLATE NOCASE,
+    Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE,
+    Campo8 TEXT COLLATE NOCASE,
+    Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE,
+    Campo11 TEXT COLLATE NOCASE,
+    Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE,
+    Campo14 TEXT COLLATE NOCASE,
+    Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE,
+    Campo17 TEXT COLLATE NOCASE,
+    Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE,
+    Campo20 TEXT COLLATE NOCASE,
+    Campo21 TEXT COLLATE NOCASE,
+    Campo22 TEXT COLLATE NOCASE,
+    Campo23 TEXT COLLATE NOCASE,
+    Campo24 TEXT COLLATE NOCASE,
+    Campo25 TEXT COLLATE NOCASE,
+    ProductoNom TEXT COLLATE NOCASE,
+    ProductoCant REAL DEFAULT 0
+);
+CREATE INDEX IX_SaldosDatosExtras_Nota ON Tbl_App_SaldosDatosExtras (Nota);
+
+-- The company data the documents print, from the numbered settings.
+CREATE VIEW View_App_Datos AS SELECT
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 2) AS NombreEmpresa,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 3) AS Direccion1,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 4) AS Direccion2,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 5) AS Contacto1,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 6) AS Contacto2,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 7) AS Contacto3,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 8) AS Contacto4,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 9) AS Contacto5,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 15) AS RazonSocial,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 16) AS RFC,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 17) AS MensajeTicket;
+
 -- ---------------------------------------------------------------------------------------------
 -- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,
 -- the cloud change queue and the documents of accepted transfers and purchases.
@@ -1419,24 +1501,6 @@ CREATE TABLE tbl_hist_bancos (
     saldo REAL DEFAULT 0,
     fecha TEXT
 );
-
--- Extra data asked at a sale: the rows of one note, per line or for the whole note.
-CREATE TABLE IF NOT EXISTS Tbl_App_SaldosDatosExtras (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    Nota INTEGER,
-    Campo1 TEXT COLLATE NOCASE, Campo2 TEXT COLLATE NOCASE, Campo3 TEXT COLLATE NOCASE,
-    Campo4 TEXT COLLATE NOCASE, Campo5 TEXT COLLATE NOCASE, Campo6 TEXT COLLATE NOCASE,
-    Campo7 TEXT COLLATE NOCASE, Campo8 TEXT COLLATE NOCASE, Campo9 TEXT COLLATE NOCASE,
-    Campo10 TEXT COLLATE NOCASE, Campo11 TEXT COLLATE NOCASE, Campo12 TEXT COLLATE NOCASE,
-    Campo13 TEXT COLLATE NOCASE, Campo14 TEXT COLLATE NOCASE, Campo15 TEXT COLLATE NOCASE,
-    Campo16 TEXT COLLATE NOCASE, Campo17 TEXT COLLATE NOCASE, Campo18 TEXT COLLATE NOCASE,
-    Campo19 TEXT COLLATE NOCASE, Campo20 TEXT COLLATE NOCASE, Campo21 TEXT COLLATE NOCASE,
-    Campo22 TEXT COLLATE NOCASE, Campo23 TEXT COLLATE NOCASE, Campo24 TEXT COLLATE NOCASE,
-    Campo25 TEXT COLLATE NOCASE,
-    ProductoNom TEXT COLLATE NOCASE,
-    ProductoCant REAL DEFAULT 0
-);
-CREATE INDEX IF NOT EXISTS IX_SaldosDatosExtras_Nota ON Tbl_App_SaldosDatosExtras (Nota);
 
 -- Card payments. One row per result the web card gateway reported, approved or not.
 CREATE TABLE Tbl_App_MovimientosTarjetas (

@@ -8,6 +8,8 @@
 #include "sales/BuscaVendedores.h"
 #include "sales/CatVendedores.h"
 #include "sales/Calculadora.h"
+#include "sales/CapturaDatosExtras.h"
+#include "sales/ConfDatosExtras.h"
 #include "sales/CambiaUsuario.h"
 #include "sales/Fotografia.h"
 #include "sales/Ventas.h"
@@ -66,10 +68,13 @@ void RegistrarVentas()
     // Windows of the start-up table, at their places.
     core::RegistrarVentanaPrecreada(15, FrmCalculadora);
     core::RegistrarVentanaPrecreada(43, FrmCambiaUsuario);
+    core::RegistrarVentanaPrecreada(53, FrmConfDatosExtras);
+    core::RegistrarVentanaPrecreada(54, FrmCapturaDatosExtras);
     // "Cambiar Usuario" shows it modally.
     core::RegistrarDialogo(QStringLiteral("TFrmCambiaUsuario"), [] { return static_cast<QDialog*>(FrmCambiaUsuario); });
     // Shown by the payment panel; reachable by its class like the other dialogs.
     core::RegistrarDialogo(QStringLiteral("TFrmCalculadora"), [] { return static_cast<QDialog*>(FrmCalculadora); });
+    core::RegistrarDialogo(QStringLiteral("TFrmConfDatosExtras"), [] { return static_cast<QDialog*>(FrmConfDatosExtras); });
     // Opened by "Ver Imagen" and by the product catalogue.
     core::RegistrarPantalla(QStringLiteral("TFrmFotografia"), [] { return new TFrmFotografia; });
 }

@@ -179,7 +179,17 @@ private:
                     if (n.kind != ExpressionNode::Kind::Aggregate) return;
                     Accumulator acc;
                     acc.argument = n.args.empty() ? nullptr : n.args[0].get();
-                    if (!n.field.isEmpty())
+                    // COUNT(BandName) counts the rows of that band, as templates write it.
+                    const Band* countedBand = nullptr;
+                    if (n.name == u"COUNT" && acc.argument &&
+                        acc.argument->kind == ExpressionNode::Kind::Variable)
+                        countedBand = findDataBand([&](const Band& band) {
+                            return band.name.compare(acc.argument->name, Qt::CaseInsensitive) == 0;
+                        });
+                    if (countedBand) {
+                        acc.argument = nullptr;
+                        acc.source = countedBand;
+                    } else if (!n.field.isEmpty())
                         acc.source = findDataBand([&](const Band& band) {
                             return band.name.compare(n.field, Qt::CaseInsensitive) == 0;
                         });
@@ -360,6 +370,9 @@ private:
         if (page_->pageFooter) {
             y_ = page_->paperHeight() - page_->marginBottom - page_->pageFooter->height;
             emitBand(*page_->pageFooter, BandKind::PageFooter);
+        } else if (page_->roll) {
+            QSizeF& size = result_.pages.back().size;
+            size.setHeight(std::min(size.height(), y_ + page_->marginBottom));
         }
         resetAfter(page_->pageFooter.get());
     }

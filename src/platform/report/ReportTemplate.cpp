@@ -188,6 +188,7 @@ private:
         page.columns = std::max(1, integer("columns", 1));
         page.columnWidth = real("columnWidth", 0);
         page.columnGap = real("columnGap", 0);
+        page.roll = flag("roll", false);
         if (page.width <= 0 || page.height <= 0) fail(QStringLiteral("la página no tiene tamaño."));
         while (nextChild()) {
             const auto name = xml_.name();
@@ -370,6 +371,7 @@ private:
         attr("marginRight", page.marginRight, defaults.marginRight);
         attr("marginBottom", page.marginBottom, defaults.marginBottom);
         attr("columns", double(page.columns), 1.0);
+        attr("roll", page.roll, false);
         attr("columnWidth", page.columnWidth, 0);
         attr("columnGap", page.columnGap, 0);
         writeBand("ReportTitle", page.reportTitle.get());

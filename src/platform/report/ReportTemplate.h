@@ -119,6 +119,9 @@ struct ReportPage
     int columns = 1;
     double columnWidth = 0; // 0: the printable width divided by the columns
     double columnGap = 0;
+    // A paper roll (ticket printers): each page ends below its last band instead of at its
+    // height, which is then only the longest a page may grow.
+    bool roll = false;
 
     std::unique_ptr<Band> reportTitle;
     std::unique_ptr<Band> pageHeader;

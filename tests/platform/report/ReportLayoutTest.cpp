@@ -121,7 +121,7 @@ TEST(ReportLayout, GroupHeaderTotalsOverDetailRows)
     report.loadFromData(reportXml(R"(
         <MasterData dataset="Notas" height="5">
           <Group condition='Notas."Cliente"'>
-            <GroupHeader height="5"><Text left="0" top="0" width="80" height="5">[Notas."Cliente"]: [SUM(Lineas."Total", Renglones)]</Text></GroupHeader>
+            <GroupHeader height="5"><Text left="0" top="0" width="80" height="5">[Notas."Cliente"]: [SUM(Lineas."Total", Renglones)] en [COUNT(Renglones)]</Text></GroupHeader>
           </Group>
           <Text left="0" top="0" width="50" height="5">Nota [Notas."Id"]</Text>
           <DetailData dataset="Lineas" name="Renglones" masterField="Id" detailField="Nota" height="5">
@@ -136,7 +136,7 @@ TEST(ReportLayout, GroupHeaderTotalsOverDetailRows)
     report.prepare();
 
     EXPECT_EQ(allTexts(report.prepared()),
-              (QStringList{"Ana: 6.5", "Nota 7", "1.5", "3", "Nota 8", "2", "Luis: 10", "Nota 9", "10"}));
+              (QStringList{"Ana: 6.5 en 3", "Nota 7", "1.5", "3", "Nota 8", "2", "Luis: 10 en 1", "Nota 9", "10"}));
 }
 
 TEST(ReportLayout, PageOfTotalPagesInTheFooter)
@@ -563,4 +563,28 @@ TEST(ReportTemplates, DeepNestingIsRefusedWithAReason)
     const QString page = QStringLiteral("width=\"210\" height=\"297\"");
     EXPECT_TRUE(refusal(nested(15000), page).contains(QStringLiteral("anidadas"))) << "instead of running out of stack";
     EXPECT_TRUE(refusal(nested(40), page).isEmpty());
+}
+
+// A ticket roll is cut below its last band; a roll too long for one page still breaks.
+TEST(ReportLayout, RollPagesEndBelowTheirLastBand)
+{
+    const QString cuerpo = QStringLiteral(R"(
+        <ReportTitle height="10"><Text left="0" top="0" width="60" height="5">Ticket</Text></ReportTitle>
+        <MasterData dataset="D" height="5"><Text left="0" top="0" width="60" height="5">[D."N"]</Text></MasterData>)");
+    Report report;
+    report.loadFromData(reportXml(cuerpo, QStringLiteral(R"(width="80" height="100" marginTop="3" marginBottom="4" roll="1")")));
+    MemoryDataset d({"N"}, {{1}, {2}, {3}});
+    report.setDataset("D", &d);
+    report.prepare();
+    ASSERT_EQ(report.prepared().pageCount(), 1);
+    EXPECT_DOUBLE_EQ(report.prepared().pages[0].size.height(), 3 + 10 + 3 * 5 + 4);
+
+    MemoryDataset largo({"N"}, {});
+    for (int i = 0; i < 30; ++i) largo.addRow({i});
+    report.setDataset("D", &largo);
+    report.prepare();
+    ASSERT_EQ(report.prepared().pageCount(), 2);
+    EXPECT_DOUBLE_EQ(report.prepared().pages[0].size.height(), 3 + 10 + 16 * 5 + 4);
+    EXPECT_LT(report.prepared().pages[1].size.height(), 100);
+    EXPECT_TRUE(parseTemplate(writeTemplate(report.reportTemplate())).pages[0].roll);
 }

@@ -1,0 +1,82 @@
+#include "core/ImpresionDeDocumentos.h"
+
+#include "core/RegistroDeVentanas.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFileInfo>
+
+namespace zant::core {
+
+ModoDeImpresion TImpresoraDeDocumento::modo() const
+{
+    if (Modo == 1) return ModoDeImpresion::Imprimir;
+    if (Modo == 2) return ModoDeImpresion::Previsualizar;
+    return ModoDeImpresion::Ninguno;
+}
+
+TImpresoraDeDocumento ImpresoraVenta(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpVenta, conf.ConfNImpVenta, conf.ConfCImpVenta, conf.ConfHImpVenta};
+}
+
+TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpVentaCredito, conf.ConfNImpVentaCredito, conf.ConfCImpVentaCredito,
+            conf.ConfHImpVentaCredito};
+}
+
+TImpresionDeDocumentos::TImpresionDeDocumentos(QString carpetaReportes)
+    : carpeta_(std::move(carpetaReportes)),
+      previsualizar_([](report::Report& reporte, const QString& impresora) {
+          MostrarEnPrevisualizacion(reporte, impresora);
+      })
+{
+}
+
+void TImpresionDeDocumentos::Cargar(const QString& plantilla)
+{
+    // A template deleted from Reportes is an error the user must hear of, not a silent blank.
+    if (!reporte_.loadFromFile(carpeta_ + plantilla))
+        throw report::ReportError(
+            QStringLiteral("No se encontró la plantilla %1 en %2").arg(plantilla, carpeta_));
+}
+
+void TImpresionDeDocumentos::ImprimirCopia(const QString& plantilla, const QString& impresora)
+{
+    Cargar(plantilla);
+    reporte_.setPrinterName(impresora);
+    reporte_.setCopies(1);
+    reporte_.prepare();
+    report::printReport(reporte_.prepared(), {impresora, 1, QFileInfo(plantilla).baseName()});
+}
+
+void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
+                                      const QString& plantillaDeCopia,
+                                      const QString& plantillaPrevisualizacion)
+{
+    switch (impresora.modo()) {
+    case ModoDeImpresion::Ninguno:
+        return;
+    case ModoDeImpresion::Imprimir:
+        for (int copia = 1; copia <= impresora.Copias; ++copia) {
+            if (!plantillaDeCopia.isEmpty()) ImprimirCopia(plantillaDeCopia, impresora.Nombre);
+            if (copia < impresora.Copias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
+        }
+        return;
+    case ModoDeImpresion::Previsualizar:
+        Cargar(plantillaPrevisualizacion);
+        reporte_.setPrinterName(impresora.Nombre);
+        reporte_.setCopies(1);
+        previsualizar_(reporte_, impresora.Nombre);
+        return;
+    }
+}
+
+void TImpresionDeDocumentos::ImprimirUnaVez(const QString& plantilla, const QString& impresora)
+{
+    ImprimirCopia(plantilla, impresora);
+}
+
+} // namespace zant::core

@@ -1,0 +1,36 @@
+#pragma once
+
+// "Configuración Datos Extras": how many extra values a sale asks for, whether every sale asks,
+// and the 25 captions.
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class TFrmConfDatosExtras : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmConfDatosExtras(QWidget* parent = nullptr);
+
+    QSpinBox* SpCantidad;
+    QCheckBox* ChkMostrarSiempre;
+    QLineEdit* TxtCampo[25];
+    QLabel* LblCampo[25];
+    QPushButton* BtnAceptar;
+
+    void BtnAceptarClick();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void MostrarCampos();
+};
+
+extern TFrmConfDatosExtras* FrmConfDatosExtras;

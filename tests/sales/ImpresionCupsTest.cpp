@@ -1,0 +1,209 @@
+// Printing by printer name through a real CUPS server: a private cupsd on a loopback port with its
+// own folders and a queue whose device is a file. The jobs stay in its spool folder
+// (PreserveJobFiles), where the test reads what the printer would have received.
+
+#include "core/Sesion.h"
+#include "sales/DocumentosVenta.h"
+#include "support/ChildProcess.h"
+#include "support/InstallationFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace zant;
+
+namespace {
+
+const QString Cola = QStringLiteral("ZantTickets");
+
+int PuertoLibre()
+{
+    QTcpServer servidor;
+    servidor.listen(QHostAddress::LocalHost, 0);
+    return servidor.serverPort();
+}
+
+bool Escribir(const QString& ruta, const QString& texto)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) > 0;
+}
+
+QString Ejecutar(const QString& programa, const QStringList& argumentos, int* codigo = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    p.waitForFinished(30000);
+    if (codigo) *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
+}
+
+// A cupsd of its own, stopped when the object goes.
+class ServidorCups
+{
+public:
+    bool Iniciar(QString& porque)
+    {
+        const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
+        if (!QFileInfo::exists(cupsd)) {
+            porque = QStringLiteral("cupsd is not installed (scripts/setup installs cups)");
+            return false;
+        }
+        const QString d = carpeta_.path();
+        for (const char* sub : {"spool", "cache", "state", "log", "tmp", "ppd"}) QDir(d).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(d + "/tmp", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        puerto_ = PuertoLibre();
+        Escribir(d + "/cupsd.conf", QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nWebInterface No\n"
+                                                   "DefaultAuthType None\nPreserveJobFiles Yes\n"
+                                                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                                        .arg(puerto_));
+        Escribir(d + "/cups-files.conf",
+                 QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
+                                "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
+                     .arg(d));
+        cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+        cupsd_.start(cupsd, {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
+        if (!cupsd_.waitForStarted(10000)) {
+            porque = QStringLiteral("cupsd did not start: ") + cupsd_.errorString();
+            return false;
+        }
+        // Wait for its port; cupsd refuses to run without the rights to its folders.
+        for (int i = 0; i < 100; ++i) {
+            int codigo = 0;
+            Ejecutar("lpstat", {"-h", Servidor(), "-r"}, &codigo);
+            if (codigo == 0) break;
+            if (cupsd_.state() == QProcess::NotRunning) {
+                porque = QStringLiteral("cupsd stopped: ") + QString::fromUtf8(cupsd_.readAll()) + Log();
+                return false;
+            }
+            QThread::msleep(100);
+        }
+        int codigo = 0;
+        const QString salida = Ejecutar("lpadmin", {"-h", Servidor(), "-p", Cola, "-E", "-v", "file://" + d + "/salida.prn"}, &codigo);
+        if (codigo != 0) {
+            porque = QStringLiteral("lpadmin failed: ") + salida + Log();
+            return false;
+        }
+        return true;
+    }
+
+    ~ServidorCups()
+    {
+        if (cupsd_.state() != QProcess::NotRunning) {
+            cupsd_.terminate();
+            if (!cupsd_.waitForFinished(5000)) cupsd_.kill();
+            cupsd_.waitForFinished(5000);
+        }
+    }
+
+    QString Servidor() const { return QStringLiteral("127.0.0.1:%1").arg(puerto_); }
+    QString Log() const
+    {
+        QFile f(carpeta_.path() + "/log/error_log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The documents the queue received, oldest first.
+    QStringList Documentos() const
+    {
+        QStringList rutas;
+        const QDir spool(carpeta_.path() + "/spool");
+        for (const QString& n : spool.entryList({QStringLiteral("d*-001")}, QDir::Files, QDir::Name)) rutas << spool.filePath(n);
+        return rutas;
+    }
+
+private:
+    QTemporaryDir carpeta_;
+    QProcess cupsd_;
+    int puerto_ = 0;
+};
+
+} // namespace
+
+// The child prints with its libcups pointed at the private server from the start (CUPS_SERVER):
+// the ticket of note 7, then a sale without ticket, which opens the drawer.
+ZANT_CHILD_MODE(ImprimirPorCups)
+{
+    const QString raiz = arguments.value(0);
+    QSqlDatabase cnn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cnn"));
+    cnn.setDatabaseName(arguments.value(1));
+    if (!cnn.open()) return 2;
+    TSesion sesion;
+    sesion.RutaSistema = raiz;
+    sesion.ConfImpVenta = 1;
+    sesion.ConfNImpVenta = Cola;
+    sesion.ConfCImpVenta = 1;
+    sesion.ConfHImpVenta = 1;
+    sesion.ConfCajonSImpresion = QStringLiteral("1");
+    try {
+        sales::TDocumentosVenta documentos(sesion);
+        sales::TDatosDocumentoVenta venta;
+        venta.Nota = 7;
+        if (documentos.Emitir(venta) != sales::TDocumentoEmitido::Nota) return 3;
+        venta.SinNota = true;
+        if (documentos.Emitir(venta) != sales::TDocumentoEmitido::Cajon) return 4;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 5;
+    }
+    return 0;
+}
+
+class ImpresionCupsTest : public test::InstallationFixture
+{
+};
+
+TEST_F(ImpresionCupsTest, TheTicketAndTheDrawerReachTheTicketPrinterByName)
+{
+    ServidorCups cups;
+    QString porque;
+    if (!cups.Iniciar(porque)) GTEST_SKIP() << porque.toStdString();
+
+    installation().openMain();
+    const QString raiz = installation().root();
+    QDir().mkpath(raiz + "Reportes");
+    for (const char* n : {"NotaMini.fr3", "Dummy.fr3"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZANT_SOURCE_DIR "/templates/") + n, raiz + "Reportes/" + n));
+    installation().exec("cnn", "INSERT INTO tbl_app_saldos (Id, Total, Efectivo, Cambio, Fecha) VALUES (7, 45, 50, 5, '2026-12-16 09:00:00')");
+    installation().exec("cnn", "INSERT INTO tbl_app_kardex (Saldo, Nombre, Cantidad, Precio, Subtotal, Total) "
+                               "VALUES (7, 'Pan dulce', 3, 15, 45, 45)");
+
+    QProcess hijo;
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.Servidor().toUtf8()); // the child takes this process's environment
+    test::startChild(hijo, "ImprimirPorCups", {raiz, installation().mainDatabase()});
+    if (antes.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", antes);
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardError().toStdString() << cups.Log().toStdString();
+
+    // Both jobs arrived on the queue named by the settings, the ticket first.
+    QStringList documentos;
+    for (int i = 0; i < 100 && (documentos = cups.Documentos()).size() < 2; ++i) QThread::msleep(100);
+    ASSERT_EQ(documentos.size(), 2) << cups.Log().toStdString();
+    const QString completados = Ejecutar("lpstat", {"-h", cups.Servidor(), "-W", "all", "-o", Cola});
+    EXPECT_EQ(completados.count(Cola + "-"), 2) << completados.toStdString();
+
+    QFile ticket(documentos[0]);
+    ASSERT_TRUE(ticket.open(QIODevice::ReadOnly));
+    const QByteArray pdf = ticket.readAll();
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
+    const QString texto = Ejecutar("pdftotext", {"-layout", documentos[0], "-"});
+    EXPECT_TRUE(texto.contains("Pan dulce")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("CUARENTA Y CINCO PESOS 00/100 M.N.")) << texto.toStdString();
+    // The drawer's page is empty: nothing to read on it.
+    EXPECT_TRUE(Ejecutar("pdftotext", {documentos[1], "-"}).trimmed().isEmpty());
+}
