@@ -48,4 +48,33 @@ std::optional<TClienteVenta> LeerClienteVenta(const QString& id)
     return c;
 }
 
+TCreditoDelCliente LeerCreditoDelCliente(int cliente, bool permiso)
+{
+    TCreditoDelCliente c;
+    c.PermisoCredito = permiso;
+    if (cliente == 0)
+        return c;
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    const QVariantMap id{{QStringLiteral("cliente"), cliente}};
+    QSqlQuery q = db::exec(cnn, QStringLiteral("SELECT Credito, LimiteCredito FROM tbl_app_clientes WHERE Id = :cliente"), id);
+    if (!q.next())
+        return c;
+    c.Cliente = cliente;
+    c.TieneCredito = q.value(0).toInt() != 0;
+    c.LimiteCredito = q.value(1).toDouble();
+    c.SaldoAbierto = db::scalar(cnn,
+                                QStringLiteral("SELECT COALESCE(SUM(saldo), 0) FROM tbl_app_credito "
+                                               "WHERE saldo > 0 AND cliente = :cliente"),
+                                id)
+                         .toDouble();
+    const QVariant vence = db::scalar(cnn,
+                                      QStringLiteral("SELECT FechaVencimiento FROM tbl_app_credito WHERE pagado = 0 "
+                                                     "AND cliente = :cliente ORDER BY FechaVencimiento LIMIT 1"),
+                                      id);
+    const QDateTime fecha = db::readDateTime(vence);
+    if (fecha.isValid())
+        c.PrimeraSinPagar = fecha;
+    return c;
+}
+
 } // namespace zant::sales

@@ -3,6 +3,8 @@
 // The customer a sale is made for, as the sales screen reads it (the screen's QClientes:
 // "select * from tbl_app_clientes where id = :cliente").
 
+#include "sales/PanelDePagos.h"
+
 #include <QString>
 
 #include <optional>
@@ -27,5 +29,10 @@ struct TClienteVenta
 
 // None when there is no customer with that Id (an Id that is not a number is none too).
 std::optional<TClienteVenta> LeerClienteVenta(const QString& id);
+
+// The customer's credit standing as the credit switch checks it: the credit flag and limit, the
+// open balance (entries with a balance above 0) and the due date of the unpaid entry due first.
+// `cliente` 0 reads nothing. `permiso`: the user's right to sell on credit.
+TCreditoDelCliente LeerCreditoDelCliente(int cliente, bool permiso);
 
 } // namespace zant::sales

@@ -1,5 +1,6 @@
 #include "sales/GuardadoVenta.h"
 
+#include "cards/CobroConTarjeta.h"
 #include "core/Sesion.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
@@ -180,6 +181,8 @@ private:
              {p("fecha"), ahora_},
              {p("evo"), conEVO ? QVariant(v_.DatosEVO) : QVariant()},
              {p("boucher"), conEVO ? QVariant(v_.BoucherEVO) : QVariant()}});
+        // The other terminal payments of the note, so that the cancellation can reverse each.
+        cards::TCobroConTarjeta::GuardarTransacciones(cnn_, nota_, v_.DatosEVO, v_.TransaccionesEVO);
         if (nube_) {
             db::execCached(cnn_,
                            p("INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES (:id, 'Tbl_App_Saldos', 'N', 'N')"),

@@ -97,4 +97,32 @@ QString MetodoPagoSAT(const TResumenDePagos& r)
     return codigos.join(QLatin1Char(','));
 }
 
+std::optional<QString> PrecioBajoElPiso(const TPisoDeLinea& linea, double iva, bool revisarCosto, bool revisarPrecio1)
+{
+    double precio = linea.PrecioBruto * (1 + linea.IEPS / 100);
+    if (linea.Grabable)
+        precio *= 1 + iva / 100;
+    precio = text::roundHalfAway2(precio);
+    if (revisarCosto && linea.Costo > precio)
+        return QStringLiteral("No puedes poner un precio menor al costo, gracias. Producto: ") + linea.Nombre;
+    if (revisarPrecio1 && linea.Precio1 > precio)
+        return QStringLiteral("No puedes poner un precio menor al Precio1, gracias. Producto: ") + linea.Nombre;
+    return std::nullopt;
+}
+
+std::optional<QString> SubproductosFueraDeRango(const QList<TFamiliaEnVenta>& familias)
+{
+    for (const TFamiliaEnVenta& f : familias) {
+        if (f.Minimo == 0 || f.Maximo == 0 || (f.Cantidad >= f.Minimo && f.Cantidad <= f.Maximo))
+            continue;
+        const QString nombre = QLatin1Char('"') + f.Nombre + QLatin1Char('"');
+        if (f.Cantidad >= f.Minimo)
+            return QStringLiteral("Hay más subproductos de la familia: ") + nombre
+                + QStringLiteral(" de los permitidos para los productos marcados, por favor revisa tu venta, gracias!");
+        return QStringLiteral("Hacen falta subproductos de la familia: ") + nombre
+            + QStringLiteral(" para los productos marcados, por favor revisa tu venta, gracias!");
+    }
+    return std::nullopt;
+}
+
 } // namespace zant::sales

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace zant::sales {
 
 // In this order: the ordinals are the pictures of the payment list.
@@ -66,5 +68,32 @@ TResumenDePagos ResumirPagos(const QList<TPago>& pagos, double tipoDeCambio, dou
 // amounts in the fixed order cash, debit, credit, cheque, transfer), joined by ",". Wallet
 // payments never appear.
 QString MetodoPagoSAT(const TResumenDePagos& resumen);
+
+// A line checked by "Aceptar" against the product's cost and Precio1.
+struct TPisoDeLinea
+{
+    QString Nombre;
+    double PrecioBruto = 0; // the line's unit price before taxes
+    double IEPS = 0;        // percent
+    bool Grabable = false;  // IVA applies
+    double Costo = 0;
+    double Precio1 = 0;
+};
+// The refusal of a line sold under its cost (checked without module 102) or under Precio1
+// (checked without module 101), compared with the unit price with taxes to two decimals.
+std::optional<QString> PrecioBajoElPiso(const TPisoDeLinea& linea, double iva, bool revisarCosto, bool revisarPrecio1);
+
+// A product family's tally over the sale's lines, for the sub-product rules: the units of the
+// family sold, and the least and most that the lines' products ask of it.
+struct TFamiliaEnVenta
+{
+    int Familia = 0;
+    QString Nombre;
+    double Cantidad = 0;
+    double Minimo = 0;
+    double Maximo = 0;
+};
+// The refusal of the first family (in the list's order) outside its bounds; a bound of 0 is none.
+std::optional<QString> SubproductosFueraDeRango(const QList<TFamiliaEnVenta>& familias);
 
 } // namespace zant::sales

@@ -75,6 +75,7 @@ struct TVenta
 
     QString DatosEVO;   // the card terminal's transaction, empty without one
     QString BoucherEVO; // its voucher
+    QStringList TransaccionesEVO; // every terminal payment's transaction, in the order charged
 
     QList<TDatosExtrasVenta> DatosExtras;
 };

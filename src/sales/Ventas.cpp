@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -266,21 +267,8 @@ void TFrmVentas::construir()
     principal->addWidget(Panel3);
     construirMenuLateral();
 
-    // The payment panel's place: built with the charge, hidden while the sale is being built.
-    GroupBox1 = new QGroupBox(QStringLiteral("Cobro"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->resize(760, 520);
-    auto* panel = new QGridLayout(GroupBox1);
-    LblIdCliente = etiqueta(GroupBox1, QStringLiteral("LblIdCliente"), {});
-    LblClienteNombre = etiqueta(GroupBox1, QStringLiteral("LblClienteNombre"), {});
-    LblDomicilioCliente = etiqueta(GroupBox1, QStringLiteral("LblDomicilioCliente"), {});
-    LblColoniaTel = etiqueta(GroupBox1, QStringLiteral("LblColoniaTel"), {});
-    panel->addWidget(LblIdCliente, 0, 0);
-    panel->addWidget(LblClienteNombre, 1, 0);
-    panel->addWidget(LblDomicilioCliente, 2, 0);
-    panel->addWidget(LblColoniaTel, 3, 0);
-    panel->setRowStretch(4, 1);
-    GroupBox1->hide();
+    // The payment panel, over the sale; hidden while the sale is being built.
+    construirPanelDePagos();
 
     construirTeclas();
     construirEdicion();
@@ -693,9 +681,10 @@ void TFrmVentas::FormActivate()
     AcRecargasyServicios->setEnabled(activado(ModRecargas) && ventanaDisponible("TFrmRecargasyServicios"));
     almacenPorOmision();
     nivelPorOmision();
-    // The cashier's running cash is tested with the payment panel.
     Label31->setText(core::Sesion().NombreUsuario);
     aplicarPermisos();
+    permisosDelPanel();
+    ChecaEfectivo();
 }
 
 void TFrmVentas::almacenPorOmision()
@@ -877,6 +866,19 @@ bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (objeto == RzLabel1) {
             AbrirCerrarHerramientas();
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::KeyPress && (objeto == TxtCantidadCobro || objeto == TxtCuenta)) {
+        bool usada = false;
+        ui::guard(this, [&] { usada = teclaDeCobro(static_cast<QKeyEvent*>(evento), objeto == TxtCantidadCobro); });
+        if (usada)
+            return true;
+    }
+    if (evento->type() == QEvent::KeyPress && objeto == static_cast<QObject*>(LstPagos)) {
+        const int k = static_cast<QKeyEvent*>(evento)->key();
+        if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
+            BtnEliminarPago->click();
             return true;
         }
     }
@@ -1578,24 +1580,9 @@ void TFrmVentas::ReiniciarVentas()
     formatgrid();
     suma_.Olvidar();
     GroupBox1->hide();
+    reiniciarPanel();
     ActualizaSuma(0, 0);
     FormActivate();
-}
-
-void TFrmVentas::AcCobrarExecute()
-{
-    if (!AcCobrar->isEnabled())
-        return;
-    // The charge itself comes with the payment panel; its place opens over the sale.
-    resizeEvent(nullptr);
-    GroupBox1->show();
-    GroupBox1->raise();
-}
-
-void TFrmVentas::AcCancelar2Execute()
-{
-    GroupBox1->hide();
-    TxtCodigo->setFocus();
 }
 
 void TFrmVentas::AcCancelarExecute()
@@ -1643,6 +1630,8 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
             if (a->objectName() == QLatin1String(nombre))
                 ejecutar(a);
     };
+    if (panel && teclaDelPanel(tecla))
+        return true;
     switch (tecla) {
     case Qt::Key_Escape:
         if (panel) {

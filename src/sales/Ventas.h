@@ -11,8 +11,11 @@
 #include "products/EntregasBuscador.h"
 #include "sales/ClienteVenta.h"
 #include "sales/EdicionDeRenglones.h"
+#include "sales/PanelDePagos.h"
 #include "sales/ReglasVenta.h"
 #include "sales/SumaVenta.h"
+#include "sales/TarjetasDelPanel.h"
+#include "sales/Venta.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -36,6 +40,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QToolButton;
+class QTreeWidget;
 
 namespace zant::sales {
 class TRejillaVenta;
@@ -85,6 +90,23 @@ public:
     void AcCancelarExecute();
     void AcCancelar2Execute();
     void AcBuscarExecute();
+    // ---- The payment panel (VentasCobro.cpp) ----
+    // A payment of `Tipo` from the amount box; ZTNil only shows the balance again.
+    void AgregarPago(zant::sales::TMetodoPago Tipo);
+    void BtnEliminarPagoClick();
+    void chkcreditoClick();
+    void CmbPlazosChange();
+    void AcCobrar2Execute();
+    void ChecaEfectivo();
+    void BtnCalc1Click();
+    void BtnBuscarClick();
+    void ChkBancosClick();
+    void ChkSinNotaClick();
+    void ChkFacturaClick();
+    // Reopens the main and companion connections: six attempts, n seconds after failure n.
+    bool IntentarReconexion();
+    // The sale as the screen holds it, for the save.
+    zant::sales::TVenta VentaDeLaPantalla() const;
     // F-keys as the window sees them before its controls; true when the key was used.
     bool TeclaDeVentana(int tecla);
     // ---- Line editing and the other ways in (VentasEdicion.cpp) ----
@@ -192,6 +214,53 @@ public:
     QLabel* LblClienteNombre;
     QLabel* LblDomicilioCliente;
     QLabel* LblColoniaTel;
+    QLineEdit* TxtCantidadCobro;
+    QPushButton* BtnCalc1;
+    QPushButton* Button27; // Efectivo
+    QPushButton* Button30; // Dólares
+    QPushButton* Button31; // T. Débito
+    QPushButton* Button32; // T. Crédito
+    QPushButton* Button33; // Cheque
+    QPushButton* Button34; // Transf.
+    QPushButton* Button35; // Por Def.
+    QPushButton* Button36; // N/A, never shown
+    QPushButton* Button37; // Monedero Electrónico
+    QTreeWidget* LstPagos;
+    QPushButton* BtnEliminarPago;
+    QLabel* Label9;  // the balance
+    QLabel* Label27; // exchange rate
+    QLabel* Label28; // the balance in dollars
+    QFrame* Panel6;  // the customer box
+    QPushButton* Button22;
+    QCheckBox* chkcredito;
+    QComboBox* CmbPlazos;
+    QComboBox* LstVendedores;
+    QPushButton* BtnBuscar;
+    QFrame* Panel8;
+    QComboBox* CmbCuentas;
+    QCheckBox* ChkBancos;
+    QLineEdit* TxtInfoExtra;
+    QLabel* Lblcuenta;
+    QLineEdit* TxtCuenta;
+    QComboBox* CmbMedios;
+    QCheckBox* ChkParcialidades;
+    QCheckBox* ChkSinNota;
+    QCheckBox* Chk2daopcion;
+    QCheckBox* ChkFactura;
+    QPushButton* Button25; // "Cobrar"
+    QPushButton* Button26; // "Cancelar" of the panel
+    QList<int> indiceplazos;     // a Tbl_App_Plazos Id per CmbPlazos item; item 0 "Un Solo Pago" is 0
+    QList<int> IndiceVendedores; // a salesperson Id per LstVendedores item
+    bool PuedeCancelar = true;
+    int TipoVen = 0;
+
+    // The payment list and balance while the panel is open.
+    const zant::sales::TPanelDePagos* Pagos() const { return pagos_ ? &*pagos_ : nullptr; }
+    zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }
+    // Runs after a sale is stored, before the screen is reset: the sale's documents.
+    std::function<void(const zant::sales::TVenta&, const zant::sales::TVentaGuardada&)> DocumentosDeLaVenta;
+    // The reconnection's pause after failed attempt n (the screen waits n seconds).
+    std::function<void(int)> PausaDeReconexion;
 
     // Actions by the system's names.
     QAction* AcCobrar;
@@ -205,6 +274,8 @@ public:
     QAction* AcPrecioManual;
     QAction* AcVerImagen;
     QAction* AcCantidadManual;
+    QAction* AcCobrar2;
+    QAction* AcCancelar2;
     QAction* BorrarProducto1 = nullptr; // the grid's context menu
     QProgressBar* Pb1 = nullptr;        // the codes text file's progress
     TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
@@ -270,6 +341,29 @@ private:
     void cerrarEditor();
     bool Edit4Tecla(QKeyEvent* tecla);
     bool gridKeyDown(QKeyEvent* tecla);
+
+    // The payment panel (VentasCobro.cpp).
+    void construirPanelDePagos();
+    void llenarListasDelPanel();
+    void permisosDelPanel();
+    void reiniciarPanel();
+    void mostrarPagos();
+    void registrarPagos();
+    void botonDePago(zant::sales::TMetodoPago tipo, const char* texto);
+    bool teclaDeCobro(QKeyEvent* tecla, bool cajaDeMonto);
+    bool teclaDelPanel(int tecla);
+    void habilitarPantalla(bool habilitada);
+    void volverAlPanel();
+    void creditoApagado();
+    zant::sales::TCreditoDelCliente creditoDelCliente() const;
+    zant::sales::TAjustesDeCobro ajustesDeCobro() const;
+    QList<zant::sales::TFamiliaEnVenta> familiasDeLaVenta() const;
+
+    std::optional<zant::sales::TPanelDePagos> pagos_;
+    std::optional<zant::sales::TPlanDeVenta> plan_;
+    std::unique_ptr<zant::cards::TEsperaDeCobro> espera_;
+    std::unique_ptr<zant::sales::TTarjetasDelPanel> tarjetas_;
+    QList<int> cuentas_; // a bank account Id per CmbCuentas item
 
     zant::sales::TSumaVenta suma_;
     QString cantidadPorOmision_;

@@ -64,6 +64,64 @@ TEST(ReglasDeCobro, ResumenSumaCadaTipo)
     EXPECT_DOUBLE_EQ(r.PorDefinir, 0);
 }
 
+// "Aceptar" compares the product's cost and Precio1 with the line's unit price with taxes, to
+// two decimals; each check only for a user without its right.
+TEST(ReglasDeCobro, PisoDePrecio)
+{
+    const TPisoDeLinea linea{QStringLiteral("Refresco"), 100, 8, true, 0, 0};
+    struct Caso
+    {
+        double costo, precio1;
+        bool revisarCosto, revisarPrecio1;
+        const char* refusal; // empty: accepted
+    };
+    // 100 × 1.08 × 1.16 = 125.28.
+    const Caso casos[] = {
+        {125.28, 125.28, true, true, ""},
+        {125.29, 0, true, true, "No puedes poner un precio menor al costo, gracias. Producto: Refresco"},
+        {125.29, 0, false, true, ""},
+        {0, 125.29, true, true, "No puedes poner un precio menor al Precio1, gracias. Producto: Refresco"},
+        {130, 130, true, true, "No puedes poner un precio menor al costo, gracias. Producto: Refresco"}, // cost first
+        {0, 125.29, true, false, ""},
+    };
+    for (const Caso& c : casos) {
+        TPisoDeLinea l = linea;
+        l.Costo = c.costo;
+        l.Precio1 = c.precio1;
+        EXPECT_EQ(PrecioBajoElPiso(l, 16, c.revisarCosto, c.revisarPrecio1).value_or(QString()), QString::fromUtf8(c.refusal))
+            << c.costo << " " << c.precio1;
+    }
+    TPisoDeLinea sinIVA = linea;
+    sinIVA.Grabable = false;
+    sinIVA.Costo = 108.01;
+    EXPECT_TRUE(PrecioBajoElPiso(sinIVA, 16, true, true)) << "without IVA the price is 108.00";
+}
+
+TEST(ReglasDeCobro, SubproductosPorFamilia)
+{
+    const QString demas = QStringLiteral("Hay más subproductos de la familia: \"Salsas\" de los permitidos para los "
+                                         "productos marcados, por favor revisa tu venta, gracias!");
+    const QString faltan = QStringLiteral("Hacen falta subproductos de la familia: \"Salsas\" para los productos "
+                                          "marcados, por favor revisa tu venta, gracias!");
+    struct Caso
+    {
+        double cantidad, minimo, maximo;
+        QString refusal;
+    };
+    const Caso casos[] = {
+        {2, 2, 4, {}}, {4, 2, 4, {}}, // both bounds inclusive
+        {5, 2, 4, demas}, {1, 2, 4, faltan},
+        {9, 0, 4, {}}, {0, 2, 0, {}}, // a bound of 0 is none
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(SubproductosFueraDeRango({{1, QStringLiteral("Salsas"), c.cantidad, c.minimo, c.maximo}}).value_or(QString()),
+                  c.refusal)
+            << c.cantidad << " " << c.minimo << " " << c.maximo;
+    // The first family out of bounds, in the list's order.
+    const QList<TFamiliaEnVenta> dos{{1, QStringLiteral("Bebidas"), 1, 1, 1}, {2, QStringLiteral("Salsas"), 0, 1, 2}};
+    EXPECT_EQ(SubproductosFueraDeRango(dos).value_or(QString()), faltan);
+}
+
 TEST(ReglasDeCredito, LimiteDeCredito)
 {
     // Open balance 900, limit 1000, sale of 200.

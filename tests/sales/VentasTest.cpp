@@ -42,6 +42,8 @@ protected:
         // The workstation's settings store lies in the main file here.
         db::openConnection(QLatin1String(core::CnnEstacion),
                            db::buildConnectionRule(carpeta.filePath(QStringLiteral("ZANT_Caja.mdb")), QString()));
+        // The card-payment log of the payment panel goes to the temporary folder.
+        sesion.Configuracion->GuardarConf(QStringLiteral("CarpetaLogEVO"), carpeta.path(), TTipoConfiguracion::ZTLocal);
         sesion.ConfIVA = 16;
         sesion.ConfTipoCambio = 20;
         sesion.NombreUsuario = QStringLiteral("Cajera Uno");

@@ -537,8 +537,8 @@ private:
     }
 
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,
-    // which adds its discount line; then the slide-outs open, and the payment panel's place. The
-    // sale is dropped before the screen closes.
+    // which adds its discount line; then the slide-outs open, and the payment panel with a cash
+    // and a cheque payment. The sale is dropped before the screen closes.
     void VentaConLineas(TFrmVentas& ventas)
     {
         for (const char* codigo : {"2*7501000000017", "7501000000055", "3*3", "7501000000024"}) {
@@ -553,6 +553,11 @@ private:
         ventas.AbrirCerrarHerramientas();
         ventas.AcCobrarExecute();
         Fotografiar(QStringLiteral("TFrmVentas-Cobro"));
+        ventas.TxtCantidadCobro->setText(QStringLiteral("100"));
+        ventas.AgregarPago(sales::TMetodoPago::ZTEfectivo);
+        ventas.TxtCantidadCobro->setText(QStringLiteral("20"));
+        ventas.AgregarPago(sales::TMetodoPago::ZTCheque);
+        Fotografiar(QStringLiteral("TFrmVentas-CobroConPagos"));
         ventas.AcCancelar2Execute();
         ventas.ReiniciarVentas();
     }

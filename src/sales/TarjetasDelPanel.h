@@ -1,0 +1,37 @@
+#pragma once
+
+// The payment panel's card buttons over the card service: the terminal or the web gateway by the
+// workstation's settings. The panel adds the approved entry; the screen shows the account digits
+// and hands the vouchers and transaction Ids to the save.
+
+#include "cards/CobroConTarjeta.h"
+#include "sales/PanelDePagos.h"
+
+#include <QString>
+
+namespace zant::sales {
+
+class TTarjetasDelPanel : public ICobroConTarjeta
+{
+public:
+    explicit TTarjetasDelPanel(cards::TEsperaDeCobro* espera = nullptr) : cobro_(espera) {}
+
+    // Whether the card buttons charge through the terminal or the gateway (else a card payment is
+    // a plain entry of the panel).
+    static bool Conectado();
+
+    std::optional<TPago> Cobrar(TMetodoPago tipo, double cantidad) override;
+    bool PermiteMasDelAdeudo() const override;
+
+    // The last digits of the card of the last approved charge, for TxtCuenta; taken once.
+    QString TomarCuenta();
+
+    cards::TCobroConTarjeta& Cobro() { return cobro_; }
+    const cards::TCobroConTarjeta& Cobro() const { return cobro_; }
+
+private:
+    cards::TCobroConTarjeta cobro_;
+    QString cuenta_;
+};
+
+} // namespace zant::sales

@@ -1,0 +1,1075 @@
+// The payment panel of the sales screen: its controls over the panel's rules (TPanelDePagos), the
+// card buttons, the credit switch and the plans, and "Cobrar" handing the sale to its save.
+
+#include "sales/Ventas.h"
+
+#include "cards/ConectorEVO.h"
+#include "cards/LogEVO.h"
+#include "core/Conexiones.h"
+#include "core/Sesion.h"
+#include "core/ZANT_Configuracion.h"
+#include "core/ZANT_Usuario.h"
+#include "platform/db/Query.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Locale.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "sales/BuscaVendedores.h"
+#include "sales/Calculadora.h"
+#include "sales/ClienteVenta.h"
+#include "sales/GuardadoVenta.h"
+#include "sales/Reconexion.h"
+#include "sales/RejillaVenta.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace zant;
+using namespace zant::sales;
+
+namespace {
+
+enum Modulo : int {
+    ModCredito = 8,
+    ModEfectivo = 98,
+    ModTarjetas = 99,
+    ModChequeTransferencia = 100,
+    ModSobrePrecio1 = 101,
+    ModSobreCosto = 102,
+    ModTotalCero = 137,
+    ModSinNota = 158,
+    ModPorDefinir = 403,
+    ModParcialidades = 408,
+};
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+void anotar(const QString& mensaje)
+{
+    cards::GuardarLog(mensaje);
+}
+
+// The kind buttons: name, caption, hint, kind, the letter of the amount box and what each logs
+// (the button, then the letter where it differs).
+struct TBotonDePago
+{
+    const char* nombre;
+    const char* caption;
+    const char* hint;
+    TMetodoPago tipo;
+    char letra;
+    const char* registro;
+    const char* registroLetra;
+};
+const TBotonDePago BotonesDePago[] = {
+    {"Button27", "Efectivo", "(E)", TMetodoPago::ZTEfectivo, 'E', "Presione Efectivo", "Presione Efectivo"},
+    {"Button30", "Dólares", "(D)", TMetodoPago::ZTDolares, 'D', "Presione Dolares", "Presione Dolares"},
+    {"Button31", "T. Débito", "(T)", TMetodoPago::ZTTarjetaDebito, 'T', "Presione TD", "Presione Debito"},
+    {"Button32", "T. Crédito", "(C)", TMetodoPago::ZTTarjetaCredito, 'C', "Presione TC", "Presione T.C."},
+    {"Button33", "Cheque", "(H)", TMetodoPago::ZTCheque, 'H', "Presione Cheque", "Presione Cheque"},
+    {"Button34", "Transf.", "(X)", TMetodoPago::ZTTransferencia, 'X', "Presione Transferencia", "Presione Transferencia"},
+    {"Button35", "Por Def.", "(N)", TMetodoPago::ZTNoIdentificado, 'N', "Presione Por definir", "Presione NoIdentificado"},
+    {"Button36", "N/A", "(A)", TMetodoPago::ZTNoAplica, 'A', "Presione NA", "Presione NA"},
+    {"Button37", "Monedero Electrónico", "(M)", TMetodoPago::ZTMonedero, 'M', "Presione Monedero", "Presione Monedero"},
+};
+
+// The shared wait window of the card charges: a framed box over the screen.
+class TEsperaEnPantalla : public cards::TEsperaDeCobro
+{
+public:
+    explicit TEsperaEnPantalla(QWidget* pantalla)
+    {
+        marco_ = new QFrame(pantalla);
+        marco_->setObjectName(QStringLiteral("FrmEsperaCobro"));
+        marco_->setFrameShape(QFrame::Box);
+        marco_->setAutoFillBackground(true);
+        auto* capas = new QVBoxLayout(marco_);
+        titulo_ = new QLabel(marco_);
+        titulo_->setObjectName(QStringLiteral("Label1"));
+        QFont f = titulo_->font();
+        f.setBold(true);
+        f.setPointSize(f.pointSize() + 2);
+        titulo_->setFont(f);
+        estado_ = new QLabel(marco_);
+        estado_->setObjectName(QStringLiteral("LblInfo"));
+        capas->addWidget(titulo_);
+        capas->addWidget(estado_);
+        marco_->hide();
+    }
+    void Mostrar(const QString& titulo, const QString& estado) override
+    {
+        titulo_->setText(titulo);
+        estado_->setText(estado);
+        marco_->adjustSize();
+        marco_->resize(std::max(420, marco_->width()), marco_->height());
+        QWidget* p = marco_->parentWidget();
+        marco_->move((p->width() - marco_->width()) / 2, (p->height() - marco_->height()) / 2);
+        marco_->show();
+        marco_->raise();
+        QApplication::processEvents();
+    }
+    void Estado(const QString& estado) override
+    {
+        estado_->setText(estado);
+        QApplication::processEvents();
+    }
+    void Ocultar() override { marco_->hide(); }
+
+private:
+    QFrame* marco_;
+    QLabel* titulo_;
+    QLabel* estado_;
+};
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& caption, const QString& hint = {})
+{
+    auto* b = new QPushButton(caption, padre);
+    b->setObjectName(QLatin1String(nombre));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* titulo(QWidget* padre, const QString& texto)
+{
+    return new QLabel(texto, padre);
+}
+
+QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& caption, const QString& hint = {})
+{
+    auto* c = new QCheckBox(caption, padre);
+    c->setObjectName(QLatin1String(nombre));
+    if (!hint.isEmpty())
+        c->setToolTip(hint);
+    c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+QComboBox* lista(QWidget* padre, const char* nombre)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QLatin1String(nombre));
+    c->setFocusPolicy(Qt::ClickFocus);
+    return c;
+}
+
+int usuarioActual()
+{
+    const TSesion& s = core::Sesion();
+    return s.UsuarioActual ? s.UsuarioActual->TU_UsuarioId : s.ConfUsuario;
+}
+
+} // namespace
+
+// ---- Building ----
+
+void TFrmVentas::construirPanelDePagos()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("Cobro"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setAutoFillBackground(true);
+    auto* panel = new QGridLayout(GroupBox1);
+    panel->setHorizontalSpacing(12);
+    panel->setVerticalSpacing(6);
+
+    // Left: the amount, the kinds, the list and the balance.
+    auto* izquierda = new QVBoxLayout;
+    auto* monto = new QHBoxLayout;
+    TxtCantidadCobro = new QLineEdit(GroupBox1);
+    TxtCantidadCobro->setObjectName(QStringLiteral("TxtCantidadCobro"));
+    QFont grande = TxtCantidadCobro->font();
+    grande.setPointSize(18);
+    TxtCantidadCobro->setFont(grande);
+    TxtCantidadCobro->setAlignment(Qt::AlignRight);
+    BtnCalc1 = boton(GroupBox1, "BtnCalc1", QStringLiteral("Calc."), u("(+ ó -)"));
+    BtnCalc1->setMinimumHeight(TxtCantidadCobro->sizeHint().height());
+    monto->addWidget(TxtCantidadCobro, 1);
+    monto->addWidget(BtnCalc1);
+    izquierda->addLayout(monto);
+
+    auto* tipos = new QGridLayout;
+    tipos->setSpacing(4);
+    QPushButton** botones[] = {&Button27, &Button30, &Button31, &Button32, &Button33,
+                               &Button34, &Button35, &Button36, &Button37};
+    int posicion = 0;
+    for (size_t i = 0; i < std::size(BotonesDePago); ++i) {
+        const TBotonDePago& d = BotonesDePago[i];
+        QPushButton* b = boton(GroupBox1, d.nombre, u(d.caption), QLatin1String(d.hint));
+        b->setMinimumHeight(34);
+        *botones[i] = b;
+        const TMetodoPago tipo = d.tipo;
+        const char* registro = d.registro;
+        connect(b, &QPushButton::clicked, this, ui::guarded(this, [this, tipo, registro] { botonDePago(tipo, registro); }));
+        if (d.tipo == TMetodoPago::ZTNoAplica) {
+            b->hide(); // never visible; its letter still works
+            continue;
+        }
+        if (d.tipo == TMetodoPago::ZTMonedero)
+            tipos->addWidget(b, posicion / 2, 0, 1, 2);
+        else
+            tipos->addWidget(b, posicion / 2, posicion % 2);
+        posicion += d.tipo == TMetodoPago::ZTMonedero ? 2 : 1;
+    }
+    izquierda->addLayout(tipos);
+
+    LstPagos = new QTreeWidget(GroupBox1);
+    LstPagos->setObjectName(QStringLiteral("LstPagos"));
+    LstPagos->setColumnCount(4);
+    LstPagos->setHeaderLabels({QStringLiteral("Medio"), QStringLiteral("Cantidad"), QString(), QString()});
+    LstPagos->setRootIsDecorated(false);
+    LstPagos->setColumnWidth(0, 130);
+    LstPagos->setColumnWidth(1, 110);
+    LstPagos->setColumnHidden(2, true);
+    LstPagos->setColumnHidden(3, true);
+    LstPagos->setMinimumHeight(110);
+    izquierda->addWidget(LstPagos, 1);
+    BtnEliminarPago = boton(GroupBox1, "BtnEliminarPago", QStringLiteral("Eliminar"), QStringLiteral("(Supr ó Borrar)"));
+    izquierda->addWidget(BtnEliminarPago);
+
+    auto* saldo = new QGridLayout;
+    saldo->addWidget(titulo(GroupBox1, QStringLiteral("Cambio")), 0, 0);
+    Label9 = new QLabel(GroupBox1);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    QFont balance = Label9->font();
+    balance.setPointSize(20);
+    balance.setBold(true);
+    Label9->setFont(balance);
+    Label9->setAutoFillBackground(true);
+    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label9->setMinimumWidth(200);
+    Label27 = new QLabel(QStringLiteral("T.C.: $0.00"), GroupBox1);
+    Label27->setObjectName(QStringLiteral("Label27"));
+    Label28 = new QLabel(GroupBox1);
+    Label28->setObjectName(QStringLiteral("Label28"));
+    saldo->addWidget(Label9, 1, 0, 1, 2);
+    saldo->addWidget(Label27, 2, 0);
+    saldo->addWidget(Label28, 2, 1, Qt::AlignRight);
+    izquierda->addLayout(saldo);
+    panel->addLayout(izquierda, 0, 0, 2, 1);
+
+    // Right: customer and credit, salesperson, the note's extra data and the switches.
+    auto* derecha = new QVBoxLayout;
+    Panel6 = new QFrame(GroupBox1);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setFrameShape(QFrame::StyledPanel);
+    auto* cliente = new QGridLayout(Panel6);
+    LblIdCliente = new QLabel(Panel6);
+    LblIdCliente->setObjectName(QStringLiteral("LblIdCliente"));
+    LblClienteNombre = new QLabel(Panel6);
+    LblClienteNombre->setObjectName(QStringLiteral("LblClienteNombre"));
+    LblDomicilioCliente = new QLabel(Panel6);
+    LblDomicilioCliente->setObjectName(QStringLiteral("LblDomicilioCliente"));
+    LblColoniaTel = new QLabel(Panel6);
+    LblColoniaTel->setObjectName(QStringLiteral("LblColoniaTel"));
+    for (QLabel* l : {LblClienteNombre, LblDomicilioCliente, LblColoniaTel})
+        l->setMinimumWidth(220);
+    Button22 = boton(Panel6, "Button22", QStringLiteral("Buscar"), QStringLiteral("(F2)"));
+    connect(Button22, &QPushButton::clicked, AcSeleccionarCliente, &QAction::trigger);
+    connect(AcSeleccionarCliente, &QAction::changed, Button22, [this] { Button22->setEnabled(AcSeleccionarCliente->isEnabled()); });
+    cliente->addWidget(titulo(Panel6, QStringLiteral("Cliente:")), 0, 0);
+    cliente->addWidget(LblIdCliente, 0, 1);
+    cliente->addWidget(Button22, 0, 2);
+    cliente->addWidget(LblClienteNombre, 1, 0, 1, 3);
+    cliente->addWidget(LblDomicilioCliente, 2, 0, 1, 3);
+    cliente->addWidget(LblColoniaTel, 3, 0, 1, 3);
+    cliente->setColumnStretch(1, 1);
+    chkcredito = casilla(Panel6, "chkcredito", QStringLiteral("No"), QStringLiteral("(F5)"));
+    CmbPlazos = lista(Panel6, "CmbPlazos");
+    CmbPlazos->setEnabled(false);
+    cliente->addWidget(titulo(Panel6, u("Crédito")), 4, 0);
+    cliente->addWidget(chkcredito, 4, 1);
+    cliente->addWidget(CmbPlazos, 5, 0, 1, 3);
+    derecha->addWidget(Panel6);
+
+    auto* vendedor = new QGridLayout;
+    LstVendedores = lista(GroupBox1, "LstVendedores");
+    BtnBuscar = boton(GroupBox1, "BtnBuscar", QStringLiteral("Buscar"), QStringLiteral("(F3)"));
+    vendedor->addWidget(titulo(GroupBox1, QStringLiteral("Vendedor/Repartidor:")), 0, 0, 1, 2);
+    vendedor->addWidget(LstVendedores, 1, 0);
+    vendedor->addWidget(BtnBuscar, 1, 1);
+    vendedor->setColumnStretch(0, 1);
+    derecha->addLayout(vendedor);
+
+    Panel8 = new QFrame(GroupBox1);
+    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Panel8->setFrameShape(QFrame::StyledPanel);
+    auto* extra = new QGridLayout(Panel8);
+    ChkBancos = casilla(Panel8, "ChkBancos", QStringLiteral("Afectar Bancos"));
+    CmbCuentas = lista(Panel8, "CmbCuentas");
+    CmbCuentas->setEnabled(false);
+    TxtInfoExtra = new QLineEdit(Panel8);
+    TxtInfoExtra->setObjectName(QStringLiteral("TxtInfoExtra"));
+    TxtInfoExtra->setMaxLength(250);
+    Lblcuenta = new QLabel(u("Últimos 4 dígitos tarjeta/cuenta"), Panel8);
+    Lblcuenta->setObjectName(QStringLiteral("Lblcuenta"));
+    TxtCuenta = new QLineEdit(Panel8);
+    TxtCuenta->setObjectName(QStringLiteral("TxtCuenta"));
+    TxtCuenta->setMaxLength(250);
+    // Their place stays while they are hidden, so that showing them moves nothing.
+    for (QWidget* w : {static_cast<QWidget*>(Lblcuenta), static_cast<QWidget*>(TxtCuenta)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+        w->hide();
+    }
+    CmbMedios = lista(Panel8, "CmbMedios");
+    extra->addWidget(ChkBancos, 0, 0);
+    extra->addWidget(CmbCuentas, 1, 0);
+    extra->addWidget(titulo(Panel8, u("Información Extra de la Nota")), 2, 0);
+    extra->addWidget(TxtInfoExtra, 3, 0);
+    extra->addWidget(Lblcuenta, 4, 0);
+    extra->addWidget(TxtCuenta, 5, 0);
+    extra->addWidget(titulo(Panel8, QStringLiteral("Mercadotecnia")), 6, 0);
+    extra->addWidget(CmbMedios, 7, 0);
+    derecha->addWidget(Panel8);
+    derecha->addStretch(1);
+    panel->addLayout(derecha, 0, 1);
+
+    // Bottom right: the print and delivery switches and the two buttons.
+    auto* abajo = new QGridLayout;
+    ChkParcialidades = casilla(GroupBox1, "ChkParcialidades", u("Entrega en parcialidades ó pendiente"), QStringLiteral("(F4)"));
+    ChkSinNota = casilla(GroupBox1, "ChkSinNota", QStringLiteral("No imprimir nota"), QStringLiteral("(F7)"));
+    Chk2daopcion = casilla(GroupBox1, "Chk2daopcion", u("2da. opción de impresión"), QStringLiteral("(F6)"));
+    ChkFactura = casilla(GroupBox1, "ChkFactura", QStringLiteral("Imprimir factura sin ticket"), QStringLiteral("(F8)"));
+    abajo->addWidget(ChkParcialidades, 0, 0, 1, 2);
+    abajo->addWidget(ChkSinNota, 1, 0);
+    abajo->addWidget(Chk2daopcion, 1, 1);
+    abajo->addWidget(ChkFactura, 2, 0, 1, 2);
+    AcCobrar2 = new QAction(QStringLiteral("Cobrar"), this);
+    AcCobrar2->setObjectName(QStringLiteral("AcCobrar2"));
+    AcCancelar2 = new QAction(QStringLiteral("Cancelar"), this);
+    AcCancelar2->setObjectName(QStringLiteral("AcCancelar2"));
+    Button25 = boton(GroupBox1, "Button25", AcCobrar2->text());
+    Button26 = boton(GroupBox1, "Button26", AcCancelar2->text());
+    for (QPushButton* b : {Button25, Button26}) {
+        b->setMinimumSize(130, 44);
+        QFont f = b->font();
+        f.setPointSize(12);
+        f.setBold(true);
+        b->setFont(f);
+    }
+    connect(Button25, &QPushButton::clicked, AcCobrar2, &QAction::trigger);
+    connect(Button26, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
+    connect(AcCobrar2, &QAction::changed, Button25, [this] { Button25->setEnabled(AcCobrar2->isEnabled()); });
+    auto* acciones = new QHBoxLayout;
+    acciones->addStretch(1);
+    acciones->addWidget(Button25);
+    acciones->addWidget(Button26);
+    abajo->addLayout(acciones, 3, 0, 1, 2);
+    panel->addLayout(abajo, 1, 1);
+    panel->setColumnStretch(0, 1);
+    panel->setColumnStretch(1, 1);
+
+    GroupBox1->setMinimumWidth(760);
+    GroupBox1->resize(GroupBox1->sizeHint().expandedTo(QSize(760, 520)));
+    GroupBox1->hide();
+
+    connect(AcCobrar2, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCobrar2Execute));
+    connect(AcCancelar2, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCancelar2Execute));
+    connect(BtnEliminarPago, &QPushButton::clicked, this, ui::guarded(this, &TFrmVentas::BtnEliminarPagoClick));
+    connect(BtnCalc1, &QPushButton::clicked, this, ui::guarded(this, &TFrmVentas::BtnCalc1Click));
+    connect(BtnBuscar, &QPushButton::clicked, this, ui::guarded(this, &TFrmVentas::BtnBuscarClick));
+    connect(chkcredito, &QCheckBox::toggled, this, ui::guarded(this, &TFrmVentas::chkcreditoClick));
+    connect(CmbPlazos, &QComboBox::activated, this, ui::guarded(this, &TFrmVentas::CmbPlazosChange));
+    connect(ChkBancos, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkBancosClick));
+    connect(ChkSinNota, &QCheckBox::toggled, this, ui::guarded(this, &TFrmVentas::ChkSinNotaClick));
+    connect(ChkFactura, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkFacturaClick));
+    for (QLineEdit* caja : {TxtCantidadCobro, TxtCuenta, TxtInfoExtra})
+        ResaltarAlEnfocar(caja);
+    for (QWidget* w : {static_cast<QWidget*>(TxtCantidadCobro), static_cast<QWidget*>(TxtCuenta),
+                       static_cast<QWidget*>(LstPagos)})
+        w->installEventFilter(this);
+
+    espera_ = std::make_unique<TEsperaEnPantalla>(this);
+    tarjetas_ = std::make_unique<TTarjetasDelPanel>(espera_.get());
+    PausaDeReconexion = [](int intento) {
+        QApplication::processEvents();
+        cards::EsperarSinEntradas(intento * 1000);
+    };
+    llenarListasDelPanel();
+    reiniciarPanel();
+}
+
+void TFrmVentas::llenarListasDelPanel()
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    CmbPlazos->clear();
+    indiceplazos = {0};
+    CmbPlazos->addItem(QStringLiteral("Un Solo Pago"));
+    QSqlQuery plazos = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_plazos ORDER BY Id"));
+    while (plazos.next()) {
+        indiceplazos.append(plazos.value(0).toInt());
+        CmbPlazos->addItem(plazos.value(1).toString());
+    }
+    CmbPlazos->setCurrentIndex(0);
+
+    LstVendedores->clear();
+    IndiceVendedores.clear();
+    QSqlQuery vendedores = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_vendedores ORDER BY Nombre, Id"));
+    while (vendedores.next()) {
+        IndiceVendedores.append(vendedores.value(0).toInt());
+        LstVendedores->addItem(vendedores.value(1).toString());
+    }
+    LstVendedores->setCurrentIndex(-1);
+
+    CmbCuentas->clear();
+    cuentas_.clear();
+    QSqlQuery bancos = db::exec(cnn, QStringLiteral("SELECT Id, Banco || '-' || Cuenta FROM tbl_app_cuentasbancos ORDER BY Banco, Id"));
+    while (bancos.next()) {
+        cuentas_.append(bancos.value(0).toInt());
+        CmbCuentas->addItem(bancos.value(1).toString());
+    }
+    CmbCuentas->setCurrentIndex(-1);
+
+    CmbMedios->clear();
+    QSqlQuery medios = db::exec(cnn, QStringLiteral("SELECT Nombre FROM tbl_app_mercadotecnia ORDER BY Nombre"));
+    while (medios.next())
+        CmbMedios->addItem(medios.value(0).toString());
+    CmbMedios->setCurrentIndex(-1);
+}
+
+void TFrmVentas::permisosDelPanel()
+{
+    const std::pair<QPushButton*, int> porModulo[] = {
+        {Button27, ModEfectivo}, {Button30, ModEfectivo},           {Button31, ModTarjetas},
+        {Button32, ModTarjetas}, {Button33, ModChequeTransferencia}, {Button34, ModChequeTransferencia},
+        {Button35, ModPorDefinir},
+    };
+    for (const auto& [b, modulo] : porModulo)
+        b->setEnabled(core::Activado(modulo));
+    ChkParcialidades->setEnabled(core::Activado(ModParcialidades));
+    ChkSinNota->setEnabled(core::Activado(ModSinNota));
+}
+
+// ---- Opening, showing and leaving ----
+
+void TFrmVentas::habilitarPantalla(bool habilitada)
+{
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel3),
+                       static_cast<QWidget*>(SVTools)})
+        w->setEnabled(habilitada);
+}
+
+TAjustesDeCobro TFrmVentas::ajustesDeCobro() const
+{
+    const TSesion& s = core::Sesion();
+    TAjustesDeCobro a;
+    a.CantidadPagada = s.ConfCantidadPagada == 1;
+    a.CreditoAutomatico = s.ConfCreditoAutomatico == 1;
+    a.ForzarMercadotecnia = s.ConfForzarMerca == 1;
+    a.SiempreVendedor = s.ConfSiempreVendedor == 1;
+    a.SiempreBancos = s.ConfSiempreBancos == 1;
+    a.DiasCreditoTolerados = s.ConfDiasCreditoV;
+    a.TipoDeCambio = s.ConfTipoCambio;
+    return a;
+}
+
+// The families' tallies over the lines: units sold of each family, and the bounds the lines'
+// products set on their sub-product families.
+QList<TFamiliaEnVenta> TFrmVentas::familiasDeLaVenta() const
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    QList<TFamiliaEnVenta> familias;
+    QSqlQuery q = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_familias ORDER BY Nombre"));
+    while (q.next())
+        familias.append({q.value(0).toInt(), q.value(1).toString()});
+    auto de = [&familias](int familia) -> TFamiliaEnVenta* {
+        for (TFamiliaEnVenta& f : familias)
+            if (f.Familia == familia)
+                return &f;
+        return nullptr;
+    };
+    for (int fila = 1; fila <= Rejilla->Lineas(); ++fila) {
+        const QString producto = Rejilla->Celda(fila, ColTipo);
+        const double cantidad = text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0);
+        const QVariantMap id{{QStringLiteral("id"), producto}};
+        const QVariant familia =
+            db::scalar(cnn, QStringLiteral("SELECT Familia FROM tbl_app_productos WHERE Id = :id AND Inactivo = 0"), id);
+        if (!familia.isValid())
+            continue;
+        if (TFamiliaEnVenta* f = de(familia.toInt()))
+            f->Cantidad += cantidad;
+        QSqlQuery sub = db::exec(cnn,
+                                 QStringLiteral("SELECT FamiliaSubProductos, CantidadMinima, CantidadMaxima "
+                                                "FROM Tbl_App_SubProductos WHERE Producto = :id"),
+                                 id);
+        while (sub.next()) {
+            for (TFamiliaEnVenta& f : familias) {
+                if (f.Familia != sub.value(0).toInt())
+                    continue;
+                f.Minimo += cantidad * sub.value(1).toDouble();
+                f.Maximo += cantidad * sub.value(2).toDouble();
+            }
+        }
+    }
+    return familias;
+}
+
+void TFrmVentas::AcCobrarExecute()
+{
+    if (!AcCobrar->isEnabled())
+        return;
+    anotar(QStringLiteral("Presione Aceptar"));
+    registrarPagos();
+    PuedeCancelar = true;
+    if (Rejilla->Lineas() <= 0)
+        return;
+    if (Total == 0 && !core::Activado(ModTotalCero))
+        return;
+    if (core::Sesion().ConfVenGraSubProds == 1) {
+        if (const auto r = SubproductosFueraDeRango(familiasDeLaVenta())) {
+            ui::ShowMessage(*r);
+            TxtCodigo->setFocus();
+            return;
+        }
+    }
+    const bool sobreCosto = core::Activado(ModSobreCosto);
+    const bool sobrePrecio1 = core::Activado(ModSobrePrecio1);
+    if (!sobreCosto || !sobrePrecio1) {
+        for (int fila = 1; fila <= Rejilla->Lineas(); ++fila) {
+            QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
+                                   QStringLiteral("SELECT Nombre, Costo, Precio1, IEPS, Grabable FROM tbl_app_productos "
+                                                  "WHERE Id = :id AND Inactivo = 0"),
+                                   {{QStringLiteral("id"), Rejilla->Celda(fila, ColTipo)}});
+            if (!q.next())
+                continue;
+            const TPisoDeLinea linea{q.value(0).toString(), text::StrToFloatDef(Rejilla->Celda(fila, ColPrecioBruto), 0),
+                                     q.value(3).toDouble(),  q.value(4).toInt() != 0,
+                                     q.value(1).toDouble(),  q.value(2).toDouble()};
+            if (const auto r = PrecioBajoElPiso(linea, IVAConfVenta, !sobreCosto, !sobrePrecio1)) {
+                ui::ShowMessage(*r);
+                return;
+            }
+        }
+    }
+    Button37->setEnabled(!LblMonLabel->isHidden());
+    SvProdTools->hide();
+    Edit4->hide();
+    habilitarPantalla(false);
+    pagos_.emplace(Total, ajustesDeCobro());
+    if (TTarjetasDelPanel::Conectado())
+        pagos_->PonerConector(tarjetas_.get());
+    plan_.reset();
+    TipoVen = 1;
+    resizeEvent(nullptr);
+    GroupBox1->show();
+    GroupBox1->raise();
+    chkcredito->setChecked(false);
+    ChkParcialidades->setChecked(false);
+    Label27->setText(QStringLiteral("T.C.: ") + text::FormatMoney(core::Sesion().ConfTipoCambio));
+    mostrarPagos();
+    TxtCantidadCobro->setEnabled(true);
+    TxtCantidadCobro->setFocus();
+}
+
+void TFrmVentas::AcCancelar2Execute()
+{
+    anotar(QStringLiteral("Presione Cancelar Cobro"));
+    registrarPagos();
+    if (pagos_) {
+        if (const TRechazo r = pagos_->Cancelar()) {
+            ui::ShowMessage(*r);
+            return;
+        }
+    }
+    GroupBox1->hide();
+    pagos_.reset();
+    plan_.reset();
+    mostrarPagos();
+    habilitarPantalla(true);
+    ChkBancos->setChecked(false);
+    CmbCuentas->setEnabled(false);
+    TxtCodigo->setFocus();
+    TxtCantidadCobro->setEnabled(true);
+    CmbPlazos->setEnabled(false);
+    AcCobrar2->setEnabled(true);
+    ChkBancos->setEnabled(true);
+}
+
+// The screen's reset of the panel: payments, boxes, switches and the card texts.
+void TFrmVentas::reiniciarPanel()
+{
+    pagos_.reset();
+    plan_.reset();
+    {
+        const QSignalBlocker bloqueo(chkcredito);
+        chkcredito->setChecked(false);
+        chkcredito->setText(QStringLiteral("No"));
+    }
+    CmbPlazos->setCurrentIndex(0);
+    CmbPlazos->setEnabled(false);
+    for (QCheckBox* c : {ChkParcialidades, ChkSinNota, ChkFactura, Chk2daopcion})
+        c->setChecked(false);
+    ChkBancos->setChecked(false);
+    ChkBancos->setEnabled(true);
+    CmbCuentas->setCurrentIndex(-1);
+    CmbCuentas->setEnabled(false);
+    CmbMedios->setCurrentIndex(-1);
+    if (core::Sesion().ConfBloVendedor == 0)
+        LstVendedores->setCurrentIndex(-1);
+    TxtCantidadCobro->clear();
+    TxtCuenta->clear();
+    TxtInfoExtra->clear();
+    tarjetas_->Cobro().Reiniciar();
+    PuedeCancelar = true;
+    habilitarPantalla(true);
+    mostrarPagos();
+    Label9->clear();
+    Label28->clear();
+}
+
+// The list, the balance, the "Cobrar" state and the account digits as the panel's rules hold them.
+void TFrmVentas::mostrarPagos()
+{
+    LstPagos->clear();
+    const double tipoDeCambio = core::Sesion().ConfTipoCambio;
+    if (!pagos_) {
+        Lblcuenta->hide();
+        TxtCuenta->hide();
+        return;
+    }
+    for (const TPago& pago : pagos_->Pagos()) {
+        auto* entrada = new QTreeWidgetItem(LstPagos);
+        entrada->setText(0, LeyendaDePago(pago.Tipo));
+        entrada->setText(1, text::FormatMoney(pago.Cantidad()));
+        entrada->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        entrada->setText(2, pago.Importe);
+        entrada->setText(3, pago.Referencia);
+    }
+    if (LstPagos->topLevelItemCount() > 0)
+        LstPagos->scrollToItem(LstPagos->topLevelItem(LstPagos->topLevelItemCount() - 1));
+    const double cambio = pagos_->Balance();
+    QPalette colores = Label9->palette();
+    colores.setColor(QPalette::Window, Qt::black);
+    colores.setColor(QPalette::WindowText, cambio < 0 ? Qt::red : Qt::white);
+    Label9->setPalette(colores);
+    Label9->setText(text::FormatMoney(cambio));
+    Label28->setText(tipoDeCambio != 0 ? text::FormatMoney(cambio / tipoDeCambio) + QStringLiteral(" Dólares") : QString());
+    AcCobrar2->setEnabled(pagos_->CobroHabilitado());
+    const bool cuenta = PideCuenta(pagos_->Pagos());
+    Lblcuenta->setVisible(cuenta);
+    TxtCuenta->setVisible(cuenta);
+    PuedeCancelar = pagos_->PuedeCancelar();
+}
+
+void TFrmVentas::registrarPagos()
+{
+    if (!pagos_)
+        return;
+    for (const TPago& pago : pagos_->Pagos())
+        anotar(LeyendaDePago(pago.Tipo));
+}
+
+// ---- Payments ----
+
+void TFrmVentas::botonDePago(TMetodoPago tipo, const char* texto)
+{
+    anotar(QStringLiteral("Capture ") + TxtCantidadCobro->text());
+    anotar(QString::fromUtf8(texto));
+    AgregarPago(tipo);
+    registrarPagos();
+}
+
+void TFrmVentas::AgregarPago(TMetodoPago Tipo)
+{
+    if (!pagos_)
+        return;
+    const QString texto = TxtCantidadCobro->text();
+    TxtCantidadCobro->clear();
+    double saldoMonedero = 0;
+    if (Tipo == TMetodoPago::ZTMonedero)
+        saldoMonedero = db::scalar(core::Conexion(core::CnnPrincipal),
+                                   QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"),
+                                   {{QStringLiteral("codigo"), IdentificadorMonedero}})
+                            .toDouble();
+    const TRechazo r = pagos_->AgregarPago(Tipo, texto, saldoMonedero);
+    const QString cuenta = tarjetas_->TomarCuenta();
+    if (!cuenta.isEmpty())
+        TxtCuenta->setText(cuenta);
+    mostrarPagos();
+    if (r) {
+        ui::ShowMessage(*r);
+        TxtCantidadCobro->setFocus();
+    }
+}
+
+void TFrmVentas::BtnEliminarPagoClick()
+{
+    anotar(QStringLiteral("Presione Eliminar"));
+    QTreeWidgetItem* elegido = LstPagos->currentItem();
+    if (!pagos_ || !elegido)
+        return;
+    if (const TRechazo r = pagos_->EliminarPago(LstPagos->indexOfTopLevelItem(elegido))) {
+        ui::ShowMessage(*r);
+        return;
+    }
+    mostrarPagos();
+    TxtCantidadCobro->setFocus();
+}
+
+void TFrmVentas::BtnCalc1Click()
+{
+    anotar(QStringLiteral("Presione Calculadora"));
+    if (!FrmCalculadora)
+        return;
+    // The calculator takes the typed amount and writes its result back into the box.
+    FrmCalculadora->AbrirDesde(TxtCantidadCobro, 1);
+}
+
+void TFrmVentas::BtnBuscarClick()
+{
+    BuscarVendedor(VentanaVentas, this);
+    TxtCantidadCobro->setFocus();
+}
+
+// ---- Credit and plans ----
+
+TCreditoDelCliente TFrmVentas::creditoDelCliente() const
+{
+    const int cliente = QClientes ? QClientes->Id : Cliente;
+    return LeerCreditoDelCliente(cliente, core::Activado(ModCredito));
+}
+
+void TFrmVentas::creditoApagado()
+{
+    if (pagos_)
+        pagos_->DesactivarCredito();
+    plan_.reset();
+    CmbPlazos->setCurrentIndex(0);
+    CmbPlazos->setEnabled(false);
+    ChkBancos->setEnabled(true);
+    CmbCuentas->setEnabled(true);
+    mostrarPagos();
+}
+
+void TFrmVentas::chkcreditoClick()
+{
+    chkcredito->setText(chkcredito->isChecked() ? QStringLiteral("Si") : QStringLiteral("No"));
+    if (!pagos_)
+        return;
+    if (!chkcredito->isChecked()) {
+        creditoApagado();
+        return;
+    }
+    const TCreditoDelCliente cliente = creditoDelCliente();
+    if (const TRechazo r = pagos_->ActivarCredito(cliente, QDateTime::currentDateTime())) {
+        ui::ShowMessage(*r);
+        chkcredito->setChecked(false); // runs the switch-off
+        if (cliente.PermisoCredito && cliente.Cliente == 0)
+            Button22->setFocus();
+        return;
+    }
+    CmbPlazos->setEnabled(true);
+    ChkBancos->setChecked(false);
+    ChkBancos->setEnabled(false);
+    CmbCuentas->setEnabled(false);
+    mostrarPagos();
+}
+
+void TFrmVentas::CmbPlazosChange()
+{
+    if (!pagos_)
+        return;
+    const int i = CmbPlazos->currentIndex();
+    if (i <= 0 || i >= indiceplazos.size()) {
+        pagos_->QuitarPlan();
+        plan_.reset();
+        return;
+    }
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
+                           QStringLiteral("SELECT Id, Meses, Intereses, Enganche FROM tbl_app_plazos WHERE Id = :id"),
+                           {{QStringLiteral("id"), indiceplazos[i]}});
+    if (!q.next())
+        return;
+    plan_ = TPlanDeVenta{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()};
+    const TPlanConIntereses plan = pagos_->ElegirPlan(plan_->Intereses, plan_->Enganche);
+    TxtCantidadCobro->setText(text::FloatToStr(plan.Enganche));
+    AcCobrar2->setEnabled(true);
+}
+
+void TFrmVentas::ChkBancosClick()
+{
+    if (!ChkBancos->isChecked()) {
+        CmbCuentas->setEnabled(false);
+        return;
+    }
+    if (!(QClientes || Cliente != 0)) {
+        ui::ShowMessage(QStringLiteral("Por favor selecciona un cliente, Gracias!"));
+        ChkBancos->setChecked(false);
+        Button22->setFocus();
+        return;
+    }
+    CmbCuentas->setEnabled(true);
+    if (GroupBox1->isVisible()) {
+        CmbCuentas->setFocus();
+        CmbCuentas->showPopup();
+    }
+}
+
+void TFrmVentas::ChkSinNotaClick()
+{
+    const bool sinNota = ChkSinNota->isChecked();
+    for (QCheckBox* c : {chkcredito, ChkFactura, Chk2daopcion}) {
+        if (sinNota)
+            c->setChecked(false);
+        c->setEnabled(!sinNota);
+    }
+}
+
+void TFrmVentas::ChkFacturaClick()
+{
+    if (ChkFactura->isChecked() && !(QClientes || Cliente != 0)) {
+        ui::ShowMessage(QStringLiteral("Por favor selecciona un cliente"));
+        ChkFactura->setChecked(false);
+    }
+}
+
+// ---- Charging ----
+
+void TFrmVentas::volverAlPanel()
+{
+    habilitarPantalla(false);
+    GroupBox1->show();
+    GroupBox1->raise();
+    TxtCantidadCobro->setFocus();
+}
+
+TVenta TFrmVentas::VentaDeLaPantalla() const
+{
+    TVenta v;
+    for (int fila = 1; fila <= Rejilla->Lineas(); ++fila) {
+        TLineaVenta l;
+        l.Codigo = Rejilla->Celda(fila, ColTipo);
+        l.Nombre = Rejilla->Celda(fila, ColProducto);
+        l.Cantidad = text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0);
+        l.PrecioBruto = text::StrToFloatDef(Rejilla->Celda(fila, ColPrecioBruto), 0);
+        l.Descuento = text::StrToFloatDef(Rejilla->Celda(fila, ColDescuento), 0);
+        l.Movimiento = Rejilla->Celda(fila, ColRecarga).toInt();
+        v.Lineas.append(l);
+    }
+    v.Total = Total;
+    v.Iva = IVAConfVenta;
+    if (pagos_) {
+        v.Pagos = pagos_->Pagos();
+        v.Balance = pagos_->Balance();
+        v.Credito = pagos_->Credito();
+    }
+    if (v.Credito && pagos_->Plan() && plan_)
+        v.Plan = plan_;
+    v.TipoPagoCliente = QClientes ? QClientes->TipoDePagoPlazos : TipoPagoCliente;
+    v.Cliente = QClientes ? QClientes->Id : Cliente;
+    const int vendedor = LstVendedores->currentIndex();
+    v.Vendedor = vendedor >= 0 && vendedor < IndiceVendedores.size() ? IndiceVendedores[vendedor] : 0;
+    v.Almacen = std::max(0, almacenDeVenta());
+    v.PendienteDeEntrega = ChkParcialidades->isChecked();
+    if (!Label8->isHidden()) {
+        v.DescuentoGeneral = DescuentoAbierto.value_or(0);
+        v.DescuentoGeneralCantidad = DescuentoCant;
+    }
+    v.InfoExtra = TxtInfoExtra->text();
+    v.Cuenta = TxtCuenta->text();
+    v.Mercadotecnia = CmbMedios->currentIndex() >= 0 ? CmbMedios->currentText() : QString();
+    v.Remision = Remision;
+    v.OrdenId = OrdenId;
+    if (!LblMonLabel->isHidden())
+        v.Monedero = IdentificadorMonedero;
+    const int cuenta = CmbCuentas->currentIndex();
+    if (ChkBancos->isChecked() && cuenta >= 0 && cuenta < cuentas_.size())
+        v.CuentaBanco = cuentas_[cuenta];
+    v.DatosEVO = tarjetas_->Cobro().DatosEVO();
+    v.BoucherEVO = tarjetas_->Cobro().MensajeEVO();
+    v.TransaccionesEVO = tarjetas_->Cobro().TransaccionesEVO();
+    return v;
+}
+
+void TFrmVentas::AcCobrar2Execute()
+{
+    anotar(QStringLiteral("Presione Cobrar"));
+    registrarPagos();
+    if (EnProceso || !pagos_)
+        return;
+    EnProceso = true;
+    struct TFin
+    {
+        bool& bandera;
+        ~TFin() { bandera = false; }
+    } fin{EnProceso};
+    GroupBox1->hide();
+    QApplication::processEvents();
+
+    const TSesion& s = core::Sesion();
+    const bool creditoAntes = pagos_->Credito();
+    const bool efectivoAutomatico = pagos_->Balance() < 0 && !creditoAntes && s.ConfCreditoAutomatico != 1;
+    const QString tecleado = TxtCantidadCobro->text();
+    bool bancos = ChkBancos->isChecked();
+    const TRechazo r = pagos_->Cobrar(creditoDelCliente(), CmbMedios->currentIndex() >= 0,
+                                      LstVendedores->currentIndex() >= 0, bancos, CmbCuentas->currentIndex() >= 0,
+                                      QDateTime::currentDateTime(), tecleado);
+    if (pagos_->Credito() && !creditoAntes) {
+        const QSignalBlocker bloqueo(chkcredito);
+        chkcredito->setChecked(true);
+        chkcredito->setText(QStringLiteral("Si"));
+        CmbPlazos->setEnabled(true);
+        ChkBancos->setChecked(false);
+        ChkBancos->setEnabled(false);
+        CmbCuentas->setEnabled(false);
+    }
+    if (bancos && !ChkBancos->isChecked()) {
+        ChkBancos->setChecked(true);
+        CmbCuentas->setEnabled(true);
+    }
+    if (r) {
+        mostrarPagos();
+        ui::ShowMessage(*r);
+        volverAlPanel();
+        if (*r == QLatin1String("Por favor selecciona un cliente, Gracias!"))
+            Button22->setFocus();
+        return;
+    }
+    habilitarPantalla(true);
+    if (efectivoAutomatico) {
+        anotar(QStringLiteral("Capture ") + tecleado);
+        anotar(u("Se agrego como efectivo automático"));
+        TxtCantidadCobro->clear();
+        registrarPagos();
+    }
+    mostrarPagos();
+
+    const TVenta venta = VentaDeLaPantalla();
+    anotar(QStringLiteral("empiezo a guardar venta"));
+    registrarPagos();
+    const TResumenDePagos resumen = ResumirPagos(venta.Pagos, s.ConfTipoCambio, venta.Total);
+    anotar(QStringLiteral("empiezo a guardar en saldos"));
+    anotar(QStringLiteral("tmp_Efectivo:") + text::FloatToStr(resumen.EfectivoRecibido > 0 ? resumen.Efectivo : 0));
+    anotar(QStringLiteral("tmp_Tarjeta:") + text::FloatToStr(resumen.TarjetaDebito + resumen.TarjetaCredito));
+    anotar(QStringLiteral("tmp_Cheque:") + text::FloatToStr(resumen.Cheque + resumen.Transferencia));
+    TVentaGuardada guardada;
+    try {
+        guardada = GuardadoVenta(usuarioActual(), [this] { return IntentarReconexion(); }).Guardar(venta);
+    } catch (const EVentaNoGuardada& e) {
+        // Nothing was stored: the payments stay, so charging again saves the same sale once.
+        ui::ShowMessage(e.Mensaje());
+        volverAlPanel();
+        return;
+    }
+    LblUltimoTotal->setText(QStringLiteral("Total: ") + text::FormatMoney(guardada.Total));
+    LblUltimoPagado->setText(QStringLiteral("Pagado: ")
+                             + text::FormatMoney(resumen.Efectivo + resumen.Dolares * s.ConfTipoCambio
+                                                 + resumen.TarjetaDebito + resumen.TarjetaCredito + resumen.Cheque
+                                                 + resumen.Transferencia));
+    LblUltimoCambio->setText(text::FormatMoney(guardada.Cambio));
+    if (DocumentosDeLaVenta)
+        DocumentosDeLaVenta(venta, guardada);
+    ReiniciarVentas();
+    anotar(QStringLiteral("Terminó proceso de venta."));
+    TxtCodigo->setFocus();
+    ChecaEfectivo();
+}
+
+void TFrmVentas::ChecaEfectivo()
+{
+    const TSesion& s = core::Sesion();
+    if (s.ConfLimiteEfectivo == 0)
+        return;
+    const QVariant acumulado = db::scalar(core::Conexion(core::CnnPrincipal),
+                                          QStringLiteral("SELECT CantidadAcumulada FROM tbl_tmp_efectivoacumulado "
+                                                         "WHERE Usuario = :usuario"),
+                                          {{QStringLiteral("usuario"), usuarioActual()}});
+    if (!acumulado.isValid())
+        return;
+    if (acumulado.toDouble() > s.ConfLimiteEfectivo) {
+        ui::ShowMessage(QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
+        BtnAceptar->hide();
+    } else {
+        BtnAceptar->show();
+    }
+}
+
+bool TFrmVentas::IntentarReconexion()
+{
+    QApplication::processEvents();
+    return ReconectarBases(PausaDeReconexion);
+}
+
+// ---- Keys ----
+
+// The amount box (and the account box for "+", "-" and Enter): true when the key was used.
+bool TFrmVentas::teclaDeCobro(QKeyEvent* tecla, bool cajaDeMonto)
+{
+    const int k = tecla->key();
+    if (k == Qt::Key_Plus || k == Qt::Key_Minus) {
+        BtnCalc1->click();
+        return true;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (pagos_ && pagos_->Balance() < 0 && core::Sesion().ConfCreditoAutomatico == 1)
+            chkcredito->setChecked(true);
+        if (AcCobrar2->isEnabled())
+            AcCobrar2Execute();
+        return true;
+    }
+    if (!cajaDeMonto || tecla->text().isEmpty())
+        return false;
+    const QChar c = tecla->text().at(0);
+    const char letra = c.toUpper().toLatin1();
+    for (size_t i = 0; i < std::size(BotonesDePago); ++i) {
+        const TBotonDePago& d = BotonesDePago[i];
+        if (d.letra != letra)
+            continue;
+        QPushButton* b = GroupBox1->findChild<QPushButton*>(QLatin1String(d.nombre));
+        if (b && b->isEnabled())
+            botonDePago(d.tipo, d.registroLetra);
+        return true;
+    }
+    if (!c.isPrint() || c.isDigit())
+        return false;
+    const QChar separador = text::workstationLocale().decimalSeparator;
+    const bool yaTiene = QString(TxtCantidadCobro->text()).remove(TxtCantidadCobro->selectedText()).contains(separador);
+    return c != separador || yaTiene;
+}
+
+// The window's keys while the panel is shown.
+bool TFrmVentas::teclaDelPanel(int tecla)
+{
+    auto alternar = [](QCheckBox* c) {
+        if (c->isEnabled())
+            c->click();
+    };
+    switch (tecla) {
+    case Qt::Key_F3: BtnBuscar->click(); return true;
+    case Qt::Key_F4:
+        if (core::Activado(ModParcialidades))
+            alternar(ChkParcialidades);
+        return true;
+    case Qt::Key_F5: alternar(chkcredito); return true;
+    case Qt::Key_F6: alternar(Chk2daopcion); return true;
+    case Qt::Key_F7:
+        if (core::Activado(ModSinNota))
+            alternar(ChkSinNota);
+        return true;
+    case Qt::Key_F8: alternar(ChkFactura); return true;
+    default: return false;
+    }
+}

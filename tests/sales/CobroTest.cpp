@@ -1,0 +1,450 @@
+// The payment panel driven as a cashier drives it: scan, "Aceptar", pay, "Cobrar", and what lands
+// in the tables, the log and the screen. The panel's rules have their own tests beside.
+
+#include "ProductosFixture.h"
+
+#include "cards/LogEVO.h"
+#include "core/Conexiones.h"
+#include "platform/db/Connection.h"
+#include "sales/Calculadora.h"
+#include "sales/RejillaVenta.h"
+#include "sales/Ventas.h"
+#include "support/DialogScript.h"
+#include "support/FakeConectorEVO.h"
+#include "support/FakePasarelaTarjetas.h"
+#include "support/TestCertificates.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace zant;
+using namespace zant::sales;
+using zant::test::DialogScript;
+
+namespace {
+
+// A cashier who may charge in cash, cards, cheques and transfers, at every level, from the
+// principal warehouse.
+const QList<int> Cajero{91, 98, 99, 100, 101, 102, 103, 104, 187, 196, 197, 222, 244, 265, 286, 307};
+
+class CobroTest : public zant::test::ProductosFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProductosFixture::SetUp();
+        db::openConnection(QLatin1String(core::CnnEstacion),
+                           db::buildConnectionRule(carpeta.filePath(QStringLiteral("ZANT_Caja.mdb")), QString()));
+        Ajuste("CarpetaLogEVO", carpeta.path());
+        sesion.ConfIVA = 16;
+        sesion.ConfTipoCambio = 20;
+        sesion.ConfUsuario = 1;
+        EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
+        for (int m : Cajero)
+            EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)", {{"m", m}});
+        // 134.56 and 11.60 with IVA: 146.16 together.
+        Producto(1, {{"Nombre", "Refresco"}, {"Precio1", 116}, {"Existencia", 50}, {"CodigoDeBarras", "7501"}});
+        Producto(3, {{"Nombre", "Cable"}, {"Precio1", 10}, {"Existencia", 100}, {"CodigoDeBarras", "7503"}});
+        EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Credito, LimiteCredito) VALUES (8, 'Abarrotes Lupita', 1, 100)");
+        guion = std::make_unique<DialogScript>();
+    }
+
+    void TearDown() override
+    {
+        guion.reset();
+        db::closeConnection(QLatin1String(core::CnnEstacion));
+        ProductosFixture::TearDown();
+    }
+
+    void Ajuste(const QString& nombre, const QString& valor)
+    {
+        sesion.Configuracion->GuardarConf(nombre, valor, TTipoConfiguracion::ZTLocal);
+    }
+
+    // The screen with two products scanned and the payment panel open.
+    std::unique_ptr<TFrmVentas> VentaEnElPanel(const QString& cliente = {})
+    {
+        auto v = std::make_unique<TFrmVentas>();
+        v->resize(1366, 768);
+        v->show();
+        QStringList codigos{QStringLiteral("7501"), QStringLiteral("7503")};
+        if (!cliente.isEmpty())
+            codigos << cliente;
+        codigos << QString(); // Enter on the empty code box: "Aceptar"
+        for (const QString& codigo : codigos) {
+            v->TxtCodigo->setText(codigo);
+            v->TxtCodigoEnter();
+        }
+        EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+        return v;
+    }
+
+    // Types into the amount box as a cashier does: digits, then a kind's letter.
+    static void Teclear(TFrmVentas& v, const QString& teclas) { QTest::keyClicks(v.TxtCantidadCobro, teclas); }
+
+    static QStringList Lista(const TFrmVentas& v)
+    {
+        QStringList entradas;
+        for (int i = 0; i < v.LstPagos->topLevelItemCount(); ++i)
+            entradas << v.LstPagos->topLevelItem(i)->text(0) + QLatin1Char(' ') + v.LstPagos->topLevelItem(i)->text(1);
+        return entradas;
+    }
+
+    int Notas() { return ValorPrincipal("SELECT COUNT(*) FROM tbl_app_saldos").toInt(); }
+    QVariant DeLaNota(const char* columna)
+    {
+        return ValorPrincipal(QStringLiteral("SELECT %1 FROM tbl_app_saldos ORDER BY Id DESC LIMIT 1").arg(QLatin1String(columna)));
+    }
+
+    // The log's messages without their time stamps.
+    QStringList Log()
+    {
+        QFile f(cards::RutaLogEVO());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList mensajes;
+        for (const QString& linea : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            mensajes << linea.mid(linea.indexOf(QStringLiteral(" - ")) + 3);
+        return mensajes;
+    }
+
+    std::unique_ptr<DialogScript> guion;
+};
+
+// The card terminal's connector on loopback, as the workstation's settings point at it.
+class CobroConTerminalTest : public CobroTest
+{
+protected:
+    void SetUp() override
+    {
+        CobroTest::SetUp();
+        ASSERT_TRUE(evo.start());
+        Ajuste("EVO", "1");
+        Ajuste("EVOSocketIP", "127.0.0.1");
+        Ajuste("EVOSocketPort", QString::number(evo.port()));
+        Ajuste("EVOPOSTimeOut", "1");
+    }
+
+    std::unique_ptr<TFrmVentas> VentaConTerminal()
+    {
+        auto v = VentaEnElPanel();
+        v->Tarjetas().Cobro().setPasoConector(50, 100);
+        return v;
+    }
+
+    int CargosEnviados() const
+    {
+        int cargos = 0;
+        for (const QByteArray& trama : evo.frames())
+            cargos += trama.contains("dcs_form=T060S000") ? 1 : 0;
+        return cargos;
+    }
+
+    zant::test::FakeConectorEVO evo;
+};
+
+} // namespace
+
+TEST_F(CobroTest, EfectivoConCambioGuardaLaNotaYReiniciaLaPantalla)
+{
+    auto v = VentaEnElPanel();
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$146.16"));
+    EXPECT_EQ(v->Label27->text(), QStringLiteral("T.C.: $20.00"));
+    EXPECT_FALSE(v->Panel1->isEnabled()) << "the sale cannot change while it is charged";
+    // "e" acts as the cash button; other letters never reach the box.
+    Teclear(*v, QStringLiteral("2q00e"));
+    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $200.00")});
+    EXPECT_EQ(v->TxtCantidadCobro->text(), QString());
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("$53.84"));
+    EXPECT_EQ(v->Label28->text(), QStringLiteral("$2.69 Dólares"));
+    EXPECT_TRUE(v->TxtCuenta->isHidden()) << "cash asks for no account digits";
+
+    QTest::keyClick(v->TxtCantidadCobro, Qt::Key_Return); // Enter charges
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total").toDouble(), 146.16);
+    EXPECT_DOUBLE_EQ(DeLaNota("Efectivo").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(DeLaNota("Cambio").toDouble(), 53.84);
+    EXPECT_EQ(DeLaNota("MetodoPago").toString(), QStringLiteral("01-Efectivo"));
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardex WHERE Saldo = 1").toInt(), 2);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 1").toDouble(), 49);
+
+    EXPECT_TRUE(v->GroupBox1->isHidden());
+    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    EXPECT_EQ(v->LstPagos->topLevelItemCount(), 0);
+    EXPECT_EQ(v->Pagos(), nullptr);
+    EXPECT_TRUE(v->Panel1->isEnabled());
+    EXPECT_EQ(v->LblUltimoTotal->text(), QStringLiteral("Total: $146.16"));
+    EXPECT_EQ(v->LblUltimoPagado->text(), QStringLiteral("Pagado: $200.00"));
+    EXPECT_EQ(v->LblUltimoCambio->text(), QStringLiteral("$53.84"));
+    EXPECT_EQ(Log(), (QStringList{"Presione Aceptar", "Capture 200", "Presione Efectivo", "Efectivo", "Presione Cobrar",
+                                  "Efectivo", "empiezo a guardar venta", "Efectivo", "empiezo a guardar en saldos",
+                                  "tmp_Efectivo:200", "tmp_Tarjeta:0", "tmp_Cheque:0", "Terminó proceso de venta."}));
+}
+
+// Cobrar with the rest unpaid and credit off is the quick cash sale; dollars count at the rate.
+TEST_F(CobroTest, ElRestoSinCreditoSeCobraEnEfectivo)
+{
+    auto v = VentaEnElPanel();
+    Teclear(*v, QStringLiteral("5d"));
+    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Dólares $5.00")});
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$46.16"));
+    v->Button25->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Dolares").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(DeLaNota("Efectivo").toDouble(), 46.16);
+    EXPECT_DOUBLE_EQ(DeLaNota("Cambio").toDouble(), 0);
+    EXPECT_TRUE(Log().contains(QStringLiteral("Se agrego como efectivo automático")));
+}
+
+// With automatic credit, a refused credit stops "Cobrar": nothing is stored and the panel keeps
+// what was paid.
+TEST_F(CobroTest, CreditoRechazadoDetieneElCobro)
+{
+    sesion.ConfCreditoAutomatico = 1;
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
+    struct Caso
+    {
+        const char* nombre;
+        const char* cliente;   // the customer code scanned, empty for none
+        bool permisoCredito;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"sin cliente", "", true, "Debes de seleccionar primero al cliente! Gracias!"},
+        {"sin el permiso 8", "CC8CC", false, "NO tienes el permiso de vender a crédito, gracias!"},
+        // 96.16 owed passes the limit of 100 with an open balance of 50.
+        {"pasa su límite", "CC8CC", true, "Con el total de esta nota, el cliente excede su límite de crédito, Gracias!"},
+    };
+    EnPrincipal("INSERT INTO tbl_app_credito (Cliente, Cantidad, saldo, Pagado) VALUES (8, 50, 50, 0)");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.permisoCredito)
+            EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 8");
+        auto v = VentaEnElPanel(QString::fromLatin1(c.cliente));
+        Teclear(*v, QStringLiteral("50e"));
+        guion->expectMessage(QString::fromUtf8(c.mensaje));
+        v->Button25->click();
+        EXPECT_EQ(guion->pending(), 0);
+        EXPECT_EQ(Notas(), 0);
+        EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+        EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $50.00")});
+        EXPECT_FALSE(v->chkcredito->isChecked());
+        EXPECT_FALSE(v->EnProceso);
+        if (!c.permisoCredito)
+            EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
+    }
+}
+
+TEST_F(CobroTest, VentaACreditoConSuPlan)
+{
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
+    EnPrincipal("UPDATE tbl_app_clientes SET LimiteCredito = 10000 WHERE Id = 8");
+    EnPrincipal("INSERT INTO tbl_app_plazos (Id, Nombre, Meses, Intereses, Enganche) VALUES (3, 'Tres meses', 3, 10, 25)");
+    auto v = VentaEnElPanel(QStringLiteral("CC8CC"));
+    v->TeclaDeVentana(Qt::Key_F5);
+    ASSERT_TRUE(v->chkcredito->isChecked());
+    EXPECT_EQ(v->chkcredito->text(), QStringLiteral("Si"));
+    ASSERT_TRUE(v->CmbPlazos->isEnabled());
+    EXPECT_FALSE(v->ChkBancos->isEnabled());
+    v->CmbPlazos->setCurrentIndex(1);
+    v->CmbPlazosChange();
+    // 146.16 + 10 % = 160.776; a quarter of it, whole: 40.
+    EXPECT_EQ(v->TxtCantidadCobro->text(), QStringLiteral("40"));
+    Teclear(*v, QStringLiteral("e"));
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$120.78"));
+    v->Button25->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_EQ(DeLaNota("Credito").toInt(), 1);
+    EXPECT_EQ(DeLaNota("Cliente").toInt(), 8);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total").toDouble(), 160.78);
+    EXPECT_GT(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_credito WHERE Cliente = 8").toInt(), 0);
+}
+
+TEST_F(CobroTest, EliminarYCancelarSinTerminal)
+{
+    auto v = VentaEnElPanel();
+    Teclear(*v, QStringLiteral("100t"));
+    Teclear(*v, QStringLiteral("20e"));
+    // Without a terminal a card entry is a plain one: the account digits are asked, it may go.
+    EXPECT_EQ(Lista(*v), (QStringList{QStringLiteral("Tarjeta Débito $100.00"), QStringLiteral("Efectivo $20.00")}));
+    EXPECT_TRUE(v->TxtCuenta->isVisibleTo(v.get()));
+    v->LstPagos->setCurrentItem(v->LstPagos->topLevelItem(0));
+    QTest::keyClick(v->LstPagos, Qt::Key_Delete);
+    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $20.00")});
+    EXPECT_TRUE(v->TxtCuenta->isHidden());
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$126.16"));
+    v->TeclaDeVentana(Qt::Key_Escape);
+    EXPECT_TRUE(v->GroupBox1->isHidden());
+    EXPECT_EQ(v->Rejilla->Lineas(), 2) << "the lines stay";
+    EXPECT_TRUE(v->Panel1->isEnabled());
+    // Opened again, the panel starts empty.
+    v->TxtCodigo->clear();
+    v->TxtCodigoEnter();
+    EXPECT_EQ(Lista(*v), QStringList());
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$146.16"));
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+}
+
+TEST_F(CobroTest, LaCalculadoraLlenaLaCajaDelMonto)
+{
+    TFrmCalculadora calculadora;
+    FrmCalculadora = &calculadora;
+    auto v = VentaEnElPanel();
+    Teclear(*v, QStringLiteral("30"));
+    QTest::keyClick(v->TxtCantidadCobro, Qt::Key_Plus);
+    EXPECT_TRUE(calculadora.isVisible());
+    EXPECT_EQ(v->TxtCantidadCobro->text(), QString()) << "the typed amount went into the calculator";
+    QTest::keyClicks(calculadora.TxtNumeros, QStringLiteral("20"));
+    QTest::keyClick(calculadora.TxtNumeros, Qt::Key_Plus);
+    calculadora.BtnAceptar->click();
+    EXPECT_EQ(v->TxtCantidadCobro->text(), QStringLiteral("50"));
+    Teclear(*v, QStringLiteral("h"));
+    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Cheque $50.00")});
+    FrmCalculadora = nullptr;
+}
+
+// A database file that went missing: six attempts, a pause of n seconds after failure n, and
+// the save then stores nothing.
+TEST_F(CobroTest, ReconexionFallidaSeisIntentos)
+{
+    auto v = VentaEnElPanel();
+    QList<int> pausas;
+    v->PausaDeReconexion = [&](int intento) { pausas << intento; };
+    const QString archivo = db::dataSource(QLatin1String(core::CnnPrincipal));
+    ASSERT_TRUE(QFile::rename(archivo, archivo + QStringLiteral(".fuera")));
+    EXPECT_FALSE(v->IntentarReconexion());
+    EXPECT_EQ(pausas, (QList<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(QFile::rename(archivo + QStringLiteral(".fuera"), archivo));
+    pausas.clear();
+    EXPECT_TRUE(v->IntentarReconexion());
+    EXPECT_EQ(pausas, QList<int>());
+}
+
+TEST_F(CobroConTerminalTest, EfectivoYTarjetaPorLaTerminal)
+{
+    auto v = VentaConTerminal();
+    Teclear(*v, QStringLiteral("100e"));
+    // Nothing typed: the card is charged what is still owed.
+    v->Button32->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    EXPECT_EQ(Lista(*v), (QStringList{QStringLiteral("Efectivo $100.00"), QStringLiteral("Tarjeta Crédito $46.16")}));
+    EXPECT_EQ(evo.frames().first(), "0055|dcs_form=T060S000|trn_cur_id1=484|trn_amount=46.16");
+    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("5678"));
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("$0.00"));
+    // An approved card payment leaves the panel only by charging.
+    guion->expectMessage(QStringLiteral("No puedes eliminar un pago con tarjeta, gracias!"));
+    v->LstPagos->setCurrentItem(v->LstPagos->topLevelItem(1));
+    v->BtnEliminarPago->click();
+    guion->expectMessage(QStringLiteral("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!"));
+    v->TeclaDeVentana(Qt::Key_Escape);
+    EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    EXPECT_EQ(v->LstPagos->topLevelItemCount(), 2);
+
+    v->Button25->click();
+    EXPECT_EQ(guion->pending(), 0);
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 46.16);
+    EXPECT_DOUBLE_EQ(DeLaNota("Efectivo").toDouble(), 100);
+    EXPECT_EQ(DeLaNota("MetodoPago").toString(), QStringLiteral("01-Efectivo,04-Tarjeta de Crédito"));
+    EXPECT_EQ(DeLaNota("Cuenta").toString(), QStringLiteral("5678"));
+    EXPECT_FALSE(DeLaNota("DatosEVO").toString().isEmpty());
+    EXPECT_TRUE(DeLaNota("BoucherEVO").toString().contains(QStringLiteral("MONTO $ 46.16")));
+    EXPECT_TRUE(v->Tarjetas().Cobro().DatosEVO().isEmpty()) << "the reset forgets the card texts";
+}
+
+// Two terminal payments: the header keeps the last, the side table the other one.
+TEST_F(CobroConTerminalTest, DosPagosConTarjetaQuedanParaLaCancelacion)
+{
+    auto v = VentaConTerminal();
+    Teclear(*v, QStringLiteral("46.16t"));
+    v->Button32->click();
+    ASSERT_EQ(Lista(*v), (QStringList{QStringLiteral("Tarjeta Débito $46.16"), QStringLiteral("Tarjeta Crédito $100.00")}));
+    const QString primera = v->LstPagos->topLevelItem(0)->text(3);
+    const QString segunda = v->LstPagos->topLevelItem(1)->text(3);
+    ASSERT_FALSE(primera.isEmpty() || segunda.isEmpty() || primera == segunda);
+    v->Button25->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_EQ(DeLaNota("DatosEVO").toString(), segunda);
+    EXPECT_EQ(ValorPrincipal("SELECT TrnId FROM Tbl_App_SaldosTransaccionesEVO WHERE Saldo = 1").toString(), primera);
+}
+
+// A save that fails stores nothing and keeps the approved card payment: "Cobrar" again saves
+// the sale without charging the card a second time.
+TEST_F(CobroConTerminalTest, UnGuardadoFallidoConservaElPagoConTarjeta)
+{
+    EnPrincipal("CREATE TRIGGER falla AFTER INSERT ON tbl_app_kardex BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    auto v = VentaConTerminal();
+    v->Button31->click();
+    ASSERT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
+    guion->expectMessageContaining(QStringLiteral("La venta no se guardó y no quedó registrado nada de ella"));
+    v->Button25->click();
+    EXPECT_EQ(guion->pending(), 0);
+    EXPECT_EQ(Notas(), 0);
+    EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
+    EXPECT_EQ(v->Rejilla->Lineas(), 2);
+    EXPECT_FALSE(v->EnProceso);
+
+    EnPrincipal("DROP TRIGGER falla");
+    v->Button25->click();
+    EXPECT_EQ(guion->shownTexts().size(), 1);
+    EXPECT_EQ(Notas(), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 146.16);
+    EXPECT_EQ(CargosEnviados(), 1);
+}
+
+// Through the web gateway the entry is named by the card the gateway answers, whichever button
+// was pressed.
+TEST_F(CobroTest, TarjetaPorLaPasarelaWeb)
+{
+    zant::test::FakePasarelaTarjetas pasarela;
+    ASSERT_TRUE(pasarela.start());
+    Ajuste("PagoTarjetasActivo", "1");
+    Ajuste("TerminalPagoTarjeta", "T123");
+    Ajuste("DireccionPagoTarjeta", pasarela.url());
+    pasarela.cobro("ID-9", 0,
+                   zant::test::FakePasarelaTarjetas::documento({{"folio", "F77"},
+                                                                {"terminal", "T123"},
+                                                                {"status", "2"},
+                                                                {"descripcion", "2"},
+                                                                {"corte", "C1"},
+                                                                {"tarjeta", "411111******1234"},
+                                                                {"referencia", "0-T123-1"},
+                                                                {"aprobacion", "A55"},
+                                                                {"causaDenegada", ""},
+                                                                {"importe", "146.16"},
+                                                                {"fecha", "2026-12-16"}}));
+    auto v = VentaEnElPanel();
+    v->Tarjetas().Cobro().setTiemposPasarela({0, 0, 0, 0, 40});
+    zant::net::ConnectionSettings tls;
+    tls.caBundlePath = zant::test::TestCertificates::instance().caPath();
+    tls.totalTimeoutMs = 10000;
+    v->Tarjetas().Cobro().setConexionPasarela(tls);
+    v->Button32->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
+    EXPECT_EQ(v->LstPagos->topLevelItem(0)->text(3), QStringLiteral("0-T123-1"));
+    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("*1234"));
+    EXPECT_FALSE(v->PuedeCancelar);
+    v->Button25->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 146.16);
+    EXPECT_EQ(DeLaNota("MetodoPago").toString(), QStringLiteral("28-Tarjeta de Débito"));
+    EXPECT_TRUE(DeLaNota("DatosEVO").isNull()) << "the gateway leaves no terminal transaction";
+}
