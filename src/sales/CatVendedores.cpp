@@ -143,6 +143,7 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     GridVendedores->setColumnWidth(0, 360);
     QVendedores.open();
     ponerEstado();
+    core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
 
