@@ -52,11 +52,10 @@ TFrmPlazos::TFrmPlazos(QWidget* parent)
     GridPlazos->setColumnWidth(0, 320);
     for (int c = 1; c <= 3; ++c)
         GridPlazos->setColumnWidth(c, 150);
-    // Wide enough for its four columns.
-    resize(820, 420);
     products::EnterGuardaRenglon(GridPlazos, [this] { QPlazos.post(); });
     connect(BtnAgregarPlazo, &QPushButton::clicked, this, ui::guarded(this, &TFrmPlazos::AcAgregarPlazoExecute));
     connect(BtnBorrarPlazo, &QPushButton::clicked, this, ui::guarded(this, &TFrmPlazos::AcBorrarPlazoExecute));
+    core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
 

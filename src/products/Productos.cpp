@@ -511,9 +511,10 @@ QWidget* TFrmProductos::crearFicha()
     g->addWidget(txtcodigoproveedor, 4, 3);
     g->addWidget(etiqueta(generales, QStringLiteral("Marca:")), 5, 0);
     g->addWidget(TxtMarca, 5, 1);
-    // The two columns of boxes share the width: a barcode shows whole.
+    // The two columns of boxes share the width, and a barcode of 14 digits shows whole.
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    txtcodigobarras->setMinimumWidth(txtcodigobarras->fontMetrics().horizontalAdvance(QString(14, u'0')) + 12);
     CB1 = new QComboBox(generales);
     CB1->setObjectName(QStringLiteral("CB1"));
     for (const auto& c : Colores) {

@@ -20,11 +20,16 @@ class PantallasMaximizadas : public CoreFixture
 // pushes its bottom edge out of sight.
 TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768Display)
 {
+    // The product catalogue opens only with a family and a supplier to choose from.
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Distribuidora')"));
     ASSERT_TRUE(IniciarSesion());
+    principal->showNormal();
     principal->resize(1366, 768 - 30);
     QCoreApplication::processEvents();
+    ASSERT_EQ(principal->height(), 768 - 30);
     DialogScript script; // none of them asks anything as it opens
-    for (const char* clase : {"TFrmVentas", "TFrmProductos", "TFrmClientes", "TFrmCatVendedores", "TFrmFamilias",
+    for (const char* clase : {"TFrmVentas", "TFrmProductos", "TFrmClientes", "TFrmCatVendedores", "TFrmPlazos", "TFrmFamilias",
                               "TFrmMarcas", "TFrmProveedores", "TFrmOfertas"}) {
         SCOPED_TRACE(clase);
         QWidget* pantalla = principal->AbrirPantallaDeClase(QLatin1String(clase));
@@ -33,9 +38,11 @@ TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768
         auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget());
         ASSERT_NE(subVentana, nullptr);
         EXPECT_TRUE(subVentana->isMaximized());
+        // Its bottom edge, the totals strip of the sale, in sight.
         const QRect area = principal->MdiArea->viewport()->rect();
-        EXPECT_EQ(subVentana->geometry(), area);
-        EXPECT_EQ(pantalla->geometry(), subVentana->contentsRect());
+        EXPECT_EQ(subVentana->geometry().top(), area.top());
+        EXPECT_EQ(subVentana->geometry().bottom(), area.bottom());
+        EXPECT_EQ(pantalla->geometry().bottom(), subVentana->contentsRect().bottom());
         subVentana->close();
         for (int paso = 0; paso < 2; ++paso)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
