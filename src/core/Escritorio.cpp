@@ -36,6 +36,24 @@ QWidget* abrirSinEscritorio(const QString& clase)
     return pantalla;
 }
 
+// Child of its screen, so that ActivarPantalla finds it.
+class TMaximizarAlMostrar : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show) {
+            if (auto* subVentana = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(objeto)->parentWidget()))
+                subVentana->showMaximized();
+            objeto->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 class TActivacion : public QObject
 {
 public:
@@ -46,6 +64,8 @@ public:
     {
         pantalla->installEventFilter(this);
     }
+
+    void Activar() { activacion_(); }
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
@@ -104,6 +124,11 @@ void MdiChildDestruido(QWidget* pantalla)
         escritorio->MdiChildDestruido(pantalla);
 }
 
+void PantallaMaximizada(QWidget* pantalla)
+{
+    pantalla->installEventFilter(new TMaximizarAlMostrar(pantalla));
+}
+
 QWidget* AbrirPantallaDeClase(const QString& clase)
 {
     return escritorio ? escritorio->AbrirPantallaDeClase(clase) : abrirSinEscritorio(clase);
@@ -127,6 +152,30 @@ QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera)
 void AlActivarPantalla(QWidget* pantalla, std::function<void()> activacion)
 {
     new TActivacion(pantalla, std::move(activacion));
+}
+
+bool ActivarPantalla(QWidget* pantalla)
+{
+    auto* activacion = pantalla ? pantalla->findChild<TActivacion*>({}, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!activacion)
+        return false;
+    activacion->Activar();
+    return true;
+}
+
+bool Activado(int Modulo)
+{
+    return db::scalar(Conexion(CnnPrincipal),
+                      QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
+                                     "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
+                      {{QStringLiteral("usuario"), Sesion().ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
+        .isValid();
+}
+
+void UsuarioCambiado()
+{
+    if (escritorio)
+        escritorio->UsuarioCambiado();
 }
 
 } // namespace zant::core

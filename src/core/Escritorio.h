@@ -5,8 +5,6 @@
 // installs itself as the desktop for its lifetime; with none installed (a test of one screen) the
 // tab calls do nothing and a screen opens as a window of its own.
 
-#include "core/Pestanas.h" // Activado: the user's single rights
-
 #include <QString>
 
 #include <functional>
@@ -26,23 +24,39 @@ public:
     // The open instance brought forward while the session's flag is set, else a new one (the
     // flag is set then). Null when the class is not registered.
     virtual QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera) = 0;
+    // The session's user changed: the desktop takes the new user's rights.
+    virtual void UsuarioCambiado() = 0;
 };
 
 void InstalarEscritorio(TEscritorio* escritorio);
 // Only the installed one is removed.
 void QuitarEscritorio(TEscritorio* escritorio);
 
-// Every MDI screen calls the first as the last step of its constructor and the second from its
-// destructor.
+// Every MDI screen calls the first as the last step of its constructor (its caption set) and the
+// second from its destructor.
 void MdiChildCreado(QWidget* pantalla);
 void MdiChildDestruido(QWidget* pantalla);
+
+// The screen is shown maximised in its sub-window when it first appears.
+void PantallaMaximizada(QWidget* pantalla);
 
 QWidget* AbrirPantallaDeClase(const QString& clase);
 QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera);
 
 // Runs `activacion` each time the screen becomes the active one: as an MDI child when its
-// sub-window is activated, as a window of its own when the window is. Call it from the constructor.
+// sub-window is activated, as a window of its own when the window is, and on the active screen
+// after a change of user (core::UsuarioCambiado), so that it reads the new user's rights. Call it
+// from the constructor.
 void AlActivarPantalla(QWidget* pantalla, std::function<void()> activacion);
+// Runs the activation the screen gave AlActivarPantalla; false when it gave none.
+bool ActivarPantalla(QWidget* pantalla);
 
+// Whether the session's user holds the module (tbl_app_permisos of `cnn`).
+bool Activado(int Modulo);
+
+// After the session's user changed: the menu's notices are loaded for the new user, the shortcut
+// bar is loaded again, the actions take the new user's rights and the active screen runs its
+// activation. Without a desktop it does nothing.
+void UsuarioCambiado();
 
 } // namespace zant::core

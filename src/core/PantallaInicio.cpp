@@ -40,12 +40,12 @@ TfrmInicio::TfrmInicio(QWidget* parent)
     ImgInicio->setObjectName(QStringLiteral("ImgInicio"));
     ImgAvisos->setObjectName(QStringLiteral("ImgAvisos"));
     const QIcon casa = zant::ui::themeIcon(QStringLiteral("go-home"));
-    Image1 = casa.pixmap(48, 48, QIcon::Normal);
-    Image2 = casa.pixmap(48, 48, QIcon::Active);
+    Image1 = casa.pixmap(LadoDeImagen, LadoDeImagen, QIcon::Normal);
+    Image2 = casa.pixmap(LadoDeImagen, LadoDeImagen, QIcon::Active);
     for (int n = 1; n <= 9; ++n)
         ImgAvisosN[n - 1] = insignia(QString::number(n));
     ImgAvisosN[9] = insignia(QStringLiteral("10+"));
-    ImgInicio->setGeometry(0, 0, 48, 48);
+    ImgInicio->setGeometry((Ancho - LadoDeImagen) / 2, (Alto - LadoDeImagen) / 2, LadoDeImagen, LadoDeImagen);
     ImgInicio->setPixmap(Image1);
     ImgAvisos->setGeometry(30, 0, 30, 16);
     for (QLabel* imagen : {ImgInicio, ImgAvisos}) {

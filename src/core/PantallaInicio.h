@@ -17,9 +17,11 @@ public:
     // The parent is the main window.
     explicit TfrmInicio(QWidget* parent = nullptr);
 
-    // Its size; it sits over the main window's top-left corner, and over the open menu's header.
+    // Its size; it sits over the main window's top-left corner, the home area of the top bar
+    // (which is as tall, so that the picture covers no screen), and over the open menu's header.
     static constexpr int Ancho = 60;
-    static constexpr int Alto = 52;
+    static constexpr int Alto = 35;
+    static constexpr int LadoDeImagen = 32;
 
     // Sets the badge from an unread-notice count: none for 0, 1 to 9, or "10 or more".
     void MostrarAvisosSinLeer(int total);

@@ -53,10 +53,11 @@ public:
     // The action of that name (its object name), or null.
     QAction* Accion(const QString& nombre) const;
 
-    // Permissions: whether the current user holds the module; the actions' enabled state from
-    // the user's grants.
-    bool Activado(int Modulo);
+    // Permissions: the actions' enabled state from the current user's grants (core::Activado
+    // tells whether the user holds one module).
     void AplicarPermisos();
+    // After a change of user (core::UsuarioCambiado).
+    void UsuarioCambiado() override;
 
     // Tab bar: every MDI screen registers when created and unregisters when destroyed.
     void MdiChildCreado(QWidget* pantalla) override;
@@ -115,7 +116,6 @@ protected:
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    void moveEvent(QMoveEvent* evento) override;
 
 private:
     void aplicarImagenFondo(int id, const QString& valor);

@@ -7,9 +7,9 @@
 #include "core/ImagenesPrincipal.h"
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
-#include "core/Pestanas.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/ShortCuts.h"
 
 #include "platform/db/Query.h"
 #include "platform/files/FileError.h"
@@ -246,9 +246,24 @@ void TFrmPrincipal::micrositioClientes()
         ui::openExternalUrl(QUrl(direccion));
 }
 
-bool TFrmPrincipal::Activado(int Modulo)
+void TFrmPrincipal::UsuarioCambiado()
 {
-    return core::Activado(Modulo);
+    if (FrmMenu) {
+        FrmMenu->VaciarAvisos();
+        FrmMenu->CargarAvisos(50);
+    }
+    if (FrmShortCuts) {
+        FrmShortCuts->LimpiarShortcuts();
+        FrmShortCuts->CargarShortcuts();
+    }
+    AplicarPermisos();
+    if (QMdiSubWindow* activa = MdiArea->activeSubWindow()) {
+        try {
+            core::ActivarPantalla(activa->widget());
+        } catch (const std::exception&) {
+            // The change stands; the screen keeps the rights it showed.
+        }
+    }
 }
 
 void TFrmPrincipal::AplicarPermisos()

@@ -43,14 +43,14 @@ void TFrmPrincipal::crearBarraSuperior()
 {
     auto* barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("BarraSuperior"));
-    barra->setFixedHeight(35);
+    barra->setFixedHeight(TfrmInicio::Alto);
     auto* fila = new QHBoxLayout(barra);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(0);
 
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setParent(barra);
-    Panel4->setFixedWidth(59);
+    Panel4->setFixedWidth(TfrmInicio::Ancho);
     Panel4->installEventFilter(this);
     fila->addWidget(Panel4);
 
@@ -252,6 +252,8 @@ QMdiSubWindow* TFrmPrincipal::AbrirPantalla(QWidget* pantalla)
     pantalla->setAttribute(Qt::WA_DeleteOnClose);
     auto* subVentana = MdiArea->addSubWindow(pantalla);
     subVentana->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame of a restored screen shows the picture of its tab.
+    subVentana->setWindowIcon(imgLst24_.icon(core::ImagenDePestana(pantalla->windowTitle())));
     // A screen that closes itself leaves no empty frame behind, which would keep the main window
     // from closing.
     connect(pantalla, &QObject::destroyed, subVentana, &QObject::deleteLater);
@@ -261,16 +263,9 @@ QMdiSubWindow* TFrmPrincipal::AbrirPantalla(QWidget* pantalla)
 
 void TFrmPrincipal::colocarInicio()
 {
-    if (!frmInicio)
-        return;
-    const int margen = isMaximized() ? 8 : 0;
-    frmInicio->move(margen, margen);
-}
-
-void TFrmPrincipal::moveEvent(QMoveEvent* evento)
-{
-    QMainWindow::moveEvent(evento);
-    colocarInicio();
+    // Over the top bar's home area; on X11 a maximised window has no border beyond the screen.
+    if (frmInicio)
+        frmInicio->move(0, 0);
 }
 
 bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)

@@ -5,7 +5,7 @@
 // discount and the payments file. The rules and writes are GuardadoCredito's; this window keeps
 // the controls and the wiring.
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "credit/GuardadoCredito.h"
 
 #include <QWidget>
@@ -37,7 +37,7 @@ enum TModoCredito { PorPagar = 1, Vencidos = 2, AlCorriente = 3, Pagados = 4 };
 
 } // namespace zant::credit
 
-class TFrmCredito : public QWidget, public zant::core::TActivacionDePantalla
+class TFrmCredito : public QWidget
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ public:
     void Descuento(int Id);
     // Loads the customer as Enter in "No. de Cliente" does; false when there is none.
     bool CargarCliente(int id);
-    void FormActivate() override;
+    void FormActivate();
 
     // ---- The user's actions ----
     void AcBuscarClienteExecute();

@@ -275,6 +275,7 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     leerDerechos();
     ponerEstado(false);
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
+    core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
 
@@ -535,6 +536,7 @@ void TFrmClientes::enlazar()
                       QStringLiteral("TipoDePagoPlazos"), QStringLiteral("Descuento"), QStringLiteral("Precio"),
                       QStringLiteral("Correo2"), QStringLiteral("Código Contable"), QStringLiteral("Id Nómina"),
                       QStringLiteral("Código Segmento Negocio")});
+    ui::DataBinder::setMoneyFields(GridClientes, {QStringLiteral("LimiteCredito")});
     GridClientes->horizontalHeader()->setDefaultSectionSize(120);
     GridClientes->setColumnWidth(0, 60);
     GridClientes->setColumnWidth(1, 220);

@@ -55,6 +55,7 @@ TFrmPlazos::TFrmPlazos(QWidget* parent)
     products::EnterGuardaRenglon(GridPlazos, [this] { QPlazos.post(); });
     connect(BtnAgregarPlazo, &QPushButton::clicked, this, ui::guarded(this, &TFrmPlazos::AcAgregarPlazoExecute));
     connect(BtnBorrarPlazo, &QPushButton::clicked, this, ui::guarded(this, &TFrmPlazos::AcBorrarPlazoExecute));
+    core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
 

@@ -1,6 +1,6 @@
 #include "products/BuscaProductos.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"

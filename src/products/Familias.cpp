@@ -1,6 +1,6 @@
 #include "products/Familias.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "products/Controles.h"
 #include "platform/ui/Guard.h"
@@ -42,11 +42,11 @@ TFrmFamilias::TFrmFamilias(QWidget* parent)
             ui::guarded(this, &TFrmFamilias::Borrar));
 
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmFamilias::~TFrmFamilias()
 {
     core::PantallaUnicaCerrada(QString::fromLatin1(BanderaFamiliasOpen));
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }

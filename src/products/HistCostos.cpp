@@ -1,13 +1,11 @@
 #include "products/HistCostos.h"
 
-#include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/Controles.h"
 #include "products/EntornoProductos.h"
 
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -15,22 +13,6 @@ using namespace zant;
 using namespace zant::products;
 
 TFrmHistCostos* FrmHistCostos = nullptr;
-
-namespace {
-
-class TDelegadoCosto : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale&) const override
-    {
-        bool ok = false;
-        const double costo = value.toString().toDouble(&ok);
-        return ok ? text::FormatFloat(QStringLiteral("$,0.00"), costo) : value.toString();
-    }
-};
-
-} // namespace
 
 TFrmHistCostos::TFrmHistCostos(QWidget* parent)
     : QDialog(parent)
@@ -52,7 +34,7 @@ TFrmHistCostos::TFrmHistCostos(QWidget* parent)
     QHistorial.setParam(QStringLiteral("prod"), 0);
     QHistorial.open();
     enlace_.bindGrid(DBGrid1);
-    DBGrid1->setItemDelegateForColumn(1, new TDelegadoCosto(DBGrid1));
+    ui::DataBinder::setMoneyFields(DBGrid1, {QStringLiteral("Costo")});
     AnchosDeColumnas(DBGrid1, {{2, 135}, {3, 230}});
 }
 

@@ -1,6 +1,6 @@
 #include "products/Marcas.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/ConvencionesCatalogo.h"
@@ -116,12 +116,12 @@ TFrmMarcas::TFrmMarcas(QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded(this, &TFrmMarcas::BitBtn4Click));
 
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmMarcas::~TFrmMarcas()
 {
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }
 
 int TFrmMarcas::idActual(const db::Dataset& datos) const

@@ -1,6 +1,6 @@
 #include "products/Ofertas.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -168,6 +168,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
                                       QStringLiteral("Cantidad"), QStringLiteral("Prioridad")});
     for (int c : {0, 1})
         DBGrid1->setItemDelegateForColumn(c, new TDelegadoFecha(DBGrid1));
+    ui::DataBinder::setMoneyFields(DBGrid1, {QStringLiteral("Descuento")});
     enlaceDetalle_.bindGrid(DBGrid2, {QStringLiteral("Producto"), QStringLiteral("Nombre"), QStringLiteral("Cantidad")});
     AnchosDeColumnas(DBGrid1);
     AnchosDeColumnas(DBGrid2, {{1, 300}});
@@ -189,14 +190,14 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
 
     FrmOfertas = this;
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmOfertas::~TFrmOfertas()
 {
     if (FrmOfertas == this)
         FrmOfertas = nullptr;
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }
 
 void TFrmOfertas::leerOfertas()

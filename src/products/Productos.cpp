@@ -1,6 +1,6 @@
 #include "products/Productos.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbError.h"
@@ -121,7 +121,8 @@ QToolButton* botonDeAccion(QWidget* padre, QAction* accion)
     b->setObjectName(QStringLiteral("Btn") + accion->objectName());
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    b->setMinimumWidth(110);
+    // Never narrower than its caption.
+    b->setMinimumWidth(qMax(110, b->sizeHint().width()));
     return b;
 }
 
@@ -242,7 +243,8 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     FrmProductos = this;
     setObjectName(QStringLiteral("FrmProductos"));
     setWindowTitle(QStringLiteral("Catálogo de Productos"));
-    setMinimumSize(1000, 700);
+    // Its size when restored; the layout gives its minimum, so that it fits a maximised 1366x768.
+    resize(1000, 700);
 
     crearAcciones();
 
@@ -368,14 +370,14 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     filtros->setVisible(true);
 
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmProductos::~TFrmProductos()
 {
     if (FrmProductos == this)
         FrmProductos = nullptr;
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }
 
 void TFrmProductos::crearAcciones()
@@ -509,6 +511,10 @@ QWidget* TFrmProductos::crearFicha()
     g->addWidget(txtcodigoproveedor, 4, 3);
     g->addWidget(etiqueta(generales, QStringLiteral("Marca:")), 5, 0);
     g->addWidget(TxtMarca, 5, 1);
+    // The two columns of boxes share the width, and a barcode of 14 digits shows whole.
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    txtcodigobarras->setMinimumWidth(txtcodigobarras->fontMetrics().horizontalAdvance(QString(14, u'0')) + 12);
     CB1 = new QComboBox(generales);
     CB1->setObjectName(QStringLiteral("CB1"));
     for (const auto& c : Colores) {
@@ -932,6 +938,8 @@ void TFrmProductos::enlazar()
                               QStringLiteral("Codigo de Proveedor"), QStringLiteral("Descripción")},
                              {QStringLiteral("Id"), QStringLiteral("NombreFamilia"), QStringLiteral("Prov")});
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::DataBinder::setMoneyFields(DBGrid3, {QStringLiteral("Precio1"), QStringLiteral("Precio2"), QStringLiteral("Precio3"),
+                                             QStringLiteral("Precio4"), QStringLiteral("Precio5"), QStringLiteral("Costo")});
     DBGrid3->setItemDelegateForColumn(1, new TDelegadoMemo(DBGrid3));
     AnchosDeColumnas(DBGrid3, {{0, 70}, {1, 300}, {13, 220}});
     DBGrid3->horizontalHeader()->setSectionsClickable(true);

@@ -1,6 +1,6 @@
 #include "products/Proveedores.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "platform/db/DbValues.h"
 #include "platform/ui/Guard.h"
@@ -78,13 +78,13 @@ TFrmProveedores::TFrmProveedores(QWidget* parent)
     connect(BtnBorrar, &QPushButton::clicked, borrar, &QAction::trigger);
 
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmProveedores::~TFrmProveedores()
 {
     core::PantallaUnicaCerrada(QString::fromLatin1(BanderaProveedoresOpen));
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }
 
 void TFrmProveedores::AcBuscarExecute()

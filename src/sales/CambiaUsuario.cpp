@@ -2,7 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Login.h"
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"

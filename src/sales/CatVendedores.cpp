@@ -140,9 +140,11 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
         binder_.bind(control, QLatin1String(campo));
     binder_.bindGrid(GridVendedores, {QStringLiteral("Nombre"), QStringLiteral("Sobrecomision")},
                      {QStringLiteral("Nombre"), QStringLiteral("Sobrecomisión")});
-    GridVendedores->setColumnWidth(0, 360);
     QVendedores.open();
+    // After the open, which lays the columns out anew.
+    GridVendedores->setColumnWidth(0, 360);
     ponerEstado();
+    core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
 

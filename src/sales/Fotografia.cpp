@@ -1,6 +1,6 @@
 #include "sales/Fotografia.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "products/ImagenDeProducto.h"
 
 #include <QKeyEvent>
@@ -37,12 +37,12 @@ TFrmFotografia::TFrmFotografia(QWidget* parent)
     Desplazamiento->hide();
     resize(800, 600);
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmFotografia::~TFrmFotografia()
 {
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }
 
 void TFrmFotografia::MostrarArchivo(const QString& archivo)
@@ -73,7 +73,7 @@ namespace zant::sales {
 
 TFrmFotografia* AbrirFotografiaDeProducto(const QString& productoId)
 {
-    auto* ventana = qobject_cast<TFrmFotografia*>(core::AbrirPantalla(QStringLiteral("TFrmFotografia")));
+    auto* ventana = qobject_cast<TFrmFotografia*>(core::AbrirPantallaDeClase(QStringLiteral("TFrmFotografia")));
     if (!ventana)
         return nullptr;
     ventana->MostrarArchivo(

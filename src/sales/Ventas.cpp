@@ -1,7 +1,7 @@
 #include "sales/Ventas.h"
 
 #include "core/Conexiones.h"
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
@@ -220,7 +220,8 @@ TFrmVentas::TFrmVentas(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmVentas"));
     setWindowTitle(QStringLiteral("Ventas"));
-    setMinimumSize(1000, 700);
+    // Its size when restored; the layout gives its minimum, so that it fits a maximised 1366x768.
+    resize(1000, 700);
     const TSesion& sesion = core::Sesion();
     IVAConfVenta = sesion.ConfIVA;
     Rejilla = new TRejillaVenta(this);
@@ -243,15 +244,16 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     TxtCantidad->setText(cantidadPorOmision_);
     ActualizaSuma(0, 0);
     FrmVentas = this;
+    core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::PantallaMaximizada(this);
-    core::PantallaCreada(this);
+    core::MdiChildCreado(this);
 }
 
 TFrmVentas::~TFrmVentas()
 {
     if (FrmVentas == this)
         FrmVentas = nullptr;
-    core::PantallaDestruida(this);
+    core::MdiChildDestruido(this);
 }
 
 void TFrmVentas::construir()
@@ -386,7 +388,9 @@ void TFrmVentas::construirCentro()
     SVTools = new QFrame(Panel4);
     SVTools->setObjectName(QStringLiteral("SVTools"));
     SVTools->setFrameShape(QFrame::StyledPanel);
-    SVTools->setFixedWidth(260);
+    // As wide as its longest caption.
+    SVTools->setMinimumWidth(260);
+    SVTools->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     SVTools->hide();
     imgMenu = etiqueta(Panel4, QStringLiteral("imgMenu"), QStringLiteral("||||"));
     imgMenu->setToolTip(QStringLiteral("Menú"));
@@ -655,23 +659,10 @@ void TFrmVentas::llenarAlmacenes()
 void TFrmVentas::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
-    seguirActivacion();
     if (!activado_) {
         activado_ = true;
         ui::guard(this, [this] { FormActivate(); });
     }
-}
-
-void TFrmVentas::seguirActivacion()
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || sub == subVentana_)
-        return;
-    subVentana_ = sub;
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
-        if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
-            ui::guard(this, [this] { FormActivate(); });
-    });
 }
 
 void TFrmVentas::FormActivate()

@@ -6,7 +6,7 @@
 // The rules without widgets are beside it: ReglasVenta.h (levels, prices, totals, codes),
 // SumaVenta.h (recomputation), OfertasVenta.h, RejillaVenta.h (the grid's model).
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/EntregasBuscador.h"
 #include "sales/ClienteVenta.h"
@@ -49,7 +49,6 @@ class TPanelVentasGraficas;
 
 class TFrmVentas : public QWidget,
                    public zant::core::TConsultaDeCierre,
-                   public zant::core::TActivacionDePantalla,
                    public zant::products::TAbridorDelBuscador
 {
     Q_OBJECT
@@ -73,7 +72,7 @@ public:
     void ReiniciarVentas();
     void formatgrid();
     // Also run again for the new user after a change of user.
-    void FormActivate() override;
+    void FormActivate();
     void CmbPrecioChange();
     void CmbImpuestosChange();
     void Button39Click(); // "Actualizar Precios"
@@ -305,7 +304,6 @@ private:
     void aplicarPermisos();
     void almacenPorOmision();
     void nivelPorOmision();
-    void seguirActivacion();
 
     // Steps of ProcesarCodigo.
     void procesar(const QString& Codigo, double Cantidad);
@@ -369,7 +367,6 @@ private:
     QString cantidadPorOmision_;
     // Warehouses in name order: Id per combo item (item 0 is the empty choice, Id -1).
     QList<int> almacenes_;
-    QPointer<QMdiSubWindow> subVentana_;
     bool activado_ = false;
     bool procesando_ = false;
 };

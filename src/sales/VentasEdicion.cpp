@@ -4,7 +4,7 @@
 
 #include "sales/Ventas.h"
 
-#include "core/Pestanas.h"
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"

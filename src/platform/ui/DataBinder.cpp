@@ -178,14 +178,31 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
+void DatasetTableModel::setMoneyFields(const QStringList& fields)
+{
+    money_ = fields;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
     const int column = columns_.value(index.column(), -1);
-    if (editable_ && index.row() == editingRow() && column >= 0)
-        return dataset_.fieldByName(dataset_.fieldNames().at(column)).asString();
-    return db::Field(dataset_.value(index.row(), column)).asString();
+    const bool money = column >= 0 && money_.contains(dataset_.fieldNames().at(column), Qt::CaseInsensitive);
+    if (role == Qt::TextAlignmentRole && money)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const db::Field field = editable_ && index.row() == editingRow() && column >= 0
+                                ? dataset_.fieldByName(dataset_.fieldNames().at(column))
+                                : db::Field(dataset_.value(index.row(), column));
+    bool number = false;
+    const double value = field.value().toDouble(&number);
+    if (role == Qt::DisplayRole && money && !field.isNull() && number)
+        return text::FormatMoney(value);
+    return field.asString();
 }
 
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
@@ -330,6 +347,14 @@ DatasetTableModel* DataBinder::attachGrid(QTableView* grid, const QStringList& f
     grids_.emplace_back(grid);
     selectCurrentInGrids();
     return model;
+}
+
+void DataBinder::setMoneyFields(QTableView* grid, const QStringList& fields)
+{
+    auto* model = qobject_cast<DatasetTableModel*>(grid->model());
+    if (!model)
+        throw db::DbError(QStringLiteral("La rejilla %1 no está enlazada.").arg(grid->objectName()));
+    model->setMoneyFields(fields);
 }
 
 void DataBinder::showCurrent()

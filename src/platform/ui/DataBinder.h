@@ -28,6 +28,9 @@ public:
 
     // `owner` shows the errors of a typed value.
     void setEditable(QWidget* owner, const QStringList& readOnlyFields = {});
+    // These fields show as money, the system's one money format (text::FormatMoney: "$1,234.50"),
+    // aligned right; a typed cell still edits the plain number.
+    void setMoneyFields(const QStringList& fields);
     // The grid row of the dataset's current row (the appended one while inserting); -1: none.
     int currentGridRow() const;
 
@@ -52,6 +55,7 @@ private:
     QPointer<QWidget> owner_;
     bool editable_ = false;
     QStringList readOnly_;
+    QStringList money_;
     int rows_ = 0;
 };
 
@@ -75,6 +79,9 @@ public:
     // posts the edited one; a failed post shows its error and keeps the grid on the row.
     void bindEditableGrid(QTableView* grid, const QStringList& fields = {},
                           const QStringList& captions = {}, const QStringList& readOnlyFields = {});
+
+    // Money columns of a bound grid (DatasetTableModel::setMoneyFields); the grid must be bound.
+    static void setMoneyFields(QTableView* grid, const QStringList& fields);
 
     // Shows the current row in every bound control.
     void showCurrent();

@@ -1,0 +1,53 @@
+#include "CoreFixture.h"
+
+#include "support/DialogScript.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+namespace zant::test {
+namespace {
+
+class PantallasMaximizadas : public CoreFixture
+{
+};
+
+// The sale and the catalogues open maximised, and a maximised screen fits the client area of a
+// 1366x768 display (the main window under a window manager's title): no minimum of its layout
+// pushes its bottom edge out of sight.
+TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768Display)
+{
+    // The product catalogue opens only with a family and a supplier to choose from.
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Distribuidora')"));
+    ASSERT_TRUE(IniciarSesion());
+    principal->showNormal();
+    principal->resize(1366, 768 - 30);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(principal->height(), 768 - 30);
+    DialogScript script; // none of them asks anything as it opens
+    for (const char* clase : {"TFrmVentas", "TFrmProductos", "TFrmClientes", "TFrmCatVendedores", "TFrmPlazos", "TFrmFamilias",
+                              "TFrmMarcas", "TFrmProveedores", "TFrmOfertas"}) {
+        SCOPED_TRACE(clase);
+        QWidget* pantalla = principal->AbrirPantallaDeClase(QLatin1String(clase));
+        ASSERT_NE(pantalla, nullptr);
+        QCoreApplication::processEvents();
+        auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget());
+        ASSERT_NE(subVentana, nullptr);
+        EXPECT_TRUE(subVentana->isMaximized());
+        // Its bottom edge, the totals strip of the sale, in sight.
+        const QRect area = principal->MdiArea->viewport()->rect();
+        EXPECT_EQ(subVentana->geometry().top(), area.top());
+        EXPECT_EQ(subVentana->geometry().bottom(), area.bottom());
+        EXPECT_EQ(pantalla->geometry().bottom(), subVentana->contentsRect().bottom());
+        subVentana->close();
+        for (int paso = 0; paso < 2; ++paso)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace zant::test
