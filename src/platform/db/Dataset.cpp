@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
@@ -414,7 +415,7 @@ void Dataset::insertRow()
                    values.join(QStringLiteral(", ")));
     QSqlQuery query = exec(db_, sql, params);
     if (keys_.size() == 1 && buffer_[requireField(keys_[0])].isNull())
-        buffer_[requireField(keys_[0])] = query.lastInsertId();
+        buffer_[requireField(keys_[0])] = lastInsertId(db_);
 }
 
 void Dataset::updateRow()

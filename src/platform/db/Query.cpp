@@ -1,7 +1,9 @@
 #include "platform/db/Query.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Dialect.h"
 
 #include <QSqlError>
 #include <QSqlResult>
@@ -28,6 +30,14 @@ qsizetype skipBlanks(const QString& sql, qsizetype i)
 QString engineMessage(const QSqlError& error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// SQLite's busy and locked; the server's serialization failure, deadlock and lock not available.
+bool isTransient(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("40001")
+        || code == QLatin1String("40P01") || code == QLatin1String("55P03");
 }
 
 sqlite3_stmt* statementHandle(const QSqlQuery& query)
@@ -88,13 +98,19 @@ QString failureMessage(const QString& what, const QString& engineMessage, const 
     return head + u'\n' + sql.trimmed();
 }
 
+QString engineSql(const QSqlDatabase& db, const QString& sql)
+{
+    return isServer(db) ? serverSql(sql, serverSchema(db)) : engineSql(sql);
+}
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(engineSql(sql)))
+    if (!query.prepare(engineSql(db, sql)))
         throw DbError(failureMessage(QStringLiteral("No se pudo preparar la consulta"),
-                                     engineMessage(query.lastError()), sql));
+                                     engineMessage(query.lastError()), sql),
+                      isTransient(query.lastError()));
     return query;
 }
 
@@ -111,7 +127,8 @@ void run(QSqlQuery& query, const QVariantMap& params)
     }
     if (!query.exec())
         throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
-                                     engineMessage(query.lastError()), query.lastQuery()));
+                                     engineMessage(query.lastError()), query.lastQuery()),
+                      isTransient(query.lastError()));
 }
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
