@@ -21,12 +21,13 @@ const char* const definitions[] = {
     // AutoNumber keys as SQLite gives them: one more than the largest key the table ever held
     // (a delete does not give a number back; a key written by hand moves the numbering on).
     "CREATE TABLE IF NOT EXISTS zant.autonumeros (tabla text PRIMARY KEY, ultimo bigint NOT NULL)",
-    R"sql(CREATE OR REPLACE FUNCTION zant.next_key(tabla text, columna text) RETURNS integer
+    "DROP FUNCTION IF EXISTS zant.next_key(text, text)",
+    R"sql(CREATE OR REPLACE FUNCTION zant.next_key(p_tabla text, p_columna text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE mayor bigint; siguiente bigint;
 BEGIN
-  EXECUTE format('SELECT max(%I) FROM %s', columna, tabla) INTO mayor;
-  INSERT INTO zant.autonumeros AS a (tabla, ultimo) VALUES (tabla, coalesce(mayor, 0) + 1)
+  EXECUTE format('SELECT max(%I) FROM %s', p_columna, p_tabla) INTO mayor;
+  INSERT INTO zant.autonumeros AS a (tabla, ultimo) VALUES (p_tabla, coalesce(mayor, 0) + 1)
     ON CONFLICT (tabla) DO UPDATE SET ultimo = greatest(a.ultimo, coalesce(mayor, 0)) + 1
     RETURNING ultimo INTO siguiente;
   PERFORM set_config('zant.ultima_clave', siguiente::text, false);
