@@ -7,7 +7,7 @@
 #   any other      core and platform (a new folder gets its place here when it needs more)
 # Run as: cmake -DSOURCE_DIR=<checkout> -P CheckIncludes.cmake
 
-set(SHOP_ORDER products customers sales cashdesk invoicing backoffice reports topups settings
+set(SHOP_ORDER products customers cards sales cashdesk invoicing backoffice reports topups settings
     legacyimport)
 set(EXTRA_checker products)
 set(EXTRA_programa ${SHOP_ORDER} checker deploy)

@@ -652,6 +652,8 @@ CREATE TABLE tbl_app_consecutivos (
     Id INTEGER PRIMARY KEY,
     Notas INTEGER DEFAULT 1,
     Productos INTEGER DEFAULT 1,
+    Clientes INTEGER DEFAULT 1,
+    Monederos INTEGER DEFAULT 1,
     FechaActual TEXT
 );
 
@@ -813,7 +815,174 @@ CREATE TABLE tbl_app_clientes (
     Monedero TEXT COLLATE NOCASE,
     Sincronizado INTEGER DEFAULT 0
 );
-CREATE INDEX IX_clientes_Nombre ON tbl_app_clientes (Nombre);
+-- The picker lists by name; the catalogue refuses to delete a customer whose card is in use.
+CREATE INDEX IX_clientes_Nombre ON tbl_app_clientes (Nombre, Id);
+CREATE INDEX IX_clientes_Monedero ON tbl_app_clientes (Monedero);
+
+CREATE TABLE Tbl_App_CategoriasClientes (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_clientes_Categoria ON tbl_app_clientes (Categoria);
+
+-- Any number of described values per customer; the picker searches Dato.
+CREATE TABLE Tbl_App_ClientesDatosExtras (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cliente INTEGER,
+    Campo TEXT COLLATE NOCASE,
+    Dato TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_ClientesDatosExtras_Cliente ON Tbl_App_ClientesDatosExtras (Cliente);
+
+-- Named general discounts, kept by the settings screen.
+CREATE TABLE tbl_app_descuentos (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Descuento REAL DEFAULT 0
+);
+
+-- Salespeople and delivery people; Id from counter kind 5.
+CREATE TABLE tbl_app_vendedores (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Direccion TEXT COLLATE NOCASE,
+    TelCasa TEXT COLLATE NOCASE,
+    TelCelular TEXT COLLATE NOCASE,
+    TelAlterno1 TEXT COLLATE NOCASE,
+    TelAlterno2 TEXT COLLATE NOCASE,
+    Correo TEXT COLLATE NOCASE,
+    CampoExtra1 TEXT COLLATE NOCASE,
+    CampoExtra2 TEXT COLLATE NOCASE,
+    CampoExtra3 TEXT COLLATE NOCASE,
+    Sobrecomision REAL DEFAULT 0
+);
+CREATE INDEX IX_vendedores_Nombre ON tbl_app_vendedores (Nombre);
+
+-- Electronic wallet: one balance row per card, one movement row per credit or payment.
+CREATE TABLE Tbl_App_Monedero (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodigoMonedero TEXT COLLATE NOCASE,
+    Cliente INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0
+);
+CREATE INDEX IX_Monedero_CodigoMonedero ON Tbl_App_Monedero (CodigoMonedero);
+CREATE INDEX IX_Monedero_Cliente ON Tbl_App_Monedero (Cliente);
+
+CREATE TABLE tbl_app_KardexMonedero (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodigoMonedero TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Familia TEXT COLLATE NOCASE,
+    CantidadProducto REAL DEFAULT 0,
+    Producto TEXT COLLATE NOCASE,
+    CantidadAbonada REAL DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo REAL DEFAULT 0,
+    PrecioProducto REAL DEFAULT 0
+);
+CREATE INDEX IX_KardexMonedero_CodigoMonedero ON tbl_app_KardexMonedero (CodigoMonedero);
+CREATE INDEX IX_KardexMonedero_Nota ON tbl_app_KardexMonedero (Nota);
+
+-- Instalment plans offered for credit sales.
+CREATE TABLE Tbl_App_Plazos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Meses INTEGER DEFAULT 0,
+    Intereses REAL DEFAULT 0,
+    Enganche REAL DEFAULT 0
+);
+
+-- How customers came to know the shop; a sale keeps the medium's name as text.
+CREATE TABLE Tbl_App_Mercadotecnia (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE
+);
+
+-- Sale notes: one header row per note and one line row per article.
+CREATE TABLE tbl_app_saldos (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE DEFAULT '0',
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_saldos_Cliente ON tbl_app_saldos (Cliente, Fecha);
+CREATE INDEX IX_saldos_Fecha ON tbl_app_saldos (Fecha);
+
+CREATE TABLE tbl_app_kardex (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardex_Saldo ON tbl_app_kardex (Saldo);
+CREATE INDEX IX_kardex_Codigo ON tbl_app_kardex (Codigo, Fecha);
 
 -- ---------------------------------------------------------------------------------------------
 -- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,
@@ -823,7 +992,7 @@ CREATE INDEX IX_clientes_Nombre ON tbl_app_clientes (Nombre);
 -- Counters of the catalogues and of the documents written here. The Id is the counter kind.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
     (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (12, 1), (13, 1), (15, 1),
-    (19, 1), (24, 1), (26, 1), (31, 1), (35, 1), (36, 1), (37, 1)
+    (19, 1), (24, 1), (26, 1), (31, 1), (32, 1), (33, 1), (35, 1), (36, 1), (37, 1)
     ON CONFLICT DO NOTHING;
 
 -- Warehouses other than 0 ("Principal", whose stock is tbl_app_productos.Existencia).
@@ -845,18 +1014,21 @@ CREATE UNIQUE INDEX IX_existencias_Producto ON tbl_app_existencias (Producto, Al
 
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER PRIMARY KEY,
     Producto INTEGER NOT NULL,
     Componente INTEGER NOT NULL,
     Cantidad REAL DEFAULT 0
 );
 CREATE INDEX IX_componentes_Producto ON tbl_app_componentes (Producto);
 
+-- Sub-product rules of the touch sales panel: selling Producto asks for between CantidadMinima
+-- and CantidadMaxima articles of the family FamiliaSubProductos.
 CREATE TABLE Tbl_App_SubProductos (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER PRIMARY KEY,
     Producto INTEGER NOT NULL,
-    SubProducto INTEGER NOT NULL,
-    Cantidad REAL DEFAULT 0
+    FamiliaSubProductos INTEGER,
+    CantidadMinima INTEGER DEFAULT 0,
+    CantidadMaxima INTEGER DEFAULT 0
 );
 CREATE INDEX IX_SubProductos_Producto ON Tbl_App_SubProductos (Producto);
 
@@ -874,6 +1046,7 @@ CREATE TABLE tbl_app_familias (
     Nombre TEXT COLLATE NOCASE,
     -- Default margin of price level 1, in percent.
     Porcentaje INTEGER DEFAULT 0,
+    -- Percentage of a product's amount that a sale credits to the customer's wallet.
     PorcentajeMonedero REAL DEFAULT 0,
     MostrarVenGra INTEGER DEFAULT 0,
     Sincronizado INTEGER DEFAULT 0
@@ -927,7 +1100,10 @@ CREATE INDEX IX_Hist_PreciosyCostos_Producto ON Tbl_Hist_PreciosyCostos (Product
 CREATE TABLE tbl_app_kardexajustes (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo INTEGER,
+    Nombre TEXT COLLATE NOCASE,
     Cantidad REAL DEFAULT 0,
+    Costo REAL,
+    Subtotal REAL,
     Fecha TEXT,
     Tipo TEXT COLLATE NOCASE,
     ExAct REAL DEFAULT 0,
@@ -1116,10 +1292,30 @@ CREATE TABLE IF NOT EXISTS TblCtrl_CuentasxPagar (
     saldo REAL DEFAULT 0
 );
 
+-- One credit entry per credit sale or opening balance.
 CREATE TABLE IF NOT EXISTS Tbl_App_Credito (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    saldo REAL DEFAULT 0
+    Cliente INTEGER DEFAULT 0,
+    Documento INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    saldo REAL DEFAULT 0,
+    Fecha TEXT,
+    FechaVencimiento TEXT,
+    FechaLiquidacion TEXT,
+    Pagado INTEGER DEFAULT 0,
+    Status TEXT COLLATE NOCASE
 );
+CREATE INDEX IX_Credito_Cliente ON Tbl_App_Credito (Cliente);
+
+-- Payments received on customer credit.
+CREATE TABLE IF NOT EXISTS Tbl_App_SaldosCredito (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cliente INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    InfoExtra TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosCredito_Cliente ON Tbl_App_SaldosCredito (Cliente);
 
 -- One row per closing of the program.
 CREATE TABLE Tbl_Hist_CuentasXPagarXCobrar (
@@ -1148,3 +1344,147 @@ LEFT JOIN tbl_app_familias AS f ON f.Id = p.Familia
 LEFT JOIN (SELECT Producto, SUM(Existencia) AS Otras FROM tbl_app_existencias GROUP BY Producto) AS e
        ON e.Producto = p.Id
 GROUP BY COALESCE(f.Nombre, '');
+
+-- ---------------------------------------------------------------------------------------------
+-- The sales screen: its tax choices and the layouts of weighed-article labels.
+-- ---------------------------------------------------------------------------------------------
+
+-- The taxes the sales screen offers; the one whose rate is ConfIVA is chosen when it opens.
+CREATE TABLE tbl_app_impuestos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Porcentaje REAL DEFAULT 0
+);
+INSERT INTO tbl_app_impuestos (Id, Nombre, Porcentaje) VALUES
+    (1, 'IVA 16%', 16), (2, 'IVA 8%', 8), (3, 'IVA 0%', 0)
+    ON CONFLICT DO NOTHING;
+
+-- Label layouts of weighed articles (used with ConfEAN13 = '1'), tried in Id order. Positions
+-- are 1-based; the identifier is compared as text.
+CREATE TABLE Tbl_App_EAN13 (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Longitud INTEGER DEFAULT 0,
+    IdentificadorLong INTEGER DEFAULT 0,
+    Identificador TEXT COLLATE NOCASE,
+    PesoPosicion INTEGER DEFAULT 0,
+    PesoEnteros INTEGER DEFAULT 0,
+    PesoLongitud INTEGER DEFAULT 0,
+    PLUPosicion INTEGER DEFAULT 0,
+    PLULongitud INTEGER DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------------------------------
+-- The side tables of a sale: running cash per user, bank accounts and movements, extra data.
+-- ---------------------------------------------------------------------------------------------
+
+-- The credit entries of credit sales are numbered by counter kind 11; each entry keeps who made
+-- it and whether a cash cut has closed it.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (11, 1) ON CONFLICT DO NOTHING;
+ALTER TABLE Tbl_App_Credito ADD COLUMN Usuario INTEGER DEFAULT 0;
+ALTER TABLE Tbl_App_Credito ADD COLUMN Corte INTEGER DEFAULT 0;
+CREATE INDEX IX_Credito_Vencimiento ON Tbl_App_Credito (Cliente, Pagado, FechaVencimiento);
+
+-- Cash taken by each user since the last cash cut, less withdrawals: one row per user.
+CREATE TABLE tbl_tmp_efectivoacumulado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario INTEGER,
+    CantidadAcumulada REAL DEFAULT 0
+);
+CREATE UNIQUE INDEX IX_efectivoacumulado_Usuario ON tbl_tmp_efectivoacumulado (Usuario);
+
+CREATE TABLE tbl_app_cuentasbancos (
+    Id INTEGER PRIMARY KEY,
+    Banco TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    RFC TEXT COLLATE NOCASE,
+    Saldo REAL DEFAULT 0
+);
+
+-- Bank movements: Tipo 1 withdrawal, 2 deposit.
+CREATE TABLE tbl_app_bancos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cuenta INTEGER,
+    Tipo INTEGER,
+    Concepto TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Saldo REAL,
+    Fecha TEXT
+);
+CREATE INDEX IX_bancos_Cuenta ON tbl_app_bancos (Cuenta, Fecha);
+
+-- Every account's balance after each deposit.
+CREATE TABLE tbl_hist_bancos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    cuenta INTEGER,
+    saldo REAL DEFAULT 0,
+    fecha TEXT
+);
+
+-- Extra data asked at a sale: the rows of one note, per line or for the whole note.
+CREATE TABLE IF NOT EXISTS Tbl_App_SaldosDatosExtras (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nota INTEGER,
+    Campo1 TEXT COLLATE NOCASE, Campo2 TEXT COLLATE NOCASE, Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE, Campo5 TEXT COLLATE NOCASE, Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE, Campo8 TEXT COLLATE NOCASE, Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE, Campo11 TEXT COLLATE NOCASE, Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE, Campo14 TEXT COLLATE NOCASE, Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE, Campo17 TEXT COLLATE NOCASE, Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE, Campo20 TEXT COLLATE NOCASE, Campo21 TEXT COLLATE NOCASE,
+    Campo22 TEXT COLLATE NOCASE, Campo23 TEXT COLLATE NOCASE, Campo24 TEXT COLLATE NOCASE,
+    Campo25 TEXT COLLATE NOCASE,
+    ProductoNom TEXT COLLATE NOCASE,
+    ProductoCant REAL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_SaldosDatosExtras_Nota ON Tbl_App_SaldosDatosExtras (Nota);
+
+-- Card payments. One row per result the web card gateway reported, approved or not.
+CREATE TABLE Tbl_App_MovimientosTarjetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Referencia TEXT COLLATE NOCASE,
+    Folio TEXT COLLATE NOCASE,
+    Terminal TEXT COLLATE NOCASE,
+    Status TEXT COLLATE NOCASE,
+    Descripcion TEXT COLLATE NOCASE,
+    Corte TEXT COLLATE NOCASE,
+    Tarjeta TEXT COLLATE NOCASE,
+    Aprobacion TEXT COLLATE NOCASE,
+    CausaDenegada TEXT COLLATE NOCASE,
+    Parcializacion TEXT COLLATE NOCASE,
+    TipoPlan TEXT COLLATE NOCASE,
+    Diferimiento TEXT COLLATE NOCASE,
+    StatusComentario TEXT COLLATE NOCASE,
+    Importe TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0
+);
+CREATE INDEX IX_MovimientosTarjetas_Fecha ON Tbl_App_MovimientosTarjetas (Fecha);
+
+-- The number of the last request sent per gateway terminal.
+CREATE TABLE Tbl_App_MovimientosTarjetasConsecutivos (
+    Terminal TEXT COLLATE NOCASE PRIMARY KEY,
+    Consecutivo INTEGER DEFAULT 0
+);
+
+-- Card charges that may have reached the card without an outcome the till could record (a
+-- terminal sale approved but never confirmed, a gateway result still pending after the last
+-- poll), for the cashier and the manager to check with the bank.
+CREATE TABLE Tbl_App_CobrosTarjetaPendientes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    Medio TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    Solicitud TEXT COLLATE NOCASE,
+    Importe REAL DEFAULT 0,
+    Resuelto INTEGER DEFAULT 0
+);
+
+-- The terminal transactions of a sale note besides the one its header keeps in DatosEVO, so
+-- that a cancellation reverses every card payment of the note.
+CREATE TABLE Tbl_App_SaldosTransaccionesEVO (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    TrnId TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosTransaccionesEVO_Saldo ON Tbl_App_SaldosTransaccionesEVO (Saldo);

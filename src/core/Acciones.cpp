@@ -22,7 +22,7 @@ const std::vector<DefinicionAccion>& DefinicionesDeAcciones()
     {"AcControlDeCredito", "Control de Crédito", "", 12, TipoAccion::Pantalla, "TFrmCredito", false},
     {"AcCancelacionPagos", "Cancelaciones", "", 2, TipoAccion::Especial, "", false},
     {"AcProveedores", "Catálogo de Proveedores", "Inventarios", 13, TipoAccion::Pantalla, "TFrmProveedores", false},
-    {"AcClientes", "Catálogo de Clientes", "Ventas", 14, TipoAccion::Pantalla, "TFrmClientes", false},
+    {"AcClientes", "Catálogo de Clientes", "Ventas", 14, TipoAccion::PantallaUnica, "TFrmClientes", false},
     {"AcConfigGeneral", "Configuración General", "Configuraciones", 15, TipoAccion::PantallaUnica, "TFrmConfiguracion", false},
     {"AcAyudaysoporte", "Ayuda y Soporte", "AyudaYSoporte", 16, TipoAccion::Especial, "", false},
     {"AcCuentasXPagar", "Cuentas por Pagar", "", 20, TipoAccion::Pantalla, "TFrmCuentasxPagar", false},

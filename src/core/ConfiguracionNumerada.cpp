@@ -1,5 +1,6 @@
 #include "core/ConfiguracionNumerada.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
@@ -335,6 +336,15 @@ void CargarConfiguracion(TCamposConfiguracion& campos, const QSqlDatabase& db,
             text::setWorkstationLocale(perfil);
         }
     }
+}
+
+void GuardarConfiguracionNumerada(const QSqlDatabase& db, int id, const QString& valor)
+{
+    QSqlQuery actualizacion = db::exec(db, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id"),
+                                       {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
+    if (actualizacion.numRowsAffected() == 0)
+        throw db::DbError(QStringLiteral("No existe la configuración %1 en la base de datos, por favor reporta este "
+                                         "error a soporte ZANT México, gracias").arg(id));
 }
 
 } // namespace zant::core

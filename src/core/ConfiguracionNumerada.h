@@ -264,4 +264,9 @@ using AccionImagen = std::function<void(int id, const QString& valor)>;
 void CargarConfiguracion(TCamposConfiguracion& campos, const QSqlDatabase& db,
                          const std::vector<ConfiguracionNumerada>& tabla, const AccionImagen& imagen);
 
+// Writes the text of one numbered setting on `db` (the main database for a company-wide Id, the
+// workstation's for a local one). Throws db::DbError, also when the row is missing: every Id
+// ships in the schema and the program never inserts one.
+void GuardarConfiguracionNumerada(const QSqlDatabase& db, int id, const QString& valor);
+
 } // namespace zant::core

@@ -1145,8 +1145,13 @@ void TFrmMenu::Button31Click()
 {
     if (!FrmPrincipal)
         return;
-    if (QAction* productos = FrmPrincipal->Accion(QStringLiteral("AcProductos")))
-        productos->trigger();
+    TFraMensaje* mensaje = mensajeSeleccionado();
+    QAction* productos = FrmPrincipal->Accion(QStringLiteral("AcProductos"));
+    if (!productos || !productos->isEnabled())
+        return;
+    productos->trigger();
+    if (const auto ver = core::VerProductosDeAvisoRegistrado(); ver && mensaje)
+        ver(mensaje->Tag1);
 }
 
 bool TFrmMenu::autorizarAvisoSeleccionado()

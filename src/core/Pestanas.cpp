@@ -1,11 +1,15 @@
 #include "core/Pestanas.h"
 
 #include "core/Conexiones.h"
+#include "core/Menu.h"
 #include "core/Principal.h"
+#include "core/RegistroDeVentanas.h"
+#include "core/ShortCuts.h"
 #include "core/Sesion.h"
 #include "platform/db/Query.h"
 
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace zant::core {
@@ -48,6 +52,18 @@ void PantallaMaximizada(QWidget* pantalla)
     pantalla->installEventFilter(new TMaximizarAlMostrar(pantalla));
 }
 
+QWidget* AbrirPantalla(const QString& clase)
+{
+    if (FrmPrincipal)
+        return FrmPrincipal->AbrirPantallaDeClase(clase);
+    const auto fabrica = PantallaRegistrada(clase);
+    if (!fabrica)
+        return nullptr;
+    QWidget* pantalla = fabrica();
+    pantalla->show();
+    return pantalla;
+}
+
 bool Activado(int Modulo)
 {
     return db::scalar(Conexion(CnnPrincipal),
@@ -55,6 +71,30 @@ bool Activado(int Modulo)
                                      "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
                       {{QStringLiteral("usuario"), Sesion().ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
         .isValid();
+}
+
+void UsuarioCambiado()
+{
+    if (!FrmPrincipal)
+        return;
+    if (FrmMenu) {
+        FrmMenu->VaciarAvisos();
+        FrmMenu->CargarAvisos(50);
+    }
+    if (FrmPrincipal->FrmShortCuts) {
+        FrmPrincipal->FrmShortCuts->LimpiarShortcuts();
+        FrmPrincipal->FrmShortCuts->CargarShortcuts();
+    }
+    FrmPrincipal->AplicarPermisos();
+    if (QMdiSubWindow* activa = FrmPrincipal->MdiArea->activeSubWindow()) {
+        if (auto* pantalla = dynamic_cast<TActivacionDePantalla*>(activa->widget())) {
+            try {
+                pantalla->FormActivate();
+            } catch (const std::exception&) {
+                // The change stands; the screen keeps the rights it showed.
+            }
+        }
+    }
 }
 
 } // namespace zant::core

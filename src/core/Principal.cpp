@@ -95,6 +95,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     Timer3->setInterval(100);
     connect(Timer3, &QTimer::timeout, this, ui::guarded(this, &TFrmPrincipal::Timer3Timer));
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFrmPrincipal::subVentanaActivada);
+    core::InstalarEscritorio(this);
 }
 
 QAction* TFrmPrincipal::Accion(const QString& nombre) const
@@ -112,6 +113,7 @@ TFrmPrincipal::~TFrmPrincipal()
         hijo->disconnect(this);
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
+    core::QuitarEscritorio(this);
     sesion_.UsuarioActual.reset();
     sesion_.Configuracion.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,

@@ -3,6 +3,7 @@
 // The MDI main window. It opens the connections and owns the session (core/Sesion.h) that every
 // subsystem reads; subsystems never read the window itself for that state.
 
+#include "core/Escritorio.h"
 #include "core/Sesion.h"
 
 #include "platform/ui/IconTable.h"
@@ -26,7 +27,7 @@ class QToolButton;
 class TFrmShortCuts;
 class TfrmInicio;
 
-class TFrmPrincipal : public QMainWindow
+class TFrmPrincipal : public QMainWindow, public zant::core::TEscritorio
 {
     Q_OBJECT
 public:
@@ -58,8 +59,8 @@ public:
     void AplicarPermisos();
 
     // Tab bar: every MDI screen registers when created and unregisters when destroyed.
-    void MdiChildCreado(QWidget* pantalla);
-    void MdiChildDestruido(QWidget* pantalla);
+    void MdiChildCreado(QWidget* pantalla) override;
+    void MdiChildDestruido(QWidget* pantalla) override;
     // The tab selected by the user or by the last activation; -1: none.
     int PestanaSeleccionada() const { return pestanaSeleccionada_; }
 
@@ -68,7 +69,9 @@ public:
     QMdiSubWindow* AbrirPantalla(QWidget* pantalla);
     // The screen steps: menu closed, a new instance of the registered class created with the
     // client area's painting suspended. Null when the class is not registered.
-    QWidget* AbrirPantallaDeClase(const QString& clase);
+    QWidget* AbrirPantallaDeClase(const QString& clase) override;
+    // The single-screen kind: the open instance brought forward while its flag is set.
+    QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera) override;
     // The quotation follow-up screen, for the quotations dialog.
     void AbreVentana();
 
@@ -125,7 +128,6 @@ private:
     void ejecutarAccion(QAction* accion);
     bool accionDisponible(QAction* accion) const;
     std::function<void()> accionEspecial(const QString& nombre) const;
-    void abrirPantallaUnica(const QString& clase, const QString& bandera);
 
     int indiceDePestana(const QWidget* pantalla) const;
     QMdiSubWindow* subVentanaDe(const QWidget* pantalla) const;

@@ -104,7 +104,7 @@ void TFrmPrincipal::ejecutarAccion(QAction* accion)
         AbrirPantallaDeClase(clase);
         break;
     case core::TipoAccion::PantallaUnica:
-        abrirPantallaUnica(clase, core::BanderaDePantallaUnica(accion->objectName()));
+        AbrirPantallaUnica(clase, core::BanderaDePantallaUnica(accion->objectName()));
         break;
     case core::TipoAccion::Dialogo:
         if (const auto dialogo = core::DialogoRegistrado(clase)) {
@@ -165,7 +165,7 @@ std::function<void()> TFrmPrincipal::accionEspecial(const QString& nombre) const
     return core::AccionEspecialRegistrada(nombre);
 }
 
-void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& bandera)
+QWidget* TFrmPrincipal::AbrirPantallaUnica(const QString& clase, const QString& bandera)
 {
     // A screen gone without clearing its flag would otherwise never open again.
     if (sesion_.PantallaUnicaAbierta(bandera)) {
@@ -173,11 +173,13 @@ void TFrmPrincipal::abrirPantallaUnica(const QString& clase, const QString& band
             if (auto* subVentana = subVentanaDe(pantalla))
                 MdiArea->setActiveSubWindow(subVentana);
             pantalla->setFocus();
-            return;
+            return pantalla;
         }
     }
-    if (AbrirPantallaDeClase(clase))
+    QWidget* pantalla = AbrirPantallaDeClase(clase);
+    if (pantalla)
         sesion_.PonerPantallaUnicaAbierta(bandera, true);
+    return pantalla;
 }
 
 QWidget* TFrmPrincipal::AbrirPantallaDeClase(const QString& clase)

@@ -96,6 +96,12 @@ QHash<int, AutorizacionDeAviso>& autorizaciones()
     return porTipo;
 }
 
+VerProductosDeAviso& verProductos()
+{
+    static VerProductosDeAviso ver;
+    return ver;
+}
+
 } // namespace
 
 void RegistrarPantalla(const QString& clase, FabricaDePantalla fabrica)
@@ -209,6 +215,37 @@ void RegistrarAutorizacionDeAviso(int tipoDeAviso, AutorizacionDeAviso autorizar
 AutorizacionDeAviso AutorizacionDeAvisoRegistrada(int tipoDeAviso)
 {
     return autorizaciones().value(tipoDeAviso);
+}
+
+namespace {
+
+Previsualizacion& previsualizacion()
+{
+    static Previsualizacion registrada;
+    return registrada;
+}
+
+} // namespace
+
+void RegistrarPrevisualizacion(Previsualizacion mostrar)
+{
+    previsualizacion() = std::move(mostrar);
+}
+
+void MostrarEnPrevisualizacion(report::Report& reporte, const QString& impresora)
+{
+    if (previsualizacion())
+        previsualizacion()(reporte, impresora);
+}
+
+void RegistrarVerProductosDeAviso(VerProductosDeAviso ver)
+{
+    verProductos() = std::move(ver);
+}
+
+VerProductosDeAviso VerProductosDeAvisoRegistrado()
+{
+    return verProductos();
 }
 
 } // namespace zant::core

@@ -16,6 +16,10 @@
 class QDialog;
 class QWidget;
 
+namespace zant::report {
+class Report;
+}
+
 namespace zant::core {
 
 // Creates a new instance of an MDI screen, without a parent: the main window puts it into a
@@ -126,5 +130,17 @@ void EjecutarPasosAlAbrirMenu();
 using AutorizacionDeAviso = std::function<bool(int documento)>;
 void RegistrarAutorizacionDeAviso(int tipoDeAviso, AutorizacionDeAviso autorizar);
 AutorizacionDeAviso AutorizacionDeAvisoRegistrada(int tipoDeAviso);
+
+// The shared preview window, which the reports folder registers for the folders below it: the
+// report is prepared into it and the window shown modally. Without a registration nothing is shown.
+using Previsualizacion = std::function<void(report::Report& reporte, const QString& impresora)>;
+void RegistrarPrevisualizacion(Previsualizacion mostrar);
+void MostrarEnPrevisualizacion(report::Report& reporte, const QString& impresora = {});
+
+// The stock notice's "Ver Producto(s)": once the catalogue's action has run, shows the notice's
+// products (their Ids separated by commas) in the catalogue just opened.
+using VerProductosDeAviso = std::function<void(const QString& ids)>;
+void RegistrarVerProductosDeAviso(VerProductosDeAviso ver);
+VerProductosDeAviso VerProductosDeAvisoRegistrado();
 
 } // namespace zant::core

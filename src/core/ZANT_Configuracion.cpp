@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -160,4 +161,28 @@ void RestauraCampo(QWidget* control)
     QPalette p = control->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
     control->setPalette(p);
+}
+
+namespace {
+
+class TResaltado : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            ResaltaCampo(static_cast<QWidget*>(objeto));
+        else if (evento->type() == QEvent::FocusOut)
+            RestauraCampo(static_cast<QWidget*>(objeto));
+        return false;
+    }
+};
+
+} // namespace
+
+void ResaltarAlEnfocar(QWidget* control)
+{
+    control->installEventFilter(new TResaltado(control));
 }

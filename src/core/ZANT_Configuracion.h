@@ -88,3 +88,5 @@ bool IsStrANumber(const QString& s);
 // The focus highlight of edit boxes.
 void ResaltaCampo(QWidget* control);
 void RestauraCampo(QWidget* control);
+// The box takes the highlight while it has the focus, for the rest of its life.
+void ResaltarAlEnfocar(QWidget* control);

@@ -5,12 +5,13 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/files/WindowsPath.h"
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "products/Controles.h"
 #include "products/EntornoProductos.h"
+#include "products/ImagenDeProducto.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -54,9 +55,11 @@ QTableView* rejilla(QWidget* padre, const QString& nombre, products::TResultadoB
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->verticalHeader()->setDefaultSectionSize(20);
     vista->verticalHeader()->hide();
+    QMap<int, int> anchos;
     for (int i = 0; i < modelo->Columnas().size(); ++i)
         if (modelo->Columnas()[i].Ancho > 0)
-            vista->setColumnWidth(i, modelo->Columnas()[i].Ancho);
+            anchos.insert(i, modelo->Columnas()[i].Ancho);
+    products::AnchosDeColumnas(vista, anchos);
     return vista;
 }
 
@@ -389,11 +392,8 @@ void TFrmBuscaProductos::mostrarImagen()
     const int fila = DBGrid1->currentIndex().row();
     if (fila < 0 || fila >= QBusqueda->rowCount())
         return;
-    const QString nombre = sesion.ConfImagenesCodBarras != QLatin1String("0")
-        ? QBusqueda->Valor(fila, QStringLiteral("CodigoDeBarras")).toString()
-        : QBusqueda->Valor(fila, QStringLiteral("Id")).toString();
-    const QString archivo =
-        files::findFileCaseInsensitive(sesion.RutaServerMultiEmpresa + QStringLiteral("Imagenes/") + nombre + QStringLiteral(".jpg"));
+    const QString archivo = ArchivoDeFotoDeProducto(QBusqueda->Valor(fila, QStringLiteral("Id")).toString(),
+                                                    QBusqueda->Valor(fila, QStringLiteral("CodigoDeBarras")).toString());
     if (!archivo.isEmpty() && imagen_.load(archivo)) {
         ImgProducto->setPixmap(imagen_.scaled(ImgProducto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         ImgProducto->show();

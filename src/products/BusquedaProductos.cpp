@@ -231,7 +231,7 @@ QList<TColumna> ColumnasDeProductos()
             {QStringLiteral("Precio 4"), QStringLiteral("Precio4CIVA"), 65, Qt::AlignRight | Qt::AlignVCenter},
             {QStringLiteral("Precio 5"), QStringLiteral("Precio5CIVA"), 65, Qt::AlignRight | Qt::AlignVCenter},
             {QStringLiteral("Familia"), QStringLiteral("NombreFamilia"), 100},
-            {QStringLiteral("Cod. Barras"), QStringLiteral("CodigoDeBarras"), 70},
+            {QStringLiteral("Cod. Barras"), QStringLiteral("CodigoDeBarras"), 100},
             {QStringLiteral("Cod. Proveedor"), QStringLiteral("CodigoProveedor"), 80},
             {QStringLiteral("Información Extra"), QStringLiteral("Descripcion"), 500}};
 }

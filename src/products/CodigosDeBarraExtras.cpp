@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BorradoCatalogo.h"
+#include "products/Controles.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 
@@ -27,15 +28,7 @@ TFrmCodigosDeBarraExtras::TFrmCodigosDeBarraExtras(QWidget* parent)
     setWindowTitle(QStringLiteral("Códigos de Barras Extra"));
     resize(340, 400);
     auto* raiz = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    BtnAgregar = new QPushButton(QStringLiteral("Agregar"), this);
-    BtnAgregar->setObjectName(QStringLiteral("BtnAgregar"));
-    BtnBorrar = new QPushButton(QStringLiteral("Borrar"), this);
-    BtnBorrar->setObjectName(QStringLiteral("BtnBorrar"));
-    barra->addWidget(BtnAgregar);
-    barra->addWidget(BtnBorrar);
-    barra->addStretch(1);
-    raiz->addLayout(barra);
+    raiz->addLayout(BarraAgregarBorrar(this, BtnAgregar, BtnBorrar));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
@@ -48,7 +41,7 @@ TFrmCodigosDeBarraExtras::TFrmCodigosDeBarraExtras(QWidget* parent)
                      [this](db::Dataset& d) { d.setFieldValue(QStringLiteral("Producto"), Prod); });
     QCodigosDeBarras.open();
     enlace_.bindEditableGrid(DBGrid1, {QStringLiteral("Codigo")});
-    DBGrid1->setColumnWidth(0, 220);
+    AnchosDeColumnas(DBGrid1, {{0, 220}});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
 

@@ -6,9 +6,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 
 #include <QAbstractItemView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -151,6 +153,22 @@ void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(
     datos.afterWrite = std::move(despuesDeEscribir);
 }
 
+qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
+{
+    // Column names of our own, never text from outside.
+    const QString nombre = columna == TColumnaConsecutivo::Notas      ? QStringLiteral("Notas")
+                           : columna == TColumnaConsecutivo::Clientes ? QStringLiteral("Clientes")
+                                                                      : QStringLiteral("Monederos");
+    db::TransactionGuard transaccion(cnn);
+    const QVariant siguiente = db::scalar(cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
+    if (!siguiente.isValid())
+        throw db::DbError(QStringLiteral("No existe el renglón de consecutivos en la base de datos, por favor reporta "
+                                         "este error a soporte ZANT México, gracias"));
+    db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET %1 = COALESCE(%1, 0) + 1").arg(nombre));
+    transaccion.commit();
+    return siguiente.toLongLong();
+}
+
 QString TextoDeMemo(const QString& valor)
 {
     return valor.left(255);
@@ -159,6 +177,33 @@ QString TextoDeMemo(const QString& valor)
 QString TDelegadoMemo::displayText(const QVariant& value, const QLocale& locale) const
 {
     return QStyledItemDelegate::displayText(TextoDeMemo(value.toString()), locale);
+}
+
+TDelegadoNumerico::TDelegadoNumerico(bool entero, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , entero_(entero)
+{
+}
+
+QWidget* TDelegadoNumerico::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* caja = new QLineEdit(parent);
+    caja->setFrame(false);
+    FiltroNumerico(caja);
+    if (entero_) {
+        // Whole numbers: the decimal separator is not taken either.
+        caja->setValidator(new QIntValidator(0, 999999, caja));
+    }
+    return caja;
+}
+
+void TDelegadoNumerico::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
+    double valor = 0;
+    if (!texto.isEmpty() && !text::TryStrToFloat(texto, valor))
+        return;
+    model->setData(index, entero_ ? QVariant(static_cast<qint64>(text::Round(valor))) : QVariant(valor), Qt::EditRole);
 }
 
 QString TDelegadoFecha::displayText(const QVariant& value, const QLocale& locale) const

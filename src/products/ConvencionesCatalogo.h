@@ -44,6 +44,8 @@ enum class TConsecutivo {
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
     ConsecutivoCodigosDeBarras = 31,
+    ConsecutivoSubProductos = 32,
+    ConsecutivoComponentes = 33,
     ConsecutivoMarcas = 35,
     ConsecutivoModelos = 36,
     ConsecutivoMotores = 37
@@ -61,6 +63,13 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual = 
 void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(db::Dataset&)> antesDeGuardar = {},
                       std::function<void(db::Dataset&)> despuesDeEscribir = {});
 
+// Columns of the one-row counter table tbl_app_consecutivos.
+enum class TColumnaConsecutivo { Notas, Clientes, Monederos };
+
+// The column's next number, the column moving on by one. Call it inside the transaction that uses
+// the number, as NumeroDeRegistro. Throws db::DbError when the counter row is missing.
+qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna);
+
 // The text a grid shows for a long text column.
 QString TextoDeMemo(const QString& valor);
 
@@ -70,6 +79,20 @@ class TDelegadoMemo : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+};
+
+// A number typed in a grid cell: the editor takes the numeric key filter, and the cell receives a
+// number (an empty cell is 0), never a text that a number column would keep as text.
+class TDelegadoNumerico : public QStyledItemDelegate
+{
+public:
+    explicit TDelegadoNumerico(bool entero, QObject* parent = nullptr);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    bool entero_;
 };
 
 // Shows a stored date (or date and time) column as dd/mm/yyyy.

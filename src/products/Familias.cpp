@@ -2,6 +2,7 @@
 
 #include "core/Pestanas.h"
 #include "core/Sesion.h"
+#include "products/Controles.h"
 #include "platform/ui/Guard.h"
 
 #include <QHBoxLayout>
@@ -21,15 +22,7 @@ TFrmFamilias::TFrmFamilias(QWidget* parent)
     setObjectName(QStringLiteral("FrmFamilias"));
     setWindowTitle(QStringLiteral("Catálogo de Familias"));
     auto* raiz = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    BtnAgregar = new QPushButton(QStringLiteral("Agregar"), this);
-    BtnAgregar->setObjectName(QStringLiteral("BtnAgregar"));
-    BtnBorrar = new QPushButton(QStringLiteral("Borrar"), this);
-    BtnBorrar->setObjectName(QStringLiteral("BtnBorrar"));
-    barra->addWidget(BtnAgregar);
-    barra->addWidget(BtnBorrar);
-    barra->addStretch(1);
-    raiz->addLayout(barra);
+    raiz->addLayout(BarraAgregarBorrar(this, BtnAgregar, BtnBorrar));
     raiz->addWidget(DBGrid1, 1);
 
     Datos.setSql(QStringLiteral("SELECT Id, Nombre, Porcentaje FROM tbl_app_familias ORDER BY Nombre"));
@@ -37,8 +30,7 @@ TFrmFamilias::TFrmFamilias(QWidget* parent)
     Datos.open();
     Enlazar({QStringLiteral("Nombre"), QStringLiteral("Porcentaje")},
             {QStringLiteral("Nombre"), QStringLiteral("Porcentaje Ganancia Precio 1")});
-    DBGrid1->setColumnWidth(0, 300);
-    DBGrid1->setColumnWidth(1, 180);
+    AnchosDeColumnas(DBGrid1, {{0, 300}, {1, 180}});
 
     connect(BtnAgregar, &QPushButton::clicked, this, ui::guarded(this, &TFrmFamilias::Agregar));
     connect(BtnBorrar, &QPushButton::clicked, this, ui::guarded(this, &TFrmFamilias::Borrar));

@@ -3,6 +3,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "products/Controles.h"
 #include "products/EntornoProductos.h"
 
 #include <QHeaderView>
@@ -52,8 +53,7 @@ TFrmHistCostos::TFrmHistCostos(QWidget* parent)
     QHistorial.open();
     enlace_.bindGrid(DBGrid1);
     DBGrid1->setItemDelegateForColumn(1, new TDelegadoCosto(DBGrid1));
-    DBGrid1->setColumnWidth(2, 135);
-    DBGrid1->setColumnWidth(3, 230);
+    AnchosDeColumnas(DBGrid1, {{2, 135}, {3, 230}});
 }
 
 int TFrmHistCostos::Mostrar(TProductoEnEdicion* padre)

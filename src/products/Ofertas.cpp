@@ -6,6 +6,7 @@
 #include "platform/ui/Guard.h"
 #include "products/BusquedaProductos.h"
 #include "products/BuscaProductos.h"
+#include "products/Controles.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/GuardadoOferta.h"
@@ -49,13 +50,6 @@ QLineEdit* caja(QWidget* padre, const QString& nombre)
     return c;
 }
 
-QPushButton* boton(QWidget* padre, const QString& nombre, const QString& caption)
-{
-    auto* b = new QPushButton(caption, padre);
-    b->setObjectName(nombre);
-    return b;
-}
-
 QDateEdit* fecha(QWidget* padre, const QString& nombre)
 {
     auto* f = new QDateEdit(QDate::currentDate(), padre);
@@ -80,7 +74,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
 
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    BtnAgregar = boton(this, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
+    BtnAgregar = Boton(this, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
     barra->addWidget(BtnAgregar);
     barra->addStretch(1);
     raiz->addLayout(barra);
@@ -106,7 +100,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     captura->addWidget(new QLabel(QStringLiteral("Fecha Final:"), Pno), 0, 2);
     captura->addWidget(FechaFinal, 0, 3);
     Edit7 = caja(Pno, QStringLiteral("Edit7"));
-    BtnBuscar = boton(Pno, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
+    BtnBuscar = Boton(Pno, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
     Label24 = new QLabel(Pno);
     Label24->setObjectName(QStringLiteral("Label24"));
     captura->addWidget(new QLabel(QStringLiteral("Código"), Pno), 1, 0);
@@ -115,13 +109,13 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     captura->addWidget(Label24, 1, 3);
     Edit1 = caja(Pno, QStringLiteral("Edit1"));
     FiltroNumerico(Edit1);
-    BtnAgregar2 = boton(Pno, QStringLiteral("BtnAgregar2"), QStringLiteral("Agregar"));
+    BtnAgregar2 = Boton(Pno, QStringLiteral("BtnAgregar2"), QStringLiteral("Agregar"));
     captura->addWidget(new QLabel(QStringLiteral("Cantidad"), Pno), 2, 0);
     captura->addWidget(Edit1, 2, 1);
     captura->addWidget(BtnAgregar2, 2, 2);
     prodsgrid = new TListaDeProductos(true, Pno);
     captura->addWidget(prodsgrid, 3, 0, 1, 4);
-    BtnLimpiar = boton(Pno, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
+    BtnLimpiar = Boton(Pno, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
     captura->addWidget(BtnLimpiar, 4, 3, Qt::AlignRight);
     Edit2 = caja(Pno, QStringLiteral("Edit2"));
     captura->addWidget(new QLabel(QStringLiteral("Cantidad General"), Pno), 5, 0);
@@ -140,7 +134,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit4));
     captura->addWidget(new QLabel(QStringLiteral("Prioridad"), Pno), 7, 0);
     captura->addWidget(Edit4, 7, 1);
-    BtnGuardar = boton(Pno, QStringLiteral("BtnGuardar"), QStringLiteral("Guardar"));
+    BtnGuardar = Boton(Pno, QStringLiteral("BtnGuardar"), QStringLiteral("Guardar"));
     captura->addWidget(BtnGuardar, 8, 3, Qt::AlignRight);
     captura->setRowStretch(3, 1);
     captura->setColumnStretch(3, 1);
@@ -155,7 +149,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     SvProdTools = new QWidget(this);
     SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
     auto* herramientas = new QVBoxLayout(SvProdTools);
-    BtnBorrar = boton(SvProdTools, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
+    BtnBorrar = Boton(SvProdTools, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
     herramientas->addWidget(BtnBorrar);
     herramientas->addStretch(1);
     SvProdTools->hide();
@@ -175,7 +169,8 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     for (int c : {0, 1})
         DBGrid1->setItemDelegateForColumn(c, new TDelegadoFecha(DBGrid1));
     enlaceDetalle_.bindGrid(DBGrid2, {QStringLiteral("Producto"), QStringLiteral("Nombre"), QStringLiteral("Cantidad")});
-    DBGrid2->setColumnWidth(1, 300);
+    AnchosDeColumnas(DBGrid1);
+    AnchosDeColumnas(DBGrid2, {{1, 300}});
     connect(&QOfertas, &db::Dataset::scrolled, this, ui::guarded(this, &TFrmOfertas::leerDetalle));
     leerDetalle();
     Pno->hide();

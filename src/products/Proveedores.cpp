@@ -4,6 +4,7 @@
 #include "core/Sesion.h"
 #include "platform/db/DbValues.h"
 #include "platform/ui/Guard.h"
+#include "products/Controles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +63,10 @@ TFrmProveedores::TFrmProveedores(QWidget* parent)
              QStringLiteral("Contacto_Nombre"), QStringLiteral("Contacto_Telefono"), QStringLiteral("Contacto_Celular")},
             {QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Dias De Crédito")}, {QStringLiteral("Id")});
     const int anchos[] = {50, 200, 100, 70, 150, 200, 100, 100, 200, 100, 100};
+    QMap<int, int> porColumna;
     for (int i = 0; i < 11; ++i)
-        DBGrid1->setColumnWidth(i, anchos[i]);
+        porColumna.insert(i, anchos[i]);
+    AnchosDeColumnas(DBGrid1, porColumna);
 
     connect(BtnBuscar, &QPushButton::clicked, this, ui::guarded(this, &TFrmProveedores::AcBuscarExecute));
     connect(TxtNombre, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmProveedores::AcBuscarExecute));

@@ -8,10 +8,14 @@
 #include "products/EntregasBuscador.h"
 #include "products/Familias.h"
 #include "products/HistCostos.h"
+#include "products/Marcas.h"
 #include "products/Ofertas.h"
+#include "products/Productos.h"
 #include "products/Proveedores.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
+
+#include <QLineEdit>
 
 namespace zant::products {
 
@@ -23,11 +27,36 @@ constexpr int AvisoDeTraspaso = 3;
 constexpr int AvisoDeCompra = 4;
 
 // The finder's caller kinds served by windows of this folder.
+constexpr int LlamadorCatalogo = 3;
+constexpr int LlamadorComponente = 6;
+constexpr int LlamadorSimilar = 8;
 constexpr int LlamadorOfertas = 13;
 constexpr int LlamadorClaveSAT = 16;
 
+// The catalogue that opened the finder, else the newest one.
+TFrmProductos* catalogo(QWidget* abridor)
+{
+    auto* productos = qobject_cast<TFrmProductos*>(abridor);
+    return productos ? productos : FrmProductos;
+}
+
 void registrarEntregas()
 {
+    RegistrarEntregaDelBuscador(LlamadorCatalogo, {false, [](QWidget* abridor, const TEleccionDelBuscador& eleccion) {
+                                                       if (TFrmProductos* productos = catalogo(abridor))
+                                                           productos->ProductoBuscado(eleccion.Id());
+                                                       return TTrasLaEntrega::Cerrar;
+                                                   }});
+    RegistrarEntregaDelBuscador(LlamadorComponente, {false, [](QWidget* abridor, const TEleccionDelBuscador& eleccion) {
+                                                         if (TFrmProductos* productos = catalogo(abridor))
+                                                             productos->ComponenteBuscado(eleccion.Id());
+                                                         return TTrasLaEntrega::Cerrar;
+                                                     }});
+    RegistrarEntregaDelBuscador(LlamadorSimilar, {false, [](QWidget* abridor, const TEleccionDelBuscador& eleccion) {
+                                                      if (TFrmProductos* productos = catalogo(abridor))
+                                                          productos->ProductoSimilar(eleccion);
+                                                      return TTrasLaEntrega::Cerrar;
+                                                  }});
     // The offer being captured: the screen that opened the finder, else the newest one.
     RegistrarEntregaDelBuscador(LlamadorOfertas, {false, [](QWidget* abridor, const TEleccionDelBuscador& eleccion) {
                                                       auto* ofertas = qobject_cast<TFrmOfertas*>(abridor);
@@ -65,6 +94,13 @@ void RegistrarProductos()
     core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), QString::fromLatin1(BanderaFamiliasOpen));
     core::RegistrarPantalla(QStringLiteral("TFrmProveedores"), [] { return new TFrmProveedores; });
     core::RegistrarPantalla(QStringLiteral("TFrmOfertas"), [] { return new TFrmOfertas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmProductos"), [] { return new TFrmProductos; });
+    core::RegistrarPantalla(QStringLiteral("TFrmMarcas"), [] { return new TFrmMarcas; });
+    // A stock notice's products in the catalogue its action just opened.
+    core::RegistrarVerProductosDeAviso([](const QString& ids) {
+        if (FrmProductos)
+            FrmProductos->TxtFiltroConjunto->setText(ids);
+    });
 
     registrarEntregas();
 }

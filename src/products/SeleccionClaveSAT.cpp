@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 #include "products/AsignacionClaveSAT.h"
 #include "products/BuscaProductos.h"
+#include "products/Controles.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
 #include "products/Ofertas.h"
@@ -41,13 +42,6 @@ QListWidget* nivel(QWidget* padre, const QString& nombre)
     return lista;
 }
 
-QPushButton* boton(QWidget* padre, const QString& nombre, const QString& caption)
-{
-    auto* b = new QPushButton(caption, padre);
-    b->setObjectName(nombre);
-    return b;
-}
-
 QLabel* muestra(QWidget* padre, const QColor& color)
 {
     auto* l = new QLabel(padre);
@@ -75,8 +69,8 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     raiz->addLayout(busqueda, 3);
 
     auto* tipos = new QHBoxLayout;
-    BtnProductos = boton(this, QStringLiteral("BtnProductos"), QStringLiteral("Productos"));
-    BtnServicios = boton(this, QStringLiteral("BtnServicios"), QStringLiteral("Servicios"));
+    BtnProductos = Boton(this, QStringLiteral("BtnProductos"), QStringLiteral("Productos"));
+    BtnServicios = Boton(this, QStringLiteral("BtnServicios"), QStringLiteral("Servicios"));
     auto* grupoDeTipos = new QButtonGroup(this);
     for (QPushButton* b : {BtnProductos, BtnServicios}) {
         b->setCheckable(true);
@@ -102,7 +96,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     auto* nombre = new QHBoxLayout;
     TxtNombre = new QLineEdit(this);
     TxtNombre->setObjectName(QStringLiteral("TxtNombre"));
-    BtnLimpiarBusqueda = boton(this, QStringLiteral("BtnLimpiarBusqueda"), QStringLiteral("Limpiar Búsqueda"));
+    BtnLimpiarBusqueda = Boton(this, QStringLiteral("BtnLimpiarBusqueda"), QStringLiteral("Limpiar Búsqueda"));
     nombre->addWidget(new QLabel(QStringLiteral("Nombre"), this));
     nombre->addWidget(TxtNombre, 1);
     nombre->addWidget(BtnLimpiarBusqueda);
@@ -122,7 +116,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->setColumnWidth(0, 70);
+    AnchosDeColumnas(DBGrid1, {{0, 70}});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     busqueda->addWidget(DBGrid1, 3);
 
@@ -132,7 +126,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     pie->addWidget(muestra(this, ColorDeClaveSAT(QStringLiteral("01"))));
     pie->addWidget(new QLabel(QStringLiteral("Opcional"), this));
     pie->addStretch(1);
-    BtnAsignar = boton(this, QStringLiteral("BtnAsignar"), QStringLiteral("Asignar"));
+    BtnAsignar = Boton(this, QStringLiteral("BtnAsignar"), QStringLiteral("Asignar"));
     pie->addWidget(BtnAsignar);
     busqueda->addLayout(pie);
 
@@ -154,8 +148,8 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     auto* codigo = new QHBoxLayout;
     Edit7 = new QLineEdit(PnMasivo);
     Edit7->setObjectName(QStringLiteral("Edit7"));
-    BtnBuscar = boton(PnMasivo, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
-    BtnAgregar = boton(PnMasivo, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
+    BtnBuscar = Boton(PnMasivo, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
+    BtnAgregar = Boton(PnMasivo, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
     codigo->addWidget(new QLabel(QStringLiteral("Código"), PnMasivo));
     codigo->addWidget(Edit7, 1);
     codigo->addWidget(BtnBuscar);
@@ -166,7 +160,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     masivo->addWidget(Label24);
     prodsgrid = new TListaDeProductos(false, PnMasivo);
     masivo->addWidget(prodsgrid, 1);
-    BtnLimpiar = boton(PnMasivo, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
+    BtnLimpiar = Boton(PnMasivo, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
     masivo->addWidget(BtnLimpiar, 0, Qt::AlignRight);
     raiz->addWidget(PnMasivo, 2);
 

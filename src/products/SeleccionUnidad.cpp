@@ -3,6 +3,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "products/Controles.h"
 #include "products/EntornoProductos.h"
 
 #include <QHBoxLayout>
@@ -45,8 +46,10 @@ TFrmSeleccionUnidad::TFrmSeleccionUnidad(QWidget* parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    QMap<int, int> anchos;
     for (int i = 0; i < 3; ++i)
-        DBGrid1->setColumnWidth(i, QUnidades->Columnas()[i].Ancho);
+        anchos.insert(i, QUnidades->Columnas()[i].Ancho);
+    AnchosDeColumnas(DBGrid1, anchos);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     raiz->addWidget(DBGrid1, 1);
     BtnSeleccionar = new QPushButton(QStringLiteral("Seleccionar"), this);

@@ -99,6 +99,9 @@ public:
     // Reads the SAT key's Estimulo from the annex database when the line's rate depends on it.
     TPartida CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
                              double DescuentoPorcentaje) const;
+    // The SAT key's Estimulo flag (annex database); none when the key is not in the catalogue.
+    // For callers that price many lines of one product with the pure rules of Partida.h.
+    std::optional<bool> EstimuloDeClave() const { return estimuloDeClave(); }
 
     // Stock of one warehouse (0 is "Principal"), and the total over all warehouses.
     double Existencia(int Almacen);

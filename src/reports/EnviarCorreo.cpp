@@ -1,5 +1,6 @@
 #include "reports/EnviarCorreo.h"
 
+#include "customers/EntregaDeClientes.h"
 #include "platform/crypto/Secrets.h"
 #include "platform/net/MailMessage.h"
 #include "platform/net/SmtpClient.h"
@@ -106,7 +107,7 @@ TFrmEnviarCorreo::TFrmEnviarCorreo(QWidget* parent) : QDialog(parent)
     TxtCopia->installEventFilter(this);
     connect(Button3, &QPushButton::clicked, this, zant::ui::guarded(this, &TFrmEnviarCorreo::Button3Click));
     connect(Button1, &QPushButton::clicked, this, zant::ui::guarded(this, [this] {
-                if (AbrirBuscadorClientes) AbrirBuscadorClientes(this);
+                zant::customers::BuscarCliente(zant::customers::VentanaEnviarCorreo, this);
             }));
 }
 
@@ -127,7 +128,7 @@ void TFrmEnviarCorreo::AgregarCliente(const QString& correo, const QString& corr
     if (CajaDeTexto == QLatin1String("Copia")) {
         agregarDireccion(TxtCopia, correo);
         agregarDireccion(TxtCopia, correo2);
-    } else {
+    } else if (CajaDeTexto.isEmpty() || CajaDeTexto == QLatin1String("Para")) {
         agregarDireccion(TxtPara, correo);
         agregarDireccion(TxtCopia, correo2);
     }

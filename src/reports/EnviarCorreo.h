@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -41,13 +40,11 @@ public:
     // Time-outs and trusted roots of the SMTP connection (tests point it at their own CA).
     zant::net::ConnectionSettings ConexionSmtp;
 
-    // Opens the customer finder as caller kind 11; wired when the finder is built.
-    std::function<void(TFrmEnviarCorreo*)> AbrirBuscadorClientes;
-
     // The account for this sending: the settings' one, or the installation's fallback when the
     // settings name no sender.
     void Activar();
-    // The finder's kind 11: the customer's addresses by CajaDeTexto.
+    // The customer picker's kind 11: the customer's addresses by CajaDeTexto ("Para" or empty:
+    // the first to "Para" and the second to "Copia"; "Copia": both to "Copia"; any other: none).
     void AgregarCliente(const QString& correo, const QString& correo2);
     void Button3Click();
 

@@ -1,6 +1,7 @@
 #include "reports/RegistroReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "customers/EntregaDeClientes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
 
@@ -8,8 +9,15 @@ namespace zant::reports {
 
 void RegistrarReportes()
 {
+    core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
     core::RegistrarVentanaPrecreada(18, &setFrmPrevisualizacion);
     core::RegistrarVentanaPrecreada(19, &setFrmEnviarCorreo);
+    // The dialog's "Clientes": the chosen customer's addresses go to the box left last.
+    customers::RegistrarEntregaDeCliente<TFrmEnviarCorreo>(
+        customers::VentanaEnviarCorreo, [](TFrmEnviarCorreo& correo, int, const customers::TClienteElegido& cliente) {
+            correo.AgregarCliente(cliente.Correo, cliente.Correo2);
+            return true;
+        });
 }
 
 } // namespace zant::reports

@@ -353,10 +353,9 @@ TEST_F(PrincipalTest, AUserWithoutGrantsKeepsOnlyTheUngovernedActions)
     principal->AplicarPermisos();
     for (const auto& regla : core::ReglasDePermisos())
         EXPECT_FALSE(accionActiva(regla.Accion)) << regla.Accion;
-    for (const char* libre : {"AcMenuAplicacion", "AcSalir", "AcSoporteRemoto", "AcAcerca", "AcMSClientes", "Acnone"})
+    for (const char* libre : {"AcMenuAplicacion", "AcSalir", "AcSoporteRemoto", "AcAcerca", "AcMSClientes", "Acnone",
+                              "AcCambiarUsuario"})
         EXPECT_TRUE(accionActiva(libre)) << libre;
-    // Ungoverned, but its window is not built yet.
-    EXPECT_FALSE(accionActiva("AcCambiarUsuario"));
 
     // Every grant still leaves an action whose screen does not exist disabled.
     core::Sesion().ConfUsuario = 1;

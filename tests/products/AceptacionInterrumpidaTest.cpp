@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QThread>
 
-#include <cstdio>
 #include <random>
 
 namespace zant::test {
@@ -39,13 +38,6 @@ QList<int> pendientesDe(const char* tabla)
     return ids;
 }
 
-void avisarAlPadre(const char* que)
-{
-    std::fputs(que, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // The child: accepts the pending documents, a transfer and a purchase in turn, and tells the
 // parent after each one.
 ZANT_CHILD_MODE(AceptarEntrantes)
@@ -57,12 +49,12 @@ ZANT_CHILD_MODE(AceptarEntrantes)
     const products::GuardadoAutorizacion guardado(1);
     const QList<int> traspasos = pendientesDe("Tbl_App_Traspasos");
     const QList<int> compras = pendientesDe("Tbl_App_Compras");
-    avisarAlPadre("listo");
+    tellParent("listo");
     for (qsizetype i = 0; i < qMax(traspasos.size(), compras.size()); ++i) {
         if (i < traspasos.size() && guardado.Traspaso(traspasos[i]))
-            avisarAlPadre("aceptado");
+            tellParent("aceptado");
         if (i < compras.size() && guardado.Compra(compras[i]))
-            avisarAlPadre("aceptado");
+            tellParent("aceptado");
     }
     return 0;
 }

@@ -52,4 +52,11 @@ void startChild(QProcess& child, const char* mode, const QStringList& arguments)
     child.start(QCoreApplication::applicationFilePath(), arguments);
 }
 
+void tellParent(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 } // namespace zant::test

@@ -25,6 +25,10 @@ std::optional<int> runChildMode(int argc, char** argv);
 // Starts this executable as a child in the named mode (stdout and stderr kept apart).
 void startChild(QProcess& child, const char* mode, const QStringList& arguments);
 
+// In a child: one line to the parent on stdout, flushed at once (the parent may kill the child
+// right after reading it).
+void tellParent(const char* line);
+
 } // namespace zant::test
 
 #define ZANT_CHILD_MODE(name)                                                                      \

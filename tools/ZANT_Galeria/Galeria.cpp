@@ -11,6 +11,7 @@
 
 #include "core/ConfApariencia.h"
 #include "core/Ayuda.h"
+#include "core/Conexiones.h"
 #include "core/Inicio.h"
 #include "core/Login.h"
 #include "core/Menu.h"
@@ -18,9 +19,18 @@
 #include "core/RegistroDeVentanas.h"
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
+#include "sales/Ventas.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Application.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "products/BuscaProductos.h"
+#include "products/CodigosDeBarraExtras.h"
+#include "products/GuardadoOferta.h"
+#include "products/HistCostos.h"
+#include "products/ProductoEnEdicion.h"
+#include "products/SeleccionClaveSAT.h"
+#include "products/SeleccionUnidad.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +51,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -98,8 +109,13 @@ bool EsperarA(const std::function<bool()>& listo, int limiteMs)
 
 void Cerrar(QWidget* ventana)
 {
-    if (auto* dialogo = qobject_cast<QDialog*>(ventana))
+    if (auto* dialogo = qobject_cast<QDialog*>(ventana)) {
         dialogo->reject();
+        // A window that may not be left without its step done (the change of user) is closed
+        // all the same once pictured.
+        if (dialogo->isVisible())
+            dialogo->done(QDialog::Rejected);
+    }
     else if (ventana)
         ventana->close();
 }
@@ -112,6 +128,15 @@ void CerrarModales()
         Esperar(IntervaloDeRevision);
     }
 }
+
+// The product being edited in the catalogue, for the windows that read it.
+class TProductoDeDemostracion : public products::TProductoEnEdicion
+{
+public:
+    int ProductoActual() const override { return 1; }
+    void PonerClaveSAT(const QString&, const QString&) override {}
+    void PonerUnidadSAT(const QString&, const QString&) override {}
+};
 
 class TGaleria
 {
@@ -237,8 +262,10 @@ private:
         FrmMenu->CerrarMenu();
         EsperarA([] { return !FrmMenu->isVisible(); }, LimiteParaMostrarse);
 
+        DatosDeDemostracion();
         for (const QString& clase : core::DialogosRegistrados())
             Dialogo(clase);
+        VentanasDeProductos();
         for (const QString& clase : core::PantallasRegistradas())
             Pantalla(clase);
 
@@ -284,19 +311,84 @@ private:
             Error(clase + QStringLiteral(": el registro no dio su ventana"));
             return;
         }
+        Modal(clase, dialogo, [dialogo] { ui::showModal(dialogo); });
+    }
+
+    // A modal window shown by `mostrar`, pictured once shown (after `preparar`) and closed.
+    void Modal(const QString& nombre, QPointer<QDialog> dialogo, const std::function<void()>& mostrar,
+               const std::function<void()>& preparar = {})
+    {
         bool mostrado = false;
         CuandoSeCumpla(
-            clase, [dialogo] { return Expuesta(dialogo) && QApplication::activeModalWidget() == dialogo; },
-            [this, clase, dialogo, &mostrado] {
+            nombre, [dialogo] { return Expuesta(dialogo) && QApplication::activeModalWidget() == dialogo; },
+            [this, nombre, dialogo, preparar, &mostrado] {
                 mostrado = true;
-                Fotografiar(clase);
-                Paginas(clase, dialogo);
+                if (preparar)
+                    preparar();
+                Fotografiar(nombre);
+                Paginas(nombre, dialogo);
                 Cerrar(dialogo);
             });
-        ui::showModal(dialogo);
+        mostrar();
         CerrarModales();
         if (!mostrado)
             EsperarA([&mostrado] { return mostrado; }, LimiteParaMostrarse + 1000);
+    }
+
+    // A few rows in the demo company, so that the catalogue windows show filled grids.
+    void DatosDeDemostracion()
+    {
+        const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_familias (Id, Nombre, Porcentaje) VALUES "
+                                     "(1, 'Abarrotes', 20), (2, 'Bebidas', 25), (3, 'Limpieza', 30)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_proveedores (Id, Nombre, RFC, Telefono, Ciudad) VALUES "
+                                     "(1, 'Distribuidora del Centro', 'DCE010101AB1', '33 1234 5678', 'Guadalajara'), "
+                                     "(2, 'Abastos del Norte', 'ANO020202CD2', '81 8765 4321', 'Monterrey')"));
+        db::exec(cnn, QStringLiteral(
+                          "INSERT OR IGNORE INTO tbl_app_productos (Id, Nombre, Descripcion, Costo, Precio1, Precio2, "
+                          "Existencia, CodigoDeBarras, CodigoProveedor, Familia, Proveedor) VALUES "
+                          "(1, 'Arroz blanco súper extra 1 kg', 'Grano largo', 18.5, 26, 24.5, 48, '7501000000017', 'AR-1', 1, 1), "
+                          "(2, 'Agua natural 1.5 L', '', 7.2, 12, 11, 120, '7501000000024', 'AG-15', 2, 2), "
+                          "(3, 'Refresco de cola 600 ml', '', 9.8, 17, 16, 75, '7501000000031', 'RC-600', 2, 2), "
+                          "(4, 'Detergente en polvo 1 kg', 'Aroma floral', 24, 38.9, 36, 22, '7501000000048', 'DP-1', 3, 1), "
+                          "(5, 'Aceite vegetal 900 ml', '', 29.9, 42.5, 40, 30, '7501000000055', 'AV-900', 1, 1)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_CodigosDeBarras (Id, Producto, Codigo) VALUES "
+                                     "(1, 1, '7509999000011'), (2, 1, 'ARROZ-CAJA-12')"));
+        const QDate hoy = QDate::currentDate();
+        for (int i = 0; i < 3; ++i)
+            db::exec(cnn,
+                     QStringLiteral("INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, Proveedor) "
+                                    "VALUES (1, :fecha, :costo, :compra, :proveedor)"),
+                     {{QStringLiteral("fecha"), QDateTime(hoy.addDays(-30 * i), QTime(10, 15))},
+                      {QStringLiteral("costo"), 18.5 - i},
+                      {QStringLiteral("compra"), 12 - i},
+                      {QStringLiteral("proveedor"), 1 + i % 2}});
+        products::GuardadoOferta ofertas(cnn);
+        ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
+        ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
+    }
+
+    // The finder and the catalogue's small windows, shown as their openers show them.
+    void VentanasDeProductos()
+    {
+        static TProductoDeDemostracion producto;
+        QPointer<QDialog> buscador = FrmBuscaProductos;
+        Modal(QStringLiteral("TFrmBuscaProductos"), buscador, [] { FrmBuscaProductos->Buscar(1); }, [this] {
+            FrmBuscaProductos->Edit1->setText(QStringLiteral("a"));
+            FrmBuscaProductos->BusquedaPorNombre();
+            Esperar(IntervaloDeFotos);
+            FrmBuscaProductos->PageControl1->setCurrentIndex(1);
+            Fotografiar(QStringLiteral("TFrmBuscaProductos-Autopartes"));
+            FrmBuscaProductos->PageControl1->setCurrentIndex(0);
+        });
+        Modal(QStringLiteral("TFrmSeleccionClaveSAT"), FrmSeleccionClaveSAT,
+              [] { FrmSeleccionClaveSAT->Mostrar(&producto, QStringLiteral("Productos")); });
+        Modal(QStringLiteral("TFrmSeleccionClaveSAT-Masivo"), FrmSeleccionClaveSAT,
+              [] { FrmSeleccionClaveSAT->Mostrar(&producto, QStringLiteral("Masivo")); });
+        Modal(QStringLiteral("TFrmSeleccionUnidad"), FrmSeleccionUnidad, [] { FrmSeleccionUnidad->Mostrar(&producto); });
+        Modal(QStringLiteral("TFrmCodigosDeBarraExtras"), FrmCodigosDeBarraExtras,
+              [] { FrmCodigosDeBarraExtras->Mostrar(1); });
+        Modal(QStringLiteral("TFrmHistCostos"), FrmHistCostos, [] { FrmHistCostos->Mostrar(&producto); });
     }
 
     void Paginas(const QString& clase, QWidget* ventana)
@@ -314,6 +406,40 @@ private:
                 Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
             }
             paginas->setCurrentIndex(actual);
+        }
+        // A tab control's pages, as a user opens them.
+        for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
+            if (pestanas->count() < 2 || pestanas->objectName().isEmpty() || !pestanas->isVisible())
+                continue;
+            const int actual = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == actual)
+                    continue;
+                pestanas->setCurrentIndex(i);
+                Esperar(IntervaloDeRevision);
+                const QString nombre = pestanas->widget(i)->objectName();
+                Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
+            }
+            pestanas->setCurrentIndex(actual);
+        }
+    }
+
+    // Each further visible tab of a screen's named tab pages, as a user would click through them.
+    void Pestanas(const QString& clase, QWidget* ventana)
+    {
+        for (QTabWidget* pestanas : ventana->findChildren<QTabWidget*>()) {
+            if (pestanas->count() < 2 || pestanas->objectName().isEmpty() || !pestanas->isVisible())
+                continue;
+            const int actual = pestanas->currentIndex();
+            for (int i = 0; i < pestanas->count(); ++i) {
+                if (i == actual || !pestanas->isTabVisible(i))
+                    continue;
+                pestanas->setCurrentIndex(i);
+                Esperar(IntervaloDeRevision);
+                const QString nombre = pestanas->widget(i)->objectName();
+                Fotografiar(clase + u'-' + (nombre.isEmpty() ? QString::number(i) : nombre));
+            }
+            pestanas->setCurrentIndex(actual);
         }
     }
 
@@ -349,11 +475,42 @@ private:
             return;
         }
         Fotografiar(clase);
+        if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
+            VentaConLineas(*ventas);
+        Pestanas(clase, pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();
-        if (!EsperarA([pantalla] { return !pantalla; }, LimiteParaMostrarse))
+        // The screen and then its frame are freed by deferred deletes posted at this loop level,
+        // which the nested waits do not run; run them here, so that the next screen opens alone.
+        if (!EsperarA(
+                [pantalla] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return !pantalla;
+                },
+                LimiteParaMostrarse))
             Error(clase + QStringLiteral(": no se cerró"));
+    }
+
+    // A sale being built over the demo rows: two units of rice and the oil complete an offer,
+    // which adds its discount line; then the slide-outs open, and the payment panel's place. The
+    // sale is dropped before the screen closes.
+    void VentaConLineas(TFrmVentas& ventas)
+    {
+        for (const char* codigo : {"2*7501000000017", "7501000000055", "3*3", "7501000000024"}) {
+            ventas.TxtCodigo->setText(QLatin1String(codigo));
+            ventas.TxtCodigoEnter();
+        }
+        Fotografiar(QStringLiteral("TFrmVentas-ConLineas"));
+        ventas.AbrirCerrarMenu();
+        ventas.AbrirCerrarHerramientas();
+        Fotografiar(QStringLiteral("TFrmVentas-Menus"));
+        ventas.AbrirCerrarMenu();
+        ventas.AbrirCerrarHerramientas();
+        ventas.AcCobrarExecute();
+        Fotografiar(QStringLiteral("TFrmVentas-Cobro"));
+        ventas.AcCancelar2Execute();
+        ventas.ReiniciarVentas();
     }
 
     QString salida_;

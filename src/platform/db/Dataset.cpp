@@ -441,30 +441,28 @@ void Dataset::updateRow()
                                      "haberlo cambiado o borrado."));
 }
 
-void Dataset::post()
+bool Dataset::writeAndCommit(TransactionGuard& transaction, const Hook& step)
 {
-    if (!isEditing())
-        return;
-    emit aboutToPost();
+    // The key an insert reads back, what beforePost set and the values the engine stored are
+    // undone with the transaction, so the edit goes back to what was handed in.
     const bool inserting = state_ == DatasetState::Insert;
-    if (postInTransaction_) {
-        const QVector<QVariant> before = buffer_;
-        try {
-            TransactionGuard transaction(db_);
-            write(inserting);
-            if (afterWrite)
-                afterWrite(*this);
-            reread(buffer_);
-            transaction.commit();
-        } catch (...) {
-            buffer_ = before;
-            throw;
-        }
-    } else {
-        write(inserting);
+    const QVector<QVariant> handedIn = buffer_;
+    try {
+        write(inserting, step);
+        if (afterWrite)
+            afterWrite(*this);
         reread(buffer_);
+        transaction.commit();
+    } catch (...) {
+        buffer_ = handedIn;
+        throw;
     }
-    if (inserting) {
+    return inserting;
+}
+
+void Dataset::finishPost(bool inserted)
+{
+    if (inserted) {
         rows_.append(buffer_);
         row_ = recordCount() - 1;
     } else {
@@ -480,10 +478,38 @@ void Dataset::post()
         afterPost(*this);
 }
 
-void Dataset::write(bool inserting)
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    emit aboutToPost();
+    if (postInTransaction_) {
+        TransactionGuard transaction(db_);
+        finishPost(writeAndCommit(transaction, {}));
+        return;
+    }
+    const bool inserting = state_ == DatasetState::Insert;
+    write(inserting);
+    reread(buffer_);
+    finishPost(inserting);
+}
+
+void Dataset::postAndCommit(TransactionGuard& transaction, const Hook& step)
+{
+    if (!isEditing()) {
+        transaction.commit();
+        return;
+    }
+    emit aboutToPost();
+    finishPost(writeAndCommit(transaction, step));
+}
+
+void Dataset::write(bool inserting, const Hook& step)
 {
     if (beforePost)
         beforePost(*this);
+    if (step)
+        step(*this);
     if (inserting)
         insertRow();
     else
@@ -502,13 +528,8 @@ void Dataset::cancel()
     emit scrolled();
 }
 
-void Dataset::deleteRecord()
+void Dataset::deleteRow()
 {
-    requireActive();
-    if (state_ == DatasetState::Insert) {
-        cancel();
-        return;
-    }
     if (row_ < 0)
         throw DbError(QStringLiteral("No hay un registro que borrar."));
     requireUpdateTable();
@@ -517,6 +538,10 @@ void Dataset::deleteRecord()
     QString where;
     const QVariantMap params = keyParams(rows_[row_], where);
     exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(table_), where), params);
+}
+
+void Dataset::forgetCurrentRow()
+{
     buffer_.clear();
     modified_ = false;
     setState(DatasetState::Browse);
@@ -528,6 +553,30 @@ void Dataset::deleteRecord()
     emit scrolled();
     if (afterDelete)
         afterDelete(*this);
+}
+
+void Dataset::deleteRecord()
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    deleteRow();
+    forgetCurrentRow();
+}
+
+void Dataset::deleteAndCommit(TransactionGuard& transaction)
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        transaction.commit();
+        return;
+    }
+    deleteRow();
+    transaction.commit();
+    forgetCurrentRow();
 }
 
 } // namespace zant::db

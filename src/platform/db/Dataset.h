@@ -14,6 +14,8 @@
 
 namespace zant::db {
 
+class TransactionGuard;
+
 // One value of the current row, read the way the screens read dataset fields.
 class Field
 {
@@ -66,6 +68,8 @@ public:
 
     void setSql(const QString& sql);
     void setParam(const QString& name, const QVariant& value);
+    // Forgets every parameter (before another statement with other ones).
+    void clearParams() { params_.clear(); }
     void setUpdateTable(const QString& table, const QStringList& keyFields);
     // Each post runs beforePost, the write, afterWrite and the reread in one transaction of its
     // own (or of the caller's open one): a step that throws undoes the others, and the row stays
@@ -107,6 +111,13 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // post() and deleteRecord() as the last step of the caller's transaction, which they commit:
+    // the dataset shows the change only once it has landed. When the write or the commit fails
+    // the edit stays as it was before the call (a deleted row stays), and the transaction rolls
+    // back as the guard goes. `step`, when given, completes this post's row after the bound
+    // controls handed in their values and after beforePost, inside the transaction.
+    void postAndCommit(TransactionGuard& transaction, const Hook& step = {});
+    void deleteAndCommit(TransactionGuard& transaction);
     DatasetState state() const { return state_; }
     // In edit or insert state: the current row is the edit buffer.
     bool isEditing() const
@@ -117,7 +128,8 @@ public:
 
     // A before-hook that throws stops the step; the exception reaches the caller.
     Hook beforePost;
-    // Only with setPostInTransaction: after the row is written, before the commit.
+    // In a post's transaction (setPostInTransaction, postAndCommit): after the row is written,
+    // before the commit.
     Hook afterWrite;
     Hook afterPost;
     Hook beforeScroll;
@@ -140,9 +152,13 @@ private:
     void setState(DatasetState state);
     void load();
     QVariantMap keyParams(const QVector<QVariant>& row, QString& where) const;
-    void write(bool inserting);
+    void write(bool inserting, const Hook& step = {});
     void insertRow();
     void updateRow();
+    bool writeAndCommit(TransactionGuard& transaction, const Hook& step); // true for an insert
+    void finishPost(bool inserted);
+    void deleteRow();
+    void forgetCurrentRow();
     void reread(QVector<QVariant>& row);
 
     QSqlDatabase db_;

@@ -1,0 +1,196 @@
+#include "cards/PasarelaTarjetas.h"
+
+#include "cards/AjustesTarjetas.h"
+#include "cards/ConectorEVO.h"
+#include "core/Conexiones.h"
+#include "core/Sesion.h"
+#include "core/ZANT_Usuario.h"
+#include "platform/crypto/Digest.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/net/HttpClient.h"
+#include "platform/text/Delphi.h"
+
+#include <QDateTime>
+#include <QXmlStreamReader>
+
+namespace zant::cards {
+
+const QStringList ElementosMovimiento{
+    QStringLiteral("referencia"),     QStringLiteral("folio"),         QStringLiteral("terminal"),
+    QStringLiteral("status"),         QStringLiteral("descripcion"),   QStringLiteral("corte"),
+    QStringLiteral("tarjeta"),        QStringLiteral("aprobacion"),    QStringLiteral("causaDenegada"),
+    QStringLiteral("parcializacion"), QStringLiteral("tipoPlan"),      QStringLiteral("diferimiento"),
+    QStringLiteral("statusComentario"), QStringLiteral("importe")};
+
+namespace {
+
+const QString Pendiente = QStringLiteral("901");
+
+void EscribirMovimiento(const QMap<QString, QString>& d)
+{
+    QStringList columnas, marcas;
+    QVariantMap params;
+    for (const QString& e : ElementosMovimiento) {
+        const QString columna = e.at(0).toUpper() + e.mid(1);
+        columnas << columna;
+        marcas << u':' + columna;
+        params.insert(columna, d.value(e).left(255));
+    }
+    params.insert(QStringLiteral("Fecha"), db::dbDateTime(QDateTime::currentDateTime()));
+    const TSesion& s = core::Sesion();
+    params.insert(QStringLiteral("Usuario"), s.UsuarioActual ? s.UsuarioActual->TU_UsuarioId : s.ConfUsuario);
+    db::exec(core::Conexion(core::CnnPrincipal),
+             QStringLiteral("INSERT INTO Tbl_App_MovimientosTarjetas (%1, Fecha, Usuario) VALUES (%2, :Fecha, :Usuario)")
+                 .arg(columnas.join(u','), marcas.join(u',')),
+             params);
+}
+
+} // namespace
+
+TAjustesPasarela TAjustesPasarela::DeLaEstacion()
+{
+    TAjustesPasarela a;
+    a.Direccion = LeerAjuste(QLatin1String(AjusteDireccionPasarela)).trimmed();
+    a.Terminal = LeerAjuste(QLatin1String(AjusteTerminalPasarela));
+    a.Contrasena = LeerContrasena(QLatin1String(AjusteContrasenaPasarela));
+    return a;
+}
+
+QString CadenaEncriptada(const QStringList& textos)
+{
+    return crypto::sha1Hex(textos.join(QString()).toUtf8());
+}
+
+QMap<QString, QString> LeerPVresultado(const QByteArray& xml)
+{
+    static const QStringList elementos = ElementosMovimiento + QStringList{QStringLiteral("fecha")};
+    QMap<QString, QString> d;
+    QXmlStreamReader lector(xml);
+    if (!lector.readNextStartElement() || lector.name() != QLatin1String("PVresultado"))
+        throw EPasarelaError("La respuesta del servidor de pagos no es un documento PVresultado");
+    while (lector.readNextStartElement()) {
+        const QString nombre = lector.name().toString();
+        const QString valor = lector.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (elementos.contains(nombre) && !d.contains(nombre))
+            d.insert(nombre, valor);
+    }
+    while (!lector.atEnd())
+        lector.readNext();
+    if (lector.hasError())
+        throw EPasarelaError(lector.errorString().toStdString());
+    return d;
+}
+
+TReferenciaPasarela TReferenciaPasarela::Tomar(const QString& terminal, int idEmpresa)
+{
+    const auto cnn = core::Conexion(core::CnnPrincipal);
+    TReferenciaPasarela r;
+    r.terminal_ = terminal;
+    db::TransactionGuard transaccion(cnn);
+    const QVariantMap p{{QStringLiteral("terminal"), terminal}};
+    db::exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_MovimientosTarjetasConsecutivos (Terminal, Consecutivo) "
+                            "SELECT :terminal, 0 WHERE NOT EXISTS "
+                            "(SELECT 1 FROM Tbl_App_MovimientosTarjetasConsecutivos WHERE Terminal = :terminal)"),
+             p);
+    db::exec(cnn,
+             QStringLiteral("UPDATE Tbl_App_MovimientosTarjetasConsecutivos SET Consecutivo = COALESCE(Consecutivo, 0) + 1 "
+                            "WHERE Terminal = :terminal"),
+             p);
+    r.numero_ = db::scalar(cnn,
+                           QStringLiteral("SELECT Consecutivo FROM Tbl_App_MovimientosTarjetasConsecutivos "
+                                          "WHERE Terminal = :terminal"),
+                           p)
+                    .toInt();
+    transaccion.commit();
+    r.texto_ = QStringLiteral("%1-%2-%3").arg(idEmpresa).arg(terminal).arg(r.numero_);
+    return r;
+}
+
+void TReferenciaPasarela::Devolver()
+{
+    db::exec(core::Conexion(core::CnnPrincipal),
+             QStringLiteral("UPDATE Tbl_App_MovimientosTarjetasConsecutivos SET Consecutivo = :anterior "
+                            "WHERE Terminal = :terminal AND Consecutivo = :numero"),
+             {{QStringLiteral("terminal"), terminal_},
+              {QStringLiteral("numero"), numero_},
+              {QStringLiteral("anterior"), numero_ - 1}});
+}
+
+QByteArray TPasarelaTarjetas::Enviar(const QString& pagina, const QList<std::pair<QString, QString>>& campos)
+{
+    if (ajustes_.Direccion.isEmpty())
+        throw EPasarelaError("No está configurada la dirección del servidor de pagos");
+    net::HttpRequest peticion;
+    peticion.method = net::HttpMethod::Post;
+    QString base = ajustes_.Direccion;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    peticion.url = base + pagina;
+    peticion.connection = ajustes_.Conexion;
+    for (const auto& [nombre, valor] : campos)
+        peticion.form.addField(nombre, valor);
+    const net::HttpResponse respuesta = net::HttpClient().send(peticion);
+    if (respuesta.failed())
+        throw EPasarelaError(respuesta.error.toStdString());
+    if (respuesta.status < 200 || respuesta.status >= 300)
+        throw EPasarelaError(QStringLiteral("HTTP %1").arg(respuesta.status).toStdString());
+    return respuesta.body;
+}
+
+QString TPasarelaTarjetas::EnviarPago(const QString& tipoPlan, const QString& terminal, const QString& importe,
+                                      const QString& referencia)
+{
+    const QString cadena = CadenaEncriptada({tipoPlan, terminal, importe, referencia, ajustes_.Contrasena});
+    QByteArray id;
+    try {
+        id = Enviar(QStringLiteral("/v2/nuevaventa.ashx"), {{QStringLiteral("tipoPlan"), tipoPlan},
+                                                            {QStringLiteral("terminal"), terminal},
+                                                            {QStringLiteral("importe"), importe},
+                                                            {QStringLiteral("referencia"), referencia},
+                                                            {QStringLiteral("cadenaEncriptada"), cadena}});
+    } catch (...) {
+        EsperarSinEntradas(tiempos_.TrasPagoMs);
+        throw;
+    }
+    EsperarSinEntradas(tiempos_.TrasPagoMs);
+    return QString::fromUtf8(id).trimmed();
+}
+
+TResultadoPagoTarjeta TPasarelaTarjetas::ResultadoPago(const QString& idSolicitud, TFinConsulta* fin,
+                                                       QMap<QString, QString>* documento)
+{
+    const QString cadena = CadenaEncriptada({idSolicitud, ajustes_.Contrasena});
+    QByteArray respuesta = Pendiente.toUtf8();
+    for (int consultas = 0; respuesta.trimmed() == Pendiente.toUtf8() && consultas < tiempos_.Consultas; ++consultas) {
+        respuesta = Enviar(QStringLiteral("/v2/resultado.ashx"),
+                           {{QStringLiteral("idsolicitud"), idSolicitud}, {QStringLiteral("cadenaEncriptada"), cadena}});
+        EsperarSinEntradas(tiempos_.TrasConsultaMs);
+        if (respuesta.trimmed() == Pendiente.toUtf8())
+            EsperarSinEntradas(tiempos_.SiPendienteMs);
+    }
+    TResultadoPagoTarjeta r;
+    if (respuesta.trimmed() == Pendiente.toUtf8()) {
+        *fin = TFinConsulta::Pendiente;
+        return r;
+    }
+    const QMap<QString, QString> d = LeerPVresultado(respuesta);
+    if (documento)
+        *documento = d;
+    EscribirMovimiento(d);
+    if (d.value(QStringLiteral("status")) != QLatin1String("2")) {
+        *fin = TFinConsulta::Rechazado;
+        return r;
+    }
+    *fin = TFinConsulta::Aprobado;
+    r.Referencia = d.value(QStringLiteral("referencia"));
+    r.Status = QStringLiteral("2");
+    r.Descripcion = d.value(QStringLiteral("descripcion"));
+    r.Tarjeta = d.value(QStringLiteral("tarjeta"));
+    r.Importe = text::StrToFloat(d.value(QStringLiteral("importe")));
+    return r;
+}
+
+} // namespace zant::cards

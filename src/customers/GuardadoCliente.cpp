@@ -1,0 +1,120 @@
+#include "customers/GuardadoCliente.h"
+
+#include "customers/Monedero.h"
+#include "customers/Rechazo.h"
+#include "products/ConvencionesCatalogo.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace zant::customers {
+
+namespace {
+
+const QString campoId = QStringLiteral("Id");
+const QString campoMonedero = QStringLiteral("Monedero");
+
+// Leaves the dataset as it was when the write does not land.
+template <typename Paso>
+void EnEdicion(db::Dataset& clientes, Paso paso)
+{
+    clientes.edit();
+    try {
+        paso();
+    } catch (...) {
+        clientes.cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+bool IdClientesManual(const QString& valor)
+{
+    return valor == QLatin1String("1");
+}
+
+QString MensajeClienteConPendientes(const QStringList& pendientes)
+{
+    QString lista = pendientes.join(QStringLiteral(", "));
+    const qsizetype ultima = lista.lastIndexOf(QStringLiteral(", "));
+    if (ultima >= 0)
+        lista.replace(ultima, 2, QStringLiteral(" y "));
+    return QStringLiteral("No es posible borrar el cliente porque tiene %1 a su nombre; quedarían sin cliente. "
+                          "Por favor liquida o reasigna primero, gracias!")
+        .arg(lista);
+}
+
+TGuardadoCliente::TGuardadoCliente(const QSqlDatabase& cnn)
+    : cnn_(cnn)
+{
+}
+
+void TGuardadoCliente::Guardar(db::Dataset& clientes, bool nuevo, bool idManual) const
+{
+    db::TransactionGuard transaccion(cnn_);
+    // After the boxes handed in their values: a typed Id is only known then.
+    clientes.postAndCommit(transaccion, [&](db::Dataset& renglon) {
+        qint64 id = renglon.fieldByName(campoId).asInteger();
+        if (nuevo && !idManual)
+            id = products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Clientes);
+        if (id == 0)
+            throw ERechazo(QString::fromUtf8(MensajeIdCliente));
+        renglon.setFieldValue(campoId, id);
+        renglon.setFieldValue(QStringLiteral("Sincronizado"), 0);
+    });
+}
+
+QStringList TGuardadoCliente::Pendientes(int cliente) const
+{
+    const struct
+    {
+        const char* nombre;
+        const char* consulta;
+    } revisiones[] = {
+        {"créditos", "SELECT 1 FROM Tbl_App_Credito WHERE Cliente = :cliente LIMIT 1"},
+        {"pagos", "SELECT 1 FROM Tbl_App_SaldosCredito WHERE Cliente = :cliente LIMIT 1"},
+        {"ventas", "SELECT 1 FROM tbl_app_saldos WHERE Cliente = :cliente LIMIT 1"},
+        {"un monedero", "SELECT 1 FROM tbl_app_clientes WHERE Id = :cliente AND COALESCE(Monedero, '') <> '' "
+                        "UNION ALL SELECT 1 FROM Tbl_App_Monedero WHERE Cliente = :cliente LIMIT 1"},
+    };
+    QStringList pendientes;
+    for (const auto& revision : revisiones) {
+        if (db::scalar(cnn_, QString::fromLatin1(revision.consulta), {{QStringLiteral("cliente"), cliente}}).isValid())
+            pendientes << QString::fromUtf8(revision.nombre);
+    }
+    return pendientes;
+}
+
+void TGuardadoCliente::Borrar(db::Dataset& clientes) const
+{
+    db::TransactionGuard transaccion(cnn_);
+    const QStringList pendientes = Pendientes(static_cast<int>(clientes.fieldByName(campoId).asInteger()));
+    if (!pendientes.isEmpty())
+        throw ERechazo(MensajeClienteConPendientes(pendientes));
+    clientes.deleteAndCommit(transaccion);
+}
+
+QString TGuardadoCliente::AsignarMonedero(db::Dataset& clientes, const TFormatoMonedero& formato) const
+{
+    db::TransactionGuard transaccion(cnn_);
+    const QString codigo =
+        CodigoMonedero(formato, products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Monederos));
+    EnEdicion(clientes, [&] {
+        clientes.setFieldValue(campoMonedero, codigo);
+        clientes.postAndCommit(transaccion);
+    });
+    return codigo;
+}
+
+void TGuardadoCliente::RemoverMonedero(db::Dataset& clientes) const
+{
+    db::TransactionGuard transaccion(cnn_);
+    EnEdicion(clientes, [&] {
+        clientes.setFieldValue(campoMonedero, QString());
+        clientes.postAndCommit(transaccion);
+    });
+}
+
+} // namespace zant::customers

@@ -1,0 +1,36 @@
+#include "customers/RegistroClientes.h"
+
+#include "core/RegistroDeVentanas.h"
+#include "customers/BuscaClientes.h"
+#include "customers/CategoriasClientes.h"
+#include "customers/Clientes.h"
+#include "customers/DatosExtrasClientes.h"
+#include "customers/EntregaDeClientes.h"
+#include "customers/HistorialClientes.h"
+#include "customers/Mercadotecnia.h"
+#include "customers/MonederoElectronico.h"
+#include "customers/Plazos.h"
+
+namespace zant::customers {
+
+void RegistrarClientes()
+{
+    core::RegistrarPantalla(QStringLiteral("TFrmClientes"), [] { return new TFrmClientes; });
+    core::RegistrarPantallaUnica(QStringLiteral("AcClientes"), QString::fromLatin1(BanderaClientes));
+    core::RegistrarPantalla(QStringLiteral("TFrmHistorialClientes"), [] { return new TFrmHistorialClientes; });
+    core::RegistrarPantalla(QStringLiteral("TFrmMonederoElectronico"), [] { return new TFrmMonederoElectronico; });
+    core::RegistrarPantalla(QStringLiteral("TFrmPlazos"), [] { return new TFrmPlazos; });
+    core::RegistrarPantalla(QStringLiteral("TFrmMercadotecnia"), [] { return new TFrmMercadotecnia; });
+
+    core::RegistrarVentanaPrecreada(30, FrmBuscaClientes);
+    core::RegistrarVentanaPrecreada(67, FrmCategoriasClientes);
+    core::RegistrarVentanaPrecreada(74, FrmDatosExtrasClientes);
+
+    // The catalogue's "Buscar" positions its list on the chosen customer; the picker stays open
+    // when the list does not hold the customer (added elsewhere since the list was read).
+    RegistrarEntregaDeCliente<TFrmClientes>(VentanaClientes, [](TFrmClientes& catalogo, int, const TClienteElegido& cliente) {
+        return catalogo.PosicionarEn(cliente.Id);
+    });
+}
+
+} // namespace zant::customers

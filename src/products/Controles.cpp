@@ -1,0 +1,60 @@
+#include "products/Controles.h"
+
+#include "platform/db/Query.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace zant::products {
+
+QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& caption)
+{
+    auto* boton = new QPushButton(caption, padre);
+    boton->setObjectName(nombre);
+    return boton;
+}
+
+QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButton*& borrar)
+{
+    auto* barra = new QHBoxLayout;
+    agregar = Boton(padre, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
+    borrar = Boton(padre, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
+    barra->addWidget(agregar);
+    barra->addWidget(borrar);
+    barra->addStretch(1);
+    return barra;
+}
+
+void AnchosDeColumnas(QTableView* rejilla, const QMap<int, int>& anchos)
+{
+    const auto aplicar = [rejilla, anchos] {
+        QHeaderView* encabezado = rejilla->horizontalHeader();
+        const int columnas = rejilla->model() ? rejilla->model()->columnCount() : 0;
+        for (int c = 0; c < columnas; ++c) {
+            const int ancho = anchos.value(c, encabezado->sectionSize(c));
+            rejilla->setColumnWidth(c, std::max(ancho, encabezado->sectionSizeHint(c)));
+        }
+    };
+    aplicar();
+    if (QAbstractItemModel* modelo = rejilla->model()) {
+        QObject::connect(modelo, &QAbstractItemModel::modelReset, rejilla, aplicar);
+        QObject::connect(modelo, &QAbstractItemModel::headerDataChanged, rejilla, aplicar);
+    }
+}
+
+void LlenarListaDeIds(QComboBox* lista, const QSqlDatabase& cnn, const QString& sql, const QVariantMap& parametros)
+{
+    lista->clear();
+    QSqlQuery q = db::exec(cnn, sql, parametros);
+    while (q.next())
+        lista->addItem(q.value(1).toString(), q.value(0));
+    lista->setCurrentIndex(-1);
+}
+
+} // namespace zant::products

@@ -1,0 +1,33 @@
+#pragma once
+
+// Small pieces of the folder's windows: named buttons, the "Agregar" / "Borrar" bar over a
+// catalogue's grid, and grid column widths that survive a reopened dataset.
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <QString>
+
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace zant::products {
+
+QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& caption);
+
+// The buttons BtnAgregar and BtnBorrar, left-aligned in the returned bar.
+QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButton*& borrar);
+
+// Column widths by position. They are applied again whenever the grid's model is reset (a dataset
+// opened after the window was built), and no column is narrower than its title.
+void AnchosDeColumnas(QTableView* rejilla, const QMap<int, int>& anchos = {});
+
+// The list holds the rows of `sql` (column 0 the Id, kept as the item's data; column 1 the caption),
+// with nothing chosen.
+void LlenarListaDeIds(QComboBox* lista, const QSqlDatabase& cnn, const QString& sql,
+                      const QVariantMap& parametros = {});
+
+} // namespace zant::products

@@ -1,0 +1,48 @@
+#pragma once
+
+// A kit's components and a product's sub-product rules, as the catalogue keeps them. The kit is
+// the current row of the catalogue's product dataset: its cost follows its components (the sum
+// of each component's cost times its quantity) and is posted through that dataset, so that its
+// history and cloud flags follow as for every other change of the row. Each change lands whole in
+// one transaction.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <stdexcept>
+
+namespace zant::db {
+class Dataset;
+}
+
+namespace zant::products {
+
+inline constexpr char MensajeKitDeSiMismo[] = "Un producto no puede ser componente de sí mismo, gracias!";
+inline constexpr char MensajeComponenteRepetido[] =
+    "Ese producto ya es componente del kit, por favor cambia su cantidad en la lista, gracias!";
+
+// A component refused: the text for the user; nothing changed.
+class EComponenteRechazado : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The sum of the kit's components' costs times their quantities.
+double CostoDelKit(const QSqlDatabase& cnn, int kit);
+
+// The kit (the dataset's current row, in browse) gains `cantidad` of `componente`. Throws
+// EComponenteRechazado for the kit itself or a component it already holds.
+void AgregarComponente(db::Dataset& productos, int componente, double cantidad);
+// A component row goes (its deletion queued for the cloud), and the kit's cost follows.
+void QuitarComponente(db::Dataset& productos, int renglon);
+// The rows of the kit's components as a list edits them (its update table tbl_app_componentes):
+// a quantity posted there moves the kit's cost in the same transaction.
+void CostoDelKitAlGuardar(db::Dataset& componentes, db::Dataset& productos);
+
+// A sub-product rule of the product: between `minima` and `maxima` articles of `familia`.
+void AgregarSubProducto(const QSqlDatabase& cnn, int producto, int familia, int minima, int maxima);
+// A rule goes and its deletion is queued.
+void QuitarSubProducto(const QSqlDatabase& cnn, int renglon);
+
+} // namespace zant::products

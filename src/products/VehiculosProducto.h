@@ -1,0 +1,48 @@
+#pragma once
+
+// The vehicles a product fits (brand, model, optional engine, a range of years) and the rules of
+// the brands, models and engines catalogue they come from.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace zant::products {
+
+inline constexpr char MensajeFormatoAnos[] = "Por favor verifica el año que tenga el formato indicado.";
+inline constexpr char MensajeMarcaConProductos[] = "No se puede borrar una marca si todavia tiene productos asignados";
+inline constexpr char MensajeModeloConProductos[] = "No se puede borrar un modelo si todavia tiene productos asignados";
+inline constexpr char MensajeMotorConProductos[] = "No se puede borrar un motor si todavia tiene productos asignados";
+inline constexpr char MensajeMarcaConModelos[] =
+    "No se puede borrar una marca si todavia tiene modelos o motores, por favor bórralos primero, gracias!";
+inline constexpr char MensajeModeloConMotores[] =
+    "No se puede borrar un modelo si todavia tiene motores, por favor bórralos primero, gracias!";
+
+// A fitting or a vehicle refused: the text for the user; nothing changed.
+class EVehiculoRechazado : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The years of a fitting as typed ("2000-2005"; "2015-0000" is 2015 to 2065) spelt out, separated
+// by commas: empty when the last is before the first. Throws EVehiculoRechazado with the format
+// message for a text that is not 9 characters, or whose years are not numbers.
+QString AnosDesplegados(const QString& anos);
+
+// A fitting of the product; `motor` none when no engine was chosen. Brand and model are needed.
+void AgregarAuto(const QSqlDatabase& cnn, int producto, int marca, int modelo, std::optional<int> motor,
+                 const QString& anos);
+void RemoverAuto(const QSqlDatabase& cnn, int renglon);
+
+enum class TNivelVehiculo { Marca, Modelo, Motor };
+
+// The refusal of deleting a brand, model or engine, if any: one still named by a fitting, a brand
+// that still has models or engines, a model that still has engines.
+std::optional<QString> RechazoDeBorrado(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id);
+// Deletes it, checked again inside the deletion's transaction (throws EVehiculoRechazado).
+void BorrarVehiculo(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id);
+
+} // namespace zant::products

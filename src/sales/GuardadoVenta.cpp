@@ -1,0 +1,604 @@
+#include "sales/GuardadoVenta.h"
+
+#include "core/Sesion.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Rounding.h"
+#include "products/Documento.h"
+#include "products/EntornoProductos.h"
+#include "products/ZANT_Producto.h"
+#include "sales/ReglasDeCredito.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSqlRecord>
+#include <QThread>
+
+#include <cmath>
+
+namespace zant::sales {
+
+namespace {
+
+constexpr int IntentosSiOcupada = 8;
+constexpr int CodigoConsecutivoCredito = 11;
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// The engine's words for a file held by another workstation.
+bool EsOcupada(const QString& mensaje)
+{
+    return mensaje.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+        || mensaje.contains(QLatin1String("busy"), Qt::CaseInsensitive);
+}
+
+bool EsCodigoGenerico(const QString& codigo)
+{
+    static const QStringList genericos{p("0"), p("00"), p("00s"), p("000"), p("000s"), p("-1")};
+    return genericos.contains(codigo, Qt::CaseInsensitive);
+}
+
+// The save of one sale inside its document.
+class Escritura
+{
+public:
+    Escritura(const TVenta& v, int usuario, QString& paso, const products::TDocumento& doc)
+        : v_(v), usuario_(usuario), paso_(paso), cnn_(doc.Principal()), ahora_(db::dbDateTime(QDateTime::currentDateTime()))
+    {
+        const TSesion& s = core::Sesion();
+        limiteEfectivo_ = s.ConfLimiteEfectivo;
+        tipoDeCambio_ = s.ConfTipoCambio;
+        nube_ = s.ConfNubeVentas == QLatin1String("1");
+        idRem_ = s.ConfIdRem != 0;
+        sinStockPendiente_ = s.ConfDescontarPendiente == QLatin1String("1");
+        sinStockOrden_ = s.ConfDescontarOrden == QLatin1String("1");
+        resumen_ = ResumirPagos(v.Pagos, tipoDeCambio_, v.Total);
+        conPlan_ = v.Credito && v.Plan.has_value();
+        const double base = conPlan_ ? PlanConIntereses(v.Total, v.Plan->Intereses, v.Plan->Enganche).TotalConIntereses
+                                     : v.Total;
+        interes_ = conPlan_ ? v.Plan->Intereses / 100 : 0;
+        participacion_ = ParticipacionDelMonedero(resumen_.Monedero, base);
+        total_ = text::roundHalfAway2(base * (1 - participacion_));
+        adeudo_ = std::abs(v.Balance);
+        pendiente_ = v.PendienteDeEntrega && v.OrdenId == 0;
+    }
+
+    TVentaGuardada Escribir()
+    {
+        efectivoAcumulado();
+        nota_ = numeroDeNota();
+        encabezado();
+        enlaces();
+        if (v_.Credito)
+            credito();
+        for (const TLineaVenta& linea : v_.Lineas)
+            renglon(linea);
+        datosExtras();
+        if (!v_.Monedero.isEmpty() && resumen_.Monedero > 0)
+            pagoConMonedero();
+        if (v_.CuentaBanco)
+            deposito(*v_.CuentaBanco);
+        totales();
+        return {nota_, total_, cambio(), saldoMonedero()};
+    }
+
+private:
+    void marcar(const char* paso) { paso_ = QString::fromLatin1(paso); }
+
+    double efectivoPagado() const
+    {
+        if (resumen_.EfectivoRecibido <= 0)
+            return 0;
+        return resumen_.EfectivoRecibido - (v_.Credito ? 0 : v_.Balance);
+    }
+    double cambio() const { return v_.Balance >= 0 || v_.Credito ? std::abs(v_.Balance) : 0; }
+
+    void efectivoAcumulado()
+    {
+        if (limiteEfectivo_ == 0)
+            return;
+        const QVariantMap u{{p("u"), usuario_}};
+        if (!db::scalarCached(cnn_, p("SELECT Id FROM tbl_tmp_efectivoacumulado WHERE Usuario = :u"), u).isValid()) {
+            marcar("3752");
+            db::execCached(cnn_, p("INSERT INTO tbl_tmp_efectivoacumulado (Usuario, CantidadAcumulada) VALUES (:u, 0)"), u);
+        }
+        if (resumen_.EfectivoRecibido > 0) {
+            marcar("3759");
+            db::execCached(cnn_,
+                           p("UPDATE tbl_tmp_efectivoacumulado SET CantidadAcumulada = "
+                             "COALESCE(CantidadAcumulada, 0) + :c WHERE Usuario = :u"),
+                           {{p("u"), usuario_}, {p("c"), efectivoPagado()}});
+        }
+    }
+
+    int numeroDeNota()
+    {
+        marcar("3923");
+        const QVariant n = db::scalarCached(cnn_, p("SELECT Notas FROM tbl_app_consecutivos WHERE Id = 1"), {});
+        if (!n.isValid())
+            throw db::DbError(p("Falta el consecutivo de notas"));
+        db::execCached(cnn_, p("UPDATE tbl_app_consecutivos SET Notas = :n WHERE Id = 1"), {{p("n"), n.toInt() + 1}});
+        return n.toInt();
+    }
+
+    double saldoAbierto() const
+    {
+        return db::scalarCached(cnn_, p("SELECT COALESCE(SUM(saldo), 0) FROM tbl_app_credito WHERE saldo > 0 AND cliente = :c"),
+                                {{p("c"), v_.Cliente}})
+            .toDouble();
+    }
+
+    void encabezado()
+    {
+        const bool hayEfectivo = resumen_.EfectivoRecibido > 0;
+        QVariant anterior, actual;
+        if (v_.Credito) {
+            anterior = text::roundHalfEven4(saldoAbierto());
+            actual = text::roundHalfEven4(anterior.toDouble() + cambio());
+        }
+        const bool conEVO = !v_.DatosEVO.isEmpty();
+        marcar("3925");
+        db::execCached(
+            cnn_,
+            p("INSERT INTO tbl_app_saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, TipoDeCambio, "
+              "Cambio, Tarjeta, Cheque, Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, InfoExtra, "
+              "Cuenta, MetodoPago, Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, Usuario, "
+              "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO) VALUES (:id, :total, :descuento, :efectivo, "
+              ":pagado, :dolares, :tc, :cambio, :tarjeta, :cheque, :monedero, :anterior, :actual, :iva, 'Venta', "
+              ":infodesc, :infoextra, :cuenta, :metodo, :merca, '0', :credito, 0, 0, :cliente, :vendedor, :usuario, "
+              ":almacen, :fecha, 0, :evo, :boucher)"),
+            {{p("id"), nota_},
+             {p("total"), total_},
+             {p("descuento"), v_.DescuentoGeneral},
+             {p("efectivo"), hayEfectivo ? text::roundHalfEven4(resumen_.Efectivo) : 0.0},
+             {p("pagado"), text::roundHalfEven4(efectivoPagado())},
+             {p("dolares"), hayEfectivo ? text::roundHalfEven4(resumen_.Dolares) : 0.0},
+             {p("tc"), text::roundHalfEven4(tipoDeCambio_)},
+             {p("cambio"), text::roundHalfEven4(cambio())},
+             {p("tarjeta"), text::roundHalfEven4(resumen_.TarjetaDebito + resumen_.TarjetaCredito)},
+             {p("cheque"), text::roundHalfEven4(resumen_.Cheque + resumen_.Transferencia)},
+             {p("monedero"), text::roundHalfEven4(resumen_.Monedero)},
+             {p("anterior"), anterior},
+             {p("actual"), actual},
+             {p("iva"), static_cast<int>(std::lround(v_.Iva))},
+             {p("infodesc"), text::FloatToStr(v_.DescuentoGeneralCantidad - v_.DescuentoPorProducto)},
+             {p("infoextra"), v_.InfoExtra.left(250)},
+             {p("cuenta"), v_.Cuenta.left(250)},
+             {p("metodo"), MetodoPagoSAT(resumen_)},
+             {p("merca"), v_.Mercadotecnia},
+             {p("credito"), v_.Credito ? 1 : 0},
+             {p("cliente"), v_.Cliente},
+             {p("vendedor"), v_.Vendedor},
+             {p("usuario"), usuario_},
+             {p("almacen"), v_.Almacen},
+             {p("fecha"), ahora_},
+             {p("evo"), conEVO ? QVariant(v_.DatosEVO) : QVariant()},
+             {p("boucher"), conEVO ? QVariant(v_.BoucherEVO) : QVariant()}});
+        if (nube_) {
+            db::execCached(cnn_,
+                           p("INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES (:id, 'Tbl_App_Saldos', 'N', 'N')"),
+                           {{p("id"), nota_}});
+            marcar("3926");
+        }
+    }
+
+    void enlaces()
+    {
+        if (v_.Remision > 0) {
+            const QVariantMap r{{p("r"), v_.Remision}};
+            if (idRem_) {
+                db::exec(cnn_, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r"), r);
+                db::exec(cnn_, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :r"), r);
+            } else {
+                db::exec(cnn_, p("UPDATE tbl_app_saldosremisiones SET Activa = 0, Nota = :n WHERE Id = :r"),
+                         {{p("r"), v_.Remision}, {p("n"), nota_}});
+            }
+            marcar("3927");
+        }
+        if (v_.OrdenId > 0) {
+            db::exec(cnn_, p("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :n WHERE Id = :o"),
+                     {{p("n"), nota_}, {p("o"), v_.OrdenId}});
+            marcar("3928");
+        }
+    }
+
+    int consecutivoCredito()
+    {
+        const QVariant c = db::scalarCached(cnn_, p("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"),
+                                            {{p("k"), CodigoConsecutivoCredito}});
+        if (!c.isValid())
+            throw db::DbError(p("Falta el consecutivo de crédito"));
+        db::execCached(cnn_, p("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = :k"),
+                       {{p("c"), c.toInt() + 1}, {p("k"), CodigoConsecutivoCredito}});
+        return c.toInt();
+    }
+
+    void entradaDeCredito(double cantidad, double saldo, const QDateTime& vence, const QString& status)
+    {
+        db::execCached(cnn_,
+                       p("INSERT INTO tbl_app_credito (Id, Cliente, Cantidad, Documento, Fecha, FechaVencimiento, "
+                         "Pagado, Status, Saldo, Usuario, Corte) VALUES (:id, :cliente, :cantidad, :doc, :fecha, "
+                         ":vence, 0, :status, :saldo, :usuario, 0)"),
+                       {{p("id"), consecutivoCredito()},
+                        {p("cliente"), v_.Cliente},
+                        {p("cantidad"), text::roundHalfEven4(cantidad)},
+                        {p("doc"), nota_},
+                        {p("fecha"), ahora_},
+                        {p("vence"), db::dbDateTime(vence)},
+                        {p("status"), status},
+                        {p("saldo"), text::roundHalfEven4(saldo)},
+                        {p("usuario"), usuario_}});
+    }
+
+    void credito()
+    {
+        const QDateTime ahora = QDateTime::currentDateTime();
+        if (v_.Plan) {
+            for (const TParcialidad& parte : Parcialidades(adeudo_, v_.Plan->Meses, v_.TipoPagoCliente, ahora)) {
+                marcar("4020");
+                entradaDeCredito(parte.Cantidad, parte.Cantidad, parte.Vencimiento, p("Sin Pago"));
+            }
+            return;
+        }
+        const int dias = db::scalar(cnn_, p("SELECT DiasCredito FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}})
+                             .toInt();
+        marcar("3964");
+        entradaDeCredito(total_, adeudo_, ahora.addSecs(qint64(dias) * 24 * 3600), StatusDeCredito(total_, adeudo_));
+    }
+
+    struct TProductoDeLinea
+    {
+        double Costo = 0, Precio1 = 0, ComisionCant = 0, Monedero = 0, MonederoFam = 0, Existencia = 0;
+        int Proveedor = 0, ComisionTipo = 0, MonederoTipo = 0, TipoProducto = 0;
+        QString UnidadSAT;
+        bool Encontrado = false;
+    };
+
+    TProductoDeLinea productoDeLinea(const QString& codigo) const
+    {
+        TProductoDeLinea r;
+        bool numero = false;
+        const int id = codigo.toInt(&numero);
+        if (!numero || EsCodigoGenerico(codigo))
+            return r;
+        auto q = db::execCached(
+            cnn_,
+            p("SELECT p.Costo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
+              "p.TipoProducto, p.UnidadSAT, COALESCE(f.PorcentajeMonedero, 0), COALESCE(p.Existencia, 0) "
+              "FROM tbl_app_productos p LEFT JOIN tbl_app_familias f ON f.Id = p.Familia "
+              "WHERE p.Inactivo = 0 AND p.Id = :id"),
+            {{p("id"), id}});
+        if (!q->next())
+            return r;
+        r.Costo = q->value(0).toDouble();
+        r.Precio1 = q->value(1).toDouble();
+        r.Proveedor = q->value(2).toInt();
+        r.ComisionTipo = q->value(3).toInt();
+        r.ComisionCant = q->value(4).toDouble();
+        r.Monedero = q->value(5).toDouble();
+        r.MonederoTipo = q->value(6).toInt();
+        r.TipoProducto = q->value(7).toInt();
+        r.UnidadSAT = q->value(8).toString().trimmed();
+        r.MonederoFam = q->value(9).toDouble();
+        r.Existencia = q->value(10).toDouble();
+        r.Encontrado = true;
+        q->finish();
+        if (r.TipoProducto == 3)
+            r.Costo = db::scalarCached(cnn_,
+                                       p("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
+                                         "JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :id"),
+                                       {{p("id"), id}})
+                          .toDouble();
+        return r;
+    }
+
+    QString unidad(const QString& claveSAT) const
+    {
+        if (claveSAT.isEmpty())
+            return p("Unidad");
+        auto q = db::execCached(products::ConexionAnexa(),
+                                p("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"), {{p("c"), claveSAT}});
+        if (!q->next())
+            return {};
+        const QString simbolo = q->value(0).toString();
+        return simbolo.trimmed().isEmpty() ? q->value(1).toString() : simbolo;
+    }
+
+    double sobrecomision()
+    {
+        if (!sobrecomision_)
+            sobrecomision_ = db::scalarCached(cnn_, p("SELECT Sobrecomision FROM tbl_app_vendedores WHERE Id = :v"),
+                                              {{p("v"), v_.Vendedor}})
+                                 .toDouble();
+        return *sobrecomision_;
+    }
+
+    double comision(const TProductoDeLinea& prod, double precio, double cantidad)
+    {
+        const double extra = sobrecomision();
+        if (prod.ComisionCant <= 0)
+            return precio * extra / 100 * cantidad;
+        if (prod.ComisionTipo == 1)
+            return precio * (prod.ComisionCant + extra) / 100 * cantidad;
+        return (prod.ComisionCant + prod.ComisionCant * extra / 100) * cantidad;
+    }
+
+    struct TMonederoDeLinea
+    {
+        QVariant Cantidad, Id;
+    };
+
+    // The wallet credit of a line: a wallet load, or points when the sale is not paid with it.
+    TMonederoDeLinea abonoAlMonedero(const TLineaVenta& linea, const TProductoDeLinea& prod, const TPartida& partida)
+    {
+        if (v_.Monedero.isEmpty())
+            return {};
+        double abono = 0;
+        if (linea.Codigo == QLatin1String("000"))
+            abono = linea.PrecioBruto;
+        else if (participacion_ == 0)
+            abono = PuntosDeMonedero(prod.Monedero, prod.MonederoTipo, prod.MonederoFam, partida.PrecioNeto, linea.Cantidad);
+        else
+            return {};
+        marcar("4205");
+        const int id = moverMonedero(abono);
+        marcar("4219");
+        movimientoDeMonedero(linea.Cantidad, linea.Nombre, abono, p("Abono"), partida.PrecioNeto);
+        return {text::roundHalfEven4(abono), id};
+    }
+
+    // Adds to the card's balance; the wallet row's Id.
+    int moverMonedero(double cantidad)
+    {
+        auto q = db::execCached(cnn_, p("SELECT Id, Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                {{p("c"), v_.Monedero}});
+        if (!q->next())
+            throw db::DbError(p("No existe el monedero electrónico ") + v_.Monedero);
+        const int id = q->value(0).toInt();
+        saldoMonedero_ = text::roundHalfEven4(q->value(1).toDouble() + cantidad);
+        q->finish();
+        db::execCached(cnn_, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
+                       {{p("s"), *saldoMonedero_}, {p("id"), id}});
+        return id;
+    }
+
+    void movimientoDeMonedero(double cantidadProducto, const QString& producto, double abono, const QString& tipo,
+                              double precio)
+    {
+        db::execCached(cnn_,
+                       p("INSERT INTO tbl_app_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, Producto, "
+                         "CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:c, :n, 'NA', :cp, :p, :a, :t, :s, :pp)"),
+                       {{p("c"), v_.Monedero},
+                        {p("n"), nota_},
+                        {p("cp"), cantidadProducto},
+                        {p("p"), producto},
+                        {p("a"), text::roundHalfEven4(abono)},
+                        {p("t"), tipo},
+                        {p("s"), *saldoMonedero_},
+                        {p("pp"), text::roundHalfEven4(precio)}});
+    }
+
+    void renglon(const TLineaVenta& linea)
+    {
+        const TProductoDeLinea prod = productoDeLinea(linea.Codigo);
+        TProducto producto;
+        producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+        const double precioBruto = conPlan_ ? linea.PrecioBruto * (1 + interes_) : linea.PrecioBruto;
+        const TPartida partida = producto.CalcularPartida(linea.Cantidad, precioBruto, v_.Iva,
+                                                          DescuentoConMonedero(participacion_, linea.Descuento));
+        subtotal_ += partida.Subtotal;
+        iva_ += partida.IVACantidad;
+        ieps_ += partida.IEPSCantidad;
+        ish_ += partida.ISHCantidad;
+        const bool recarga = linea.Codigo == QLatin1String("-1");
+        const double costo = recarga ? partida.PrecioNeto : prod.Costo;
+        const TMonederoDeLinea monedero = abonoAlMonedero(linea, prod, partida);
+
+        QVariant exAct;
+        if ((sinStockPendiente_ && pendiente_) || (sinStockOrden_ && v_.OrdenId != 0)) {
+            if (prod.Encontrado)
+                exAct = prod.Existencia + db::scalarCached(cnn_,
+                                                            p("SELECT COALESCE(SUM(Existencia), 0) FROM tbl_app_existencias "
+                                                              "WHERE Producto = :p"),
+                                                            {{p("p"), linea.Codigo.toInt()}})
+                                              .toDouble();
+        } else if (!EsCodigoGenerico(linea.Codigo)) {
+            TProducto stock;
+            stock.SelProductoParaGuardarVenta(linea.Codigo);
+            const double cantidad = partida.PrecioNeto < 0 ? linea.Cantidad : -linea.Cantidad;
+            exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, v_.Almacen, cantidad, nota_);
+            marcar("4346");
+        }
+
+        db::execCached(
+            cnn_,
+            p("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, "
+              "ISH, TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial, "
+              "PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario, Almacen, Fecha, "
+              "Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado) VALUES (:saldo, :codigo, :nombre, "
+              ":cantidad, :pendientes, :subiva, :iva, :ieps, :ish, :totiva, :totieps, :totish, :psiva, :precio, "
+              ":subtotal, :total, :pesp, :pespsiva, :descuento, :costo, :proveedor, :vendedor, :comision, :unidad, "
+              ":usuario, :almacen, :fecha, 'Venta', :exact, :movimiento, :monedero, :monederoid, 0, 0)"),
+            {{p("saldo"), nota_},
+             {p("codigo"), linea.Codigo.toInt()},
+             {p("nombre"), linea.Nombre},
+             {p("cantidad"), linea.Cantidad},
+             {p("pendientes"), pendiente_ ? linea.Cantidad : 0.0},
+             {p("subiva"), partida.Subtotal},
+             {p("iva"), partida.IVAPorcentaje},
+             {p("ieps"), partida.IEPSPorcentaje},
+             {p("ish"), partida.ISHPorcentaje},
+             {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
+             {p("totieps"), partida.IEPSCantidad},
+             {p("totish"), partida.ISHCantidad},
+             {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
+             {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
+             {p("subtotal"), text::roundHalfEven4(partida.Total)},
+             {p("total"), total_},
+             {p("pesp"), text::roundHalfEven4(prod.Precio1 + partida.IVACantidad + partida.IEPSCantidad + partida.ISHCantidad)},
+             {p("pespsiva"), text::roundHalfEven4(prod.Precio1)},
+             {p("descuento"), linea.Descuento},
+             {p("costo"), text::roundHalfEven4(costo)},
+             {p("proveedor"), prod.Proveedor},
+             {p("vendedor"), v_.Vendedor},
+             {p("comision"), text::roundHalfEven4(comision(prod, partida.PrecioNeto, linea.Cantidad))},
+             {p("unidad"), unidad(prod.UnidadSAT)},
+             {p("usuario"), usuario_},
+             {p("almacen"), v_.Almacen},
+             {p("fecha"), ahora_},
+             {p("exact"), exAct},
+             {p("movimiento"), recarga ? QVariant(linea.Movimiento) : QVariant()},
+             {p("monedero"), monedero.Cantidad},
+             {p("monederoid"), monedero.Id}});
+    }
+
+    void datosExtras()
+    {
+        for (const TDatosExtrasVenta& datos : v_.DatosExtras) {
+            QStringList columnas{p("Nota"), p("ProductoNom"), p("ProductoCant")};
+            QStringList valores{p(":nota"), p(":nom"), p(":cant")};
+            QVariantMap params{{p("nota"), nota_}, {p("nom"), datos.ProductoNom}, {p("cant"), datos.ProductoCant}};
+            for (int i = 0; i < datos.Campos.size() && i < 25; ++i) {
+                columnas.append(p("Campo") + QString::number(i + 1));
+                valores.append(p(":c") + QString::number(i + 1));
+                params.insert(p("c") + QString::number(i + 1), datos.Campos[i].left(255));
+            }
+            db::exec(cnn_,
+                     p("INSERT INTO Tbl_App_SaldosDatosExtras (%1) VALUES (%2)").arg(columnas.join(p(", ")), valores.join(p(", "))),
+                     params);
+        }
+    }
+
+    void pagoConMonedero()
+    {
+        marcar("4358");
+        moverMonedero(-resumen_.Monedero);
+        marcar("4219");
+        movimientoDeMonedero(0, p("Aplicación de Puntos"), -resumen_.Monedero, p("Retiro"), 0);
+    }
+
+    void deposito(int cuenta)
+    {
+        const QString nombre =
+            v_.Cliente == 0
+                ? QString()
+                : db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}}).toString();
+        marcar("4393");
+        db::exec(cnn_,
+                 p("INSERT INTO tbl_app_bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, :cantidad, "
+                   ":concepto, :fecha)"),
+                 {{p("cuenta"), cuenta},
+                  {p("cantidad"), total_},
+                  {p("concepto"), p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre},
+                  {p("fecha"), ahora_}});
+        db::exec(cnn_, p("UPDATE tbl_app_cuentasbancos SET Saldo = COALESCE(Saldo, 0) + :c WHERE Id = :id"),
+                 {{p("c"), total_}, {p("id"), cuenta}});
+        db::exec(cnn_,
+                 p("INSERT INTO tbl_hist_bancos (cuenta, saldo, fecha) SELECT Id, Saldo, :fecha FROM tbl_app_cuentasbancos"),
+                 {{p("fecha"), ahora_}});
+    }
+
+    void totales()
+    {
+        db::execCached(cnn_,
+                       p("UPDATE tbl_app_saldos SET SubTotal = :s, TotalIVA = :i, TotalIEPS = :e, TotalISH = :h, "
+                         "SaldoMonedero = :m WHERE Id = :id"),
+                       {{p("s"), text::roundHalfAway2(subtotal_)},
+                        {p("i"), text::roundHalfAway2(iva_)},
+                        {p("e"), text::roundHalfAway2(ieps_)},
+                        {p("h"), text::roundHalfAway2(ish_)},
+                        {p("m"), saldoMonedero().value_or(0)},
+                        {p("id"), nota_}});
+    }
+
+    std::optional<double> saldoMonedero()
+    {
+        if (v_.Monedero.isEmpty())
+            return std::nullopt;
+        if (!saldoMonedero_)
+            saldoMonedero_ = db::scalarCached(cnn_, p("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                              {{p("c"), v_.Monedero}})
+                                 .toDouble();
+        return saldoMonedero_;
+    }
+
+    const TVenta& v_;
+    int usuario_;
+    QString& paso_;
+    QSqlDatabase cnn_;
+    QVariant ahora_;
+    double limiteEfectivo_ = 0, tipoDeCambio_ = 0;
+    bool nube_ = false, idRem_ = false, sinStockPendiente_ = false, sinStockOrden_ = false;
+    TResumenDePagos resumen_;
+    bool conPlan_ = false, pendiente_ = false;
+    double interes_ = 0, participacion_ = 0, total_ = 0, adeudo_ = 0;
+    double subtotal_ = 0, iva_ = 0, ieps_ = 0, ish_ = 0;
+    int nota_ = 0;
+    std::optional<double> sobrecomision_;
+    std::optional<double> saldoMonedero_;
+};
+
+QString MensajeNadaGuardado(const QString& paso, const QString& detalle)
+{
+    return p("La venta no se guardó y no quedó registrado nada de ella, puedes cobrarla de nuevo. Si el problema "
+             "persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! Error: ")
+        + paso + p("\n") + detalle;
+}
+
+} // namespace
+
+EVentaNoGuardada::EVentaNoGuardada(const QString& mensaje)
+    : std::runtime_error(mensaje.toStdString())
+    , mensaje_(mensaje)
+{
+}
+
+GuardadoVenta::GuardadoVenta(int usuario, TReconexion reconectar)
+    : usuario_(usuario)
+    , reconectar_(std::move(reconectar))
+{
+}
+
+TVentaGuardada GuardadoVenta::escribir(const TVenta& venta) const
+{
+    paso_.clear();
+    products::TDocumento documento;
+    Escritura escritura(venta, usuario_, paso_, documento);
+    TVentaGuardada guardada = escritura.Escribir();
+    documento.commit();
+    return guardada;
+}
+
+TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta) const
+{
+    for (int intento = 1;; ++intento) {
+        try {
+            return escribir(venta);
+        } catch (const db::DbError& e) {
+            const bool conexionPerdida = !products::ConexionPrincipal().isOpen() || !products::ConexionComplementaria().isOpen();
+            if (conexionPerdida && reconectar_) {
+                if (!reconectar_())
+                    throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar"));
+                if (intento < IntentosSiOcupada)
+                    continue;
+            }
+            if (EsOcupada(e.message()) && intento < IntentosSiOcupada) {
+                // Another till holds the files: wait a growing, slightly random while and write it all again.
+                const int pausa = std::min(2000, 50 << intento) + QRandomGenerator::global()->bounded(50);
+                QThread::msleep(static_cast<unsigned long>(pausa));
+                continue;
+            }
+            throw EVentaNoGuardada(MensajeNadaGuardado(paso_, e.message()));
+        } catch (const std::exception& e) {
+            throw EVentaNoGuardada(MensajeNadaGuardado(paso_, QString::fromStdString(e.what())));
+        }
+    }
+}
+
+} // namespace zant::sales

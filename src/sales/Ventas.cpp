@@ -1,0 +1,1746 @@
+#include "sales/Ventas.h"
+
+#include "core/Conexiones.h"
+#include "core/Pestanas.h"
+#include "core/Sesion.h"
+#include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Locale.h"
+#include "platform/text/Rounding.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "products/BuscaProductos.h"
+#include "products/ZANT_Producto.h"
+#include "sales/LecturaBascula.h"
+#include "sales/OfertasVenta.h"
+#include "sales/RejillaVenta.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <tuple>
+
+using namespace zant;
+using namespace zant::sales;
+
+TFrmVentas* FrmVentas = nullptr;
+
+namespace {
+
+// Permission modules of the screen.
+enum Modulo : int {
+    ModReimprimir = 2,
+    ModCancelaciones = 3,
+    ModDescuentos = 4,
+    ModPrecioEspecial = 5,
+    ModCorte = 6,
+    ModCotizacion = 9,
+    ModRetiro = 10,
+    ModTraspaso = 84,
+    ModCobrar = 91,
+    ModSeguimientoCot = 93,
+    ModPrecios = 103,
+    ModAlmacen = 104,
+    ModSeleccionarCliente = 142,
+    ModBorrarProducto = 143,
+    ModExistencias = 159,
+    ModImpuestos = 161,
+    ModAlmacenRestringido = 166,
+    ModAlmacenPrincipal = 187,
+    ModMonederoSinCosto = 195,
+    ModBuscar = 196,
+    ModCancelar = 197,
+    ModPorPrecio = 319,
+    ModRecargas = 334,
+    ModAsignarOrden = 349,
+    ModAbrirOrden = 350,
+    ModCantidades = 358,
+    ModSinGenericos = 402,
+};
+
+const char MsgGenerico[] = "No tienes el permiso de utilizar el código del producto genérico!";
+const char MsgPrecio[] = "Por favor selecciona un precio, gracias!";
+const char MsgAlmacen[] = "Por favor selecciona un almacen! Gracias!";
+const char MsgCliente[] = "No se encontró al cliente, lo siento! Intenta de nuevo";
+const char MsgSinCosto[] = "No tienes el permiso para dar saldo sin costo, gracias!";
+const char MsgSinMonedero[] = "No hay ningún monedero seleccionado!";
+const char MsgNoExiste[] = "El producto no existe!, Gracias!";
+const char MsgInactivo[] = "El producto esta inactivo!, Gracias!";
+const char MsgInsumo[] = "El producto es un insumo y por lo tanto no puede venderse!, Gracias!";
+const char MsgFracciones[] = "Este producto no se puede vender en fracciones, gracias";
+const char MsgMinimo[] = "Este producto cuenta con mínimo de compra, por favor introducir mínimo: ";
+const char MsgInsumoSinExistencia[] = "No hay existencias suficientes del insumo: ";
+const char MsgSinExistenciaAlmacen[] = "No hay suficientes productos en existencia en el almacen seleccionado, gracias!";
+const char MsgSinExistencia[] = "No hay suficientes productos en existencia, gracias!";
+const char MsgPorPrecio[] = "Este producto no se puede vender por precio, ya que no es fraccional";
+const char MsgCantidad[] = "La cantidad antes del \"*\" no es un número, gracias!";
+const char MsgNivel[] =
+    "No tienes permisos para vender desde este almacén con este precio, por favor verifica los permisos de los "
+    "usuarios, ya que en esta versión actualizada, se agregaron nuevas funciones. Gracias!";
+const char MsgAlmacenNinguno[] = "No tienes permitido vender en un almacen, gracias!";
+const char MsgAlmacenPrincipal[] = "No tienes permitido vender desde almacen principal";
+const char MsgAlmacenEste[] = "No tienes permitido vender de este almacen";
+const char MsgEmpezarDeNuevo[] =
+    "Para vender en un almacén diferente, debes de empezar todo de nuevo, deseas eliminar lo capturado?";
+const char MsgCerrarConLineas[] = "Tienes productos capturados, estas seguro de querer cerrar la ventana?";
+const char MsgSinPermisoCerrar[] = "No tienes permisos para cerrar la ventana con productos capturados, gracias!";
+const char MsgCancelarVenta[] = "En verdad quieres cancelar los productos?";
+const char MsgSinPermisoCancelar[] = "No tienes los permisos suficientes para cancelar la venta, gracias!";
+
+const char PublicoEnGeneral[] = "Público en General";
+
+// Per-user layout: record values and their defaults.
+struct TValorDeDiseno
+{
+    int valor;
+    int porOmision;
+};
+const TValorDeDiseno AnchosDeColumna[] = {{3, 70}, {4, 500}, {5, 120}, {6, 150}, {7, 250}}; // columns 1 .. 5
+constexpr TValorDeDiseno TamanoDeLetra{1, 12};
+constexpr TValorDeDiseno AltoDeRenglon{2, 26};
+constexpr TValorDeDiseno AnchoExistencia{8, 70};
+constexpr TValorDeDiseno AnchoDescuento{2, 70}; // second record
+constexpr TValorDeDiseno AnchoImagen{8, 464};   // second record
+
+// The side menu, in its order: action name, caption, hint, module, the window it opens.
+struct TAccionDelMenu
+{
+    const char* nombre;
+    const char* caption;
+    const char* hint;
+    int modulo; // 0: none tested
+    const char* ventana;
+};
+const TAccionDelMenu MenuLateral[] = {
+    {"AcVentas_Reimprimir", "Reimprimir (Notas/Remisiones/Retiros)", "", ModReimprimir, "TFrmReimpresion"},
+    {"AcVentas_Cancelaciones", "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", ModCancelaciones, "TFrmCancelaciones"},
+    {"AcVentas_Descuentos", "Descuentos", "(F11)", ModDescuentos, "TFrmDescuentos"},
+    {"AcVentas_Corte", "Corte de Caja", "", ModCorte, "TFrmCorteDeCaja"},
+    {"AcVentas_RetirodeEfectivo", "Retiro de Efectivo", "", ModRetiro, "TFrmRetiros"},
+    {"AcVentas_Cotizacion", "Cotización", "(F5)", ModCotizacion, "TFrmCotizaciones"},
+    {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot, "TFrmSeguimientoCot"},
+    {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden, "TFrmOrdenDeTrabajo"},
+    {"AcAsignarOrdenDeTrabajo", "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden, "TFrmBuscarOrdenDeTrabajo"},
+    {"AcArchivoDeTexto", "Archivo de Texto", "", 0, nullptr}, // the screen's own import
+    {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModTraspaso, "TFrmSelSucursal"},
+};
+
+bool activado(int modulo)
+{
+    return core::Activado(modulo);
+}
+
+// A window of a later part of the sale is there once its folder registered it.
+bool ventanaDisponible(const char* clase)
+{
+    const QString nombre = QString::fromLatin1(clase);
+    return static_cast<bool>(core::PantallaRegistrada(nombre)) || static_cast<bool>(core::DialogoRegistrado(nombre));
+}
+
+QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* l = new QLabel(texto, padre);
+    if (!nombre.isEmpty())
+        l->setObjectName(nombre);
+    return l;
+}
+
+QAction* accion(QWidget* padre, const char* nombre, const QString& caption, const QString& hint = {})
+{
+    auto* a = new QAction(caption, padre);
+    a->setObjectName(QLatin1String(nombre));
+    if (!hint.isEmpty())
+        a->setToolTip(hint);
+    return a;
+}
+
+QPushButton* botonDeAccion(QWidget* padre, const char* nombre, QAction* a)
+{
+    auto* b = new QPushButton(a->text(), padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setToolTip(a->toolTip());
+    b->setEnabled(a->isEnabled());
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    QObject::connect(a, &QAction::changed, b, [b, a] { b->setEnabled(a->isEnabled()); });
+    return b;
+}
+
+TPreciosDeLista preciosDeLista(const TProducto& producto)
+{
+    TPreciosDeLista lista;
+    for (size_t k = 0; k < NivelesDePrecio; ++k) {
+        const auto nivel = static_cast<TPrecios>(k);
+        lista.Precio[k] = producto.Precio(nivel);
+        if (k > 0) {
+            lista.Mayoreo[k] = producto.Mayoreo(nivel);
+            lista.MayoreoCantidad[k] = producto.MayoreoCantidad(nivel);
+        }
+    }
+    return lista;
+}
+
+double cantidadDeTexto(const QString& texto)
+{
+    return text::StrToFloatDef(texto.trimmed(), 0);
+}
+
+} // namespace
+
+// ---- Creation ----
+
+TFrmVentas::TFrmVentas(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmVentas"));
+    setWindowTitle(QStringLiteral("Ventas"));
+    setMinimumSize(1000, 700);
+    const TSesion& sesion = core::Sesion();
+    IVAConfVenta = sesion.ConfIVA;
+    Rejilla = new TRejillaVenta(this);
+    construir();
+    leerDiseno();
+    llenarImpuestos();
+    llenarAlmacenes();
+    const bool dolares = sesion.ConfMuestraDolares == 1;
+    Label29->setVisible(dolares);
+    LblTipoCambio->setVisible(dolares);
+    LblTipoCambio->setText(QStringLiteral("T.C.: ") + text::FormatMoney(sesion.ConfTipoCambio));
+    Label31->setText(sesion.NombreUsuario);
+    Panel5->setVisible(sesion.ConfImagenVentas != 0);
+    formatgrid();
+    cantidadPorOmision_ = sesion.Configuracion
+                              ? sesion.Configuracion->LeerConf(QStringLiteral("CantidadDefaultVentas"), TTipoConfiguracion::ZTLocal)
+                              : QString();
+    if (cantidadPorOmision_.trimmed().isEmpty())
+        cantidadPorOmision_ = QStringLiteral("1");
+    TxtCantidad->setText(cantidadPorOmision_);
+    ActualizaSuma(0, 0);
+    FrmVentas = this;
+    core::PantallaMaximizada(this);
+    core::PantallaCreada(this);
+}
+
+TFrmVentas::~TFrmVentas()
+{
+    if (FrmVentas == this)
+        FrmVentas = nullptr;
+    core::PantallaDestruida(this);
+}
+
+void TFrmVentas::construir()
+{
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(4, 4, 4, 4);
+    principal->setSpacing(4);
+    construirBarraSuperior();
+    construirCentro();
+    construirBarraInferior();
+    principal->addWidget(Panel1);
+    principal->addWidget(Panel4, 1);
+    principal->addWidget(Panel3);
+    construirMenuLateral();
+
+    // The payment panel's place: built with the charge, hidden while the sale is being built.
+    GroupBox1 = new QGroupBox(QStringLiteral("Cobro"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->resize(760, 520);
+    auto* panel = new QGridLayout(GroupBox1);
+    LblIdCliente = etiqueta(GroupBox1, QStringLiteral("LblIdCliente"), {});
+    LblClienteNombre = etiqueta(GroupBox1, QStringLiteral("LblClienteNombre"), {});
+    LblDomicilioCliente = etiqueta(GroupBox1, QStringLiteral("LblDomicilioCliente"), {});
+    LblColoniaTel = etiqueta(GroupBox1, QStringLiteral("LblColoniaTel"), {});
+    panel->addWidget(LblIdCliente, 0, 0);
+    panel->addWidget(LblClienteNombre, 1, 0);
+    panel->addWidget(LblDomicilioCliente, 2, 0);
+    panel->addWidget(LblColoniaTel, 3, 0);
+    panel->setRowStretch(4, 1);
+    GroupBox1->hide();
+
+    construirTeclas();
+    construirEdicion();
+}
+
+void TFrmVentas::construirBarraSuperior()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto* barra = new QGridLayout(Panel1);
+    barra->setContentsMargins(6, 4, 6, 4);
+    barra->setHorizontalSpacing(8);
+    barra->setVerticalSpacing(2);
+
+    TxtCodigo = new QLineEdit(Panel1);
+    TxtCodigo->setObjectName(QStringLiteral("TxtCodigo"));
+    QFont grande = TxtCodigo->font();
+    grande.setPointSize(20);
+    TxtCodigo->setFont(grande);
+    TxtCodigo->setMinimumWidth(260);
+    TxtCantidad = new QLineEdit(QStringLiteral("1"), Panel1);
+    TxtCantidad->setObjectName(QStringLiteral("TxtCantidad"));
+    TxtCantidad->setFont(grande);
+    TxtCantidad->setMaximumWidth(110);
+    TxtCantidad->setAlignment(Qt::AlignRight);
+    barra->addWidget(etiqueta(Panel1, {}, QStringLiteral("Código")), 0, 0);
+    barra->addWidget(TxtCodigo, 1, 0, 2, 1);
+    barra->addWidget(etiqueta(Panel1, {}, QStringLiteral("Cantidad")), 0, 1);
+    barra->addWidget(TxtCantidad, 1, 1, 2, 1);
+
+    CmbPrecio = new QComboBox(Panel1);
+    CmbPrecio->setObjectName(QStringLiteral("CmbPrecio"));
+    for (int i = 1; i <= NivelesDePrecio; ++i)
+        CmbPrecio->addItem(QStringLiteral("Precio %1").arg(i));
+    CmbPrecio->setToolTip(QStringLiteral("(F8)"));
+    CmbPrecio->setFocusPolicy(Qt::ClickFocus);
+    ChkPorPrecio = new QCheckBox(QStringLiteral("Por Precio"), Panel1);
+    ChkPorPrecio->setObjectName(QStringLiteral("ChkPorPrecio"));
+    ChkPorPrecio->setToolTip(QStringLiteral("(F3)"));
+    ChkPorPrecio->setFocusPolicy(Qt::NoFocus);
+    barra->addWidget(CmbPrecio, 1, 2);
+    barra->addWidget(ChkPorPrecio, 2, 2);
+
+    ChkAlmacen = new QCheckBox(QStringLiteral("Almacén"), Panel1);
+    ChkAlmacen->setObjectName(QStringLiteral("ChkAlmacen"));
+    ChkAlmacen->setFocusPolicy(Qt::NoFocus);
+    CmbAlmacen = new QComboBox(Panel1);
+    CmbAlmacen->setObjectName(QStringLiteral("CmbAlmacen"));
+    CmbAlmacen->setEnabled(false);
+    CmbAlmacen->setMinimumWidth(150);
+    CmbAlmacen->setFocusPolicy(Qt::ClickFocus);
+    barra->addWidget(ChkAlmacen, 1, 3);
+    barra->addWidget(CmbAlmacen, 2, 3);
+
+    CmbImpuestos = new QComboBox(Panel1);
+    CmbImpuestos->setObjectName(QStringLiteral("CmbImpuestos"));
+    CmbImpuestos->setMinimumWidth(120);
+    CmbImpuestos->setFocusPolicy(Qt::ClickFocus);
+    barra->addWidget(etiqueta(Panel1, {}, QStringLiteral("Impuestos")), 1, 4);
+    barra->addWidget(CmbImpuestos, 2, 4);
+
+    AcRecargasyServicios = accion(this, "AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"));
+    AcBuscar = accion(this, "AcBuscar", QStringLiteral("Buscar"), QStringLiteral("(F4)"));
+    AcSeleccionarCliente = accion(this, "AcSeleccionarCliente", QStringLiteral("Seleccionar Cliente"), QStringLiteral("(F2)"));
+    Button4 = botonDeAccion(Panel1, "Button4", AcRecargasyServicios);
+    Button6 = botonDeAccion(Panel1, "Button6", AcBuscar);
+    Button2 = botonDeAccion(Panel1, "Button2", AcSeleccionarCliente);
+    Button39 = new QPushButton(QStringLiteral("Actualizar Precios"), Panel1);
+    Button39->setObjectName(QStringLiteral("Button39"));
+    Button39->setFocusPolicy(Qt::NoFocus);
+    auto* botones = new QGridLayout;
+    botones->addWidget(Button4, 0, 0);
+    botones->addWidget(Button6, 0, 1);
+    botones->addWidget(Button2, 1, 0);
+    botones->addWidget(Button39, 1, 1);
+    barra->addLayout(botones, 0, 5, 3, 1);
+
+    GBUltimaventa = new QGroupBox(QStringLiteral("Última Venta"), Panel1);
+    GBUltimaventa->setObjectName(QStringLiteral("GBUltimaventa"));
+    auto* ultima = new QGridLayout(GBUltimaventa);
+    ultima->setContentsMargins(6, 2, 6, 2);
+    LblUltimoTotal = etiqueta(GBUltimaventa, QStringLiteral("LblUltimoTotal"), QStringLiteral("Total: $0"));
+    LblUltimoPagado = etiqueta(GBUltimaventa, QStringLiteral("LblUltimoPagado"), QStringLiteral("Pagado: $0"));
+    LblUltimoCambio = etiqueta(GBUltimaventa, QStringLiteral("LblUltimoCambio"), QStringLiteral("$0"));
+    ultima->addWidget(LblUltimoTotal, 0, 0, 1, 2);
+    ultima->addWidget(LblUltimoPagado, 1, 0, 1, 2);
+    ultima->addWidget(etiqueta(GBUltimaventa, {}, QStringLiteral("Cambio:")), 2, 0);
+    ultima->addWidget(LblUltimoCambio, 2, 1);
+    barra->addWidget(GBUltimaventa, 0, 6, 3, 1);
+    barra->setColumnStretch(0, 1);
+
+    connect(TxtCodigo, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmVentas::TxtCodigoEnter));
+    connect(TxtCantidad, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmVentas::TxtCantidadEnter));
+    connect(CmbPrecio, &QComboBox::activated, this, ui::guarded(this, &TFrmVentas::CmbPrecioChange));
+    connect(CmbImpuestos, &QComboBox::activated, this, ui::guarded(this, &TFrmVentas::CmbImpuestosChange));
+    connect(ChkAlmacen, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkAlmacenClick));
+    connect(CmbAlmacen, &QComboBox::activated, this, ui::guarded(this, &TFrmVentas::CmbAlmacenChange));
+    connect(ChkPorPrecio, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkPorPrecioClick));
+    connect(Button39, &QPushButton::clicked, this, ui::guarded(this, &TFrmVentas::Button39Click));
+    connect(AcBuscar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcBuscarExecute));
+    TxtCodigo->installEventFilter(this);
+    TxtCantidad->installEventFilter(this);
+}
+
+void TFrmVentas::construirCentro()
+{
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* centro = new QHBoxLayout(Panel4);
+    centro->setContentsMargins(0, 0, 0, 0);
+    centro->setSpacing(2);
+
+    // Side menu and its handle, at the left edge.
+    SVTools = new QFrame(Panel4);
+    SVTools->setObjectName(QStringLiteral("SVTools"));
+    SVTools->setFrameShape(QFrame::StyledPanel);
+    SVTools->setFixedWidth(260);
+    SVTools->hide();
+    imgMenu = etiqueta(Panel4, QStringLiteral("imgMenu"), QStringLiteral("||||"));
+    imgMenu->setToolTip(QStringLiteral("Menú"));
+    imgMenu->setCursor(Qt::PointingHandCursor);
+    imgMenu->setAlignment(Qt::AlignCenter);
+    imgMenu->setFixedWidth(16);
+    imgMenu->installEventFilter(this);
+    centro->addWidget(SVTools);
+    centro->addWidget(imgMenu);
+
+    // Line tools and their handle.
+    SvProdTools = new QFrame(Panel4);
+    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
+    SvProdTools->setFrameShape(QFrame::StyledPanel);
+    SvProdTools->setFixedWidth(150);
+    auto* herramientas = new QVBoxLayout(SvProdTools);
+    AcAumentar = accion(this, "AcAumentar", QStringLiteral("Aumentar 1"), QStringLiteral("(+)"));
+    AcDisminuir = accion(this, "AcDisminuir", QStringLiteral("Disminuir 1"), QStringLiteral("(-)"));
+    AcRemover = accion(this, "AcRemover", QStringLiteral("Remover Producto"), QStringLiteral("(Supr)"));
+    AcPrecioManual = accion(this, "AcPrecioManual", QStringLiteral("Precio Manual"));
+    AcVerImagen = accion(this, "AcVerImagen", QStringLiteral("Ver Imagen"), QStringLiteral("(F6)"));
+    AcCantidadManual = accion(this, "AcCantidadManual", QStringLiteral("Cantidad Manual"));
+    // Wired by construirEdicion (VentasEdicion.cpp).
+    const char* nombres[] = {"BtnAumentar", "BtnDisminuir", "BtnRemover", "BtnPrecioManual", "BtnVerImagen", "BtnCantidadManual"};
+    QAction* acciones[] = {AcAumentar, AcDisminuir, AcRemover, AcPrecioManual, AcVerImagen, AcCantidadManual};
+    for (size_t i = 0; i < std::size(acciones); ++i)
+        herramientas->addWidget(botonDeAccion(SvProdTools, nombres[i], acciones[i]));
+    herramientas->addStretch(1);
+    SvProdTools->hide();
+    RzLabel1 = etiqueta(Panel4, QStringLiteral("RzLabel1"), QStringLiteral("||||"));
+    RzLabel1->setCursor(Qt::PointingHandCursor);
+    RzLabel1->setAlignment(Qt::AlignCenter);
+    RzLabel1->setFixedWidth(16);
+    RzLabel1->installEventFilter(this);
+    centro->addWidget(SvProdTools);
+    centro->addWidget(RzLabel1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, Panel4);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    grid = new QTableView(Splitter1);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setModel(Rejilla);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->setWordWrap(false);
+    for (int c : {ColPrecioBruto, ColTipo, ColOferta, ColRecarga})
+        grid->setColumnHidden(c, true);
+    Panel5 = new QFrame(Splitter1);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    auto* imagen = new QVBoxLayout(Panel5);
+    ImgProducto = etiqueta(Panel5, QStringLiteral("ImgProducto"), {});
+    ImgProducto->setAlignment(Qt::AlignCenter);
+    ImgProducto->setMinimumSize(64, 64);
+    imagen->addWidget(ImgProducto);
+    Splitter1->addWidget(grid);
+    Splitter1->addWidget(Panel5);
+    Splitter1->setStretchFactor(0, 1);
+    centro->addWidget(Splitter1, 1);
+
+    // The in-grid editors, placed over a cell when they open.
+    Edit4 = new QLineEdit(grid->viewport());
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4->hide();
+    Edit7 = new QLineEdit(grid->viewport());
+    Edit7->setObjectName(QStringLiteral("Edit7"));
+    Edit7->hide();
+    connect(Edit7, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QModelIndex actual = grid->currentIndex();
+        if (!Edit4->text().isEmpty() && actual.isValid())
+            Rejilla->PonerCelda(TRejillaVenta::FilaDeRejilla(actual.row()), ColProducto, texto);
+    });
+    connect(Edit7, &QLineEdit::returnPressed, this, [this] { Edit4->setFocus(); });
+}
+
+void TFrmVentas::construirBarraInferior()
+{
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFrameShape(QFrame::StyledPanel);
+    auto* barra = new QGridLayout(Panel3);
+    barra->setContentsMargins(8, 4, 8, 4);
+    barra->setHorizontalSpacing(10);
+    barra->setVerticalSpacing(2);
+
+    auto* total = etiqueta(Panel3, {}, QStringLiteral("Total"));
+    Label3 = etiqueta(Panel3, QStringLiteral("Label3"), {});
+    QFont grande = Label3->font();
+    grande.setPointSize(26);
+    grande.setBold(true);
+    Label3->setFont(grande);
+    Label3->setMinimumWidth(220);
+    Label10 = etiqueta(Panel3, QStringLiteral("Label10"), QStringLiteral("Descuento"));
+    Label8 = etiqueta(Panel3, QStringLiteral("Label8"), {});
+    Label10->hide();
+    Label8->hide();
+    Label29 = etiqueta(Panel3, QStringLiteral("Label29"), {});
+    LblTipoCambio = etiqueta(Panel3, QStringLiteral("LblTipoCambio"), QStringLiteral("T.C.: $0"));
+    barra->addWidget(total, 0, 0);
+    barra->addWidget(Label3, 1, 0, 2, 1);
+    barra->addWidget(Label10, 0, 1);
+    barra->addWidget(Label8, 1, 1);
+    barra->addWidget(Label29, 0, 2);
+    barra->addWidget(LblTipoCambio, 1, 2);
+
+    Label21 = etiqueta(Panel3, QStringLiteral("Label21"), QString::fromUtf8(PublicoEnGeneral));
+    LblMonLabel = etiqueta(Panel3, QStringLiteral("LblMonLabel"), QStringLiteral("Monedero Electrónico:"));
+    LblMonCant = etiqueta(Panel3, QStringLiteral("LblMonCant"), {});
+    LblMonLabel->hide();
+    LblMonCant->hide();
+    Label31 = etiqueta(Panel3, QStringLiteral("Label31"), {});
+    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("Cliente:")), 0, 3, Qt::AlignRight);
+    barra->addWidget(Label21, 0, 4);
+    barra->addWidget(LblMonLabel, 1, 3, Qt::AlignRight);
+    barra->addWidget(LblMonCant, 1, 4);
+    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("Cajero:")), 2, 3, Qt::AlignRight);
+    barra->addWidget(Label31, 2, 4);
+
+    LblArticulos = etiqueta(Panel3, QStringLiteral("LblArticulos"), QStringLiteral("0"));
+    LblIVA = etiqueta(Panel3, QStringLiteral("LblIVA"), {});
+    LblIEPS = etiqueta(Panel3, QStringLiteral("LblIEPS"), {});
+    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("Total de Artículos:")), 0, 5, Qt::AlignRight);
+    barra->addWidget(LblArticulos, 0, 6);
+    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("IVA:")), 1, 5, Qt::AlignRight);
+    barra->addWidget(LblIVA, 1, 6);
+    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("IEPS:")), 2, 5, Qt::AlignRight);
+    barra->addWidget(LblIEPS, 2, 6);
+    barra->setColumnStretch(4, 1);
+
+    AcCobrar = accion(this, "AcCobrar", QStringLiteral("Aceptar"), QStringLiteral("(Enter en casilla de código en blanco)"));
+    AcCancelar = accion(this, "AcCancelar", QStringLiteral("Cancelar"), QStringLiteral("(Esc)"));
+    BtnAceptar = botonDeAccion(Panel3, "BtnAceptar", AcCobrar);
+    Button3 = botonDeAccion(Panel3, "Button3", AcCancelar);
+    for (QPushButton* b : {BtnAceptar, Button3}) {
+        b->setMinimumSize(130, 48);
+        QFont f = b->font();
+        f.setPointSize(12);
+        f.setBold(true);
+        b->setFont(f);
+    }
+    barra->addWidget(BtnAceptar, 0, 7, 3, 1);
+    barra->addWidget(Button3, 0, 8, 3, 1);
+    connect(AcCobrar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCobrarExecute));
+    connect(AcCancelar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCancelarExecute));
+}
+
+void TFrmVentas::construirMenuLateral()
+{
+    auto* menu = new QVBoxLayout(SVTools);
+    menu->setSpacing(4);
+    for (const TAccionDelMenu& m : MenuLateral) {
+        QAction* a = accion(this, m.nombre, QString::fromUtf8(m.caption), QString::fromUtf8(m.hint));
+        a->setProperty("ventana", QString::fromLatin1(m.ventana));
+        a->setProperty("modulo", m.modulo);
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this] { SVTools->hide(); });
+        AccionesDelMenu.append(a);
+        auto* b = botonDeAccion(SVTools, m.nombre, a);
+        b->setObjectName(QStringLiteral("Btn") + QLatin1String(m.nombre));
+        b->setMinimumHeight(40);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+        menu->addWidget(b);
+    }
+    menu->addStretch(1);
+}
+
+void TFrmVentas::construirTeclas()
+{
+    // The window sees these keys before its controls (the system's key preview).
+    const int teclas[] = {Qt::Key_Escape, Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,  Qt::Key_F5,
+                          Qt::Key_F6,     Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11};
+    for (int tecla : teclas) {
+        auto* atajo = new QShortcut(QKeySequence(tecla), this);
+        atajo->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atajo, &QShortcut::activated, this, [this, tecla] { ui::guard(this, [&] { TeclaDeVentana(tecla); }); });
+    }
+}
+
+// ---- Settings read at creation ----
+
+void TFrmVentas::leerDiseno()
+{
+    TUsuario* usuario = core::Sesion().UsuarioActual.get();
+    TUsuarioSettings* uno = usuario ? usuario->ConfPantallaVentasPreferencias.get() : nullptr;
+    TUsuarioSettings* dos = usuario ? usuario->ConfPantallaVentasPreferencias2.get() : nullptr;
+    // A value never stored, or one that is not a number, takes the default.
+    auto leer = [](TUsuarioSettings* registro, const TValorDeDiseno& v) {
+        if (!registro)
+            return v.porOmision;
+        int n = 0;
+        return text::TryStrToInt(registro->ObtenerValor(v.valor).trimmed(), n) && n > 0 ? n : v.porOmision;
+    };
+    QFont letra = grid->font();
+    letra.setPointSize(leer(uno, TamanoDeLetra));
+    grid->setFont(letra);
+    grid->verticalHeader()->setDefaultSectionSize(leer(uno, AltoDeRenglon));
+    grid->setColumnWidth(ColNumero, 38);
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnWidth(ColCantidad + c, leer(uno, AnchosDeColumna[c]));
+    grid->setColumnWidth(ColDescuento, leer(dos, AnchoDescuento));
+    if (activado(ModExistencias)) {
+        grid->setColumnHidden(ColExistencia, false);
+        grid->setColumnWidth(ColExistencia, leer(uno, AnchoExistencia));
+    } else {
+        grid->setColumnHidden(ColExistencia, true);
+    }
+    Splitter1->setSizes({4000, leer(dos, AnchoImagen)});
+}
+
+void TFrmVentas::guardarDiseno()
+{
+    TUsuario* usuario = core::HaySesion() ? core::Sesion().UsuarioActual.get() : nullptr;
+    if (!usuario || !usuario->ConfPantallaVentasPreferencias || !usuario->ConfPantallaVentasPreferencias2)
+        return;
+    // A failure while storing the layout never keeps the window open.
+    try {
+        TUsuarioSettings& uno = *usuario->ConfPantallaVentasPreferencias;
+        TUsuarioSettings& dos = *usuario->ConfPantallaVentasPreferencias2;
+        uno.GuardarValor(TamanoDeLetra.valor, QString::number(grid->font().pointSize()));
+        uno.GuardarValor(AltoDeRenglon.valor, QString::number(grid->verticalHeader()->defaultSectionSize()));
+        for (int c = ColCantidad; c <= ColTipo; ++c)
+            uno.GuardarValor(c + 2, QString::number(grid->columnWidth(c)));
+        dos.GuardarValor(1, QString::number(grid->columnWidth(ColOferta)));
+        dos.GuardarValor(2, QString::number(grid->columnWidth(ColDescuento)));
+        dos.GuardarValor(3, QString::number(grid->columnWidth(ColRecarga)));
+        if (Panel5->isVisible())
+            dos.GuardarValor(AnchoImagen.valor, QString::number(Panel5->width()));
+    } catch (const std::exception&) {
+    }
+}
+
+void TFrmVentas::llenarImpuestos()
+{
+    CmbImpuestos->clear();
+    IndiceImpuestos.clear();
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
+                           QStringLiteral("SELECT Nombre, Porcentaje FROM tbl_app_impuestos ORDER BY Id"));
+    int elegido = -1;
+    while (q.next()) {
+        CmbImpuestos->addItem(q.value(0).toString());
+        IndiceImpuestos.append(q.value(1).toDouble());
+        if (IndiceImpuestos.last() == core::Sesion().ConfIVA)
+            elegido = CmbImpuestos->count() - 1; // the last one that matches
+    }
+    CmbImpuestos->setCurrentIndex(elegido);
+}
+
+void TFrmVentas::llenarAlmacenes()
+{
+    CmbAlmacen->clear();
+    almacenes_ = {-1};
+    CmbAlmacen->addItem(QString());
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
+                           QStringLiteral("SELECT Id, Nombre FROM tbl_app_almacenes ORDER BY Nombre, Id"));
+    while (q.next()) {
+        almacenes_.append(q.value(0).toInt());
+        CmbAlmacen->addItem(q.value(1).toString());
+    }
+    CmbAlmacen->setCurrentIndex(0);
+}
+
+// ---- Activation ----
+
+void TFrmVentas::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    seguirActivacion();
+    if (!activado_) {
+        activado_ = true;
+        ui::guard(this, [this] { FormActivate(); });
+    }
+}
+
+void TFrmVentas::seguirActivacion()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == subVentana_)
+        return;
+    subVentana_ = sub;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+        if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
+            ui::guard(this, [this] { FormActivate(); });
+    });
+}
+
+void TFrmVentas::FormActivate()
+{
+    if (GroupBox1->isHidden())
+        TxtCodigo->setFocus();
+    AcRecargasyServicios->setEnabled(activado(ModRecargas) && ventanaDisponible("TFrmRecargasyServicios"));
+    almacenPorOmision();
+    nivelPorOmision();
+    // The cashier's running cash is tested with the payment panel.
+    Label31->setText(core::Sesion().NombreUsuario);
+    aplicarPermisos();
+}
+
+void TFrmVentas::almacenPorOmision()
+{
+    const bool restringido = activado(ModAlmacenRestringido);
+    const bool principal = activado(ModAlmacenPrincipal);
+    if (!restringido) {
+        ChkAlmacen->setChecked(false);
+        CmbAlmacen->setCurrentIndex(0);
+        CmbAlmacen->setEnabled(false);
+        return;
+    }
+    if (principal)
+        return;
+    for (int p = 1; p < almacenes_.size() && p <= AlmacenesConPermiso; ++p) {
+        if (activado(ModAlmacenRestringido + p)) {
+            CmbAlmacen->setCurrentIndex(p);
+            ChkAlmacen->setChecked(true);
+            return;
+        }
+    }
+    // No permitted warehouse: the warehouse choice is withdrawn as if the restriction were gone.
+    // The user's stored grant is kept: opening a screen never rewrites permissions.
+    ChkAlmacen->setChecked(false);
+    CmbAlmacen->setCurrentIndex(0);
+    CmbAlmacen->setEnabled(false);
+}
+
+void TFrmVentas::nivelPorOmision()
+{
+    const int antes = CmbPrecio->currentIndex();
+    for (int nivel = 0; nivel < NivelesDePrecio; ++nivel) {
+        if (nivelPermitido(nivel)) {
+            CmbPrecio->setCurrentIndex(nivel);
+            break;
+        }
+    }
+    if (antes >= 1 && antes < NivelesDePrecio)
+        CmbPrecio->setCurrentIndex(antes);
+}
+
+void TFrmVentas::aplicarPermisos()
+{
+    ChkPorPrecio->setEnabled(activado(ModPorPrecio));
+    AcCobrar->setEnabled(activado(ModCobrar));
+    PrecioEspecial = activado(ModPrecioEspecial);
+    for (QAction* a : AccionesDelMenu) {
+        const int modulo = a->property("modulo").toInt();
+        const QString ventana = a->property("ventana").toString();
+        a->setEnabled((modulo == 0 || activado(modulo))
+                      && (ventana.isEmpty() || ventanaDisponible(ventana.toLatin1().constData())));
+    }
+    CmbPrecio->setEnabled(activado(ModPrecios));
+    ChkAlmacen->setEnabled(activado(ModAlmacen));
+    AcSeleccionarCliente->setEnabled(activado(ModSeleccionarCliente) && ventanaDisponible("TFrmBuscaClientes"));
+    if (activado(ModExistencias)) {
+        TUsuario* usuario = core::Sesion().UsuarioActual.get();
+        int ancho = AnchoExistencia.porOmision;
+        if (usuario && usuario->ConfPantallaVentasPreferencias) {
+            int n = 0;
+            if (text::TryStrToInt(usuario->ConfPantallaVentasPreferencias->ObtenerValor(AnchoExistencia.valor).trimmed(), n) && n > 0)
+                ancho = n;
+        }
+        grid->setColumnHidden(ColExistencia, false);
+        grid->setColumnWidth(ColExistencia, ancho);
+    } else {
+        grid->setColumnHidden(ColExistencia, true);
+    }
+    CmbImpuestos->setEnabled(activado(ModImpuestos));
+    AcBuscar->setEnabled(activado(ModBuscar) && FrmBuscaProductos != nullptr);
+    AcCancelar->setEnabled(activado(ModCancelar));
+}
+
+// ---- Warehouses and levels ----
+
+int TFrmVentas::posicionDeAlmacen() const
+{
+    if (!ChkAlmacen->isChecked())
+        return 0;
+    return CmbAlmacen->currentIndex() > 0 ? CmbAlmacen->currentIndex() : 0;
+}
+
+int TFrmVentas::almacenDeVenta() const
+{
+    if (!ChkAlmacen->isChecked())
+        return 0;
+    const int i = CmbAlmacen->currentIndex();
+    return i >= 0 && i < almacenes_.size() ? almacenes_[i] : -1;
+}
+
+std::optional<int> TFrmVentas::AlmacenDeExistencias() const
+{
+    const int almacen = almacenDeVenta();
+    return almacen > 0 ? std::optional<int>(almacen) : std::nullopt;
+}
+
+bool TFrmVentas::nivelPermitido(int nivel) const
+{
+    const int posicion = posicionDeAlmacen();
+    if (ChkAlmacen->isChecked() && posicion > AlmacenesConPermiso)
+        return true;
+    const std::optional<int> modulo = ModuloDeNivel(nivel, posicion);
+    return !modulo || activado(*modulo);
+}
+
+void TFrmVentas::CmbPrecioChange()
+{
+    const int nivel = CmbPrecio->currentIndex();
+    if (nivel < 0 || nivelPermitido(nivel))
+        return;
+    ui::ShowMessage(QString::fromUtf8(MsgNivel));
+    CmbPrecio->setCurrentIndex(-1);
+}
+
+void TFrmVentas::CmbImpuestosChange()
+{
+    const int i = CmbImpuestos->currentIndex();
+    if (i >= 0 && i < IndiceImpuestos.size())
+        IVAConfVenta = IndiceImpuestos[i];
+    ActualizaSuma(0, 0);
+}
+
+void TFrmVentas::ChkAlmacenClick()
+{
+    const bool marcado = ChkAlmacen->isChecked();
+    if (activado(ModAlmacenRestringido)) {
+        if (marcado) {
+            bool alguno = false;
+            for (int m = ModAlmacenRestringido + 1; m <= ModAlmacenRestringido + AlmacenesConPermiso && !alguno; ++m)
+                alguno = activado(m);
+            if (!alguno) {
+                ui::ShowMessage(QString::fromUtf8(MsgAlmacenNinguno));
+                ChkAlmacen->setChecked(false);
+                return;
+            }
+        } else if (!activado(ModAlmacenPrincipal)) {
+            ui::ShowMessage(QString::fromUtf8(MsgAlmacenPrincipal));
+            ChkAlmacen->setChecked(true);
+            return;
+        }
+    }
+    if (!marcado) {
+        CmbAlmacen->setEnabled(false);
+        return;
+    }
+    if (Rejilla->Lineas() > 0) {
+        if (ui::MessageDlg(QString::fromUtf8(MsgEmpezarDeNuevo), ui::MessageKind::Confirmation,
+                           ui::Buttons::YesNo) != ui::DialogResult::Yes) {
+            ChkAlmacen->setChecked(false);
+            return;
+        }
+        ReiniciarVentas();
+        TxtCodigo->setFocus();
+        SvProdTools->hide();
+        Edit4->hide();
+        for (QLabel* l : {Label3, LblIVA, LblIEPS, Label29})
+            l->clear();
+    }
+    CmbAlmacen->setEnabled(true);
+}
+
+void TFrmVentas::CmbAlmacenChange()
+{
+    const int p = CmbAlmacen->currentIndex();
+    if (p >= 1 && p <= AlmacenesConPermiso && !activado(ModAlmacenRestringido + p)) {
+        ui::ShowMessage(QString::fromUtf8(MsgAlmacenEste));
+        CmbAlmacen->setCurrentIndex(0);
+    }
+}
+
+// ---- Boxes ----
+
+bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        if (objeto == imgMenu) {
+            AbrirCerrarMenu();
+            return true;
+        }
+        if (objeto == RzLabel1) {
+            AbrirCerrarHerramientas();
+            return true;
+        }
+    }
+    if (objeto == TxtCodigo || objeto == TxtCantidad) {
+        auto* caja = static_cast<QLineEdit*>(objeto);
+        if (evento->type() == QEvent::FocusIn) {
+            caja->setStyleSheet(QStringLiteral("background-color: #ffff80;"));
+            if (caja == TxtCodigo) {
+                SvProdTools->hide();
+                Edit4->hide();
+                if (Edit7->text().isEmpty())
+                    Edit7->setText(QStringLiteral("Producto Genérico"));
+                Edit7->hide();
+            } else {
+                QTimer::singleShot(0, caja, &QLineEdit::selectAll);
+            }
+        } else if (evento->type() == QEvent::FocusOut) {
+            caja->setStyleSheet(QString());
+        } else if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (caja == TxtCodigo && tecla->key() == Qt::Key_Right && TxtCodigo->cursorPosition() == TxtCodigo->text().size()) {
+                TxtCantidad->setFocus();
+                return true;
+            }
+            if (caja == TxtCodigo && tecla->key() == Qt::Key_Down) {
+                if (Rejilla->RowCount() > 1)
+                    seleccionarFila(1);
+                grid->setFocus();
+                return true;
+            }
+            if (caja == TxtCantidad && tecla->key() == Qt::Key_Left && TxtCantidad->cursorPosition() == 0) {
+                TxtCodigo->setFocus();
+                return true;
+            }
+            if (caja == TxtCantidad && !tecla->text().isEmpty()) {
+                // Only digits and one decimal separator reach the quantity box.
+                const QChar c = tecla->text().at(0);
+                const QChar separador = text::workstationLocale().decimalSeparator;
+                if (c.isPrint() && !c.isDigit()) {
+                    const bool yaTiene = QString(TxtCantidad->text()).remove(TxtCantidad->selectedText()).contains(separador);
+                    if (c != separador || yaTiene)
+                        return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFrmVentas::TxtCodigoEnter()
+{
+    selmon = false;
+    EnviaCodigo = QStringLiteral("codigo");
+    if (TxtCantidad->text().trimmed().isEmpty())
+        reiniciarCantidad();
+    ProcesarCodigo(TxtCodigo->text(), cantidadDeTexto(TxtCantidad->text()));
+}
+
+void TFrmVentas::TxtCantidadEnter()
+{
+    if (TxtCantidad->text().trimmed().isEmpty())
+        return;
+    if (TxtCodigo->text().isEmpty()) {
+        TxtCodigo->setFocus();
+        return;
+    }
+    EnviaCodigo = QStringLiteral("cantidad");
+    ProcesarCodigo(TxtCodigo->text(), cantidadDeTexto(TxtCantidad->text()));
+}
+
+void TFrmVentas::ChkPorPrecioClick()
+{
+    if (!ChkPorPrecio->isChecked())
+        return;
+    if (TxtCodigo->text().isEmpty()) {
+        TxtCodigo->setFocus();
+        return;
+    }
+    ProcesarCodigo(TxtCodigo->text(), cantidadDeTexto(TxtCantidad->text()));
+}
+
+void TFrmVentas::reiniciarCantidad()
+{
+    TxtCantidad->setText(cantidadPorOmision_);
+}
+
+void TFrmVentas::limpiarYEnfocarCodigo()
+{
+    TxtCodigo->clear();
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::rechazar(const QString& mensaje)
+{
+    ui::ShowMessage(mensaje);
+    TxtCodigo->setFocus();
+    TxtCodigo->selectAll();
+}
+
+void TFrmVentas::seleccionarFila(int fila)
+{
+    const QModelIndex i = Rejilla->index(TRejillaVenta::FilaDeVista(fila), ColProducto);
+    grid->setCurrentIndex(i);
+    grid->scrollTo(i);
+}
+
+// ---- Code entry ----
+
+void TFrmVentas::ProcesarCodigo(const QString& Codigo, double Cantidad)
+{
+    // Enter held down on a scanner must not run a code inside another.
+    if (procesando_)
+        return;
+    procesando_ = true;
+    struct TFin
+    {
+        bool& bandera;
+        ~TFin() { bandera = false; }
+    } fin{procesando_};
+    procesar(Codigo, Cantidad);
+}
+
+QList<TFormatoEtiqueta> TFrmVentas::formatosDeEtiqueta()
+{
+    QList<TFormatoEtiqueta> formatos;
+    db::CachedQuery q = db::execCached(
+        core::Conexion(core::CnnPrincipal),
+        QStringLiteral("SELECT Longitud, IdentificadorLong, Identificador, PesoPosicion, PesoEnteros, PesoLongitud, "
+                       "PLUPosicion, PLULongitud FROM Tbl_App_EAN13 ORDER BY Id"));
+    while (q->next())
+        formatos.append({q->value(0).toInt(), q->value(1).toInt(), q->value(2).toString(), false, q->value(3).toInt(),
+                         q->value(4).toInt(), q->value(5).toInt(), q->value(6).toInt(), q->value(7).toInt()});
+    return formatos;
+}
+
+void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
+{
+    const TSesion& sesion = core::Sesion();
+    QString codigo = text::Trim(Codigo);
+    // 2: the generic codes withheld by module 402.
+    if (EsCodigoGenerico(codigo) && activado(ModSinGenericos))
+        return rechazar(QString::fromUtf8(MsgGenerico));
+    double cantidad = text::roundHalfAway(Cantidad, 3);
+    const int almacen = almacenDeVenta();
+    // 4: an empty code opens the payment panel.
+    if (codigo.isEmpty()) {
+        if (activado(ModCobrar) && BtnAceptar->isVisible())
+            AcCobrarExecute();
+        return;
+    }
+    // 5, 6
+    const int nivel = CmbPrecio->currentIndex();
+    if (nivel < 0) {
+        ui::ShowMessage(QString::fromUtf8(MsgPrecio));
+        CmbPrecio->setFocus();
+        return;
+    }
+    if (ChkAlmacen->isChecked() && almacen <= 0) {
+        ui::ShowMessage(QString::fromUtf8(MsgAlmacen));
+        CmbAlmacen->setFocus();
+        return;
+    }
+    // 7: "3*code".
+    if (auto prefijo = SepararCantidad(codigo)) {
+        if (!prefijo->Cantidad)
+            return rechazar(QString::fromUtf8(MsgCantidad));
+        cantidad = *prefijo->Cantidad;
+        codigo = prefijo->Codigo;
+        EnviaCodigo = QStringLiteral("cantidad");
+        if (EsCodigoGenerico(codigo) && activado(ModSinGenericos))
+            return rechazar(QString::fromUtf8(MsgGenerico));
+    }
+    // 8, 9: weighed-article labels.
+    EAN = false;
+    if (sesion.PLUAct == 1) {
+        const TFormatoEtiqueta plu{sesion.PLULong,    sesion.PLUIdLong,   QString::number(sesion.PLUIdId), true,
+                                   sesion.PLUPesoPos, sesion.PLUPesoEnt,  sesion.PLUPesoLong,
+                                   sesion.PLUPLUPos,  sesion.PLUPLULong};
+        if (auto leida = LeerEtiqueta(plu, codigo)) {
+            codigo = leida->Codigo;
+            cantidad = leida->Cantidad;
+            EAN = true;
+        }
+    }
+    if (!EAN && sesion.ConfEAN13 == QLatin1String("1")) {
+        if (auto leida = LeerEtiquetas(formatosDeEtiqueta(), codigo)) {
+            codigo = leida->Codigo;
+            cantidad = leida->Cantidad;
+            EAN = true;
+        }
+    }
+    // 10: wallet card.
+    const TFormatoMonedero monedero{sesion.MonAct == 1, sesion.MonLonCod, sesion.MonPosIde, sesion.MonLonIde, sesion.MonIde};
+    if (EsTarjetaMonedero(monedero, codigo))
+        return leerMonedero(codigo);
+    // 11: delivery note. Loading notes comes with the delivery notes; until then every number
+    // is a note that does not exist, which leaves the sale as it is.
+    if (EntreMarcas(codigo, QStringLiteral("RR"))) {
+        if (sesion.ConfRemAut != 0) {
+            AcCobrarExecute();
+        } else {
+            TxtCodigo->clear();
+            reiniciarCantidad();
+            TxtCodigo->setFocus();
+        }
+        return;
+    }
+    // 12: customer.
+    if (auto id = EntreMarcas(codigo, QStringLiteral("CC"))) {
+        const std::optional<TClienteVenta> cliente = LeerClienteVenta(*id);
+        if (!cliente)
+            return rechazar(QString::fromUtf8(MsgCliente));
+        return cargarCliente(*cliente);
+    }
+    // 13: wallet top-up.
+    if (codigo == QLatin1String("000") || codigo == QLatin1String("000s"))
+        return abonoMonedero(codigo == QLatin1String("000s"));
+    // 14: generic articles.
+    if (codigo == QLatin1String("0") || codigo == QLatin1String("00") || codigo == QLatin1String("00s"))
+        return productoGenerico(codigo);
+
+    // 15: the product.
+    TProducto producto;
+    bool encontrado = false;
+    if (CodBusqueda) {
+        CodBusqueda = false;
+        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_Id);
+    } else if (EAN && sesion.ConfUtilizaCeros == 1) {
+        EAN = false;
+        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario);
+    } else if (sesion.ConfBarrasPrioritario == 1) {
+        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario);
+    } else {
+        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_BusquedaIdPrioritario);
+    }
+    // 16, 17
+    if (!encontrado) {
+        ui::ShowMessage(QString::fromUtf8(MsgNoExiste));
+        TxtCodigo->setFocus();
+        TxtCodigo->selectAll();
+        ImgProducto->clear();
+        return;
+    }
+    if (producto.Inactivo())
+        return rechazar(QString::fromUtf8(MsgInactivo));
+    if (producto.EsInsumo())
+        return rechazar(QString::fromUtf8(MsgInsumo));
+    // 18: "Por Precio": the amount typed buys this much.
+    const double descuentoGeneral = text::StrToFloatDef(DescuentoGeneral, 0);
+    if (ChkPorPrecio->isChecked()) {
+        const double unitario = producto.PrecioNeto(static_cast<TPrecios>(nivel), descuentoGeneral, IVAConfVenta);
+        cantidad = unitario > 0 ? text::roundHalfAway(cantidad / unitario, 3) : 0;
+    }
+    // 19, 20
+    if ((producto.EsUnitario() || producto.EsInsumo()) && cantidad != std::floor(cantidad))
+        return rechazar(QString::fromUtf8(MsgFracciones));
+    if (producto.TiempoResurtido() > cantidad) {
+        ui::ShowMessage(QString::fromUtf8(MsgMinimo) + QString::number(producto.TiempoResurtido()));
+        TxtCantidad->setFocus();
+        TxtCantidad->selectAll();
+        return;
+    }
+    // 22, 23: where the quantity comes from: the weight of a weighed article from the serial
+    // scale, or typed into the quantity box when the scale is off.
+    if (producto.Pesado() && !ProdPorImportacion && !ChkPorPrecio->isChecked() && !ErrorEnBascula) {
+        if (!TConfBascula::DeLaSesion().Leer()) {
+            if (EnviaCodigo != QLatin1String("cantidad")) {
+                TxtCantidad->setFocus();
+                TxtCantidad->selectAll();
+                return;
+            }
+        } else {
+            const TLecturaBascula lectura = LeerPesoEnPantalla(TxtCodigo, TxtCantidad);
+            if (lectura.Resultado == ResultadoBascula::Peso)
+                cantidad = text::roundHalfAway(lectura.Peso, 3);
+            else if (lectura.Resultado == ResultadoBascula::Falla)
+                ErrorEnBascula = true;
+        }
+    } else {
+        ProdPorImportacion = false;
+        if (sesion.ConfCategorias == 1 && !CodArchivoTexto && EnviaCodigo != QLatin1String("cantidad") && !EAN) {
+            TxtCantidad->setFocus();
+            TxtCantidad->selectAll();
+            return;
+        }
+        ErrorEnBascula = false;
+    }
+    TxtCodigo->setEnabled(true);
+    TxtCantidad->setEnabled(true);
+    if (ErrorEnBascula) {
+        TxtCantidad->setFocus();
+        TxtCantidad->selectAll();
+        return;
+    }
+    // 24: what the sale holds of this product already.
+    const QString id = QString::number(producto.Id());
+    double acumulada = cantidad;
+    int ultimaLinea = 0;
+    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila) {
+        if (Rejilla->Celda(fila, ColTipo) == id) {
+            acumulada += NumeroDeCelda(Rejilla->Celda(fila, ColCantidad));
+            ultimaLinea = fila;
+        }
+    }
+    // 25: stock.
+    if (sesion.ConfInventarios == 0) {
+        const int deposito = almacen > 0 ? almacen : 0;
+        if (producto.EsCompuesto()) {
+            db::CachedQuery partes = db::execCached(
+                core::Conexion(core::CnnPrincipal),
+                QStringLiteral("SELECT c.Componente, c.Cantidad, COALESCE(p.Nombre, '') FROM tbl_app_componentes c "
+                               "LEFT JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :producto ORDER BY c.Id"),
+                {{QStringLiteral("producto"), producto.Id()}});
+            QList<std::tuple<int, double, QString>> componentes;
+            while (partes->next())
+                componentes.append({partes->value(0).toInt(), partes->value(1).toDouble(), partes->value(2).toString()});
+            for (const auto& [componente, porUnidad, nombre] : componentes) {
+                TProducto parte;
+                double existencia = 0;
+                if (parte.SelProductoParaGuardarVenta(QString::number(componente)))
+                    existencia = parte.Existencia(deposito);
+                if (existencia < porUnidad * acumulada) {
+                    ui::ShowMessage(QString::fromUtf8(MsgInsumoSinExistencia) + nombre);
+                    reiniciarCantidad();
+                    TxtCodigo->setFocus();
+                    return;
+                }
+            }
+        } else if (!producto.EsServicio() && producto.Existencia(deposito) - acumulada < 0) {
+            ui::ShowMessage(QString::fromUtf8(almacen > 0 ? MsgSinExistenciaAlmacen : MsgSinExistencia));
+            ChkPorPrecio->setChecked(false);
+            reiniciarCantidad();
+            TxtCodigo->setFocus();
+            return;
+        }
+    }
+    // 26
+    if (ChkPorPrecio->isChecked()) {
+        ChkPorPrecio->setChecked(false);
+        if (!producto.EsFraccional() && !producto.EsCompuesto()) {
+            ui::ShowMessage(QString::fromUtf8(MsgPorPrecio));
+            return;
+        }
+    }
+    // 27: the price.
+    const TPreciosDeLista lista = preciosDeLista(producto);
+    const bool nivelDelCliente = QClientes && QClientes->Precio > 0;
+    const TPrecioDeVenta elegido = PrecioDeLinea(lista, nivel, acumulada, !nivelDelCliente);
+    double precio = elegido.Precio;
+    if (producto.Dolares())
+        precio *= sesion.ConfTipoCambio;
+    const double descuentoDeLinea = producto.BloquearDescuentos() ? 0 : descuentoGeneral;
+    std::optional<double> netoNormal;
+    if (!producto.BloquearDescuentos() && QClientes && QClientes->DescuentoCosto) {
+        netoNormal = producto.CalcularPartida(cantidad, precio, IVAConfVenta, descuentoGeneral).PrecioNeto;
+        const double costo = producto.Gravable() ? producto.Costo() / 1.16 : producto.Costo();
+        precio = costo * (1 + QClientes->DescuentoCostoPorcentaje / 100);
+    }
+    // 28: more units of a line already there.
+    if (sesion.ConfSumarProductos == QLatin1String("1") && ultimaLinea > 0) {
+        Rejilla->PonerCelda(ultimaLinea, ColCantidad,
+                            text::FloatToStr(NumeroDeCelda(Rejilla->Celda(ultimaLinea, ColCantidad)) + cantidad));
+        Rejilla->PonerCelda(ultimaLinea, ColPrecioBruto, text::FloatToStr(precio));
+        ActualizaSuma(0, 0);
+        reiniciarCantidad();
+        limpiarYEnfocarCodigo();
+        return;
+    }
+    // 29: a new line, and the totals with it.
+    const int fila = Rejilla->FilaDeEntrada();
+    Rejilla->PonerCelda(fila, ColCantidad, text::FloatToStr(cantidad));
+    Rejilla->PonerCelda(fila, ColProducto, producto.Nombre());
+    Rejilla->PonerCelda(fila, ColExistencia, text::FloatToStr(producto.Existencia(almacen > 0 ? almacen : 0)));
+    Rejilla->PonerCelda(fila, ColPrecioBruto, text::FloatToStr(precio));
+    Rejilla->PonerCelda(fila, ColTipo, id);
+    Rejilla->PonerCelda(fila, ColDescuento,
+                        DescuentoGeneral == QLatin1String("0") || producto.BloquearDescuentos() ? QStringLiteral("0")
+                                                                                               : DescuentoGeneral);
+    const TPartida partida = suma_.Partida(id, cantidad, precio, IVAConfVenta, descuentoDeLinea);
+    Rejilla->PonerCelda(fila, ColPrecio, text::FormatMoney(partida.PrecioNeto));
+    Rejilla->PonerCelda(fila, ColTotal, text::FormatMoney(partida.Total));
+    if (netoNormal && *netoNormal > partida.PrecioNeto) {
+        DescuentoCant += *netoNormal - partida.PrecioNeto;
+        Label10->show();
+        Label8->show();
+    }
+    TTotalesVenta totales{Total, DescuentoCant, PartidasSubTotal, PartidasIVA, PartidasIEPS, PartidasISH};
+    totales.Sumar(partida);
+    Rejilla->PonerCelda(fila, ColCodigo, id + QLatin1Char('/') + producto.CodigoDeBarras());
+    Rejilla->PonerCelda(fila, ColNumero, QString::number(fila));
+    Rejilla->AgregarRenglon();
+    seleccionarFila(Rejilla->FilaDeEntrada());
+    mostrarTotales(totales);
+    // 30: wholesale reprices every line of the product.
+    if (elegido.Mayoreo)
+        ActualizaSuma(producto.Id(), precio);
+    // 32: offers, and the article count.
+    Ofertas(producto.Id());
+    ActualizaSumaCantidadProds();
+    // 33
+    reiniciarCantidad();
+    limpiarYEnfocarCodigo();
+    if (producto.PrecioManual()) {
+        seleccionarFila(fila);
+        grid->setFocus();
+        PrecioManual = true;
+        if (AcPrecioManual->isEnabled())
+            AcPrecioManual->trigger();
+    }
+}
+
+void TFrmVentas::leerMonedero(const QString& codigo)
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    const QVariant saldo = db::scalar(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"),
+                                      {{QStringLiteral("codigo"), codigo}});
+    if (!saldo.isValid())
+        db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cantidad) VALUES (:codigo, 0)"),
+                 {{QStringLiteral("codigo"), codigo}});
+    LblMonCant->setText(text::FormatMoney(saldo.toDouble()));
+    LblMonLabel->show();
+    LblMonCant->show();
+    IdentificadorMonedero = codigo;
+    if (GroupBox1->isHidden()) {
+        TxtCodigo->clear();
+        reiniciarCantidad();
+        TxtCodigo->setFocus();
+    }
+}
+
+void TFrmVentas::cargarCliente(const TClienteVenta& cliente)
+{
+    QClientes = cliente;
+    if (cliente.Descuento != 0)
+        Descuento(cliente.Descuento);
+    if (cliente.Precio > 0 && cliente.Precio <= NivelesDePrecio)
+        CmbPrecio->setCurrentIndex(cliente.Precio - 1);
+    LblMonLabel->hide();
+    LblMonCant->hide();
+    if (!cliente.Monedero.isEmpty() && !selmon) {
+        TxtCodigo->setText(cliente.Monedero);
+        selmon = true;
+        procesar(cliente.Monedero, 0);
+    }
+    Cliente = cliente.Id;
+    LblIdCliente->setText(QString::number(cliente.Id));
+    LblClienteNombre->setText(cliente.Nombre);
+    LblDomicilioCliente->setText(cliente.Domicilio());
+    LblColoniaTel->setText(cliente.ColoniaTelefono());
+    Label21->setText(cliente.Nombre);
+    TipoPagoCliente = cliente.TipoDePagoPlazos;
+    limpiarYEnfocarCodigo();
+}
+
+void TFrmVentas::abonoMonedero(bool sinCosto)
+{
+    if (sinCosto && !activado(ModMonederoSinCosto)) {
+        ui::ShowMessage(QString::fromUtf8(MsgSinCosto));
+        TxtCodigo->clear();
+        reiniciarCantidad();
+        return;
+    }
+    if (LblMonCant->isHidden()) {
+        ui::ShowMessage(QString::fromUtf8(MsgSinMonedero));
+        limpiarYEnfocarCodigo();
+        reiniciarCantidad();
+        return;
+    }
+    Monederoscosto = sinCosto;
+    lineaEspecial(QStringLiteral("1"), QStringLiteral("Abono Monedero Electrónico"), QStringLiteral("000"),
+                  QStringLiteral("0"));
+    AbonoMonedero();
+}
+
+void TFrmVentas::lineaEspecial(const QString& cantidad, const QString& descripcion, const QString& tipo,
+                               const QString& descuento)
+{
+    const int fila = Rejilla->FilaDeEntrada();
+    Rejilla->PonerCelda(fila, ColCantidad, cantidad);
+    Rejilla->PonerCelda(fila, ColProducto, descripcion);
+    Rejilla->PonerCelda(fila, ColPrecio, QStringLiteral("$0"));
+    Rejilla->PonerCelda(fila, ColTotal, text::FormatMoney(0));
+    for (int c : {ColCodigo, ColExistencia, ColPrecioBruto})
+        Rejilla->PonerCelda(fila, c, QStringLiteral("0"));
+    Rejilla->PonerCelda(fila, ColTipo, tipo);
+    Rejilla->PonerCelda(fila, ColDescuento, descuento);
+    Rejilla->PonerCelda(fila, ColNumero, QString::number(fila));
+    Rejilla->AgregarRenglon();
+    seleccionarFila(fila);
+    grid->setFocus();
+    TxtCodigo->clear();
+    reiniciarCantidad();
+}
+
+void TFrmVentas::productoGenerico(const QString& codigo)
+{
+    if (core::Sesion().ConfCategorias == 1 && EnviaCodigo != QLatin1String("cantidad")) {
+        TxtCantidad->setFocus();
+        TxtCantidad->selectAll();
+        return;
+    }
+    if (codigo != QLatin1String("0"))
+        genericosiva = text::Trim(TxtCodigo->text()) == QLatin1String("00s");
+    const bool sinIVA = codigo == QLatin1String("0");
+    lineaEspecial(TxtCantidad->text(),
+                  sinIVA ? QStringLiteral("Producto Genérico sin IVA") : QStringLiteral("Producto Genérico con IVA"),
+                  sinIVA ? QStringLiteral("0") : QStringLiteral("00"),
+                  DescuentoAbierto ? text::FloatToStr(*DescuentoAbierto) : QStringLiteral("0"));
+    ProdGenerico();
+}
+
+void TFrmVentas::ProdGenerico()
+{
+    const QModelIndex actual = grid->currentIndex();
+    if (!actual.isValid())
+        return;
+    const int fila = TRejillaVenta::FilaDeRejilla(actual.row());
+    const QRect precio = grid->visualRect(Rejilla->index(actual.row(), ColPrecio));
+    const QRect descripcion = grid->visualRect(Rejilla->index(actual.row(), ColProducto));
+    Edit4->setFont(grid->font());
+    Edit7->setFont(grid->font());
+    Edit4->setGeometry(precio);
+    Edit7->setGeometry(descripcion);
+    Edit4->setText(Rejilla->Celda(fila, ColPrecioBruto));
+    Edit7->setText(Rejilla->Celda(fila, ColProducto));
+    Edit4->show();
+    Edit7->show();
+    Edit7->setFocus();
+    Edit7->selectAll();
+}
+
+// ---- Prices, discounts, offers and totals ----
+
+void TFrmVentas::ActualizaSuma(int IdProdCambia, double NuevoPrecio)
+{
+    mostrarTotales(suma_.ActualizaSuma(*Rejilla, IVAConfVenta, IdProdCambia, NuevoPrecio));
+    ActualizaSumaCantidadProds();
+}
+
+void TFrmVentas::mostrarTotales(const TTotalesVenta& totales)
+{
+    Total = totales.Total;
+    DescuentoCant = totales.DescuentoCant;
+    PartidasSubTotal = totales.PartidasSubTotal;
+    PartidasIVA = totales.PartidasIVA;
+    PartidasIEPS = totales.PartidasIEPS;
+    PartidasISH = totales.PartidasISH;
+    mostrarDescuento();
+    Label3->setText(text::FormatMoney(Total));
+    LblIVA->setText(text::FormatMoney(PartidasIVA));
+    LblIEPS->setText(text::FormatMoney(PartidasIEPS));
+    Label29->setText(TextoDolares(Total, core::Sesion().ConfTipoCambio));
+}
+
+void TFrmVentas::mostrarDescuento()
+{
+    const bool hay = DescuentoCant > 0;
+    Label10->setVisible(hay);
+    Label8->setVisible(hay);
+    if (hay)
+        Label8->setText(QStringLiteral("-") + text::FormatMoney(DescuentoCant));
+}
+
+void TFrmVentas::ActualizaSumaCantidadProds()
+{
+    double articulos = 0;
+    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila)
+        articulos += NumeroDeCelda(Rejilla->Celda(fila, ColCantidad));
+    LblArticulos->setText(text::FloatToStr(articulos));
+}
+
+bool TFrmVentas::Descuento(int Id, bool soloSeleccionado)
+{
+    const QModelIndex actual = grid->currentIndex();
+    const int seleccionada = actual.isValid() ? TRejillaVenta::FilaDeRejilla(actual.row()) : 0;
+    const bool esLinea = seleccionada >= 1 && seleccionada <= Rejilla->RowCount() - 2;
+    if (Id == 99999) {
+        if (soloSeleccionado) {
+            if (esLinea)
+                Rejilla->PonerCelda(seleccionada, ColDescuento, QStringLiteral("0"));
+        } else {
+            for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila)
+                Rejilla->PonerCelda(fila, ColDescuento, QStringLiteral("0"));
+            DescuentoGeneral = QStringLiteral("0");
+        }
+        ActualizaSuma(0, 0);
+        return false;
+    }
+    auto bloquea = [](const QString& tipo) {
+        TProducto producto;
+        return producto.SelProductoParaVenta(tipo, TTipoSeleccion::ZTT_Id) && !producto.Inactivo() &&
+               producto.BloquearDescuentos();
+    };
+    auto leerDescuento = [this, Id]() -> std::optional<double> {
+        const QVariant porcentaje =
+            db::scalar(core::Conexion(core::CnnPrincipal),
+                       QStringLiteral("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :id"), {{QStringLiteral("id"), Id}});
+        DescuentoAbierto = porcentaje.isValid() ? std::optional<double>(porcentaje.toDouble()) : std::nullopt;
+        return DescuentoAbierto;
+    };
+    if (soloSeleccionado) {
+        if (esLinea && bloquea(Rejilla->Celda(seleccionada, ColTipo)))
+            return true;
+        const std::optional<double> porcentaje = leerDescuento();
+        if (esLinea && porcentaje && Rejilla->Celda(seleccionada, ColRecarga).isEmpty())
+            Rejilla->PonerCelda(seleccionada, ColDescuento, text::FloatToStr(*porcentaje));
+        ActualizaSuma(0, 0);
+        return false;
+    }
+    const std::optional<double> porcentaje = leerDescuento();
+    if (!porcentaje)
+        return false;
+    DescuentoGeneral = text::FloatToStr(*porcentaje);
+    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila) {
+        if (!Rejilla->Celda(fila, ColRecarga).isEmpty() ||
+            Rejilla->Celda(fila, ColProducto) == QString::fromUtf8(DescripcionDescuento) || bloquea(Rejilla->Celda(fila, ColTipo)))
+            continue;
+        Rejilla->PonerCelda(fila, ColDescuento, DescuentoGeneral);
+    }
+    ActualizaSuma(0, 0);
+    return false;
+}
+
+void TFrmVentas::Ofertas(int Producto)
+{
+    const QList<TOfertaDeVenta> ofertas = OfertasDelProducto(Producto, QDateTime::currentDateTime());
+    if (ofertas.isEmpty())
+        return;
+    AplicarOfertas(*Rejilla, ofertas, IVAConfVenta, ContadorOfertas, [this] {
+        seleccionarFila(Rejilla->FilaDeEntrada() - 1);
+        limpiarYEnfocarCodigo();
+        reiniciarCantidad();
+        ActualizaSuma(0, 0);
+    });
+}
+
+void TFrmVentas::Button39Click()
+{
+    SvProdTools->hide();
+    const int nivel = CmbPrecio->currentIndex();
+    if (nivel < 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const double tipoCambio = core::Sesion().ConfTipoCambio;
+    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila) {
+        const QString tipo = Rejilla->Celda(fila, ColTipo);
+        if (Rejilla->Celda(fila, ColProducto) == QString::fromUtf8(DescripcionDescuento) ||
+            !Rejilla->Celda(fila, ColRecarga).isEmpty() || EsLineaEspecial(tipo))
+            continue;
+        TProducto producto;
+        if (!producto.SelProductoParaVenta(tipo, TTipoSeleccion::ZTT_Id) || producto.Inactivo())
+            continue; // a product deactivated or deleted since keeps its price
+        // The lines of the product hold this much; the count starts at nothing, not at one unit
+        // more than the sale holds.
+        double acumulada = 0;
+        for (int otra = 1; otra <= Rejilla->RowCount() - 2; ++otra)
+            if (Rejilla->Celda(otra, ColTipo) == tipo)
+                acumulada += NumeroDeCelda(Rejilla->Celda(otra, ColCantidad));
+        const TPreciosDeLista lista = preciosDeLista(producto);
+        double precio = PrecioActualizado(lista, nivel, acumulada);
+        if (producto.Dolares())
+            precio *= tipoCambio;
+        Rejilla->PonerCelda(fila, ColPrecioBruto, text::FloatToStr(precio));
+    }
+    ActualizaSuma(0, 0);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- Reset, charge, cancel ----
+
+void TFrmVentas::formatgrid()
+{
+    if (core::Sesion().ConfBloPrecios == 0)
+        CmbPrecio->setCurrentIndex(0);
+    Rejilla->Vaciar();
+    ImgProducto->clear();
+}
+
+void TFrmVentas::ReiniciarVentas()
+{
+    ExistenRecargas = false;
+    DescuentoGeneral = QStringLiteral("0");
+    CurrCot = 0;
+    OrdenId = 0;
+    Descuento(99999);
+    DescuentoAbierto.reset();
+    for (QLabel* l : {Label3, LblIVA, LblIEPS, Label29, Label8})
+        l->clear();
+    Cliente = 0;
+    QClientes.reset();
+    IdentificadorMonedero.clear();
+    LblMonLabel->hide();
+    LblMonCant->hide();
+    for (QLabel* l : {LblIdCliente, LblClienteNombre, LblDomicilioCliente, LblColoniaTel})
+        l->clear();
+    Label21->setText(QString::fromUtf8(PublicoEnGeneral));
+    Total = PartidasSubTotal = PartidasIVA = PartidasIEPS = PartidasISH = DescuentoCant = 0;
+    Remision = 0;
+    formatgrid();
+    suma_.Olvidar();
+    GroupBox1->hide();
+    ActualizaSuma(0, 0);
+    FormActivate();
+}
+
+void TFrmVentas::AcCobrarExecute()
+{
+    if (!AcCobrar->isEnabled())
+        return;
+    // The charge itself comes with the payment panel; its place opens over the sale.
+    resizeEvent(nullptr);
+    GroupBox1->show();
+    GroupBox1->raise();
+}
+
+void TFrmVentas::AcCancelar2Execute()
+{
+    GroupBox1->hide();
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::AcCancelarExecute()
+{
+    if (activado(ModCancelar)) {
+        if (ui::MessageDlg(QString::fromUtf8(MsgCancelarVenta), ui::MessageKind::Confirmation, ui::Buttons::YesNo) ==
+            ui::DialogResult::Yes)
+            ReiniciarVentas();
+    } else {
+        ui::ShowMessage(QString::fromUtf8(MsgSinPermisoCancelar));
+    }
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::AcBuscarExecute()
+{
+    if (!AcBuscar->isEnabled() || !FrmBuscaProductos)
+        return;
+    SvProdTools->hide();
+    Edit4->hide();
+    FrmBuscaProductos->Buscar(LlamadorVentas, this);
+}
+
+void TFrmVentas::AbrirCerrarHerramientas()
+{
+    SvProdTools->setVisible(SvProdTools->isHidden());
+}
+
+void TFrmVentas::AbrirCerrarMenu()
+{
+    SVTools->setVisible(SVTools->isHidden());
+}
+
+// ---- Keys ----
+
+bool TFrmVentas::TeclaDeVentana(int tecla)
+{
+    const bool panel = GroupBox1->isVisible();
+    auto ejecutar = [](QAction* a) {
+        if (a->isEnabled())
+            a->trigger();
+    };
+    auto delMenu = [this, &ejecutar](const char* nombre) {
+        for (QAction* a : AccionesDelMenu)
+            if (a->objectName() == QLatin1String(nombre))
+                ejecutar(a);
+    };
+    switch (tecla) {
+    case Qt::Key_Escape:
+        if (panel) {
+            AcCancelar2Execute();
+        } else if (Edit4->isVisible() || Edit7->isVisible()) {
+            Edit4Escape();
+        } else {
+            ejecutar(AcCancelar);
+        }
+        return true;
+    case Qt::Key_F1:
+        if (!panel && activado(ModRecargas))
+            ejecutar(AcRecargasyServicios);
+        return true;
+    case Qt::Key_F2:
+        if (activado(ModSeleccionarCliente))
+            ejecutar(AcSeleccionarCliente);
+        return true;
+    case Qt::Key_F3:
+        if (!panel && activado(ModPorPrecio)) {
+            ChkPorPrecio->setChecked(!ChkPorPrecio->isChecked());
+            ChkPorPrecioClick();
+        }
+        return true;
+    case Qt::Key_F4:
+        if (!panel)
+            ejecutar(AcBuscar);
+        return true;
+    case Qt::Key_F5:
+        if (!panel)
+            delMenu("AcVentas_Cotizacion");
+        return true;
+    case Qt::Key_F6:
+        if (!panel)
+            ejecutar(AcVerImagen);
+        return true;
+    case Qt::Key_F7:
+        if (!panel)
+            delMenu("AcTraspaso");
+        return true;
+    case Qt::Key_F8:
+        if (!panel && activado(ModPrecios)) {
+            CmbPrecio->setCurrentIndex((CmbPrecio->currentIndex() + 1) % NivelesDePrecio);
+            CmbPrecioChange();
+        }
+        return true;
+    case Qt::Key_F9:
+        if (!panel)
+            delMenu("AcAbrirOrdenDeTrabajo");
+        return true;
+    case Qt::Key_F10:
+        if (!panel)
+            delMenu("AcAsignarOrdenDeTrabajo");
+        return true;
+    case Qt::Key_F11:
+        if (!panel && activado(ModDescuentos))
+            delMenu("AcVentas_Descuentos");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Size and closing ----
+
+void TFrmVentas::resizeEvent(QResizeEvent* evento)
+{
+    if (evento)
+        QWidget::resizeEvent(evento);
+    int izquierda = static_cast<int>(std::lround(width() / 2.0 - GroupBox1->width() / 2.0));
+    int arriba = static_cast<int>(std::lround(height() / 2.0 - GroupBox1->height() / 2.0)) - 25;
+    if (arriba + GroupBox1->height() > Panel3->y())
+        arriba = Panel3->y() - GroupBox1->height();
+    if (core::Sesion().ConfTeclado == 1)
+        arriba = 0;
+    GroupBox1->move(std::max(0, izquierda), std::max(0, arriba));
+    GBUltimaventa->setVisible(width() >= 990);
+}
+
+bool TFrmVentas::PuedeCerrar()
+{
+    if (EnProceso)
+        return false;
+    if (Rejilla->Lineas() == 0)
+        return true;
+    if (activado(ModuloCerrarConLineas))
+        return ui::MessageDlg(QString::fromUtf8(MsgCerrarConLineas), ui::MessageKind::Confirmation, ui::Buttons::YesNo) ==
+               ui::DialogResult::Yes;
+    ui::ShowMessage(QString::fromUtf8(MsgSinPermisoCerrar));
+    return false;
+}
+
+void TFrmVentas::closeEvent(QCloseEvent* evento)
+{
+    bool cerrar = false;
+    ui::guard(this, [&] { cerrar = PuedeCerrar(); });
+    if (!cerrar) {
+        evento->ignore();
+        return;
+    }
+    guardarDiseno();
+    evento->accept();
+}

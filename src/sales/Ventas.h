@@ -1,0 +1,286 @@
+#pragma once
+
+// The counter screen: the cashier scans and types goods into a sale line by line; each line is
+// priced from the chosen level (wholesale, dollars, customer at cost), offers add their discount
+// lines and the totals follow every change. Several may be open at once; each keeps its own sale.
+// The rules without widgets are beside it: ReglasVenta.h (levels, prices, totals, codes),
+// SumaVenta.h (recomputation), OfertasVenta.h, RejillaVenta.h (the grid's model).
+
+#include "core/Pestanas.h"
+#include "core/RegistroDeVentanas.h"
+#include "products/EntregasBuscador.h"
+#include "sales/ClienteVenta.h"
+#include "sales/EdicionDeRenglones.h"
+#include "sales/ReglasVenta.h"
+#include "sales/SumaVenta.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QProgressBar;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QToolButton;
+
+namespace zant::sales {
+class TRejillaVenta;
+}
+class TPanelVentasGraficas;
+
+class TFrmVentas : public QWidget,
+                   public zant::core::TConsultaDeCierre,
+                   public zant::core::TActivacionDePantalla,
+                   public zant::products::TAbridorDelBuscador
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmVentas(QWidget* parent = nullptr);
+    ~TFrmVentas() override;
+
+    // ---- Operations other windows call ----
+    void ProcesarCodigo(const QString& Codigo, double Cantidad);
+    void ActualizaSuma(int IdProdCambia, double NuevoPrecio);
+    void ActualizaSumaCantidadProds();
+    // A discount of tbl_app_descuentos, or 99999 to remove the discounts. `soloSeleccionado`
+    // is the discount chooser's "Aplicar a producto seleccionado únicamente"; answers the box's
+    // state afterwards.
+    bool Descuento(int Id, bool soloSeleccionado = false);
+    void Ofertas(int Producto);
+    void ReiniciarVentas();
+    void formatgrid();
+    // Also run again for the new user after a change of user.
+    void FormActivate() override;
+    void CmbPrecioChange();
+    void CmbImpuestosChange();
+    void Button39Click(); // "Actualizar Precios"
+    void ChkAlmacenClick();
+    void CmbAlmacenChange();
+    void ChkPorPrecioClick();
+    // Enter in the code box and in the quantity box.
+    void TxtCodigoEnter();
+    void TxtCantidadEnter();
+    // The two slide-outs.
+    void AbrirCerrarHerramientas();
+    void AbrirCerrarMenu();
+    void AcCobrarExecute();
+    void AcCancelarExecute();
+    void AcCancelar2Execute();
+    void AcBuscarExecute();
+    // F-keys as the window sees them before its controls; true when the key was used.
+    bool TeclaDeVentana(int tecla);
+    // ---- Line editing and the other ways in (VentasEdicion.cpp) ----
+    void AcAumentarExecute();
+    void AcDisminuirExecute();
+    void AcCantidadManualExecute();
+    void AcPrecioManualExecute();
+    // The amount of the wallet top-up line code entry has just added.
+    void AbonoMonedero();
+    void AcRemoverExecute();
+    void BorrarProducto1Click();
+    // The in-grid editor: every change is applied at once; Enter keeps it, Esc restores.
+    void Edit4Change();
+    void Edit4Enter();
+    void Edit4Escape();
+    // Selecting a line: the line tools and the product's picture.
+    void SeleccionarRenglon();
+    void AcVerImagenExecute();
+    void AcArchivoDeTextoExecute();
+    // TConsultaDeCierre: the close rules.
+    bool PuedeCerrar() override;
+    // TAbridorDelBuscador: the finder shows the sale's rate and warehouse.
+    std::optional<double> IVAConf() const override { return IVAConfVenta; }
+    std::optional<int> AlmacenDeExistencias() const override;
+
+    // ---- State ----
+    double Total = 0, DescuentoCant = 0, PartidasSubTotal = 0, PartidasIVA = 0, PartidasIEPS = 0, PartidasISH = 0;
+    double IVAConfVenta = 0; // IVAConf: the sale's IVA rate in percent
+    bool PrecioEspecial = false;
+    bool PrecioManual = false;
+    bool CodBusqueda = false;
+    bool EAN = false;
+    bool selmon = false;
+    bool Monederoscosto = false;
+    bool genericosiva = false;
+    bool CodArchivoTexto = false;
+    int Cliente = 0;
+    QList<double> IndiceImpuestos;
+    int Contador = 0;
+    int Remision = 0;
+    QString TipoPagoCliente;
+    QString DescuentoGeneral = QStringLiteral("0");
+    int ContadorOfertas = 0;
+    int OrdenId = 0;
+    int CurrCot = 0;
+    bool FechaDesdeCot = false;
+    bool ProdPorImportacion = false;
+    bool EnProceso = false;
+    bool ErrorEnBascula = false;
+    bool ExistenRecargas = false;
+    QString IdentificadorMonedero;
+    QString EnviaCodigo;
+    QString SeparadorDeMiles = QStringLiteral(",");
+    // The discount query QDescuentos while open: the percentage of the last discount applied.
+    std::optional<double> DescuentoAbierto;
+    // QClientes: the loaded customer.
+    std::optional<zant::sales::TClienteVenta> QClientes;
+
+    // ---- Controls (the system's names) ----
+    zant::sales::TRejillaVenta* Rejilla; // the model behind `grid`
+    QFrame* Panel1;
+    QLineEdit* TxtCodigo;
+    QLineEdit* TxtCantidad;
+    QComboBox* CmbPrecio;
+    QCheckBox* ChkPorPrecio;
+    QCheckBox* ChkAlmacen;
+    QComboBox* CmbAlmacen;
+    QComboBox* CmbImpuestos;
+    QGroupBox* GBUltimaventa;
+    QLabel* LblUltimoTotal;
+    QLabel* LblUltimoPagado;
+    QLabel* LblUltimoCambio;
+    QPushButton* Button4;
+    QPushButton* Button6;
+    QPushButton* Button2;
+    QPushButton* Button39;
+    QFrame* Panel4;
+    QTableView* grid;
+    QFrame* SvProdTools;
+    QLabel* RzLabel1;
+    QLineEdit* Edit4; // in-grid price or quantity editor
+    QLineEdit* Edit7; // description of a generic article
+    QFrame* Panel5;
+    QLabel* ImgProducto;
+    QSplitter* Splitter1;
+    QFrame* SVTools;
+    QLabel* imgMenu;
+    QFrame* Panel3;
+    QLabel* Label3;  // total
+    QLabel* Label10; // "Descuento"
+    QLabel* Label8;  // discount amount
+    QLabel* Label21; // customer name
+    QLabel* LblMonLabel;
+    QLabel* LblMonCant;
+    QLabel* Label29; // dollar total
+    QLabel* LblTipoCambio;
+    QLabel* Label31; // cashier
+    QLabel* LblArticulos;
+    QLabel* LblIVA;
+    QLabel* LblIEPS;
+    QPushButton* BtnAceptar;
+    QPushButton* Button3;
+    QGroupBox* GroupBox1; // the payment panel
+    QLabel* LblIdCliente;
+    QLabel* LblClienteNombre;
+    QLabel* LblDomicilioCliente;
+    QLabel* LblColoniaTel;
+
+    // Actions by the system's names.
+    QAction* AcCobrar;
+    QAction* AcCancelar;
+    QAction* AcBuscar;
+    QAction* AcSeleccionarCliente;
+    QAction* AcRecargasyServicios;
+    QAction* AcAumentar;
+    QAction* AcDisminuir;
+    QAction* AcRemover;
+    QAction* AcPrecioManual;
+    QAction* AcVerImagen;
+    QAction* AcCantidadManual;
+    QAction* BorrarProducto1 = nullptr; // the grid's context menu
+    QProgressBar* Pb1 = nullptr;        // the codes text file's progress
+    TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
+    // What the in-grid editor changes ("Cantidad" or "Precio") and the cells Esc restores.
+    QString Modificando;
+    QString DatoManualAnterior;
+    QString DatoPrecioAnterior;
+    QList<QAction*> AccionesDelMenu; // the side menu's, in its order
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void construirBarraSuperior();
+    void construirCentro();
+    void construirBarraInferior();
+    void construirMenuLateral();
+    void construirTeclas();
+    void leerDiseno();
+    void guardarDiseno();
+    void llenarImpuestos();
+    void llenarAlmacenes();
+    void aplicarPermisos();
+    void almacenPorOmision();
+    void nivelPorOmision();
+    void seguirActivacion();
+
+    // Steps of ProcesarCodigo.
+    void procesar(const QString& Codigo, double Cantidad);
+    void rechazar(const QString& mensaje);
+    void reiniciarCantidad();
+    void limpiarYEnfocarCodigo();
+    void leerMonedero(const QString& codigo);
+    void cargarCliente(const zant::sales::TClienteVenta& cliente);
+    void abonoMonedero(bool sinCosto);
+    void productoGenerico(const QString& codigo);
+    // A wallet top-up or generic line in the entry row, selected, with the grid focused.
+    void lineaEspecial(const QString& cantidad, const QString& descripcion, const QString& tipo,
+                       const QString& descuento);
+    void ProdGenerico();
+    bool nivelPermitido(int nivel) const;
+    int almacenDeVenta() const;
+    // Position of the chosen warehouse in the name-ordered list (1-based), 0 when none is chosen
+    // or the box is not ticked.
+    int posicionDeAlmacen() const;
+    void mostrarTotales(const zant::sales::TTotalesVenta& totales);
+    void mostrarDescuento();
+    void seleccionarFila(int fila);
+    QList<zant::sales::TFormatoEtiqueta> formatosDeEtiqueta();
+
+    // Line editing (VentasEdicion.cpp).
+    void construirEdicion();
+    int filaActual() const;
+    bool esRenglon(int fila) const;
+    int nivelElegido() const;
+    zant::sales::TAlmacenDeVenta almacenParaExistencias() const;
+    bool rechazarPorExistencia(const zant::sales::TProductoDeRenglon& producto, double cantidad);
+    void abrirEditor(int fila, int columna, const QString& texto);
+    void cerrarEditor();
+    bool Edit4Tecla(QKeyEvent* tecla);
+    bool gridKeyDown(QKeyEvent* tecla);
+
+    zant::sales::TSumaVenta suma_;
+    QString cantidadPorOmision_;
+    // Warehouses in name order: Id per combo item (item 0 is the empty choice, Id -1).
+    QList<int> almacenes_;
+    QPointer<QMdiSubWindow> subVentana_;
+    bool activado_ = false;
+    bool procesando_ = false;
+};
+
+// The most recently created sales screen.
+extern TFrmVentas* FrmVentas;
+
+namespace zant::sales {
+// The finder's caller kind of the sales screen.
+inline constexpr int LlamadorVentas = 1;
+inline constexpr int ModuloCerrarConLineas = 198;
+} // namespace zant::sales

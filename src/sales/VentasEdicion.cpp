@@ -1,0 +1,451 @@
+// The sales screen's line editing and its other ways in: +1 / -1, the in-grid quantity and price
+// editor, removing lines, the line tools and the product's picture, the codes text file and the
+// touch panel. The rules are in RenglonesDeVenta.h and EdicionDeRenglones.h.
+
+#include "sales/Ventas.h"
+
+#include "core/Pestanas.h"
+#include "core/Sesion.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Locale.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "products/ImagenDeProducto.h"
+#include "sales/ArchivoDeCodigos.h"
+#include "sales/EdicionDeRenglones.h"
+#include "sales/Fotografia.h"
+#include "sales/PanelTactil.h"
+#include "sales/RejillaVenta.h"
+#include "sales/RenglonesDeVenta.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPixmap>
+#include <QTableView>
+
+#include <functional>
+
+using namespace zant;
+using namespace zant::sales;
+
+namespace {
+
+constexpr int ModRemoverProducto = 143;
+
+const QString EditandoCantidad = QStringLiteral("Cantidad");
+const QString EditandoPrecio = QStringLiteral("Precio");
+
+// Routes the events of one widget to a handler of the screen; true eats the event.
+class TFiltroDeEventos : public QObject
+{
+public:
+    TFiltroDeEventos(QObject* duenio, std::function<bool(QEvent*)> manejar)
+        : QObject(duenio)
+        , manejar_(std::move(manejar))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* evento) override { return manejar_(evento); }
+
+private:
+    std::function<bool(QEvent*)> manejar_;
+};
+
+} // namespace
+
+int TFrmVentas::filaActual() const
+{
+    const QModelIndex actual = grid->currentIndex();
+    return actual.isValid() ? TRejillaVenta::FilaDeRejilla(actual.row()) : -1;
+}
+
+bool TFrmVentas::esRenglon(int fila) const
+{
+    return fila >= 1 && fila <= Rejilla->RowCount() - 2;
+}
+
+void TFrmVentas::construirEdicion()
+{
+    for (QAction* a : {AcAumentar, AcDisminuir, AcRemover, AcPrecioManual, AcVerImagen, AcCantidadManual})
+        a->setEnabled(true);
+    connect(AcAumentar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcAumentarExecute));
+    connect(AcDisminuir, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcDisminuirExecute));
+    connect(AcCantidadManual, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCantidadManualExecute));
+    connect(AcPrecioManual, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcPrecioManualExecute));
+    connect(AcRemover, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcRemoverExecute));
+    connect(AcVerImagen, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcVerImagenExecute));
+
+    BorrarProducto1 = new QAction(QStringLiteral("Borrar Producto"), grid);
+    BorrarProducto1->setObjectName(QStringLiteral("BorrarProducto1"));
+    grid->addAction(BorrarProducto1);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(BorrarProducto1, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::BorrarProducto1Click));
+
+    for (QAction* a : AccionesDelMenu)
+        if (a->objectName() == QLatin1String("AcArchivoDeTexto"))
+            connect(a, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcArchivoDeTextoExecute));
+    Pb1 = new QProgressBar(this);
+    Pb1->setObjectName(QStringLiteral("Pb1"));
+    Pb1->hide();
+    if (auto* pila = qobject_cast<QBoxLayout*>(layout()))
+        pila->addWidget(Pb1);
+
+    connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
+    Edit4->installEventFilter(new TFiltroDeEventos(this, [this](QEvent* evento) {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        bool comido = false;
+        ui::guard(this, [&] { comido = Edit4Tecla(static_cast<QKeyEvent*>(evento)); });
+        return comido;
+    }));
+    grid->installEventFilter(new TFiltroDeEventos(this, [this](QEvent* evento) {
+        bool comido = false;
+        if (evento->type() == QEvent::KeyPress)
+            ui::guard(this, [&] { comido = gridKeyDown(static_cast<QKeyEvent*>(evento)); });
+        else if (evento->type() == QEvent::KeyRelease)
+            ui::guard(this, [this] { SeleccionarRenglon(); });
+        return comido;
+    }));
+    grid->viewport()->installEventFilter(new TFiltroDeEventos(this, [this](QEvent* evento) {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            ui::guard(this, [this] { SeleccionarRenglon(); });
+        return false;
+    }));
+
+    // The touch panel, docked left or right.
+    const TSesion& sesion = core::Sesion();
+    if (sesion.ConfVenGraAct == 1) {
+        PnVentasGraficas = new TPanelVentasGraficas(Panel4);
+        if (auto* centro = qobject_cast<QBoxLayout*>(Panel4->layout()))
+            centro->insertWidget(sesion.ConfPosicion == 1 ? 0 : centro->count(), PnVentasGraficas);
+        connect(PnVentasGraficas, &TPanelVentasGraficas::ProductoElegido, this,
+                ui::guarded(this, [this](const QString& id) {
+                    TxtCodigo->setText(id);
+                    EnviaCodigo = QStringLiteral("ventasgraficas");
+                    ProcesarCodigo(id, text::StrToFloatDef(TxtCantidad->text(), 1));
+                }));
+    }
+}
+
+TAlmacenDeVenta TFrmVentas::almacenParaExistencias() const
+{
+    return {ChkAlmacen->isChecked(), almacenDeVenta()};
+}
+
+int TFrmVentas::nivelElegido() const
+{
+    const int i = CmbPrecio->currentIndex();
+    return i >= 0 && i < NivelesDePrecio ? i + 1 : 0;
+}
+
+bool TFrmVentas::rechazarPorExistencia(const TProductoDeRenglon& producto, double cantidad)
+{
+    const auto falta = FaltaDeExistencia(producto, cantidad, almacenParaExistencias(), core::Sesion().ConfInventarios);
+    if (!falta)
+        return false;
+    ui::ShowMessage(falta->Mensaje);
+    reiniciarCantidad();
+    (falta->EsInsumo ? TxtCodigo : TxtCantidad)->setFocus();
+    return true;
+}
+
+void TFrmVentas::AcAumentarExecute()
+{
+    SvProdTools->hide();
+    const int fila = filaActual();
+    if (!esRenglon(fila) || CantidadFija(*Rejilla, fila))
+        return;
+    const QString id = Rejilla->Celda(fila, ColTipo);
+    if (const auto producto = ProductoDeRenglon(id)) {
+        const double total = 1 + CantidadDelProducto(*Rejilla, id);
+        // A refused change leaves the lines at their price.
+        if (rechazarPorExistencia(*producto, total))
+            return;
+        if (const auto precio = PrecioDeNivel(*producto, nivelElegido(), total))
+            PonerPrecioDelProducto(*Rejilla, id, *precio);
+    }
+    Rejilla->PonerCelda(fila, ColCantidad,
+                        text::FloatToStr(text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0) + 1));
+    ActualizaSuma(0, 0);
+}
+
+void TFrmVentas::AcDisminuirExecute()
+{
+    SvProdTools->hide();
+    const int fila = filaActual();
+    if (!esRenglon(fila) || CantidadFija(*Rejilla, fila))
+        return;
+    const double cantidad = text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0);
+    if (cantidad > 1)
+        Rejilla->PonerCelda(fila, ColCantidad, text::FloatToStr(cantidad - 1));
+    const QString id = Rejilla->Celda(fila, ColTipo);
+    if (const auto producto = ProductoDeRenglon(id))
+        if (const auto precio = PrecioDeNivel(*producto, nivelElegido(), CantidadDelProducto(*Rejilla, id)))
+            PonerPrecioDelProducto(*Rejilla, id, *precio);
+    ActualizaSuma(0, 0);
+}
+
+void TFrmVentas::abrirEditor(int fila, int columna, const QString& texto)
+{
+    Edit4->setFont(grid->font());
+    Edit4->setGeometry(grid->visualRect(Rejilla->index(TRejillaVenta::FilaDeVista(fila), columna)));
+    {
+        // Opening the editor is no change of the line.
+        const QSignalBlocker sinAplicar(Edit4);
+        Edit4->setText(texto);
+    }
+    Edit4->show();
+    Edit4->setFocus();
+    Edit4->selectAll();
+}
+
+void TFrmVentas::AcCantidadManualExecute()
+{
+    SvProdTools->hide();
+    const int fila = filaActual();
+    if (!esRenglon(fila) || CantidadFija(*Rejilla, fila))
+        return;
+    Modificando = EditandoCantidad;
+    DatoManualAnterior = Rejilla->Celda(fila, ColCantidad);
+    DatoPrecioAnterior = Rejilla->Celda(fila, ColPrecioBruto);
+    abrirEditor(fila, ColCantidad, DatoManualAnterior);
+}
+
+void TFrmVentas::AcPrecioManualExecute()
+{
+    SvProdTools->hide();
+    const int fila = filaActual();
+    if (!esRenglon(fila) || EsRenglonDeRecarga(*Rejilla, fila) || EsRenglonDeDescuento(*Rejilla, fila))
+        return;
+    if (!PrecioEspecial && Rejilla->Celda(fila, ColCodigo) != QLatin1String("0") && !PrecioManual)
+        return;
+    PrecioManual = false;
+    Modificando = EditandoPrecio;
+    DatoManualAnterior = Rejilla->Celda(fila, ColPrecioBruto);
+    QString precio = Rejilla->Celda(fila, ColPrecio);
+    precio.remove(u',');
+    abrirEditor(fila, ColPrecio, precio.mid(1));
+}
+
+void TFrmVentas::AbonoMonedero()
+{
+    const int fila = filaActual();
+    if (!esRenglon(fila))
+        return;
+    Modificando = EditandoPrecio;
+    DatoManualAnterior = Rejilla->Celda(fila, ColPrecioBruto);
+    const QString actual = DatoManualAnterior.isEmpty() ? QStringLiteral("0") : DatoManualAnterior;
+    abrirEditor(fila, ColPrecio, actual);
+}
+
+bool TFrmVentas::Edit4Tecla(QKeyEvent* tecla)
+{
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+        Edit4Enter();
+        return true;
+    }
+    const QString texto = tecla->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint())
+        return false; // Backspace, arrows, Esc
+    const QChar separador = text::workstationLocale().decimalSeparator;
+    const QChar c = texto.at(0);
+    if (c.isDigit() || c == u'-')
+        return false;
+    if (c == separador && !Edit4->text().contains(separador))
+        return false;
+    return true;
+}
+
+void TFrmVentas::Edit4Change()
+{
+    const QString texto = Edit4->text();
+    const int fila = filaActual();
+    if (Edit4->isHidden() || texto.isEmpty() || !esRenglon(fila))
+        return;
+    // A text that is not a number yet (a lone "-") leaves the grid as it was.
+    try {
+        const QString id = Rejilla->Celda(fila, ColTipo);
+        if (Modificando == EditandoCantidad) {
+            const double tecleada = text::StrToFloat(texto);
+            if (const auto producto = ProductoDeRenglon(id)) {
+                const double total = tecleada + CantidadDelProducto(*Rejilla, id, fila);
+                const auto falta =
+                    FaltaDeExistencia(*producto, total, almacenParaExistencias(), core::Sesion().ConfInventarios);
+                if (falta) {
+                    ui::ShowMessage(falta->Mensaje);
+                    Edit4->setFocus();
+                    Edit4->selectAll();
+                    return;
+                }
+                if (const auto precio = PrecioDeNivel(*producto, nivelElegido(), total))
+                    PonerPrecioDelProducto(*Rejilla, id, *precio);
+            }
+            Rejilla->PonerCelda(fila, ColCantidad, texto);
+            ActualizaSuma(0, 0);
+        } else if (Modificando == EditandoPrecio) {
+            Rejilla->PonerCelda(fila, ColPrecioBruto,
+                                PrecioSinImpuestos(texto, id, ProductoDeRenglon(id), IVAConfVenta,
+                                                   core::Sesion().ConfPrecioEspecialSIVA));
+            ActualizaSuma(0, 0);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TFrmVentas::cerrarEditor()
+{
+    Edit4->hide();
+    Edit7->hide();
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::Edit4Enter()
+{
+    if (Modificando == EditandoPrecio && genericosiva) {
+        genericosiva = false;
+        double precio = 0;
+        if (text::TryStrToFloat(Edit4->text(), precio))
+            Edit4->setText(text::FormatFloat(QStringLiteral("0.00"), precio * (1 + IVAConfVenta / 100)));
+    }
+    const bool precio = Modificando == EditandoPrecio;
+    Modificando.clear();
+    cerrarEditor();
+    if (precio && Monederoscosto) {
+        Monederoscosto = false;
+        const int fila = AgregarCortesiaMonedero(*Rejilla, Edit4->text());
+        seleccionarFila(fila);
+        TxtCodigo->clear();
+        reiniciarCantidad();
+        TxtCodigo->setFocus();
+        ActualizaSuma(0, 0);
+    }
+}
+
+void TFrmVentas::Edit4Escape()
+{
+    const int fila = filaActual();
+    const bool abierto = Edit4->isVisible();
+    cerrarEditor();
+    if (abierto && esRenglon(fila)) {
+        const QSignalBlocker sinAplicar(Edit4);
+        if (Modificando == EditandoCantidad) {
+            Rejilla->PonerCelda(fila, ColCantidad, DatoManualAnterior);
+            Rejilla->PonerCelda(fila, ColPrecioBruto, DatoPrecioAnterior);
+        } else if (Modificando == EditandoPrecio) {
+            Rejilla->PonerCelda(fila, ColPrecioBruto, DatoManualAnterior);
+        }
+    }
+    Modificando.clear();
+    ActualizaSuma(0, 0);
+}
+
+void TFrmVentas::BorrarProducto1Click()
+{
+    if (!core::Activado(ModRemoverProducto))
+        return;
+    const int fila = filaActual();
+    if (esRenglon(fila) && QuitarRenglon(*Rejilla, fila))
+        ActualizaSuma(0, 0);
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::AcRemoverExecute()
+{
+    SvProdTools->hide();
+    BorrarProducto1Click();
+}
+
+bool TFrmVentas::gridKeyDown(QKeyEvent* tecla)
+{
+    const bool teclado = tecla->modifiers() & Qt::KeypadModifier;
+    if (teclado && tecla->key() == Qt::Key_Asterisk) {
+        AcCantidadManualExecute();
+        return true;
+    }
+    if (teclado && tecla->key() == Qt::Key_Plus) {
+        AcAumentarExecute();
+        return true;
+    }
+    if (teclado && tecla->key() == Qt::Key_Minus) {
+        AcDisminuirExecute();
+        return true;
+    }
+    if (tecla->key() == Qt::Key_Up && filaActual() == 1) {
+        TxtCodigo->setFocus();
+        return true;
+    }
+    if (tecla->key() == Qt::Key_Delete || tecla->key() == Qt::Key_Backspace) {
+        if (core::Activado(ModRemoverProducto)) {
+            BorrarProducto1Click();
+            TxtCodigo->setFocus();
+        }
+        return true;
+    }
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && PrecioEspecial) {
+        AcPrecioManualExecute();
+        return true;
+    }
+    return false;
+}
+
+void TFrmVentas::SeleccionarRenglon()
+{
+    const int fila = filaActual();
+    if (!esRenglon(fila)) {
+        SvProdTools->hide();
+        ImgProducto->clear();
+        return;
+    }
+    SvProdTools->show();
+    Edit4->hide();
+    if (core::Sesion().ConfImagenBusqueda != 1)
+        return;
+    const QString id = Rejilla->Celda(fila, ColTipo);
+    QPixmap imagen;
+    const QString archivo = products::ArchivoDeFotoDeProducto(id, products::CodigoDeBarrasDeProducto(id));
+    if (!archivo.isEmpty() && imagen.load(archivo))
+        ImgProducto->setPixmap(imagen.scaled(ImgProducto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        ImgProducto->clear();
+}
+
+void TFrmVentas::AcVerImagenExecute()
+{
+    const int fila = filaActual();
+    if (!esRenglon(fila) || Rejilla->Celda(fila, ColTipo).isEmpty())
+        return;
+    AbrirFotografiaDeProducto(Rejilla->Celda(fila, ColTipo));
+}
+
+void TFrmVentas::AcArchivoDeTextoExecute()
+{
+    const auto archivo = ui::openFileDialog(QStringLiteral("Archivo de Texto"),
+                                            QStringLiteral("Archivos de texto (*.txt)|*.txt|Todos los archivos (*.*)|*.*"));
+    if (!archivo)
+        return;
+    const QStringList lineas = LineasDelArchivoDeCodigos(*archivo);
+    Pb1->setRange(0, qMax(0, static_cast<int>(lineas.size()) - 1));
+    Pb1->setValue(0);
+    Pb1->show();
+    const TImportacionDeCodigos importacion = ImportarCodigos(
+        lineas,
+        [this](const QString& codigo, double cantidad) {
+            CodArchivoTexto = true;
+            ProdPorImportacion = true;
+            ProcesarCodigo(codigo, cantidad);
+        },
+        [this](int) {
+            Pb1->setValue(Pb1->value() + 1);
+            QCoreApplication::processEvents();
+        });
+    Pb1->hide();
+    if (!importacion.Mensaje.isEmpty())
+        ui::ShowMessage(importacion.Mensaje);
+}

@@ -1,0 +1,251 @@
+#include "ClientesFixture.h"
+#include "VentanaDePrueba.h"
+
+#include "core/Conexiones.h"
+#include "customers/BuscaClientes.h"
+#include "customers/BusquedaDeClientes.h"
+#include "customers/CatalogosDeDireccion.h"
+#include "customers/Clientes.h"
+#include "customers/EntregaDeClientes.h"
+#include "reports/EnviarCorreo.h"
+#include "support/DialogScript.h"
+#include "programa/RegistroDeCarpetas.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace zant;
+using namespace zant::customers;
+using test::DialogScript;
+
+namespace {
+
+class Buscador : public test::ClientesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClientesFixture::SetUp();
+        programa::RegistrarCarpetas();
+        Cliente(12, QStringLiteral("Abarrotes Lupita"), {{QStringLiteral("Direccion"), QStringLiteral("Juárez")},
+                                                        {QStringLiteral("Numeroext"), QStringLiteral("120")},
+                                                        {QStringLiteral("RFC"), QStringLiteral("LUAB800101AAA")},
+                                                        {QStringLiteral("Correo"), QStringLiteral("lupita@correo.mx")},
+                                                        {QStringLiteral("Correo2"), QStringLiteral("pagos@lupita.mx")}});
+        Cliente(13, QStringLiteral("Carlos Ramírez"), {{QStringLiteral("RazonSocial"), QStringLiteral("Ferretería El Tornillo SA")},
+                                                      {QStringLiteral("Direccion"), QStringLiteral("Hidalgo")},
+                                                      {QStringLiteral("Numeroext"), QStringLiteral("12")},
+                                                      {QStringLiteral("Correo"), QStringLiteral("carlos@tornillo.mx")}});
+        Cliente(14, QStringLiteral("Descuento 50% Tienda"), {{QStringLiteral("Direccion"), QStringLiteral("Juárez")},
+                                                            {QStringLiteral("Numeroext"), QStringLiteral("7")}});
+        Cliente(15, QStringLiteral("Beatriz Sin Calle"));
+        En(QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES "
+                          "(13, 'Placa', 'JAL-123'), (13, 'Placa 2', 'JAL-124'), (12, 'Placa', 'CDMX-9')"));
+    }
+
+    QList<int> Ids(const TCriteriosDeBusqueda& criterios)
+    {
+        QList<int> ids;
+        for (const auto& encontrado : BuscarClientes(core::Conexion(core::CnnPrincipal), criterios))
+            ids << encontrado.Id;
+        return ids;
+    }
+
+    static void Enter(QWidget* control)
+    {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &enter);
+    }
+};
+
+TEST_F(Buscador, LaPrimeraCajaConTextoDecideLaBusqueda)
+{
+    const struct
+    {
+        const char* caso;
+        TCriteriosDeBusqueda criterios;
+        QList<int> ids;
+    } casos[] = {
+        {"all, by name", {}, {12, 15, 13, 14}},
+        {"the legal name counts as the name", {.Nombre = QStringLiteral("tornillo")}, {13}},
+        {"name before RFC", {.Nombre = QStringLiteral("lupita"), .Rfc = QStringLiteral("zzz")}, {12}},
+        {"RFC", {.Rfc = QStringLiteral("luab")}, {12}},
+        {"street and number", {.Domicilio = QStringLiteral("juár"), .Numero = QStringLiteral("12")}, {12}},
+        {"a number alone matches every customer with a street", {.Numero = QStringLiteral("12")}, {12, 13}},
+        {"street alone", {.Domicilio = QStringLiteral("juárez")}, {12, 14}},
+        {"e-mail", {.Correo = QStringLiteral("TORNILLO.MX")}, {13}},
+        {"number", {.Id = QStringLiteral("14")}, {14}},
+        {"a number beyond any Id", {.Id = QStringLiteral("99999999999999999999999")}, {}},
+        {"once per matching extra value", {.Extras = QStringLiteral("jal-")}, {13, 13}},
+        // Typed wildcards match themselves.
+        {"a percent sign", {.Nombre = QStringLiteral("50%")}, {14}},
+        {"an underscore", {.Nombre = QStringLiteral("a_")}, {}},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(Ids(caso.criterios), caso.ids) << caso.caso;
+}
+
+TEST_F(Buscador, EscribirEnOtraCajaVaciaLasDemasYBuscaTrasLaEspera)
+{
+    TFrmBuscaClientes buscador;
+    buscador.TxtNombre->setText(QStringLiteral("ab"));
+    buscador.txtid->setText(QStringLiteral("12"));
+    EXPECT_EQ(buscador.TxtNombre->text(), QString());
+    EXPECT_TRUE(buscador.Timer1->isActive());
+    EXPECT_EQ(buscador.Timer1->interval(), 300);
+    ASSERT_TRUE(Esperar([&] { return !buscador.Timer1->isActive(); }));
+    ASSERT_EQ(buscador.grid->model()->rowCount(), 1);
+    EXPECT_EQ(buscador.IdActual(), 12);
+
+    // A number with the street empty leaves the name alone, and the name search wins.
+    buscador.TxtNombre->setText(QStringLiteral("carlos"));
+    buscador.TxtNo->setText(QStringLiteral("7"));
+    EXPECT_EQ(buscador.TxtNombre->text(), QStringLiteral("carlos"));
+    buscador.Buscar();
+    EXPECT_EQ(buscador.IdActual(), 13);
+    // A street empties every box but the number.
+    buscador.TxtDomicilio->setText(QStringLiteral("Juárez"));
+    EXPECT_EQ(buscador.TxtNombre->text(), QString());
+    EXPECT_EQ(buscador.TxtNo->text(), QStringLiteral("7"));
+    buscador.Buscar();
+    EXPECT_EQ(buscador.IdActual(), 14);
+}
+
+TEST_F(Buscador, AltaClienteSoloConElDerechoYCuandoNoSeEncuentraNada)
+{
+    TFrmBuscaClientes buscador;
+    buscador.TxtNombre->setText(QStringLiteral("nadie se llama así"));
+    buscador.Buscar();
+    EXPECT_FALSE(buscador.BtnAlta->isHidden());
+    buscador.TxtNombre->setText(QStringLiteral("lupita"));
+    buscador.Buscar();
+    EXPECT_TRUE(buscador.BtnAlta->isHidden());
+
+    En(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 21"));
+    buscador.TxtNombre->setText(QStringLiteral("nadie se llama así"));
+    buscador.Buscar();
+    EXPECT_TRUE(buscador.BtnAlta->isHidden());
+}
+
+TEST_F(Buscador, AltaClienteAbreElCatalogoYEntregaElClienteGuardado)
+{
+    En(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'Mostrador')"));
+    En(QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = 30"));
+    QList<int> recibidos;
+    RegistrarReceptorDeClienteNuevo([&](const TClienteElegido& cliente) { recibidos << cliente.Id; });
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog*) {
+        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("Quique"));
+        FrmBuscaClientes->Buscar();
+        FrmBuscaClientes->BtnAlta->click();
+    });
+    BuscarCliente(VentanaVentas, nullptr);
+    QPointer<TFrmClientes> catalogo = TFrmClientes::Abierto();
+    ASSERT_TRUE(catalogo);
+    EXPECT_TRUE(catalogo->Editando());
+    catalogo->TxtNombre->setText(QStringLiteral("Quique"));
+    QKeyEvent q(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("!"));
+    QCoreApplication::sendEvent(catalogo->TxtNombre, &q);
+    catalogo->CmbCategoria->setCurrentIndex(0);
+    catalogo->CmbEstado->setCurrentIndex(catalogo->CmbEstado->findData(QStringLiteral("JAL")));
+    catalogo->AcAceptar->trigger();
+    EXPECT_EQ(recibidos, QList<int>{30});
+    EXPECT_TRUE(Esperar([&] { return catalogo.isNull(); }));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Nombre FROM tbl_app_clientes WHERE Id = 30")).toString(), QStringLiteral("Quique!"));
+    RegistrarReceptorDeClienteNuevo({});
+}
+
+TEST_F(Buscador, CadaClaseDeVentanaEntregaAlAbridorQueLaRegistro)
+{
+    RegistrarEntregaDeCliente<TVentanaDePrueba>(VentanaCotizaciones,
+                                                [](TVentanaDePrueba& cotizacion, int, const TClienteElegido& cliente) {
+                                                    cotizacion.Cliente = cliente.Id;
+                                                    cotizacion.NombreDelCliente = cliente.Nombre;
+                                                    return true;
+                                                });
+    TVentanaDePrueba cotizacion;
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
+        FrmBuscaClientes->txtid->setText(QStringLiteral("13"));
+        FrmBuscaClientes->Buscar();
+        Enter(FrmBuscaClientes->grid);
+    });
+    BuscarCliente(VentanaCotizaciones, &cotizacion);
+    EXPECT_EQ(cotizacion.Cliente, 13);
+    EXPECT_EQ(cotizacion.NombreDelCliente, QStringLiteral("Carlos Ramírez"));
+    EXPECT_EQ(FrmBuscaClientes->result(), QDialog::Accepted);
+
+    // Another opener (a reference left from an earlier show) gets nothing, and the picker closes.
+    QWidget otra;
+    cotizacion.Cliente = 0;
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) { Enter(FrmBuscaClientes->grid); });
+    BuscarCliente(VentanaCotizaciones, &otra);
+    EXPECT_EQ(cotizacion.Cliente, 0);
+    EXPECT_EQ(FrmBuscaClientes->result(), QDialog::Accepted);
+    RegistrarEntregaDeCliente(VentanaCotizaciones, {});
+}
+
+TEST_F(Buscador, ClientesDelDialogoDeCorreoLlenaLaCajaQueSeDejoAlUltimo)
+{
+    const struct
+    {
+        const char* caja;
+        const char* para;
+        const char* copia;
+        QString paraEsperado;
+        QString copiaEsperada;
+    } casos[] = {
+        {"Para", "jefe@tienda.mx", "", QStringLiteral("jefe@tienda.mx;lupita@correo.mx"), QStringLiteral("pagos@lupita.mx")},
+        {"", "", "", QStringLiteral("lupita@correo.mx"), QStringLiteral("pagos@lupita.mx")},
+        {"Copia", "", "a@b.mx", QString(), QStringLiteral("a@b.mx;lupita@correo.mx;pagos@lupita.mx")},
+        {"Otra", "", "", QString(), QString()},
+    };
+    for (const auto& caso : casos) {
+        TFrmEnviarCorreo correo;
+        correo.TxtPara->setText(QLatin1String(caso.para));
+        correo.TxtCopia->setText(QLatin1String(caso.copia));
+        correo.CajaDeTexto = QLatin1String(caso.caja);
+        DialogScript guion;
+        guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
+            FrmBuscaClientes->TxtRfc->setText(QStringLiteral("LUAB"));
+            FrmBuscaClientes->Buscar();
+            Enter(FrmBuscaClientes->grid);
+        });
+        correo.Button1->click();
+        EXPECT_EQ(correo.TxtPara->text(), caso.paraEsperado) << caso.caja;
+        EXPECT_EQ(correo.TxtCopia->text(), caso.copiaEsperada) << caso.caja;
+    }
+}
+
+TEST_F(Buscador, ElegirSinOpcionDeOrdenDeTrabajoSoloCierra)
+{
+    // The chat's "Enviar Cliente": kind 9 with no work-order window.
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
+        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("lupita"));
+        FrmBuscaClientes->Buscar();
+        Enter(FrmBuscaClientes->grid);
+    });
+    BuscarCliente(VentanaOrdenesDeTrabajo, nullptr);
+    EXPECT_EQ(FrmBuscaClientes->result(), QDialog::Accepted);
+}
+
+TEST_F(Buscador, CodigoPostal01000)
+{
+    EXPECT_EQ(Colonias(QStringLiteral("01000")), QStringList{QStringLiteral("San Ángel")});
+    const auto municipios = Municipios(QStringLiteral("CMX"));
+    EXPECT_EQ(municipios.size(), 16);
+    EXPECT_TRUE(municipios.contains(TOpcionDeCatalogo{QStringLiteral("CMX010"), QStringLiteral("Álvaro Obregón")}));
+    EXPECT_TRUE(Estados(QStringLiteral("MEX")).contains(TOpcionDeCatalogo{QStringLiteral("CMX"), QStringLiteral("Ciudad de México")}));
+    // Keys reach the statements as values.
+    EXPECT_TRUE(Colonias(QStringLiteral("01000' OR '1'='1")).isEmpty());
+}
+
+} // namespace
+

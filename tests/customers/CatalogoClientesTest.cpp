@@ -1,0 +1,455 @@
+#include "ClientesFixture.h"
+
+#include "customers/BuscaClientes.h"
+#include "customers/Clientes.h"
+#include "customers/GuardadoCliente.h"
+#include "support/DialogScript.h"
+#include "programa/RegistroDeCarpetas.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace zant;
+using namespace zant::customers;
+using test::DialogScript;
+using ui::DialogResult;
+
+namespace {
+
+// Keys as the user types them, so that the bound box reports a change by the user.
+void Escribir(QWidget* caja, const QString& texto)
+{
+    for (const QChar c : texto) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(caja, &tecla);
+    }
+}
+
+void Entrar(QWidget* control)
+{
+    QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &entrada);
+}
+
+QStringList Elementos(const QComboBox* lista)
+{
+    QStringList textos;
+    for (int i = 0; i < lista->count(); ++i)
+        textos << lista->itemText(i);
+    return textos;
+}
+
+void Elegir(QComboBox* lista, const QString& texto)
+{
+    const int indice = lista->findText(texto);
+    ASSERT_GE(indice, 0) << texto.toStdString();
+    lista->setCurrentIndex(indice);
+}
+
+// Records, for each message box, its text and a value read from the database at that moment.
+class TestigoDeMensajes : public ui::DialogHandler
+{
+public:
+    explicit TestigoDeMensajes(std::function<QVariant()> lectura)
+        : lectura_(std::move(lectura))
+        , anterior_(&ui::dialogHandler())
+    {
+        ui::setDialogHandler(this);
+    }
+    ~TestigoDeMensajes() override { ui::setDialogHandler(anterior_); }
+
+    ui::DialogAnswer handle(const ui::DialogRequest& request) override
+    {
+        vistos.push_back({request.text, lectura_()});
+        return {DialogResult::Yes, {}, 0, {}};
+    }
+
+    std::vector<std::pair<QString, QVariant>> vistos;
+
+private:
+    std::function<QVariant()> lectura_;
+    ui::DialogHandler* anterior_;
+};
+
+class Catalogo : public test::ClientesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClientesFixture::SetUp();
+        programa::RegistrarCarpetas();
+        En(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'Mostrador'), (2, 'Mayoreo')"));
+        En(QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = 10, Monederos = 42"));
+        En(QStringLiteral("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Empleados', 10)"));
+        En(QStringLiteral("INSERT INTO tbl_app_vendedores (Id, Nombre) VALUES (4, 'Rosa')"));
+    }
+
+    std::unique_ptr<TFrmClientes> Abrir()
+    {
+        auto catalogo = std::make_unique<TFrmClientes>();
+        catalogo->show();
+        catalogo->FormActivate();
+        return catalogo;
+    }
+
+    // A new customer with the two lists the save asks for.
+    void Llenar(TFrmClientes& catalogo, const QString& nombre)
+    {
+        Escribir(catalogo.TxtNombre, nombre);
+        Elegir(catalogo.CmbCategoria, QStringLiteral("Mostrador"));
+        Elegir(catalogo.CmbEstado, QStringLiteral("Jalisco"));
+    }
+
+    QVariant DelCliente(int id, const char* columna)
+    {
+        return Valor(QStringLiteral("SELECT %1 FROM tbl_app_clientes WHERE Id = :id").arg(QLatin1String(columna)),
+                     {{QStringLiteral("id"), id}});
+    }
+    int Consecutivo(const char* columna)
+    {
+        return Valor(QStringLiteral("SELECT %1 FROM tbl_app_consecutivos").arg(QLatin1String(columna))).toInt();
+    }
+    int Clientes() { return Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_clientes")).toInt(); }
+};
+
+TEST_F(Catalogo, DosAltasSeguidasTomanNumerosSeguidosYUnaCanceladaNinguno)
+{
+    auto catalogo = Abrir();
+    for (const char* nombre : {"Ana López", "Beto Ruiz"}) {
+        catalogo->AcAgregar->trigger();
+        Llenar(*catalogo, QString::fromUtf8(nombre));
+        catalogo->AcAceptar->trigger();
+        EXPECT_FALSE(catalogo->Editando());
+    }
+    EXPECT_EQ(DelCliente(10, "Nombre").toString(), QStringLiteral("Ana López"));
+    EXPECT_EQ(DelCliente(11, "Nombre").toString(), QStringLiteral("Beto Ruiz"));
+    EXPECT_EQ(DelCliente(11, "Estado").toString(), QStringLiteral("Jalisco"));
+    EXPECT_EQ(DelCliente(11, "Sincronizado").toInt(), 0);
+    EXPECT_EQ(Consecutivo("Clientes"), 12);
+
+    catalogo->AcAgregar->trigger();
+    Llenar(*catalogo, QStringLiteral("Carla"));
+    catalogo->AcCancelar->trigger();
+    EXPECT_EQ(Consecutivo("Clientes"), 12);
+    EXPECT_EQ(Clientes(), 2);
+    EXPECT_EQ(catalogo->PCDatos->currentIndex(), 0);
+}
+
+TEST_F(Catalogo, SoloElValorUnoPideElNumeroACapturar)
+{
+    // Any other value numbers from the counter, instead of refusing every new customer.
+    const struct
+    {
+        const char* valor;
+        bool manual;
+    } casos[] = {{"1", true}, {"0", false}, {"2", false}, {"", false}, {"si", false}};
+    for (const auto& caso : casos) {
+        sesion.ConfIdClientesManual = QString::fromLatin1(caso.valor);
+        auto catalogo = Abrir();
+        catalogo->AcAgregar->trigger();
+        EXPECT_EQ(catalogo->TxtId->isEnabled(), caso.manual) << caso.valor;
+        EXPECT_EQ(catalogo->TxtId->isReadOnly(), !caso.manual) << caso.valor;
+        catalogo->AcCancelar->trigger();
+    }
+
+    sesion.ConfIdClientesManual = QStringLiteral("2");
+    auto catalogo = Abrir();
+    catalogo->AcAgregar->trigger();
+    Llenar(*catalogo, QStringLiteral("Dora"));
+    catalogo->AcAceptar->trigger();
+    EXPECT_EQ(DelCliente(10, "Nombre").toString(), QStringLiteral("Dora"));
+}
+
+TEST_F(Catalogo, ConIdManualUnIdVacioSeRechazaYUnoCapturadoSeGuardaSinTocarElConsecutivo)
+{
+    sesion.ConfIdClientesManual = QStringLiteral("1");
+    auto catalogo = Abrir();
+    catalogo->AcAgregar->trigger();
+    Llenar(*catalogo, QStringLiteral("Elsa"));
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(MensajeIdCliente));
+    catalogo->AcAceptar->trigger();
+    EXPECT_TRUE(catalogo->Editando());
+    EXPECT_EQ(catalogo->TxtNombre->text(), QStringLiteral("Elsa"));
+
+    Escribir(catalogo->TxtId, QStringLiteral("77"));
+    catalogo->AcAceptar->trigger();
+    EXPECT_FALSE(catalogo->Editando());
+    EXPECT_EQ(DelCliente(77, "Nombre").toString(), QStringLiteral("Elsa"));
+    EXPECT_EQ(Consecutivo("Clientes"), 10);
+}
+
+TEST_F(Catalogo, UnGuardadoQueLaBaseRechazaDejaLaEdicionConLoCapturado)
+{
+    Cliente(77, QStringLiteral("Ya existe"));
+    sesion.ConfIdClientesManual = QStringLiteral("1");
+    auto catalogo = Abrir();
+    catalogo->AcAgregar->trigger();
+    Escribir(catalogo->TxtId, QStringLiteral("77"));
+    Llenar(*catalogo, QStringLiteral("Fito"));
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(MensajeErrorAlGuardar));
+    guion.expectMessageContaining(QStringLiteral("EDatabaseError Error generado en el proceso de guardado. Mensaje: "));
+    catalogo->AcAceptar->trigger();
+    EXPECT_TRUE(catalogo->Editando());
+    EXPECT_EQ(catalogo->TxtNombre->text(), QStringLiteral("Fito"));
+    EXPECT_EQ(DelCliente(77, "Nombre").toString(), QStringLiteral("Ya existe"));
+}
+
+TEST_F(Catalogo, LaCategoriaSeExigeAntesQueElEstado)
+{
+    auto catalogo = Abrir();
+    catalogo->AcAgregar->trigger();
+    Escribir(catalogo->TxtNombre, QStringLiteral("Gil"));
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(MensajeSinCategoria));
+    catalogo->AcAceptar->trigger();
+    Elegir(catalogo->CmbCategoria, QStringLiteral("Mayoreo"));
+    guion.expectMessage(QString::fromUtf8(MensajeSinEstado));
+    catalogo->AcAceptar->trigger();
+    EXPECT_TRUE(catalogo->Editando());
+    EXPECT_EQ(Clientes(), 0);
+    EXPECT_EQ(Consecutivo("Clientes"), 10);
+}
+
+TEST_F(Catalogo, RemoverDescuentoYEliminarVendedorGuardanCero)
+{
+    Cliente(5, QStringLiteral("Hugo"),
+            {{QStringLiteral("Categoria"), 1}, {QStringLiteral("c_Estado"), QStringLiteral("JAL")},
+             {QStringLiteral("Descuento"), 3}, {QStringLiteral("Vendedor"), 4}});
+    auto catalogo = Abrir();
+    EXPECT_EQ(catalogo->CmbDescuento->currentText(), QStringLiteral("Empleados"));
+    EXPECT_EQ(catalogo->CmbVendedor->currentText(), QStringLiteral("Rosa"));
+    catalogo->AcModificar->trigger();
+    catalogo->BtnRemover->click();
+    catalogo->BtnEliminarVendedor->click();
+    catalogo->AcAceptar->trigger();
+    EXPECT_EQ(DelCliente(5, "Descuento").toInt(), 0);
+    EXPECT_FALSE(DelCliente(5, "Descuento").isNull());
+    EXPECT_EQ(DelCliente(5, "Vendedor").toInt(), 0);
+}
+
+TEST_F(Catalogo, LasListasDeTextoSeEligenPorElTextoExactoGuardado)
+{
+    const struct
+    {
+        const char* columna;
+        const char* guardado;
+        QComboBox* TFrmClientes::*lista;
+        int indice;
+    } casos[] = {
+        {"UsoCFDi", "G03 Gastos en general.", &TFrmClientes::CmbUsoCFDI, 2},
+        {"UsoCFDi", "G03", &TFrmClientes::CmbUsoCFDI, -1},
+        {"RegimenFiscal", "626 Régimen Simplificado de Confianza", &TFrmClientes::CmbRegimen, 18},
+        {"TipoDePagoPlazos", "Quincenal", &TFrmClientes::CmbTipoPago, 1},
+        {"TipoDePagoPlazos", "quincenal", &TFrmClientes::CmbTipoPago, -1},
+    };
+    int id = 1;
+    for (const auto& caso : casos) {
+        Cliente(id, QStringLiteral("Cliente %1").arg(id),
+                {{QLatin1String(caso.columna), QString::fromUtf8(caso.guardado)}, {QStringLiteral("Categoria"), 1},
+                 {QStringLiteral("c_Estado"), QStringLiteral("JAL")}});
+        auto catalogo = Abrir();
+        catalogo->QClientes.last();
+        EXPECT_EQ(((*catalogo).*caso.lista)->currentIndex(), caso.indice) << caso.guardado;
+        ++id;
+    }
+    // Saved without a choice, a text the list lacks is stored empty.
+    auto catalogo = Abrir();
+    catalogo->QClientes.first();
+    catalogo->QClientes.next();
+    catalogo->AcModificar->trigger();
+    catalogo->AcAceptar->trigger();
+    EXPECT_EQ(DelCliente(2, "UsoCFDi").toString(), QString());
+}
+
+TEST_F(Catalogo, LaRefrescaDelListadoPoneElPrecioYElBotonDelMonedero)
+{
+    Cliente(1, QStringLiteral("Iris"), {{QStringLiteral("Precio"), 3}, {QStringLiteral("Monedero"), QStringLiteral("17000001")}});
+    Cliente(2, QStringLiteral("Juan"), {{QStringLiteral("Precio"), 9}});
+    auto catalogo = Abrir();
+    EXPECT_EQ(catalogo->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
+    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Remover Monedero"));
+    catalogo->AcSiguiente->trigger();
+    EXPECT_EQ(catalogo->CmbPrecio->currentIndex(), -1);
+    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Asignar Monedero"));
+    // The wallet action only while the wallet is on, at the next activation.
+    EXPECT_TRUE(catalogo->AcAsignarMonedero->isVisible());
+    sesion.MonAct = 0;
+    catalogo->FormActivate();
+    EXPECT_FALSE(catalogo->AcAsignarMonedero->isVisible());
+}
+
+TEST_F(Catalogo, ElMonederoSeAnunciaCuandoElCodigoYElConsecutivoYaSeGuardaron)
+{
+    sesion.MonLonCod = 8;
+    sesion.MonLonIde = 1;
+    sesion.MonPosIde = 2;
+    sesion.MonIde = QStringLiteral("7");
+    Cliente(5, QStringLiteral("Karla"));
+    auto catalogo = Abrir();
+    {
+        TestigoDeMensajes testigo([this] { return DelCliente(5, "Monedero"); });
+        catalogo->AcAsignarMonedero->trigger();
+        ASSERT_EQ(testigo.vistos.size(), 1u);
+        EXPECT_EQ(testigo.vistos[0].first, QString::fromUtf8(MensajeMonederoAsignado));
+        EXPECT_EQ(testigo.vistos[0].second.toString(), QStringLiteral("17000042"));
+    }
+    EXPECT_EQ(Consecutivo("Monederos"), 43);
+    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Remover Monedero"));
+
+    En(QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('17000042', 5, 80)"));
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(PreguntaRemoverMonedero)).answer(DialogResult::Yes);
+    catalogo->AcAsignarMonedero->trigger();
+    EXPECT_EQ(DelCliente(5, "Monedero").toString(), QString());
+    EXPECT_EQ(Consecutivo("Monederos"), 43);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero")).toDouble(), 80.0);
+    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Asignar Monedero"));
+}
+
+TEST_F(Catalogo, UnConsecutivoDeMonederoQueYaNoCabeNoAsignaNada)
+{
+    sesion.MonLonCod = 8;
+    sesion.MonLonIde = 1;
+    sesion.MonPosIde = 2;
+    sesion.MonIde = QStringLiteral("7");
+    En(QStringLiteral("UPDATE tbl_app_consecutivos SET Monederos = 1234567"));
+    Cliente(5, QStringLiteral("Luis"));
+    auto catalogo = Abrir();
+    DialogScript guion;
+    guion.expectMessageContaining(QStringLiteral("ya no cabe"));
+    catalogo->AcAsignarMonedero->trigger();
+    EXPECT_TRUE(DelCliente(5, "Monedero").isNull());
+    EXPECT_EQ(Consecutivo("Monederos"), 1234567);
+    EXPECT_FALSE(catalogo->Editando());
+}
+
+TEST_F(Catalogo, NoSeBorraUnClienteConAdeudosPagosVentasOMonedero)
+{
+    const struct
+    {
+        const char* pendiente;
+        const char* alta;
+    } casos[] = {
+        {"créditos", "INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo) VALUES (:c, 10, 500, 0)"},
+        {"pagos", "INSERT INTO Tbl_App_SaldosCredito (Cliente, Cantidad) VALUES (:c, 200)"},
+        {"ventas", "INSERT INTO tbl_app_saldos (Id, Cliente, Total) VALUES (900 + :c, :c, 50)"},
+        {"un monedero", "UPDATE tbl_app_clientes SET Monedero = '17000009' WHERE Id = :c"},
+        {"un monedero", "INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('x', :c, 0)"},
+    };
+    int id = 1;
+    for (const auto& caso : casos) {
+        Cliente(id, QStringLiteral("Con pendiente %1").arg(id));
+        En(QString::fromUtf8(caso.alta), {{QStringLiteral("c"), id}});
+        ++id;
+    }
+    auto catalogo = Abrir();
+    for (const auto& caso : casos) {
+        DialogScript guion;
+        guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
+        guion.expectMessage(MensajeClienteConPendientes({QString::fromUtf8(caso.pendiente)}));
+        catalogo->AcBorrar->trigger();
+        catalogo->AcSiguiente->trigger();
+    }
+    EXPECT_EQ(Clientes(), 5);
+
+    Cliente(20, QStringLiteral("Sin pendientes"));
+    En(QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES (20, 'Placa', 'ABC')"));
+    catalogo = Abrir();
+    catalogo->AcFinal->trigger();
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
+    catalogo->AcBorrar->trigger();
+    EXPECT_EQ(Clientes(), 5);
+    EXPECT_TRUE(DelCliente(20, "Nombre").isNull());
+}
+
+TEST(PendientesDeCliente, ElMensajeNombraTodoLoQueQuedaria)
+{
+    EXPECT_EQ(MensajeClienteConPendientes({QStringLiteral("créditos"), QStringLiteral("ventas"), QStringLiteral("un monedero")}),
+              QStringLiteral("No es posible borrar el cliente porque tiene créditos, ventas y un monedero a su nombre; "
+                             "quedarían sin cliente. Por favor liquida o reasigna primero, gracias!"));
+}
+
+TEST_F(Catalogo, LasListasDeDomicilioSeReducenAlEntrarEnEllas)
+{
+    auto catalogo = Abrir();
+    catalogo->AcAgregar->trigger();
+    Elegir(catalogo->CmbPais, QStringLiteral("México"));
+    Entrar(catalogo->CmbEstado);
+    EXPECT_EQ(catalogo->CmbEstado->count(), 32);
+    Elegir(catalogo->CmbEstado, QStringLiteral("Ciudad de México"));
+    Entrar(catalogo->CmbMunicipio);
+    EXPECT_EQ(catalogo->CmbMunicipio->count(), 16);
+    EXPECT_TRUE(Elementos(catalogo->CmbMunicipio).contains(QStringLiteral("Álvaro Obregón")));
+    Entrar(catalogo->CmbLocalidad);
+    EXPECT_GT(catalogo->CmbLocalidad->count(), 0);
+
+    Escribir(catalogo->TxtCP, QStringLiteral("01000"));
+    Entrar(catalogo->CmbColonia);
+    Entrar(catalogo->CmbColonia);
+    EXPECT_EQ(Elementos(catalogo->CmbColonia), QStringList{QStringLiteral("San Ángel")});
+    Elegir(catalogo->CmbColonia, QStringLiteral("San Ángel"));
+    Elegir(catalogo->CmbMunicipio, QStringLiteral("Álvaro Obregón"));
+    Escribir(catalogo->TxtNombre, QStringLiteral("Mara"));
+    Elegir(catalogo->CmbCategoria, QStringLiteral("Mostrador"));
+    catalogo->AcAceptar->trigger();
+    const struct
+    {
+        const char* columna;
+        const char* valor;
+    } guardados[] = {{"c_Pais", "MEX"},          {"Pais", "México"},
+                     {"c_Estado", "CMX"},        {"Estado", "Ciudad de México"},
+                     {"c_Municipio", "CMX010"},  {"Municipio", "Álvaro Obregón"},
+                     {"CP", "01000"},            {"Colonia", "San Ángel"}};
+    for (const auto& guardado : guardados)
+        EXPECT_EQ(DelCliente(10, guardado.columna).toString(), QString::fromUtf8(guardado.valor)) << guardado.columna;
+    // After the save the lists hold every state and municipality again.
+    EXPECT_GT(catalogo->CmbMunicipio->count(), 2000);
+    EXPECT_EQ(catalogo->CmbMunicipio->currentText(), QStringLiteral("Álvaro Obregón"));
+}
+
+TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
+{
+    Cliente(1, QStringLiteral("Nora"), {{QStringLiteral("TipoDePagoPlazos"), QStringLiteral("Mensual")}});
+    Cliente(2, QStringLiteral("Olga"), {{QStringLiteral("TipoDePagoPlazos"), QStringLiteral("Semanal")}});
+    auto catalogo = Abrir();
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog*) {
+        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("olg"));
+        FrmBuscaClientes->Buscar();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(FrmBuscaClientes->grid, &enter);
+        EXPECT_FALSE(FrmBuscaClientes->isVisible());
+    });
+    catalogo->AcBuscar->trigger();
+    EXPECT_EQ(catalogo->QClientes.fieldByName(QStringLiteral("Id")).asInteger(), 2);
+    EXPECT_EQ(catalogo->CmbTipoPago->currentText(), QStringLiteral("Semanal"));
+
+    // A customer added after the list was read: the picker stays open for another choice.
+    Cliente(3, QStringLiteral("Pepe"));
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
+        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("pepe"));
+        FrmBuscaClientes->Buscar();
+        FrmBuscaClientes->GuardarCredito();
+        EXPECT_TRUE(FrmBuscaClientes->isVisible());
+    });
+    catalogo->AcBuscar->trigger();
+    EXPECT_EQ(catalogo->QClientes.fieldByName(QStringLiteral("Id")).asInteger(), 2);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "ClientesFixture.h"
+
+#include "core/Conexiones.h"
+#include "customers/Monedero.h"
+#include "customers/Rechazo.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace zant;
+using namespace zant::customers;
+
+namespace {
+
+struct CasoDeCodigo
+{
+    TFormatoMonedero formato;
+    qint64 consecutivo;
+    const char* codigo;
+};
+
+TEST(CodigoMonedero, LaPosicionDelIdentificadorYElConsecutivoRellenoConCeros)
+{
+    const CasoDeCodigo casos[] = {
+        // Filler 1 before identifier 7 at position 2, counter 42 on six digits.
+        {{8, 1, 2, QStringLiteral("7")}, 42, "17000042"},
+        {{8, 1, 2, QStringLiteral("7")}, 43, "17000043"},
+        {{8, 2, 1, QStringLiteral("99")}, 7, "99000007"},
+        {{8, 2, 3, QStringLiteral("99")}, 7, "11990007"},
+        // The counter filling every place left is still its own code.
+        {{8, 1, 2, QStringLiteral("7")}, 123456, "17123456"},
+        {{13, 3, 1, QStringLiteral("200")}, 1, "2000000000001"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(CodigoMonedero(caso.formato, caso.consecutivo), QLatin1String(caso.codigo))
+            << caso.formato.Identificador.toStdString() << " " << caso.consecutivo;
+}
+
+TEST(CodigoMonedero, UnConsecutivoQueYaNoCabeSeRechazaEnVezDeRecortarse)
+{
+    // Cut on the left, 1234567 and 234567 would both end as "17234567".
+    const TFormatoMonedero formato{8, 1, 2, QStringLiteral("7")};
+    EXPECT_THROW(CodigoMonedero(formato, 1234567), ERechazo);
+    // An identifier that leaves no place for the counter gives every card one code.
+    EXPECT_THROW(CodigoMonedero({3, 2, 2, QStringLiteral("99")}, 1), ERechazo);
+}
+
+TEST(NombreRespaldo, FechaYHoraConElMesAbreviadoEnEspanol)
+{
+    EXPECT_EQ(NombreRespaldo(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9, 123))),
+              QStringLiteral("ZANT_Caja_03_mar_2024_14_05_09_123.res"));
+}
+
+class Reseteo : public test::ClientesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClientesFixture::SetUp();
+        En(QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES "
+                          "('17000042', 5, 120.5), ('17000043', 6, 0), ('17000044', 7, 30)"));
+        En(QStringLiteral("INSERT INTO tbl_app_KardexMonedero (CodigoMonedero, Nota, Tipo, CantidadAbonada, Saldo) "
+                          "VALUES ('17000042', 1, 'Abono', 120.5, 120.5)"));
+    }
+    const QDateTime momento{QDate(2024, 3, 3), QTime(14, 5, 9, 123)};
+};
+
+TEST_F(Reseteo, LasCifrasCuentanSoloLosSaldosPositivos)
+{
+    const TEstadisticasMonedero cifras = EstadisticasMonedero(core::Conexion(core::CnnPrincipal));
+    EXPECT_EQ(cifras.Monederos, 2);
+    EXPECT_DOUBLE_EQ(cifras.Pesos, 150.5);
+}
+
+TEST_F(Reseteo, RespaldaPrimeroYLuegoBorraSoloLosSaldos)
+{
+    const QString respaldo = ResetearMonederos(core::Conexion(core::CnnPrincipal), installation().sharedDir(), momento);
+    EXPECT_EQ(respaldo, installation().sharedDir() + QStringLiteral("ZANT_Caja_03_mar_2024_14_05_09_123.res"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_KardexMonedero")).toInt(), 1);
+    // The copy holds the balances that were deleted.
+    {
+        QSqlDatabase copia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("respaldo"));
+        copia.setDatabaseName(respaldo);
+        ASSERT_TRUE(copia.open());
+        QSqlQuery saldos(QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_Monedero"), copia);
+        ASSERT_TRUE(saldos.next());
+        EXPECT_DOUBLE_EQ(saldos.value(0).toDouble(), 150.5);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("respaldo"));
+}
+
+TEST_F(Reseteo, SinRespaldoNoSeBorraNada)
+{
+    const QString carpetaQueNoExiste = installation().root() + QStringLiteral("NoExiste/");
+    try {
+        ResetearMonederos(core::Conexion(core::CnnPrincipal), carpetaQueNoExiste, momento);
+        FAIL() << "the reset went on without its backup";
+    } catch (const ERechazo& rechazo) {
+        EXPECT_EQ(rechazo.Mensaje(), QString::fromUtf8(MensajeRespaldoFallido));
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 3);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "ProductosFixture.h"
+
+#include "products/ConsultaProductos.h"
+#include "products/GuardadoProducto.h"
+#include "products/KitsProducto.h"
+#include "products/Marcas.h"
+#include "products/Productos.h"
+#include "products/VehiculosProducto.h"
+#include "support/DialogScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace zant::test {
+namespace {
+
+using namespace products;
+using ui::DialogResult;
+
+// The user clicks into the box and types the text over what it holds.
+void Teclear(QLineEdit* caja, const QString& texto)
+{
+    QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(caja, &entra);
+    caja->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(caja, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(caja, texto);
+}
+
+class CatalogoProductosTest : public ProductosFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProductosFixture::SetUp();
+        sesion.ConfIVA = 16;
+        EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')");
+        EnPrincipal("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Lala')");
+        Producto(7, {{"Nombre", "Leche"}, {"Familia", 1}, {"Proveedor", 1}, {"Precio1", 10}, {"Costo", 8}});
+        Producto(8, {{"Nombre", "Frijol"}, {"Familia", 1}, {"Proveedor", 1}, {"Inactivo", 1}});
+        catalogo = std::make_unique<TFrmProductos>();
+        catalogo->show();
+    }
+
+    void TearDown() override
+    {
+        catalogo.reset();
+        ProductosFixture::TearDown();
+    }
+
+    // A new product with the data "Aceptar" asks for, IEPS 8 and cost with taxes 125.28.
+    void CapturarNuevo()
+    {
+        catalogo->AcAgregar->trigger();
+        Teclear(catalogo->txtnombre, "Queso");
+        catalogo->CmbFamilias->setCurrentIndex(0);
+        catalogo->cmbproveedores->setCurrentIndex(0);
+        catalogo->ChkGrabable->click();
+        Teclear(catalogo->TxtIEPS, "8");
+        Teclear(catalogo->TxtPrecioP[0], "30");
+        Teclear(catalogo->txtcosto, "125.28");
+        Teclear(catalogo->txtminimo, "1");
+        Teclear(catalogo->txtmaximo, "10");
+    }
+
+    std::unique_ptr<TFrmProductos> catalogo;
+};
+
+TEST_F(CatalogoProductosTest, AgregarConSusPreciosYUnIEPSRechazadoQueNoPierdeNada)
+{
+    DialogScript script;
+    CapturarNuevo();
+    EXPECT_EQ(catalogo->Titulo->text(), "Agregar Producto Nuevo");
+    EXPECT_EQ(catalogo->TxtCostoSIVA->text(), "100.00");
+    EXPECT_EQ(catalogo->txtprecio[0]->text(), "130");
+    EXPECT_EQ(catalogo->TxtPreciociva[0]->text(), "162.86");
+
+    Teclear(catalogo->TxtIEPS, "16");
+    script.expectMessage(MensajeIEPSTasa);
+    catalogo->AcAceptar->trigger();
+    EXPECT_TRUE(catalogo->Editando());
+    EXPECT_EQ(catalogo->txtnombre->text(), "Queso");
+    EXPECT_EQ(catalogo->txtprecio[0]->text(), "130");
+    EXPECT_EQ(catalogo->CmbFamilias->currentIndex(), 0);
+
+    Teclear(catalogo->TxtIEPS, "8");
+    EXPECT_EQ(catalogo->txtcosto->text(), "125.28");
+    catalogo->AcAceptar->trigger();
+    EXPECT_FALSE(catalogo->Editando());
+    EXPECT_EQ(catalogo->Titulo->text(), "Seleccionar Producto");
+    EXPECT_EQ(ValorPrincipal("SELECT Nombre || '|' || Precio1 || '|' || Costo || '|' || IEPS || '|' || Familia || '|' "
+                             "|| Proveedor || '|' || Grabable || '|' || TipoProducto FROM tbl_app_productos WHERE Id = 1")
+                  .toString(),
+              "Queso|130.0|125.28|8.0|1|1|1|1");
+    EXPECT_EQ(catalogo->ProductoActual(), 1);
+}
+
+TEST_F(CatalogoProductosTest, UnGuardadoFallidoDejaLaCapturaEnPantalla)
+{
+    DialogScript script;
+    EnPrincipal("UPDATE tbl_app_consecutivos SET Productos = 7"); // the counter hands out a used Id
+    CapturarNuevo();
+    script.expectMessage(MensajeErrorAlGuardar);
+    script.expectMessageContaining("Error generado en el proceso de guardado. Mensaje: ");
+    catalogo->AcAceptar->trigger();
+    EXPECT_TRUE(catalogo->Editando());
+    EXPECT_EQ(catalogo->Titulo->text(), "Agregar Producto Nuevo");
+    EXPECT_EQ(catalogo->txtnombre->text(), "Queso");
+    EXPECT_EQ(catalogo->txtcosto->text(), "125.28");
+    EXPECT_EQ(ValorPrincipal("SELECT Productos FROM tbl_app_consecutivos").toInt(), 7);
+
+    // Once the cause is gone, the same input saves.
+    EnPrincipal("UPDATE tbl_app_consecutivos SET Productos = 20");
+    catalogo->AcAceptar->trigger();
+    EXPECT_FALSE(catalogo->Editando());
+    EXPECT_EQ(ValorPrincipal("SELECT Nombre FROM tbl_app_productos WHERE Id = 20").toString(), "Queso");
+}
+
+TEST_F(CatalogoProductosTest, LasDosRedondeosEnLaFicha)
+{
+    DialogScript script;
+    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    catalogo->AcModificar->trigger();
+    ASSERT_TRUE(catalogo->ChkGrabable->isChecked());
+    Teclear(catalogo->TxtIEPS, "8");
+    Teclear(catalogo->txtprecio[1], "1.01");
+    EXPECT_EQ(catalogo->TxtPreciociva[1]->text(), "1.26");
+    Teclear(catalogo->TxtISH, ""); // touching a tax control
+    EXPECT_EQ(catalogo->TxtPreciociva[1]->text(), "1.27");
+    catalogo->AcCancelar->trigger();
+    EXPECT_EQ(catalogo->txtprecio[1]->text(), "0");
+}
+
+TEST_F(CatalogoProductosTest, LosFiltrosSeExcluyenYSiguenAlTeclear)
+{
+    DialogScript script;
+    Teclear(catalogo->TxtFiltroCodigo, "7");
+    Teclear(catalogo->TxtFiltroNombre, "frij");
+    EXPECT_TRUE(catalogo->TxtFiltroCodigo->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogo->QProductos.recordCount() == 1; }, 5000));
+    EXPECT_EQ(catalogo->ProductoActual(), 8);
+    EXPECT_TRUE(catalogo->LblInactivo->isVisibleTo(catalogo.get()));
+
+    script.expectMessage(MensajeIdsConComas);
+    Teclear(catalogo->TxtFiltroConjunto, "7;8");
+    EXPECT_TRUE(catalogo->TxtFiltroNombre->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0; }, 5000));
+    EXPECT_EQ(catalogo->QProductos.recordCount(), 0);
+
+    // A notice's products, as "Ver Producto(s)" sets them.
+    catalogo->TxtFiltroConjunto->setText("8,7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogo->QProductos.recordCount() == 2; }, 5000));
+    EXPECT_EQ(catalogo->ProductoActual(), 7);
+}
+
+TEST_F(CatalogoProductosTest, UnKitNoSeTomaASiMismoYUnAutoPideSuFormato)
+{
+    DialogScript script;
+    EnPrincipal("UPDATE tbl_app_productos SET TipoProducto = 3 WHERE Id = 7");
+    catalogo->AcActualizarExecute();
+    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    EXPECT_TRUE(catalogo->PcDatos->isTabVisible(2));
+
+    catalogo->txtcodigocomp->setText("7");
+    QTest::keyClick(catalogo->txtcodigocomp, Qt::Key_Return);
+    EXPECT_EQ(catalogo->Label13->text(), "Leche");
+    catalogo->txtcantcomp->setText("2");
+    script.expectMessage(MensajeKitDeSiMismo);
+    QTest::keyClick(catalogo->txtcantcomp, Qt::Key_Return);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes").toInt(), 0);
+
+    catalogo->txtanos2->setText("2000-05");
+    script.expectMessage(MensajeFormatoAnos);
+    catalogo->AcAgregarAuto->trigger();
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), 0);
+}
+
+TEST_F(CatalogoProductosTest, UnaMarcaConModelosNoSeBorra)
+{
+    DialogScript script;
+    EnPrincipal("INSERT INTO TblCat_Marcas (Id, Marca) VALUES (1, 'Nissan')");
+    EnPrincipal("INSERT INTO TblCat_Modelos (Id, Marca, Modelo) VALUES (10, 1, 'Tsuru')");
+    TFrmMarcas marcas;
+    EXPECT_EQ(marcas.QModelos.recordCount(), 1);
+    script.expectMessage(MensajeMarcaConModelos);
+    marcas.BtnDelete->click();
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Marcas").toInt(), 1);
+}
+
+} // namespace
+} // namespace zant::test

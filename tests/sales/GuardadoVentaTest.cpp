@@ -1,0 +1,202 @@
+// The sale save on fresh databases: what each kind of sale writes, and that a failure anywhere
+// leaves nothing behind.
+
+#include "products/ProductosFixture.h"
+
+#include "core/Conexiones.h"
+#include "platform/db/Query.h"
+#include "sales/GuardadoVenta.h"
+
+#include <gtest/gtest.h>
+
+namespace zant::test {
+namespace {
+
+using sales::TMetodoPago;
+
+class GuardadoVentaTest : public ProductosFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProductosFixture::SetUp();
+        Producto(1, {{"Nombre", "Martillo"}, {"Existencia", 50}, {"Costo", 60}, {"Precio1", 100}, {"Grabable", 0}});
+        Producto(2, {{"Nombre", "Clavos"}, {"Existencia", 500}, {"Costo", 1}, {"Precio1", 2}, {"Grabable", 0},
+                     {"Monedero", 5}, {"MonederoTipo", 2}});
+        Producto(3, {{"Nombre", "Juego"}, {"TipoProducto", 3}, {"Grabable", 0}});
+        EnPrincipal("INSERT INTO tbl_app_componentes (Producto, Componente, Cantidad) VALUES (3, 1, 1), (3, 2, 10)");
+        EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Credito, LimiteCredito, DiasCredito) "
+                    "VALUES (7, 'Ferretería Juárez', 1, 100000, 30)");
+    }
+
+    static sales::TLineaVenta Linea(int producto, double cantidad, double precio, double descuento = 0)
+    {
+        return {QString::number(producto), QStringLiteral("Producto %1").arg(producto), cantidad, precio, descuento, 0};
+    }
+    static sales::TPago Pago(TMetodoPago tipo, const char* importe)
+    {
+        return {tipo, QString::fromLatin1(importe), {}};
+    }
+    sales::TVentaGuardada Guardar(const sales::TVenta& venta) { return sales::GuardadoVenta(1).Guardar(venta); }
+    double Existencia(int producto)
+    {
+        return ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = :p", {{"p", producto}}).toDouble();
+    }
+    int Cuenta(const char* sql) { return ValorPrincipal(QString::fromLatin1(sql)).toInt(); }
+};
+
+TEST_F(GuardadoVentaTest, VentaDeContadoEscribeNotaRenglonesExistenciaYEfectivo)
+{
+    sesion.ConfLimiteEfectivo = 5000;
+    sesion.ConfNubeVentas = QStringLiteral("1");
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 2, 100), Linea(2, 10, 2), Linea(3, 1, 150)};
+    v.Total = 370;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "300"), Pago(TMetodoPago::ZTTarjetaDebito, "100")};
+    v.Balance = 30;
+    const auto guardada = Guardar(v);
+    EXPECT_EQ(guardada.Nota, 1);
+    EXPECT_EQ(Cuenta("SELECT Notas FROM tbl_app_consecutivos"), 2);
+    const QVariantMap nota{{"n", guardada.Nota}};
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Total FROM tbl_app_saldos WHERE Id = :n", nota).toDouble(), 370);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT EfectivoPagado FROM tbl_app_saldos WHERE Id = :n", nota).toDouble(), 270);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Cambio FROM tbl_app_saldos WHERE Id = :n", nota).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Tarjeta FROM tbl_app_saldos WHERE Id = :n", nota).toDouble(), 100);
+    EXPECT_EQ(ValorPrincipal("SELECT MetodoPago FROM tbl_app_saldos WHERE Id = :n", nota).toString(),
+              QStringLiteral("01-Efectivo,28-Tarjeta de Débito"));
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SubTotal FROM tbl_app_saldos WHERE Id = :n", nota).toDouble(), 370);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_kardex WHERE Saldo = 1 AND Total = 370"), 3);
+    // The kit's cost is its parts'; its stock moves on them.
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Costo FROM tbl_app_kardex WHERE Codigo = 3").toDouble(), 70);
+    EXPECT_DOUBLE_EQ(Existencia(1), 50 - 2 - 1);
+    EXPECT_DOUBLE_EQ(Existencia(2), 500 - 10 - 10);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT ExAct FROM tbl_app_kardex WHERE Codigo = 1").toDouble(), 48);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT CantidadAcumulada FROM tbl_tmp_efectivoacumulado WHERE Usuario = 1").toDouble(),
+                     270);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Tbl_Web_Acciones WHERE Id = 1 AND Tabla = 'Tbl_App_Saldos'"), 1);
+    EXPECT_EQ(Guardar(v).Nota, 2);
+}
+
+TEST_F(GuardadoVentaTest, VentaACreditoConPlanQuincenalEscribeSusParcialidades)
+{
+    EnPrincipal("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, Saldo, Pagado) VALUES (90, 7, 0, 500, 500, 0)");
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 10, 100)};
+    v.Total = 1000;
+    v.Credito = true;
+    v.Cliente = 7;
+    v.Plan = sales::TPlanDeVenta{1, 3, 0, 0};
+    v.TipoPagoCliente = QStringLiteral("Quincenal");
+    v.Balance = -1000;
+    const auto guardada = Guardar(v);
+    auto q = db::exec(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("SELECT Cantidad, Saldo, Status FROM tbl_app_credito WHERE Documento = :n ORDER BY Id"),
+                      {{"n", guardada.Nota}});
+    QList<double> cantidades;
+    while (q.next()) {
+        cantidades << q.value(0).toDouble();
+        EXPECT_EQ(q.value(1).toDouble(), q.value(0).toDouble());
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("Sin Pago"));
+    }
+    EXPECT_EQ(cantidades, (QList<double>{167, 167, 167, 167, 167, 165}));
+    EXPECT_EQ(Cuenta("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 11"), 7);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SaldoAnterior FROM tbl_app_saldos").toDouble(), 500);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SaldoActual FROM tbl_app_saldos").toDouble(), 1500);
+}
+
+TEST_F(GuardadoVentaTest, VentaACreditoSinPlanParcialmentePagada)
+{
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 2, 100)};
+    v.Total = 200;
+    v.Credito = true;
+    v.Cliente = 7;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "150")};
+    v.Balance = -50;
+    Guardar(v);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Cantidad FROM tbl_app_credito").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Saldo FROM tbl_app_credito").toDouble(), 50);
+    EXPECT_EQ(ValorPrincipal("SELECT Status FROM tbl_app_credito").toString(),
+              QStringLiteral("Nota Parcialmente Pagada, Adeudo: $50.00"));
+    const QDateTime vence = QDateTime::fromString(ValorPrincipal("SELECT FechaVencimiento FROM tbl_app_credito").toString(),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(QDateTime::currentDateTime().daysTo(vence), 30);
+}
+
+TEST_F(GuardadoVentaTest, MonederoPagaOAbona)
+{
+    EnPrincipal("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('M-1', 7, 500)");
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 1, 100, 20), Linea(2, 3, 2)};
+    v.Total = 86;
+    v.Monedero = QStringLiteral("M-1");
+    v.Pagos = {Pago(TMetodoPago::ZTMonedero, "86")};
+    Guardar(v);
+    // Paid all with the wallet: nothing left to charge, no points, the lines at 100 % discount.
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Total FROM tbl_app_saldos").toDouble(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT MetodoPago FROM tbl_app_saldos").toString(), QString());
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT MAX(Descuento) FROM tbl_app_kardex").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SUM(Subtotal) FROM tbl_app_kardex").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Cantidad FROM Tbl_App_Monedero").toDouble(), 414);
+    EXPECT_EQ(ValorPrincipal("SELECT Tipo || ':' || CantidadAbonada || ':' || Saldo FROM tbl_app_KardexMonedero").toString(),
+              QStringLiteral("Retiro:-86.0:414.0"));
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SaldoMonedero FROM tbl_app_saldos").toDouble(), 414);
+
+    // Paid in cash with the card read: points of 5 per unit on the second product.
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "86")};
+    const auto guardada = Guardar(v);
+    EXPECT_DOUBLE_EQ(*guardada.SaldoMonedero, 414 + 15);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_KardexMonedero WHERE Tipo = 'Abono'"), 2) << "points of 0 too";
+    EXPECT_EQ(ValorPrincipal("SELECT Producto FROM tbl_app_KardexMonedero WHERE Tipo = 'Retiro'").toString(),
+              QStringLiteral("Aplicación de Puntos"));
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Monedero FROM tbl_app_kardex WHERE Saldo = 2 AND Codigo = 2").toDouble(), 15);
+}
+
+TEST_F(GuardadoVentaTest, DepositoEnBanco)
+{
+    EnPrincipal("INSERT INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, Saldo) VALUES (1, 'Banorte', '123', 1000), "
+                "(2, 'BBVA', '456', 5)");
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 1, 100)};
+    v.Total = 100;
+    v.Cliente = 7;
+    v.Pagos = {Pago(TMetodoPago::ZTTransferencia, "100")};
+    v.CuentaBanco = 1;
+    Guardar(v);
+    EXPECT_EQ(ValorPrincipal("SELECT Concepto FROM tbl_app_bancos WHERE Tipo = 2 AND Cantidad = 100").toString(),
+              QStringLiteral("Pago Nota No. 1 Cliente: Ferretería Juárez"));
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 1").toDouble(), 1100);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_hist_bancos"), 2);
+}
+
+// A line that cannot be written: the header, the lines before it, their stock, the running cash
+// and the number are all given back.
+TEST_F(GuardadoVentaTest, UnRenglonQueFallaNoDejaNada)
+{
+    sesion.ConfLimiteEfectivo = 5000;
+    EnPrincipal("CREATE TRIGGER falla AFTER INSERT ON tbl_app_kardex WHEN new.Codigo = 2 "
+                "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 2, 100), Linea(2, 10, 2)};
+    v.Total = 220;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "220")};
+    try {
+        Guardar(v);
+        FAIL() << "the sale was stored";
+    } catch (const sales::EVentaNoGuardada& e) {
+        EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("La venta no se guardó y no quedó registrado nada de ella")));
+        EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Error: 4346"))) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_saldos"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_kardex"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_tmp_efectivoacumulado"), 0);
+    EXPECT_EQ(Cuenta("SELECT Notas FROM tbl_app_consecutivos"), 1);
+    EXPECT_DOUBLE_EQ(Existencia(1), 50);
+    EXPECT_DOUBLE_EQ(Existencia(2), 500);
+    EXPECT_TRUE(OtraEstacionPuedeEscribir());
+    EnPrincipal("DROP TRIGGER falla");
+    EXPECT_EQ(Guardar(v).Nota, 1) << "the number was not used";
+}
+
+} // namespace
+} // namespace zant::test

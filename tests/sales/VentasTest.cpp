@@ -1,0 +1,711 @@
+#include "ProductosFixture.h"
+
+#include "core/Conexiones.h"
+#include "core/RegistroDeVentanas.h"
+#include "platform/db/Connection.h"
+#include "platform/text/Delphi.h"
+#include "products/BuscaProductos.h"
+#include "products/EntregasBuscador.h"
+#include "sales/RegistroVentas.h"
+#include "sales/RejillaVenta.h"
+#include "sales/Ventas.h"
+#include "support/DialogScript.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace zant;
+using namespace zant::sales;
+using zant::test::DialogScript;
+using zant::ui::DialogResult;
+
+namespace {
+
+// The modules of a cashier who may sell at every level from the principal warehouse.
+const QList<int> Cajero{91, 103, 104, 187, 196, 197, 222, 244, 265, 286, 307};
+
+class VentasTest : public zant::test::ProductosFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProductosFixture::SetUp();
+        // The workstation's settings store lies in the main file here.
+        db::openConnection(QLatin1String(core::CnnEstacion),
+                           db::buildConnectionRule(carpeta.filePath(QStringLiteral("ZANT_Caja.mdb")), QString()));
+        sesion.ConfIVA = 16;
+        sesion.ConfTipoCambio = 20;
+        sesion.NombreUsuario = QStringLiteral("Cajera Uno");
+        // The shipped administrator holds every module; this cashier holds only these.
+        EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
+        Permitir(Cajero);
+        guion = std::make_unique<DialogScript>();
+        // 1 a unit article with stock 50, 2 sold by weight, 3 a fractional article, 4 inactive,
+        // 5 a supply, 6 a service without stock, 7 a kit of two units of 1, 8 with a minimum.
+        Producto(1, {{"Nombre", "Refresco"}, {"Precio1", 116}, {"Precio2", 104.4}, {"Precio3", 92.8},
+                     {"Existencia", 50}, {"CodigoDeBarras", "7501"}, {"MayoreoP2", 1}, {"MayoreoP2Cantidad", 10},
+                     {"MayoreoP3", 1}, {"MayoreoP3Cantidad", 20}});
+        Producto(2, {{"Nombre", "Jamón"}, {"Precio1", 200}, {"Existencia", 100}, {"TipoProducto", 2},
+                     {"Grabable", 0}, {"CodigoDeBarras", "00123"}});
+        Producto(9, {{"Nombre", "Queso"}, {"Precio1", 200}, {"Existencia", 100}, {"TipoProducto", 2}, {"Pesado", 1},
+                     {"Grabable", 0}});
+        Producto(3, {{"Nombre", "Cable"}, {"Precio1", 10}, {"Existencia", 100}, {"TipoProducto", 2}});
+        Producto(4, {{"Nombre", "Viejo"}, {"Precio1", 10}, {"Existencia", 100}, {"Inactivo", 1}});
+        Producto(5, {{"Nombre", "Harina"}, {"Precio1", 10}, {"Existencia", 100}, {"TipoProducto", 4}});
+        Producto(6, {{"Nombre", "Instalación"}, {"Precio1", 300}, {"TipoProducto", 5}});
+        Producto(7, {{"Nombre", "Paquete"}, {"Precio1", 250}, {"TipoProducto", 3}});
+        Producto(8, {{"Nombre", "Tornillo"}, {"Precio1", 1}, {"Existencia", 1000}, {"TiempoResurtido", 6}});
+        EnPrincipal("INSERT INTO tbl_app_componentes (Producto, Componente, Cantidad) VALUES (7, 1, 2)");
+    }
+
+    void Permitir(const QList<int>& modulos)
+    {
+        for (int m : modulos)
+            EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)", {{"m", m}});
+    }
+    void Quitar(int modulo)
+    {
+        EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = :m", {{"m", modulo}});
+    }
+
+    std::unique_ptr<TFrmVentas> Abrir()
+    {
+        auto ventas = std::make_unique<TFrmVentas>();
+        ventas->resize(1366, 768);
+        ventas->show();
+        return ventas;
+    }
+
+    // Types a code and presses Enter in the code box, as a cashier does.
+    static void Escanear(TFrmVentas& v, const QString& codigo)
+    {
+        v.TxtCodigo->setText(codigo);
+        v.TxtCodigoEnter();
+    }
+
+    static QString Celda(const TFrmVentas& v, int fila, int columna) { return v.Rejilla->Celda(fila, columna); }
+
+    void TearDown() override
+    {
+        guion.reset();
+        db::closeConnection(QLatin1String(core::CnnEstacion));
+        ProductosFixture::TearDown();
+    }
+
+    // Any box a test does not expect fails it instead of waiting for a user.
+    std::unique_ptr<DialogScript> guion;
+};
+
+} // namespace
+
+TEST_F(VentasTest, UnaVentaVaciaTieneSoloElRenglonDeCaptura)
+{
+    auto v = Abrir();
+    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Ventas"));
+    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1"));
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
+    EXPECT_EQ(v->CmbImpuestos->currentText(), QStringLiteral("IVA 16%"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("0"));
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Público en General"));
+    EXPECT_EQ(v->Label31->text(), QStringLiteral("Cajera Uno"));
+    EXPECT_TRUE(v->Label8->isHidden());
+    EXPECT_TRUE(v->GroupBox1->isHidden());
+    for (int c : {ColPrecioBruto, ColTipo, ColOferta, ColRecarga, ColExistencia})
+        EXPECT_TRUE(v->grid->isColumnHidden(c)) << c;
+
+    Escanear(*v, QStringLiteral("7501"));
+    EXPECT_EQ(v->Rejilla->RowCount(), 3);
+    EXPECT_EQ(Celda(*v, 1, ColProducto), QStringLiteral("Refresco"));
+    EXPECT_EQ(Celda(*v, 1, ColCodigo), QStringLiteral("1/7501"));
+    EXPECT_EQ(Celda(*v, 1, ColTotal), QStringLiteral("$134.56"));
+    EXPECT_EQ(Celda(*v, 2, ColProducto), QString());
+    EXPECT_EQ(v->TxtCodigo->text(), QString());
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$134.56"));
+}
+
+TEST_F(VentasTest, CantidadPorOmisionDeLaEstacion)
+{
+    EnPrincipal("DELETE FROM tbl_app_ConfiguracionV3 WHERE Nombre = 'CantidadDefaultVentas'");
+    EnPrincipal("INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES ('CantidadDefaultVentas', '2')");
+    auto v = Abrir();
+    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("2"));
+    Escanear(*v, QStringLiteral("7501"));
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("2"));
+}
+
+TEST_F(VentasTest, LaCajaDeCantidadSoloAceptaUnNumero)
+{
+    auto v = Abrir();
+    v->TxtCantidad->clear();
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("1a.5.x-"));
+    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1.5"));
+}
+
+TEST_F(VentasTest, CodigosQueAgreganLineas)
+{
+    sesion.PLUAct = 1;
+    sesion.PLULong = 13;
+    sesion.PLUIdLong = 2;
+    sesion.PLUIdId = 20;
+    sesion.PLUPLUPos = 3;
+    sesion.PLUPLULong = 5;
+    sesion.PLUPesoPos = 8;
+    sesion.PLUPesoEnt = 2;
+    sesion.PLUPesoLong = 5;
+    sesion.ConfUtilizaCeros = 1;
+    struct Caso
+    {
+        const char* codigo;
+        const char* cantidad;
+        const char* producto;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {"3*7501", "3", "Refresco", "1"},
+        {"  7501  ", "1", "Refresco", "1"},
+        {"2000123012347", "1.234", "Jamón", "2"}, // weighed label: product code 00123 by barcode
+        {"3*2000123012347", "1.234", "Jamón", "2"}, // the label's weight, not 3
+        {"2.5*3", "2.5", "Cable", "3"},
+        {"6", "1", "Instalación", "6"}, // a service has no stock to test
+        {"0", "1", "Producto Genérico sin IVA", "0"},
+        {"00", "1", "Producto Genérico con IVA", "00"},
+    };
+    for (const Caso& c : casos) {
+        DialogScript script;
+        auto v = Abrir();
+        Escanear(*v, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(script.shownTexts(), QStringList()) << c.codigo;
+        EXPECT_EQ(v->Rejilla->RowCount(), 3) << c.codigo;
+        EXPECT_EQ(Celda(*v, 1, ColCantidad), QLatin1String(c.cantidad)) << c.codigo;
+        EXPECT_EQ(Celda(*v, 1, ColProducto), QString::fromUtf8(c.producto)) << c.codigo;
+        EXPECT_EQ(Celda(*v, 1, ColTipo), QLatin1String(c.tipo)) << c.codigo;
+    }
+}
+
+TEST_F(VentasTest, CodigosRechazadosDejanLaVentaIgual)
+{
+    struct Caso
+    {
+        const char* codigo;
+        const char* mensaje;
+        int sinModulo = 0; // a module taken away for this case
+        int conModulo = 0; // a module granted for this case
+    };
+    const Caso casos[] = {
+        {"999", "El producto no existe!, Gracias!"},
+        {"4", "El producto esta inactivo!, Gracias!"},
+        {"5", "El producto es un insumo y por lo tanto no puede venderse!, Gracias!"},
+        {"1.5*7501", "Este producto no se puede vender en fracciones, gracias"},
+        {"8", "Este producto cuenta con mínimo de compra, por favor introducir mínimo: 6"},
+        {"51*7501", "No hay suficientes productos en existencia, gracias!"},
+        {"26*7", "No hay existencias suficientes del insumo: Refresco"}, // 52 parts of 1 needed, 50 there
+        {"0", "No tienes el permiso de utilizar el código del producto genérico!", 0, 402},
+        {"2*0", "No tienes el permiso de utilizar el código del producto genérico!", 0, 402},
+        {"2*00", "No tienes el permiso de utilizar el código del producto genérico!", 0, 402},
+        {"000s", "No tienes el permiso para dar saldo sin costo, gracias!"},
+        {"000", "No hay ningún monedero seleccionado!", 0, 195},
+        {"CC77CC", "No se encontró al cliente, lo siento! Intenta de nuevo"},
+        {"x*7501", "La cantidad antes del \"*\" no es un número, gracias!"},
+    };
+    for (const Caso& c : casos) {
+        if (c.conModulo)
+            Permitir({c.conModulo});
+        DialogScript script;
+        script.expectMessage(QString::fromUtf8(c.mensaje));
+        auto v = Abrir();
+        Escanear(*v, QString::fromUtf8(c.codigo));
+        EXPECT_EQ(v->Rejilla->RowCount(), 2) << c.codigo;
+        EXPECT_EQ(v->Total, 0) << c.codigo;
+        if (c.conModulo)
+            Quitar(c.conModulo);
+    }
+}
+
+TEST_F(VentasTest, SinNivelNiAlmacenElCodigoSeRechaza)
+{
+    DialogScript script;
+    auto v = Abrir();
+    v->CmbPrecio->setCurrentIndex(-1);
+    script.expectMessage(QStringLiteral("Por favor selecciona un precio, gracias!"));
+    Escanear(*v, QStringLiteral("7501"));
+    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+}
+
+TEST_F(VentasTest, UnArticuloPesadoPideSuPesoEnLaCantidad)
+{
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("9"));
+    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    v->TxtCantidad->setText(QStringLiteral("0.750"));
+    v->TxtCantidadEnter();
+    ASSERT_EQ(v->Rejilla->RowCount(), 3);
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("0.75"));
+    EXPECT_EQ(Celda(*v, 1, ColTotal), QStringLiteral("$150.00"));
+}
+
+TEST_F(VentasTest, MayoreoPorCantidadYClienteConNivelPropio)
+{
+    EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Precio) VALUES (8, 'Abarrotes Lupita', 1)");
+    struct Caso
+    {
+        bool cliente;
+        const char* codigo;
+        const char* precioBruto;
+    };
+    const Caso casos[] = {
+        {false, "9*7501", "116"},  {false, "12*7501", "104.4"}, {false, "25*7501", "92.8"},
+        {true, "12*7501", "116"}, {true, "25*7501", "116"},
+    };
+    for (const Caso& c : casos) {
+        DialogScript script;
+        auto v = Abrir();
+        if (c.cliente)
+            Escanear(*v, QStringLiteral("CC8CC"));
+        Escanear(*v, QString::fromLatin1(c.codigo));
+        ASSERT_EQ(v->Rejilla->RowCount(), 3) << c.codigo;
+        EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QLatin1String(c.precioBruto)) << c.codigo << c.cliente;
+    }
+}
+
+TEST_F(VentasTest, MayoreoAlcanzadoEntreVariasLineasRepreciaTodas)
+{
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("6*7501"));
+    Escanear(*v, QStringLiteral("6*7501"));
+    ASSERT_EQ(v->Rejilla->RowCount(), 4);
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("104.4"));
+    EXPECT_EQ(Celda(*v, 2, ColPrecioBruto), QStringLiteral("104.4"));
+    // 12 x 104.40 = 1252.80, and the IVA of each line rounded: 2 x 100.22.
+    EXPECT_DOUBLE_EQ(v->Total, 1453.24);
+}
+
+TEST_F(VentasTest, SumarProductosRepetidos)
+{
+    for (const char* sumar : {"1", "0"}) {
+        sesion.ConfSumarProductos = QLatin1String(sumar);
+        DialogScript script;
+        auto v = Abrir();
+        Escanear(*v, QStringLiteral("7501"));
+        Escanear(*v, QStringLiteral("2*7501"));
+        if (sesion.ConfSumarProductos == QLatin1String("1")) {
+            ASSERT_EQ(v->Rejilla->Lineas(), 1);
+            EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("3"));
+        } else {
+            EXPECT_EQ(v->Rejilla->Lineas(), 2);
+        }
+        EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("3"));
+    }
+}
+
+TEST_F(VentasTest, ClientePorCodigoYNotaInexistente)
+{
+    EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Direccion, Numeroext, Numeroint, Colonia, Telefono, Precio, "
+                "TipoDePagoPlazos) VALUES (8, 'Abarrotes Lupita', 'Juárez', '10', 'B', 'Centro', '555', 3, 'Semanal')");
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("CC8CC"));
+    EXPECT_EQ(v->Cliente, 8);
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Juárez #10-B Col. Centro"));
+    EXPECT_EQ(v->LblColoniaTel->text(), QStringLiteral("Centro Tel.555"));
+    EXPECT_EQ(v->TipoPagoCliente, QStringLiteral("Semanal"));
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
+    // A delivery note that does not exist leaves the sale as it is.
+    Escanear(*v, QStringLiteral("RR15RR"));
+    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    EXPECT_EQ(v->TxtCodigo->text(), QString());
+    EXPECT_EQ(script.shownTexts(), QStringList());
+}
+
+TEST_F(VentasTest, NivelesPorAlmacen)
+{
+    Quitar(222);
+    Permitir({166, 169, 204, 226, 247, 268, 289});
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
+    DialogScript script;
+    auto v = Abrir();
+    // From the principal warehouse "Precio 1" needs module 222, which this user lacks.
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 2"));
+    v->CmbPrecio->setCurrentIndex(0);
+    script.expectMessageContaining(QStringLiteral("No tienes permisos para vender desde este almacén con este precio"));
+    v->CmbPrecioChange();
+    EXPECT_EQ(v->CmbPrecio->currentIndex(), -1);
+    // The third warehouse by name (position 3) carries modules 204 .. 289.
+    v->ChkAlmacen->setChecked(true);
+    v->ChkAlmacenClick();
+    v->CmbAlmacen->setCurrentIndex(3);
+    v->CmbAlmacenChange();
+    EXPECT_EQ(v->CmbAlmacen->currentIndex(), 3);
+    for (int nivel = 0; nivel < NivelesDePrecio; ++nivel) {
+        v->CmbPrecio->setCurrentIndex(nivel);
+        v->CmbPrecioChange();
+        EXPECT_EQ(v->CmbPrecio->currentIndex(), nivel);
+    }
+    script.expectMessage(QStringLiteral("No tienes permitido vender de este almacen"));
+    v->CmbAlmacen->setCurrentIndex(1);
+    v->CmbAlmacenChange();
+    EXPECT_EQ(v->CmbAlmacen->currentIndex(), 0);
+}
+
+TEST_F(VentasTest, AlmacenPorOmisionSinBorrarPermisos)
+{
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
+    Quitar(187);
+    Permitir({166, 169});
+    {
+        auto v = Abrir();
+        EXPECT_TRUE(v->ChkAlmacen->isChecked());
+        EXPECT_EQ(v->CmbAlmacen->currentText(), QStringLiteral("Bodega C"));
+    }
+    // No permitted warehouse among the first twenty: the choice is withdrawn, the grant stays.
+    Quitar(169);
+    auto v = Abrir();
+    EXPECT_FALSE(v->ChkAlmacen->isChecked());
+    EXPECT_FALSE(v->CmbAlmacen->isEnabled());
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 166").toInt(), 1);
+}
+
+TEST_F(VentasTest, ActivacionConservaUnNivelSuperior)
+{
+    Quitar(222);
+    auto v = Abrir();
+    v->CmbPrecio->setCurrentIndex(2);
+    v->FormActivate();
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
+    v->CmbPrecio->setCurrentIndex(0);
+    v->FormActivate();
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 2"));
+    // F8 on "Precio 5" wraps to "Precio 1" (refused here: module 222 is missing).
+    v->CmbPrecio->setCurrentIndex(4);
+    DialogScript script;
+    script.expectMessageContaining(QStringLiteral("No tienes permisos para vender"));
+    v->TeclaDeVentana(Qt::Key_F8);
+    EXPECT_EQ(v->CmbPrecio->currentIndex(), -1);
+}
+
+TEST_F(VentasTest, OfertaPorProductoEnAmbosOrdenes)
+{
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    EnPrincipal("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad) "
+                "VALUES (1, :d || ' 00:00:00', :d || ' 00:00:00', 50, 0, 1)",
+                {{"d", hoy}});
+    EnPrincipal("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, Cantidad) VALUES (1, 1, 2), (1, 6, 1)");
+    struct Caso
+    {
+        QStringList codigos;
+        int filaDescuento; // the discount line follows this many scans
+    };
+    const Caso casos[] = {{{"7501", "7501", "6"}, 4}, {{"7501", "6", "7501"}, 4}};
+    for (const Caso& c : casos) {
+        DialogScript script;
+        auto v = Abrir();
+        for (const QString& codigo : c.codigos)
+            Escanear(*v, codigo);
+        ASSERT_EQ(v->Rejilla->Lineas(), 4) << c.codigos.join(',').toStdString();
+        EXPECT_EQ(Celda(*v, c.filaDescuento, ColProducto), QStringLiteral("Descuento -->"));
+        EXPECT_EQ(Celda(*v, c.filaDescuento, ColTotal), QStringLiteral("-$50.00"));
+        EXPECT_EQ(Celda(*v, c.filaDescuento, ColTipo), QStringLiteral("0"));
+        EXPECT_EQ(Celda(*v, c.filaDescuento, ColOferta), QStringLiteral("0"));
+        for (int fila = 1; fila <= 3; ++fila)
+            EXPECT_EQ(Celda(*v, fila, ColOferta), QStringLiteral("0"));
+        // A second application gets the next number.
+        for (const char* codigo : {"7501", "7501", "6"})
+            Escanear(*v, QLatin1String(codigo));
+        ASSERT_EQ(v->Rejilla->Lineas(), 8);
+        EXPECT_EQ(Celda(*v, 8, ColProducto), QStringLiteral("Descuento -->"));
+        EXPECT_EQ(Celda(*v, 8, ColOferta), QStringLiteral("1"));
+        EXPECT_EQ(v->ContadorOfertas, 2);
+        EXPECT_DOUBLE_EQ(v->Total, 4 * 134.56 + 2 * 348 - 100);
+    }
+}
+
+TEST_F(VentasTest, OfertaPorCantidadTotal)
+{
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    EnPrincipal("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad) "
+                "VALUES (1, :d || ' 00:00:00', :d || ' 00:00:00', 58, 3, 1)",
+                {{"d", hoy}});
+    EnPrincipal("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, Cantidad) VALUES (1, 1, 1), (1, 3, 1)");
+    {
+        DialogScript script;
+        auto v = Abrir();
+        for (const char* codigo : {"7501", "3", "7501"})
+            Escanear(*v, QLatin1String(codigo));
+        ASSERT_EQ(v->Rejilla->Lineas(), 4);
+        // The first product bears IVA: the discount is kept before taxes.
+        EXPECT_EQ(Celda(*v, 4, ColTipo), QStringLiteral("00"));
+        EXPECT_EQ(Celda(*v, 4, ColPrecioBruto), QStringLiteral("-50"));
+        EXPECT_EQ(Celda(*v, 4, ColTotal), QStringLiteral("-$58.00"));
+    }
+    // Four units in one line are not exactly three: nothing is marked.
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("4*7501"));
+    EXPECT_EQ(v->Rejilla->Lineas(), 1);
+    EXPECT_EQ(Celda(*v, 1, ColOferta), QString());
+}
+
+TEST_F(VentasTest, OfertaIncompletaDeMayorPrioridadDetieneLasDemas)
+{
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    EnPrincipal("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad) "
+                "VALUES (1, :d, :d, 50, 0, 1), (2, :d, :d, 10, 1, 2)",
+                {{"d", hoy + QStringLiteral(" 00:00:00")}});
+    EnPrincipal("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, Cantidad) VALUES (1, 1, 2), (2, 1, 1)");
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("7501"));
+    EXPECT_EQ(v->Rejilla->Lineas(), 1);
+    EXPECT_EQ(Celda(*v, 1, ColOferta), QString());
+}
+
+TEST_F(VentasTest, TotalesConIEPSISHYDescuentoGeneral)
+{
+    Producto(20, {{"Nombre", "Licor"}, {"Precio1", 100}, {"Existencia", 10}, {"IEPS", 8}, {"ISH", 3}});
+    DialogScript script;
+    auto v = Abrir();
+    v->DescuentoGeneral = QStringLiteral("10");
+    Escanear(*v, QStringLiteral("2*20"));
+    Escanear(*v, QStringLiteral("0"));
+    ASSERT_EQ(v->Rejilla->Lineas(), 2);
+    EXPECT_EQ(Celda(*v, 1, ColDescuento), QStringLiteral("10"));
+    // 2 x 100 less 10 %: 180; IEPS 14.40, ISH 5.40, IVA 16 % of all that 31.97.
+    const double incremental = v->Total;
+    v->ActualizaSuma(0, 0);
+    EXPECT_DOUBLE_EQ(v->Total, incremental);
+    EXPECT_DOUBLE_EQ(v->PartidasSubTotal, 180);
+    EXPECT_DOUBLE_EQ(v->PartidasIEPS, 14.4);
+    EXPECT_DOUBLE_EQ(v->PartidasISH, 5.4);
+    EXPECT_DOUBLE_EQ(v->PartidasIVA, 31.97);
+    EXPECT_DOUBLE_EQ(v->Total, 231.77);
+    // The discount of the line as the product service gives it, taxes included.
+    EXPECT_DOUBLE_EQ(v->DescuentoCant, 25.75);
+    EXPECT_EQ(v->Label8->text(), QStringLiteral("-$25.75"));
+    EXPECT_TRUE(v->Label8->isVisibleTo(v.get()));
+    EXPECT_EQ(v->LblIEPS->text(), QStringLiteral("$14.40"));
+    EXPECT_EQ(v->Label29->text(), QStringLiteral("$11.59 Dólares"));
+    // Another tax choice recomputes the sale.
+    v->CmbImpuestos->setCurrentIndex(1);
+    v->CmbImpuestosChange();
+    EXPECT_DOUBLE_EQ(v->IVAConfVenta, 8);
+    EXPECT_DOUBLE_EQ(v->PartidasIVA, 15.98);
+}
+
+TEST_F(VentasTest, ActualizarPreciosConElNivelElegido)
+{
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("3*7501"));
+    Escanear(*v, QStringLiteral("0"));
+    v->CmbPrecio->setCurrentIndex(2);
+    v->Button39Click();
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("92.8"));
+    EXPECT_EQ(Celda(*v, 2, ColTipo), QStringLiteral("0")); // the generic line is left alone
+    // Nine units from "Precio 1" stay below the threshold of ten.
+    Escanear(*v, QStringLiteral("6*7501"));
+    v->CmbPrecio->setCurrentIndex(0);
+    v->Button39Click();
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+}
+
+TEST_F(VentasTest, CerrarConLineas)
+{
+    {
+        DialogScript script;
+        auto v = Abrir();
+        Escanear(*v, QStringLiteral("7501"));
+        script.expectMessage(QStringLiteral("No tienes permisos para cerrar la ventana con productos capturados, gracias!"));
+        EXPECT_FALSE(v->close());
+        EXPECT_TRUE(v->isVisible());
+        v->EnProceso = true;
+        EXPECT_FALSE(v->close()); // silently, while a save runs
+        v->EnProceso = false;
+        Permitir({ModuloCerrarConLineas});
+        script.expectMessage(QStringLiteral("Tienes productos capturados, estas seguro de querer cerrar la ventana?"))
+            .answer(DialogResult::No);
+        EXPECT_FALSE(v->close());
+        script.expectMessage(QStringLiteral("Tienes productos capturados, estas seguro de querer cerrar la ventana?"))
+            .answer(DialogResult::Yes);
+        EXPECT_TRUE(v->close());
+    }
+    auto vacia = Abrir();
+    EXPECT_TRUE(vacia->close());
+}
+
+TEST_F(VentasTest, VariasPantallasCadaUnaConSuVenta)
+{
+    DialogScript script;
+    auto a = Abrir();
+    auto b = Abrir();
+    EXPECT_EQ(FrmVentas, b.get());
+    Escanear(*a, QStringLiteral("7501"));
+    Escanear(*b, QStringLiteral("3"));
+    Escanear(*b, QStringLiteral("3"));
+    EXPECT_EQ(a->Rejilla->Lineas(), 1);
+    EXPECT_EQ(b->Rejilla->Lineas(), 2);
+    EXPECT_EQ(Celda(*a, 1, ColProducto), QStringLiteral("Refresco"));
+    b.reset();
+    EXPECT_EQ(FrmVentas, nullptr);
+}
+
+TEST_F(VentasTest, AceptarYCancelar)
+{
+    DialogScript script;
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("7501"));
+    Escanear(*v, QString()); // Enter on an empty code box
+    EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    v->TeclaDeVentana(Qt::Key_Escape);
+    EXPECT_TRUE(v->GroupBox1->isHidden());
+    script.expectMessage(QStringLiteral("En verdad quieres cancelar los productos?")).answer(DialogResult::Yes);
+    v->TeclaDeVentana(Qt::Key_Escape);
+    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+}
+
+TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
+{
+    RegistrarVentas();
+    ASSERT_TRUE(core::PantallaRegistrada(QStringLiteral("TFrmVentas")));
+    std::unique_ptr<QWidget> pantalla(core::PantallaRegistrada(QStringLiteral("TFrmVentas"))());
+    auto* v = qobject_cast<TFrmVentas*>(pantalla.get());
+    ASSERT_NE(v, nullptr);
+    pantalla->show();
+    // The windows of the side menu come later: their buttons stay disabled. The codes text file
+    // is the screen's own import.
+    ASSERT_EQ(v->AccionesDelMenu.size(), 11);
+    for (QAction* a : v->AccionesDelMenu)
+        EXPECT_EQ(a->isEnabled(), a->objectName() == QLatin1String("AcArchivoDeTexto")) << a->objectName().toStdString();
+    pantalla.reset();
+    core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
+    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+}
+
+TEST_F(VentasTest, ElBuscadorEntregaElProductoConLaCantidadDeLaCaja)
+{
+    RegistrarVentas();
+    auto buscador = std::make_unique<TFrmBuscaProductos>();
+    FrmBuscaProductos = buscador.get();
+    {
+        auto v = Abrir();
+        ASSERT_TRUE(v->AcBuscar->isEnabled());
+        DialogScript script;
+        script.expectModal(QStringLiteral("FrmBuscaProductos")).acceptModal([&](QDialog*) {
+            buscador->Edit2->setText(QStringLiteral("7501"));
+            buscador->BusquedaPorCodigo();
+            buscador->Elegir();
+        });
+        v->TxtCantidad->setText(QStringLiteral("2"));
+        v->TeclaDeVentana(Qt::Key_F4);
+        ASSERT_EQ(v->Rejilla->Lineas(), 1);
+        EXPECT_EQ(Celda(*v, 1, ColProducto), QStringLiteral("Refresco"));
+        EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("2"));
+        EXPECT_FALSE(v->CodBusqueda);
+    }
+    FrmBuscaProductos = nullptr;
+    buscador.reset();
+    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+    core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
+}
+
+// ---- Line editing ----
+
+namespace {
+
+void Seleccionar(TFrmVentas& v, int fila)
+{
+    v.grid->setCurrentIndex(v.Rejilla->index(TRejillaVenta::FilaDeVista(fila), ColProducto));
+}
+
+} // namespace
+
+TEST_F(VentasTest, ElPrecioTecleadoSeGuardaSinImpuestos)
+{
+    Producto(10, {{"Nombre", "Vino"}, {"Precio1", 100}, {"Existencia", 10}, {"IEPS", 8}});
+    Permitir({5}); // special prices
+    auto v = Abrir();
+    v->FormActivate();
+    v->IVAConfVenta = 16;
+    v->ProcesarCodigo(QStringLiteral("10"), 1);
+    ASSERT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("10"));
+    for (const char* sinIva : {"", "1"}) {
+        SCOPED_TRACE(sinIva);
+        sesion.ConfPrecioEspecialSIVA = QString::fromLatin1(sinIva);
+        Seleccionar(*v, 1);
+        v->AcPrecioManualExecute();
+        ASSERT_TRUE(v->Edit4->isVisible());
+        QTest::keyClicks(v->Edit4, QStringLiteral("11x6"));
+        EXPECT_EQ(v->Edit4->text(), QStringLiteral("116"));
+        if (*sinIva) {
+            EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+        } else {
+            EXPECT_DOUBLE_EQ(text::StrToFloat(Celda(*v, 1, ColPrecioBruto)), 116 / 1.16 / 1.08);
+        }
+        QTest::keyClick(v->Edit4, Qt::Key_Return);
+        EXPECT_FALSE(v->Edit4->isVisible());
+    }
+}
+
+TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
+{
+    auto v = Abrir();
+    v->ProcesarCodigo(QStringLiteral("1"), 9);
+    Seleccionar(*v, 1);
+    v->AcAumentarExecute();
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("10"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("104.4"));
+    v->AcDisminuirExecute();
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("9"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+
+    // The quantity editor applies each keystroke; past the stock it refuses, and Esc restores
+    // the quantity and the price that were there.
+    v->AcCantidadManualExecute();
+    QTest::keyClicks(v->Edit4, QStringLiteral("25"));
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("25"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("92.8"));
+    guion->expectMessage(QStringLiteral("No hay suficientes productos en existencia, gracias!"));
+    QTest::keyClicks(v->Edit4, QStringLiteral("0"));
+    EXPECT_EQ(guion->pending(), 0);
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("25"));
+    v->TeclaDeVentana(Qt::Key_Escape); // the screen's Esc
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("9"));
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
+
+    // A quantity of 1 stays 1.
+    v->ReiniciarVentas();
+    v->ProcesarCodigo(QStringLiteral("3"), 1);
+    Seleccionar(*v, 1);
+    v->AcDisminuirExecute();
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("1"));
+}
+
+TEST_F(VentasTest, RemoverRenglonPideElModulo143)
+{
+    auto v = Abrir();
+    v->ProcesarCodigo(QStringLiteral("1"), 1);
+    v->ProcesarCodigo(QStringLiteral("3"), 2);
+    ASSERT_EQ(v->Rejilla->Lineas(), 2);
+    Seleccionar(*v, 1);
+    QTest::keyClick(v->grid, Qt::Key_Delete);
+    EXPECT_EQ(v->Rejilla->Lineas(), 2);
+    Permitir({143});
+    Seleccionar(*v, 1);
+    QTest::keyClick(v->grid, Qt::Key_Delete);
+    ASSERT_EQ(v->Rejilla->Lineas(), 1);
+    EXPECT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("3"));
+}
