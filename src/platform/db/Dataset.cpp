@@ -4,6 +4,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 
@@ -107,7 +108,8 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields)
     table_ = table;
     keys_ = keyFields;
     tableColumns_.clear();
-    const QSqlRecord record = db_.record(table);
+    // The server keeps plain names in lower case.
+    const QSqlRecord record = db_.record(isServer(db_) ? table.toLower() : table);
     for (int i = 0; i < record.count(); ++i)
         tableColumns_ << record.fieldName(i);
     if (tableColumns_.isEmpty())

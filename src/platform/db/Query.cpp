@@ -48,6 +48,18 @@ sqlite3_stmt* statementHandle(const QSqlQuery& query)
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
+// The statements the server's PREPARE takes.
+bool isServerPreparable(const QString& sql)
+{
+    const qsizetype start = skipBlanks(sql, 0);
+    qsizetype end = start;
+    while (end < sql.size() && isWordChar(sql.at(end)))
+        ++end;
+    const QString word = sql.mid(start, end - start).toUpper();
+    return word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
+        || word == QLatin1String("DELETE") || word == QLatin1String("VALUES") || word == QLatin1String("WITH");
+}
+
 } // namespace
 
 QString engineSql(const QString& sql)
@@ -106,7 +118,9 @@ QString engineSql(const QSqlDatabase& db, const QString& sql)
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // The server's forward-only results stream row by row and are lost when the connection runs
+    // another statement before they are read; the whole result is fetched at once instead.
+    query.setForwardOnly(!isServer(db));
     if (!query.prepare(engineSql(db, sql)))
         throw DbError(failureMessage(QStringLiteral("No se pudo preparar la consulta"),
                                      engineMessage(query.lastError()), sql),
@@ -133,6 +147,16 @@ void run(QSqlQuery& query, const QVariantMap& params)
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
+    // The server prepares only queries and row changes; a schema statement (which takes no
+    // parameters) runs as it stands.
+    if (params.isEmpty() && isServer(db) && !isServerPreparable(sql)) {
+        QSqlQuery query(db);
+        if (!query.exec(engineSql(db, sql)))
+            throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
+                                         engineMessage(query.lastError()), sql),
+                          isTransient(query.lastError()));
+        return query;
+    }
     QSqlQuery query = prepare(db, sql);
     run(query, params);
     return query;

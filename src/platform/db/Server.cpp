@@ -114,8 +114,11 @@ void createServerDatabase(const QString& database, const QString& templateDataba
             sql += QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0");
         admin.run(sql);
     }
-    AdminSession created(database);
-    installServerFunctions(created.db());
+    // A copy of a template has them already.
+    if (templateDatabase.isEmpty()) {
+        AdminSession created(database);
+        installServerFunctions(created.db());
+    }
 }
 
 void dropServerDatabase(const QString& database)

@@ -11,6 +11,7 @@ namespace {
 
 // Each entry runs on its own; the server reads dollar-quoted bodies whole.
 const char* const definitions[] = {
+    "SET client_min_messages TO warning",
     "CREATE SCHEMA IF NOT EXISTS zant",
     "CREATE EXTENSION IF NOT EXISTS citext SCHEMA zant",
     // Equality and order that ignore case (and accents stay distinct), for COLLATE NOCASE in an
@@ -21,7 +22,6 @@ const char* const definitions[] = {
     // AutoNumber keys as SQLite gives them: one more than the largest key the table ever held
     // (a delete does not give a number back; a key written by hand moves the numbering on).
     "CREATE TABLE IF NOT EXISTS zant.autonumeros (tabla text PRIMARY KEY, ultimo bigint NOT NULL)",
-    "DROP FUNCTION IF EXISTS zant.next_key(text, text)",
     R"sql(CREATE OR REPLACE FUNCTION zant.next_key(p_tabla text, p_columna text) RETURNS integer
 LANGUAGE plpgsql AS $$
 DECLARE mayor bigint; siguiente bigint;
@@ -202,7 +202,7 @@ END $$)sql",
 LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 DECLARE
   antes text := ''; despues text := ''; nucleo text := patron;
-  decimales integer := 0; punto integer; miles boolean; r numeric; entero text; fraccion text := '';
+  decimales integer := 0; ceros integer; punto integer; miles boolean; r numeric; entero text; fraccion text := '';
   m text[];
 BEGIN
   m := regexp_match(patron, '^((?:"[^"]*")*)([#0,]*(?:\.[#0]*)?)((?:"[^"]*")*)$');
@@ -212,8 +212,11 @@ BEGIN
   punto := strpos(nucleo, '.');
   IF punto > 0 THEN decimales := length(nucleo) - punto; END IF;
   miles := strpos(nucleo, ',') > 0;
+  -- The zeros before the point are the digits always written.
+  ceros := length(regexp_replace(split_part(nucleo, '.', 1), '[^0]', '', 'g'));
   r := round(v::numeric, decimales);
   entero := trunc(abs(r))::text;
+  IF length(entero) < ceros THEN entero := lpad(entero, ceros, '0'); END IF;
   IF miles THEN entero := to_char(trunc(abs(r)), 'FM999,999,999,999,999,990'); END IF;
   IF decimales > 0 THEN
     fraccion := substr(to_char(abs(r) - trunc(abs(r)), 'FM0.' || repeat('0', decimales)), 2);
@@ -237,6 +240,22 @@ BEGIN
 END $$)sql",
     "CREATE OR REPLACE FUNCTION zant.format(valor double precision, patron text) RETURNS text "
     "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zant.format_numero(valor, patron) $$",
+
+    // left and right as Access has them: numbers are read as their text, a negative count fails.
+    R"sql(CREATE OR REPLACE FUNCTION zant.cuenta_de_caracteres(n integer) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+BEGIN
+  IF n < 0 THEN RAISE EXCEPTION 'El número de caracteres no puede ser negativo.'; END IF;
+  RETURN n;
+END $$)sql",
+    "CREATE OR REPLACE FUNCTION zant.\"left\"(t text, n integer) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS "
+    "$$ SELECT pg_catalog.\"left\"(t, zant.cuenta_de_caracteres(n)) $$",
+    "CREATE OR REPLACE FUNCTION zant.\"right\"(t text, n integer) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS "
+    "$$ SELECT pg_catalog.\"right\"(t, zant.cuenta_de_caracteres(n)) $$",
+    "CREATE OR REPLACE FUNCTION zant.\"left\"(t double precision, n integer) RETURNS text LANGUAGE sql IMMUTABLE "
+    "STRICT AS $$ SELECT zant.\"left\"(CASE WHEN t = trunc(t) THEN trunc(t)::bigint::text ELSE t::text END, n) $$",
+    "CREATE OR REPLACE FUNCTION zant.\"right\"(t double precision, n integer) RETURNS text LANGUAGE sql IMMUTABLE "
+    "STRICT AS $$ SELECT zant.\"right\"(CASE WHEN t = trunc(t) THEN trunc(t)::bigint::text ELSE t::text END, n) $$",
 
     // `column MATCH '"phrase"'` of the full-text table: the phrase inside the text, ignoring case.
     R"sql(CREATE OR REPLACE FUNCTION zant.fts_match(texto text, frase text) RETURNS boolean
