@@ -397,10 +397,12 @@ void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString&
     }
     sqlite3* native = nativeHandle(db);
     char* error = nullptr;
-    if (sqlite3_exec(native, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int code = sqlite3_exec(native, sql.constData(), nullptr, nullptr, &error); code != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(native));
         sqlite3_free(error);
-        throw DbError(failure + QStringLiteral(": ") + message);
+        // The file busy or locked by another workstation: the whole transaction may be tried again.
+        const int primary = code & 0xff;
+        throw DbError(failure + QStringLiteral(": ") + message, primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
     }
 }
 
