@@ -1,6 +1,11 @@
 // Builds one shipped database file from its schema script:
 //   zant_makedb <main|companion|annex> <folder of the scripts> <output file>
+// or the same database on a PostgreSQL server, as the schema the file name stands for there
+// (core::UbicacionEnServidor: ZANT_Caja.mdb is the schema public of <database>, …); the password
+// comes from the environment (PGPASSWORD), never from the command line:
+//   zant_makedb --servidor <host> <port> <database> <user> <main|companion|annex> <folder> <file>
 
+#include "core/Conexiones.h"
 #include "core/SatCatalogos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
@@ -25,7 +30,8 @@ void loadAnnexCatalogues(const QSqlDatabase& annex, const QString& dataDir)
 int usage()
 {
     std::fprintf(stderr,
-                 "uso: zant_makedb <main|companion|annex> <carpeta de scripts> <archivo>\n");
+                 "uso: zant_makedb [--servidor <host> <puerto> <base> <usuario>] <main|companion|annex> "
+                 "<carpeta de scripts> <archivo>\n");
     return 2;
 }
 
@@ -34,7 +40,19 @@ int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    if (args.size() == 9 && args[1] == QLatin1String("--servidor")) {
+        zant::db::ServerSettings server;
+        server.host = args[2];
+        server.port = args[3].toInt();
+        server.database = args[4];
+        server.user = args[5];
+        server.password = qEnvironmentVariable("PGPASSWORD");
+        const QString database = server.database;
+        server.locate = [database](const QString& file) { return zant::core::UbicacionEnServidor(database, file); };
+        zant::db::useServer(server);
+        args = QStringList{args[0], args[6], args[7], args[8]};
+    }
     if (args.size() != 4)
         return usage();
     const QString kind = args[1];
@@ -58,7 +76,8 @@ int main(int argc, char** argv)
         // Database faults and catalogue files that cannot be read: both name what failed.
         std::fprintf(stderr, "%s\n", e.what());
         // A half-loaded file left behind would look up to date to the next build.
-        QFile::remove(output);
+        if (!zant::db::server())
+            QFile::remove(output);
         return 1;
     }
     return 0;

@@ -1,8 +1,12 @@
 #include "core/Conexiones.h"
 
+#include "platform/crypto/Secrets.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Schemas.h"
 #include "platform/files/FileError.h"
 #include "platform/files/InstallSettings.h"
+
+#include <QFileInfo>
 
 namespace zant::core {
 
@@ -16,7 +20,67 @@ QString PasswordDeBase(TipoBase tipo)
 
 void ApuntarConexion(const QString& nombre, const QString& archivo, TipoBase tipo)
 {
-    db::openConnection(nombre, db::buildConnectionRule(archivo, PasswordDeBase(tipo)));
+    // The workstation's settings stay on the workstation whatever engine the shop uses.
+    const db::Placement donde =
+        nombre == QLatin1String(CnnEstacion) ? db::Placement::Workstation : db::Placement::Installation;
+    db::openConnection(nombre, db::buildConnectionRule(archivo, PasswordDeBase(tipo)), donde);
+}
+
+db::ServerLocation UbicacionEnServidor(const QString& baseDatos, const QString& archivo)
+{
+    QString nombre = QFileInfo(QString(archivo).replace(u'\\', u'/')).fileName();
+    if (nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        nombre.chop(4);
+    const struct
+    {
+        const char* prefijo;
+        const char* esquema;
+    } tipos[] = {{"ZANT_Com_Caja", db::companionSchema}, {"ZANT_Ane_Caja", db::annexSchema}, {"ZANT_Caja", "public"}};
+    for (const auto& tipo : tipos) {
+        const QLatin1String prefijo(tipo.prefijo);
+        if (!nombre.startsWith(prefijo, Qt::CaseInsensitive))
+            continue;
+        const QString empresa = nombre.mid(prefijo.size());
+        if (!empresa.isEmpty() && !empresa.startsWith(u'_'))
+            continue;
+        return {db::serverIdentifier(baseDatos + empresa), QLatin1String(tipo.esquema)};
+    }
+    return {db::serverIdentifier(baseDatos + u'_' + nombre), QStringLiteral("public")};
+}
+
+void UsarMotorDeLaInstalacion()
+{
+    files::InstallSettings& ajustes = files::InstallSettings::instance();
+    const QString motor = ajustes.value(QLatin1String(ClaveMotorBaseDatos)).trimmed();
+    if (motor.isEmpty() || motor.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+        db::useFiles();
+        return;
+    }
+    if (motor.compare(QLatin1String(MotorPostgreSQL), Qt::CaseInsensitive) != 0)
+        throw files::FileError(QStringLiteral("El motor de base de datos \"%1\" no es válido, gracias").arg(motor));
+    db::ServerSettings servidor;
+    servidor.host = ajustes.value(QLatin1String(ClaveServidorBaseDatos));
+    bool puertoValido = false;
+    servidor.port = ajustes.value(QLatin1String(ClavePuertoBaseDatos)).toInt(&puertoValido);
+    if (!puertoValido)
+        servidor.port = 5432;
+    servidor.database = ajustes.value(QLatin1String(ClaveNombreBaseDatos));
+    if (servidor.database.isEmpty())
+        servidor.database = QStringLiteral("zant_caja");
+    servidor.user = ajustes.value(QLatin1String(ClaveUsuarioBaseDatos));
+    const QString guardado = ajustes.value(QLatin1String(ClavePasswordServidorBaseDatos));
+    bool enClaro = false;
+    servidor.password = guardado.isEmpty()
+                            ? QString()
+                            : crypto::unprotectSecret(guardado, crypto::installationKey(), &enClaro);
+    if (enClaro) {
+        ajustes.setValue(QLatin1String(ClavePasswordServidorBaseDatos),
+                         crypto::protectSecret(servidor.password, crypto::installationKey()));
+        ajustes.save();
+    }
+    const QString base = servidor.database;
+    servidor.locate = [base](const QString& archivo) { return UbicacionEnServidor(base, archivo); };
+    db::useServer(servidor);
 }
 
 QSqlDatabase Conexion(const QString& nombre)

@@ -2,6 +2,8 @@
 
 // The named connections of the main program and the rule that points them at the system's files.
 
+#include "platform/db/Server.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -25,6 +27,30 @@ inline constexpr char ClavePasswordComplementaria[] = "PasswordBaseDatosCompleme
 inline constexpr char ClavePasswordAnexa[] = "PasswordBaseDatosAnexa";
 
 QString PasswordDeBase(TipoBase tipo);
+
+// The database engine of the installation. "SQLite" (the default): one file per database in the
+// folder of BaseDeDatos.ini. "PostgreSQL": the tills share a database server; each company is one
+// database (the main company's is NombreBaseDatos, another's that name + "_" + the company), and
+// its main, companion and annex databases are the schemas public, com and ane. The workstation's
+// own settings database (cnn2) stays a file. The server's password is kept protected under the
+// installation key; a plain value found there is protected at once.
+inline constexpr char ClaveMotorBaseDatos[] = "MotorBaseDatos";
+inline constexpr char ClaveServidorBaseDatos[] = "ServidorBaseDatos";
+inline constexpr char ClavePuertoBaseDatos[] = "PuertoBaseDatos";
+inline constexpr char ClaveNombreBaseDatos[] = "NombreBaseDatos";
+inline constexpr char ClaveUsuarioBaseDatos[] = "UsuarioBaseDatos";
+inline constexpr char ClavePasswordServidorBaseDatos[] = "PasswordServidorBaseDatos";
+inline constexpr char MotorPostgreSQL[] = "PostgreSQL";
+
+// Points the platform's connections at the engine the installation settings name (db::useServer
+// or db::useFiles). Throws files::FileError or crypto::CryptoError for unusable settings.
+void UsarMotorDeLaInstalacion();
+
+// Where a database file of the system lives on the server whose main database is `baseDatos`:
+// ZANT_Caja.mdb, ZANT_Com_Caja.mdb, ZANT_Ane_Caja.mdb in `baseDatos` (schemas public, com, ane);
+// ZANT_Caja_<Empresa>.mdb and its companion and annex files in `baseDatos`_<empresa>; any other
+// main file name in `baseDatos`_<that name>.
+db::ServerLocation UbicacionEnServidor(const QString& baseDatos, const QString& archivo);
 
 // Close, set, open: the connection keeps its name. Throws db::DbError naming the file.
 void ApuntarConexion(const QString& nombre, const QString& archivo, TipoBase tipo);

@@ -141,6 +141,7 @@ bool TFrmPrincipal::FormCreate()
         sesion_.RutaServer = carpeta;
         sesion_.TipoConn = sesion_.Memo2.at(1);
         sesion_.RutaServerArchivos = carpeta;
+        core::UsarMotorDeLaInstalacion();
         core::ApuntarConexion(core::CnnPrincipal, carpeta + QStringLiteral("ZANT_Caja.mdb"), core::TipoBase::Principal);
         core::ApuntarConexion(core::CnnComplementaria, sesion_.RutaServer + QStringLiteral("ZANT_Com_Caja.mdb"),
                               core::TipoBase::Complementaria);

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QStringList>
@@ -47,8 +48,13 @@ void PrepararSesionDePrueba(TSesion& sesion)
 void ProductosFixture::SetUp()
 {
     ASSERT_TRUE(carpeta.isValid());
-    for (const auto& base : Bases)
-        db::createDatabaseFile(carpeta.filePath(QLatin1String(base.archivo)), {script(base.esquema)});
+    if (testServerMissing())
+        GTEST_SKIP() << "Sin servidor de base de datos de pruebas (scripts/test lo arranca).";
+    servidor_ = std::make_unique<TestServerDatabase>();
+    if (!testsOnServer()) {
+        for (const auto& base : Bases)
+            db::createDatabaseFile(carpeta.filePath(QLatin1String(base.archivo)), {script(base.esquema)});
+    }
     AbrirBasesDeProductos(carpeta.path());
     db::exec(core::Conexion(core::CnnAnexa),
              QStringLiteral("INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion, Estimulo) "
@@ -65,6 +71,7 @@ void ProductosFixture::TearDown()
     instalada_.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa})
         db::closeConnection(QLatin1String(nombre));
+    servidor_.reset();
 }
 
 void ProductosFixture::Producto(int id, const QVariantMap& columnas)
@@ -136,7 +143,7 @@ bool ProductosFixture::OtraEstacionPuedeEscribir()
         try {
             const QSqlDatabase otra =
                 db::openConnection(nombre, db::buildConnectionRule(carpeta.filePath(QLatin1String(archivo)), QString()));
-            db::executeScript(otra, "PRAGMA busy_timeout=0; BEGIN IMMEDIATE; ROLLBACK;", nombre);
+            puede = puede && db::canBeginWriteNow(otra);
         } catch (const db::DbError&) {
             puede = false;
         }

@@ -4,6 +4,7 @@
 // services use, and a session holding the settings they read; no main window.
 
 #include "core/Sesion.h"
+#include "support/TestEngine.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -41,11 +42,15 @@ protected:
     // Whether another workstation could write the main and the companion files now (nobody
     // holds them locked), without waiting.
     bool OtraEstacionPuedeEscribir();
+    // The server database of this test in a run on the server (TestEngine.h), else empty: what a
+    // child workstation needs to reach the same databases.
+    QString servidorDePrueba() const { return servidor_ ? servidor_->database() : QString(); }
 
     QTemporaryDir carpeta;
     TSesion sesion;
 
 private:
+    std::unique_ptr<TestServerDatabase> servidor_;
     std::unique_ptr<core::TSesionInstalada> instalada_;
 };
 

@@ -7,12 +7,15 @@
 #include "platform/db/Query.h"
 #include "sales/GuardadoVenta.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <random>
 
 namespace zant::test {
@@ -40,8 +43,11 @@ sales::TVenta Venta(unsigned semilla)
 
 // The child: saves sales until it is told how many (argument 1; none = without end), one line to
 // the parent after each.
+// Argument 2: the test's server database in a run on the server.
 ZANT_CHILD_MODE(GuardarVentas)
 {
+    if (testsOnServer())
+        useTestServer(arguments.value(2));
     AbrirBasesDeProductos(arguments.value(0));
     TSesion sesion;
     PrepararSesionDePrueba(sesion);
@@ -69,6 +75,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return;
         for (int p = 1; p <= Productos; ++p)
             Producto(p, {{"Nombre", QStringLiteral("Producto %1").arg(p)}, {"Existencia", ExistenciaInicial}, {"Grabable", 0}});
     }
@@ -77,9 +85,13 @@ protected:
     // notes and the running cash is their cash. The number of notes.
     int RevisarCoherencia()
     {
-        for (const char* conexion : {core::CnnPrincipal, core::CnnComplementaria})
-            EXPECT_EQ(db::scalar(core::Conexion(conexion), QStringLiteral("PRAGMA integrity_check")).toString(),
-                      QStringLiteral("ok"));
+        // The files' own check; the server keeps its storage whole itself.
+        for (const char* conexion : {core::CnnPrincipal, core::CnnComplementaria}) {
+            if (!testsOnServer()) {
+                EXPECT_EQ(db::scalar(core::Conexion(conexion), QStringLiteral("PRAGMA integrity_check")).toString(),
+                          QStringLiteral("ok"));
+            }
+        }
         EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_saldos s WHERE (SELECT COUNT(*) FROM tbl_app_kardex k "
                                  "WHERE k.Saldo = s.Id) <> :n",
                                  {{"n", LineasPorVenta}})
@@ -104,6 +116,30 @@ protected:
                          ValorPrincipal("SELECT COALESCE(SUM(EfectivoPagado), 0) FROM tbl_app_saldos").toDouble());
         return notas;
     }
+
+    // The arguments of a child that saves `cuantas` sales (0: without end) on this test's databases.
+    QStringList Argumentos(int cuantas) const
+    {
+        return {carpeta.path(), QString::number(cuantas), servidorDePrueba()};
+    }
+
+    // `cajas` tills save VentasPorCaja sales each at the same time: all land, each number once.
+    void CajasALaVez(int cajas)
+    {
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (int c = 0; c < cajas; ++c) {
+            procesos.push_back(std::make_unique<QProcess>());
+            startChild(*procesos.back(), "GuardarVentas", Argumentos(VentasPorCaja));
+            ASSERT_TRUE(procesos.back()->waitForStarted(10000));
+        }
+        for (const auto& caja : procesos) {
+            ASSERT_TRUE(caja->waitForFinished(300000));
+            EXPECT_EQ(caja->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(caja->exitCode(), 0) << caja->readAllStandardError().toStdString();
+            EXPECT_EQ(caja->readAllStandardOutput().count("guardada"), VentasPorCaja);
+        }
+        EXPECT_EQ(RevisarCoherencia(), cajas * VentasPorCaja);
+    }
 };
 
 TEST_F(VentasConcurrentesTest, UnaCajaQueMuereNuncaDejaUnaNotaAMedias)
@@ -114,7 +150,7 @@ TEST_F(VentasConcurrentesTest, UnaCajaQueMuereNuncaDejaUnaNotaAMedias)
     for (int ronda = 1; ronda <= Interrupciones && !HasFailure(); ++ronda) {
         SCOPED_TRACE(testing::Message() << "tras la interrupción " << ronda);
         QProcess hijo;
-        startChild(hijo, "GuardarVentas", {carpeta.path()});
+        startChild(hijo, "GuardarVentas", Argumentos(0));
         ASSERT_TRUE(hijo.waitForStarted(10000));
         // Dies during the first sale or one of the next two, at a random moment of it.
         const int lineas = 1 + int(azar() % 3);
@@ -136,18 +172,15 @@ TEST_F(VentasConcurrentesTest, UnaCajaQueMuereNuncaDejaUnaNotaAMedias)
 
 TEST_F(VentasConcurrentesTest, DosCajasALaVezNoRepitenNumeroNiPierdenVentas)
 {
-    QProcess cajas[2];
-    for (QProcess& caja : cajas) {
-        startChild(caja, "GuardarVentas", {carpeta.path(), QString::number(VentasPorCaja)});
-        ASSERT_TRUE(caja.waitForStarted(10000));
-    }
-    for (QProcess& caja : cajas) {
-        ASSERT_TRUE(caja.waitForFinished(300000));
-        EXPECT_EQ(caja.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(caja.exitCode(), 0) << caja.readAllStandardError().toStdString();
-        EXPECT_EQ(caja.readAllStandardOutput().count("guardada"), VentasPorCaja);
-    }
-    EXPECT_EQ(RevisarCoherencia(), 2 * VentasPorCaja);
+    CajasALaVez(2);
+}
+
+// The shop with several tills on the database server, at full load.
+TEST_F(VentasConcurrentesTest, CuatroCajasALaVezNoRepitenNumeroNiPierdenVentas)
+{
+    if (!testsOnServer())
+        GTEST_SKIP() << "Four tills share a database on the server; the files are covered by two.";
+    CajasALaVez(4);
 }
 
 } // namespace

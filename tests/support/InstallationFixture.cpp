@@ -96,6 +96,7 @@ TestInstallation::TestInstallation()
                                "# Instalación de pruebas: valores de fábrica.\n",
                                QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     files::setInstallRoot(root());
+    server_ = std::make_unique<TestServerDatabase>();
 }
 
 TestInstallation::~TestInstallation()
@@ -188,6 +189,11 @@ QVariant TestInstallation::scalar(const QString& connection, const QString& sql,
 
 void InstallationFixture::SetUp()
 {
+    // Skipped, the installation still exists (on files) for the SetUp of the suite's fixture.
+    if (testServerMissing()) {
+        installation_ = std::make_unique<TestInstallation>();
+        GTEST_SKIP() << "Sin servidor de base de datos de pruebas (scripts/test lo arranca).";
+    }
     installation_ = std::make_unique<TestInstallation>();
 }
 

@@ -2,7 +2,9 @@
 
 // A temporary installation for tests: the folders the programs expect, fresh databases in
 // Compartido/, BaseDeDatos.ini and the installation settings file, with the program's root
-// pointed at it while it lives.
+// pointed at it while it lives. In a run on the database server (TestEngine.h) the main,
+// companion and annex databases are a fresh server database; the files stay for the
+// workstation's settings.
 //
 //     TEST_F(MiPrueba, Guarda) {            // class MiPrueba : public InstallationFixture {};
 //         QSqlDatabase cnn = installation().openMain();
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
+
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,8 @@ public:
 
 private:
     QTemporaryDir dir_;
+    // In a run on the database server, the installation's databases are there (TestEngine.h).
+    std::unique_ptr<TestServerDatabase> server_;
 };
 
 class InstallationFixture : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Server.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/StatementCache.h"
 
@@ -11,7 +12,9 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <atomic>
@@ -68,17 +71,26 @@ QStringList splitRule(const QString& rule)
     return parts;
 }
 
-QMutex registryMutex;
-QHash<QString, QString>& rules()
+// What each named connection is pointed at: its rule, where it was opened, and on the server the
+// schema of its own tables.
+struct Registered
 {
-    static QHash<QString, QString> byName;
+    QString rule;
+    Placement placement = Placement::Installation;
+    QString schema;
+};
+
+QMutex registryMutex;
+QHash<QString, Registered>& rules()
+{
+    static QHash<QString, Registered> byName;
     return byName;
 }
 
-void rememberRule(const QString& name, const QString& rule)
+void rememberRule(const QString& name, const Registered& registered)
 {
     QMutexLocker lock(&registryMutex);
-    rules().insert(name, rule);
+    rules().insert(name, registered);
 }
 
 void forgetRule(const QString& name)
@@ -87,10 +99,25 @@ void forgetRule(const QString& name)
     rules().remove(name);
 }
 
-QString ruleOf(const QString& name)
+Registered registeredAs(const QString& name)
 {
     QMutexLocker lock(&registryMutex);
     return rules().value(name);
+}
+
+QString ruleOf(const QString& name)
+{
+    return registeredAs(name).rule;
+}
+
+bool onServer(Placement placement)
+{
+    return placement == Placement::Installation && server() != nullptr;
+}
+
+const char* driverFor(Placement placement)
+{
+    return onServer(placement) ? "QPSQL" : "QSQLITE";
 }
 
 QString existingPath(const QString& file)
@@ -124,6 +151,65 @@ void openOn(QSqlDatabase& db, const QString& file)
         throw DbError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
                           .arg(file, db.lastError().text()));
     configureConnection(db);
+}
+
+void openOnServer(QSqlDatabase& db, const QString& file, Registered& registered)
+{
+    const ServerSettings settings = *server();
+    const ServerLocation where = serverLocation(file);
+    forgetStatements(db);
+    db.close();
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setDatabaseName(where.database);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    if (!db.open())
+        throw DbError(QStringLiteral("No se pudo abrir la base de datos %1 en el servidor %2: %3")
+                          .arg(where.database, settings.host, db.lastError().text()));
+    // Money and quantities come back as double on both engines.
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    // The connection's own tables first, then the functions of the system (which take the place
+    // of the server's own now(), format() …), then the server's catalogue.
+    QSqlQuery setup(db);
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    const QString sql = QStringLiteral("SET search_path TO \"%1\", zant, pg_catalog; SET TimeZone TO '%2';"
+                                       " SET client_min_messages TO warning")
+                            .arg(serverIdentifier(where.schema), zone.contains(u'\'') ? QStringLiteral("UTC") : zone);
+    if (!setup.exec(sql))
+        throw DbError(QStringLiteral("No se pudo preparar la conexión %1: %2")
+                          .arg(db.connectionName(), setup.lastError().text()));
+    registered.schema = serverIdentifier(where.schema);
+}
+
+void open(QSqlDatabase& db, const QString& rule, Registered& registered)
+{
+    if (onServer(registered.placement)) {
+        const QString file = ruleDataSource(rule);
+        if (file.isEmpty())
+            throw DbError(QStringLiteral("La regla de conexión no indica el archivo de la base de datos."));
+        openOnServer(db, file, registered);
+    } else {
+        openOn(db, existingFile(rule));
+    }
+}
+
+// The named connection with the driver the placement asks for; one left with another driver
+// (the installation changed engines) is made again.
+QSqlDatabase connectionFor(const QString& name, Placement placement)
+{
+    const QLatin1String driver(driverFor(placement));
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.driverName() == driver)
+            return db;
+        forgetStatements(db);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    return QSqlDatabase::addDatabase(driver, name);
 }
 
 void removeConnection(const QString& name)
@@ -226,14 +312,14 @@ QString ruleDataSource(const QString& rule)
     return ruleProperty(rule, QStringLiteral("Data Source"));
 }
 
-QSqlDatabase openConnection(const QString& name, const QString& rule)
+QSqlDatabase openConnection(const QString& name, const QString& rule, Placement placement)
 {
-    const QString file = existingFile(rule);
-    QSqlDatabase db = QSqlDatabase::contains(name)
-        ? QSqlDatabase::database(name, false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    openOn(db, file);
-    rememberRule(name, rule);
+    Registered registered{rule, placement, {}};
+    if (!onServer(placement))
+        existingFile(rule);
+    QSqlDatabase db = connectionFor(name, placement);
+    open(db, rule, registered);
+    rememberRule(name, registered);
     return db;
 }
 
@@ -241,12 +327,17 @@ void repoint(const QString& name, const QString& rule)
 {
     if (!QSqlDatabase::contains(name))
         throw DbError(QStringLiteral("La conexión %1 no existe.").arg(name));
-    openConnection(name, rule);
+    openConnection(name, rule, registeredAs(name).placement);
 }
 
 QString dataSource(const QString& name)
 {
     return ruleDataSource(ruleOf(name));
+}
+
+QString serverSchema(const QSqlDatabase& db)
+{
+    return isServer(db) ? registeredAs(db.connectionName()).schema : QString();
 }
 
 QSqlDatabase cloneForThread(const QString& name)
@@ -255,19 +346,19 @@ QSqlDatabase cloneForThread(const QString& name)
         if (original == name)
             return QSqlDatabase::database(clone, false);
     }
-    const QString rule = ruleOf(name);
-    if (rule.isEmpty())
+    Registered registered = registeredAs(name);
+    if (registered.rule.isEmpty())
         throw DbError(QStringLiteral("La conexión %1 no existe.").arg(name));
     const QString cloneName = QStringLiteral("%1@hilo%2").arg(name).arg(++cloneCounter);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cloneName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driverFor(registered.placement)), cloneName);
     try {
-        openOn(db, existingFile(rule));
+        open(db, registered.rule, registered);
     } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(cloneName);
         throw;
     }
-    rememberRule(cloneName, rule);
+    rememberRule(cloneName, registered);
     threadClones.byOriginal.emplace_back(name, cloneName);
     return db;
 }
@@ -297,12 +388,21 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
 
 void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure)
 {
+    if (isServer(db)) {
+        // Not prepared: the server then runs every statement of the text.
+        QSqlQuery query(db);
+        if (!query.exec(QString::fromUtf8(sql)))
+            throw DbError(failure + QStringLiteral(": ") + query.lastError().databaseText());
+        return;
+    }
     sqlite3* native = nativeHandle(db);
     char* error = nullptr;
-    if (sqlite3_exec(native, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int code = sqlite3_exec(native, sql.constData(), nullptr, nullptr, &error); code != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(native));
         sqlite3_free(error);
-        throw DbError(failure + QStringLiteral(": ") + message);
+        // The file busy or locked by another workstation: the whole transaction may be tried again.
+        const int primary = code & 0xff;
+        throw DbError(failure + QStringLiteral(": ") + message, primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
     }
 }
 
@@ -318,6 +418,16 @@ void configureConnection(const QSqlDatabase& db)
 void attachDatabase(const QSqlDatabase& db, const QString& schema, const QString& file)
 {
     checkSchemaName(schema);
+    if (isServer(db)) {
+        // The company's databases are schemas of one server database: nothing to attach, but a
+        // file of another company cannot join the transaction.
+        const ServerLocation where = serverLocation(file);
+        if (where.database != db.databaseName() || where.schema.compare(schema, Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("No se pudo adjuntar la base de datos %1 a la conexión %2: en el servidor "
+                                         "no es el esquema %3 de la misma base de datos.")
+                              .arg(file, db.connectionName(), schema));
+        return;
+    }
     const QString path = existingPath(file);
     sqlite3* native = nativeHandle(db);
     sqlite3_stmt* attach = nullptr;
@@ -348,6 +458,8 @@ void attachDatabase(const QSqlDatabase& db, const QString& schema, const QString
 void detachDatabase(const QSqlDatabase& db, const QString& schema)
 {
     checkSchemaName(schema);
+    if (isServer(db))
+        return;
     executeScript(db, QStringLiteral("DETACH DATABASE \"%1\"").arg(schema).toUtf8(),
                   QStringLiteral("No se pudo separar la base de datos %1 de la conexión %2")
                       .arg(schema, db.connectionName()));
@@ -355,6 +467,8 @@ void detachDatabase(const QSqlDatabase& db, const QString& schema)
 
 QString attachedFile(const QSqlDatabase& db, const QString& schema)
 {
+    if (isServer(db))
+        return {};
     sqlite3* native = nativeHandle(db);
     // Empty for a schema that is not attached; "" also for an in-memory database.
     const char* file = sqlite3_db_filename(native, schema.toUtf8().constData());
@@ -363,6 +477,8 @@ QString attachedFile(const QSqlDatabase& db, const QString& schema)
 
 QStringList attachedSchemas(const QSqlDatabase& db)
 {
+    if (isServer(db))
+        return {};
     sqlite3* native = nativeHandle(db);
     QStringList names;
     // 0 is main and 1 temp.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Server.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,11 @@ QString ruleProperty(const QString& rule, const QString& name);
 QString ruleDataSource(const QString& rule);
 
 // Opens the named connection on the rule's file, or re-points it when the name is taken. The file
-// must exist: a missing file is never created. Throws DbError naming the file.
-QSqlDatabase openConnection(const QString& name, const QString& rule);
+// must exist: a missing file is never created. While the installation uses a database server
+// (Server.h), a connection of Placement::Installation opens the file's schema on the server
+// instead; the workstation's own settings file stays a file. Throws DbError naming the file.
+QSqlDatabase openConnection(const QString& name, const QString& rule,
+                            Placement placement = Placement::Installation);
 
 // Points an open connection at another file: close, set, open. The name stays. The new file is
 // checked before the old one is closed. Throws DbError.
@@ -30,6 +35,9 @@ void repoint(const QString& name, const QString& rule);
 
 // The file the named connection (or a clone of it) is pointed at.
 QString dataSource(const QString& name);
+
+// The schema of the connection's own tables on the server (empty for a file).
+QString serverSchema(const QSqlDatabase& db);
 
 // A connection to the same file as the named one, usable on the calling thread (QtSql connections
 // belong to the thread that opened them). One clone per thread and name; it is closed and
@@ -46,7 +54,8 @@ void closeConnection(const QString& name);
 // SQLite one.
 sqlite3* nativeHandle(const QSqlDatabase& db);
 
-// Runs statements on the raw handle (no results); throws DbError "<failure>: <engine message>".
+// Runs statements (no results) as they stand, untranslated; throws DbError "<failure>: <engine
+// message>".
 void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure);
 
 // Pragmas and registered functions every connection carries; openConnection applies them, this

@@ -2,7 +2,9 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 
@@ -106,7 +108,8 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& keyFields)
     table_ = table;
     keys_ = keyFields;
     tableColumns_.clear();
-    const QSqlRecord record = db_.record(table);
+    // The server keeps plain names in lower case.
+    const QSqlRecord record = db_.record(isServer(db_) ? table.toLower() : table);
     for (int i = 0; i < record.count(); ++i)
         tableColumns_ << record.fieldName(i);
     if (tableColumns_.isEmpty())
@@ -414,7 +417,7 @@ void Dataset::insertRow()
                    values.join(QStringLiteral(", ")));
     QSqlQuery query = exec(db_, sql, params);
     if (keys_.size() == 1 && buffer_[requireField(keys_[0])].isNull())
-        buffer_[requireField(keys_[0])] = query.lastInsertId();
+        buffer_[requireField(keys_[0])] = lastInsertId(db_);
 }
 
 void Dataset::updateRow()

@@ -3,11 +3,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/FileContent.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -70,11 +72,36 @@ void copyWithBackupApi(sqlite3* source, const QString& sourceName, const QString
 
 qint64 lastInsertId(const QSqlDatabase& db)
 {
+    if (isServer(db))
+        return scalar(db, QStringLiteral("SELECT CAST(current_setting('zant.ultima_clave', true) AS bigint)")).toLongLong();
     return sqlite3_last_insert_rowid(nativeHandle(db));
 }
 
 void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextValue)
 {
+    if (isServer(db)) {
+        const QString qualified = serverSchema(db) + u'.' + table.toLower();
+        const QVariant key = scalar(db,
+                                    QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
+                                                   "i.indrelid AND a.attnum = i.indkey[0] WHERE i.indrelid = "
+                                                   "to_regclass(CAST(:t AS text)) AND i.indisprimary"),
+                                    {{QStringLiteral(":t"), qualified}});
+        const QVariant fills = scalar(db,
+                                      QStringLiteral("SELECT pg_get_expr(d.adbin, d.adrelid) FROM pg_attrdef d JOIN "
+                                                     "pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum "
+                                                     "WHERE d.adrelid = to_regclass(CAST(:t AS text)) AND a.attname = "
+                                                     "CAST(:c AS text)"),
+                                      {{QStringLiteral(":t"), qualified}, {QStringLiteral(":c"), key}});
+        if (!key.isValid() || !fills.toString().contains(QLatin1String("next_key")))
+            throw DbError(QStringLiteral("La tabla %1 no tiene una clave autonumérica.").arg(table));
+        TransactionGuard transaction(db);
+        exec(db,
+             QStringLiteral("INSERT INTO zant.autonumeros (tabla, ultimo) VALUES (:t, :seq) "
+                            "ON CONFLICT (tabla) DO UPDATE SET ultimo = excluded.ultimo"),
+             {{QStringLiteral(":t"), qualified}, {QStringLiteral(":seq"), nextValue - 1}});
+        transaction.commit();
+        return;
+    }
     const QString definition = scalar(db,
                                       QStringLiteral("SELECT sql FROM sqlite_master "
                                                      "WHERE type = 'table' AND name = :t"),
@@ -89,6 +116,42 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
          {{QStringLiteral(":t"), table}});
     exec(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:t, :seq)"), params);
     transaction.commit();
+}
+
+void backupServerSchemas(const QSqlDatabase& db, const QStringList& schemas, const QString& destPath)
+{
+    const ServerSettings* settings = server();
+    if (!isServer(db) || !settings)
+        throw DbError(QStringLiteral("La conexión %1 no está en el servidor de base de datos.").arg(db.connectionName()));
+    const QString partial = destPath + QStringLiteral(".parcial");
+    QFile::remove(partial);
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                     QStringLiteral("--host"), settings->host, QStringLiteral("--port"), QString::number(settings->port),
+                     QStringLiteral("--username"), settings->user, QStringLiteral("--file"), partial};
+    for (const QString& schema : schemas)
+        args << QStringLiteral("--schema") << serverIdentifier(schema);
+    args << QStringLiteral("--dbname") << db.databaseName();
+    QProcess dump;
+    // The password travels in the environment of the child alone, never on its command line.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), settings->password);
+    dump.setProcessEnvironment(environment);
+    dump.start(QStringLiteral("pg_dump"), args);
+    const bool finished = dump.waitForStarted(10000) && dump.waitForFinished(600000);
+    if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
+        const QString reason = finished ? QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()
+                                        : dump.errorString();
+        dump.kill();
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("No se pudo respaldar la base de datos %1 en %2: %3")
+                          .arg(db.databaseName(), destPath, reason));
+    }
+    QString reason;
+    if (!files::replaceFile(partial, destPath, &reason)) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("No se pudo respaldar la base de datos %1 en %2: %3")
+                          .arg(db.databaseName(), destPath, reason));
+    }
 }
 
 void backupDatabase(const QSqlDatabase& db, const QString& destPath)

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace zant::db {
 
@@ -17,5 +18,11 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
 // over it only when complete. Throws DbError naming the files.
 void backupDatabase(const QSqlDatabase& db, const QString& destPath);
 void backupDatabase(const QString& sourcePath, const QString& destPath);
+
+// On the database server: the named schemas of the connection's database (a company's main,
+// companion and annex databases: "public", companionSchema, annexSchema) dumped by pg_dump in its
+// custom format into destPath, written beside it and renamed over it only when complete.
+// Throws DbError with pg_dump's explanation.
+void backupServerSchemas(const QSqlDatabase& db, const QStringList& schemas, const QString& destPath);
 
 } // namespace zant::db

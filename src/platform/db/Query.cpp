@@ -1,7 +1,9 @@
 #include "platform/db/Query.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Dialect.h"
 
 #include <QSqlError>
 #include <QSqlResult>
@@ -30,12 +32,32 @@ QString engineMessage(const QSqlError& error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+// SQLite's busy and locked; the server's serialization failure, deadlock and lock not available.
+bool isTransient(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("40001")
+        || code == QLatin1String("40P01") || code == QLatin1String("55P03");
+}
+
 sqlite3_stmt* statementHandle(const QSqlQuery& query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// The statements the server's PREPARE takes.
+bool isServerPreparable(const QString& sql)
+{
+    const qsizetype start = skipBlanks(sql, 0);
+    qsizetype end = start;
+    while (end < sql.size() && isWordChar(sql.at(end)))
+        ++end;
+    const QString word = sql.mid(start, end - start).toUpper();
+    return word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
+        || word == QLatin1String("DELETE") || word == QLatin1String("VALUES") || word == QLatin1String("WITH");
 }
 
 } // namespace
@@ -88,13 +110,21 @@ QString failureMessage(const QString& what, const QString& engineMessage, const 
     return head + u'\n' + sql.trimmed();
 }
 
+QString engineSql(const QSqlDatabase& db, const QString& sql)
+{
+    return isServer(db) ? serverSql(sql, serverSchema(db)) : engineSql(sql);
+}
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(engineSql(sql)))
+    // The server's forward-only results stream row by row and are lost when the connection runs
+    // another statement before they are read; the whole result is fetched at once instead.
+    query.setForwardOnly(!isServer(db));
+    if (!query.prepare(engineSql(db, sql)))
         throw DbError(failureMessage(QStringLiteral("No se pudo preparar la consulta"),
-                                     engineMessage(query.lastError()), sql));
+                                     engineMessage(query.lastError()), sql),
+                      isTransient(query.lastError()));
     return query;
 }
 
@@ -111,11 +141,22 @@ void run(QSqlQuery& query, const QVariantMap& params)
     }
     if (!query.exec())
         throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
-                                     engineMessage(query.lastError()), query.lastQuery()));
+                                     engineMessage(query.lastError()), query.lastQuery()),
+                      isTransient(query.lastError()));
 }
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
+    // The server prepares only queries and row changes; a schema statement (which takes no
+    // parameters) runs as it stands.
+    if (params.isEmpty() && isServer(db) && !isServerPreparable(sql)) {
+        QSqlQuery query(db);
+        if (!query.exec(engineSql(db, sql)))
+            throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
+                                         engineMessage(query.lastError()), sql),
+                          isTransient(query.lastError()));
+        return query;
+    }
     QSqlQuery query = prepare(db, sql);
     run(query, params);
     return query;

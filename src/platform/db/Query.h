@@ -23,8 +23,10 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& pa
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
-// A statement as the engine is given it (see prepare).
+// A statement as SQLite is given it (see prepare).
 QString engineSql(const QString& sql);
+// A statement as the connection's engine is given it: on the server, translated (Dialect.h).
+QString engineSql(const QSqlDatabase& db, const QString& sql);
 
 // "<what>: <engine message>\n<statement>" for the user's error box.
 QString failureMessage(const QString& what, const QString& engineMessage, const QString& sql);

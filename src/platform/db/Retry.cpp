@@ -1,5 +1,6 @@
 #include "platform/db/Retry.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,20 @@ bool retry(int tries, int delayMs, const std::function<bool()>& step)
             QCoreApplication::processEvents();
     }
     return false;
+}
+
+void retryTransaction(int tries, int delayMs, const std::function<void()>& document)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            document();
+            return;
+        } catch (const DbError& e) {
+            if (!e.transient() || attempt >= tries || !openWriteTransactions().isEmpty())
+                throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(qMax(0, delayMs) * qMin(attempt, 8)));
+    }
 }
 
 } // namespace zant::db

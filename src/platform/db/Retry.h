@@ -10,4 +10,10 @@ namespace zant::db {
 // step are not caught.
 bool retry(int tries, int delayMs, const std::function<bool()>& step);
 
+// Runs a document's whole transaction (guard, statements, commit) again while the engine refuses
+// it for a moment (DbError::transient(): SQLite's busy file, the server's serialization failure
+// or deadlock), at most `tries` times with a growing pause; the last refusal, and every other
+// error, is thrown. Call it with no transaction open: a retry inside one would repeat one step.
+void retryTransaction(int tries, int delayMs, const std::function<void()>& document);
+
 } // namespace zant::db

@@ -2,13 +2,19 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/FileContent.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -49,6 +55,32 @@ void runStatement(sqlite3* native, const ScriptStatement& statement, const QStri
         if (!tail || tail == rest)
             break;
         rest = tail;
+    }
+}
+
+// The script's statements on the server, translated. The triggers that keep a full-text table
+// in step are left out: on the server that table is a view of its content.
+void runOnServer(const QSqlDatabase& db, const QList<ScriptStatement>& statements, const QString& scriptPath)
+{
+    const QString schema = serverSchema(db);
+    QStringList fullText;
+    QSqlQuery query(db);
+    for (const ScriptStatement& statement : statements) {
+        if (const QString declared = fullTextTableDeclared(statement.sql); !declared.isEmpty())
+            fullText << declared;
+        if (statement.sql.startsWith(QLatin1String("CREATE TRIGGER"), Qt::CaseInsensitive)) {
+            const bool keepsFullText = std::any_of(fullText.cbegin(), fullText.cend(), [&](const QString& table) {
+                return statement.sql.contains(table, Qt::CaseInsensitive);
+            });
+            if (keepsFullText)
+                continue;
+        }
+        const QString sql = serverSql(statement.sql, schema);
+        if (!query.exec(sql))
+            throw DbError(failureMessage(QStringLiteral("Error en el script %1, línea %2")
+                                             .arg(QFileInfo(scriptPath).fileName())
+                                             .arg(statement.line),
+                                         query.lastError().databaseText(), sql));
     }
 }
 
@@ -111,6 +143,12 @@ QList<ScriptStatement> splitSqlScript(const QString& script)
 void runSqlScript(const QSqlDatabase& db, const QString& scriptPath)
 {
     const QList<ScriptStatement> statements = splitSqlScript(readScript(scriptPath));
+    if (isServer(db)) {
+        TransactionGuard transaction(db);
+        runOnServer(db, statements, scriptPath);
+        transaction.commit();
+        return;
+    }
     sqlite3* native = nativeHandle(db);
     TransactionGuard transaction(db);
     for (const ScriptStatement& statement : statements)
@@ -118,8 +156,46 @@ void runSqlScript(const QSqlDatabase& db, const QString& scriptPath)
     transaction.commit();
 }
 
-void createDatabaseFile(const QString& path, const QStringList& scripts)
+namespace {
+
+// The file's schema made afresh on the server, in one transaction: an existing one is replaced
+// only when the new one is complete.
+void createOnServer(const QString& path, const QStringList& scripts)
 {
+    const ServerLocation where = serverLocation(path);
+    const QString schema = serverIdentifier(where.schema);
+    createServerDatabase(where.database);
+    const QString name = QStringLiteral("creacion-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        QSqlDatabase db = openConnection(name, buildConnectionRule(path, QString()));
+        {
+            TransactionGuard transaction(db);
+            executeScript(db,
+                          QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE; CREATE SCHEMA \"%1\";"
+                                         "DELETE FROM zant.autonumeros WHERE tabla LIKE '%1.%%';")
+                              .arg(schema)
+                              .toUtf8(),
+                          QStringLiteral("No se pudo crear la base de datos %1 en el servidor").arg(path));
+            for (const QString& script : scripts)
+                runOnServer(db, splitSqlScript(readScript(script)), script);
+            transaction.commit();
+        }
+        db = QSqlDatabase();
+        closeConnection(name);
+    } catch (...) {
+        closeConnection(name);
+        throw;
+    }
+}
+
+} // namespace
+
+void createDatabaseFile(const QString& path, const QStringList& scripts, Placement placement)
+{
+    if (placement == Placement::Installation && server()) {
+        createOnServer(path, scripts);
+        return;
+    }
     const QString partial = path + QStringLiteral(".nueva");
     QFile::remove(partial);
     sqlite3* created = nullptr;
@@ -131,7 +207,7 @@ void createDatabaseFile(const QString& path, const QStringList& scripts)
 
     const QString name = QStringLiteral("creacion-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
-        QSqlDatabase db = openConnection(name, buildConnectionRule(partial, QString()));
+        QSqlDatabase db = openConnection(name, buildConnectionRule(partial, QString()), Placement::Workstation);
         for (const QString& script : scripts)
             runSqlScript(db, script);
         db = QSqlDatabase();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Server.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -22,7 +24,9 @@ QList<ScriptStatement> splitSqlScript(const QString& script);
 void runSqlScript(const QSqlDatabase& db, const QString& scriptPath);
 
 // A fresh database file made from the scripts, in order. An existing file is replaced only once
-// the new one is complete. Throws DbError.
-void createDatabaseFile(const QString& path, const QStringList& scripts);
+// the new one is complete. On the database server (Server.h) the file's schema is made afresh,
+// its database first when there is none. Throws DbError.
+void createDatabaseFile(const QString& path, const QStringList& scripts,
+                        Placement placement = Placement::Installation);
 
 } // namespace zant::db

@@ -2,9 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Server.h"
 
 #include <QHash>
 #include <QMutex>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -26,12 +28,37 @@ struct Nesting
     quint64 order = 0;
 };
 
-// Keyed by the SQLite handle: each connection (and each thread's clone) nests on its own.
+// Keyed by the connection's name: each connection (and each thread's clone) nests on its own.
 QMutex nestingMutex;
-QHash<sqlite3*, Nesting>& nestings()
+QHash<QString, Nesting>& nestings()
 {
-    static QHash<sqlite3*, Nesting> byHandle;
-    return byHandle;
+    static QHash<QString, Nesting> byName;
+    return byName;
+}
+
+// The key of a connection that must be open: a closed one cannot hold a transaction.
+QString keyOf(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("La conexión %1 no está abierta.").arg(db.connectionName()));
+    return db.connectionName();
+}
+
+// BEGIN IMMEDIATE on the server: the transaction takes at once the write lock of every schema it
+// writes, so that documents (and their counters) follow one another as they do on SQLite files.
+// The locks are taken in one order, so two documents never wait for each other.
+void beginOnServer(const QSqlDatabase& db, const QList<Attachment>& attached)
+{
+    QStringList schemas{serverSchema(db)};
+    for (const Attachment& a : attached)
+        schemas << serverLocation(a.file).schema;
+    schemas.sort();
+    schemas.removeDuplicates();
+    QString sql = QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED;");
+    for (const QString& schema : schemas)
+        sql += QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zant.%1'));").arg(schema);
+    executeScript(db, sql.toUtf8(),
+                  QStringLiteral("La transacción de la base de datos %1 no pudo comenzar").arg(db.connectionName()));
 }
 quint64 lastOrder = 0;
 
@@ -98,7 +125,7 @@ Attachment attachmentOf(const QString& schema, const QSqlDatabase& other)
 TransactionGuard::TransactionGuard(const QSqlDatabase& db, const QList<Attachment>& attached)
     : db_(db)
 {
-    sqlite3* native = nativeHandle(db_);
+    const QString native = keyOf(db_);
     {
         QMutexLocker lock(&nestingMutex);
         auto found = nestings().find(native);
@@ -115,7 +142,10 @@ TransactionGuard::TransactionGuard(const QSqlDatabase& db, const QList<Attachmen
     outermost_ = true;
     try {
         attachAll(db_, attached);
-        execute(db_, "BEGIN IMMEDIATE");
+        if (isServer(db_))
+            beginOnServer(db_, attached);
+        else
+            execute(db_, "BEGIN IMMEDIATE");
     } catch (...) {
         detachAll(db_, attached);
         throw;
@@ -136,7 +166,7 @@ void TransactionGuard::commit()
     bool spoiled = false;
     {
         QMutexLocker lock(&nestingMutex);
-        spoiled = nestings().value(nativeHandle(db_)).spoiled;
+        spoiled = nestings().value(keyOf(db_)).spoiled;
     }
     if (spoiled)
         throw DbError(QStringLiteral("No se guardó la operación: uno de sus pasos falló y se "
@@ -151,7 +181,7 @@ void TransactionGuard::commit()
 void TransactionGuard::end() noexcept
 {
     try {
-        sqlite3* native = nativeHandle(db_);
+        const QString native = keyOf(db_);
         QMutexLocker lock(&nestingMutex);
         const auto found = nestings().constFind(native);
         if (found == nestings().cend())
@@ -159,7 +189,7 @@ void TransactionGuard::end() noexcept
         const QList<Attachment> attached = found->attached;
         nestings().erase(found);
         lock.unlock();
-        if (!committed_ && !sqlite3_get_autocommit(native))
+        if (!committed_ && (isServer(db_) || !sqlite3_get_autocommit(nativeHandle(db_))))
             execute(db_, "ROLLBACK");
         detachAll(db_, attached);
     } catch (...) {
@@ -177,7 +207,7 @@ TransactionGuard::~TransactionGuard()
     }
     try {
         QMutexLocker lock(&nestingMutex);
-        const auto found = nestings().find(nativeHandle(db_));
+        const auto found = nestings().find(keyOf(db_));
         if (found == nestings().end())
             return;
         --found->depth;
@@ -194,13 +224,33 @@ Schema TransactionGuard::schema(const QString& name) const
     QList<Attachment> attached;
     {
         QMutexLocker lock(&nestingMutex);
-        attached = nestings().value(nativeHandle(db_)).attached;
+        attached = nestings().value(keyOf(db_)).attached;
     }
     for (const Attachment& a : attached)
         if (a.schema.compare(name, Qt::CaseInsensitive) == 0)
             return Schema(db_, a.schema);
     throw DbError(QStringLiteral("La transacción de la conexión %1 no tiene adjunta la base de datos %2.")
                       .arg(db_.connectionName(), name));
+}
+
+bool canBeginWriteNow(const QSqlDatabase& db)
+{
+    if (isServer(db)) {
+        QSqlQuery query(db);
+        const bool free = query.exec(QStringLiteral("SELECT pg_try_advisory_lock(hashtext('zant.%1'))").arg(serverSchema(db)))
+            && query.next() && query.value(0).toBool();
+        if (free)
+            query.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('zant.%1'))").arg(serverSchema(db)));
+        return free;
+    }
+    try {
+        executeScript(db, "PRAGMA busy_timeout=0; BEGIN IMMEDIATE; ROLLBACK;", db.connectionName());
+        executeScript(db, "PRAGMA busy_timeout=5000;", db.connectionName());
+        return true;
+    } catch (const DbError&) {
+        executeScript(db, "PRAGMA busy_timeout=5000;", db.connectionName());
+        return false;
+    }
 }
 
 QStringList openWriteTransactions()

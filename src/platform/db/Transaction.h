@@ -68,4 +68,8 @@ private:
 // and the open transaction would keep its files locked for every other workstation meanwhile.
 QStringList openWriteTransactions();
 
+// Whether a document could begin writing on the connection at once (no other connection holds
+// its write lock), without waiting; nothing is written.
+bool canBeginWriteNow(const QSqlDatabase& db);
+
 } // namespace zant::db

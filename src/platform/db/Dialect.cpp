@@ -1,0 +1,321 @@
+#include "platform/db/Dialect.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace zant::db {
+
+namespace {
+
+enum class Kind { Word, Name, Text, Blank, Other };
+
+struct Token
+{
+    Kind kind;
+    QString text;
+};
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Words, quoted names, string literals, blanks and comments, and single other characters.
+// A parameter (:name) is an Other ':' followed by a Word, which the steps below leave alone.
+QList<Token> tokenize(const QString& sql)
+{
+    QList<Token> tokens;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        qsizetype end = i + 1;
+        Kind kind = Kind::Other;
+        if (c == u'\'') {
+            // '' inside a literal stands for one quote.
+            end = i + 1;
+            while (end < sql.size()) {
+                if (sql.at(end) == u'\'') {
+                    if (end + 1 < sql.size() && sql.at(end + 1) == u'\'') {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+            kind = Kind::Text;
+        } else if (c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            end = sql.indexOf(close, i + 1);
+            end = end < 0 ? sql.size() : end + 1;
+            kind = Kind::Name;
+        } else if (c == u'-' && next == u'-') {
+            end = sql.indexOf(u'\n', i);
+            end = end < 0 ? sql.size() : end;
+            kind = Kind::Blank;
+        } else if (c == u'/' && next == u'*') {
+            end = sql.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? sql.size() : end + 2;
+            kind = Kind::Blank;
+        } else if (c.isSpace()) {
+            while (end < sql.size() && sql.at(end).isSpace())
+                ++end;
+            kind = Kind::Blank;
+        } else if (isWordChar(c)) {
+            while (end < sql.size() && isWordChar(sql.at(end)))
+                ++end;
+            kind = Kind::Word;
+        }
+        tokens.append({kind, sql.mid(i, end - i)});
+        i = end;
+    }
+    return tokens;
+}
+
+bool is(const Token& t, const char* word)
+{
+    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// Index of the next token that is not blank, from i on (tokens.size() when none).
+qsizetype nextSolid(const QList<Token>& tokens, qsizetype i)
+{
+    while (i < tokens.size() && tokens[i].kind == Kind::Blank)
+        ++i;
+    return i;
+}
+
+qsizetype previousSolid(const QList<Token>& tokens, qsizetype i)
+{
+    while (i >= 0 && tokens[i].kind == Kind::Blank)
+        --i;
+    return i;
+}
+
+bool wordAt(const QList<Token>& tokens, qsizetype i, const char* word)
+{
+    return i < tokens.size() && is(tokens[i], word);
+}
+
+// A quoted name as PostgreSQL reads a plain one.
+QString foldedName(const QString& quoted)
+{
+    QString inner = quoted.mid(1, quoted.size() - 2);
+    if (quoted.front() == u'"')
+        inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    inner = inner.toLower();
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}
+
+QString nameText(const Token& t)
+{
+    return t.kind == Kind::Name ? t.text.mid(1, t.text.size() - 2) : t.text;
+}
+
+QString literal(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + escaped + u'\'';
+}
+
+// The table a CREATE TABLE statement makes (its name as written, schema included), else empty.
+QString createdTable(const QList<Token>& tokens)
+{
+    qsizetype i = nextSolid(tokens, 0);
+    if (!wordAt(tokens, i, "CREATE"))
+        return {};
+    i = nextSolid(tokens, i + 1);
+    if (wordAt(tokens, i, "TEMP") || wordAt(tokens, i, "TEMPORARY"))
+        i = nextSolid(tokens, i + 1);
+    if (!wordAt(tokens, i, "TABLE"))
+        return {};
+    i = nextSolid(tokens, i + 1);
+    if (wordAt(tokens, i, "IF")) {
+        i = nextSolid(tokens, i + 1); // NOT
+        i = nextSolid(tokens, i + 1); // EXISTS
+        i = nextSolid(tokens, i + 1);
+    }
+    QString name;
+    while (i < tokens.size() && (tokens[i].kind == Kind::Word || tokens[i].kind == Kind::Name
+                                 || tokens[i].text == QLatin1String("."))) {
+        name += nameText(tokens[i]);
+        ++i;
+    }
+    return name.toLower();
+}
+
+// The full-text table of the server: a view that gives the content table's key as rowid, the
+// indexed columns, and the view's own name as the column a MATCH names.
+QString fullTextView(const QList<Token>& tokens, const QString& name)
+{
+    QStringList columns;
+    QString content;
+    QString key = QStringLiteral("rowid");
+    qsizetype i = 0;
+    while (i < tokens.size() && tokens[i].text != QLatin1String("("))
+        ++i;
+    QStringList current;
+    auto flush = [&] {
+        if (current.size() == 1) {
+            columns << current.front();
+        } else if (current.size() == 3 && current[1] == QLatin1String("=")) {
+            QString value = current[2];
+            if (value.startsWith(u'\'') || value.startsWith(u'"'))
+                value = value.mid(1, value.size() - 2);
+            if (current[0].compare(QLatin1String("content"), Qt::CaseInsensitive) == 0)
+                content = value;
+            else if (current[0].compare(QLatin1String("content_rowid"), Qt::CaseInsensitive) == 0)
+                key = value;
+        }
+        current.clear();
+    };
+    for (++i; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Kind::Blank)
+            continue;
+        if (t.text == QLatin1String(",") || t.text == QLatin1String(")")) {
+            flush();
+            if (t.text == QLatin1String(")"))
+                break;
+            continue;
+        }
+        current << t.text;
+    }
+    QStringList selected{key + QStringLiteral(" AS rowid")};
+    for (const QString& column : columns)
+        selected << column;
+    if (!columns.isEmpty())
+        selected << columns.front() + QStringLiteral(" AS ") + name;
+    return QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(name, selected.join(QStringLiteral(", ")), content);
+}
+
+} // namespace
+
+QString fullTextTableDeclared(const QString& sql)
+{
+    const QList<Token> tokens = tokenize(sql);
+    qsizetype i = nextSolid(tokens, 0);
+    if (!wordAt(tokens, i, "CREATE"))
+        return {};
+    i = nextSolid(tokens, i + 1);
+    if (!wordAt(tokens, i, "VIRTUAL"))
+        return {};
+    i = nextSolid(tokens, nextSolid(tokens, i + 1) + 1);
+    return i < tokens.size() ? nameText(tokens[i]).toLower() : QString();
+}
+
+QString serverSql(const QString& sql, const QString& schema)
+{
+    QList<Token> tokens = tokenize(sql);
+    if (const QString virtualTable = fullTextTableDeclared(sql); !virtualTable.isEmpty())
+        return fullTextView(tokens, virtualTable);
+
+    QString table = createdTable(tokens);
+    if (!table.isEmpty() && !table.contains(u'.') && !schema.isEmpty())
+        table = schema + u'.' + table;
+
+    QString out;
+    out.reserve(sql.size() + 32);
+    int depth = 0;
+    bool insertOrIgnore = false;
+    QString column; // the column a CREATE TABLE is defining
+    bool columnStart = false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == Kind::Name) {
+            out += t.text.front() == u'`' || t.text.front() == u'[' || t.text.front() == u'"'
+                       ? foldedName(t.text.front() == u'"' ? t.text : u'"' + t.text.mid(1, t.text.size() - 2) + u'"')
+                       : t.text;
+            if (columnStart) {
+                column = nameText(t).toLower();
+                columnStart = false;
+            }
+            continue;
+        }
+        if (t.kind != Kind::Word) {
+            if (t.text == QLatin1String("(")) {
+                ++depth;
+                columnStart = !table.isEmpty() && depth == 1;
+            } else if (t.text == QLatin1String(")")) {
+                --depth;
+            } else if (t.text == QLatin1String(",") && depth == 1 && !table.isEmpty()) {
+                columnStart = true;
+            }
+            out += t.text;
+            continue;
+        }
+        const bool parameter = i > 0 && tokens[i - 1].text == QLatin1String(":");
+        if (parameter) {
+            out += t.text;
+            continue;
+        }
+        if (columnStart) {
+            columnStart = false;
+            column = t.text.toLower();
+            out += t.text;
+            continue;
+        }
+        if (is(t, "LIKE")) {
+            out += QStringLiteral("ILIKE");
+        } else if (is(t, "REAL")) {
+            out += QStringLiteral("double precision");
+        } else if (is(t, "BLOB")) {
+            out += QStringLiteral("bytea");
+        } else if (is(t, "TEXT") && wordAt(tokens, nextSolid(tokens, i + 1), "COLLATE")
+                   && wordAt(tokens, nextSolid(tokens, nextSolid(tokens, i + 1) + 1), "NOCASE")) {
+            out += QStringLiteral("citext");
+            i = nextSolid(tokens, nextSolid(tokens, i + 1) + 1);
+        } else if (is(t, "COLLATE") && wordAt(tokens, nextSolid(tokens, i + 1), "NOCASE")) {
+            out += QStringLiteral("COLLATE zant.nocase");
+            i = nextSolid(tokens, i + 1);
+        } else if (is(t, "INTEGER") && !table.isEmpty() && wordAt(tokens, nextSolid(tokens, i + 1), "PRIMARY")
+                   && wordAt(tokens, nextSolid(tokens, nextSolid(tokens, i + 1) + 1), "KEY")) {
+            i = nextSolid(tokens, nextSolid(tokens, i + 1) + 1);
+            out += QStringLiteral("integer PRIMARY KEY DEFAULT zant.next_key(%1, %2)")
+                       .arg(literal(table), literal(column));
+            if (const qsizetype after = nextSolid(tokens, i + 1); wordAt(tokens, after, "AUTOINCREMENT"))
+                i = after;
+        } else if (is(t, "OR") && i >= 2 && is(tokens[previousSolid(tokens, i - 1)], "INSERT")
+                   && (wordAt(tokens, nextSolid(tokens, i + 1), "IGNORE"))) {
+            insertOrIgnore = true;
+            i = nextSolid(tokens, i + 1);
+            // "INSERT " stays; drop the blank before the next word.
+            i = nextSolid(tokens, i + 1) - 1;
+        } else if (is(t, "MATCH")) {
+            // column MATCH operand: the operand is one literal or parameter.
+            qsizetype start = out.size();
+            while (start > 0 && out.at(start - 1).isSpace())
+                --start;
+            qsizetype operandStart = start;
+            while (operandStart > 0
+                   && (isWordChar(out.at(operandStart - 1)) || out.at(operandStart - 1) == u'.'
+                       || out.at(operandStart - 1) == u'"'))
+                --operandStart;
+            const QString matched = out.mid(operandStart, start - operandStart);
+            out.truncate(operandStart);
+            qsizetype j = nextSolid(tokens, i + 1);
+            QString operand;
+            if (j < tokens.size() && tokens[j].text == QLatin1String(":") && j + 1 < tokens.size()) {
+                operand = u':' + tokens[j + 1].text;
+                j += 1;
+            } else if (j < tokens.size()) {
+                operand = tokens[j].text;
+            }
+            out += QStringLiteral("zant.fts_match(%1, %2)").arg(matched, operand);
+            i = j;
+        } else {
+            out += t.text;
+        }
+    }
+    if (insertOrIgnore) {
+        while (!out.isEmpty() && (out.back().isSpace() || out.back() == u';'))
+            out.chop(1);
+        out += QStringLiteral(" ON CONFLICT DO NOTHING");
+    }
+    return out;
+}
+
+} // namespace zant::db

@@ -1,0 +1,29 @@
+#pragma once
+
+// The statements are written once, in the portable subset (docs/ARCHITECTURE.md, "Portable
+// SQL"), and run on SQLite as written. On the database server they pass through this step, which
+// mends what the two dialects spell differently:
+//   - LIKE becomes ILIKE (SQLite's LIKE ignores case);
+//   - "quoted" and [bracketed] names are folded to lower case, as PostgreSQL folds plain ones;
+//   - types: TEXT COLLATE NOCASE is citext, REAL double precision, BLOB bytea; COLLATE NOCASE in
+//     an expression uses the server's case-blind collation;
+//   - an INTEGER PRIMARY KEY column (AutoNumber or not) numbers itself as SQLite does: a row
+//     inserted without it gets one more than any key the table held;
+//   - INSERT OR IGNORE is INSERT … ON CONFLICT DO NOTHING;
+//   - `column MATCH :phrase` (a full-text lookup) is a call of the server's matching function,
+//     and CREATE VIRTUAL TABLE … USING fts5 a view over its content table.
+// The Access functions (now, dateadd, datediff, datepart, format) exist on the server under the
+// same names (ServerFunctions.h), so calls of them pass unchanged.
+
+#include <QString>
+
+namespace zant::db {
+
+// The statement as the server is given it. `schema` is the schema of the connection's own tables
+// (a table created there numbers its keys in that schema).
+QString serverSql(const QString& sql, const QString& schema);
+
+// A full-text table declared by the statement (CREATE VIRTUAL TABLE name USING fts5), else empty.
+QString fullTextTableDeclared(const QString& sql);
+
+} // namespace zant::db
