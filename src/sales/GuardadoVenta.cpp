@@ -11,6 +11,7 @@
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
 #include "products/ZANT_Producto.h"
+#include "sales/DatosExtrasVenta.h"
 #include "sales/ReglasDeCredito.h"
 
 #include <QDateTime>
@@ -463,19 +464,8 @@ private:
 
     void datosExtras()
     {
-        for (const TDatosExtrasVenta& datos : v_.DatosExtras) {
-            QStringList columnas{p("Nota"), p("ProductoNom"), p("ProductoCant")};
-            QStringList valores{p(":nota"), p(":nom"), p(":cant")};
-            QVariantMap params{{p("nota"), nota_}, {p("nom"), datos.ProductoNom}, {p("cant"), datos.ProductoCant}};
-            for (int i = 0; i < datos.Campos.size() && i < 25; ++i) {
-                columnas.append(p("Campo") + QString::number(i + 1));
-                valores.append(p(":c") + QString::number(i + 1));
-                params.insert(p("c") + QString::number(i + 1), datos.Campos[i].left(255));
-            }
-            db::exec(cnn_,
-                     p("INSERT INTO Tbl_App_SaldosDatosExtras (%1) VALUES (%2)").arg(columnas.join(p(", ")), valores.join(p(", "))),
-                     params);
-        }
+        if (v_.ConDatosExtras)
+            GuardarDatosExtras(cnn_, nota_, v_.ValoresDatosExtras, v_.LineasDatosExtras);
     }
 
     void pagoConMonedero()

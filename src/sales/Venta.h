@@ -4,6 +4,7 @@
 // customer, the salesperson, the plan, the switches of the payment panel and the answers of the
 // extra sale data. Plain values only: the save reads nothing from the screen.
 
+#include "sales/DatosExtrasVenta.h"
 #include "sales/ReglasDeCobro.h"
 
 #include <QList>
@@ -32,15 +33,6 @@ struct TPlanDeVenta
     int Meses = 0;
     double Intereses = 0; // percent
     double Enganche = 0;  // percent
-};
-
-// One row of extra sale data: the values asked for, and the line it belongs to (empty for the
-// whole sale).
-struct TDatosExtrasVenta
-{
-    QStringList Campos; // Campo1 … Campo25 in order
-    QString ProductoNom;
-    double ProductoCant = 0;
 };
 
 struct TVenta
@@ -77,7 +69,10 @@ struct TVenta
     QString BoucherEVO; // its voucher
     QStringList TransaccionesEVO; // every terminal payment's transaction, in the order charged
 
-    QList<TDatosExtrasVenta> DatosExtras;
+    // The extra sale data captured before the save; written only when it was asked.
+    bool ConDatosExtras = false;
+    QStringList ValoresDatosExtras;               // Campo1 … Campo25
+    QList<TLineaDatosExtras> LineasDatosExtras;   // the lines whose product asks; empty: the whole sale
 };
 
 // What the screen shows and prints after the save.

@@ -225,6 +225,9 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     const TSesion& sesion = core::Sesion();
     IVAConfVenta = sesion.ConfIVA;
     Rejilla = new TRejillaVenta(this);
+    DocumentosDeLaVenta = [this](const TVenta& venta, const TVentaGuardada& guardada) {
+        EmitirDocumentos(venta, guardada);
+    };
     construir();
     leerDiseno();
     llenarImpuestos();

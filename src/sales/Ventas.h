@@ -258,6 +258,11 @@ public:
     zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }
     // Runs after a sale is stored, before the screen is reset: the sale's documents.
     std::function<void(const zant::sales::TVenta&, const zant::sales::TVentaGuardada&)> DocumentosDeLaVenta;
+    // The extra sale data window, when the settings or a line's product ask for it; false when
+    // the cashier closed it without saving (the sale is not charged).
+    bool CapturarDatosExtras(zant::sales::TVenta& venta) const;
+    // The sale's documents by the workstation's printing settings (the default of the hook above).
+    void EmitirDocumentos(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada);
     // The reconnection's pause after failed attempt n (the screen waits n seconds).
     std::function<void(int)> PausaDeReconexion;
 

@@ -16,7 +16,9 @@
 #include "platform/ui/Guard.h"
 #include "sales/BuscaVendedores.h"
 #include "sales/Calculadora.h"
+#include "sales/CapturaDatosExtras.h"
 #include "sales/ClienteVenta.h"
+#include "sales/DocumentosVenta.h"
 #include "sales/GuardadoVenta.h"
 #include "sales/Reconexion.h"
 #include "sales/RejillaVenta.h"
@@ -957,7 +959,12 @@ void TFrmVentas::AcCobrar2Execute()
     }
     mostrarPagos();
 
-    const TVenta venta = VentaDeLaPantalla();
+    TVenta venta = VentaDeLaPantalla();
+    // Asked before the save's transaction: a window never waits inside it.
+    if (!CapturarDatosExtras(venta)) {
+        volverAlPanel();
+        return;
+    }
     anotar(QStringLiteral("empiezo a guardar venta"));
     registrarPagos();
     const TResumenDePagos resumen = ResumirPagos(venta.Pagos, s.ConfTipoCambio, venta.Total);
@@ -986,6 +993,55 @@ void TFrmVentas::AcCobrar2Execute()
     anotar(QStringLiteral("Terminó proceso de venta."));
     TxtCodigo->setFocus();
     ChecaEfectivo();
+}
+
+bool TFrmVentas::CapturarDatosExtras(TVenta& venta) const
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    const TConfDatosExtras conf = LeerConfDatosExtras(cnn);
+    QList<TLineaDatosExtras> lineas;
+    for (const TLineaVenta& linea : venta.Lineas) {
+        bool esProducto = false;
+        const qlonglong id = linea.Codigo.toLongLong(&esProducto);
+        if (!esProducto || id <= 0)
+            continue;
+        if (db::scalar(cnn, QStringLiteral("SELECT DatosExtras FROM tbl_app_productos WHERE Id = :id"),
+                       {{QStringLiteral("id"), id}}).toInt() != 0)
+            lineas.append({linea.Nombre, linea.Cantidad});
+    }
+    if (!SePidenDatosExtras(conf.MostrarSiempre, int(lineas.size())))
+        return true;
+    if (!FrmCapturaDatosExtras)
+        FrmCapturaDatosExtras = new TFrmCapturaDatosExtras;
+    if (!FrmCapturaDatosExtras->Capturar())
+        return false;
+    venta.ConDatosExtras = true;
+    venta.ValoresDatosExtras = FrmCapturaDatosExtras->Valores();
+    venta.LineasDatosExtras = lineas;
+    return true;
+}
+
+void TFrmVentas::EmitirDocumentos(const TVenta& venta, const TVentaGuardada& guardada)
+{
+    TDatosDocumentoVenta datos;
+    datos.Nota = guardada.Nota;
+    datos.Cliente = venta.Cliente;
+    datos.SinNota = ChkSinNota->isChecked();
+    datos.SegundaOpcion = Chk2daopcion->isChecked();
+    datos.Factura = ChkFactura->isChecked();
+    datos.Credito = venta.Credito;
+    datos.MonederoVisible = guardada.SaldoMonedero.has_value();
+    datos.SaldoMonedero = guardada.SaldoMonedero.value_or(0);
+    // Top-ups come with their own folder: until then no sale carries a top-up text.
+    datos.MensajeEVO = venta.BoucherEVO;
+    datos.PagoConTarjeta = std::any_of(venta.Pagos.begin(), venta.Pagos.end(),
+                                       [](const TPago& pago) { return pago.EsTarjeta(); });
+    try {
+        TDocumentosVenta(core::Sesion()).Emitir(datos);
+    } catch (const std::exception& e) {
+        // The sale is stored: a printer fault is told, and the screen goes on to the next sale.
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFrmVentas::ChecaEfectivo()

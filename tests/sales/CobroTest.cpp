@@ -4,6 +4,8 @@
 #include "ProductosFixture.h"
 
 #include "cards/LogEVO.h"
+#include "platform/devices/Printing.h"
+#include "sales/CapturaDatosExtras.h"
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
 #include "sales/Calculadora.h"
@@ -12,6 +14,7 @@
 #include "support/DialogScript.h"
 #include "support/FakeConectorEVO.h"
 #include "support/FakePasarelaTarjetas.h"
+#include "support/PlantillasDeLaTienda.h"
 #include "support/TestCertificates.h"
 
 #include <QAction>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -191,6 +195,45 @@ TEST_F(CobroTest, EfectivoConCambioGuardaLaNotaYReiniciaLaPantalla)
     EXPECT_EQ(Log(), (QStringList{"Presione Aceptar", "Capture 200", "Presione Efectivo", "Efectivo", "Presione Cobrar",
                                   "Efectivo", "empiezo a guardar venta", "Efectivo", "empiezo a guardar en saldos",
                                   "tmp_Efectivo:200", "tmp_Tarjeta:0", "tmp_Cheque:0", "Terminó proceso de venta."}));
+}
+
+// A product that asks for extra data: its window comes before the save and its answers are
+// stored with the note; after the save the ticket goes to the workstation's ticket printer.
+TEST_F(CobroTest, LosDatosExtrasSePidenAntesDeGuardarYElTicketSaleDespues)
+{
+    EnPrincipal("UPDATE tbl_app_productos SET DatosExtras = 1 WHERE Id = 1");
+    EnPrincipal("UPDATE Tbl_App_SaldosDatosExtras_Descripciones SET Campo1 = 'Placas', CantidadAMostrar = 1 WHERE Id = 1");
+    const QString raiz = carpeta.path() + QStringLiteral("/");
+    zant::test::CopiarPlantillas(raiz);
+    sesion.RutaSistema = raiz;
+    sesion.ConfImpVenta = 1;
+    sesion.ConfNImpVenta = QStringLiteral("Tickets");
+    sesion.ConfCImpVenta = 1;
+    sesion.ConfHImpVenta = 1;
+    QTemporaryDir trabajos;
+    devices::setPrintCaptureFolder(trabajos.path());
+    devices::clearCapturedJobs();
+
+    auto v = VentaEnElPanel();
+    Teclear(*v, QStringLiteral("200e"));
+    // Closed without saving: nothing is charged and the panel stays as it was.
+    guion->expectModal("FrmCapturaDatosExtras").rejectModal();
+    v->Button25->click();
+    EXPECT_EQ(Notas(), 0);
+    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $200.00")});
+
+    guion->expectModal("FrmCapturaDatosExtras").acceptModal([](QDialog* d) {
+        static_cast<TFrmCapturaDatosExtras*>(d)->TxtCampo[0]->setText(QStringLiteral("JAL-4521"));
+    });
+    v->Button25->click();
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_EQ(ValorPrincipal("SELECT Campo1 || '|' || ProductoNom || '|' || CAST(ProductoCant AS INTEGER) FROM Tbl_App_SaldosDatosExtras").toString(),
+              QStringLiteral("JAL-4521|Refresco|1"));
+    const auto impresos = devices::capturedJobs();
+    devices::setPrintCaptureFolder({});
+    devices::clearCapturedJobs();
+    ASSERT_EQ(impresos.size(), 1u);
+    EXPECT_EQ(impresos[0].job.printerName, QStringLiteral("Tickets"));
 }
 
 // Cobrar with the rest unpaid and credit off is the quick cash sale; dollars count at the rate.

@@ -6,6 +6,7 @@
 #include "sales/DocumentosVenta.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
+#include "support/PlantillasDeLaTienda.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 using namespace zant;
 using zant::test::DialogScript;
+using zant::test::CopiarPlantillas;
 using zant::test::InstallationFixture;
 
 namespace {
@@ -26,17 +28,6 @@ QString TextoDelPdf(const QString& archivo)
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
     pdftotext.waitForFinished(30000);
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-// The shipped templates in the installation's Reportes folder.
-void CopiarPlantillas(const QString& raiz)
-{
-    QDir().mkpath(raiz + QStringLiteral("Reportes"));
-    const QDir plantillas(QStringLiteral(ZANT_SOURCE_DIR "/templates"));
-    for (const QString& nombre : plantillas.entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
-        QFile::remove(raiz + QStringLiteral("Reportes/") + nombre);
-        ASSERT_TRUE(QFile::copy(plantillas.filePath(nombre), raiz + QStringLiteral("Reportes/") + nombre));
-    }
 }
 
 } // namespace
