@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zant;
 using namespace zant::cards;
 
@@ -77,11 +79,13 @@ TFrmConfPagoTarjetas::TFrmConfPagoTarjetas(QWidget* parent)
     GridMovimientos->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridMovimientos->verticalHeader()->setVisible(false);
     QStringList titulos;
-    for (int i = 0; i < int(std::size(ColumnasMovimientos)); ++i) {
+    for (int i = 0; i < int(std::size(ColumnasMovimientos)); ++i)
         titulos << QLatin1String(ColumnasMovimientos[i].columna);
-        GridMovimientos->setColumnWidth(i, ColumnasMovimientos[i].ancho);
-    }
     GridMovimientos->setHorizontalHeaderLabels(titulos);
+    // Never narrower than its heading: the stored widths were meant for a smaller font.
+    for (int i = 0; i < int(std::size(ColumnasMovimientos)); ++i)
+        GridMovimientos->setColumnWidth(
+            i, std::max(ColumnasMovimientos[i].ancho, GridMovimientos->horizontalHeader()->sectionSizeHint(i)));
     auto* colMov = new QVBoxLayout(movimientos);
     auto* filaBoton = new QHBoxLayout;
     filaBoton->addWidget(Button3);

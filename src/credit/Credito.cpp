@@ -111,6 +111,8 @@ TFrmCredito::TFrmCredito(QWidget* parent)
     construir();
     Fecha->setDateTime(QDateTime::currentDateTime());
     cargarCuentas();
+    // A wide list beside the payment boxes: it needs the whole desk, as the catalogues do.
+    core::PantallaMaximizada(this);
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::MdiChildCreado(this);
 }

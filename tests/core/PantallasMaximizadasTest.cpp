@@ -30,7 +30,7 @@ TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768
     ASSERT_EQ(principal->height(), 768 - 30);
     DialogScript script; // none of them asks anything as it opens
     for (const char* clase : {"TFrmVentas", "TFrmProductos", "TFrmClientes", "TFrmCatVendedores", "TFrmPlazos", "TFrmFamilias",
-                              "TFrmMarcas", "TFrmProveedores", "TFrmOfertas"}) {
+                              "TFrmMarcas", "TFrmProveedores", "TFrmOfertas", "TFrmCredito"}) {
         SCOPED_TRACE(clase);
         QWidget* pantalla = principal->AbrirPantallaDeClase(QLatin1String(clase));
         ASSERT_NE(pantalla, nullptr);
