@@ -1,6 +1,7 @@
 #include "ClientesFixture.h"
 
 #include "customers/BuscaClientes.h"
+#include "customers/CategoriasClientes.h"
 #include "customers/Clientes.h"
 #include "customers/GuardadoCliente.h"
 #include "support/DialogScript.h"
@@ -376,6 +377,33 @@ TEST_F(Catalogo, NoSeBorraUnClienteConAdeudosPagosVentasOMonedero)
     catalogo->AcBorrar->trigger();
     EXPECT_EQ(Clientes(), 5);
     EXPECT_TRUE(DelCliente(20, "Nombre").isNull());
+}
+
+// A category some customer has stays; one nobody has goes.
+TEST_F(Catalogo, UnaCategoriaEnUsoNoSeBorra)
+{
+    Cliente(1, QStringLiteral("Lupita"), {{QStringLiteral("Categoria"), 2}});
+    TFrmCategoriasClientes categorias;
+    categorias.show();
+    const auto categoriasGuardadas = [this] {
+        return Valor(QStringLiteral("SELECT GROUP_CONCAT(Nombre, ',') FROM (SELECT Nombre FROM "
+                                    "Tbl_App_CategoriasClientes ORDER BY Id)")).toString();
+    };
+    {
+        DialogScript guion;
+        ASSERT_TRUE(categorias.QCategorias.locate(QStringLiteral("Id"), 2));
+        guion.expectMessage(QString::fromUtf8(PreguntaBorrarCategoria)).answer(DialogResult::Yes);
+        guion.expectMessage(QString::fromUtf8(MensajeCategoriaEnUso));
+        categorias.BtnBorrar->click();
+    }
+    EXPECT_EQ(categoriasGuardadas(), QStringLiteral("Mostrador,Mayoreo"));
+    {
+        DialogScript guion;
+        ASSERT_TRUE(categorias.QCategorias.locate(QStringLiteral("Id"), 1));
+        guion.expectMessage(QString::fromUtf8(PreguntaBorrarCategoria)).answer(DialogResult::Yes);
+        categorias.BtnBorrar->click();
+    }
+    EXPECT_EQ(categoriasGuardadas(), QStringLiteral("Mayoreo"));
 }
 
 TEST(PendientesDeCliente, ElMensajeNombraTodoLoQueQuedaria)
