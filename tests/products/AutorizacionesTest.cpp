@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         Producto(1, {{"Nombre", "Tornillo <M4>"}, {"TipoProducto", 1}, {"Existencia", 10}, {"Costo", 2}});
         Producto(2, {{"Nombre", "Tuerca"}, {"TipoProducto", 1}, {"Existencia", 10}});
         Producto(3, {{"Nombre", "Rondana"}, {"TipoProducto", 1}, {"Existencia", 10}});

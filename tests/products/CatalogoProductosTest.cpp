@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         sesion.ConfIVA = 16;
         EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')");
         EnPrincipal("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Lala')");

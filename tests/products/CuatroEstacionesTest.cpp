@@ -69,6 +69,8 @@ protected:
     {
         ProductosFixture::SetUp();
         if (IsSkipped())
+            return; // no test server in this run
+        if (IsSkipped())
             return;
         for (int p = 1; p <= Productos; ++p)
             Producto(p, {{"Nombre", QStringLiteral("Producto %1").arg(p)},

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         Producto(1, {{"Nombre", "A"}, {"TipoProducto", 1}, {"Existencia", 10}, {"ExSincronizado", 1}});
         Producto(2, {{"Nombre", "B"}, {"TipoProducto", 2}, {"Existencia", 20}});
         Producto(3, {{"Nombre", "Kit"}, {"TipoProducto", 3}, {"Existencia", 5}});

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')");
         EnPrincipal("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Lala')");
         Producto(7, {{"Nombre", "Leche"}, {"CodigoDeBarras", "750100"}, {"CodigoProveedor", "L-1"},
