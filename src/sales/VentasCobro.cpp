@@ -9,6 +9,7 @@
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
+#include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -999,16 +1001,29 @@ bool TFrmVentas::CapturarDatosExtras(TVenta& venta) const
 {
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     const TConfDatosExtras conf = LeerConfDatosExtras(cnn);
-    QList<TLineaDatosExtras> lineas;
+    // The products of the sale that ask for the capture, in one query.
+    QVariantList ids;
     for (const TLineaVenta& linea : venta.Lineas) {
         bool esProducto = false;
         const qlonglong id = linea.Codigo.toLongLong(&esProducto);
-        if (!esProducto || id <= 0)
-            continue;
-        if (db::scalar(cnn, QStringLiteral("SELECT DatosExtras FROM tbl_app_productos WHERE Id = :id"),
-                       {{QStringLiteral("id"), id}}).toInt() != 0)
-            lineas.append({linea.Nombre, linea.Cantidad});
+        if (esProducto && id > 0)
+            ids.append(id);
     }
+    QSet<QString> piden;
+    if (!ids.isEmpty()) {
+        QVariantMap parametros;
+        db::bindList(parametros, QStringLiteral("id"), ids);
+        QSqlQuery q = db::exec(cnn,
+                               QStringLiteral("SELECT Id FROM tbl_app_productos WHERE DatosExtras <> 0 AND Id IN (%1)")
+                                   .arg(db::inList(QStringLiteral("id"), ids.size())),
+                               parametros);
+        while (q.next())
+            piden.insert(q.value(0).toString());
+    }
+    QList<TLineaDatosExtras> lineas;
+    for (const TLineaVenta& linea : venta.Lineas)
+        if (piden.contains(QString::number(linea.Codigo.toLongLong())))
+            lineas.append({linea.Nombre, linea.Cantidad});
     if (!SePidenDatosExtras(conf.MostrarSiempre, int(lineas.size())))
         return true;
     if (!FrmCapturaDatosExtras)
