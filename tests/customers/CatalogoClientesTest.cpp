@@ -1,5 +1,6 @@
 #include "ClientesFixture.h"
 
+#include "core/Conexiones.h"
 #include "customers/BuscaClientes.h"
 #include "customers/CategoriasClientes.h"
 #include "customers/Clientes.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -386,8 +388,12 @@ TEST_F(Catalogo, UnaCategoriaEnUsoNoSeBorra)
     TFrmCategoriasClientes categorias;
     categorias.show();
     const auto categoriasGuardadas = [this] {
-        return Valor(QStringLiteral("SELECT GROUP_CONCAT(Nombre, ',') FROM (SELECT Nombre FROM "
-                                    "Tbl_App_CategoriasClientes ORDER BY Id)")).toString();
+        QSqlQuery filas = installation().exec(QString::fromLatin1(core::CnnPrincipal),
+                                              QStringLiteral("SELECT Nombre FROM Tbl_App_CategoriasClientes ORDER BY Id"));
+        QStringList nombres;
+        while (filas.next())
+            nombres << filas.value(0).toString();
+        return nombres.join(u',');
     };
     {
         DialogScript guion;

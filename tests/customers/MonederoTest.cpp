@@ -4,6 +4,10 @@
 #include "customers/Monedero.h"
 #include "customers/Rechazo.h"
 
+#include "support/TestEngine.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -65,6 +69,46 @@ protected:
                           "VALUES ('17000042', 1, 'Abono', 120.5, 120.5)"));
     }
     const QDateTime momento{QDate(2024, 3, 3), QTime(14, 5, 9, 123)};
+
+    // "<code> <balance>" of each wallet in a backup: a copy of the file, or on the server the
+    // dump of the schema, read back through pg_restore.
+    static QStringList SaldosDelRespaldo(const QString& respaldo)
+    {
+        QStringList saldos;
+        if (test::testsOnServer()) {
+            QProcess lectura;
+            lectura.start(QStringLiteral("pg_restore"),
+                          {QStringLiteral("--data-only"), QStringLiteral("--table=tbl_app_monedero"),
+                           QStringLiteral("--file=-"), respaldo});
+            if (!lectura.waitForFinished(60000) || lectura.exitCode() != 0)
+                return {QString::fromLocal8Bit(lectura.readAllStandardError())};
+            // COPY's rows, tab-separated in the table's column order, up to the "\." that ends them.
+            const QStringList lineas = QString::fromUtf8(lectura.readAllStandardOutput()).split(u'\n');
+            qsizetype i = lineas.indexOf(QRegularExpression(QStringLiteral("^COPY .*tbl_app_monedero \\(.*")));
+            if (i < 0)
+                return {};
+            const QStringList columnas = lineas[i].section(u'(', 1).section(u')', 0, 0).split(QStringLiteral(", "));
+            const qsizetype codigo = columnas.indexOf(QStringLiteral("codigomonedero"));
+            const qsizetype cantidad = columnas.indexOf(QStringLiteral("cantidad"));
+            for (++i; i < lineas.size() && lineas[i] != QLatin1String("\\."); ++i) {
+                const QStringList campos = lineas[i].split(u'\t');
+                saldos << campos.value(codigo) + u' ' + QString::number(campos.value(cantidad).toDouble());
+            }
+        } else {
+            {
+                QSqlDatabase copia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("respaldo"));
+                copia.setDatabaseName(respaldo);
+                if (copia.open()) {
+                    QSqlQuery filas(QStringLiteral("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero"), copia);
+                    while (filas.next())
+                        saldos << filas.value(0).toString() + u' ' + QString::number(filas.value(1).toDouble());
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("respaldo"));
+        }
+        saldos.sort();
+        return saldos;
+    }
 };
 
 TEST_F(Reseteo, LasCifrasCuentanSoloLosSaldosPositivos)
@@ -81,15 +125,7 @@ TEST_F(Reseteo, RespaldaPrimeroYLuegoBorraSoloLosSaldos)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_KardexMonedero")).toInt(), 1);
     // The copy holds the balances that were deleted.
-    {
-        QSqlDatabase copia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("respaldo"));
-        copia.setDatabaseName(respaldo);
-        ASSERT_TRUE(copia.open());
-        QSqlQuery saldos(QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_Monedero"), copia);
-        ASSERT_TRUE(saldos.next());
-        EXPECT_DOUBLE_EQ(saldos.value(0).toDouble(), 150.5);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("respaldo"));
+    EXPECT_EQ(SaldosDelRespaldo(respaldo), (QStringList{"17000042 120.5", "17000043 0", "17000044 30"}));
 }
 
 TEST_F(Reseteo, SinRespaldoNoSeBorraNada)

@@ -1,12 +1,18 @@
 #include "support/TestEngine.h"
 
 #include "core/Conexiones.h"
+#include "core/SatCatalogos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/Server.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 
 #include <atomic>
@@ -25,18 +31,70 @@ QString script(const char* name)
     return QStringLiteral(ZANT_SOURCE_DIR "/db/") + QLatin1String(name);
 }
 
-// The shipped databases are built once per test process into a template; each test's database
-// is a copy of it, which the server makes far faster than running the scripts again.
+QString catalogues()
+{
+    return QStringLiteral(ZANT_SOURCE_DIR "/db/sat");
+}
+
+// The template's name follows what it is made from, so that a server kept between runs never
+// hands out a template of older scripts.
+QString templateName()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList sources{script("main.sql"), script("companion.sql"), script("annex.sql")};
+    for (const QFileInfo& file : QDir(catalogues()).entryInfoList(QDir::Files, QDir::Name))
+        sources << file.absoluteFilePath();
+    for (const QString& source : std::as_const(sources)) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            throw db::DbError(QStringLiteral("No se pudo leer %1.").arg(source));
+        hash.addData(file.readAll());
+    }
+    return QStringLiteral("zt_plantilla_") + QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+// Where the test processes of one server agree on who builds the template: the server's socket
+// folder (a private server per run), else the temporary folder.
+QString templateLockFolder()
+{
+    const QString host = environment("ZANT_TEST_PG_HOST");
+    return QFileInfo(host).isDir() ? host : QDir::tempPath();
+}
+
+// The shipped databases, SAT's catalogues included as in the shipped annex file, are built once
+// per server into a template that the test processes share; each test's database is a copy of
+// it, which the server makes far faster than running the scripts again. The first process builds
+// it while the others wait on a lock file; a mark beside the lock says the template is whole (a
+// process killed while building leaves none, and the next one builds it again).
 const QString& templateDatabase()
 {
     static const QString name = [] {
-        const QString database = QStringLiteral("zt_%1_plantilla").arg(QCoreApplication::applicationPid());
-        useTestServer(database);
-        db::dropServerDatabase(database);
-        db::createDatabaseFile(QStringLiteral("ZANT_Caja.mdb"), {script("main.sql")});
-        db::createDatabaseFile(QStringLiteral("ZANT_Com_Caja.mdb"), {script("companion.sql")});
-        db::createDatabaseFile(QStringLiteral("ZANT_Ane_Caja.mdb"), {script("annex.sql")});
-        db::useFiles();
+        const QString database = templateName();
+        const QString folder = templateLockFolder();
+        const QString tag = QStringLiteral("%1-%2").arg(environment("ZANT_TEST_PG_PORT"), database);
+        QLockFile lock(folder + QStringLiteral("/zant-%1.lock").arg(tag));
+        lock.setStaleLockTime(0);
+        if (!lock.lock())
+            throw db::DbError(QStringLiteral("No se pudo tomar el candado de la plantilla de pruebas."));
+        const QString mark = folder + QStringLiteral("/zant-%1.lista").arg(tag);
+        if (!QFileInfo::exists(mark)) {
+            useTestServer(database);
+            db::dropServerDatabase(database);
+            db::createDatabaseFile(QStringLiteral("ZANT_Caja.mdb"), {script("main.sql")});
+            db::createDatabaseFile(QStringLiteral("ZANT_Com_Caja.mdb"), {script("companion.sql")});
+            db::createDatabaseFile(QStringLiteral("ZANT_Ane_Caja.mdb"), {script("annex.sql")});
+            {
+                const QString connection = QStringLiteral("plantilla-anexa");
+                const QSqlDatabase annex = db::openConnection(
+                    connection, db::buildConnectionRule(QStringLiteral("ZANT_Ane_Caja.mdb"), QString()));
+                CargarCatalogosSAT(annex, catalogues());
+            }
+            db::closeConnection(QStringLiteral("plantilla-anexa"));
+            db::useFiles();
+            QFile ready(mark);
+            if (!ready.open(QIODevice::WriteOnly))
+                throw db::DbError(QStringLiteral("No se pudo marcar la plantilla de pruebas en %1.").arg(mark));
+        }
         return database;
     }();
     return name;

@@ -17,8 +17,8 @@ bool testsOnServer();
 bool testServerMissing();
 
 // While it lives (in a run on the server), connections of the installation open on a fresh
-// server database of their own, made from the shipped scripts (db/*.sql, the annex without SAT's
-// catalogues); it is removed when this goes.
+// server database of their own, made from the shipped scripts (db/*.sql) and SAT's catalogues,
+// as the shipped files are; it is removed when this goes.
 class TestServerDatabase
 {
 public:

@@ -156,6 +156,10 @@ void backupServerSchemas(const QSqlDatabase& db, const QStringList& schemas, con
 
 void backupDatabase(const QSqlDatabase& db, const QString& destPath)
 {
+    if (isServer(db)) {
+        backupServerSchemas(db, {serverSchema(db)}, destPath);
+        return;
+    }
     // The engine knows the file of every connection, however it was opened.
     sqlite3* native = nativeHandle(db);
     copyWithBackupApi(native, QString::fromUtf8(sqlite3_db_filename(native, "main")), destPath);

@@ -15,7 +15,8 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
 
 // Copies a live database with SQLite's online backup, consistent even while other connections
 // write (their uncommitted changes are not copied). The copy is made beside destPath and renamed
-// over it only when complete. Throws DbError naming the files.
+// over it only when complete. Throws DbError naming the files. A connection on the database server
+// is its schema, dumped as backupServerSchemas does.
 void backupDatabase(const QSqlDatabase& db, const QString& destPath);
 void backupDatabase(const QString& sourcePath, const QString& destPath);
 
