@@ -120,12 +120,10 @@ void Dataset::load()
 {
     QSqlQuery query = exec(db_, sql_, params_);
     const QSqlRecord record = query.record();
-    fields_.clear();
+    fields_ = columnNames(db_, sql_, query);
     types_.clear();
-    for (int i = 0; i < record.count(); ++i) {
-        fields_ << record.fieldName(i);
+    for (int i = 0; i < record.count(); ++i)
         types_ << record.field(i).metaType();
-    }
     rows_.clear();
     while (query.next()) {
         QVector<QVariant> row(record.count());

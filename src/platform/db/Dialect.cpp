@@ -1,5 +1,6 @@
 #include "platform/db/Dialect.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -193,6 +194,48 @@ QString fullTextView(const QList<Token>& tokens, const QString& name)
 }
 
 } // namespace
+
+QStringList statementParameters(const QString& sql)
+{
+    QStringList names;
+    const QList<Token> tokens = tokenize(sql);
+    for (qsizetype i = 1; i < tokens.size(); ++i) {
+        // "::" is a cast on the server, not a parameter.
+        if (tokens[i].kind != Kind::Word || tokens[i - 1].text != QLatin1String(":")
+            || (i >= 2 && tokens[i - 2].text == QLatin1String(":")))
+            continue;
+        const QString name = u':' + tokens[i].text;
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+QStringList writtenColumnNames(const QString& sql, const QStringList& reported)
+{
+    const QList<Token> tokens = tokenize(sql);
+    QHash<QString, QString> aliases;
+    QHash<QString, QString> names;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if ((t.kind != Kind::Word && t.kind != Kind::Name) || (i > 0 && tokens[i - 1].text == QLatin1String(":")))
+            continue;
+        const QString name = nameText(t);
+        const QString key = name.toLower();
+        const qsizetype before = previousSolid(tokens, i - 1);
+        if (before >= 0 && is(tokens[before], "AS") && !aliases.contains(key))
+            aliases.insert(key, name);
+        if (!names.contains(key))
+            names.insert(key, name);
+    }
+    QStringList written;
+    written.reserve(reported.size());
+    for (const QString& name : reported) {
+        const QString key = name.toLower();
+        written << aliases.value(key, names.value(key, name));
+    }
+    return written;
+}
 
 QString fullTextTableDeclared(const QString& sql)
 {

@@ -16,12 +16,24 @@
 // same names (ServerFunctions.h), so calls of them pass unchanged.
 
 #include <QString>
+#include <QStringList>
 
 namespace zant::db {
 
 // The statement as the server is given it. `schema` is the schema of the connection's own tables
 // (a table created there numbers its keys in that schema).
 QString serverSql(const QString& sql, const QString& schema);
+
+// The named parameters of a statement (":name"), each once, in the order they first appear;
+// words after a colon inside literals, quoted names and comments are not parameters.
+QStringList statementParameters(const QString& sql);
+
+// The names of a result's columns as the statement writes them. The server reports a plain name
+// folded to lower case; each reported name is matched, without regard to case, with a name of
+// the statement (an alias after AS first). A name the statement does not write stays as reported.
+// SQLite reports a plain column as its table declares it, so both agree where the statement
+// writes names as the tables declare them (the house style).
+QStringList writtenColumnNames(const QString& sql, const QStringList& reported);
 
 // A full-text table declared by the statement (CREATE VIRTUAL TABLE name USING fts5), else empty.
 QString fullTextTableDeclared(const QString& sql);

@@ -5,7 +5,9 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Dialect.h"
 
+#include <QHash>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -27,8 +29,44 @@ qsizetype skipBlanks(const QString& sql, qsizetype i)
     return i;
 }
 
+// SQLite reports every constraint as code 19 and tells them apart in its text (which stays the
+// same across its versions); the server gives each its SQLSTATE.
+Violation violationOf(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("23505"))
+        return Violation::Unique;
+    if (code == QLatin1String("23503"))
+        return Violation::ForeignKey;
+    if (code == QLatin1String("23502"))
+        return Violation::NotNull;
+    // 19 is SQLITE_CONSTRAINT; its extended codes keep it in the low byte.
+    bool number = false;
+    if ((code.toInt(&number) & 0xff) != 19 || !number)
+        return Violation::None;
+    const QString text = error.databaseText();
+    if (text.startsWith(QLatin1String("UNIQUE constraint failed")))
+        return Violation::Unique;
+    if (text.startsWith(QLatin1String("FOREIGN KEY constraint failed")))
+        return Violation::ForeignKey;
+    if (text.startsWith(QLatin1String("NOT NULL constraint failed")))
+        return Violation::NotNull;
+    return Violation::None;
+}
+
+// The engine's explanation; for a broken rule of the tables, the same words on both engines.
 QString engineMessage(const QSqlError& error)
 {
+    switch (violationOf(error)) {
+    case Violation::Unique:
+        return QStringLiteral("ya existe un registro con ese mismo valor en un dato que no se puede repetir");
+    case Violation::ForeignKey:
+        return QStringLiteral("el registro se refiere a otro que no existe, o hay registros que dependen de él");
+    case Violation::NotNull:
+        return QStringLiteral("falta un dato obligatorio");
+    case Violation::None:
+        break;
+    }
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
@@ -46,6 +84,31 @@ sqlite3_stmt* statementHandle(const QSqlQuery& query)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// The named parameters of a prepared statement: as SQLite parsed them, or on the server read
+// from the statement (kept per text, the hot paths run the same few texts again and again).
+QStringList parametersOf(const QSqlQuery& query)
+{
+    if (sqlite3_stmt* statement = statementHandle(query)) {
+        QStringList names;
+        const int count = sqlite3_bind_parameter_count(statement);
+        for (int i = 1; i <= count; ++i) {
+            if (const char* name = sqlite3_bind_parameter_name(statement, i))
+                names << QString::fromUtf8(name);
+        }
+        return names;
+    }
+    const QString sql = query.lastQuery();
+    if (!sql.contains(u':'))
+        return {};
+    thread_local QHash<QString, QStringList> known;
+    auto found = known.constFind(sql);
+    if (found != known.cend())
+        return *found;
+    if (known.size() >= 512)
+        known.clear();
+    return *known.insert(sql, statementParameters(sql));
 }
 
 // The statements the server's PREPARE takes.
@@ -115,6 +178,16 @@ QString engineSql(const QSqlDatabase& db, const QString& sql)
     return isServer(db) ? serverSql(sql, serverSchema(db)) : engineSql(sql);
 }
 
+QStringList columnNames(const QSqlDatabase& db, const QString& sql, const QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return isServer(db) ? writtenColumnNames(sql, names) : names;
+}
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
@@ -124,25 +197,35 @@ QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
     if (!query.prepare(engineSql(db, sql)))
         throw DbError(failureMessage(QStringLiteral("No se pudo preparar la consulta"),
                                      engineMessage(query.lastError()), sql),
-                      isTransient(query.lastError()));
+                      isTransient(query.lastError()), violationOf(query.lastError()));
     return query;
 }
 
 void run(QSqlQuery& query, const QVariantMap& params)
 {
-    sqlite3_stmt* statement = params.isEmpty() ? nullptr : statementHandle(query);
+    const QStringList expected = parametersOf(query);
+    QStringList given;
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QString name = it.key().startsWith(u':') ? it.key() : u':' + it.key();
-        if (statement && sqlite3_bind_parameter_index(statement, name.toUtf8().constData()) == 0)
+        if (!expected.contains(name))
             throw DbError(failureMessage(QStringLiteral("La consulta no tiene el parámetro %1")
                                              .arg(name),
                                          QString(), query.lastQuery()));
         query.bindValue(name, toDbValue(it.value()));
+        given << name;
+    }
+    // Neither left NULL (the server's way) nor kept from the statement's previous run (a cached
+    // statement's way): a value left out is refused on both engines.
+    for (const QString& name : expected) {
+        if (!given.contains(name))
+            throw DbError(failureMessage(QStringLiteral("Falta el valor del parámetro %1 de la consulta")
+                                             .arg(name),
+                                         QString(), query.lastQuery()));
     }
     if (!query.exec())
         throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
                                      engineMessage(query.lastError()), query.lastQuery()),
-                      isTransient(query.lastError()));
+                      isTransient(query.lastError()), violationOf(query.lastError()));
 }
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
@@ -154,7 +237,7 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& pa
         if (!query.exec(engineSql(db, sql)))
             throw DbError(failureMessage(QStringLiteral("No se pudo ejecutar la consulta"),
                                          engineMessage(query.lastError()), sql),
-                          isTransient(query.lastError()));
+                          isTransient(query.lastError()), violationOf(query.lastError()));
         return query;
     }
     QSqlQuery query = prepare(db, sql);

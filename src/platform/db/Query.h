@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -14,7 +15,8 @@ namespace zant::db {
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql);
 
 // Binds the parameters (":name" or "name"; values pass through toDbValue) and executes. A name
-// the statement lacks is refused rather than silently left NULL. Throws DbError.
+// the statement lacks, and a parameter of the statement left without a value, are refused on
+// both engines rather than silently taken as NULL. Throws DbError.
 void run(QSqlQuery& query, const QVariantMap& params = {});
 
 // prepare + run.
@@ -22,6 +24,10 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& pa
 
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
+// The names of the result's columns as `sql` writes them, on both engines (the server folds
+// plain names to lower case; see writtenColumnNames in Dialect.h). For grid headings and field lists.
+QStringList columnNames(const QSqlDatabase& db, const QString& sql, const QSqlQuery& query);
 
 // A statement as SQLite is given it (see prepare).
 QString engineSql(const QString& sql);

@@ -8,8 +8,6 @@
 #include <QSqlDriver>
 #include <QSqlResult>
 
-#include <sqlite3.h>
-
 #include <vector>
 
 namespace zant::db {
@@ -98,14 +96,6 @@ StatementCache* cacheOf(const QSqlDatabase& db, bool create)
     return cache;
 }
 
-int parameterCount(const QSqlQuery& query)
-{
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return -1;
-    return sqlite3_bind_parameter_count(*static_cast<sqlite3_stmt* const*>(handle.constData()));
-}
-
 } // namespace
 
 CachedQuery::CachedQuery(std::shared_ptr<Entry> entry)
@@ -165,12 +155,6 @@ CachedQuery cached(const QSqlDatabase& db, const QString& sql)
 CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
     CachedQuery query = cached(db, sql);
-    const int expected = parameterCount(*query);
-    if (expected >= 0 && expected != params.size())
-        throw DbError(failureMessage(QStringLiteral("La consulta espera %1 parámetros y recibió %2")
-                                         .arg(expected)
-                                         .arg(params.size()),
-                                     QString(), sql));
     run(*query, params);
     return query;
 }

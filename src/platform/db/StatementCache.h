@@ -47,8 +47,8 @@ private:
 // DbError as prepare() does.
 CachedQuery cached(const QSqlDatabase& db, const QString& sql);
 
-// cached() + run(). Every parameter of the statement must be given: a cached statement would
-// otherwise keep the value of its previous run. Throws DbError.
+// cached() + run(). Every parameter of the statement must be given (run() refuses one left out,
+// which a cached statement would otherwise take from its previous run). Throws DbError.
 CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
 // The first column of the first row; an invalid QVariant when there is no row.

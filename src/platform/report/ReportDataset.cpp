@@ -67,7 +67,7 @@ void SqlDataset::open()
         throw ReportError(e.message());
     }
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) fields_.append(record.fieldName(i));
+    fields_ = db::columnNames(QSqlDatabase::database(connectionName_, false), statement_, query);
     while (query.next()) {
         QVariantList row;
         row.reserve(record.count());

@@ -154,6 +154,18 @@ TEST_F(Datasets, EditAndAppendWriteThroughTheKey)
     EXPECT_EQ(ds.fieldByName(QStringLiteral("Nombre")).asString(), QStringLiteral("Ñoño"));
 }
 
+// Grid headings and field lists come from these names: the server's folding to lower case must
+// not show through.
+TEST_F(Datasets, FieldNamesAreSpelledAsTheStatementWritesThem)
+{
+    EXPECT_EQ(clientes->fieldNames(), (QStringList{"Id", "Nombre", "Credito", "Activo", "Alta", "Notas", "Tipo",
+                                                   "Dias", "Mayusculas"}));
+    Dataset ds(cnn);
+    ds.setSql(QStringLiteral("SELECT c.Id AS Clave, c.Nombre AS \"Nombre del Cliente\", c.Credito FROM Cliente c"));
+    ds.open();
+    EXPECT_EQ(ds.fieldNames(), (QStringList{"Clave", "Nombre del Cliente", "Credito"}));
+}
+
 TEST_F(Datasets, AFailedPostStaysInEditWithTheValues)
 {
     Dataset& ds = *clientes;
@@ -163,7 +175,7 @@ TEST_F(Datasets, AFailedPostStaysInEditWithTheValues)
         ds.post();
         FAIL() << "a row without Nombre was written";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NOT NULL"))) << e.what();
+        EXPECT_EQ(e.violation(), Violation::NotNull) << e.what();
     }
     EXPECT_EQ(ds.state(), DatasetState::Insert);
     EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("Credito")).asFloat(), 5.0);

@@ -2,6 +2,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
+#include "platform/db/StatementCache.h"
 #include "support/InstallationFixture.h"
 
 #include <QSqlDatabase>
@@ -127,6 +128,94 @@ TEST_F(Queries, FailuresCarryTheEngineMessageAndTheStatement)
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral(":nombe"))) << e.what();
     }
+}
+
+// The same refusal on both engines, for a plain and for a cached statement: SQLite alone would
+// refuse a value left out, the server would take it as NULL, a cached statement as its last value.
+TEST_F(Queries, AParameterLeftOutOrNotInTheStatementIsRefused)
+{
+    exec(cnn, QStringLiteral("INSERT INTO Producto (Id, Nombre) VALUES (1, 'uno')"));
+    const QString rename = QStringLiteral("UPDATE Producto SET Nombre = :nombre WHERE Id = :id");
+    const QString quoted = QStringLiteral("UPDATE Producto SET Nombre = 'a:b' || :nombre WHERE Id = :id");
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantMap params;
+        QString refusal; // empty: it runs
+    } cases[] = {
+        {"all given", rename, {{QStringLiteral("nombre"), "dos"}, {QStringLiteral(":id"), 1}}, {}},
+        {"one left out", rename, {{QStringLiteral("nombre"), "tres"}},
+         QStringLiteral("Falta el valor del parámetro :id de la consulta")},
+        {"one misspelt", rename,
+         {{QStringLiteral("nombre"), "tres"}, {QStringLiteral("id"), 1}, {QStringLiteral("nombe"), "x"}},
+         QStringLiteral("La consulta no tiene el parámetro :nombe")},
+        {"a colon in a literal", quoted, {{QStringLiteral("nombre"), "x"}, {QStringLiteral("id"), 1}}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromCache : {false, true}) {
+            const QString before = scalar(cnn, QStringLiteral("SELECT Nombre FROM Producto WHERE Id = 1")).toString();
+            QString refusal;
+            try {
+                if (fromCache)
+                    execCached(cnn, c.sql, c.params);
+                else
+                    exec(cnn, c.sql, c.params);
+            } catch (const DbError& e) {
+                refusal = e.message();
+            }
+            const QString after = scalar(cnn, QStringLiteral("SELECT Nombre FROM Producto WHERE Id = 1")).toString();
+            if (c.refusal.isEmpty()) {
+                EXPECT_EQ(refusal.toStdString(), "") << c.what << (fromCache ? " (cached)" : "");
+            } else {
+                EXPECT_TRUE(refusal.startsWith(c.refusal + u'\n' + c.sql)) << c.what << ": " << refusal.toStdString();
+                EXPECT_EQ(after, before) << c.what << (fromCache ? " (cached)" : "");
+            }
+        }
+    }
+    EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT Nombre FROM Producto WHERE Id = 1")).toString(), QStringLiteral("a:bx"));
+}
+
+// The user reads the same words whichever engine refused the row, and the callers can tell the
+// broken rule apart without reading either engine's text.
+TEST_F(Queries, ABrokenRuleOfTheTableGivesTheSameMessageOnBothEngines)
+{
+    exec(cnn, QStringLiteral("CREATE TABLE Clave (Id INTEGER PRIMARY KEY, Codigo TEXT COLLATE NOCASE NOT NULL UNIQUE, "
+                             "Nota TEXT)"));
+    exec(cnn, QStringLiteral("INSERT INTO Clave (Id, Codigo) VALUES (1, 'abc')"));
+    const QString repeated = QStringLiteral("ya existe un registro con ese mismo valor en un dato que no se puede repetir");
+    const QString missing = QStringLiteral("falta un dato obligatorio");
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantMap params;
+        Violation violation;
+        QString text;
+    } cases[] = {
+        {"a key taken", QStringLiteral("INSERT INTO Clave (Id, Codigo) VALUES (:id, 'xyz')"), {{QStringLiteral("id"), 1}},
+         Violation::Unique, repeated},
+        {"a unique text in other case", QStringLiteral("INSERT INTO Clave (Id, Codigo) VALUES (2, :codigo)"),
+         {{QStringLiteral("codigo"), QStringLiteral("ABC")}}, Violation::Unique, repeated},
+        {"a required column left out", QStringLiteral("INSERT INTO Clave (Id, Nota) VALUES (3, :nota)"),
+         {{QStringLiteral("nota"), QStringLiteral("n")}}, Violation::NotNull, missing},
+        {"a required column emptied", QStringLiteral("UPDATE Clave SET Codigo = :codigo WHERE Id = 1"),
+         {{QStringLiteral("codigo"), QVariant()}}, Violation::NotNull, missing},
+        {"another failure", QStringLiteral("INSERT INTO NoHay (A) VALUES (:a)"), {{QStringLiteral("a"), 1}},
+         Violation::None, {}},
+    };
+    for (const auto& c : cases) {
+        try {
+            exec(cnn, c.sql, c.params);
+            if (c.violation != Violation::None)
+                ADD_FAILURE() << c.what << ": the row was taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.violation(), c.violation) << c.what;
+            if (c.violation != Violation::None) {
+                EXPECT_EQ(e.message(), QStringLiteral("No se pudo ejecutar la consulta: ") + c.text + u'\n' + c.sql)
+                    << c.what;
+            }
+        }
+    }
+    EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT Codigo FROM Clave WHERE Id = 1")).toString(), QStringLiteral("abc"));
 }
 
 TEST_F(Queries, ScalarOfNoRowIsInvalid)
