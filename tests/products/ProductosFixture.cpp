@@ -50,7 +50,7 @@ void ProductosFixture::SetUp()
     ASSERT_TRUE(carpeta.isValid());
     if (testServerMissing())
         GTEST_SKIP() << "Sin servidor de base de datos de pruebas (scripts/test lo arranca).";
-    servidor_ = std::make_unique<TestServerDatabase>();
+    servidor_ = std::make_unique<TestServerDatabase>(SatCatalogues::Empty);
     if (!testsOnServer()) {
         for (const auto& base : Bases)
             db::createDatabaseFile(carpeta.filePath(QLatin1String(base.archivo)), {script(base.esquema)});

@@ -96,7 +96,7 @@ TestInstallation::TestInstallation()
                                "# Instalación de pruebas: valores de fábrica.\n",
                                QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     files::setInstallRoot(root());
-    server_ = std::make_unique<TestServerDatabase>();
+    server_ = std::make_unique<TestServerDatabase>(SatCatalogues::Loaded);
 }
 
 TestInstallation::~TestInstallation()

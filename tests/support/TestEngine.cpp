@@ -38,19 +38,22 @@ QString catalogues()
 
 // The template's name follows what it is made from, so that a server kept between runs never
 // hands out a template of older scripts.
-QString templateName()
+QString templateName(SatCatalogues sat)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     QStringList sources{script("main.sql"), script("companion.sql"), script("annex.sql")};
-    for (const QFileInfo& file : QDir(catalogues()).entryInfoList(QDir::Files, QDir::Name))
-        sources << file.absoluteFilePath();
+    if (sat == SatCatalogues::Loaded) {
+        for (const QFileInfo& file : QDir(catalogues()).entryInfoList(QDir::Files, QDir::Name))
+            sources << file.absoluteFilePath();
+    }
     for (const QString& source : std::as_const(sources)) {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             throw db::DbError(QStringLiteral("No se pudo leer %1.").arg(source));
         hash.addData(file.readAll());
     }
-    return QStringLiteral("zt_plantilla_") + QString::fromLatin1(hash.result().toHex().left(12));
+    return (sat == SatCatalogues::Loaded ? QStringLiteral("zt_plantilla_sat_") : QStringLiteral("zt_plantilla_"))
+        + QString::fromLatin1(hash.result().toHex().left(12));
 }
 
 // Where the test processes of one server agree on who builds the template: the server's socket
@@ -61,43 +64,50 @@ QString templateLockFolder()
     return QFileInfo(host).isDir() ? host : QDir::tempPath();
 }
 
-// The shipped databases, SAT's catalogues included as in the shipped annex file, are built once
-// per server into a template that the test processes share; each test's database is a copy of
+// The shipped databases (with SAT's catalogues as in the shipped annex file, or without) are built
+// once per server into a template that the test processes share; each test's database is a copy of
 // it, which the server makes far faster than running the scripts again. The first process builds
 // it while the others wait on a lock file; a mark beside the lock says the template is whole (a
 // process killed while building leaves none, and the next one builds it again).
-const QString& templateDatabase()
+QString buildTemplate(SatCatalogues sat)
 {
-    static const QString name = [] {
-        const QString database = templateName();
-        const QString folder = templateLockFolder();
-        const QString tag = QStringLiteral("%1-%2").arg(environment("ZANT_TEST_PG_PORT"), database);
-        QLockFile lock(folder + QStringLiteral("/zant-%1.lock").arg(tag));
-        lock.setStaleLockTime(0);
-        if (!lock.lock())
-            throw db::DbError(QStringLiteral("No se pudo tomar el candado de la plantilla de pruebas."));
-        const QString mark = folder + QStringLiteral("/zant-%1.lista").arg(tag);
-        if (!QFileInfo::exists(mark)) {
-            useTestServer(database);
-            db::dropServerDatabase(database);
-            db::createDatabaseFile(QStringLiteral("ZANT_Caja.mdb"), {script("main.sql")});
-            db::createDatabaseFile(QStringLiteral("ZANT_Com_Caja.mdb"), {script("companion.sql")});
-            db::createDatabaseFile(QStringLiteral("ZANT_Ane_Caja.mdb"), {script("annex.sql")});
-            {
-                const QString connection = QStringLiteral("plantilla-anexa");
-                const QSqlDatabase annex = db::openConnection(
-                    connection, db::buildConnectionRule(QStringLiteral("ZANT_Ane_Caja.mdb"), QString()));
-                CargarCatalogosSAT(annex, catalogues());
-            }
-            db::closeConnection(QStringLiteral("plantilla-anexa"));
-            db::useFiles();
-            QFile ready(mark);
-            if (!ready.open(QIODevice::WriteOnly))
-                throw db::DbError(QStringLiteral("No se pudo marcar la plantilla de pruebas en %1.").arg(mark));
+    const QString database = templateName(sat);
+    const QString folder = templateLockFolder();
+    const QString tag = QStringLiteral("%1-%2").arg(environment("ZANT_TEST_PG_PORT"), database);
+    QLockFile lock(folder + QStringLiteral("/zant-%1.lock").arg(tag));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        throw db::DbError(QStringLiteral("No se pudo tomar el candado de la plantilla de pruebas."));
+    const QString mark = folder + QStringLiteral("/zant-%1.lista").arg(tag);
+    if (!QFileInfo::exists(mark)) {
+        useTestServer(database);
+        db::dropServerDatabase(database);
+        db::createDatabaseFile(QStringLiteral("ZANT_Caja.mdb"), {script("main.sql")});
+        db::createDatabaseFile(QStringLiteral("ZANT_Com_Caja.mdb"), {script("companion.sql")});
+        db::createDatabaseFile(QStringLiteral("ZANT_Ane_Caja.mdb"), {script("annex.sql")});
+        if (sat == SatCatalogues::Loaded) {
+            const QString connection = QStringLiteral("plantilla-anexa");
+            CargarCatalogosSAT(db::openConnection(connection, db::buildConnectionRule(
+                                                                  QStringLiteral("ZANT_Ane_Caja.mdb"), QString())),
+                               catalogues());
+            db::closeConnection(connection);
         }
-        return database;
-    }();
-    return name;
+        db::useFiles();
+        QFile ready(mark);
+        if (!ready.open(QIODevice::WriteOnly))
+            throw db::DbError(QStringLiteral("No se pudo marcar la plantilla de pruebas en %1.").arg(mark));
+    }
+    return database;
+}
+
+const QString& templateDatabase(SatCatalogues sat)
+{
+    if (sat == SatCatalogues::Loaded) {
+        static const QString loaded = buildTemplate(SatCatalogues::Loaded);
+        return loaded;
+    }
+    static const QString empty = buildTemplate(SatCatalogues::Empty);
+    return empty;
 }
 
 std::atomic<int> databaseCounter{0};
@@ -128,12 +138,12 @@ void useTestServer(const QString& database)
     db::useServer(settings);
 }
 
-TestServerDatabase::TestServerDatabase()
+TestServerDatabase::TestServerDatabase(SatCatalogues sat)
 {
     // Without a server the fixtures skip their tests; what their SetUp makes stays on files.
     if (!testsOnServer() || testServerMissing())
         return;
-    const QString copyOf = templateDatabase();
+    const QString copyOf = templateDatabase(sat);
     database_ = QStringLiteral("zt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++databaseCounter);
     useTestServer(database_);
     db::dropServerDatabase(database_);

@@ -16,13 +16,16 @@ bool testsOnServer();
 // A run on the server without a server in the environment (ctest run by hand): the fixtures skip.
 bool testServerMissing();
 
+// Whether the annex holds SAT's catalogues, as the shipped annex file does, or only its tables.
+enum class SatCatalogues { Loaded, Empty };
+
 // While it lives (in a run on the server), connections of the installation open on a fresh
-// server database of their own, made from the shipped scripts (db/*.sql) and SAT's catalogues,
-// as the shipped files are; it is removed when this goes.
+// server database of their own, made from the shipped scripts (db/*.sql); it is removed when
+// this goes.
 class TestServerDatabase
 {
 public:
-    TestServerDatabase();
+    explicit TestServerDatabase(SatCatalogues sat);
     ~TestServerDatabase();
     TestServerDatabase(const TestServerDatabase&) = delete;
     TestServerDatabase& operator=(const TestServerDatabase&) = delete;
