@@ -7,6 +7,10 @@
 // writes the same rows (counter, header, lines, stock, totals) with the same durability (journal
 // DELETE, synchronous FULL, the companion database attached). Prints the save's time against the
 // raw transaction's (target: 2 at most).
+// Part 3: the same on the database server: GuardadoVenta against a raw libpq transaction of the
+// same rows on the same server (target: 2 at most); then four tills saving at once, each its own
+// process, on SQLite files and on the server side by side (sales per second). The server is the
+// one of ZANT_TEST_PG_HOST/PORT/USER when set, else a private one (scripts/pg-test-server).
 
 #include "core/Conexiones.h"
 #include "core/Sesion.h"
@@ -20,14 +24,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "platform/db/Server.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -246,12 +258,310 @@ double guardaVenta()
     return mediana(tiempos);
 }
 
+
+// ---- Part 3: the database server ----
+
+constexpr int GuardadosPorCaja = 150;
+constexpr int Cajas = 4;
+
+const char* const Archivos[] = {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb", "ZANT_Ane_Caja.mdb"};
+const char* const Esquemas[] = {"main", "companion", "annex"};
+const char* const Conexiones[] = {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa};
+
+// The server of the test environment, or a private one started here and stopped at the end.
+class Servidor
+{
+public:
+    Servidor()
+    {
+        host = qEnvironmentVariable("ZANT_TEST_PG_HOST");
+        port = qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT");
+        user = qEnvironmentVariable("ZANT_TEST_PG_USER");
+        if (!host.isEmpty())
+            return;
+        propio_ = carpeta_.path() + QStringLiteral("/pg");
+        QProcess inicio;
+        inicio.start(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
+        inicio.waitForFinished(120000);
+        for (const QString& linea : QString::fromUtf8(inicio.readAllStandardOutput()).split(u'\n')) {
+            const QString valor = linea.section(u'=', 1);
+            if (linea.startsWith(QLatin1String("ZANT_TEST_PG_HOST=")))
+                host = valor;
+            else if (linea.startsWith(QLatin1String("ZANT_TEST_PG_PORT=")))
+                port = valor.toInt();
+            else if (linea.startsWith(QLatin1String("ZANT_TEST_PG_USER=")))
+                user = valor;
+        }
+    }
+    ~Servidor()
+    {
+        if (!propio_.isEmpty())
+            QProcess::execute(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
+    }
+    Servidor(const Servidor&) = delete;
+    Servidor& operator=(const Servidor&) = delete;
+
+    bool listo() const { return !host.isEmpty(); }
+    // The environment a till's process reaches the same server with.
+    QStringList entorno() const
+    {
+        return {QStringLiteral("ZANT_TEST_PG_HOST=") + host, QStringLiteral("ZANT_TEST_PG_PORT=%1").arg(port),
+                QStringLiteral("ZANT_TEST_PG_USER=") + user};
+    }
+
+    QString host;
+    int port = 0;
+    QString user;
+
+private:
+    QTemporaryDir carpeta_;
+    QString propio_;
+};
+
+void usarServidor(const QString& host, int port, const QString& user, const QString& base)
+{
+    db::ServerSettings ajustes;
+    ajustes.host = host;
+    ajustes.port = port;
+    ajustes.user = user;
+    ajustes.database = base;
+    ajustes.locate = [base](const QString& archivo) { return core::UbicacionEnServidor(base, archivo); };
+    db::useServer(ajustes);
+}
+
+void usarServidorDelEntorno(const QString& base)
+{
+    usarServidor(qEnvironmentVariable("ZANT_TEST_PG_HOST"), qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT"),
+                 qEnvironmentVariable("ZANT_TEST_PG_USER"), base);
+}
+
+// The three databases of a till, made (in the folder, or on the server in use) and opened on the
+// program's connections, with the ten products of the sale.
+void basesDeLaCaja(const QString& carpeta, bool crear)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString ruta = carpeta.isEmpty() ? QLatin1String(Archivos[i]) : QDir(carpeta).filePath(QLatin1String(Archivos[i]));
+        if (crear)
+            db::createDatabaseFile(ruta, {carpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(Esquemas[i]))});
+        db::openConnection(QLatin1String(Conexiones[i]), db::buildConnectionRule(ruta, QString()));
+    }
+    if (!crear)
+        return;
+    for (int p = 1; p <= ProductosDeLaVenta; ++p)
+        db::exec(core::Conexion(core::CnnPrincipal),
+                 QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Existencia, Grabable, Inactivo) VALUES (:id, "
+                                "'Producto', 1000000000, 1, 0)"),
+                 {{QStringLiteral("id"), p}});
+}
+
+void cerrarBasesDeLaCaja()
+{
+    for (const char* conexion : Conexiones)
+        db::closeConnection(QLatin1String(conexion));
+}
+
+int filas(const char* tabla)
+{
+    return db::scalar(core::Conexion(core::CnnPrincipal), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla)))
+        .toInt();
+}
+
+PGresult* ejecutar(PGconn* pg, const char* nombre, std::initializer_list<std::string> valores)
+{
+    std::vector<const char*> punteros;
+    for (const std::string& v : valores)
+        punteros.push_back(v.c_str());
+    PGresult* r = PQexecPrepared(pg, nombre, static_cast<int>(punteros.size()), punteros.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+        std::fprintf(stderr, "%s: %s", nombre, PQerrorMessage(pg));
+    return r;
+}
+
+void paso(PGconn* pg, const char* nombre, std::initializer_list<std::string> valores)
+{
+    PQclear(ejecutar(pg, nombre, valores));
+}
+
+// The rows GuardadoVenta writes for the sale (counter, header, cloud queue, stock, lines, totals,
+// running cash when the save kept it), with the same write lock, by hand through libpq on a
+// database of its own on the same server: median milliseconds per sale.
+double transaccionCrudaLibpq(const Servidor& servidor, const QString& base, bool nube, bool efectivo)
+{
+    const std::string conexion = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 options='-c search_path=public,zant'")
+                                     .arg(servidor.host).arg(servidor.port).arg(servidor.user, base).toStdString();
+    PGconn* pg = PQconnectdb(conexion.c_str());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::fprintf(stderr, "libpq: %s", PQerrorMessage(pg));
+        PQfinish(pg);
+        return 0;
+    }
+    const std::pair<const char*, const char*> sentencias[] = {
+        {"candado", "SELECT pg_advisory_xact_lock(hashtext('zant.public'))"},
+        {"leerNota", "SELECT Notas FROM tbl_app_consecutivos WHERE Id = 1"},
+        {"subirNota", "UPDATE tbl_app_consecutivos SET Notas = $1 WHERE Id = 1"},
+        {"encabezado", "INSERT INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Tipo, MetodoPago, Usuario, Fecha) "
+                       "VALUES ($1, 232, 232, 232, 'Venta', '01-Efectivo', 1, '2026-12-16 07:00:00')"},
+        {"nube", "INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES ($1, 'Tbl_App_Saldos', 'N', 'N')"},
+        {"efectivo", "UPDATE tbl_tmp_efectivoacumulado SET CantidadAcumulada = COALESCE(CantidadAcumulada, 0) + 232 "
+                     "WHERE Usuario = 1"},
+        {"producto", "SELECT Existencia, Costo, Precio1 FROM tbl_app_productos WHERE Id = $1"},
+        {"existencia", "UPDATE tbl_app_productos SET Existencia = $2 WHERE Id = $1"},
+        {"renglon", "INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, SubTotalIVA, Iva, TotalIVA, PrecioSIVA, "
+                    "Precio, Subtotal, Total, Usuario, Fecha, Tipo, ExAct) VALUES ($1, $2, 'Producto', 2, 20, 16, 3.2, 10, "
+                    "11.6, 23.2, 232, 1, '2026-12-16 07:00:00', 'Venta', $3)"},
+        {"totales", "UPDATE tbl_app_saldos SET SubTotal = 200, TotalIVA = 32, TotalIEPS = 0, TotalISH = 0 WHERE Id = $1"},
+    };
+    for (const auto& [nombre, sql] : sentencias)
+        PQclear(PQprepare(pg, nombre, sql, 0, nullptr));
+    PQclear(PQexec(pg, "INSERT INTO tbl_tmp_efectivoacumulado (Usuario, CantidadAcumulada) VALUES (1, 0)"));
+    std::vector<double> tiempos;
+    for (int i = 0; i < Guardados; ++i) {
+        const auto inicio = Reloj::now();
+        PQclear(PQexec(pg, "BEGIN"));
+        paso(pg, "candado", {});
+        PGresult* r = ejecutar(pg, "leerNota", {});
+        const std::string nota = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        paso(pg, "subirNota", {std::to_string(std::stoi(nota) + 1)});
+        paso(pg, "encabezado", {nota});
+        if (nube)
+            paso(pg, "nube", {nota});
+        for (int p = 1; p <= ProductosDeLaVenta; ++p) {
+            r = ejecutar(pg, "producto", {std::to_string(p)});
+            const std::string nueva = std::to_string(std::stod(PQgetvalue(r, 0, 0)) - 2);
+            PQclear(r);
+            paso(pg, "existencia", {std::to_string(p), nueva});
+            paso(pg, "renglon", {nota, std::to_string(p), nueva});
+        }
+        paso(pg, "totales", {nota});
+        if (efectivo)
+            paso(pg, "efectivo", {});
+        PQclear(PQexec(pg, "COMMIT"));
+        tiempos.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count());
+    }
+    PQfinish(pg);
+    return mediana(tiempos);
+}
+
+// A till of the four: `sale_bench --caja <folder of the files | server database> <sales>`.
+int caja(const QStringList& argumentos)
+{
+    const QString lugar = argumentos.value(2);
+    const int ventas = argumentos.value(3).toInt();
+    const bool enServidor = !QFileInfo(lugar).isDir();
+    if (enServidor)
+        usarServidorDelEntorno(lugar);
+    basesDeLaCaja(enServidor ? QString() : lugar, false);
+    TSesion sesion;
+    sesion.ConfIVA = 16;
+    sesion.ConfTipoCambio = 20;
+    sesion.ConfUsuario = 1;
+    sesion.FormatoMoneda = QStringLiteral("0.00");
+    core::TSesionInstalada instalada(sesion);
+    sesion.Configuracion = std::make_unique<TSistema>();
+    const sales::GuardadoVenta guardado(1);
+    const sales::TVenta venta = ventaDeDiezLineas();
+    try {
+        for (int i = 0; i < ventas; ++i)
+            guardado.Guardar(venta);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "caja: %s\n", e.what());
+        return 1;
+    }
+    sesion.Configuracion.reset();
+    cerrarBasesDeLaCaja();
+    return 0;
+}
+
+// Four tills saving at once on the same databases: sales per second of them all.
+double cuatroCajas(const QString& lugar, const QStringList& entorno)
+{
+    std::vector<std::unique_ptr<QProcess>> procesos;
+    const auto inicio = Reloj::now();
+    for (int i = 0; i < Cajas; ++i) {
+        auto proceso = std::make_unique<QProcess>();
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : entorno)
+            variables.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        proceso->setProcessEnvironment(variables);
+        proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proceso->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--caja"), lugar, QString::number(GuardadosPorCaja)});
+        procesos.push_back(std::move(proceso));
+    }
+    bool bien = true;
+    for (auto& proceso : procesos)
+        bien = proceso->waitForFinished(600000) && proceso->exitCode() == 0 && bien;
+    const double segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
+    return bien ? Cajas * GuardadosPorCaja / segundos : 0;
+}
+
+int notasGuardadas()
+{
+    return db::scalar(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("SELECT COUNT(DISTINCT Id) FROM tbl_app_saldos")).toInt();
+}
+
+void enElServidor()
+{
+    Servidor servidor;
+    if (!servidor.listo()) {
+        std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
+        return;
+    }
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString principal = QStringLiteral("zb_venta_") + pid;
+    const QString cruda = QStringLiteral("zb_cruda_") + pid;
+    const QString cuatro = QStringLiteral("zb_cuatro_") + pid;
+    for (const QString& base : {principal, cruda, cuatro}) {
+        usarServidor(servidor.host, servidor.port, servidor.user, base);
+        db::dropServerDatabase(base);
+        db::createServerDatabase(base);
+        basesDeLaCaja(QString(), true);
+        if (base != principal)
+            cerrarBasesDeLaCaja();
+    }
+    usarServidor(servidor.host, servidor.port, servidor.user, principal);
+    basesDeLaCaja(QString(), false);
+    const double guardado = guardaVenta();
+    const bool nube = filas("Tbl_Web_Acciones") > 0;
+    const bool efectivo = filas("tbl_tmp_efectivoacumulado") > 0;
+    cerrarBasesDeLaCaja();
+    const double crudo = transaccionCrudaLibpq(servidor, cruda, nube, efectivo);
+    std::printf("en el servidor PostgreSQL, venta de %d líneas, %d guardados (medianas)\n", ProductosDeLaVenta, Guardados);
+    std::printf("transacción cruda con libpq: %.2f ms; GuardadoVenta: %.2f ms\n", crudo, guardado);
+    std::printf("  proporción GuardadoVenta / transacción cruda: %.2f (objetivo <= 2)\n", guardado / crudo);
+
+    db::useFiles();
+    QTemporaryDir archivos;
+    basesDeLaCaja(archivos.path(), true);
+    cerrarBasesDeLaCaja();
+    const double enArchivos = cuatroCajas(archivos.path(), {});
+    basesDeLaCaja(archivos.path(), false);
+    const int notasEnArchivos = notasGuardadas();
+    cerrarBasesDeLaCaja();
+    const double enServidor = cuatroCajas(cuatro, servidor.entorno());
+    usarServidor(servidor.host, servidor.port, servidor.user, cuatro);
+    basesDeLaCaja(QString(), false);
+    const int notasEnServidor = notasGuardadas();
+    cerrarBasesDeLaCaja();
+    for (const QString& base : {principal, cruda, cuatro})
+        db::dropServerDatabase(base);
+    db::useFiles();
+    std::printf("%d cajas a la vez, %d ventas cada una (procesos propios)\n", Cajas, GuardadosPorCaja);
+    std::printf("  SQLite: %.1f ventas/s (%d notas); PostgreSQL: %.1f ventas/s (%d notas)\n", enArchivos, notasEnArchivos,
+                enServidor, notasEnServidor);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--caja"))
+        return caja(app.arguments());
     QTemporaryDir carpeta;
     catalogo(carpeta);
     TSesion sesion;
@@ -309,6 +619,9 @@ int main(int argc, char** argv)
     std::printf("venta de %d líneas, %d guardados (medianas)\n", ProductosDeLaVenta, Guardados);
     std::printf("transacción cruda: %.2f ms; GuardadoVenta: %.2f ms\n", crudo, guardado);
     std::printf("  proporción GuardadoVenta / transacción cruda: %.2f (objetivo <= 2)\n", guardado / crudo);
+    for (const char* conexion : Conexiones)
+        db::closeConnection(QLatin1String(conexion));
+    enElServidor();
     sesion.Configuracion.reset();
     return 0;
 }
