@@ -563,10 +563,15 @@ private:
             return;
         }
         Fotografiar(clase);
+        // The dialogs a screen is shown with below are pictured by their own names: a watch left
+        // running would take the first of them for an opening box and close it while its picture
+        // settles, leaving the screen behind it in that picture.
+        vigia.reset();
         if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
             VentaConLineas(*ventas);
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
+        vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
