@@ -476,6 +476,9 @@ QWidget* TFrmProductos::crearFicha()
                                  this));
     auto* columnas = new QHBoxLayout;
     fila->addLayout(columnas, 1);
+    // The two columns of groups take the width the strip leaves; at 1366 pixels every pixel counts.
+    fila->setContentsMargins(4, 4, 4, 4);
+    columnas->setSpacing(6);
     auto* izquierda = new QVBoxLayout;
     auto* derecha = new QVBoxLayout;
     columnas->addLayout(izquierda, 3);
@@ -515,8 +518,15 @@ QWidget* TFrmProductos::crearFicha()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     txtcodigobarras->setMinimumWidth(txtcodigobarras->fontMetrics().horizontalAdvance(QString(14, u'0')) + 12);
+    // A long family or supplier name shows cut in the box, never widening the page.
+    for (QComboBox* lista : {CmbFamilias, cmbproveedores}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(6);
+    }
     CB1 = new ui::ColorBox(ColoresDeProducto(), generales);
     CB1->setObjectName(QStringLiteral("CB1"));
+    CB1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CB1->setMinimumContentsLength(6);
     g->addWidget(etiqueta(generales, QStringLiteral("Color")), 5, 2);
     g->addWidget(CB1, 5, 3);
     g->setColumnStretch(1, 1);
@@ -555,7 +565,10 @@ QWidget* TFrmProductos::crearFicha()
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("C/Imptos.")), 0, 2);
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("Ganancia:")), 0, 3);
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("Mayoreo")), 0, 5);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:")), 0, 6);
+    // Over boxes of a few digits: in two lines rather than widening the page.
+    auto* activar = etiqueta(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:"));
+    activar->setWordWrap(true);
+    p->addWidget(activar, 0, 6);
     TxtCostoSIVA = caja(preciosCaja, "TxtCostoSIVA", 110);
     txtcosto = caja(preciosCaja, "txtcosto", 110);
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("Costo")), 1, 0);
