@@ -2,6 +2,9 @@
 // (the same statement and row reading the picker runs), and the list of every customer that an
 // empty picker shows. The picker searches 300 ms after the last keystroke; each search should
 // stay well inside that wait. The last lines print the median time of each search.
+// Read in the order of the name index, every customer was looked up in the table to test it (330
+// to 440 ms a box here); the statement now finds the matching Ids with a scan and sorts only
+// those, and the case folding of Spanish text skips the round trip through UTF-16 (30 to 130 ms).
 
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"

@@ -568,6 +568,7 @@ QWidget* TFrmProductos::crearFicha()
     // Over boxes of a few digits: in two lines rather than widening the page.
     auto* activar = etiqueta(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:"));
     activar->setWordWrap(true);
+    activar->setMinimumWidth(activar->fontMetrics().horizontalAdvance(QStringLiteral("Activar si cant. es")) + 4);
     p->addWidget(activar, 0, 6);
     TxtCostoSIVA = caja(preciosCaja, "TxtCostoSIVA", 110);
     txtcosto = caja(preciosCaja, "txtcosto", 110);
