@@ -13,6 +13,8 @@
 #include "platform/db/Transaction.h"
 #include "customers/BusquedaDeClientes.h"
 
+#include "Medianas.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -126,27 +128,11 @@ BENCHMARK_CAPTURE(Buscar, Id, por(&C::Id, "54321"))->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(Buscar, Extras, por(&C::Extras, "-42"))->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(Buscar, SinTexto, C{})->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class Reporte : public benchmark::ConsoleReporter
+void Cifras(const Medianas& medianas)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                medianas_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [caso, ms] : medianas_)
-            std::printf("%s: %.1f ms (wait 300 ms)\n", caso.c_str(), ms);
-    }
-
-private:
-    std::map<std::string, double> medianas_;
-};
+    for (const auto& [caso, ms] : medianas)
+        std::printf("%s: %.1f ms (wait 300 ms)\n", caso.c_str(), ms);
+}
 
 } // namespace
 
@@ -154,7 +140,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Reporte reporte;
+    TReporteDeMedianas reporte(Cifras);
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
     return 0;
