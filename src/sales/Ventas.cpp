@@ -852,6 +852,15 @@ void TFrmVentas::CmbAlmacenChange()
 
 bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // On a touch counter the keypad comes with the boxes that take amounts; leaving the quantity
+    // box hides it, the payment panel hides it when it closes.
+    if (core::Sesion().ConfTeclado == 1) {
+        const bool cajaDeCobro = objeto == TxtCantidadCobro || objeto == TxtCuenta || objeto == TxtInfoExtra;
+        if (evento->type() == QEvent::FocusIn && (objeto == TxtCantidad || cajaDeCobro))
+            core::MostrarTeclado(true);
+        else if (evento->type() == QEvent::FocusOut && objeto == TxtCantidad)
+            core::MostrarTeclado(false);
+    }
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == imgMenu) {
             AbrirCerrarMenu();

@@ -1,6 +1,7 @@
 #include "ProductosFixture.h"
 
 #include "core/Conexiones.h"
+#include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Delphi.h"
@@ -14,6 +15,8 @@
 #include "support/DialogScript.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -783,4 +786,53 @@ TEST_F(VentasTest, UnProductoConSubproductosMuestraSuFamiliaEnElPanelTactil)
     // A product without sub-products leaves the panel as it is.
     Escanear(*v, QStringLiteral("3"));
     EXPECT_EQ(v->PnVentasGraficas->BotonesDeProducto().size(), 2);
+}
+
+namespace {
+// A desktop that only records what is asked of the keypad.
+class EscritorioConTeclado : public core::TEscritorio
+{
+public:
+    void MdiChildCreado(QWidget*) override {}
+    void MdiChildDestruido(QWidget*) override {}
+    QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
+    QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
+    void UsuarioCambiado() override {}
+    void MostrarTeclado(bool visible) override { teclado << visible; }
+    QList<bool> teclado;
+};
+
+void Enfocar(QWidget* caja, QEvent::Type tipo)
+{
+    QFocusEvent evento(tipo);
+    QApplication::sendEvent(caja, &evento);
+}
+} // namespace
+
+// On a touch counter the keypad follows the quantity box, comes with the payment boxes and goes
+// when the payment panel closes; elsewhere it never shows.
+TEST_F(VentasTest, ElTecladoTactilSigueALasCajasDeCantidades)
+{
+    EscritorioConTeclado escritorio;
+    core::InstalarEscritorio(&escritorio);
+    auto v = Abrir();
+    Enfocar(v->TxtCantidad, QEvent::FocusIn);
+    Enfocar(v->TxtCantidad, QEvent::FocusOut);
+    EXPECT_TRUE(escritorio.teclado.isEmpty());
+
+    sesion.ConfTeclado = 1;
+    Enfocar(v->TxtCantidad, QEvent::FocusIn);
+    Enfocar(v->TxtCantidad, QEvent::FocusOut);
+    EXPECT_EQ(escritorio.teclado, (QList<bool>{true, false}));
+    escritorio.teclado.clear();
+    v->ProcesarCodigo(QStringLiteral("1"), 1);
+    Escanear(*v, QString()); // Enter on an empty code box opens the payment panel
+    ASSERT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    escritorio.teclado.clear();
+    Enfocar(v->TxtCantidadCobro, QEvent::FocusIn);
+    Enfocar(v->TxtCantidadCobro, QEvent::FocusOut);
+    Enfocar(v->TxtInfoExtra, QEvent::FocusIn);
+    v->AcCancelar2Execute();
+    EXPECT_EQ(escritorio.teclado, (QList<bool>{true, true, false}));
+    core::QuitarEscritorio(&escritorio);
 }
