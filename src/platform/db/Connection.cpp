@@ -475,6 +475,16 @@ QString attachedFile(const QSqlDatabase& db, const QString& schema)
     return file ? QString::fromUtf8(file) : QString();
 }
 
+bool attachedFileMoved(const QSqlDatabase& db, const QString& schema)
+{
+    if (isServer(db))
+        return false;
+    int moved = 0;
+    if (sqlite3_file_control(nativeHandle(db), schema.toUtf8().constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return true; // not attached, or the engine cannot tell: attach it again
+    return moved != 0;
+}
+
 QStringList attachedSchemas(const QSqlDatabase& db)
 {
     if (isServer(db))
