@@ -1,5 +1,6 @@
 #include "sales/Ventas.h"
 
+#include "cards/LogEVO.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
@@ -10,6 +11,7 @@
 #include "platform/text/Rounding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "customers/EntregaDeClientes.h"
 #include "products/BuscaProductos.h"
 #include "products/ZANT_Producto.h"
 #include "sales/EdicionDeRenglones.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -374,6 +377,7 @@ void TFrmVentas::construirBarraSuperior()
     connect(ChkPorPrecio, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkPorPrecioClick));
     connect(Button39, &QPushButton::clicked, this, ui::guarded(this, &TFrmVentas::Button39Click));
     connect(AcBuscar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcBuscarExecute));
+    connect(AcSeleccionarCliente, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcSeleccionarClienteExecute));
     TxtCodigo->installEventFilter(this);
     TxtCantidad->installEventFilter(this);
 }
@@ -732,7 +736,7 @@ void TFrmVentas::aplicarPermisos()
     }
     CmbPrecio->setEnabled(activado(ModPrecios));
     ChkAlmacen->setEnabled(activado(ModAlmacen));
-    AcSeleccionarCliente->setEnabled(activado(ModSeleccionarCliente) && ventanaDisponible("TFrmBuscaClientes"));
+    AcSeleccionarCliente->setEnabled(activado(ModSeleccionarCliente));
     if (activado(ModExistencias)) {
         TUsuario* usuario = core::Sesion().UsuarioActual.get();
         int ancho = AnchoExistencia.porOmision;
@@ -1605,6 +1609,40 @@ void TFrmVentas::AcBuscarExecute()
     SvProdTools->hide();
     Edit4->hide();
     FrmBuscaProductos->Buscar(LlamadorVentas, this);
+}
+
+namespace {
+QPointer<TFrmVentas> abridorDelBuscadorDeClientes;
+}
+
+TFrmVentas* TFrmVentas::AbridorDelBuscadorDeClientes()
+{
+    return abridorDelBuscadorDeClientes.data();
+}
+
+void TFrmVentas::AcSeleccionarClienteExecute()
+{
+    if (!AcSeleccionarCliente->isEnabled())
+        return;
+    // The card-terminal log shows what the cashier had done before leaving the sale.
+    cards::GuardarLog(QStringLiteral("Presione Buscar cliente"));
+    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i)
+        cards::GuardarLog(LstPagos->topLevelItem(i)->text(0));
+    abridorDelBuscadorDeClientes = this;
+    customers::BuscarCliente(customers::VentanaVentas, this);
+}
+
+void TFrmVentas::ClienteElegido(int id, const QString& cuentaPago)
+{
+    const std::optional<TClienteVenta> cliente = LeerClienteVenta(QString::number(id));
+    if (!cliente)
+        return;
+    // Its discount, price level and wallet card too.
+    cargarCliente(*cliente);
+    TxtCuenta->setText(cuentaPago);
+    if (GroupBox1->isVisible())
+        TxtCantidadCobro->setFocus();
+    chkcreditoClick();
 }
 
 void TFrmVentas::AbrirCerrarHerramientas()

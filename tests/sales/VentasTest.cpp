@@ -3,6 +3,8 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/BuscaClientes.h"
+#include "customers/EntregaDeClientes.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -337,6 +340,36 @@ TEST_F(VentasTest, ClientePorCodigoYNotaInexistente)
     EXPECT_EQ(v->Rejilla->RowCount(), 2);
     EXPECT_EQ(v->TxtCodigo->text(), QString());
     EXPECT_EQ(script.shownTexts(), QStringList());
+}
+
+// "Seleccionar Cliente" (F2) opens the customer picker for the screen; the customer chosen there
+// becomes the sale's, with its own price level and its card digits.
+TEST_F(VentasTest, ElClienteElegidoEnElBuscadorEsElDeLaVenta)
+{
+    EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Direccion, Numeroext, Colonia, Telefono, Precio, CuentaPago) "
+                "VALUES (8, 'Abarrotes Lupita', 'Juárez', '10', 'Centro', '555', 3, '4321')");
+    Permitir({142});
+    RegistrarVentas();
+    DialogScript script;
+    auto v = Abrir();
+    ASSERT_TRUE(v->AcSeleccionarCliente->isEnabled());
+    script.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog* d) {
+        auto* buscador = static_cast<TFrmBuscaClientes*>(d);
+        buscador->TxtNombre->setText(QStringLiteral("lupita"));
+        buscador->Buscar();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(buscador->grid, &enter);
+    });
+    v->TeclaDeVentana(Qt::Key_F2);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(v->Cliente, 8);
+    EXPECT_EQ(v->LblClienteNombre->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
+    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("4321"));
+    core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
+    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+    customers::RegistrarEntregaDeCliente(customers::VentanaVentas, {});
 }
 
 TEST_F(VentasTest, NivelesPorAlmacen)
