@@ -33,9 +33,12 @@ TTecladoNumerico::TTecladoNumerico(QWidget* parent)
     for (const auto& t : teclas) {
         auto* boton = new QPushButton(t.texto, this);
         boton->setFocusPolicy(Qt::NoFocus);
-        boton->setMinimumSize(64, 56);
+        // Keys of a fixed size: the panel stays as narrow as three of them.
+        boton->setFixedHeight(52);
+        if (t.ancho == 1)
+            boton->setFixedWidth(60);
         QFont letra = boton->font();
-        letra.setPointSize(letra.pointSize() + 6);
+        letra.setPointSize(letra.pointSize() + 4);
         letra.setBold(true);
         boton->setFont(letra);
         const int tecla = t.tecla;
@@ -46,6 +49,8 @@ TTecladoNumerico::TTecladoNumerico(QWidget* parent)
         teclas_.append(boton);
     }
     rejilla->setRowStretch(5, 1);
+    // As narrow as its keys: the screens beside it keep their room.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
 QPushButton* TTecladoNumerico::Tecla(const QString& texto) const

@@ -858,13 +858,12 @@ bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
     // On a touch counter the keypad comes with the boxes that take amounts; leaving the quantity
     // box hides it, the payment panel hides it when it closes.
-    if (core::Sesion().ConfTeclado == 1) {
-        const bool cajaDeCobro = objeto == TxtCantidadCobro || objeto == TxtCuenta || objeto == TxtInfoExtra;
-        if (evento->type() == QEvent::FocusIn && (objeto == TxtCantidad || cajaDeCobro))
-            core::MostrarTeclado(true);
-        else if (evento->type() == QEvent::FocusOut && objeto == TxtCantidad)
-            core::MostrarTeclado(false);
-    }
+    const bool entra = evento->type() == QEvent::FocusIn &&
+                       (objeto == TxtCantidad || objeto == TxtCantidadCobro || objeto == TxtCuenta || objeto == TxtInfoExtra);
+    const bool sale = evento->type() == QEvent::FocusOut && objeto == TxtCantidad;
+    // Focus also moves while the program closes, after the session has gone.
+    if ((entra || sale) && core::HaySesion() && core::Sesion().ConfTeclado == 1)
+        core::MostrarTeclado(entra);
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == imgMenu) {
             AbrirCerrarMenu();
