@@ -171,6 +171,25 @@ TEST_F(AttachedTransactions, BothFilesCommitOrRollBackTogether)
     }
 }
 
+// A companion file another workstation holds locked past the wait: the document fails as busy,
+// so that it is tried again whole.
+TEST_F(AttachedTransactions, ALockedFileToAttachIsBusy)
+{
+    const QSqlDatabase otra = installation().openCompanion();
+    exec(otra, QStringLiteral("BEGIN EXCLUSIVE"));
+    exec(cnn, QStringLiteral("PRAGMA busy_timeout=0"));
+    try {
+        TransactionGuard t(cnn, {companion});
+        ADD_FAILURE() << "the locked file was attached";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.transient()) << e.what();
+    }
+    exec(otra, QStringLiteral("ROLLBACK"));
+    exec(cnn, QStringLiteral("PRAGMA busy_timeout=5000"));
+    TransactionGuard t(cnn, {companion});
+    t.commit();
+}
+
 // A file left attached that was replaced at its path since (a restored or reset database) is
 // attached again: the document writes the file that is there now.
 TEST_F(AttachedTransactions, AReplacedFileIsAttachedAgain)
