@@ -13,6 +13,8 @@
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
 
+#include "Medianas.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -151,32 +153,16 @@ BENCHMARK_CAPTURE(Bare, UnaPalabra, "café")->Unit(benchmark::kMillisecond)->Rep
 BENCHMARK_CAPTURE(Finder, DosPalabras, "leche lala")->Unit(benchmark::kMillisecond)->Repetitions(7);
 BENCHMARK_CAPTURE(Bare, DosPalabras, "leche lala")->Unit(benchmark::kMillisecond)->Repetitions(7);
 
-class Reporte : public benchmark::ConsoleReporter
+void Cocientes(const Medianas& medianas)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                medianas_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+    for (const char* caso : {"UnaPalabra", "DosPalabras"}) {
+        const std::string finder = std::string("Finder/") + caso;
+        const std::string bare = std::string("Bare/") + caso;
+        if (medianas.count(finder) && medianas.count(bare))
+            std::printf("%s: finder %.1f ms, bare SQLite %.1f ms, ratio %.2f\n", caso, medianas.at(finder),
+                        medianas.at(bare), medianas.at(finder) / medianas.at(bare));
     }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* caso : {"UnaPalabra", "DosPalabras"}) {
-            const std::string finder = std::string("Finder/") + caso;
-            const std::string bare = std::string("Bare/") + caso;
-            if (medianas_.count(finder) && medianas_.count(bare))
-                std::printf("%s: finder %.1f ms, bare SQLite %.1f ms, ratio %.2f\n", caso, medianas_[finder],
-                            medianas_[bare], medianas_[finder] / medianas_[bare]);
-        }
-    }
-
-private:
-    std::map<std::string, double> medianas_;
-};
+}
 
 } // namespace
 
@@ -184,7 +170,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Reporte reporte;
+    TReporteDeMedianas reporte(Cocientes);
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
     return 0;

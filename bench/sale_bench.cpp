@@ -204,7 +204,7 @@ double transaccionCruda(sqlite3* db)
         db, "INSERT INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Tipo, MetodoPago, Usuario, Fecha) "
             "VALUES (?1, 232, 232, 232, 'Venta', '01-Efectivo', 1, '2026-12-16 07:00:00')");
     sqlite3_stmt* producto = preparar(db, "SELECT Existencia, Costo, Precio1 FROM tbl_app_productos WHERE Id = ?1");
-    sqlite3_stmt* existencia = preparar(db, "UPDATE tbl_app_productos SET Existencia = ?2 WHERE Id = ?1");
+    sqlite3_stmt* existencia = preparar(db, "UPDATE tbl_app_productos SET Existencia = ?2, ExSincronizado = 0 WHERE Id = ?1");
     sqlite3_stmt* renglon = preparar(
         db, "INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, SubTotalIVA, Iva, TotalIVA, PrecioSIVA, "
             "Precio, Subtotal, Total, Usuario, Fecha, Tipo, ExAct) VALUES (?1, ?2, 'Producto', 2, 20, 16, 3.2, 10, "
@@ -405,7 +405,7 @@ double transaccionCrudaLibpq(const Servidor& servidor, const QString& base, bool
         {"efectivo", "UPDATE tbl_tmp_efectivoacumulado SET CantidadAcumulada = COALESCE(CantidadAcumulada, 0) + 232 "
                      "WHERE Usuario = 1"},
         {"producto", "SELECT Existencia, Costo, Precio1 FROM tbl_app_productos WHERE Id = $1"},
-        {"existencia", "UPDATE tbl_app_productos SET Existencia = $2 WHERE Id = $1"},
+        {"existencia", "UPDATE tbl_app_productos SET Existencia = $2, ExSincronizado = 0 WHERE Id = $1"},
         {"renglon", "INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, SubTotalIVA, Iva, TotalIVA, PrecioSIVA, "
                     "Precio, Subtotal, Total, Usuario, Fecha, Tipo, ExAct) VALUES ($1, $2, 'Producto', 2, 20, 16, 3.2, 10, "
                     "11.6, 23.2, 232, 1, '2026-12-16 07:00:00', 'Venta', $3)"},

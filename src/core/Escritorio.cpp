@@ -124,6 +124,12 @@ void MdiChildDestruido(QWidget* pantalla)
         escritorio->MdiChildDestruido(pantalla);
 }
 
+void MostrarTeclado(bool visible)
+{
+    if (escritorio)
+        escritorio->MostrarTeclado(visible);
+}
+
 void PantallaMaximizada(QWidget* pantalla)
 {
     pantalla->installEventFilter(new TMaximizarAlMostrar(pantalla));

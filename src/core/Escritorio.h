@@ -26,6 +26,8 @@ public:
     virtual QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera) = 0;
     // The session's user changed: the desktop takes the new user's rights.
     virtual void UsuarioCambiado() = 0;
+    // Shows or hides the on-screen numeric keypad.
+    virtual void MostrarTeclado(bool visible) = 0;
 };
 
 void InstalarEscritorio(TEscritorio* escritorio);
@@ -50,6 +52,10 @@ QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera);
 void AlActivarPantalla(QWidget* pantalla, std::function<void()> activacion);
 // Runs the activation the screen gave AlActivarPantalla; false when it gave none.
 bool ActivarPantalla(QWidget* pantalla);
+
+// The main window's on-screen numeric keypad (the tool panel "Herramientas"), shown while a box
+// that takes amounts has the focus on a touch counter. Without a desktop it does nothing.
+void MostrarTeclado(bool visible);
 
 // Whether the session's user holds the module (tbl_app_permisos of `cnn`).
 bool Activado(int Modulo);

@@ -7,6 +7,7 @@
 #include "core/DataModule.h"
 #include "core/ImagenesPrincipal.h"
 #include "core/Menu.h"
+#include "core/TecladoNumerico.h"
 #include "core/PantallaInicio.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/RegistroNucleo.h"
@@ -33,6 +34,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -62,7 +64,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     , MdiArea(new QMdiArea(this))
     , Image10(new QLabel(MdiArea->viewport()))
     , Image23(new QLabel(this))
-    , Herramientas(new QWidget(this))
+    , Herramientas(new QDockWidget(this))
     , Panel4(new QWidget(this))
     , mdiChildrenTabs(new QTabBar(this))
     , BtnRenombrar(new QToolButton(this))
@@ -80,6 +82,12 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     Image23->setObjectName(QStringLiteral("Image23"));
     Image23->setVisible(false);
     Herramientas->setObjectName(QStringLiteral("Herramientas"));
+    // A fixed panel: no title, not moved, floated or closed by the user.
+    Herramientas->setTitleBarWidget(new QWidget(Herramientas));
+    Herramientas->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    Herramientas->setWidget(new zant::core::TTecladoNumerico(Herramientas));
+    addDockWidget(Qt::RightDockWidgetArea, Herramientas);
+    Herramientas->hide();
     resize(1024, 700);
     files::InstallSettings::registerDefaults({
         {QString::fromLatin1(ClaveProgramaSoporteRemoto), QString::fromLatin1(ProgramaSoporteRemotoPorOmision)},

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -81,8 +82,10 @@ public:
     // Shows or hides the shortcut bar as the pointer is over the home area or the bar.
     void Timer3Timer();
 
-    // The daily stock-value snapshot per family.
+    // The daily stock-value snapshot per family (core::SaveMercancias).
     void SaveMercancias();
+    // The keypad panel Herramientas.
+    void MostrarTeclado(bool visible) override;
 
     // The activation's once-a-day block has run on FechaGuardada.
     bool PrimeraVez = false;
@@ -100,7 +103,8 @@ public:
     QMdiArea* MdiArea;
     QLabel* Image10;   // background picture of the client area
     QLabel* Image23;   // logo, shown once the login window exists
-    QWidget* Herramientas;
+    QDockWidget* Herramientas; // the on-screen numeric keypad, docked on the right
+
     QAction* AcMultiempresa = nullptr;
 
     // Top bar: the home area, the tabs of the open screens and their three buttons.

@@ -4,6 +4,7 @@
 #include "core/Ayuda.h"
 #include "core/Conexiones.h"
 #include "core/Menu.h"
+#include "core/Mercancias.h"
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
@@ -138,16 +139,10 @@ void TFrmPrincipal::esperarBusquedaDeAvisos()
 
 void TFrmPrincipal::SaveMercancias()
 {
-    const auto cnn = core::Conexion(core::CnnPrincipal);
-    // The date is read under the write lock, with the day's rows and the date that says they exist
-    // landing together: another workstation, or the next call, then finds the day recorded.
-    db::TransactionGuard transaccion(cnn);
-    const QDate ultima = db::readDate(db::scalar(cnn, QStringLiteral("SELECT FechaActual FROM Tbl_App_Consecutivos")));
-    if (ultima == QDate::currentDate())
-        return;
-    db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
-                                 "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
-    db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
-             {{QStringLiteral("ahora"), db::dbDateTime(QDateTime::currentDateTime())}});
-    transaccion.commit();
+    zant::core::SaveMercancias();
+}
+
+void TFrmPrincipal::MostrarTeclado(bool visible)
+{
+    Herramientas->setVisible(visible);
 }

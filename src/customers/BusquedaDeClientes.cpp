@@ -16,10 +16,14 @@ QString contiene(const QString& columna, const QString& parametro)
     return QStringLiteral("UPPER(%1) LIKE UPPER(:%2)").arg(columna, parametro) + QLatin1String(db::likeEscape);
 }
 
+// The condition names the customer's columns as C. A scan for the condition finds the rows first
+// and only those are sorted: read in the order of the name index, every one of 100,000 customers
+// would be looked up in the table to test it.
 TSentenciaDeBusqueda sobreClientes(const QString& condicion, const QVariantMap& parametros)
 {
-    return {QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM tbl_app_clientes AS C WHERE ") + condicion
-                + orden,
+    return {QStringLiteral("SELECT ") + columnas
+                + QStringLiteral(" FROM tbl_app_clientes AS C WHERE C.Id IN (SELECT C.Id FROM tbl_app_clientes AS C WHERE ")
+                + condicion + QStringLiteral(")") + orden,
             parametros};
 }
 
@@ -50,7 +54,8 @@ TSentenciaDeBusqueda SentenciaDeBusqueda(const TCriteriosDeBusqueda& c)
         bool numero = false;
         const qint64 id = c.Id.toLongLong(&numero);
         // Digits beyond a 64-bit number name no customer.
-        return sobreClientes(QStringLiteral("C.Id = :id"), {{QStringLiteral("id"), numero ? id : -1}});
+        return {QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM tbl_app_clientes AS C WHERE C.Id = :id"),
+                {{QStringLiteral("id"), numero ? id : -1}}};
     }
     if (!c.Extras.isEmpty())
         // One row per matching extra value, as the list shows them.

@@ -5,10 +5,10 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "products/ColorDeProducto.h"
 #include "products/Controles.h"
 #include "products/EntornoProductos.h"
 #include "products/ImagenDeProducto.h"
@@ -90,9 +90,9 @@ TFrmBuscaProductos::TFrmBuscaProductos(QWidget* parent)
     QBusqueda = new TResultadoBusqueda(ColumnasDeProductos(), this);
     QPartes = new TResultadoBusqueda(ColumnasDePartes(), this);
     QPartes->ColorDeRenglon = [](const TResultadoBusqueda& partes, int fila) {
-        const int color = partes.Valor(fila, QStringLiteral("Color")).toInt();
-        if (color != 0)
-            return text::colorFromBgr(color);
+        const QColor color = ColorDeProducto(partes.Valor(fila, QStringLiteral("Color")).toLongLong());
+        if (color.isValid())
+            return color;
         if (partes.Valor(fila, QStringLiteral("existencia")).toDouble() <= 0
             && !partes.Valor(fila, QStringLiteral("marca")).toString().isEmpty()
             && !partes.Valor(fila, QStringLiteral("modelo")).toString().isEmpty())

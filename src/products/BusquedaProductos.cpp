@@ -4,6 +4,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Dataset.h"
+#include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 #include "products/ZANT_Producto.h"
 
@@ -422,10 +423,12 @@ QVariant TResultadoBusqueda::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnas_.value(index.column()).Alineacion);
     case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
         if (ColorDeRenglon) {
+            // The text stays readable on a dark row colour.
             const QColor color = ColorDeRenglon(*this, index.row());
             if (color.isValid())
-                return color;
+                return role == Qt::BackgroundRole ? color : text::textColorOn(color);
         }
         return {};
     default:

@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Color.h"
+#include "platform/ui/ColorBox.h"
+#include "products/ColorDeProducto.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -182,24 +184,22 @@ protected:
             return;
         const int inactivo = datos_.fieldIndex(QStringLiteral("Inactivo"));
         const int color = datos_.fieldIndex(QStringLiteral("Color"));
+        QColor fondo;
         if (inactivo >= 0 && db::Field(datos_.value(index.row(), inactivo)).asBoolean())
-            option->backgroundBrush = text::colorFromBgr(ColorInactivo);
-        const qint64 propio = color >= 0 ? db::Field(datos_.value(index.row(), color)).asInteger() : 0;
-        if (propio != 0)
-            option->backgroundBrush = text::colorFromBgr(static_cast<int>(propio));
+            fondo = text::colorFromBgr(ColorInactivo);
+        const QColor propio =
+            color >= 0 ? ColorDeProducto(db::Field(datos_.value(index.row(), color)).asInteger()) : QColor();
+        if (propio.isValid())
+            fondo = propio;
+        if (!fondo.isValid())
+            return;
+        option->backgroundBrush = fondo;
+        option->palette.setColor(QPalette::Text, text::textColorOn(fondo));
     }
 
 private:
     db::Dataset& datos_;
 };
-
-// The colours a product can be marked with (BGR values; 0 = none).
-const struct
-{
-    const char* nombre;
-    int bgr;
-} Colores[] = {{"Ninguno", 0},           {"Rojo", 0x8080FF},   {"Naranja", 0x80C0FF}, {"Amarillo", 0x80FFFF},
-               {"Verde", 0x80FF80},      {"Azul", 0xFFC080},   {"Morado", 0xFF80C0},  {"Gris", 0xC0C0C0}};
 
 void verFotografia(QWidget* padre, const QString& archivo)
 {
@@ -476,6 +476,9 @@ QWidget* TFrmProductos::crearFicha()
                                  this));
     auto* columnas = new QHBoxLayout;
     fila->addLayout(columnas, 1);
+    // The two columns of groups take the width the strip leaves; at 1366 pixels every pixel counts.
+    fila->setContentsMargins(4, 4, 4, 4);
+    columnas->setSpacing(6);
     auto* izquierda = new QVBoxLayout;
     auto* derecha = new QVBoxLayout;
     columnas->addLayout(izquierda, 3);
@@ -515,13 +518,15 @@ QWidget* TFrmProductos::crearFicha()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     txtcodigobarras->setMinimumWidth(txtcodigobarras->fontMetrics().horizontalAdvance(QString(14, u'0')) + 12);
-    CB1 = new QComboBox(generales);
-    CB1->setObjectName(QStringLiteral("CB1"));
-    for (const auto& c : Colores) {
-        QPixmap muestra(14, 14);
-        muestra.fill(c.bgr == 0 ? QColor(Qt::white) : text::colorFromBgr(c.bgr));
-        CB1->addItem(QIcon(muestra), QString::fromUtf8(c.nombre), c.bgr);
+    // A long family or supplier name shows cut in the box, never widening the page.
+    for (QComboBox* lista : {CmbFamilias, cmbproveedores}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(6);
     }
+    CB1 = new ui::ColorBox(ColoresDeProducto(), generales);
+    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CB1->setMinimumContentsLength(6);
     g->addWidget(etiqueta(generales, QStringLiteral("Color")), 5, 2);
     g->addWidget(CB1, 5, 3);
     g->setColumnStretch(1, 1);
@@ -560,7 +565,11 @@ QWidget* TFrmProductos::crearFicha()
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("C/Imptos.")), 0, 2);
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("Ganancia:")), 0, 3);
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("Mayoreo")), 0, 5);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:")), 0, 6);
+    // Over boxes of a few digits: in two lines rather than widening the page.
+    auto* activar = etiqueta(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:"));
+    activar->setWordWrap(true);
+    activar->setMinimumWidth(activar->fontMetrics().horizontalAdvance(QStringLiteral("Activar si cant. es")) + 4);
+    p->addWidget(activar, 0, 6);
     TxtCostoSIVA = caja(preciosCaja, "TxtCostoSIVA", 110);
     txtcosto = caja(preciosCaja, "txtcosto", 110);
     p->addWidget(etiqueta(preciosCaja, QStringLiteral("Costo")), 1, 0);
@@ -1318,14 +1327,13 @@ void TFrmProductos::ActualizarCampos()
     (campo("ComisionTipo").asInteger() == 1 ? RBComPor : RbComCan)->setChecked(true);
     (campo("MonederoTipo").asInteger() == 1 ? RbMonPor : RbMonCan)->setChecked(true);
     LblInactivo->setVisible(campo("Inactivo").asBoolean());
-    const int color = static_cast<int>(campo("Color").asInteger());
-    int posicion = 0;
-    for (int i = 0; i < CB1->count(); ++i)
-        if (CB1->itemData(i).toInt() == color)
-            posicion = i;
-    CB1->setCurrentIndex(posicion);
-    QPalette paleta = LblProd->palette();
-    paleta.setColor(QPalette::Window, color != 0 ? text::colorFromBgr(color) : palette().color(QPalette::Window));
+    const QColor color = ColorDeProducto(campo("Color").asInteger());
+    CB1->setColor(color);
+    QPalette paleta = palette();
+    if (color.isValid()) {
+        paleta.setColor(QPalette::Window, color);
+        paleta.setColor(QPalette::WindowText, text::textColorOn(color));
+    }
     LblProd->setPalette(paleta);
     mostrando_ = antes;
     recargarDetalle();
@@ -1487,7 +1495,7 @@ QVariantMap TFrmProductos::valoresDelFormulario() const
             {QStringLiteral("TasaCero"), ChkTasaCero->isChecked() ? 1 : 0},
             {QStringLiteral("Sellado"), 0},
             {QStringLiteral("Fraccional"), 0},
-            {QStringLiteral("Color"), CB1->currentData().toInt()},
+            {QStringLiteral("Color"), ValorDeColorDeProducto(CB1->color())},
             {QStringLiteral("TipoIEPS"), RBCuota->isChecked() ? 1 : 0}};
 }
 

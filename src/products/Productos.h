@@ -28,6 +28,9 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class QToolButton;
+namespace zant::ui {
+class ColorBox;
+}
 
 namespace zant::products {
 struct TEleccionDelBuscador;
@@ -157,7 +160,7 @@ public:
     QLineEdit* TxtCodigoParte;
     QLineEdit* TxtEquivalencia;
     QLineEdit* TxtCodOriginal;
-    QComboBox* CB1;
+    zant::ui::ColorBox* CB1;
 
     // Components
     QLineEdit* txtcodigocomp;

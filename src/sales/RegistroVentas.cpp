@@ -2,6 +2,8 @@
 
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
+#include "customers/Clientes.h"
+#include "customers/EntregaDeClientes.h"
 #include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
@@ -61,6 +63,16 @@ void RegistrarVentas()
 {
     // "Pantalla de Ventas" opens one more each time.
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), [] { return new TFrmVentas; });
+    // The customer picker's choice, and a customer added through it, become the sale's customer.
+    customers::RegistrarEntregaDeCliente<TFrmVentas>(
+        customers::VentanaVentas, [](TFrmVentas& ventas, int, const customers::TClienteElegido& cliente) {
+            ventas.ClienteElegido(cliente.Id, cliente.CuentaPago);
+            return true;
+        });
+    customers::RegistrarReceptorDeClienteNuevo([](const customers::TClienteElegido& cliente) {
+        if (TFrmVentas* ventas = TFrmVentas::AbridorDelBuscadorDeClientes())
+            ventas->ClienteElegido(cliente.Id, cliente.CuentaPago);
+    });
     products::RegistrarEntregaDelBuscador(LlamadorVentas, {true, &entregarAVentas});
     core::RegistrarPantalla(QStringLiteral("TFrmCatVendedores"), [] { return new TFrmCatVendedores; });
     core::RegistrarVentanaPrecreada(37, FrmBuscaVendedores);

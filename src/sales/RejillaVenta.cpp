@@ -1,5 +1,7 @@
 #include "sales/RejillaVenta.h"
 
+#include "platform/text/Delphi.h"
+
 namespace zant::sales {
 
 namespace {
@@ -8,6 +10,11 @@ const char* const Titulos[ColumnasVenta] = {"",       "Cant.",  "Producto", "Pre
                                             "Exist.", "",       "",         "",       "% Desc.", ""};
 
 } // namespace
+
+double NumeroDeCelda(const QString& celda)
+{
+    return text::StrToFloatDef(celda.trimmed(), 0);
+}
 
 TRejillaVenta::TRejillaVenta(QObject* parent)
     : QAbstractTableModel(parent)
@@ -48,8 +55,17 @@ void TRejillaVenta::PonerCelda(int fila, int columna, const QString& texto)
     if (celda == texto)
         return;
     celda = texto;
-    if (columna == ColCantidad || columna == ColPrecioBruto || columna == ColTipo || columna == ColDescuento)
+    if (columna == ColCantidad || columna == ColPrecioBruto || columna == ColTipo || columna == ColDescuento) {
         f.revision = ++revisiones_;
+        const bool esLinea = i + 1 < static_cast<int>(filas_.size());
+        if (esLinea)
+            ++cambiosEnLineas_;
+        if (columna == ColCantidad) {
+            f.cantidad = NumeroDeCelda(texto);
+            if (esLinea)
+                articulosAlDia_ = false;
+        }
+    }
     const QModelIndex cambio = index(i, columna);
     emit dataChanged(cambio, cambio, {Qt::DisplayRole});
 }
@@ -57,6 +73,9 @@ void TRejillaVenta::PonerCelda(int fila, int columna, const QString& texto)
 void TRejillaVenta::AgregarRenglon()
 {
     const int ultima = static_cast<int>(filas_.size());
+    // The entry row becomes the last line: added last, as a sum from the first line would add it.
+    if (articulosAlDia_)
+        articulos_ += filas_.back().cantidad;
     beginInsertRows({}, ultima, ultima);
     filas_.push_back(nueva());
     endInsertRows();
@@ -69,6 +88,8 @@ void TRejillaVenta::QuitarUltimaFila()
     const int ultima = static_cast<int>(filas_.size()) - 1;
     beginRemoveRows({}, ultima, ultima);
     filas_.pop_back();
+    ++cambiosEnLineas_;
+    articulosAlDia_ = false;
     endRemoveRows();
 }
 
@@ -77,7 +98,41 @@ void TRejillaVenta::Vaciar()
     beginResetModel();
     filas_.clear();
     filas_.push_back(nueva());
+    ++cambiosEnLineas_;
+    articulos_ = 0;
+    articulosAlDia_ = true;
     endResetModel();
+}
+
+double TRejillaVenta::Cantidad(int fila) const
+{
+    const int i = FilaDeVista(fila);
+    if (i < 0 || i >= static_cast<int>(filas_.size()))
+        return 0;
+    return filas_[static_cast<size_t>(i)].cantidad;
+}
+
+double TRejillaVenta::Articulos() const
+{
+    if (!articulosAlDia_) {
+        articulos_ = 0;
+        for (size_t i = 0; i + 1 < filas_.size(); ++i)
+            articulos_ += filas_[i].cantidad;
+        articulosAlDia_ = true;
+    }
+    return articulos_;
+}
+
+TRejillaVenta::TAcumulado TRejillaVenta::Acumulado(const QString& tipo) const
+{
+    TAcumulado acumulado;
+    for (size_t i = 0; i + 1 < filas_.size(); ++i) {
+        if (filas_[i].celdas[ColTipo] == tipo) {
+            acumulado.Cantidad += filas_[i].cantidad;
+            acumulado.UltimaLinea = FilaDeRejilla(static_cast<int>(i));
+        }
+    }
+    return acumulado;
 }
 
 int TRejillaVenta::rowCount(const QModelIndex& parent) const

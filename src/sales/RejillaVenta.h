@@ -56,6 +56,21 @@ public:
     // Changes whenever a cell that prices the line (1, 7, 8, 10) changes, and differs between
     // any two rows, so that a recomputation can tell the lines it priced already.
     quint64 Revision(int fila) const;
+    // Changes whenever a pricing cell of a line (not of the entry row) changes or a line goes, so
+    // that a running total can tell that only lines added since it was taken are new.
+    quint64 CambioEnLineas() const { return cambiosEnLineas_; }
+    // Column 1 read as a number (0 when empty or not a number), read once when it is written.
+    double Cantidad(int fila) const;
+    // The sum of the lines' quantities, summed in row order. Adding lines keeps it by addition;
+    // any other change has it summed again when it is next asked for.
+    double Articulos() const;
+    // What the lines of one kind (column 8) hold, and the last of those lines (0 when none).
+    struct TAcumulado
+    {
+        double Cantidad = 0;
+        int UltimaLinea = 0;
+    };
+    TAcumulado Acumulado(const QString& tipo) const;
     // The view's row of a grid row, and back.
     static int FilaDeVista(int fila) { return fila - 1; }
     static int FilaDeRejilla(int filaDeVista) { return filaDeVista + 1; }
@@ -70,10 +85,17 @@ private:
     {
         std::array<QString, ColumnasVenta> celdas;
         quint64 revision = 0;
+        double cantidad = 0;
     };
     Fila nueva();
     std::vector<Fila> filas_; // the lines, then the entry row
     quint64 revisiones_ = 0;
+    quint64 cambiosEnLineas_ = 0;
+    mutable double articulos_ = 0;
+    mutable bool articulosAlDia_ = true;
 };
+
+// Number text of a grid cell (quantities, column 7), 0 when empty or not a number.
+double NumeroDeCelda(const QString& celda);
 
 } // namespace zant::sales

@@ -8,11 +8,6 @@
 
 namespace zant::sales {
 
-double NumeroDeCelda(const QString& celda)
-{
-    return text::StrToFloatDef(celda.trimmed(), 0);
-}
-
 const TSumaVenta::TFiscales& TSumaVenta::Fiscales(const QString& columna8)
 {
     auto it = fiscales_.constFind(columna8);
@@ -36,10 +31,17 @@ TPartida TSumaVenta::Partida(const QString& columna8, double cantidad, double pr
 
 TTotalesVenta TSumaVenta::ActualizaSuma(TRejillaVenta& rejilla, double iva, int idProdCambia, double nuevoPrecio)
 {
-    TTotalesVenta totales;
-    const int lineas = rejilla.RowCount() - 2;
+    const int lineas = rejilla.Lineas();
+    // Lines only added since the last totals: those run on. Anything else sums from the first
+    // line, pricing again only the lines that changed.
+    const bool soloNuevas = sumada_ == &rejilla && idProdCambia == 0 && iva == ivaSumado_ &&
+                            rejilla.CambioEnLineas() == cambioVisto_ && lineas >= sumadas_;
+    if (!soloNuevas) {
+        totales_ = {};
+        sumadas_ = 0;
+    }
     lineas_.resize(static_cast<size_t>(std::max(lineas, 0)));
-    for (int fila = 1; fila <= lineas; ++fila) {
+    for (int fila = sumadas_ + 1; fila <= lineas; ++fila) {
         TLineaCalculada& calculada = lineas_[static_cast<size_t>(fila - 1)];
         const QString tipo = rejilla.Celda(fila, ColTipo);
         const bool cambia = idProdCambia != 0 && !EsLineaEspecial(tipo) && text::StrToIntDef(tipo, 0) == idProdCambia;
@@ -53,9 +55,13 @@ TTotalesVenta TSumaVenta::ActualizaSuma(TRejillaVenta& rejilla, double iva, int 
             calculada.Revision = rejilla.Revision(fila);
             calculada.IVA = iva;
         }
-        totales.Sumar(calculada.Partida);
+        totales_.Sumar(calculada.Partida);
     }
-    return totales;
+    sumada_ = &rejilla;
+    sumadas_ = lineas;
+    ivaSumado_ = iva;
+    cambioVisto_ = rejilla.CambioEnLineas();
+    return totales_;
 }
 
 } // namespace zant::sales

@@ -1,21 +1,22 @@
 #pragma once
 
-// The recomputation of a sale: every line of the grid priced again from its column 7 and the
-// totals made from scratch. The tax data of each product is read once per sale and kept, so that
-// recomputing after every scan costs arithmetic, not a lookup per line.
+// The recomputation of a sale: every changed line of the grid priced again from its column 7 and
+// the totals made again. The tax data of each product is read once per sale and kept, and while
+// lines are only added the totals run on from the last ones, so that recomputing after every scan
+// costs the new line's arithmetic, not a pass over the sale.
 
 #include "products/Partida.h"
+#include "sales/RejillaVenta.h"
 #include "sales/ReglasVenta.h"
 
 #include <QHash>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace zant::sales {
-
-class TRejillaVenta;
 
 class TSumaVenta
 {
@@ -32,8 +33,9 @@ public:
     // One line's amounts.
     TPartida Partida(const QString& columna8, double cantidad, double precio, double iva, double descuento);
 
-    // Recomputes columns 3, 4 and 7 of every line and returns the totals. With `idProdCambia`
-    // other than 0 every line of that product takes `nuevoPrecio` as its unit gross price.
+    // Recomputes columns 3, 4 and 7 of every changed line and returns the totals, the same sums as
+    // adding every line from the first. With `idProdCambia` other than 0 every line of that
+    // product takes `nuevoPrecio` as its unit gross price.
     TTotalesVenta ActualizaSuma(TRejillaVenta& rejilla, double iva, int idProdCambia = 0, double nuevoPrecio = 0);
 
     // A new sale: the products are read again.
@@ -41,6 +43,7 @@ public:
     {
         fiscales_.clear();
         lineas_.clear();
+        sumada_ = nullptr;
     }
 
 private:
@@ -53,9 +56,13 @@ private:
     };
     QHash<QString, TFiscales> fiscales_;
     std::vector<TLineaCalculada> lineas_; // by grid row - 1
+    // The running totals: of the first `sumadas_` lines of `sumada_`, taken at its change
+    // `cambioVisto_` with `ivaSumado_`.
+    const TRejillaVenta* sumada_ = nullptr;
+    int sumadas_ = 0;
+    quint64 cambioVisto_ = 0;
+    double ivaSumado_ = std::numeric_limits<double>::quiet_NaN();
+    TTotalesVenta totales_;
 };
-
-// Number text of a grid cell (quantities, column 7), 0 when empty or not a number.
-double NumeroDeCelda(const QString& celda);
 
 } // namespace zant::sales

@@ -1,5 +1,6 @@
 #include "sales/Ventas.h"
 
+#include "cards/LogEVO.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
@@ -10,10 +11,13 @@
 #include "platform/text/Rounding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "customers/EntregaDeClientes.h"
 #include "products/BuscaProductos.h"
 #include "products/ZANT_Producto.h"
+#include "sales/EdicionDeRenglones.h"
 #include "sales/LecturaBascula.h"
 #include "sales/OfertasVenta.h"
+#include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
 
 #include <QAction>
@@ -31,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -93,9 +98,6 @@ const char MsgInactivo[] = "El producto esta inactivo!, Gracias!";
 const char MsgInsumo[] = "El producto es un insumo y por lo tanto no puede venderse!, Gracias!";
 const char MsgFracciones[] = "Este producto no se puede vender en fracciones, gracias";
 const char MsgMinimo[] = "Este producto cuenta con mínimo de compra, por favor introducir mínimo: ";
-const char MsgInsumoSinExistencia[] = "No hay existencias suficientes del insumo: ";
-const char MsgSinExistenciaAlmacen[] = "No hay suficientes productos en existencia en el almacen seleccionado, gracias!";
-const char MsgSinExistencia[] = "No hay suficientes productos en existencia, gracias!";
 const char MsgPorPrecio[] = "Este producto no se puede vender por precio, ya que no es fraccional";
 const char MsgCantidad[] = "La cantidad antes del \"*\" no es un número, gracias!";
 const char MsgNivel[] =
@@ -375,6 +377,7 @@ void TFrmVentas::construirBarraSuperior()
     connect(ChkPorPrecio, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkPorPrecioClick));
     connect(Button39, &QPushButton::clicked, this, ui::guarded(this, &TFrmVentas::Button39Click));
     connect(AcBuscar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcBuscarExecute));
+    connect(AcSeleccionarCliente, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcSeleccionarClienteExecute));
     TxtCodigo->installEventFilter(this);
     TxtCantidad->installEventFilter(this);
 }
@@ -733,7 +736,7 @@ void TFrmVentas::aplicarPermisos()
     }
     CmbPrecio->setEnabled(activado(ModPrecios));
     ChkAlmacen->setEnabled(activado(ModAlmacen));
-    AcSeleccionarCliente->setEnabled(activado(ModSeleccionarCliente) && ventanaDisponible("TFrmBuscaClientes"));
+    AcSeleccionarCliente->setEnabled(activado(ModSeleccionarCliente));
     if (activado(ModExistencias)) {
         TUsuario* usuario = core::Sesion().UsuarioActual.get();
         int ancho = AnchoExistencia.porOmision;
@@ -853,6 +856,14 @@ void TFrmVentas::CmbAlmacenChange()
 
 bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // On a touch counter the keypad comes with the boxes that take amounts; leaving the quantity
+    // box hides it, the payment panel hides it when it closes.
+    const bool entra = evento->type() == QEvent::FocusIn &&
+                       (objeto == TxtCantidad || objeto == TxtCantidadCobro || objeto == TxtCuenta || objeto == TxtInfoExtra);
+    const bool sale = evento->type() == QEvent::FocusOut && objeto == TxtCantidad;
+    // Focus also moves while the program closes, after the session has gone.
+    if ((entra || sale) && core::HaySesion() && core::Sesion().ConfTeclado == 1)
+        core::MostrarTeclado(entra);
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == imgMenu) {
             AbrirCerrarMenu();
@@ -1169,14 +1180,9 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
     }
     // 24: what the sale holds of this product already.
     const QString id = QString::number(producto.Id());
-    double acumulada = cantidad;
-    int ultimaLinea = 0;
-    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila) {
-        if (Rejilla->Celda(fila, ColTipo) == id) {
-            acumulada += NumeroDeCelda(Rejilla->Celda(fila, ColCantidad));
-            ultimaLinea = fila;
-        }
-    }
+    const TRejillaVenta::TAcumulado enLaVenta = Rejilla->Acumulado(id);
+    const double acumulada = cantidad + enLaVenta.Cantidad;
+    const int ultimaLinea = enLaVenta.UltimaLinea;
     // 25: stock.
     if (sesion.ConfInventarios == 0) {
         const int deposito = almacen > 0 ? almacen : 0;
@@ -1195,14 +1201,14 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
                 if (parte.SelProductoParaGuardarVenta(QString::number(componente)))
                     existencia = parte.Existencia(deposito);
                 if (existencia < porUnidad * acumulada) {
-                    ui::ShowMessage(QString::fromUtf8(MsgInsumoSinExistencia) + nombre);
+                    ui::ShowMessage(MensajeSinExistenciaInsumo + nombre);
                     reiniciarCantidad();
                     TxtCodigo->setFocus();
                     return;
                 }
             }
         } else if (!producto.EsServicio() && producto.Existencia(deposito) - acumulada < 0) {
-            ui::ShowMessage(QString::fromUtf8(almacen > 0 ? MsgSinExistenciaAlmacen : MsgSinExistencia));
+            ui::ShowMessage(almacen > 0 ? MensajeSinExistenciaAlmacen : MensajeSinExistencia);
             ChkPorPrecio->setChecked(false);
             reiniciarCantidad();
             TxtCodigo->setFocus();
@@ -1234,7 +1240,7 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
     // 28: more units of a line already there.
     if (sesion.ConfSumarProductos == QLatin1String("1") && ultimaLinea > 0) {
         Rejilla->PonerCelda(ultimaLinea, ColCantidad,
-                            text::FloatToStr(NumeroDeCelda(Rejilla->Celda(ultimaLinea, ColCantidad)) + cantidad));
+                            text::FloatToStr(Rejilla->Cantidad(ultimaLinea) + cantidad));
         Rejilla->PonerCelda(ultimaLinea, ColPrecioBruto, text::FloatToStr(precio));
         ActualizaSuma(0, 0);
         reiniciarCantidad();
@@ -1269,6 +1275,16 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
     // 30: wholesale reprices every line of the product.
     if (elegido.Mayoreo)
         ActualizaSuma(producto.Id(), precio);
+    // 31: a product with sub-products shows their family on the touch panel.
+    if (PnVentasGraficas && sesion.ConfVenGraAct == 1) {
+        const QVariant familia =
+            db::scalarCached(core::Conexion(core::CnnPrincipal),
+                             QStringLiteral("SELECT FamiliaSubProductos FROM tbl_app_subproductos WHERE Producto = :id "
+                                            "ORDER BY Id"),
+                             {{QStringLiteral("id"), producto.Id()}});
+        if (familia.isValid() && !familia.isNull())
+            PnVentasGraficas->MostrarProds(familia.toInt());
+    }
     // 32: offers, and the article count.
     Ofertas(producto.Id());
     ActualizaSumaCantidadProds();
@@ -1438,10 +1454,7 @@ void TFrmVentas::mostrarDescuento()
 
 void TFrmVentas::ActualizaSumaCantidadProds()
 {
-    double articulos = 0;
-    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila)
-        articulos += NumeroDeCelda(Rejilla->Celda(fila, ColCantidad));
-    LblArticulos->setText(text::FloatToStr(articulos));
+    LblArticulos->setText(text::FloatToStr(Rejilla->Articulos()));
 }
 
 bool TFrmVentas::Descuento(int Id, bool soloSeleccionado)
@@ -1527,10 +1540,7 @@ void TFrmVentas::Button39Click()
             continue; // a product deactivated or deleted since keeps its price
         // The lines of the product hold this much; the count starts at nothing, not at one unit
         // more than the sale holds.
-        double acumulada = 0;
-        for (int otra = 1; otra <= Rejilla->RowCount() - 2; ++otra)
-            if (Rejilla->Celda(otra, ColTipo) == tipo)
-                acumulada += NumeroDeCelda(Rejilla->Celda(otra, ColCantidad));
+        const double acumulada = Rejilla->Acumulado(tipo).Cantidad;
         const TPreciosDeLista lista = preciosDeLista(producto);
         double precio = PrecioActualizado(lista, nivel, acumulada);
         if (producto.Dolares())
@@ -1598,6 +1608,40 @@ void TFrmVentas::AcBuscarExecute()
     SvProdTools->hide();
     Edit4->hide();
     FrmBuscaProductos->Buscar(LlamadorVentas, this);
+}
+
+namespace {
+QPointer<TFrmVentas> abridorDelBuscadorDeClientes;
+}
+
+TFrmVentas* TFrmVentas::AbridorDelBuscadorDeClientes()
+{
+    return abridorDelBuscadorDeClientes.data();
+}
+
+void TFrmVentas::AcSeleccionarClienteExecute()
+{
+    if (!AcSeleccionarCliente->isEnabled())
+        return;
+    // The card-terminal log shows what the cashier had done before leaving the sale.
+    cards::GuardarLog(QStringLiteral("Presione Buscar cliente"));
+    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i)
+        cards::GuardarLog(LstPagos->topLevelItem(i)->text(0));
+    abridorDelBuscadorDeClientes = this;
+    customers::BuscarCliente(customers::VentanaVentas, this);
+}
+
+void TFrmVentas::ClienteElegido(int id, const QString& cuentaPago)
+{
+    const std::optional<TClienteVenta> cliente = LeerClienteVenta(QString::number(id));
+    if (!cliente)
+        return;
+    // Its discount, price level and wallet card too.
+    cargarCliente(*cliente);
+    TxtCuenta->setText(cuentaPago);
+    if (GroupBox1->isVisible())
+        TxtCantidadCobro->setFocus();
+    chkcreditoClick();
 }
 
 void TFrmVentas::AbrirCerrarHerramientas()

@@ -89,6 +89,13 @@ public:
     void AcCancelarExecute();
     void AcCancelar2Execute();
     void AcBuscarExecute();
+    // "Seleccionar Cliente" (F2, and "Buscar" of the payment panel): the customer picker for this
+    // screen.
+    void AcSeleccionarClienteExecute();
+    // The customer the picker hands over, or the one just added through it, becomes the sale's.
+    void ClienteElegido(int id, const QString& cuentaPago);
+    // The sales screen that last opened the customer picker, while it is open.
+    static TFrmVentas* AbridorDelBuscadorDeClientes();
     // ---- The payment panel (VentasCobro.cpp) ----
     // A payment of `Tipo` from the amount box; ZTNil only shows the balance again.
     void AgregarPago(zant::sales::TMetodoPago Tipo);

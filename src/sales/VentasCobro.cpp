@@ -6,6 +6,8 @@
 #include "cards/ConectorEVO.h"
 #include "cards/LogEVO.h"
 #include "core/Conexiones.h"
+#include "core/Escritorio.h"
+#include "core/Mercancias.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
@@ -403,7 +405,7 @@ void TFrmVentas::construirPanelDePagos()
     for (QLineEdit* caja : {TxtCantidadCobro, TxtCuenta, TxtInfoExtra})
         ResaltarAlEnfocar(caja);
     for (QWidget* w : {static_cast<QWidget*>(TxtCantidadCobro), static_cast<QWidget*>(TxtCuenta),
-                       static_cast<QWidget*>(LstPagos)})
+                       static_cast<QWidget*>(TxtInfoExtra), static_cast<QWidget*>(LstPagos)})
         w->installEventFilter(this);
 
     espera_ = std::make_unique<TEsperaEnPantalla>(this);
@@ -598,6 +600,7 @@ void TFrmVentas::AcCancelar2Execute()
             return;
         }
     }
+    core::MostrarTeclado(false);
     GroupBox1->hide();
     pagos_.reset();
     plan_.reset();
@@ -989,12 +992,18 @@ void TFrmVentas::AcCobrar2Execute()
                                                  + resumen.TarjetaDebito + resumen.TarjetaCredito + resumen.Cheque
                                                  + resumen.Transferencia));
     LblUltimoCambio->setText(text::FormatMoney(guardada.Cambio));
+    core::MostrarTeclado(false);
     if (DocumentosDeLaVenta)
         DocumentosDeLaVenta(venta, guardada);
     ReiniciarVentas();
     anotar(QStringLiteral("Terminó proceso de venta."));
     TxtCodigo->setFocus();
     ChecaEfectivo();
+    // The day's goods value: the sale is stored whatever becomes of it.
+    try {
+        core::SaveMercancias();
+    } catch (const std::exception&) {
+    }
 }
 
 bool TFrmVentas::CapturarDatosExtras(TVenta& venta) const

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,25 @@ TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768
         EXPECT_EQ(subVentana->geometry().top(), area.top());
         EXPECT_EQ(subVentana->geometry().bottom(), area.bottom());
         EXPECT_EQ(pantalla->geometry().bottom(), subVentana->contentsRect().bottom());
+        // Nor does any page scroll sideways.
+        for (QTabWidget* paginas : pantalla->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < paginas->count(); ++i) {
+                if (!paginas->isTabVisible(i))
+                    continue;
+                paginas->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                QList<QScrollArea*> desplazables = paginas->widget(i)->findChildren<QScrollArea*>();
+                desplazables << qobject_cast<QScrollArea*>(paginas->widget(i));
+                for (QScrollArea* desplazable : desplazables) {
+                    if (!desplazable || !desplazable->isVisible())
+                        continue;
+                    EXPECT_EQ(desplazable->horizontalScrollBar()->maximum(), 0)
+                        << paginas->tabText(i).toStdString() << ": " << desplazable->widget()->minimumSizeHint().width()
+                        << " in " << desplazable->viewport()->width();
+                }
+            }
+            paginas->setCurrentIndex(0);
+        }
         subVentana->close();
         for (int paso = 0; paso < 2; ++paso)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -77,7 +77,7 @@ public:
     ui::DialogAnswer handle(const ui::DialogRequest& request) override
     {
         vistos.push_back({request.text, lectura_()});
-        return {DialogResult::Yes, {}, 0, {}};
+        return {DialogResult::Yes, {}, 0, {}, {}};
     }
 
     std::vector<std::pair<QString, QVariant>> vistos;

@@ -1,11 +1,13 @@
 #include "ProductosFixture.h"
 
+#include "products/ColorDeProducto.h"
 #include "products/ConsultaProductos.h"
 #include "products/GuardadoProducto.h"
 #include "products/KitsProducto.h"
 #include "products/Marcas.h"
 #include "products/Productos.h"
 #include "products/VehiculosProducto.h"
+#include "platform/ui/ColorBox.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -198,6 +200,66 @@ TEST_F(CatalogoProductosTest, UnaMarcaConModelosNoSeBorra)
     script.expectMessage(MensajeMarcaConModelos);
     marcas.BtnDelete->click();
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Marcas").toInt(), 1);
+}
+
+// A product's colour is the platform's BGR integer with 0 for none; black, whose integer is 0,
+// is kept as the black next to it.
+TEST(ColorDeProducto, ElEnteroBgrYElNinguno)
+{
+    const struct
+    {
+        qint64 valor;
+        QColor color;
+    } casos[] = {{0, QColor()},
+                 {0x563412, QColor(0x12, 0x34, 0x56)},
+                 {8026111, QColor(255, 119, 122)},
+                 {0xFFFFFF, QColor(255, 255, 255)},
+                 {0x1FFFFFFF, QColor()}}; // the platform's "no colour"
+    for (const auto& c : casos) {
+        EXPECT_EQ(ColorDeProducto(c.valor), c.color) << c.valor;
+        if (c.color.isValid()) {
+            EXPECT_EQ(ValorDeColorDeProducto(c.color), c.valor) << c.valor;
+        }
+    }
+    EXPECT_EQ(ValorDeColorDeProducto(QColor()), 0);
+    EXPECT_EQ(ValorDeColorDeProducto(QColor(0, 0, 0)), 0x010101);
+    // Every colour of the list but "Ninguno" keeps a value of its own.
+    for (const ui::NamedColor& c : ColoresDeProducto())
+        EXPECT_EQ(ValorDeColorDeProducto(c.color) == 0, c.name == "Ninguno") << c.name.toStdString();
+}
+
+TEST_F(CatalogoProductosTest, UnColorPersonalizadoSeGuardaComoEnteroBgrYSeVuelveAMostrar)
+{
+    DialogScript script;
+    EnPrincipal("UPDATE tbl_app_productos SET Color = 49407 WHERE Id = 8"); // orange #FFC000, not listed
+    catalogo->AcActualizarExecute();
+    ASSERT_TRUE(catalogo->QProductos.locate("Id", 8));
+    EXPECT_EQ(catalogo->CB1->currentText(), "Personalizado #FFC000");
+    EXPECT_EQ(catalogo->LblProd->palette().color(QPalette::Window), QColor(255, 192, 0));
+
+    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    EXPECT_EQ(catalogo->CB1->currentText(), "Ninguno");
+    catalogo->AcModificar->trigger();
+    script.expectColor().answerColor(QColor(0x12, 0x34, 0x56));
+    catalogo->CB1->setFocus();
+    QTest::keyClick(catalogo->CB1, Qt::Key_End); // "Personalizado..."
+    EXPECT_EQ(catalogo->CB1->currentText(), "Personalizado #123456");
+    catalogo->AcAceptar->trigger();
+    EXPECT_FALSE(catalogo->Editando());
+    EXPECT_EQ(ValorPrincipal("SELECT Color FROM tbl_app_productos WHERE Id = 7").toInt(), 0x563412);
+
+    ASSERT_TRUE(catalogo->QProductos.locate("Id", 8));
+    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    EXPECT_EQ(catalogo->CB1->color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(catalogo->LblProd->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    // Dark: its text is white.
+    EXPECT_EQ(catalogo->LblProd->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    // "Ninguno" stores 0 again.
+    catalogo->AcModificar->trigger();
+    QTest::keyClick(catalogo->CB1, Qt::Key_Home);
+    catalogo->AcAceptar->trigger();
+    EXPECT_EQ(ValorPrincipal("SELECT Color FROM tbl_app_productos WHERE Id = 7").toInt(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/devices/Printing.h"
 #include "sales/CapturaDatosExtras.h"
 #include "core/Conexiones.h"
+#include "platform/db/DbValues.h"
 #include "platform/db/Connection.h"
 #include "sales/Calculadora.h"
 #include "sales/RejillaVenta.h"
@@ -183,6 +184,8 @@ TEST_F(CobroTest, EfectivoConCambioGuardaLaNotaYReiniciaLaPantalla)
     EXPECT_EQ(DeLaNota("MetodoPago").toString(), QStringLiteral("01-Efectivo"));
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardex WHERE Saldo = 1").toInt(), 2);
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 1").toDouble(), 49);
+    EXPECT_EQ(db::readDate(ValorPrincipal("SELECT FechaActual FROM Tbl_App_Consecutivos")), QDate::currentDate())
+        << "the day's goods value is recorded after the sale";
 
     EXPECT_TRUE(v->GroupBox1->isHidden());
     EXPECT_EQ(v->Rejilla->RowCount(), 2);

@@ -1,17 +1,25 @@
 #include "ProductosFixture.h"
 
 #include "core/Conexiones.h"
+#include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/BuscaClientes.h"
+#include "customers/EntregaDeClientes.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
 #include "sales/RegistroVentas.h"
+#include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
+#include "sales/SumaVenta.h"
 #include "sales/Ventas.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -20,6 +28,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -331,6 +340,36 @@ TEST_F(VentasTest, ClientePorCodigoYNotaInexistente)
     EXPECT_EQ(v->Rejilla->RowCount(), 2);
     EXPECT_EQ(v->TxtCodigo->text(), QString());
     EXPECT_EQ(script.shownTexts(), QStringList());
+}
+
+// "Seleccionar Cliente" (F2) opens the customer picker for the screen; the customer chosen there
+// becomes the sale's, with its own price level and its card digits.
+TEST_F(VentasTest, ElClienteElegidoEnElBuscadorEsElDeLaVenta)
+{
+    EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Direccion, Numeroext, Colonia, Telefono, Precio, CuentaPago) "
+                "VALUES (8, 'Abarrotes Lupita', 'Juárez', '10', 'Centro', '555', 3, '4321')");
+    Permitir({142});
+    RegistrarVentas();
+    DialogScript script;
+    auto v = Abrir();
+    ASSERT_TRUE(v->AcSeleccionarCliente->isEnabled());
+    script.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog* d) {
+        auto* buscador = static_cast<TFrmBuscaClientes*>(d);
+        buscador->TxtNombre->setText(QStringLiteral("lupita"));
+        buscador->Buscar();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(buscador->grid, &enter);
+    });
+    v->TeclaDeVentana(Qt::Key_F2);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(v->Cliente, 8);
+    EXPECT_EQ(v->LblClienteNombre->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
+    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("4321"));
+    core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
+    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+    customers::RegistrarEntregaDeCliente(customers::VentanaVentas, {});
 }
 
 TEST_F(VentasTest, NivelesPorAlmacen)
@@ -710,4 +749,123 @@ TEST_F(VentasTest, RemoverRenglonPideElModulo143)
     QTest::keyClick(v->grid, Qt::Key_Delete);
     ASSERT_EQ(v->Rejilla->Lineas(), 1);
     EXPECT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("3"));
+}
+
+// The totals run on while lines are only added; an edited or removed line has the sale summed
+// again. Either way they are the sums of adding every line from the first.
+TEST_F(VentasTest, LosTotalesCorridosSonLosDeSumarTodaLaVenta)
+{
+    Producto(20, {{"Nombre", "Licor"}, {"Precio1", 100}, {"Existencia", 10}, {"IEPS", 8}, {"ISH", 3}});
+    Permitir({143});
+    auto v = Abrir();
+    auto comoDesdeCero = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        v->ActualizaSuma(0, 0);
+        TSumaVenta desdeCero;
+        const TTotalesVenta t = desdeCero.ActualizaSuma(*v->Rejilla, v->IVAConfVenta);
+        EXPECT_EQ(v->Total, t.Total);
+        EXPECT_EQ(v->PartidasSubTotal, t.PartidasSubTotal);
+        EXPECT_EQ(v->PartidasIVA, t.PartidasIVA);
+        EXPECT_EQ(v->PartidasIEPS, t.PartidasIEPS);
+        double articulos = 0;
+        for (int fila = 1; fila <= v->Rejilla->Lineas(); ++fila)
+            articulos += NumeroDeCelda(Celda(*v, fila, ColCantidad));
+        EXPECT_EQ(v->LblArticulos->text(), text::FloatToStr(articulos));
+    };
+    Escanear(*v, QStringLiteral("7501"));
+    Escanear(*v, QStringLiteral("2.5*3"));
+    Escanear(*v, QStringLiteral("20"));
+    comoDesdeCero("tres líneas escaneadas");
+    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("4.5"));
+    Seleccionar(*v, 1);
+    v->AcAumentarExecute();
+    comoDesdeCero("la primera línea con una unidad más");
+    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("5.5"));
+    Escanear(*v, QStringLiteral("3"));
+    comoDesdeCero("otra línea tras la edición");
+    Seleccionar(*v, 2);
+    QTest::keyClick(v->grid, Qt::Key_Delete);
+    ASSERT_EQ(v->Rejilla->Lineas(), 3);
+    comoDesdeCero("la segunda línea quitada");
+    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("4"));
+    v->CmbImpuestos->setCurrentIndex(1);
+    v->CmbImpuestosChange();
+    comoDesdeCero("otro IVA");
+    v->ReiniciarVentas();
+    comoDesdeCero("venta nueva");
+    EXPECT_EQ(v->Total, 0);
+}
+
+// With the touch panel on, a product that has sub-products shows their family's buttons.
+TEST_F(VentasTest, UnProductoConSubproductosMuestraSuFamiliaEnElPanelTactil)
+{
+    EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre, MostrarVenGra) VALUES (1, 'Tortas', 1), (2, 'Rellenos', 1)");
+    Producto(30, {{"Nombre", "Torta"}, {"Precio1", 50}, {"Existencia", 10}, {"Familia", 1}});
+    Producto(31, {{"Nombre", "Jamón extra"}, {"Precio1", 10}, {"Existencia", 10}, {"Familia", 2}});
+    Producto(32, {{"Nombre", "Queso extra"}, {"Precio1", 10}, {"Existencia", 10}, {"Familia", 2}});
+    EnPrincipal("INSERT INTO tbl_app_subproductos (Producto, FamiliaSubProductos, CantidadMinima, CantidadMaxima) "
+                "VALUES (30, 2, 1, 2)");
+    sesion.ConfVenGraAct = 1;
+    sesion.ConfVenGraNombreProd = 1;
+    auto v = Abrir();
+    ASSERT_NE(v->PnVentasGraficas, nullptr);
+    EXPECT_TRUE(v->PnVentasGraficas->BotonesDeProducto().isEmpty());
+    Escanear(*v, QStringLiteral("30"));
+    ASSERT_EQ(v->Rejilla->Lineas(), 1);
+    QStringList botones;
+    for (QToolButton* boton : v->PnVentasGraficas->BotonesDeProducto())
+        botones << boton->toolTip();
+    EXPECT_EQ(botones, (QStringList{QStringLiteral("Jamón extra /31"), QStringLiteral("Queso extra /32")}));
+    // A product without sub-products leaves the panel as it is.
+    Escanear(*v, QStringLiteral("3"));
+    EXPECT_EQ(v->PnVentasGraficas->BotonesDeProducto().size(), 2);
+}
+
+namespace {
+// A desktop that only records what is asked of the keypad.
+class EscritorioConTeclado : public core::TEscritorio
+{
+public:
+    void MdiChildCreado(QWidget*) override {}
+    void MdiChildDestruido(QWidget*) override {}
+    QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
+    QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
+    void UsuarioCambiado() override {}
+    void MostrarTeclado(bool visible) override { teclado << visible; }
+    QList<bool> teclado;
+};
+
+void Enfocar(QWidget* caja, QEvent::Type tipo)
+{
+    QFocusEvent evento(tipo);
+    QApplication::sendEvent(caja, &evento);
+}
+} // namespace
+
+// On a touch counter the keypad follows the quantity box, comes with the payment boxes and goes
+// when the payment panel closes; elsewhere it never shows.
+TEST_F(VentasTest, ElTecladoTactilSigueALasCajasDeCantidades)
+{
+    EscritorioConTeclado escritorio;
+    core::InstalarEscritorio(&escritorio);
+    auto v = Abrir();
+    Enfocar(v->TxtCantidad, QEvent::FocusIn);
+    Enfocar(v->TxtCantidad, QEvent::FocusOut);
+    EXPECT_TRUE(escritorio.teclado.isEmpty());
+
+    sesion.ConfTeclado = 1;
+    Enfocar(v->TxtCantidad, QEvent::FocusIn);
+    Enfocar(v->TxtCantidad, QEvent::FocusOut);
+    EXPECT_EQ(escritorio.teclado, (QList<bool>{true, false}));
+    escritorio.teclado.clear();
+    v->ProcesarCodigo(QStringLiteral("1"), 1);
+    Escanear(*v, QString()); // Enter on an empty code box opens the payment panel
+    ASSERT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    escritorio.teclado.clear();
+    Enfocar(v->TxtCantidadCobro, QEvent::FocusIn);
+    Enfocar(v->TxtCantidadCobro, QEvent::FocusOut);
+    Enfocar(v->TxtInfoExtra, QEvent::FocusIn);
+    v->AcCancelar2Execute();
+    EXPECT_EQ(escritorio.teclado, (QList<bool>{true, true, false}));
+    core::QuitarEscritorio(&escritorio);
 }

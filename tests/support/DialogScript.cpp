@@ -32,6 +32,8 @@ std::string kindName(DialogKind kind)
         return "picture dialog";
     case DialogKind::Print:
         return "print dialog";
+    case DialogKind::Color:
+        return "colour dialog";
     }
     return "dialog";
 }
@@ -126,6 +128,12 @@ DialogExpectation& DialogExpectation::answerPrint(const ui::PrintSettings& setti
     return answer(DialogResult::Ok);
 }
 
+DialogExpectation& DialogExpectation::answerColor(const QColor& chosen)
+{
+    color = chosen;
+    return answer(DialogResult::Ok);
+}
+
 DialogExpectation& DialogExpectation::whileShown(std::function<void()> check)
 {
     duringShow = std::move(check);
@@ -184,6 +192,11 @@ DialogExpectation& DialogScript::expectFile(DialogKind kind)
 DialogExpectation& DialogScript::expectPrint()
 {
     return queue(DialogKind::Print, DialogExpectation::Match::Any, {});
+}
+
+DialogExpectation& DialogScript::expectColor()
+{
+    return queue(DialogKind::Color, DialogExpectation::Match::Any, {});
 }
 
 QStringList DialogScript::shownTexts() const
@@ -250,6 +263,13 @@ DialogAnswer DialogScript::handle(const DialogRequest& request)
             return cancelled();
         answer.result = DialogResult::Ok;
         answer.print = e->printGiven ? e->print : request.print;
+        return answer;
+    case DialogKind::Color:
+        // Enter keeps the colour offered.
+        if (e->result == DialogResult::Cancel)
+            return cancelled();
+        answer.result = DialogResult::Ok;
+        answer.color = e->color.isValid() ? e->color : request.color;
         return answer;
     case DialogKind::OpenFile:
     case DialogKind::SaveFile:

@@ -6,6 +6,7 @@
 //     script.expectMessage("¿Deseas guardar?").answer(DialogResult::Yes);
 //     script.expectInput().answerText("Caja 2");
 //     script.expectModal("FrmBuscaProductos").acceptModal([](QDialog* d) { ... });
+//     script.expectColor().answerColor(QColor(10, 20, 30));
 //     doStep();
 //     EXPECT_EQ(script.shownTexts(), (QStringList{"¿Deseas guardar?", "Nombre:"}));
 //
@@ -45,6 +46,8 @@ public:
     DialogExpectation& rejectModal(ModalFill fill = {});
     DialogExpectation& answerPath(const QString& path);
     DialogExpectation& answerPrint(const ui::PrintSettings& settings);
+    // A colour dialog confirmed with this colour.
+    DialogExpectation& answerColor(const QColor& color);
     // Runs while the dialog is up, before it is answered: to check what holds while a user
     // reads it (another workstation can write the files, say).
     DialogExpectation& whileShown(std::function<void()> check);
@@ -62,6 +65,7 @@ private:
     std::function<void()> duringShow;
     ui::PrintSettings print;
     bool printGiven = false;
+    QColor color;
 };
 
 class DialogScript : public ui::DialogHandler
@@ -81,6 +85,7 @@ public:
     // kind: OpenFile, SaveFile, Folder or Picture.
     DialogExpectation& expectFile(ui::DialogKind kind = ui::DialogKind::OpenFile);
     DialogExpectation& expectPrint();
+    DialogExpectation& expectColor();
 
     // The texts of the message boxes and the prompts of the input boxes, in order.
     QStringList shownTexts() const;

@@ -15,6 +15,7 @@
 #include "core/Inicio.h"
 #include "core/Login.h"
 #include "core/Menu.h"
+#include "core/Escritorio.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
 #include "credit/AgregarSaldos.h"
@@ -24,6 +25,7 @@
 #include "credit/SeguimientoNota.h"
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
+#include "sales/PanelTactil.h"
 #include "sales/Ventas.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Application.h"
@@ -563,10 +565,15 @@ private:
             return;
         }
         Fotografiar(clase);
+        // The dialogs a screen is shown with below are pictured by their own names: a watch left
+        // running would take the first of them for an opening box and close it while its picture
+        // settles, leaving the screen behind it in that picture.
+        vigia.reset();
         if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
             VentaConLineas(*ventas);
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
+        vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
@@ -604,8 +611,42 @@ private:
         ventas.TxtCantidadCobro->setText(QStringLiteral("20"));
         ventas.AgregarPago(sales::TMetodoPago::ZTCheque);
         Fotografiar(QStringLiteral("TFrmVentas-CobroConPagos"));
+        // A touch counter's keypad beside the screen.
+        core::MostrarTeclado(true);
+        Fotografiar(QStringLiteral("TFrmVentas-CobroConTeclado"));
         ventas.AcCancelar2Execute();
         ventas.ReiniciarVentas();
+        VentaConPanelTactil();
+    }
+
+    // A counter without a scanner: a second sale screen with the touch panel, a family open.
+    void VentaConPanelTactil()
+    {
+        db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("UPDATE tbl_app_familias SET MostrarVenGra = 1"));
+        TSesion& sesion = core::Sesion();
+        const int activo = sesion.ConfVenGraAct;
+        const int conNombre = sesion.ConfVenGraNombreProd;
+        sesion.ConfVenGraAct = 1;
+        sesion.ConfVenGraNombreProd = 1;
+        QPointer<TFrmVentas> tactil = new TFrmVentas;
+        sesion.ConfVenGraAct = activo;
+        sesion.ConfVenGraNombreProd = conNombre;
+        QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(tactil);
+        if (!EsperarA([tactil] { return Expuesta(tactil); }, LimiteParaMostrarse)) {
+            Error(QStringLiteral("TFrmVentas con panel táctil: no se mostró"));
+            return;
+        }
+        if (tactil->PnVentasGraficas && !tactil->PnVentasGraficas->BotonesDeFamilia().isEmpty())
+            tactil->PnVentasGraficas->BotonesDeFamilia().first()->click();
+        Fotografiar(QStringLiteral("TFrmVentas-PanelTactil"));
+        if (marco)
+            marco->close();
+        EsperarA(
+            [tactil] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !tactil;
+            },
+            LimiteParaMostrarse);
     }
 
     // The demo customer's notes, the side panels, and the satellites as the window opens them.

@@ -442,9 +442,14 @@ void attachDatabase(const QSqlDatabase& db, const QString& schema, const QString
     }
     const QString message = engineError(native);
     sqlite3_finalize(attach);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        // A file another workstation holds locked past the wait is busy like any other: the
+        // document is tried again whole.
+        const int primary = rc & 0xff;
         throw DbError(QStringLiteral("No se pudo adjuntar la base de datos %1 a la conexión %2: %3")
-                          .arg(path, db.connectionName(), message));
+                          .arg(path, db.connectionName(), message),
+                      primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    }
     try {
         executeScript(db, filePragmas(schema),
                       QStringLiteral("No se pudo preparar la base de datos %1").arg(path));
@@ -473,6 +478,16 @@ QString attachedFile(const QSqlDatabase& db, const QString& schema)
     // Empty for a schema that is not attached; "" also for an in-memory database.
     const char* file = sqlite3_db_filename(native, schema.toUtf8().constData());
     return file ? QString::fromUtf8(file) : QString();
+}
+
+bool attachedFileMoved(const QSqlDatabase& db, const QString& schema)
+{
+    if (isServer(db))
+        return false;
+    int moved = 0;
+    if (sqlite3_file_control(nativeHandle(db), schema.toUtf8().constData(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return true; // not attached, or the engine cannot tell: attach it again
+    return moved != 0;
 }
 
 QStringList attachedSchemas(const QSqlDatabase& db)

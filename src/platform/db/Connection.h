@@ -73,6 +73,9 @@ void attachDatabase(const QSqlDatabase& db, const QString& schema, const QString
 void detachDatabase(const QSqlDatabase& db, const QString& schema);
 // The file attached under the schema name, empty when there is none.
 QString attachedFile(const QSqlDatabase& db, const QString& schema);
+// Whether the file attached under the schema name is no longer the one at its path: deleted,
+// renamed or replaced since it was attached.
+bool attachedFileMoved(const QSqlDatabase& db, const QString& schema);
 // The schema names of the files attached to the connection (not "main" nor "temp").
 QStringList attachedSchemas(const QSqlDatabase& db);
 // Whether two paths name the same database file.

@@ -382,20 +382,40 @@ void fnFoldCase(sqlite3_context* context, int argc, sqlite3_value** argv)
     guarded(context, argc, argv, [&] {
         const unsigned char* text = sqlite3_value_text(argv[0]);
         const int bytes = sqlite3_value_bytes(argv[0]);
-        bool ascii = true;
-        for (int i = 0; i < bytes && ascii; ++i)
-            ascii = text[i] < 0x80;
-        if (ascii) {
-            // Most catalogue text is plain ASCII: fold it in place of a round trip through UTF-16.
+        // Most catalogue text is ASCII or Spanish (the letters of U+00C0..U+00FE, two bytes
+        // led by 0xC3, whose cases lie 0x20 apart): fold it in place of a round trip through
+        // UTF-16. A search scans every row, so this runs once per row and column.
+        const auto latina = [](unsigned char segundo) {
+            // Not ×, ÷, ß (upper "SS") and ÿ (upper Ÿ, of another length).
+            return segundo != 0x97 && segundo != 0xB7 && segundo != 0x9F && segundo != 0xBF;
+        };
+        bool simple = true;
+        for (int i = 0; i < bytes && simple; ++i) {
+            if (text[i] < 0x80)
+                continue;
+            simple = text[i] == 0xC3 && i + 1 < bytes && text[i + 1] >= 0x80 && text[i + 1] <= 0xBF
+                     && latina(text[i + 1]);
+            ++i;
+        }
+        if (simple) {
             auto* folded = static_cast<char*>(sqlite3_malloc(bytes + 1));
             if (!folded) {
                 sqlite3_result_error_nomem(context);
                 return;
             }
             for (int i = 0; i < bytes; ++i) {
-                const char c = static_cast<char>(text[i]);
-                folded[i] = toUpper ? (c >= 'a' && c <= 'z' ? char(c - 32) : c)
-                                    : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+                const unsigned char c = text[i];
+                if (c == 0xC3) {
+                    // À..Þ are 0x80..0x9E, à..þ 0xA0..0xBE.
+                    const unsigned char segundo = text[i + 1];
+                    folded[i] = static_cast<char>(c);
+                    folded[i + 1] = static_cast<char>(toUpper ? (segundo >= 0xA0 ? segundo - 0x20 : segundo)
+                                                              : (segundo < 0xA0 ? segundo + 0x20 : segundo));
+                    ++i;
+                    continue;
+                }
+                folded[i] = static_cast<char>(toUpper ? (c >= 'a' && c <= 'z' ? c - 32 : c)
+                                                      : (c >= 'A' && c <= 'Z' ? c + 32 : c));
             }
             folded[bytes] = '\0';
             sqlite3_result_text(context, folded, bytes, sqlite3_free);

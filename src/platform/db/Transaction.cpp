@@ -77,9 +77,8 @@ bool isAttached(const QList<Attachment>& attached, const Attachment& wanted)
     });
 }
 
-// After the transaction, the connection goes back to its own file. A detach the engine refuses
-// (a statement still reading the file) leaves the file attached; the next document that names
-// the schema checks which file it is.
+// Detaches the files; one the engine refuses to detach (a statement still reading it) stays
+// attached, and the next document checks it like any file left attached.
 void detachAll(const QSqlDatabase& db, const QList<Attachment>& attached) noexcept
 {
     for (const Attachment& a : attached) {
@@ -90,8 +89,10 @@ void detachAll(const QSqlDatabase& db, const QList<Attachment>& attached) noexce
     }
 }
 
-// A file left attached (a detach that failed earlier) is reused when the document names it and
-// detached otherwise: BEGIN IMMEDIATE would lock every attached file.
+// The files stay attached after a document, since attaching costs a file open and a schema read
+// each time (about as much as the document's own writes): a file left attached is reused when
+// the document names it and is still the file at that path, and is detached otherwise, since
+// BEGIN IMMEDIATE would lock every attached file.
 void attachAll(const QSqlDatabase& db, const QList<Attachment>& attached)
 {
     for (const QString& left : attachedSchemas(db)) {
@@ -104,7 +105,7 @@ void attachAll(const QSqlDatabase& db, const QList<Attachment>& attached)
     for (const Attachment& a : attached) {
         const QString current = attachedFile(db, a.schema);
         if (!current.isEmpty()) {
-            if (sameDatabaseFile(current, a.file))
+            if (sameDatabaseFile(current, a.file) && !attachedFileMoved(db, a.schema))
                 continue;
             detachDatabase(db, a.schema);
         }
@@ -186,12 +187,10 @@ void TransactionGuard::end() noexcept
         const auto found = nestings().constFind(native);
         if (found == nestings().cend())
             return;
-        const QList<Attachment> attached = found->attached;
         nestings().erase(found);
         lock.unlock();
         if (!committed_ && (isServer(db_) || !sqlite3_get_autocommit(nativeHandle(db_))))
             execute(db_, "ROLLBACK");
-        detachAll(db_, attached);
     } catch (...) {
         // Called by the destructor, so it must not throw; SQLite rolls back whatever is left when
         // the file closes.

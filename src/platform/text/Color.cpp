@@ -52,4 +52,12 @@ int bgrFromColor(const QColor& color)
     return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
 }
 
+QColor textColorOn(const QColor& background)
+{
+    const QColor rgb = background.toRgb();
+    // Perceived brightness (ITU-R BT.601 weights), 0..255.
+    const int brillo = (rgb.red() * 299 + rgb.green() * 587 + rgb.blue() * 114) / 1000;
+    return brillo < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 } // namespace zant::text

@@ -10,5 +10,7 @@ namespace zant::text {
 QColor colorFromBgr(int bgr);
 // An invalid QColor gives clNone.
 int bgrFromColor(const QColor& color);
+// Black or white, whichever reads better on the background.
+QColor textColorOn(const QColor& background);
 
 } // namespace zant::text

@@ -13,7 +13,15 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const SilentAbort&) {
         return true;
     } catch (...) {
-        showCurrentException(nullptr);
+        // The box of an earlier escape runs events of its own; one that fails again while it is
+        // open only ends the program, instead of stacking boxes (a handler that fails on every
+        // event, at shutdown say, would stack them without end).
+        static bool showing = false;
+        if (!showing) {
+            showing = true;
+            showCurrentException(nullptr);
+            showing = false;
+        }
         // What the handler left half done is unknown: going on could write on it.
         QCoreApplication::exit(1);
         return true;

@@ -318,4 +318,17 @@ std::optional<PrintSettings> printDialog(const PrintSettings& initial)
     return answer.print;
 }
 
+std::optional<QColor> colorDialog(const QColor& initial, QWidget* parent)
+{
+    DialogRequest request;
+    request.kind = DialogKind::Color;
+    request.parent = parent;
+    request.caption = QStringLiteral("Color");
+    request.color = initial;
+    const DialogAnswer answer = ask(request);
+    if (answer.result != DialogResult::Ok || !answer.color.isValid())
+        return std::nullopt;
+    return answer.color;
+}
+
 } // namespace zant::ui

@@ -3,6 +3,7 @@
 // Every box, input box, modal show and file or print dialog of the programs goes through the one
 // replaceable DialogHandler below, so that tests can answer them (tests/support/DialogScript).
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -20,7 +21,7 @@ enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
 enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, AbortIgnore, AbortRetryIgnore, RetryCancel };
 
-enum class DialogKind { Message, Input, Modal, OpenFile, SaveFile, Folder, Picture, Print };
+enum class DialogKind { Message, Input, Modal, OpenFile, SaveFile, Folder, Picture, Print, Color };
 
 enum class InputEcho { Normal, Masked };
 
@@ -48,6 +49,7 @@ struct DialogRequest
     QString filter;
     QString defaultSuffix;
     PrintSettings print;
+    QColor color;              // colour dialogs: the colour offered first
     QDialog* dialog = nullptr; // the dialog of a modal show
 };
 
@@ -57,6 +59,7 @@ struct DialogAnswer
     QString text;                               // typed text, or the chosen path
     int modalResult = 0;                        // of a modal show: QDialog::result()
     PrintSettings print;
+    QColor color; // the colour chosen
 };
 
 class DialogHandler
@@ -133,5 +136,7 @@ std::optional<QString> folderDialog(const QString& caption, const QString& initi
 std::optional<QString> openPictureDialog(const QString& caption, const QString& initialPath = {},
                                          const QString& filter = {});
 std::optional<PrintSettings> printDialog(const PrintSettings& initial = {});
+// The full colour dialog, starting on `initial`; nothing when it is cancelled.
+std::optional<QColor> colorDialog(const QColor& initial, QWidget* parent = nullptr);
 
 } // namespace zant::ui

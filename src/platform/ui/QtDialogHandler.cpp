@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogHandler.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -143,6 +144,22 @@ DialogAnswer runFileDialog(const DialogRequest& request)
     return answer;
 }
 
+DialogAnswer runColorDialog(const DialogRequest& request)
+{
+    const auto dialog = ownedDialog<QColorDialog>(request);
+    dialog->setWindowTitle(request.caption);
+    // Qt's own dialog, with the Spanish texts of the translation.
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    if (request.color.isValid())
+        dialog->setCurrentColor(request.color);
+    DialogAnswer answer;
+    if (dialog->exec() == QDialog::Accepted) {
+        answer.result = DialogResult::Ok;
+        answer.color = dialog->selectedColor();
+    }
+    return answer;
+}
+
 DialogAnswer runPrintDialog(const DialogRequest& request)
 {
     QPrinter printer;
@@ -278,6 +295,8 @@ DialogAnswer QtDialogHandler::handle(const DialogRequest& request)
         return runFileDialog(request);
     case DialogKind::Print:
         return runPrintDialog(request);
+    case DialogKind::Color:
+        return runColorDialog(request);
     }
     return {};
 }

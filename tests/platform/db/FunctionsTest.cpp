@@ -140,6 +140,11 @@ TEST_F(Functions, LeftRightAndUnicodeCase)
         {"upper('ñandú')", "ÑANDÚ"},
         {"lower('ÑANDÚ Ñu')", "ñandú ñu"},
         {"upper('abc-XYZ')", "ABC-XYZ"},
+        {"upper('José Peña Ibáñez, Güemes')", "JOSÉ PEÑA IBÁÑEZ, GÜEMES"},
+        {"lower('ÁÉÍÓÚÜ Ñ ÀÇ')", "áéíóúü ñ àç"},
+        {"upper('× ÷ þ ÿ ß')", "× ÷ Þ Ÿ SS"},
+        {"lower('× ÷ Þ Ÿ')", "× ÷ þ ÿ"},
+        {"upper('ñandú €')", "ÑANDÚ €"},
         {"'ñandú' = 'ÑANDÚ' COLLATE NOCASE", "0"},
         {"upper('ñandú') = upper('ÑANDÚ')", "1"},
     });

@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "support/InstallationFixture.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 
 #include <gtest/gtest.h>
@@ -160,7 +161,56 @@ TEST_F(AttachedTransactions, BothFilesCommitOrRollBackTogether)
     }
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(companionRows(), 1);
-    EXPECT_TRUE(attachedSchemas(cnn).isEmpty()) << "a file left attached would be locked by every later document";
+    // The file stays attached for the next document that names it; one that does not name it
+    // has it detached before it begins, since BEGIN IMMEDIATE would lock it too.
+    EXPECT_EQ(attachedSchemas(cnn), QStringList{QString::fromLatin1(companionSchema)});
+    {
+        TransactionGuard t(cnn);
+        EXPECT_TRUE(attachedSchemas(cnn).isEmpty());
+        t.commit();
+    }
+}
+
+// A companion file another workstation holds locked past the wait: the document fails as busy,
+// so that it is tried again whole.
+TEST_F(AttachedTransactions, ALockedFileToAttachIsBusy)
+{
+    const QSqlDatabase otra = installation().openCompanion();
+    exec(otra, QStringLiteral("BEGIN EXCLUSIVE"));
+    exec(cnn, QStringLiteral("PRAGMA busy_timeout=0"));
+    try {
+        TransactionGuard t(cnn, {companion});
+        ADD_FAILURE() << "the locked file was attached";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.transient()) << e.what();
+    }
+    exec(otra, QStringLiteral("ROLLBACK"));
+    exec(cnn, QStringLiteral("PRAGMA busy_timeout=5000"));
+    TransactionGuard t(cnn, {companion});
+    t.commit();
+}
+
+// A file left attached that was replaced at its path since (a restored or reset database) is
+// attached again: the document writes the file that is there now.
+TEST_F(AttachedTransactions, AReplacedFileIsAttachedAgain)
+{
+    {
+        TransactionGuard t(cnn, {companion});
+        exec(cnn, QStringLiteral("INSERT INTO com.PruebaCom (Id) VALUES (1)"));
+        t.commit();
+    }
+    closeConnection(QString::fromLatin1(test::TestInstallation::companionConnection));
+    const QString ruta = installation().companionDatabase();
+    const QString copia = ruta + QStringLiteral(".nuevo");
+    ASSERT_TRUE(QFile::copy(ruta, copia));
+    ASSERT_TRUE(QFile::remove(ruta));
+    ASSERT_TRUE(QFile::rename(copia, ruta));
+    {
+        TransactionGuard t(cnn, {companion});
+        exec(cnn, QStringLiteral("INSERT INTO com.PruebaCom (Id) VALUES (2)"));
+        t.commit();
+    }
+    EXPECT_EQ(companionRows(), 2);
 }
 
 // The multi-file commit is atomic only when every file keeps a rollback journal: a companion file

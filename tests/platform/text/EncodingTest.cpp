@@ -55,6 +55,15 @@ TEST(Color, BgrIntegersConvertBothWays)
     }
 }
 
+TEST(Color, TextReadsOnTheBackground)
+{
+    const std::pair<QColor, QColor> cases[] = {{QColor(0, 0, 128), Qt::white},     {QColor(128, 0, 0), Qt::white},
+                                               {QColor(255, 255, 0), Qt::black},   {QColor(255, 119, 122), Qt::black},
+                                               {QColor(192, 192, 192), Qt::black}, {QColor(0, 0, 0), Qt::white}};
+    for (const auto& [background, text] : cases)
+        EXPECT_EQ(textColorOn(background), text) << background.name().toStdString();
+}
+
 TEST(Color, SystemAndSpecialColours)
 {
     const int btnFace = int(0xFF00000Fu);

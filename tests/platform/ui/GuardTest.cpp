@@ -169,3 +169,20 @@ TEST(ApplicationFrame, WhatEscapesAHandlerIsShownAndEndsTheEventLoops)
         EXPECT_EQ(script.shown().size(), c.shown.isEmpty() ? 0u : 1u);
     }
 }
+
+// A handler that fails again while the box of its first failure is open gets no second box.
+TEST(ApplicationFrame, AFailureWhileTheBoxIsOpenIsNotShownAgain)
+{
+    UnguardedHandler again;
+    again.failure = [] { throw std::runtime_error("otra vez"); };
+    UnguardedHandler handler;
+    handler.failure = [] { throw std::runtime_error("La impresora no responde"); };
+    DialogScript script;
+    script.expectMessage(QStringLiteral("La impresora no responde")).whileShown([&again] {
+        QEvent fail(Fail);
+        QCoreApplication::sendEvent(&again, &fail);
+    });
+    QCoreApplication::postEvent(&handler, new QEvent(Fail));
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(script.shownTexts(), QStringList{QStringLiteral("La impresora no responde")});
+}

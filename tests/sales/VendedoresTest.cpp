@@ -1,0 +1,75 @@
+#include "MostradorFixture.h"
+
+#include "sales/BuscaVendedores.h"
+#include "sales/CatVendedores.h"
+#include "support/DialogScript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zant::test {
+namespace {
+
+class Vendedores : public MostradorFixture
+{
+};
+
+// The finder lists by name as the user types; Enter in the grid hands the current row over.
+void ElegirEnElBuscador(DialogScript& script, const QString& texto, int renglon)
+{
+    script.expectModal("FrmBuscaVendedores").acceptModal([texto, renglon](QDialog* d) {
+        auto* buscador = static_cast<TFrmBuscaVendedores*>(d);
+        buscador->TxtNombre->setText(texto);
+        buscador->GridVendedores->setCurrentIndex(buscador->GridVendedores->model()->index(renglon, 0));
+        QTest::keyClick(buscador->GridVendedores, Qt::Key_Return);
+    });
+}
+
+TEST_F(Vendedores, UnoNuevoTomaElConsecutivoYModificarloNoLoCambia)
+{
+    EnPrincipal("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 7 WHERE Id = 5");
+    DialogScript script;
+    TFrmCatVendedores catalogo;
+    catalogo.AcAgregar->trigger();
+    // Nothing else runs while the row is edited.
+    EXPECT_FALSE(catalogo.AcBorrar->isEnabled());
+    EXPECT_FALSE(catalogo.AcBuscar->isEnabled());
+    catalogo.AcBorrarExecute();
+    catalogo.AcBuscarExecute();
+    QTest::keyClicks(catalogo.TxtNombre, "Ricardo Flores");
+    catalogo.AcAceptar->trigger();
+    EXPECT_EQ(ValorPrincipal("SELECT Id FROM tbl_app_vendedores WHERE Nombre = 'Ricardo Flores'").toInt(), 7);
+    EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5").toInt(), 8);
+
+    catalogo.AcModificar->trigger();
+    catalogo.TxtNombre->setText("Ricardo Flores Aguilar");
+    catalogo.AcAceptar->trigger();
+    EXPECT_EQ(ValorPrincipal("SELECT Id FROM tbl_app_vendedores").toInt(), 7);
+    EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5").toInt(), 8);
+}
+
+TEST_F(Vendedores, ElBuscadorPosicionaElCatalogoYEnVentasEligeElPrimeroDeEseNombre)
+{
+    EnPrincipal("INSERT INTO tbl_app_vendedores (Id, Nombre) VALUES (1, 'Ana'), (2, 'Claudia'), (3, 'Claudia')");
+    DialogScript script;
+    TFrmCatVendedores catalogo;
+    ElegirEnElBuscador(script, "clau", 1); // the second Claudia
+    catalogo.AcBuscar->trigger();
+    EXPECT_EQ(catalogo.QVendedores.fieldByName("Id").asInteger(), 3);
+
+    QWidget ventas;
+    auto* lista = new QComboBox(&ventas);
+    lista->setObjectName("LstVendedores");
+    lista->addItems({"Ana", "Claudia", "Claudia"});
+    ElegirEnElBuscador(script, "clau", 1);
+    BuscarVendedor(VentanaVentas, &ventas);
+    EXPECT_EQ(lista->currentIndex(), 1);
+}
+
+} // namespace
+} // namespace zant::test
