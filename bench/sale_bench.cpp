@@ -443,6 +443,16 @@ double transaccionCrudaLibpq(const Servidor& servidor, const QString& base, bool
     return mediana(tiempos);
 }
 
+// User 1 at a till with 16 % VAT; its configuration read from the open databases.
+void sesionDeLaCaja(TSesion& sesion)
+{
+    sesion.ConfIVA = 16;
+    sesion.ConfTipoCambio = 20;
+    sesion.ConfUsuario = 1;
+    sesion.FormatoMoneda = QStringLiteral("0.00");
+    sesion.Configuracion = std::make_unique<TSistema>();
+}
+
 // A till of the four: `sale_bench --caja <folder of the files | server database> <sales>`.
 int caja(const QStringList& argumentos)
 {
@@ -453,12 +463,8 @@ int caja(const QStringList& argumentos)
         usarServidorDelEntorno(lugar);
     basesDeLaCaja(enServidor ? QString() : lugar, false);
     TSesion sesion;
-    sesion.ConfIVA = 16;
-    sesion.ConfTipoCambio = 20;
-    sesion.ConfUsuario = 1;
-    sesion.FormatoMoneda = QStringLiteral("0.00");
     core::TSesionInstalada instalada(sesion);
-    sesion.Configuracion = std::make_unique<TSistema>();
+    sesionDeLaCaja(sesion);
     const sales::GuardadoVenta guardado(1);
     const sales::TVenta venta = ventaDeDiezLineas();
     try {
@@ -565,12 +571,8 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     catalogo(carpeta);
     TSesion sesion;
-    sesion.ConfIVA = 16;
-    sesion.ConfTipoCambio = 20;
-    sesion.ConfUsuario = 1;
-    sesion.FormatoMoneda = QStringLiteral("0.00");
     core::TSesionInstalada instalada(sesion);
-    sesion.Configuracion = std::make_unique<TSistema>();
+    sesionDeLaCaja(sesion);
 
     const double bare = busquedaPreparada();
     // Per position in the sale: the time of that scan in every round.

@@ -59,7 +59,7 @@ TSentencia ClavesSAT(const TNivelesSAT& n)
     s.Sql = Columnas + condicion;
     if (n.Clase.isEmpty() && n.Grupo.isEmpty() && n.Division.isEmpty())
         s.Sql = Columnas + QStringLiteral("ClaveProdServ = '01010101' UNION ALL ") + s.Sql;
-    s.Sql = QStringLiteral("SELECT * FROM (%1) ORDER BY CASE WHEN ClaveProdServ = '01010101' THEN 0 ELSE 1 END, "
+    s.Sql = QStringLiteral("SELECT * FROM (%1) AS claves ORDER BY CASE WHEN ClaveProdServ = '01010101' THEN 0 ELSE 1 END, "
                            "ClaveProdServ")
                 .arg(s.Sql);
     return s;

@@ -1388,7 +1388,7 @@ void TFrmProductos::Buscar()
                                                         TxtFiltroNombre->text(), TxtFiltroConjunto->text());
         abrirLista(s.Sql, s.Params);
     } catch (const EIdsMalSeparados& e) {
-        abrirLista(QStringLiteral("SELECT * FROM (") + ProductosPorId().Sql + QStringLiteral(") WHERE 0 = 1"), {});
+        abrirLista(QStringLiteral("SELECT * FROM (") + ProductosPorId().Sql + QStringLiteral(") AS productos WHERE 0 = 1"), {});
         ui::ShowMessage(QString::fromUtf8(e.what()));
     }
 }
