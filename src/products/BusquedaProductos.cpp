@@ -96,10 +96,7 @@ QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritari
 {
     // A scanned barcode made of digits is compared with Id too; one too long for a number matches
     // no Id.
-    qint64 numero = 0;
-    QVariant valorNumero = 0;
-    if (IsStrANumber(codigo))
-        valorNumero = text::TryStrToInt64(codigo, numero) ? QVariant(numero) : QVariant(QMetaType(QMetaType::LongLong));
+    const QVariant valorNumero = IsStrANumber(codigo) ? IdDeCodigo(codigo) : QVariant(0);
     const QVariantMap todos{{QStringLiteral("codigo"), db::likeContains(codigo)},
                             {QStringLiteral("exacto"), codigo},
                             {QStringLiteral("numero"), valorNumero}};
@@ -140,8 +137,7 @@ TSentencia BusquedaPorId(int id)
 
 std::optional<TProductoBreve> ProductoPorCodigo(const QSqlDatabase& cnn, const QString& codigo)
 {
-    qint64 numero = 0;
-    const QVariant id = IsStrANumber(codigo) && text::TryStrToInt64(codigo, numero) ? QVariant(numero) : QVariant(0);
+    const QVariant id = IdDeCodigo(codigo);
     QSqlQuery q = db::exec(cnn,
                            QStringLiteral("SELECT Id, Nombre FROM tbl_app_productos "
                                           "WHERE Id = :numero OR CodigoDeBarras = :codigo OR CodigoProveedor = :codigo "

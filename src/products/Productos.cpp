@@ -24,6 +24,7 @@
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
 #include "products/VehiculosProducto.h"
+#include "products/ZANT_Producto.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1709,15 +1710,12 @@ void TFrmProductos::BuscarComponente(bool conEnter)
 {
     componenteEncontrado_ = 0;
     const QString codigo = txtcodigocomp->text();
-    qint64 numero = 0;
-    if (IsStrANumber(codigo))
-        text::TryStrToInt64(codigo, numero);
     QSqlQuery q = db::exec(
         QProductos.database(),
         QStringLiteral("SELECT P.Id, P.Nombre, U.Nombre AS nombreunidad FROM tbl_app_productos AS P "
                        "LEFT JOIN tbl_app_unidades AS U ON U.Id = P.Unidad WHERE P.Id = :numero "
                        "OR P.CodigoDeBarras = :numero3 LIMIT 1"),
-        {{QStringLiteral("numero"), numero}, {QStringLiteral("numero3"), codigo}});
+        {{QStringLiteral("numero"), IdDeCodigo(codigo)}, {QStringLiteral("numero3"), codigo}});
     if (q.next()) {
         componenteEncontrado_ = q.value(0).toInt();
         Label13->setText(q.value(1).toString());

@@ -1,5 +1,7 @@
 #include "products/ZANT_Producto.h"
 
+#include <limits>
+
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
@@ -108,15 +110,6 @@ bool esCodigoGenerico(const QString& c)
     return c == QLatin1String("00") || c == QLatin1String("00s") || c == QLatin1String("-1");
 }
 
-// The number a numeric criterion denotes, or NULL when it does not fit (a long barcode made of
-// digits is still compared as a barcode).
-QVariant numeroDe(const QString& c)
-{
-    qint64 n = 0;
-    if (text::TryStrToInt64(c, n))
-        return n;
-    return QVariant(QMetaType(QMetaType::LongLong));
-}
 
 const QString ExistenciaPrincipal = QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p");
 const QString ExistenciaEnAlmacen =
@@ -260,9 +253,14 @@ bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& col
             limpiar();
             return false;
         }
-        params.insert(QStringLiteral("n"), text::StrToInt(c));
+        const QVariant id = IdDeCodigo(c);
+        if (id.isNull()) {
+            limpiar();
+            return false;
+        }
+        params.insert(QStringLiteral("n"), id);
     } else {
-        params.insert(QStringLiteral("n"), esNumero ? numeroDe(c) : QVariant(QMetaType(QMetaType::LongLong)));
+        params.insert(QStringLiteral("n"), IdDeCodigo(c));
     }
 
     const QString select = QStringLiteral("SELECT %1 FROM Tbl_app_Productos WHERE ").arg(columnas);
@@ -448,6 +446,15 @@ bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
             return false;
         }
     });
+}
+
+QVariant IdDeCodigo(const QString& codigo)
+{
+    qint64 n = 0;
+    if (IsStrANumber(codigo) && text::TryStrToInt64(codigo, n) && n >= std::numeric_limits<qint32>::min() &&
+        n <= std::numeric_limits<qint32>::max())
+        return QVariant(static_cast<int>(n));
+    return QVariant(QMetaType(QMetaType::Int));
 }
 
 EExistenciaNoGuardada::EExistenciaNoGuardada()

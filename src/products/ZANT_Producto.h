@@ -61,6 +61,11 @@ inline constexpr char MensajeErrorExistencias[] =
     "Posible error con la base de datos en el post de existencias, por favor reporta este error a "
     "soporte ZANT México, Gracias!";
 
+// The product Id a typed or scanned code denotes: its number when the code is one that fits the
+// Id column, else NULL. A long barcode made of digits is no Id (it is compared as a barcode), and
+// the database server refuses to compare an Id with a number out of its range.
+QVariant IdDeCodigo(const QString& codigo);
+
 class TProducto
 {
 public:

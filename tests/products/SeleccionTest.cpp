@@ -78,6 +78,15 @@ TEST_F(SeleccionTest, PorNumero)
     ASSERT_TRUE(p.SelProducto("75010012345678901234", TTipoSeleccion::ZTT_BusquedaIdPrioritario,
                               TPerfilesDeCampos::ZTP_GuardarVenta));
     EXPECT_EQ(p.Id(), 7);
+    // Nor does a shelf barcode of 13 digits, which fits a 64-bit number: the database server
+    // would refuse to compare it with an Id.
+    EnPrincipal("UPDATE tbl_app_productos SET CodigoDeBarras = '7501000000017' WHERE Id = 7");
+    for (const TTipoSeleccion tipo : {TTipoSeleccion::ZTT_BusquedaIdPrioritario, TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario,
+                                      TTipoSeleccion::ZTT_BusquedaCodProveedorPrioritario}) {
+        ASSERT_TRUE(p.SelProducto("7501000000017", tipo, TPerfilesDeCampos::ZTP_GuardarVenta));
+        EXPECT_EQ(p.Id(), 7);
+    }
+    EXPECT_FALSE(p.SelProducto("7501000000017", TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_GuardarVenta));
     TProducto g;
     EXPECT_THROW(g.SelProductoParaGuardarVenta("abc"), text::EConvertError);
     EXPECT_THROW(g.SelProductoParaGuardarVenta("99999999999"), text::EConvertError);
