@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -280,6 +281,9 @@ public:
         if (!host.isEmpty())
             return;
         propio_ = carpeta_.path() + QStringLiteral("/pg");
+        // The server runs as another user when this runs as root: it must reach its folder.
+        QFile::setPermissions(carpeta_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                   QFileDevice::ExeGroup | QFileDevice::ExeOther);
         QProcess inicio;
         inicio.start(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
         inicio.waitForFinished(120000);
