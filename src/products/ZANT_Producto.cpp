@@ -230,6 +230,10 @@ void TProducto::cargarColumna(const QString& columna, const QVariant& v, bool co
         fijar(TP_ISH, TPL.ISH, real());
     else if (c == "dolares")
         fijar(TP_Dolares, TPL.Dolares, logico());
+    else if (c == "monedero")
+        fijar(TP_Monedero, TPL.Monedero, real());
+    else if (c == "monederotipo")
+        fijar(TP_MonederoTipo, TPL.MonederoTipo, entero());
     else if (c == "fraccional")
         fijar(TP_Fraccional, TPL.Fraccional, logico());
     else if (c == "tasacero")
@@ -448,6 +452,42 @@ bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
     });
 }
 
+// The principal stock as this object read it, written with the movement by one statement that
+// also gives the new total of every warehouse, provided the row still holds what was read: a
+// sale line then costs no reads of its own. None when the object read no stock, the movement is
+// in another warehouse, or the stock changed since (the caller then reads it again).
+std::optional<double> TProducto::moverExistenciaLeida(int almacen, double cantidad)
+{
+    if (almacen != 0 || !TPL.Existencia)
+        return std::nullopt;
+    try {
+        auto q = db::execCached(cnn_,
+                                QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 "
+                                               "WHERE Id = :p AND Existencia = :leida RETURNING "
+                                               "COALESCE((SELECT SUM(Existencia) FROM tbl_app_existencias "
+                                               "WHERE Producto = :p), 0) + Existencia"),
+                                {{QStringLiteral("e"), text::roundHalfEven4(TP_Existencia + cantidad)},
+                                 {QStringLiteral("p"), TP_Id},
+                                 {QStringLiteral("leida"), TP_Existencia}});
+        if (!q->next())
+            return std::nullopt;
+        return q->value(0).toDouble();
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+}
+
+QString ColumnasParaMoverRenglon(const QString& alias)
+{
+    // ModExistencia's kind, principal stock and notice data, and CalcularPartida's tax data.
+    static const QStringList columnas = (ColumnasParaGuardarVenta + QStringLiteral(", Grabable, IEPS, ISH, Existencia"))
+                                            .split(QStringLiteral(", "));
+    QStringList conAlias;
+    for (const QString& c : columnas)
+        conAlias << alias + u'.' + c;
+    return conAlias.join(QStringLiteral(", "));
+}
+
 QVariant IdDeCodigo(const QString& codigo)
 {
     qint64 n = 0;
@@ -473,9 +513,13 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
     // A kit's parts and the stock notice move together; a caller's document takes them in.
     products::TDocumento movimiento;
     if (TP_EsUnitario || TP_EsFraccional || TP_EsInsumo) {
-        if (!escribirExistencia(TP_Id, IdAlmacen, q))
-            throw EExistenciaNoGuardada();
-        total = existenciaTotal(TP_Id);
+        if (const std::optional<double> alDia = moverExistenciaLeida(IdAlmacen, q)) {
+            total = *alDia;
+        } else {
+            if (!escribirExistencia(TP_Id, IdAlmacen, q))
+                throw EExistenciaNoGuardada();
+            total = existenciaTotal(TP_Id);
+        }
         escrito = true;
     } else {
         QList<std::pair<int, double>> partes;

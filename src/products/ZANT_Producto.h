@@ -66,6 +66,11 @@ inline constexpr char MensajeErrorExistencias[] =
 // the database server refuses to compare an Id with a number out of its range.
 QVariant IdDeCodigo(const QString& codigo);
 
+// The product columns that pricing a sale line (CalcularPartida) and moving its stock with its
+// notice (ModExistencia) read, each after `alias.`, for a caller that reads them in a statement of
+// its own (with columns it needs besides) and loads the row with CargarRenglon.
+QString ColumnasParaMoverRenglon(const QString& alias);
+
 class TProducto
 {
 public:
@@ -116,6 +121,8 @@ public:
     // and its notice (companion database) are one document on `cnn`: a caller's document takes
     // it in, and must then be a TDocumento (products/Documento.h).
     // Throws EExistenciaNoGuardada after ten failed tries, and the movement rolls back whole.
+    // A product whose principal stock the object read (a lookup or CargarRenglon with Existencia)
+    // moves in one statement while the row still holds that stock; else the stock is read again.
     double ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
                          int Documento);
 
@@ -210,6 +217,7 @@ private:
                 TLectura lectura);
     void cargarColumna(const QString& columna, const QVariant& valor, bool conBandera);
     bool escribirExistencia(int producto, int almacen, double cantidad);
+    std::optional<double> moverExistenciaLeida(int almacen, double cantidad);
     double existenciaTotal(int producto) const;
     std::optional<bool> estimuloDeClave() const;
     void avisoDeMovimiento(const zant::db::Schema& com, double ExGeneral, TTipoModificacion TipoModificacion,

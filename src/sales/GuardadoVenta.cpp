@@ -15,6 +15,7 @@
 #include "sales/ReglasDeCredito.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QThread>
@@ -259,41 +260,56 @@ private:
     struct TProductoDeLinea
     {
         double Costo = 0, Precio1 = 0, ComisionCant = 0, Monedero = 0, MonederoFam = 0, Existencia = 0;
-        int Proveedor = 0, ComisionTipo = 0, MonederoTipo = 0, TipoProducto = 0;
+        double ExistenciaEnAlmacenes = 0;
+        int Proveedor = 0, ComisionTipo = 0, MonederoTipo = 0;
         QString UnidadSAT;
-        bool Encontrado = false;
+        // Leido: the product row was read; Encontrado: and it is active.
+        bool Leido = false, Encontrado = false;
     };
 
-    TProductoDeLinea productoDeLinea(const QString& codigo) const
+    // The line's product, read in one statement for its pricing, its stock movement (loaded into
+    // `producto`) and the line's own values. A code that names no product leaves both empty; the
+    // line's values also stay empty for an inactive product, whose taxes and stock still count.
+    TProductoDeLinea productoDeLinea(const QString& codigo, TProducto& producto) const
     {
         TProductoDeLinea r;
-        bool numero = false;
-        const int id = codigo.toInt(&numero);
-        if (!numero || EsCodigoGenerico(codigo))
+        if (EsCodigoGenerico(codigo)) {
+            producto.SelProducto(codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+            return r;
+        }
+        const QVariant id = IdDeCodigo(codigo);
+        if (id.isNull())
             return r;
         auto q = db::execCached(
             cnn_,
-            p("SELECT p.Costo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
-              "p.TipoProducto, p.UnidadSAT, COALESCE(f.PorcentajeMonedero, 0), COALESCE(p.Existencia, 0) "
-              "FROM tbl_app_productos p LEFT JOIN tbl_app_familias f ON f.Id = p.Familia "
-              "WHERE p.Inactivo = 0 AND p.Id = :id"),
+            p("SELECT ") + ColumnasParaMoverRenglon(p("p"))
+                + p(", p.Inactivo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
+                    "p.UnidadSAT, COALESCE(f.PorcentajeMonedero, 0) AS PorcentajeMonederoFamilia, "
+                    "COALESCE((SELECT SUM(e.Existencia) FROM tbl_app_existencias e WHERE e.Producto = p.Id), 0) "
+                    "AS ExistenciaEnAlmacenes FROM tbl_app_productos p LEFT JOIN tbl_app_familias f ON f.Id = p.Familia "
+                    "WHERE p.Id = :id"),
             {{p("id"), id}});
         if (!q->next())
             return r;
-        r.Costo = q->value(0).toDouble();
-        r.Precio1 = q->value(1).toDouble();
-        r.Proveedor = q->value(2).toInt();
-        r.ComisionTipo = q->value(3).toInt();
-        r.ComisionCant = q->value(4).toDouble();
-        r.Monedero = q->value(5).toDouble();
-        r.MonederoTipo = q->value(6).toInt();
-        r.TipoProducto = q->value(7).toInt();
-        r.UnidadSAT = q->value(8).toString().trimmed();
-        r.MonederoFam = q->value(9).toDouble();
-        r.Existencia = q->value(10).toDouble();
-        r.Encontrado = true;
+        const QSqlRecord renglon = q->record();
         q->finish();
-        if (r.TipoProducto == 3)
+        producto.CargarRenglon(renglon);
+        r.Leido = true;
+        r.ExistenciaEnAlmacenes = renglon.value(p("ExistenciaEnAlmacenes")).toDouble();
+        if (producto.Inactivo())
+            return r;
+        r.Costo = producto.Costo();
+        r.Precio1 = producto.Precio1();
+        r.Proveedor = producto.Proveedor();
+        r.ComisionTipo = producto.ComisionTipo();
+        r.ComisionCant = producto.ComisionCant();
+        r.Monedero = producto.Monedero();
+        r.MonederoTipo = producto.MonederoTipo();
+        r.UnidadSAT = renglon.value(p("UnidadSAT")).toString().trimmed();
+        r.MonederoFam = renglon.value(p("PorcentajeMonederoFamilia")).toDouble();
+        r.Existencia = producto.Existencia(0);
+        r.Encontrado = true;
+        if (producto.EsCompuesto())
             r.Costo = db::scalarCached(cnn_,
                                        p("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
                                          "JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :id"),
@@ -302,16 +318,23 @@ private:
         return r;
     }
 
-    QString unidad(const QString& claveSAT) const
+    // The unit's name as the line keeps it; a sale's lines share few units, so each is read once.
+    QString unidad(const QString& claveSAT)
     {
         if (claveSAT.isEmpty())
             return p("Unidad");
+        const auto leida = unidades_.constFind(claveSAT);
+        if (leida != unidades_.cend())
+            return *leida;
+        QString nombre;
         auto q = db::execCached(products::ConexionAnexa(),
                                 p("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"), {{p("c"), claveSAT}});
-        if (!q->next())
-            return {};
-        const QString simbolo = q->value(0).toString();
-        return simbolo.trimmed().isEmpty() ? q->value(1).toString() : simbolo;
+        if (q->next()) {
+            const QString simbolo = q->value(0).toString();
+            nombre = simbolo.trimmed().isEmpty() ? q->value(1).toString() : simbolo;
+        }
+        unidades_.insert(claveSAT, nombre);
+        return nombre;
     }
 
     double sobrecomision()
@@ -390,9 +413,8 @@ private:
 
     void renglon(const TLineaVenta& linea)
     {
-        const TProductoDeLinea prod = productoDeLinea(linea.Codigo);
         TProducto producto;
-        producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+        const TProductoDeLinea prod = productoDeLinea(linea.Codigo, producto);
         const double precioBruto = conPlan_ ? linea.PrecioBruto * (1 + interes_) : linea.PrecioBruto;
         const TPartida partida = producto.CalcularPartida(linea.Cantidad, precioBruto, v_.Iva,
                                                           DescuentoConMonedero(participacion_, linea.Descuento));
@@ -407,16 +429,17 @@ private:
         QVariant exAct;
         if ((sinStockPendiente_ && pendiente_) || (sinStockOrden_ && v_.OrdenId != 0)) {
             if (prod.Encontrado)
-                exAct = prod.Existencia + db::scalarCached(cnn_,
-                                                            p("SELECT COALESCE(SUM(Existencia), 0) FROM tbl_app_existencias "
-                                                              "WHERE Producto = :p"),
-                                                            {{p("p"), linea.Codigo.toInt()}})
-                                              .toDouble();
+                exAct = prod.Existencia + prod.ExistenciaEnAlmacenes;
         } else if (!EsCodigoGenerico(linea.Codigo)) {
-            TProducto stock;
-            stock.SelProductoParaGuardarVenta(linea.Codigo);
             const double cantidad = partida.PrecioNeto < 0 ? linea.Cantidad : -linea.Cantidad;
-            exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, v_.Almacen, cantidad, nota_);
+            if (prod.Leido) {
+                exAct = producto.ModExistencia(TTipoMovimiento::ZTVenta, v_.Almacen, cantidad, nota_);
+            } else {
+                // No product by that number: the stock lookup says why (a code that is no number).
+                TProducto stock;
+                stock.SelProductoParaGuardarVenta(linea.Codigo);
+                exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, v_.Almacen, cantidad, nota_);
+            }
             marcar("4346");
         }
 
@@ -535,6 +558,7 @@ private:
     int nota_ = 0;
     std::optional<double> sobrecomision_;
     std::optional<double> saldoMonedero_;
+    QHash<QString, QString> unidades_;
 };
 
 QString MensajeNadaGuardado(const QString& paso, const QString& detalle)

@@ -56,6 +56,24 @@ TEST_F(ExistenciasTest, AlmacenPrincipalYTotal)
     EXPECT_DOUBLE_EQ(b.Existencia(9), 0);
 }
 
+// A product read with its stock moves it from what it read only while the row still holds it:
+// after its own earlier movement, or another writer's, the stock is read again, so no movement is
+// lost.
+TEST_F(ExistenciasTest, LaExistenciaLeidaSirveMientrasSigaSiendoLaDelRenglon)
+{
+    TProducto b;
+    ASSERT_TRUE(b.SelProductoParaVenta("2", TTipoSeleccion::ZTT_Id));
+    EXPECT_DOUBLE_EQ(b.ModExistencia(TTipoMovimiento::ZTVenta, 0, -1, 1), 19 + 1.5);
+    EXPECT_DOUBLE_EQ(b.ModExistencia(TTipoMovimiento::ZTVenta, 0, -1, 1), 18 + 1.5);
+    TProducto a;
+    ASSERT_TRUE(a.SelProductoParaVenta("1", TTipoSeleccion::ZTT_Id));
+    EnPrincipal("UPDATE tbl_app_productos SET Existencia = 100 WHERE Id = 1");
+    EXPECT_DOUBLE_EQ(a.ModExistencia(TTipoMovimiento::ZTVenta, 0, -2.5, 1), 97.5);
+    EXPECT_DOUBLE_EQ(EnAlmacen(1, 0), 97.5);
+    EXPECT_DOUBLE_EQ(EnAlmacen(2, 0), 18);
+    EXPECT_EQ(ValorPrincipal("SELECT ExSincronizado FROM tbl_app_productos WHERE Id = 1").toInt(), 0);
+}
+
 TEST_F(ExistenciasTest, PrimerMovimientoEnUnAlmacenCreaSuRenglon)
 {
     EXPECT_DOUBLE_EQ(Mover(1, 3, -4), 6);

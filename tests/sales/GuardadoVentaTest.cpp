@@ -5,6 +5,7 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
+#include "products/EntornoProductos.h"
 #include "sales/GuardadoVenta.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,61 @@ TEST_F(GuardadoVentaTest, VentaDeContadoEscribeNotaRenglonesExistenciaYEfectivo)
                      270);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Tbl_Web_Acciones WHERE Id = 1 AND Tabla = 'Tbl_App_Saldos'"), 1);
     EXPECT_EQ(Guardar(v).Nota, 2);
+}
+
+// Each line keeps what its product row says: an inactive product's line keeps no cost, supplier
+// or unit but moves its stock; the stock after the line counts every warehouse; the unit is the
+// SAT unit's symbol, or its name when it has none (a unit shared by lines is the same on each).
+// A sale pending delivery that moves no stock keeps the stock as it stands.
+TEST_F(GuardadoVentaTest, CadaRenglonGuardaLoQueDiceSuProducto)
+{
+    db::exec(products::ConexionAnexa(),
+             QStringLiteral("INSERT INTO Tbl_SAT_Unidades (ClaveUnidad, Nombre, Simbolo) VALUES ('ZZA', 'Pieza', 'pz'), "
+                            "('ZZB', 'Caja', '')"));
+    Producto(4, {{"Nombre", "Viejo"}, {"Existencia", 40}, {"Costo", 30}, {"Proveedor", 9}, {"Precio1", 50},
+                 {"Grabable", 0}, {"Inactivo", 1}, {"UnidadSAT", "ZZA"}});
+    Producto(5, {{"Nombre", "Cinta"}, {"Existencia", 10}, {"Costo", 4}, {"Proveedor", 9}, {"Precio1", 8},
+                 {"Grabable", 0}, {"UnidadSAT", "ZZB"}});
+    EnPrincipal("UPDATE tbl_app_productos SET UnidadSAT = 'ZZA' WHERE Id = 1");
+    EnPrincipal("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (5, 2, 5)");
+    sales::TVenta v;
+    v.Lineas = {Linea(4, 1, 50), Linea(5, 2, 8), Linea(1, 1, 100), Linea(5, 1, 8)};
+    v.Total = 174;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "174")};
+    Guardar(v);
+    v.PendienteDeEntrega = true;
+    v.Lineas = {Linea(5, 1, 8)};
+    v.Total = 8;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "8")};
+    sesion.ConfDescontarPendiente = QStringLiteral("1");
+    Guardar(v);
+
+    struct Renglon
+    {
+        int codigo;
+        double costo;
+        int proveedor;
+        double existencia;
+        const char* unidad;
+    };
+    const Renglon esperados[] = {
+        {4, 0, 0, 39, "Unidad"}, {5, 4, 9, 8 + 5, "Caja"}, {1, 60, 0, 49, "pz"}, {5, 4, 9, 7 + 5, "Caja"},
+        {5, 4, 9, 7 + 5, "Caja"}, // pending: nothing moved
+    };
+    auto q = db::exec(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("SELECT Codigo, Costo, Proveedor, ExAct, Unidad FROM tbl_app_kardex ORDER BY Id"));
+    for (const Renglon& e : esperados) {
+        ASSERT_TRUE(q.next());
+        SCOPED_TRACE(e.codigo);
+        EXPECT_EQ(q.value(0).toInt(), e.codigo);
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), e.costo);
+        EXPECT_EQ(q.value(2).toInt(), e.proveedor);
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), e.existencia);
+        EXPECT_EQ(q.value(4).toString(), QString::fromUtf8(e.unidad));
+    }
+    EXPECT_FALSE(q.next());
+    EXPECT_DOUBLE_EQ(Existencia(4), 39);
+    EXPECT_DOUBLE_EQ(Existencia(5), 7);
 }
 
 TEST_F(GuardadoVentaTest, VentaACreditoConPlanQuincenalEscribeSusParcialidades)
