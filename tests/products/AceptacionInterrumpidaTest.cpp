@@ -42,10 +42,7 @@ QList<int> pendientesDe(const char* tabla)
 // parent after each one.
 ZANT_CHILD_MODE(AceptarEntrantes)
 {
-    AbrirBasesDeProductos(arguments.value(0));
-    TSesion sesion;
-    PrepararSesionDePrueba(sesion);
-    const core::TSesionInstalada instalada(sesion);
+    const EstacionDePrueba estacion(arguments.value(0), QString());
     const products::GuardadoAutorizacion guardado(1);
     const QList<int> traspasos = pendientesDe("Tbl_App_Traspasos");
     const QList<int> compras = pendientesDe("Tbl_App_Compras");

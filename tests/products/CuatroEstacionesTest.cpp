@@ -43,12 +43,7 @@ bool guardarDocumento(const products::GuardadoAutorizacion& guardado, int docume
 // Exit code: the documents refused (0 when all landed); 100 for an error.
 ZANT_CHILD_MODE(EstacionGuardando)
 {
-    if (testsOnServer())
-        useTestServer(arguments.value(1));
-    AbrirBasesDeProductos(arguments.value(0));
-    TSesion sesion;
-    PrepararSesionDePrueba(sesion);
-    const core::TSesionInstalada instalada(sesion);
+    const EstacionDePrueba puesto(arguments.value(0), arguments.value(1));
     const products::GuardadoAutorizacion guardado(1);
     const int estacion = arguments.value(2).toInt();
     int rechazados = 0;

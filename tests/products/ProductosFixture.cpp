@@ -28,21 +28,32 @@ const struct
              {core::CnnComplementaria, "companion", "ZANT_Com_Caja.mdb"},
              {core::CnnAnexa, "annex", "ZANT_Ane_Caja.mdb"}};
 
-} // namespace
-
-void AbrirBasesDeProductos(const QString& carpeta)
+// The connections the product services use, opened on the three files of a folder.
+void abrirBases(const QString& carpeta)
 {
     for (const auto& base : Bases)
         db::openConnection(QLatin1String(base.conexion),
                            db::buildConnectionRule(QDir(carpeta).filePath(QLatin1String(base.archivo)), QString()));
 }
 
-void PrepararSesionDePrueba(TSesion& sesion)
+// The settings the product services read, in a session that the caller installs.
+void prepararSesion(TSesion& sesion)
 {
     sesion.ConfTipoCambio = 20;
     sesion.ConfUsuario = 1;
     sesion.FormatoMoneda = QStringLiteral("0.00");
     sesion.Configuracion = std::make_unique<TSistema>();
+}
+
+} // namespace
+
+EstacionDePrueba::EstacionDePrueba(const QString& carpeta, const QString& servidor)
+    : instalada_(sesion)
+{
+    if (testsOnServer())
+        useTestServer(servidor);
+    abrirBases(carpeta);
+    prepararSesion(sesion);
 }
 
 void ProductosFixture::SetUp()
@@ -55,12 +66,12 @@ void ProductosFixture::SetUp()
         for (const auto& base : Bases)
             db::createDatabaseFile(carpeta.filePath(QLatin1String(base.archivo)), {script(base.esquema)});
     }
-    AbrirBasesDeProductos(carpeta.path());
+    abrirBases(carpeta.path());
     db::exec(core::Conexion(core::CnnAnexa),
              QStringLiteral("INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion, Estimulo) "
                             "VALUES ('01010101', 'No existe en el catálogo', 0), ('10101501', 'Gatos vivos', 1)"));
     instalada_ = std::make_unique<core::TSesionInstalada>(sesion);
-    PrepararSesionDePrueba(sesion);
+    prepararSesion(sesion);
     AvisosInventarios(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Por cada producto"),
                       {});
 }

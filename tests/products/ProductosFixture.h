@@ -16,10 +16,20 @@
 
 namespace zant::test {
 
-// The connections the product services use, opened on the three files of a folder.
-void AbrirBasesDeProductos(const QString& carpeta);
-// The settings the product services read, in a session that the caller installs.
-void PrepararSesionDePrueba(TSesion& sesion);
+// A child workstation of a test (support/ChildProcess.h): the product services' connections
+// opened on the test's databases, the files of `carpeta` or, in a run on the server, the server
+// database `servidor` (ProductosFixture::servidorDePrueba of the parent), and a session holding
+// the settings they read, installed while the workstation lives.
+class EstacionDePrueba
+{
+public:
+    EstacionDePrueba(const QString& carpeta, const QString& servidor);
+
+    TSesion sesion;
+
+private:
+    core::TSesionInstalada instalada_;
+};
 
 class ProductosFixture : public ::testing::Test
 {

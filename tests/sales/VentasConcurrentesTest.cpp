@@ -46,13 +46,8 @@ sales::TVenta Venta(unsigned semilla)
 // Argument 2: the test's server database in a run on the server.
 ZANT_CHILD_MODE(GuardarVentas)
 {
-    if (testsOnServer())
-        useTestServer(arguments.value(2));
-    AbrirBasesDeProductos(arguments.value(0));
-    TSesion sesion;
-    PrepararSesionDePrueba(sesion);
-    sesion.ConfLimiteEfectivo = 1e12; // the running cash is part of every sale
-    const core::TSesionInstalada instalada(sesion);
+    EstacionDePrueba estacion(arguments.value(0), arguments.value(2));
+    estacion.sesion.ConfLimiteEfectivo = 1e12; // the running cash is part of every sale
     const int cuantas = arguments.value(1).toInt();
     std::mt19937 azar(unsigned(QCoreApplication::applicationPid()));
     const sales::GuardadoVenta guardado(1);
