@@ -133,6 +133,8 @@ protected:
     void SetUp() override
     {
         CatalogosTest::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         for (const char* sql : {
                  "INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion) VALUES "
                  "('10101500', 'Animales vivos de granja'), ('10111300', 'Accesorios para mascotas'), "

@@ -12,6 +12,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         Producto(7, {{"Nombre", "Refresco"}, {"CodigoDeBarras", "750100"}, {"CodigoProveedor", "PRV-7"},
                      {"Costo", 9.5}, {"Precio1", 12}, {"Existencia", 4}});
         Producto(8, {{"Nombre", "Inactivo"}, {"CodigoDeBarras", "750200"}, {"Inactivo", 1}});

@@ -49,6 +49,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         db::openConnection(QLatin1String(core::CnnEstacion),
                            db::buildConnectionRule(carpeta.filePath(QStringLiteral("ZANT_Caja.mdb")), QString()));
         Ajuste("CarpetaLogEVO", carpeta.path());
@@ -134,6 +136,8 @@ protected:
     void SetUp() override
     {
         CobroTest::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         ASSERT_TRUE(evo.start());
         Ajuste("EVO", "1");
         Ajuste("EVOSocketIP", "127.0.0.1");

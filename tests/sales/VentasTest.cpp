@@ -48,6 +48,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         // The workstation's settings store lies in the main file here.
         db::openConnection(QLatin1String(core::CnnEstacion),
                            db::buildConnectionRule(carpeta.filePath(QStringLiteral("ZANT_Caja.mdb")), QString()));

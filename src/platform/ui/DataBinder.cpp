@@ -101,6 +101,15 @@ DatasetTableModel::DatasetTableModel(db::Dataset& dataset, const QStringList& fi
 {
     connect(&dataset_, &db::Dataset::rowsReset, this, &DatasetTableModel::reset);
     connect(&dataset_, &db::Dataset::stateChanged, this, &DatasetTableModel::stateChanged);
+    // A screen's dataset member goes before its widgets do, and a grid closing with the window
+    // still asks for its rows and headings: from then on the model is empty.
+    connect(&dataset_, &QObject::destroyed, this, [this] {
+        datasetGone_ = true;
+        beginResetModel();
+        columns_.clear();
+        rows_ = 0;
+        endResetModel();
+    });
     reset();
 }
 
@@ -114,6 +123,8 @@ void DatasetTableModel::setEditable(QWidget* owner, const QStringList& readOnlyF
 
 int DatasetTableModel::editingRow() const
 {
+    if (datasetGone_)
+        return -1;
     switch (dataset_.state()) {
     case db::DatasetState::Insert:
         return dataset_.recordCount();
@@ -126,6 +137,8 @@ int DatasetTableModel::editingRow() const
 
 int DatasetTableModel::currentGridRow() const
 {
+    if (datasetGone_)
+        return -1;
     return dataset_.state() == db::DatasetState::Insert ? dataset_.recordCount() : dataset_.currentRow();
 }
 
@@ -168,7 +181,7 @@ void DatasetTableModel::reset()
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
+    if (parent.isValid() || datasetGone_)
         return 0;
     return dataset_.recordCount() + (editable_ && dataset_.state() == db::DatasetState::Insert ? 1 : 0);
 }
@@ -187,7 +200,7 @@ void DatasetTableModel::setMoneyFields(const QStringList& fields)
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || datasetGone_)
         return {};
     const int column = columns_.value(index.column(), -1);
     const bool money = column >= 0 && money_.contains(dataset_.fieldNames().at(column), Qt::CaseInsensitive);
@@ -208,6 +221,8 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (datasetGone_)
+        return flags;
     const QString field = dataset_.fieldNames().value(columns_.value(index.column(), -1));
     if (editable_ && index.isValid() && !readOnly_.contains(field, Qt::CaseInsensitive))
         flags |= Qt::ItemIsEditable;
@@ -263,6 +278,8 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < captions_.size())
         return captions_[section];
+    if (datasetGone_)
+        return {};
     return dataset_.fieldNames().value(columns_.value(section, -1));
 }
 
@@ -277,6 +294,9 @@ DataBinder::DataBinder(db::Dataset& dataset, QObject* parent)
         if (dataset_.state() != db::DatasetState::Edit)
             showCurrent();
     });
+    // The controls and grids may outlive the dataset (a screen's members go before its widgets):
+    // what they do then reaches nothing.
+    connect(&dataset_, &QObject::destroyed, this, [this] { datasetGone_ = true; });
 }
 
 void DataBinder::bind(QWidget* control, const QString& field)
@@ -336,7 +356,7 @@ DatasetTableModel* DataBinder::attachGrid(QTableView* grid, const QStringList& f
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, grid, model](const QModelIndex& current) {
-                if (showing_ || !current.isValid() || current.row() == model->currentGridRow()
+                if (showing_ || datasetGone_ || !current.isValid() || current.row() == model->currentGridRow()
                     || current.row() >= dataset_.recordCount())
                     return;
                 // A row that cannot be posted keeps the grid on it.
@@ -359,6 +379,8 @@ void DataBinder::setMoneyFields(QTableView* grid, const QStringList& fields)
 
 void DataBinder::showCurrent()
 {
+    if (datasetGone_)
+        return;
     const bool wasShowing = std::exchange(showing_, true);
     for (Binding& binding : bindings_) {
         binding.changed = false;
@@ -391,7 +413,7 @@ void DataBinder::selectCurrentInGrids()
 
 void DataBinder::userChanged(QWidget* control)
 {
-    if (showing_ || !dataset_.isActive())
+    if (showing_ || datasetGone_ || !dataset_.isActive())
         return;
     if (dataset_.state() == db::DatasetState::Browse) {
         bool editing = false;

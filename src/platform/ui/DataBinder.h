@@ -57,6 +57,7 @@ private:
     QStringList readOnly_;
     QStringList money_;
     int rows_ = 0;
+    bool datasetGone_ = false;
 };
 
 // Binds controls to the fields of a dataset: each shows its field's value of the current row;
@@ -103,6 +104,7 @@ private:
     std::vector<Binding> bindings_;
     std::vector<QPointer<QTableView>> grids_;
     bool showing_ = false;
+    bool datasetGone_ = false;
 };
 
 } // namespace zant::ui

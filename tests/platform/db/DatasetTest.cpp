@@ -277,6 +277,28 @@ TEST_F(Datasets, BinderShowsTheRowAndWritesWhatTheUserChanged)
     EXPECT_EQ(grid->model()->rowCount(), 4);
 }
 
+// A screen's dataset member goes before its widgets: the window then closes with its grid still
+// asking for rows and headings, and a control may still be typed into. None of it reaches the
+// dataset that is gone.
+TEST_F(Datasets, ControlsAndGridsThatOutliveTheDatasetReachNothing)
+{
+    QWidget window;
+    auto* nombre = new QLineEdit(&window);
+    auto* grid = new QTableView(&window);
+    ui::DataBinder binder(*clientes);
+    binder.bind(nombre, QStringLiteral("Nombre"));
+    binder.bindEditableGrid(grid, {QStringLiteral("Id"), QStringLiteral("Nombre")});
+    window.show();
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+
+    clientes.reset();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->model()->columnCount(), 0);
+    EXPECT_FALSE(grid->model()->headerData(1, Qt::Horizontal).isValid());
+    typeText(nombre, QStringLiteral("x"));
+    window.close();
+}
+
 TEST_F(Datasets, BinderRefusesAnEditThatCannotStartWithAMessage)
 {
     Dataset ds(cnn);
