@@ -80,6 +80,7 @@ public:
         enlaces();
         if (v_.Credito)
             credito();
+        leerProductos();
         for (const TLineaVenta& linea : v_.Lineas)
             renglon(linea);
         datosExtras();
@@ -267,9 +268,47 @@ private:
         bool Leido = false, Encontrado = false;
     };
 
-    // The line's product, read in one statement for its pricing, its stock movement (loaded into
-    // `producto`) and the line's own values. A code that names no product leaves both empty; the
-    // line's values also stay empty for an inactive product, whose taxes and stock still count.
+    // The products of the sale's lines, read in one statement inside the document: per product
+    // what pricing its lines, moving their stock (loaded into a TProducto) and the lines' own
+    // values need. A stock that a line moves before another line of the same product (or a kit's
+    // part) reads it is no longer the row's, and ModExistencia then reads it again.
+    void leerProductos()
+    {
+        QVariantList ids;
+        for (const TLineaVenta& linea : v_.Lineas) {
+            const QVariant id = EsCodigoGenerico(linea.Codigo) ? QVariant() : IdDeCodigo(linea.Codigo);
+            if (!id.isNull() && !ids.contains(id))
+                ids << id;
+        }
+        if (ids.isEmpty())
+            return;
+        // Padded to a power of two with the last Id, so that sales of any size share a few texts.
+        qsizetype tamano = 1;
+        while (tamano < ids.size())
+            tamano *= 2;
+        while (ids.size() < tamano)
+            ids << ids.last();
+        QVariantMap params;
+        db::bindList(params, p("id"), ids);
+        auto q = db::execCached(
+            cnn_,
+            p("SELECT ") + ColumnasParaMoverRenglon(p("p"))
+                + p(", p.Inactivo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
+                    "p.UnidadSAT, COALESCE(f.PorcentajeMonedero, 0) AS PorcentajeMonederoFamilia, "
+                    "COALESCE((SELECT SUM(e.Existencia) FROM tbl_app_existencias e WHERE e.Producto = p.Id), 0) "
+                    "AS ExistenciaEnAlmacenes FROM tbl_app_productos p LEFT JOIN tbl_app_familias f ON f.Id = p.Familia "
+                    "WHERE p.Id IN (")
+                + db::inList(p("id"), ids.size()) + p(")"),
+            params);
+        while (q->next()) {
+            const QSqlRecord renglon = q->record();
+            productos_.insert(renglon.value(p("Id")).toInt(), renglon);
+        }
+    }
+
+    // The line's product as leerProductos read it, loaded into `producto` for its pricing and its
+    // stock movement. A code that names no product leaves both empty; the line's values also stay
+    // empty for an inactive product, whose taxes and stock still count.
     TProductoDeLinea productoDeLinea(const QString& codigo, TProducto& producto) const
     {
         TProductoDeLinea r;
@@ -278,21 +317,10 @@ private:
             return r;
         }
         const QVariant id = IdDeCodigo(codigo);
-        if (id.isNull())
+        const auto leido = id.isNull() ? productos_.cend() : productos_.constFind(id.toInt());
+        if (leido == productos_.cend())
             return r;
-        auto q = db::execCached(
-            cnn_,
-            p("SELECT ") + ColumnasParaMoverRenglon(p("p"))
-                + p(", p.Inactivo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
-                    "p.UnidadSAT, COALESCE(f.PorcentajeMonedero, 0) AS PorcentajeMonederoFamilia, "
-                    "COALESCE((SELECT SUM(e.Existencia) FROM tbl_app_existencias e WHERE e.Producto = p.Id), 0) "
-                    "AS ExistenciaEnAlmacenes FROM tbl_app_productos p LEFT JOIN tbl_app_familias f ON f.Id = p.Familia "
-                    "WHERE p.Id = :id"),
-            {{p("id"), id}});
-        if (!q->next())
-            return r;
-        const QSqlRecord renglon = q->record();
-        q->finish();
+        const QSqlRecord& renglon = *leido;
         producto.CargarRenglon(renglon);
         r.Leido = true;
         r.ExistenciaEnAlmacenes = renglon.value(p("ExistenciaEnAlmacenes")).toDouble();
@@ -559,6 +587,7 @@ private:
     std::optional<double> sobrecomision_;
     std::optional<double> saldoMonedero_;
     QHash<QString, QString> unidades_;
+    QHash<int, QSqlRecord> productos_;
 };
 
 QString MensajeNadaGuardado(const QString& paso, const QString& detalle)
