@@ -1,4 +1,5 @@
 #include "platform/db/Query.h"
+#include "platform/db/ServerStatement.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
@@ -190,7 +191,7 @@ QStringList columnNames(const QSqlDatabase& db, const QString& sql, const QSqlQu
 
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql)
 {
-    QSqlQuery query(db);
+    QSqlQuery query = isServer(db) ? serverStatement(db) : QSqlQuery(db);
     // The server's forward-only results stream row by row and are lost when the connection runs
     // another statement before they are read; the whole result is fetched at once instead.
     query.setForwardOnly(!isServer(db));

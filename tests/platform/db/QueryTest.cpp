@@ -218,6 +218,38 @@ TEST_F(Queries, ABrokenRuleOfTheTableGivesTheSameMessageOnBothEngines)
     EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT Codigo FROM Clave WHERE Id = 1")).toString(), QStringLiteral("abc"));
 }
 
+// Every kind of value a statement is given comes back as it went, on both engines (on the server
+// the values travel apart from the statement): numbers, text with quotes and question marks, bytes
+// with a zero among them, NULL of a typed column; a question mark written in the statement stays
+// text; a whole-number column given a double keeps the rounded number.
+TEST_F(Queries, ValuesComeBackAsTheyWereGiven)
+{
+    exec(cnn, QStringLiteral("CREATE TABLE Valores (Id INTEGER PRIMARY KEY, Cantidad INTEGER, Importe REAL, Texto TEXT, Bytes BLOB)"));
+    const QByteArray bytes("a\0\xff\x01'?", 7);
+    const QString texto = QStringLiteral("Ñoño's \"dicho\" ¿sí? :n");
+    exec(cnn,
+         QStringLiteral("INSERT INTO Valores (Id, Cantidad, Importe, Texto, Bytes) VALUES (:id, :cantidad, :importe, :texto, :bytes)"),
+         {{QStringLiteral("id"), 1}, {QStringLiteral("cantidad"), 2000000000LL}, {QStringLiteral("importe"), 0.1 + 0.2},
+          {QStringLiteral("texto"), texto}, {QStringLiteral("bytes"), bytes}});
+    exec(cnn, QStringLiteral("INSERT INTO Valores (Id, Cantidad, Importe, Texto, Bytes) VALUES (:id, :cantidad, NULL, NULL, NULL)"),
+         {{QStringLiteral("id"), 2}, {QStringLiteral("cantidad"), 7.0}});
+    QSqlQuery q = exec(cnn, QStringLiteral("SELECT Cantidad, Importe, Texto, Bytes, '¿?' AS Signos FROM Valores WHERE Id = :id"),
+                       {{QStringLiteral("id"), 1}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 2000000000LL);
+    EXPECT_EQ(q.value(1).toDouble(), 0.1 + 0.2) << "every bit of the double";
+    EXPECT_EQ(q.value(2).toString(), texto);
+    EXPECT_EQ(q.value(3).toByteArray(), bytes);
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("¿?"));
+    q = exec(cnn, QStringLiteral("SELECT Cantidad, Importe, Texto FROM Valores WHERE Id = :id"), {{QStringLiteral("id"), 2}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_TRUE(q.value(1).isValid());
+    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_TRUE(q.isNull(2));
+    EXPECT_EQ(q.record().fieldName(2).toLower(), QStringLiteral("texto"));
+}
+
 TEST_F(Queries, ScalarOfNoRowIsInvalid)
 {
     EXPECT_FALSE(scalar(cnn, QStringLiteral("SELECT Id FROM Producto")).isValid());

@@ -1,0 +1,370 @@
+#include "platform/db/ServerStatement.h"
+
+#include <QAtomicInteger>
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTime>
+
+#include <libpq-fe.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace zant::db {
+
+namespace {
+
+// The server's fixed type numbers (pg_type) of the columns that come back as something other
+// than text.
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+};
+
+QMetaType typeOf(Oid oid)
+{
+    switch (oid) {
+    case BoolOid:
+        return QMetaType(QMetaType::Bool);
+    case Int8Oid:
+        return QMetaType(QMetaType::LongLong);
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+        return QMetaType(QMetaType::Int);
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return QMetaType(QMetaType::Double);
+    case DateOid:
+        return QMetaType(QMetaType::QDate);
+    case TimeOid:
+    case TimeTzOid:
+        return QMetaType(QMetaType::QTime);
+    case TimestampOid:
+    case TimestampTzOid:
+        return QMetaType(QMetaType::QDateTime);
+    case ByteaOid:
+        return QMetaType(QMetaType::QByteArray);
+    default:
+        return QMetaType(QMetaType::QString);
+    }
+}
+
+bool isWholeNumberType(Oid oid)
+{
+    return oid == Int2Oid || oid == Int4Oid || oid == Int8Oid;
+}
+
+QString textOfDouble(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// '?' placeholders (Qt's positional form of the statement's :names) become $1, $2, … outside
+// quoted text and names.
+QByteArray withNumberedParameters(const QString& sql, int& count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    count = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++count);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+QAtomicInteger<quint64> lastStatement;
+
+class ServerStatementResult : public QSqlResult
+{
+public:
+    explicit ServerStatementResult(const QSqlDriver* driver)
+        : QSqlResult(driver)
+    {
+        const QVariant handle = driver->handle();
+        // Qt names the type by libpq's structure tag.
+        if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
+            connection_ = *static_cast<PGconn* const*>(handle.constData());
+    }
+
+    ~ServerStatementResult() override
+    {
+        clearResult();
+        deallocate();
+    }
+
+    QVariant handle() const override { return QVariant::fromValue(static_cast<void*>(result_)); }
+
+protected:
+    bool prepare(const QString& query) override
+    {
+        clearResult();
+        deallocate();
+        if (!connection_ || !driver() || !driver()->isOpen()) {
+            setLastError(QSqlError(QStringLiteral("No hay conexión con el servidor"), QString(),
+                                   QSqlError::ConnectionError));
+            return false;
+        }
+        int count = 0;
+        const QByteArray sql = withNumberedParameters(query, count);
+        const QByteArray name = "zant_" + QByteArray::number(++lastStatement);
+        PGresult* prepared = PQprepare(connection_, name.constData(), sql.constData(), 0, nullptr);
+        const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+        if (!done)
+            failed(QStringLiteral("No se pudo preparar la consulta"), prepared);
+        PQclear(prepared);
+        if (!done)
+            return false;
+        name_ = name;
+        parameterTypes_.reset();
+        return true;
+    }
+
+    bool exec() override
+    {
+        clearResult();
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        if (name_.isEmpty() || !driver() || !driver()->isOpen()) {
+            setLastError(QSqlError(QStringLiteral("La consulta no está preparada"), QString(),
+                                   QSqlError::StatementError));
+            return false;
+        }
+        const QVariantList values = boundValues();
+        const int count = static_cast<int>(values.size());
+        std::vector<QByteArray> texts(static_cast<size_t>(count));
+        std::vector<const char*> pointers(static_cast<size_t>(count), nullptr);
+        std::vector<int> lengths(static_cast<size_t>(count), 0);
+        std::vector<int> formats(static_cast<size_t>(count), 0);
+        for (int i = 0; i < count; ++i) {
+            const QVariant& v = values[i];
+            if (v.isNull())
+                continue;
+            QByteArray& text = texts[static_cast<size_t>(i)];
+            switch (v.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+                text = isWholeNumberType(parameterType(i)) ? QByteArray::number(static_cast<qint64>(std::round(v.toDouble())))
+                                                 : textOfDouble(v.toDouble()).toUtf8();
+                break;
+            case QMetaType::QByteArray:
+                text = v.toByteArray();
+                formats[static_cast<size_t>(i)] = 1;
+                break;
+            case QMetaType::QDate:
+                text = v.toDate().toString(Qt::ISODate).toUtf8();
+                break;
+            case QMetaType::QDateTime:
+                text = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+                break;
+            case QMetaType::QTime:
+                text = v.toTime().toString(Qt::ISODateWithMs).toUtf8();
+                break;
+            case QMetaType::Bool:
+                text = v.toBool() ? "1" : "0";
+                break;
+            default:
+                text = v.toString().toUtf8();
+                break;
+            }
+            pointers[static_cast<size_t>(i)] = text.constData();
+            lengths[static_cast<size_t>(i)] = static_cast<int>(text.size());
+        }
+        result_ = PQexecPrepared(connection_, name_.constData(), count, pointers.data(), lengths.data(),
+                                 formats.data(), 0);
+        const ExecStatusType status = PQresultStatus(result_);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            failed(QStringLiteral("No se pudo ejecutar la consulta"), result_);
+            clearResult();
+            return false;
+        }
+        setSelect(status == PGRES_TUPLES_OK);
+        setActive(true);
+        return true;
+    }
+
+    bool reset(const QString& query) override
+    {
+        return prepare(query) && exec();
+    }
+
+    QVariant data(int column) override
+    {
+        if (!result_ || at() < 0 || column < 0 || column >= PQnfields(result_))
+            return {};
+        const Oid oid = PQftype(result_, column);
+        const QMetaType type = typeOf(oid);
+        if (PQgetisnull(result_, at(), column))
+            return QVariant(type);
+        const char* raw = PQgetvalue(result_, at(), column);
+        switch (type.id()) {
+        case QMetaType::Bool:
+            return QVariant(raw[0] == 't');
+        case QMetaType::Int:
+            return QVariant(QByteArray(raw).toInt());
+        case QMetaType::LongLong:
+            return QVariant(QByteArray(raw).toLongLong());
+        case QMetaType::Double: {
+            const QByteArray text(raw);
+            if (text == "NaN")
+                return QVariant(std::nan(""));
+            if (text == "Infinity")
+                return QVariant(HUGE_VAL);
+            if (text == "-Infinity")
+                return QVariant(-HUGE_VAL);
+            return QVariant(text.toDouble());
+        }
+        case QMetaType::QDate:
+            return QVariant(QDate::fromString(QString::fromLatin1(raw), Qt::ISODate));
+        case QMetaType::QTime:
+            return QVariant(QTime::fromString(QString::fromLatin1(raw).left(12), Qt::ISODateWithMs));
+        case QMetaType::QDateTime: {
+            QString text = QString::fromLatin1(raw);
+            text.replace(u' ', u'T');
+            return QVariant(QDateTime::fromString(text, Qt::ISODateWithMs));
+        }
+        case QMetaType::QByteArray: {
+            size_t length = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &length);
+            const QByteArray value(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(length));
+            PQfreemem(bytes);
+            return QVariant(value);
+        }
+        default:
+            return QVariant(QString::fromUtf8(raw, PQgetlength(result_, at(), column)));
+        }
+    }
+
+    bool isNull(int column) override
+    {
+        return !result_ || at() < 0 || PQgetisnull(result_, at(), column);
+    }
+
+    bool fetch(int row) override
+    {
+        if (!result_ || !isSelect() || row < 0 || row >= PQntuples(result_))
+            return false;
+        setAt(row);
+        return true;
+    }
+
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return result_ && fetch(PQntuples(result_) - 1); }
+
+    int size() override { return result_ && isSelect() ? PQntuples(result_) : -1; }
+
+    int numRowsAffected() override { return result_ ? QByteArray(PQcmdTuples(result_)).toInt() : -1; }
+
+    QSqlRecord record() const override
+    {
+        QSqlRecord record;
+        if (!result_ || !isSelect())
+            return record;
+        for (int i = 0; i < PQnfields(result_); ++i)
+            record.append(QSqlField(QString::fromUtf8(PQfname(result_, i)), typeOf(PQftype(result_, i))));
+        return record;
+    }
+
+    void detachFromResultSet() override { clearResult(); }
+
+private:
+    // The type the server gave a parameter, asked once per statement and only when a double is
+    // bound: one bound where a whole number goes is rounded here, as the server rounds a number
+    // written in the statement.
+    Oid parameterType(int i)
+    {
+        if (!parameterTypes_) {
+            parameterTypes_.emplace();
+            PGresult* described = PQdescribePrepared(connection_, name_.constData());
+            if (PQresultStatus(described) == PGRES_COMMAND_OK) {
+                for (int p = 0; p < PQnparams(described); ++p)
+                    parameterTypes_->push_back(PQparamtype(described, p));
+            }
+            PQclear(described);
+        }
+        return i < static_cast<int>(parameterTypes_->size()) ? (*parameterTypes_)[static_cast<size_t>(i)] : 0;
+    }
+
+    void clearResult()
+    {
+        if (result_)
+            PQclear(result_);
+        result_ = nullptr;
+    }
+
+    void deallocate()
+    {
+        if (name_.isEmpty())
+            return;
+        // A statement of a connection that is closing goes with it.
+        if (connection_ && driver() && driver()->isOpen() && PQstatus(connection_) == CONNECTION_OK
+            && PQtransactionStatus(connection_) != PQTRANS_INERROR)
+            PQclear(PQexec(connection_, ("DEALLOCATE " + name_).constData()));
+        name_.clear();
+    }
+
+    // The server's message and SQLSTATE, as Qt's driver reports them.
+    void failed(const QString& what, const PGresult* result)
+    {
+        QString message = QString::fromUtf8(PQerrorMessage(connection_));
+        QString code;
+        if (result) {
+            if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+                code = QString::fromLatin1(state);
+            if (message.isEmpty())
+                message = QString::fromUtf8(PQresultErrorMessage(result));
+        }
+        if (!code.isEmpty())
+            message += QStringLiteral("(%1)").arg(code);
+        setLastError(QSqlError(what, message, QSqlError::StatementError, code));
+    }
+
+    PGconn* connection_ = nullptr;
+    PGresult* result_ = nullptr;
+    QByteArray name_;
+    std::optional<std::vector<Oid>> parameterTypes_;
+};
+
+} // namespace
+
+QSqlQuery serverStatement(const QSqlDatabase& db)
+{
+    return QSqlQuery(new ServerStatementResult(db.driver()));
+}
+
+} // namespace zant::db
