@@ -504,6 +504,10 @@ QStringList attachedSchemas(const QSqlDatabase& db)
 
 bool sameDatabaseFile(const QString& a, const QString& b)
 {
+    // Documents inside a document name the files their outer one attached: no need to ask the
+    // file system.
+    if (a == b)
+        return true;
     const QFileInfo first(a);
     const QFileInfo second(b);
     const QString canonicalA = first.canonicalFilePath();

@@ -87,12 +87,12 @@ QString textOfDouble(double value)
 
 // '?' placeholders (Qt's positional form of the statement's :names) become $1, $2, … outside
 // quoted text and names.
-QByteArray withNumberedParameters(const QString& sql, int& count)
+QByteArray withNumberedParameters(const QString& sql)
 {
     QString out;
     out.reserve(sql.size() + 16);
     QChar quote;
-    count = 0;
+    int count = 0;
     for (const QChar c : sql) {
         if (!quote.isNull()) {
             if (c == quote)
@@ -128,8 +128,6 @@ public:
         deallocate();
     }
 
-    QVariant handle() const override { return QVariant::fromValue(static_cast<void*>(result_)); }
-
 protected:
     bool prepare(const QString& query) override
     {
@@ -140,8 +138,7 @@ protected:
                                    QSqlError::ConnectionError));
             return false;
         }
-        int count = 0;
-        const QByteArray sql = withNumberedParameters(query, count);
+        const QByteArray sql = withNumberedParameters(query);
         const QByteArray name = "zant_" + QByteArray::number(++lastStatement);
         PGresult* prepared = PQprepare(connection_, name.constData(), sql.constData(), 0, nullptr);
         const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
