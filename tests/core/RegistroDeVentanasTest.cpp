@@ -1,3 +1,4 @@
+#include "core/AccionesDePantalla.h"
 #include "core/Inicio.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/SplashScreen.h"
@@ -90,6 +91,44 @@ TEST_F(VentanasPrecreadas, SeCreanEnElOrdenDelSistemaYSeLiberanAlReves)
     ASSERT_FALSE(ventanas.at(2).isNull());
     EXPECT_TRUE(ventanas.at(3).isNull());
     delete ventanas.at(2).data();
+}
+
+// What a lower screen publishes of its open document, as an upper folder sees it.
+class IDocumentoAbierto
+{
+public:
+    virtual ~IDocumentoAbierto() = default;
+    virtual int Cliente() const = 0;
+};
+
+class TFrmDocumento : public QWidget, public IDocumentoAbierto
+{
+public:
+    TFrmDocumento() { setObjectName(QStringLiteral("TFrmDocumento")); }
+    int Cliente() const override { return 7; }
+};
+
+// A screen's extension point reaches the upper folder's handler with the screen's interface; a
+// screen of another class, or one without the interface, runs nothing.
+TEST(AccionesDePantalla, UnaCarpetaSuperiorRecibeLaInterfazDeLaPantalla)
+{
+    const QString clase = QStringLiteral("QWidget");
+    std::vector<int> recibidos;
+    core::RegistrarAccionDePantalla<IDocumentoAbierto>(
+        clase, QStringLiteral("AcDescuentos"), [&](IDocumentoAbierto& documento) { recibidos.push_back(documento.Cliente()); });
+    EXPECT_TRUE(core::HayAccionDePantalla(clase, QStringLiteral("AcDescuentos")));
+    EXPECT_FALSE(core::HayAccionDePantalla(clase, QStringLiteral("AcOtra")));
+
+    TFrmDocumento documento; // its class name is QWidget's: it declares no Q_OBJECT of its own
+    QWidget sinInterfaz;
+    EXPECT_TRUE(core::EjecutarAccionDePantalla(documento, QStringLiteral("AcDescuentos")));
+    EXPECT_TRUE(core::EjecutarAccionDePantalla(sinInterfaz, QStringLiteral("AcDescuentos")));
+    EXPECT_FALSE(core::EjecutarAccionDePantalla(documento, QStringLiteral("AcOtra")));
+    EXPECT_EQ(recibidos, std::vector<int>{7});
+
+    core::RegistrarAccionDePantalla<IDocumentoAbierto>(clase, QStringLiteral("AcDescuentos"), {});
+    EXPECT_FALSE(core::HayAccionDePantalla(clase, QStringLiteral("AcDescuentos")));
+    EXPECT_FALSE(core::EjecutarAccionDePantalla(documento, QStringLiteral("AcDescuentos")));
 }
 
 } // namespace
