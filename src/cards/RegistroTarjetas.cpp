@@ -1,6 +1,7 @@
 #include "cards/RegistroTarjetas.h"
 
 #include "cards/ConfPagoTarjetas.h"
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 
 namespace zant::cards {
@@ -8,7 +9,7 @@ namespace zant::cards {
 void RegistrarTarjetas()
 {
     // Created at start-up in its place of the system's table, shown modally by its action.
-    core::RegistrarVentanaPrecreada(4, FrmConfPagoTarjetas);
+    core::RegistrarVentanaPrecreada(core::LugarConfPagoTarjetas, FrmConfPagoTarjetas);
     core::RegistrarDialogo(QStringLiteral("TFrmConfPagoTarjetas"),
                            [] { return static_cast<QDialog*>(FrmConfPagoTarjetas); });
 }

@@ -20,7 +20,8 @@ QString clave(const QString& clase, const QString& accion)
 
 } // namespace
 
-void RegistrarAccionDePantalla(const QString& clase, const QString& accion, AccionDePantalla ejecutar)
+void RegistrarAccionDePantalla(const QString& clase, const QString& accion,
+                               AccionDePantalla ejecutar)
 {
     if (ejecutar)
         acciones().insert(clave(clase, accion), std::move(ejecutar));

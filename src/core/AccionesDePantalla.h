@@ -27,7 +27,8 @@ namespace zant::core {
 using AccionDePantalla = std::function<void(QWidget& pantalla)>;
 
 // One handler per class and action; registering again replaces it, an empty function removes it.
-void RegistrarAccionDePantalla(const QString& clase, const QString& accion, AccionDePantalla ejecutar);
+void RegistrarAccionDePantalla(const QString& clase, const QString& accion,
+                               AccionDePantalla ejecutar);
 // Empty when nothing is attached.
 AccionDePantalla AccionDePantallaRegistrada(const QString& clase, const QString& accion);
 bool HayAccionDePantalla(const QString& clase, const QString& accion);
@@ -37,7 +38,8 @@ bool EjecutarAccionDePantalla(QWidget& pantalla, const QString& accion);
 // The typed form: the handler runs with the screen's published interface; a screen that does not
 // offer it runs nothing.
 template <typename Interfaz>
-void RegistrarAccionDePantalla(const QString& clase, const QString& accion, std::function<void(Interfaz&)> ejecutar)
+void RegistrarAccionDePantalla(const QString& clase, const QString& accion,
+                               std::function<void(Interfaz&)> ejecutar)
 {
     if (!ejecutar) {
         RegistrarAccionDePantalla(clase, accion, AccionDePantalla{});

@@ -8,6 +8,7 @@
 #include "core/Login.h"
 #include "core/ManualesMultimedia.h"
 #include "core/Menu.h"
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 
 namespace zant::core {
@@ -18,14 +19,14 @@ void RegistrarNucleo()
     RegistrarDialogo(QStringLiteral("TFrmAcercaDe"), [] { return static_cast<QDialog*>(FrmAcercaDe); });
     RegistrarDialogo(QStringLiteral("TFrmConfAvisos"), [] { return static_cast<QDialog*>(FrmConfAvisos); });
 
-    RegistrarVentanaPrecreada(1, FrmLogin);
-    RegistrarVentanaHijaPrecreada(2, FrmMenu);
-    RegistrarVentanaPrecreada(5, FrmEstilo);
-    RegistrarVentanaPrecreada(12, FrmAcercaDe);
-    RegistrarVentanaPrecreada(28, FrmManualesMultimedia);
-    RegistrarVentanaHijaPrecreada(29, FrmAyuda);
-    RegistrarVentanaPrecreada(38, FrmEsperaSubiendoDatos);
-    RegistrarVentanaPrecreada(72, FrmConfAvisos);
+    RegistrarVentanaPrecreada(LugarLogin, FrmLogin);
+    RegistrarVentanaHijaPrecreada(LugarMenu, FrmMenu);
+    RegistrarVentanaPrecreada(LugarEstilo, FrmEstilo);
+    RegistrarVentanaPrecreada(LugarAcercaDe, FrmAcercaDe);
+    RegistrarVentanaPrecreada(LugarManualesMultimedia, FrmManualesMultimedia);
+    RegistrarVentanaHijaPrecreada(LugarAyuda, FrmAyuda);
+    RegistrarVentanaPrecreada(LugarEsperaSubiendoDatos, FrmEsperaSubiendoDatos);
+    RegistrarVentanaPrecreada(LugarConfAvisos, FrmConfAvisos);
 }
 
 } // namespace zant::core

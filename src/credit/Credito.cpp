@@ -720,7 +720,7 @@ void TFrmCredito::AcDescuentoProntoPagoExecute()
     if (!FrmDescuentos)
         return;
     FrmDescuentos->Ventana = VentanaDescuentosCredito;
-    FrmDescuentos->Padre = nullptr;
+    FrmDescuentos->Venta = nullptr;
     FrmDescuentos->Padre2 = this;
     ui::showModal(FrmDescuentos);
 }

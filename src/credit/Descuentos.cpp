@@ -4,7 +4,7 @@
 #include "credit/Credito.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "sales/Ventas.h"
+#include "sales/VentaAbierta.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -91,11 +91,9 @@ void TFrmDescuentos::Aplicar()
             credito->Descuento(id);
         return;
     }
-    auto* ventas = qobject_cast<TFrmVentas*>(Padre);
+    sales::IVentaAbierta* venta = Venta;
     const bool solo = ChkSoloSeleccionado->isChecked();
     accept();
-    if (ventas) {
-        ventas->Descuento(id, solo);
-        ventas->TxtCodigo->setFocus();
-    }
+    if (venta)
+        venta->AplicarDescuento(id, solo);
 }

@@ -8,6 +8,10 @@ class QListWidget;
 class QPushButton;
 class TFrmCredito;
 
+namespace zant::sales {
+class IVentaAbierta;
+}
+
 namespace zant::credit {
 // The chooser's callers.
 inline constexpr int VentanaDescuentosVentas = 1;
@@ -31,8 +35,8 @@ public:
     void Aplicar();
 
     int Ventana = zant::credit::VentanaDescuentosVentas;
-    QWidget* Padre = nullptr;       // the sales screen, kind 1
-    TFrmCredito* Padre2 = nullptr;  // the credit window, kind 2
+    zant::sales::IVentaAbierta* Venta = nullptr; // the sales screen's sale, kind 1
+    TFrmCredito* Padre2 = nullptr;               // the credit window, kind 2
     QList<int> IndiceDescuentos;    // the discount Id of each item
 
     QListWidget* LstDescuentos;

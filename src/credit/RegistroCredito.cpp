@@ -1,6 +1,8 @@
 #include "credit/RegistroCredito.h"
 
+#include "core/AccionesDePantalla.h"
 #include "core/Escritorio.h"
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "credit/AgregarSaldos.h"
 #include "credit/CancelacionesCredito.h"
@@ -8,10 +10,10 @@
 #include "credit/Descuentos.h"
 #include "credit/HistorialPagos.h"
 #include "credit/SeguimientoNota.h"
-#include "customers/Clientes.h"
+#include "customers/ClienteAbierto.h"
 #include "customers/EntregaDeClientes.h"
 #include "platform/ui/Dialogs.h"
-#include "sales/Ventas.h"
+#include "sales/VentaAbierta.h"
 
 namespace zant::credit {
 
@@ -19,11 +21,11 @@ void RegistrarCredito()
 {
     core::RegistrarPantalla(QStringLiteral("TFrmCredito"), [] { return new TFrmCredito; });
 
-    core::RegistrarVentanaPrecreada(22, FrmDescuentos);
-    core::RegistrarVentanaPrecreada(33, FrmCancelacionesCredito);
-    core::RegistrarVentanaPrecreada(36, FrmAgregarSaldos);
-    core::RegistrarVentanaPrecreada(62, FrmSeguimientoNota);
-    core::RegistrarVentanaPrecreada(73, FrmHistorialPagos);
+    core::RegistrarVentanaPrecreada(core::LugarDescuentos, FrmDescuentos);
+    core::RegistrarVentanaPrecreada(core::LugarCancelacionesCredito, FrmCancelacionesCredito);
+    core::RegistrarVentanaPrecreada(core::LugarAgregarSaldos, FrmAgregarSaldos);
+    core::RegistrarVentanaPrecreada(core::LugarSeguimientoNota, FrmSeguimientoNota);
+    core::RegistrarVentanaPrecreada(core::LugarHistorialPagos, FrmHistorialPagos);
     core::RegistrarDialogo(QStringLiteral("TFrmDescuentos"), [] { return static_cast<QDialog*>(FrmDescuentos); });
 
     // The menu's payment cancellations: the payment list over a new credit window.
@@ -43,21 +45,26 @@ void RegistrarCredito()
                                                           return true;
                                                       });
 
-    TFrmClientes::AbrirSaldosIniciales = [](TFrmClientes& catalogo) {
-        if (!FrmAgregarSaldos)
-            return;
-        FrmAgregarSaldos->Cliente = static_cast<int>(catalogo.QClientes.fieldByName(QStringLiteral("Id")).asInteger());
-        ui::showModal(FrmAgregarSaldos);
-    };
+    // The customer catalogue's "Agregar Saldos Iniciales".
+    core::RegistrarAccionDePantalla<customers::IClienteAbierto>(
+        customers::PantallaClientes, customers::AccionSaldosIniciales, [](customers::IClienteAbierto& catalogo) {
+            if (!FrmAgregarSaldos)
+                return;
+            FrmAgregarSaldos->Cliente = catalogo.IdDelClienteAbierto();
+            ui::showModal(FrmAgregarSaldos);
+        });
 
-    TFrmVentas::AbrirDescuentos = [](TFrmVentas& ventas) {
-        if (!FrmDescuentos)
-            return;
-        FrmDescuentos->Ventana = VentanaDescuentosVentas;
-        FrmDescuentos->Padre = &ventas;
-        FrmDescuentos->Padre2 = nullptr;
-        ui::showModal(FrmDescuentos);
-    };
+    // The sales screen's "Descuentos": the chooser works on the screen's sale while it is shown.
+    core::RegistrarAccionDePantalla<sales::IVentaAbierta>(
+        sales::PantallaVentas, sales::AccionDescuentos, [](sales::IVentaAbierta& venta) {
+            if (!FrmDescuentos)
+                return;
+            FrmDescuentos->Ventana = VentanaDescuentosVentas;
+            FrmDescuentos->Venta = &venta;
+            FrmDescuentos->Padre2 = nullptr;
+            ui::showModal(FrmDescuentos);
+            FrmDescuentos->Venta = nullptr;
+        });
 }
 
 } // namespace zant::credit

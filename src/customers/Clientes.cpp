@@ -1,5 +1,6 @@
 #include "customers/Clientes.h"
 
+#include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
@@ -168,7 +169,6 @@ const QStringList& zant::customers::RegimenesFiscales()
     return regimenes;
 }
 
-std::function<void(TFrmClientes&)> TFrmClientes::AbrirSaldosIniciales;
 
 TFrmClientes* TFrmClientes::Abierto()
 {
@@ -637,7 +637,7 @@ void TFrmClientes::ponerEstado(bool editando)
     AcAgregar->setEnabled(!editando && derechoAgregar_);
     AcModificar->setEnabled(!editando && derechoModificar_);
     AcBorrar->setEnabled(!editando && derechoBorrar_);
-    AcAgregarSaldosIniciales->setEnabled(!editando && static_cast<bool>(AbrirSaldosIniciales));
+    AcAgregarSaldosIniciales->setEnabled(!editando && core::HayAccionDePantalla(PantallaClientes, AccionSaldosIniciales));
     AcAsignarMonedero->setVisible(core::Sesion().MonAct == 1 && !editando);
     AcAsignarMonedero->setEnabled(!editando && derechoMonedero_);
     AcAceptar->setEnabled(editando);
@@ -831,13 +831,14 @@ void TFrmClientes::AcDatosExtrasExecute()
 void TFrmClientes::AcAgregarSaldosInicialesExecute()
 {
     cerrarPaneles();
-    if (Editando() || idActual() == 0 || !AbrirSaldosIniciales)
+    if (Editando() || idActual() == 0
+        || !core::HayAccionDePantalla(PantallaClientes, AccionSaldosIniciales))
         return;
     if (!ChkCredito->isChecked()) {
         ui::ShowMessage(QString::fromUtf8(MensajeSinCredito));
         return;
     }
-    AbrirSaldosIniciales(*this);
+    core::EjecutarAccionDePantalla(*this, AccionSaldosIniciales);
 }
 
 void TFrmClientes::AcAsignarMonederoExecute()

@@ -5,6 +5,7 @@
 // boxes are bound to its fields, the lists that are not fields are filled from the row by the
 // browse refresh, and every write is a plain class beside the screen, TGuardadoCliente).
 
+#include "customers/ClienteAbierto.h"
 #include "customers/EntregaDeClientes.h"
 
 #include "platform/ui/DataBinder.h"
@@ -54,7 +55,7 @@ const QStringList& RegimenesFiscales();
 
 } // namespace zant::customers
 
-class TFrmClientes : public QWidget
+class TFrmClientes : public QWidget, public zant::customers::IClienteAbierto
 {
     Q_OBJECT
 
@@ -74,8 +75,9 @@ public:
 
     zant::db::Dataset QClientes;
 
-    // The credit folder's opening-balance dialog; the action stays disabled while it is empty.
-    static std::function<void(TFrmClientes& catalogo)> AbrirSaldosIniciales;
+    // IClienteAbierto: "Agregar Saldos Iniciales" hands the card's customer to the folder attached
+    // to it (customers/ClienteAbierto.h); the action stays disabled while nothing is.
+    int IdDelClienteAbierto() const override { return idActual(); }
 
     // Every time the window becomes the active one: categories, rights and the wallet action.
     void FormActivate();

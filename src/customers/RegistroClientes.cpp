@@ -1,5 +1,6 @@
 #include "customers/RegistroClientes.h"
 
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/BuscaClientes.h"
 #include "customers/CategoriasClientes.h"
@@ -22,9 +23,9 @@ void RegistrarClientes()
     core::RegistrarPantalla(QStringLiteral("TFrmPlazos"), [] { return new TFrmPlazos; });
     core::RegistrarPantalla(QStringLiteral("TFrmMercadotecnia"), [] { return new TFrmMercadotecnia; });
 
-    core::RegistrarVentanaPrecreada(30, FrmBuscaClientes);
-    core::RegistrarVentanaPrecreada(67, FrmCategoriasClientes);
-    core::RegistrarVentanaPrecreada(74, FrmDatosExtrasClientes);
+    core::RegistrarVentanaPrecreada(core::LugarBuscaClientes, FrmBuscaClientes);
+    core::RegistrarVentanaPrecreada(core::LugarCategoriasClientes, FrmCategoriasClientes);
+    core::RegistrarVentanaPrecreada(core::LugarDatosExtrasClientes, FrmDatosExtrasClientes);
 
     // The catalogue's "Buscar" positions its list on the chosen customer; the picker stays open
     // when the list does not hold the customer (added elsewhere since the list was read).

@@ -1,12 +1,13 @@
 #pragma once
 
 // How the product finder (TFrmBuscaProductos) serves the screens that open it without knowing
-// them. An opener calls FrmBuscaProductos->Buscar(kind, this[, option]); when the user chooses a
-// product, the finder looks up the hand-off registered for that caller kind (`ventana`, and for
-// the kinds that have one the sub-case `Opcion`) and lets it write the product into the opener.
+// them. An opener calls FrmBuscaProductos->Buscar(kind, this[, option]) with its kind of
+// products/LlamadoresDelBuscador.h; when the user chooses a product, the finder looks up the
+// hand-off registered for that caller kind (`ventana`, and for the kinds that have one the
+// sub-case `Opcion`) and lets it write the product into the opener.
 // Each caller's folder registers its kinds from its own registration unit:
 //
-//     products::RegistrarEntregaDelBuscador(1, {true, [](QWidget* abridor, const auto& eleccion) {
+//     products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {true, [](QWidget* abridor, const auto& eleccion) {
 //         auto* ventas = qobject_cast<TFrmVentas*>(abridor);
 //         if (!ventas)
 //             return products::TTrasLaEntrega::SeguirAbierto;

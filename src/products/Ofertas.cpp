@@ -11,6 +11,7 @@
 #include "products/EntornoProductos.h"
 #include "products/GuardadoOferta.h"
 #include "products/ListaDeProductos.h"
+#include "products/LlamadoresDelBuscador.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -223,7 +224,7 @@ void TFrmOfertas::AcAgregarExecute()
 void TFrmOfertas::AcBuscarExecute()
 {
     if (FrmBuscaProductos)
-        FrmBuscaProductos->Buscar(13, this);
+        FrmBuscaProductos->Buscar(LlamadorOfertas, this);
 }
 
 void TFrmOfertas::ProductoElegido(int id, const QString& nombre)

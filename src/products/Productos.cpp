@@ -21,6 +21,7 @@
 #include "products/EntregasBuscador.h"
 #include "products/HistCostos.h"
 #include "products/KitsProducto.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
 #include "products/VehiculosProducto.h"
@@ -72,9 +73,6 @@ constexpr int ModuloModificar = 48;
 constexpr int ModuloExistencia = 157;
 
 // The finder's caller kinds of the catalogue.
-constexpr int LlamadorBuscar = 3;
-constexpr int LlamadorComponente = 6;
-constexpr int LlamadorSimilar = 8;
 
 // The light red of an inactive product's row (a BGR value).
 constexpr int ColorInactivo = 8026111;
@@ -1603,7 +1601,7 @@ void TFrmProductos::AcBorrarExecute()
 void TFrmProductos::AcBuscarExecute()
 {
     if (FrmBuscaProductos)
-        FrmBuscaProductos->Buscar(LlamadorBuscar, this);
+        FrmBuscaProductos->Buscar(LlamadorCatalogo, this);
 }
 
 void TFrmProductos::AcProductoSimilarExecute()

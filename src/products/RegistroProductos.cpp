@@ -1,5 +1,6 @@
 #include "products/RegistroProductos.h"
 
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/AutorizacionesTraspasos.h"
 #include "products/AvisoDelDia.h"
@@ -8,6 +9,7 @@
 #include "products/EntregasBuscador.h"
 #include "products/Familias.h"
 #include "products/HistCostos.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "products/Marcas.h"
 #include "products/Ofertas.h"
 #include "products/Productos.h"
@@ -25,13 +27,6 @@ namespace {
 // "Autorizar Compra").
 constexpr int AvisoDeTraspaso = 3;
 constexpr int AvisoDeCompra = 4;
-
-// The finder's caller kinds served by windows of this folder.
-constexpr int LlamadorCatalogo = 3;
-constexpr int LlamadorComponente = 6;
-constexpr int LlamadorSimilar = 8;
-constexpr int LlamadorOfertas = 13;
-constexpr int LlamadorClaveSAT = 16;
 
 // The catalogue that opened the finder, else the newest one.
 TFrmProductos* catalogo(QWidget* abridor)
@@ -84,11 +79,11 @@ void RegistrarProductos()
     core::RegistrarAutorizacionDeAviso(AvisoDeTraspaso, &AutorizarTraspaso);
     core::RegistrarAutorizacionDeAviso(AvisoDeCompra, &AutorizarCompra);
 
-    core::RegistrarVentanaPrecreada(8, FrmSeleccionUnidad);
-    core::RegistrarVentanaPrecreada(9, FrmSeleccionClaveSAT);
-    core::RegistrarVentanaPrecreada(31, FrmBuscaProductos);
-    core::RegistrarVentanaPrecreada(56, FrmHistCostos);
-    core::RegistrarVentanaPrecreada(57, FrmCodigosDeBarraExtras);
+    core::RegistrarVentanaPrecreada(core::LugarSeleccionUnidad, FrmSeleccionUnidad);
+    core::RegistrarVentanaPrecreada(core::LugarSeleccionClaveSAT, FrmSeleccionClaveSAT);
+    core::RegistrarVentanaPrecreada(core::LugarBuscaProductos, FrmBuscaProductos);
+    core::RegistrarVentanaPrecreada(core::LugarHistCostos, FrmHistCostos);
+    core::RegistrarVentanaPrecreada(core::LugarCodigosDeBarraExtras, FrmCodigosDeBarraExtras);
 
     core::RegistrarPantalla(QStringLiteral("TFrmFamilias"), [] { return new TFrmFamilias; });
     core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), QString::fromLatin1(BanderaFamiliasOpen));

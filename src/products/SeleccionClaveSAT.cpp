@@ -8,6 +8,7 @@
 #include "products/Controles.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "products/Ofertas.h"
 
 #include <QButtonGroup>
@@ -355,7 +356,7 @@ void TFrmSeleccionClaveSAT::AgregarProducto(const QString& producto)
 void TFrmSeleccionClaveSAT::AcBuscarExecute()
 {
     if (FrmBuscaProductos)
-        FrmBuscaProductos->Buscar(16, this);
+        FrmBuscaProductos->Buscar(LlamadorClaveSAT, this);
 }
 
 // The code box: a product that matches is shown and added; none gives the message.

@@ -1,5 +1,6 @@
 #include "reports/RegistroReportes.h"
 
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/EntregaDeClientes.h"
 #include "reports/EnviarCorreo.h"
@@ -10,8 +11,8 @@ namespace zant::reports {
 void RegistrarReportes()
 {
     core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
-    core::RegistrarVentanaPrecreada(18, &setFrmPrevisualizacion);
-    core::RegistrarVentanaPrecreada(19, &setFrmEnviarCorreo);
+    core::RegistrarVentanaPrecreada(core::LugarPrevisualizacion, &setFrmPrevisualizacion);
+    core::RegistrarVentanaPrecreada(core::LugarEnviarCorreo, &setFrmEnviarCorreo);
     // The dialog's "Clientes": the chosen customer's addresses go to the box left last.
     customers::RegistrarEntregaDeCliente<TFrmEnviarCorreo>(
         customers::VentanaEnviarCorreo, [](TFrmEnviarCorreo& correo, int, const customers::TClienteElegido& cliente) {

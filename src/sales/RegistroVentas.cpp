@@ -1,5 +1,6 @@
 #include "sales/RegistroVentas.h"
 
+#include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "customers/Clientes.h"
@@ -7,6 +8,7 @@
 #include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "sales/BuscaVendedores.h"
 #include "sales/CatVendedores.h"
 #include "sales/Calculadora.h"
@@ -73,15 +75,15 @@ void RegistrarVentas()
         if (TFrmVentas* ventas = TFrmVentas::AbridorDelBuscadorDeClientes())
             ventas->ClienteElegido(cliente.Id, cliente.CuentaPago);
     });
-    products::RegistrarEntregaDelBuscador(LlamadorVentas, {true, &entregarAVentas});
+    products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {true, &entregarAVentas});
     core::RegistrarPantalla(QStringLiteral("TFrmCatVendedores"), [] { return new TFrmCatVendedores; });
-    core::RegistrarVentanaPrecreada(37, FrmBuscaVendedores);
+    core::RegistrarVentanaPrecreada(core::LugarBuscaVendedores, FrmBuscaVendedores);
 
     // Windows of the start-up table, at their places.
-    core::RegistrarVentanaPrecreada(15, FrmCalculadora);
-    core::RegistrarVentanaPrecreada(43, FrmCambiaUsuario);
-    core::RegistrarVentanaPrecreada(53, FrmConfDatosExtras);
-    core::RegistrarVentanaPrecreada(54, FrmCapturaDatosExtras);
+    core::RegistrarVentanaPrecreada(core::LugarCalculadora, FrmCalculadora);
+    core::RegistrarVentanaPrecreada(core::LugarCambiaUsuario, FrmCambiaUsuario);
+    core::RegistrarVentanaPrecreada(core::LugarConfDatosExtras, FrmConfDatosExtras);
+    core::RegistrarVentanaPrecreada(core::LugarCapturaDatosExtras, FrmCapturaDatosExtras);
     // "Cambiar Usuario" shows it modally.
     core::RegistrarDialogo(QStringLiteral("TFrmCambiaUsuario"), [] { return static_cast<QDialog*>(FrmCambiaUsuario); });
     // Shown by the payment panel; reachable by its class like the other dialogs.

@@ -1,6 +1,7 @@
 #include "sales/Ventas.h"
 
 #include "cards/LogEVO.h"
+#include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "customers/EntregaDeClientes.h"
 #include "products/BuscaProductos.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "products/ZANT_Producto.h"
 #include "sales/EdicionDeRenglones.h"
 #include "sales/LecturaBascula.h"
@@ -128,27 +130,29 @@ constexpr TValorDeDiseno AnchoExistencia{8, 70};
 constexpr TValorDeDiseno AnchoDescuento{2, 70}; // second record
 constexpr TValorDeDiseno AnchoImagen{8, 464};   // second record
 
-// The side menu, in its order: action name, caption, hint, module, the window it opens.
+// The side menu, in its order: action name, caption, hint, module. Every action but the screen's
+// own import is an extension point of the screen (core/AccionesDePantalla.h): the folder that
+// owns the window it opens attaches to it, and it stays disabled until one does.
 struct TAccionDelMenu
 {
     const char* nombre;
     const char* caption;
     const char* hint;
     int modulo; // 0: none tested
-    const char* ventana;
+    bool propia = false;
 };
 const TAccionDelMenu MenuLateral[] = {
-    {"AcVentas_Reimprimir", "Reimprimir (Notas/Remisiones/Retiros)", "", ModReimprimir, "TFrmReimpresion"},
-    {"AcVentas_Cancelaciones", "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", ModCancelaciones, "TFrmCancelaciones"},
-    {"AcVentas_Descuentos", "Descuentos", "(F11)", ModDescuentos, "TFrmDescuentos"},
-    {"AcVentas_Corte", "Corte de Caja", "", ModCorte, "TFrmCorteDeCaja"},
-    {"AcVentas_RetirodeEfectivo", "Retiro de Efectivo", "", ModRetiro, "TFrmRetiros"},
-    {"AcVentas_Cotizacion", "Cotización", "(F5)", ModCotizacion, "TFrmCotizaciones"},
-    {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot, "TFrmSeguimientoCot"},
-    {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden, "TFrmOrdenDeTrabajo"},
-    {"AcAsignarOrdenDeTrabajo", "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden, "TFrmBuscarOrdenDeTrabajo"},
-    {"AcArchivoDeTexto", "Archivo de Texto", "", 0, nullptr}, // the screen's own import
-    {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModTraspaso, "TFrmSelSucursal"},
+    {"AcVentas_Reimprimir", "Reimprimir (Notas/Remisiones/Retiros)", "", ModReimprimir},
+    {"AcVentas_Cancelaciones", "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", ModCancelaciones},
+    {AccionDescuentos, "Descuentos", "(F11)", ModDescuentos},
+    {"AcVentas_Corte", "Corte de Caja", "", ModCorte},
+    {"AcVentas_RetirodeEfectivo", "Retiro de Efectivo", "", ModRetiro},
+    {"AcVentas_Cotizacion", "Cotización", "(F5)", ModCotizacion},
+    {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot},
+    {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden},
+    {"AcAsignarOrdenDeTrabajo", "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden},
+    {"AcArchivoDeTexto", "Archivo de Texto", "", 0, true},
+    {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModTraspaso},
 };
 
 bool activado(int modulo)
@@ -215,7 +219,6 @@ double cantidadDeTexto(const QString& texto)
 
 // ---- Creation ----
 
-std::function<void(TFrmVentas&)> TFrmVentas::AbrirDescuentos;
 
 TFrmVentas::TFrmVentas(QWidget* parent)
     : QWidget(parent)
@@ -551,10 +554,14 @@ void TFrmVentas::construirMenuLateral()
     menu->setSpacing(4);
     for (const TAccionDelMenu& m : MenuLateral) {
         QAction* a = accion(this, m.nombre, QString::fromUtf8(m.caption), QString::fromUtf8(m.hint));
-        a->setProperty("ventana", QString::fromLatin1(m.ventana));
         a->setProperty("modulo", m.modulo);
+        a->setProperty("propia", m.propia);
         a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this] { SVTools->hide(); });
+        if (!m.propia)
+            connect(a, &QAction::triggered, this, ui::guarded(this, [this, a] {
+                        core::EjecutarAccionDePantalla(*this, a->objectName());
+                    }));
         AccionesDelMenu.append(a);
         auto* b = botonDeAccion(SVTools, m.nombre, a);
         b->setObjectName(QStringLiteral("Btn") + QLatin1String(m.nombre));
@@ -730,9 +737,8 @@ void TFrmVentas::aplicarPermisos()
     PrecioEspecial = activado(ModPrecioEspecial);
     for (QAction* a : AccionesDelMenu) {
         const int modulo = a->property("modulo").toInt();
-        const QString ventana = a->property("ventana").toString();
         a->setEnabled((modulo == 0 || activado(modulo))
-                      && (ventana.isEmpty() || ventanaDisponible(ventana.toLatin1().constData())));
+                      && (a->property("propia").toBool() || core::HayAccionDePantalla(PantallaVentas, a->objectName())));
     }
     CmbPrecio->setEnabled(activado(ModPrecios));
     ChkAlmacen->setEnabled(activado(ModAlmacen));
@@ -1509,6 +1515,27 @@ bool TFrmVentas::Descuento(int Id, bool soloSeleccionado)
     return false;
 }
 
+int TFrmVentas::ClienteDeLaVenta() const
+{
+    return QClientes ? QClientes->Id : Cliente;
+}
+
+QList<TLineaVenta> TFrmVentas::LineasDeLaVenta() const
+{
+    return VentaDeLaPantalla().Lineas;
+}
+
+double TFrmVentas::DescuentoDeLaVenta() const
+{
+    return text::StrToFloatDef(DescuentoGeneral, 0);
+}
+
+void TFrmVentas::AplicarDescuento(int id, bool soloSeleccionado)
+{
+    Descuento(id, soloSeleccionado);
+    TxtCodigo->setFocus();
+}
+
 void TFrmVentas::Ofertas(int Producto)
 {
     const QList<TOfertaDeVenta> ofertas = OfertasDelProducto(Producto, QDateTime::currentDateTime());
@@ -1607,7 +1634,7 @@ void TFrmVentas::AcBuscarExecute()
         return;
     SvProdTools->hide();
     Edit4->hide();
-    FrmBuscaProductos->Buscar(LlamadorVentas, this);
+    FrmBuscaProductos->Buscar(products::LlamadorVentas, this);
 }
 
 namespace {
@@ -1726,7 +1753,7 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
         return true;
     case Qt::Key_F11:
         if (!panel && activado(ModDescuentos))
-            delMenu("AcVentas_Descuentos");
+            delMenu(AccionDescuentos);
         return true;
     default:
         return false;

@@ -16,6 +16,7 @@
 #include "sales/SumaVenta.h"
 #include "sales/TarjetasDelPanel.h"
 #include "sales/Venta.h"
+#include "sales/VentaAbierta.h"
 
 #include <QList>
 #include <QPointer>
@@ -49,7 +50,8 @@ class TPanelVentasGraficas;
 
 class TFrmVentas : public QWidget,
                    public zant::core::TConsultaDeCierre,
-                   public zant::products::TAbridorDelBuscador
+                   public zant::products::TAbridorDelBuscador,
+                   public zant::sales::IVentaAbierta
 {
     Q_OBJECT
 
@@ -65,9 +67,6 @@ public:
     // is the discount chooser's "Aplicar a producto seleccionado únicamente"; answers the box's
     // state afterwards.
     bool Descuento(int Id, bool soloSeleccionado = false);
-    // The side menu's "Descuentos": the discount chooser of the credit folder; the button stays
-    // disabled while it is empty.
-    static std::function<void(TFrmVentas& ventas)> AbrirDescuentos;
     void Ofertas(int Producto);
     void ReiniciarVentas();
     void formatgrid();
@@ -137,6 +136,11 @@ public:
     // TAbridorDelBuscador: the finder shows the sale's rate and warehouse.
     std::optional<double> IVAConf() const override { return IVAConfVenta; }
     std::optional<int> AlmacenDeExistencias() const override;
+    // IVentaAbierta: the sale as the folders above reach it.
+    int ClienteDeLaVenta() const override;
+    QList<zant::sales::TLineaVenta> LineasDeLaVenta() const override;
+    double DescuentoDeLaVenta() const override;
+    void AplicarDescuento(int id, bool soloSeleccionado) override;
 
     // ---- State ----
     double Total = 0, DescuentoCant = 0, PartidasSubTotal = 0, PartidasIVA = 0, PartidasIEPS = 0, PartidasISH = 0;
@@ -387,7 +391,5 @@ private:
 extern TFrmVentas* FrmVentas;
 
 namespace zant::sales {
-// The finder's caller kind of the sales screen.
-inline constexpr int LlamadorVentas = 1;
 inline constexpr int ModuloCerrarConLineas = 198;
 } // namespace zant::sales

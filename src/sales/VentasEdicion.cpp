@@ -91,11 +91,6 @@ void TFrmVentas::construirEdicion()
     for (QAction* a : AccionesDelMenu) {
         if (a->objectName() == QLatin1String("AcArchivoDeTexto"))
             connect(a, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcArchivoDeTextoExecute));
-        if (a->objectName() == QLatin1String("AcVentas_Descuentos"))
-            connect(a, &QAction::triggered, this, ui::guarded(this, [this] {
-                        if (AbrirDescuentos)
-                            AbrirDescuentos(*this);
-                    }));
     }
     Pb1 = new QProgressBar(this);
     Pb1->setObjectName(QStringLiteral("Pb1"));

@@ -3,6 +3,7 @@
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
 #include "products/ListaDeProductos.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "products/Ofertas.h"
 #include "products/RegistroProductos.h"
 #include "products/SeleccionClaveSAT.h"
@@ -295,7 +296,7 @@ TEST_F(BuscadorTest, SinPermisosSeOcultanPreciosYExistencias)
         EXPECT_TRUE(grid->isColumnHidden(r->Columna("Precio3CIVA")));
         EXPECT_TRUE(grid->isColumnHidden(r->Columna("Existencia")));
     });
-    buscador->Buscar(4, nullptr, 1);
+    buscador->Buscar(products::LlamadorReportes, nullptr, 1);
 }
 
 TEST_F(BuscadorTest, ElTamanoSeGuardaAlCerrarYSeRecuperaAlAbrir)

@@ -9,6 +9,7 @@
 #include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "sales/RegistroVentas.h"
 #include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
@@ -370,7 +371,7 @@ TEST_F(VentasTest, ElClienteElegidoEnElBuscadorEsElDeLaVenta)
     EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
     EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("4321"));
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
-    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+    products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {});
     customers::RegistrarEntregaDeCliente(customers::VentanaVentas, {});
 }
 
@@ -635,7 +636,7 @@ TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
         EXPECT_EQ(a->isEnabled(), a->objectName() == QLatin1String("AcArchivoDeTexto")) << a->objectName().toStdString();
     pantalla.reset();
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
-    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+    products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {});
 }
 
 TEST_F(VentasTest, ElBuscadorEntregaElProductoConLaCantidadDeLaCaja)
@@ -661,7 +662,7 @@ TEST_F(VentasTest, ElBuscadorEntregaElProductoConLaCantidadDeLaCaja)
     }
     FrmBuscaProductos = nullptr;
     buscador.reset();
-    products::RegistrarEntregaDelBuscador(LlamadorVentas, {});
+    products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {});
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
 }
 

@@ -29,8 +29,7 @@ public:
 
 // The first child of `pantalla`, at any depth, named `nombre` and of class `T` (QWidget, QAction,
 // a model: any QObject).
-template <typename T>
-T* Control(const QObject& pantalla, const char* nombre)
+template <typename T> T* Control(const QObject& pantalla, const char* nombre)
 {
     if (pantalla.objectName() == QLatin1String(nombre))
         if (auto* propio = qobject_cast<T*>(const_cast<QObject*>(&pantalla)))
@@ -40,8 +39,7 @@ T* Control(const QObject& pantalla, const char* nombre)
     FaltaControl(pantalla, nombre, T::staticMetaObject.className());
 }
 
-template <typename T>
-T* Control(const QObject* pantalla, const char* nombre)
+template <typename T> T* Control(const QObject* pantalla, const char* nombre)
 {
     if (!pantalla)
         FaltaControl(QObject(), nombre, T::staticMetaObject.className());
@@ -49,8 +47,7 @@ T* Control(const QObject* pantalla, const char* nombre)
 }
 
 // True when a child of that name and class exists (for what a screen builds only in some cases).
-template <typename T>
-bool HayControl(const QObject& pantalla, const char* nombre)
+template <typename T> bool HayControl(const QObject& pantalla, const char* nombre)
 {
     return pantalla.findChild<T*>(QString::fromLatin1(nombre)) != nullptr;
 }
