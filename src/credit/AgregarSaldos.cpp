@@ -3,8 +3,8 @@
 #include "core/EstacionDeTrabajo.h"
 #include "core/Sesion.h"
 #include "credit/GuardadoCredito.h"
-#include "customers/Rechazo.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/text/Locale.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -64,8 +64,8 @@ void TFrmAgregarSaldos::BtnGuardarClick()
     try {
         credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo())
             .AgregarSaldo(Cliente, documento, cantidad, FechaDocumento->dateTime(), FechaVencimiento->dateTime());
-    } catch (const customers::ERechazo& rechazo) {
-        ui::MessageDlg(rechazo.Mensaje(), ui::MessageKind::Information, ui::Buttons::Ok);
+    } catch (const text::Refusal& rechazo) {
+        ui::MessageDlg(rechazo.message(), ui::MessageKind::Information, ui::Buttons::Ok);
         return;
     }
     ui::ShowMessage(QString::fromUtf8(credit::MensajeSaldoAgregado));

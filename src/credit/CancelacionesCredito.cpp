@@ -6,10 +6,10 @@
 #include "credit/Credito.h"
 #include "credit/DocumentosCredito.h"
 #include "credit/GuardadoCredito.h"
-#include "customers/Rechazo.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -111,8 +111,8 @@ void TFrmCancelacionesCredito::BtnCancelarClick()
         return;
     try {
         credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo()).BorrarPago(folio);
-    } catch (const customers::ERechazo& rechazo) {
-        ui::MessageDlg(rechazo.Mensaje(), ui::MessageKind::Information, ui::Buttons::Ok);
+    } catch (const text::Refusal& rechazo) {
+        ui::MessageDlg(rechazo.message(), ui::MessageKind::Information, ui::Buttons::Ok);
         return;
     }
     accept();

@@ -10,11 +10,11 @@
 #include "credit/HistorialPagos.h"
 #include "credit/SeguimientoNota.h"
 #include "customers/EntregaDeClientes.h"
-#include "customers/Rechazo.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -633,9 +633,9 @@ void TFrmCredito::AcAbonarExecute()
     TPagoGuardado pago;
     try {
         pago = guardado().Abonar(abono);
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
-        if (rechazo.Mensaje() == u(MensajeAdeudoMenor)) {
+    } catch (const text::Refusal& rechazo) {
+        Informar(rechazo.message());
+        if (rechazo.message() == u(MensajeAdeudoMenor)) {
             TxtCantidad->setFocus();
             TxtCantidad->selectAll();
         }
@@ -667,8 +667,8 @@ void TFrmCredito::AcPagarNotasSeleccionadasExecute()
     TPagoGuardado pago;
     try {
         pago = guardado().PagarNota(EntradaActual(), datosDePago());
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        Informar(rechazo.message());
         return;
     }
     despuesDelPago(pago, false);
@@ -735,8 +735,8 @@ void TFrmCredito::Descuento(int Id)
         return;
     try {
         guardado().DescuentoProntoPago(entrada, Id);
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        Informar(rechazo.message());
         return;
     }
     ui::ShowMessage(u("Descuento realizado!"));
@@ -772,8 +772,8 @@ void TFrmCredito::AcCargarArchivoDeTextoExecute()
     QList<TPagoGuardado> pagos;
     try {
         pagos = guardado().AplicarArchivo(texto, datosDePago());
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        Informar(rechazo.message());
         return;
     }
     DesdeArchivoDeTexto = true;

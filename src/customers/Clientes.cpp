@@ -11,10 +11,10 @@
 #include "customers/HistorialClientes.h"
 #include "customers/Monedero.h"
 #include "customers/PanelDeslizable.h"
-#include "customers/Rechazo.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -743,8 +743,8 @@ void TFrmClientes::AcAceptarExecute()
     try {
         TGuardadoCliente(core::Conexion(core::CnnPrincipal))
             .Guardar(QClientes, ClienteNuevo, IdClientesManual(core::Sesion().ConfIdClientesManual));
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        ui::ShowMessage(rechazo.message());
         return;
     } catch (const db::DbError& error) {
         ui::ShowMessage(QString::fromUtf8(MensajeErrorAlGuardar));
@@ -797,8 +797,8 @@ void TFrmClientes::AcBorrarExecute()
         return;
     try {
         TGuardadoCliente(core::Conexion(core::CnnPrincipal)).Borrar(QClientes);
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        ui::ShowMessage(rechazo.message());
     }
 }
 
@@ -857,8 +857,8 @@ void TFrmClientes::AcAsignarMonederoExecute()
     }
     try {
         guardado.AsignarMonedero(QClientes, TFormatoMonedero::DeLaSesion());
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        ui::ShowMessage(rechazo.message());
         return;
     }
     // Only once the code, the row and the counter have landed.

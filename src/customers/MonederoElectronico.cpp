@@ -6,11 +6,11 @@
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/Monedero.h"
-#include "customers/Rechazo.h"
 #include "products/ConvencionesCatalogo.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -221,8 +221,8 @@ void TFrmMonederoElectronico::BtnResetearClick()
     try {
         customers::ResetearMonederos(core::Conexion(core::CnnPrincipal), core::Sesion().RutaServer,
                                      QDateTime::currentDateTime());
-    } catch (const customers::ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
+    } catch (const text::Refusal& rechazo) {
+        ui::ShowMessage(rechazo.message());
         return;
     }
     ui::ShowMessage(QString::fromUtf8(MensajeMonederosReseteados));

@@ -9,6 +9,7 @@
 #include "platform/ui/ColorBox.h"
 #include "products/ColorDeProducto.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BorradoProducto.h"
@@ -1527,7 +1528,7 @@ void TFrmProductos::AcAceptarExecute()
     try {
         const QVariantMap valores = valoresDelFormulario();
         id = GuardarProducto(QProductos, *posteo_, datos, valores);
-    } catch (const ERechazoProducto& e) {
+    } catch (const text::Refusal& e) {
         Guardando = false;
         ui::ShowMessage(QString::fromUtf8(e.what()));
         return;
@@ -1739,7 +1740,7 @@ void TFrmProductos::AgregarComponente()
     const double cantidad = text::StrToFloat(txtcantcomp->text());
     try {
         products::AgregarComponente(QProductos, componenteEncontrado_, cantidad);
-    } catch (const EComponenteRechazado& e) {
+    } catch (const text::Refusal& e) {
         ui::ShowMessage(QString::fromUtf8(e.what()));
         return;
     }
@@ -1804,7 +1805,7 @@ void TFrmProductos::AcAgregarAutoExecute()
     try {
         AgregarAuto(QProductos.database(), ProductoActual(), CmbMarca->currentIndex() >= 0 ? CmbMarca->currentData().toInt() : 0,
                     CmbModelo->currentIndex() >= 0 ? CmbModelo->currentData().toInt() : 0, motor, txtanos2->text());
-    } catch (const EVehiculoRechazado& e) {
+    } catch (const text::Refusal& e) {
         ui::ShowMessage(QString::fromUtf8(e.what()));
         return;
     }
