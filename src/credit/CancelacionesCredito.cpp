@@ -9,7 +9,6 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
-#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -109,11 +108,6 @@ void TFrmCancelacionesCredito::BtnCancelarClick()
     if (ui::MessageDlg(QString::fromUtf8(credit::PreguntaBorrarPago), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo()).BorrarPago(folio);
-    } catch (const text::Refusal& rechazo) {
-        ui::MessageDlg(rechazo.message(), ui::MessageKind::Information, ui::Buttons::Ok);
-        return;
-    }
+    credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo()).BorrarPago(folio);
     accept();
 }

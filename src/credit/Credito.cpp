@@ -634,12 +634,12 @@ void TFrmCredito::AcAbonarExecute()
     try {
         pago = guardado().Abonar(abono);
     } catch (const text::Refusal& rechazo) {
-        Informar(rechazo.message());
+        // The amount is what to correct; the guard shows the message.
         if (rechazo.message() == u(MensajeAdeudoMenor)) {
             TxtCantidad->setFocus();
             TxtCantidad->selectAll();
         }
-        return;
+        throw;
     }
     despuesDelPago(pago, true);
 }
@@ -664,13 +664,7 @@ void TFrmCredito::AcPagarNotasSeleccionadasExecute()
     }
     if (!Confirmar(u(PreguntaPago)))
         return;
-    TPagoGuardado pago;
-    try {
-        pago = guardado().PagarNota(EntradaActual(), datosDePago());
-    } catch (const text::Refusal& rechazo) {
-        Informar(rechazo.message());
-        return;
-    }
+    const TPagoGuardado pago = guardado().PagarNota(EntradaActual(), datosDePago());
     despuesDelPago(pago, false);
 }
 
@@ -733,12 +727,7 @@ void TFrmCredito::Descuento(int Id)
     if (!Confirmar(u("Estas seguro de querer aplicar un descuento a la nota: ") + QString::number(DocumentoActual())
                    + u("?, el descuento se hará sobre el total de la nota no sobre el saldo.")))
         return;
-    try {
-        guardado().DescuentoProntoPago(entrada, Id);
-    } catch (const text::Refusal& rechazo) {
-        Informar(rechazo.message());
-        return;
-    }
+    guardado().DescuentoProntoPago(entrada, Id);
     ui::ShowMessage(u("Descuento realizado!"));
     AbrirCredito(TipoMuestreo);
 }
@@ -769,13 +758,7 @@ void TFrmCredito::AcCargarArchivoDeTextoExecute()
     Progreso->setRange(0, 0);
     Progreso->show();
     const auto ocultar = qScopeGuard([this] { Progreso->hide(); });
-    QList<TPagoGuardado> pagos;
-    try {
-        pagos = guardado().AplicarArchivo(texto, datosDePago());
-    } catch (const text::Refusal& rechazo) {
-        Informar(rechazo.message());
-        return;
-    }
+    const QList<TPagoGuardado> pagos = guardado().AplicarArchivo(texto, datosDePago());
     DesdeArchivoDeTexto = true;
     const auto fin = qScopeGuard([this] { DesdeArchivoDeTexto = false; });
     const GuardadoCredito recibos = guardado();

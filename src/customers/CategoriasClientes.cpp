@@ -97,10 +97,6 @@ void TFrmCategoriasClientes::BorrarCategoria()
     if (ui::MessageDlg(QString::fromUtf8(PreguntaBorrarCategoria), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        BorrarCategoriaDeClientes(core::Conexion(core::CnnPrincipal), QCategorias);
-    } catch (const text::Refusal& rechazo) {
-        ui::ShowMessage(rechazo.message());
-    }
+    BorrarCategoriaDeClientes(core::Conexion(core::CnnPrincipal), QCategorias);
 }
 

@@ -14,7 +14,6 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -743,9 +742,6 @@ void TFrmClientes::AcAceptarExecute()
     try {
         TGuardadoCliente(core::Conexion(core::CnnPrincipal))
             .Guardar(QClientes, ClienteNuevo, IdClientesManual(core::Sesion().ConfIdClientesManual));
-    } catch (const text::Refusal& rechazo) {
-        ui::ShowMessage(rechazo.message());
-        return;
     } catch (const db::DbError& error) {
         ui::ShowMessage(QString::fromUtf8(MensajeErrorAlGuardar));
         ui::ShowMessage(QStringLiteral("EDatabaseError Error generado en el proceso de guardado. Mensaje: ")
@@ -795,11 +791,7 @@ void TFrmClientes::AcBorrarExecute()
     if (ui::MessageDlg(QString::fromUtf8(PreguntaBorrarCliente), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        TGuardadoCliente(core::Conexion(core::CnnPrincipal)).Borrar(QClientes);
-    } catch (const text::Refusal& rechazo) {
-        ui::ShowMessage(rechazo.message());
-    }
+    TGuardadoCliente(core::Conexion(core::CnnPrincipal)).Borrar(QClientes);
 }
 
 void TFrmClientes::AcBuscarExecute()
@@ -855,12 +847,7 @@ void TFrmClientes::AcAsignarMonederoExecute()
         AcAsignarMonedero->setText(asignarMonedero);
         return;
     }
-    try {
-        guardado.AsignarMonedero(QClientes, TFormatoMonedero::DeLaSesion());
-    } catch (const text::Refusal& rechazo) {
-        ui::ShowMessage(rechazo.message());
-        return;
-    }
+    guardado.AsignarMonedero(QClientes, TFormatoMonedero::DeLaSesion());
     // Only once the code, the row and the counter have landed.
     ui::ShowMessage(QString::fromUtf8(MensajeMonederoAsignado));
     AcAsignarMonedero->setText(removerMonedero);

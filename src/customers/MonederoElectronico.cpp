@@ -10,7 +10,6 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
-#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -218,12 +217,7 @@ void TFrmMonederoElectronico::BtnResetearClick()
     if (ui::MessageDlg(QString::fromUtf8(SegundaPreguntaResetear), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        customers::ResetearMonederos(core::Conexion(core::CnnPrincipal), core::Sesion().RutaServer,
-                                     QDateTime::currentDateTime());
-    } catch (const text::Refusal& rechazo) {
-        ui::ShowMessage(rechazo.message());
-        return;
-    }
+    customers::ResetearMonederos(core::Conexion(core::CnnPrincipal), core::Sesion().RutaServer,
+                                 QDateTime::currentDateTime());
     ui::ShowMessage(QString::fromUtf8(MensajeMonederosReseteados));
 }

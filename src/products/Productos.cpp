@@ -1528,10 +1528,9 @@ void TFrmProductos::AcAceptarExecute()
     try {
         const QVariantMap valores = valoresDelFormulario();
         id = GuardarProducto(QProductos, *posteo_, datos, valores);
-    } catch (const text::Refusal& e) {
+    } catch (const text::Refusal&) {
         Guardando = false;
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-        return;
+        throw;
     } catch (const std::exception& e) {
         // The row stays in edit with what the user typed, so nothing is lost: the user can
         // correct it and accept again, or cancel.
@@ -1738,12 +1737,7 @@ void TFrmProductos::AgregarComponente()
     if (Editando() || ProductoActual() == 0 || txtcantcomp->text().isEmpty() || componenteEncontrado_ == 0)
         return;
     const double cantidad = text::StrToFloat(txtcantcomp->text());
-    try {
-        products::AgregarComponente(QProductos, componenteEncontrado_, cantidad);
-    } catch (const text::Refusal& e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-        return;
-    }
+    products::AgregarComponente(QProductos, componenteEncontrado_, cantidad);
     recargarDetalle();
     txtcantcomp->clear();
     txtcodigocomp->clear();
@@ -1802,13 +1796,8 @@ void TFrmProductos::AcAgregarAutoExecute()
         return;
     const std::optional<int> motor =
         CmbMotor->currentIndex() >= 0 ? std::optional<int>(CmbMotor->currentData().toInt()) : std::nullopt;
-    try {
-        AgregarAuto(QProductos.database(), ProductoActual(), CmbMarca->currentIndex() >= 0 ? CmbMarca->currentData().toInt() : 0,
-                    CmbModelo->currentIndex() >= 0 ? CmbModelo->currentData().toInt() : 0, motor, txtanos2->text());
-    } catch (const text::Refusal& e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-        return;
-    }
+    AgregarAuto(QProductos.database(), ProductoActual(), CmbMarca->currentIndex() >= 0 ? CmbMarca->currentData().toInt() : 0,
+                CmbModelo->currentIndex() >= 0 ? CmbModelo->currentData().toInt() : 0, motor, txtanos2->text());
     recargarDetalle();
 }
 
