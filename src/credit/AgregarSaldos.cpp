@@ -3,7 +3,6 @@
 #include "core/EstacionDeTrabajo.h"
 #include "core/Sesion.h"
 #include "credit/GuardadoCredito.h"
-#include "customers/Rechazo.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 #include "platform/ui/Dialogs.h"
@@ -61,13 +60,8 @@ void TFrmAgregarSaldos::BtnGuardarClick()
     // A text that is not a number stops with the conversion message before anything is written.
     const double cantidad = text::StrToFloat(TxtCantidad->text());
     const int documento = text::StrToInt(TxtDocumento->text());
-    try {
-        credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo())
-            .AgregarSaldo(Cliente, documento, cantidad, FechaDocumento->dateTime(), FechaVencimiento->dateTime());
-    } catch (const customers::ERechazo& rechazo) {
-        ui::MessageDlg(rechazo.Mensaje(), ui::MessageKind::Information, ui::Buttons::Ok);
-        return;
-    }
+    credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo())
+        .AgregarSaldo(Cliente, documento, cantidad, FechaDocumento->dateTime(), FechaVencimiento->dateTime());
     ui::ShowMessage(QString::fromUtf8(credit::MensajeSaldoAgregado));
     accept();
 }

@@ -6,7 +6,6 @@
 #include "credit/Credito.h"
 #include "credit/DocumentosCredito.h"
 #include "credit/GuardadoCredito.h"
-#include "customers/Rechazo.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
@@ -109,11 +108,6 @@ void TFrmCancelacionesCredito::BtnCancelarClick()
     if (ui::MessageDlg(QString::fromUtf8(credit::PreguntaBorrarPago), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo()).BorrarPago(folio);
-    } catch (const customers::ERechazo& rechazo) {
-        ui::MessageDlg(rechazo.Mensaje(), ui::MessageKind::Information, ui::Buttons::Ok);
-        return;
-    }
+    credit::GuardadoCredito(core::Sesion().ConfUsuario, core::EstacionDeTrabajo()).BorrarPago(folio);
     accept();
 }

@@ -10,11 +10,11 @@
 #include "credit/HistorialPagos.h"
 #include "credit/SeguimientoNota.h"
 #include "customers/EntregaDeClientes.h"
-#include "customers/Rechazo.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -633,13 +633,13 @@ void TFrmCredito::AcAbonarExecute()
     TPagoGuardado pago;
     try {
         pago = guardado().Abonar(abono);
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
-        if (rechazo.Mensaje() == u(MensajeAdeudoMenor)) {
+    } catch (const text::Refusal& rechazo) {
+        // The amount is what to correct; the guard shows the message.
+        if (rechazo.message() == u(MensajeAdeudoMenor)) {
             TxtCantidad->setFocus();
             TxtCantidad->selectAll();
         }
-        return;
+        throw;
     }
     despuesDelPago(pago, true);
 }
@@ -664,13 +664,7 @@ void TFrmCredito::AcPagarNotasSeleccionadasExecute()
     }
     if (!Confirmar(u(PreguntaPago)))
         return;
-    TPagoGuardado pago;
-    try {
-        pago = guardado().PagarNota(EntradaActual(), datosDePago());
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
-        return;
-    }
+    const TPagoGuardado pago = guardado().PagarNota(EntradaActual(), datosDePago());
     despuesDelPago(pago, false);
 }
 
@@ -733,12 +727,7 @@ void TFrmCredito::Descuento(int Id)
     if (!Confirmar(u("Estas seguro de querer aplicar un descuento a la nota: ") + QString::number(DocumentoActual())
                    + u("?, el descuento se hará sobre el total de la nota no sobre el saldo.")))
         return;
-    try {
-        guardado().DescuentoProntoPago(entrada, Id);
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
-        return;
-    }
+    guardado().DescuentoProntoPago(entrada, Id);
     ui::ShowMessage(u("Descuento realizado!"));
     AbrirCredito(TipoMuestreo);
 }
@@ -769,13 +758,7 @@ void TFrmCredito::AcCargarArchivoDeTextoExecute()
     Progreso->setRange(0, 0);
     Progreso->show();
     const auto ocultar = qScopeGuard([this] { Progreso->hide(); });
-    QList<TPagoGuardado> pagos;
-    try {
-        pagos = guardado().AplicarArchivo(texto, datosDePago());
-    } catch (const customers::ERechazo& rechazo) {
-        Informar(rechazo.Mensaje());
-        return;
-    }
+    const QList<TPagoGuardado> pagos = guardado().AplicarArchivo(texto, datosDePago());
     DesdeArchivoDeTexto = true;
     const auto fin = qScopeGuard([this] { DesdeArchivoDeTexto = false; });
     const GuardadoCredito recibos = guardado();

@@ -1,17 +1,16 @@
 #include "credit/GuardadoCredito.h"
 
 #include "core/Conexiones.h"
-#include "customers/Rechazo.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <cmath>
 
@@ -36,13 +35,7 @@ QSqlDatabase Principal()
 
 [[noreturn]] void Rechazar(const QString& mensaje)
 {
-    throw customers::ERechazo(mensaje);
-}
-
-bool EsOcupada(const db::DbError& e)
-{
-    return e.message().contains(QLatin1String("locked"), Qt::CaseInsensitive)
-        || e.message().contains(QLatin1String("busy"), Qt::CaseInsensitive);
+    throw text::Refusal(mensaje);
 }
 
 // One document in one transaction; while another workstation holds the file the whole document
@@ -50,18 +43,10 @@ bool EsOcupada(const db::DbError& e)
 template <typename Escribir>
 auto EnTransaccion(Escribir escribir)
 {
-    for (int intento = 1;; ++intento) {
-        try {
-            db::TransactionGuard documento(Principal());
-            auto resultado = escribir(Principal());
-            documento.commit();
-            return resultado;
-        } catch (const db::DbError& e) {
-            if (!EsOcupada(e) || intento >= IntentosSiOcupada)
-                throw;
-            QThread::msleep(static_cast<unsigned long>(100 << intento));
-        }
-    }
+    core::TGuardado guardado{Principal()};
+    guardado.Intentos = IntentosSiOcupada;
+    return core::GuardarDocumento(guardado,
+                                  [&](core::TDocumentoAbierto& documento) { return escribir(documento.Conexion()); });
 }
 
 int TomarConsecutivo(const QSqlDatabase& cnn, int tipo)
@@ -456,8 +441,8 @@ QList<TPagoGuardado> GuardadoCredito::AplicarArchivo(const QString& texto, const
     QHash<int, double> pendiente; // what the earlier lines already take of each customer's debt
     for (const TLineaDeArchivo& linea : CortarArchivoDePagos(texto)) {
         auto malo = [&](const QString& motivo) {
-            return customers::ERechazo(p(MensajeErrorDeArchivo) + p("\nLínea ") + QString::number(linea.Numero) + p(": ")
-                                       + motivo);
+            return text::Refusal(p(MensajeErrorDeArchivo) + p("\nLínea ") + QString::number(linea.Numero) + p(": ")
+                                 + motivo);
         };
         if (linea.Vacia)
             throw malo(p("está vacía."));

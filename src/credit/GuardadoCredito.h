@@ -2,8 +2,8 @@
 
 // The writes of credit: a payment by amount or of whole notes, its deletion, the prompt-payment
 // discount, an opening balance and the payments file. Each lands in one transaction with its
-// counters, bank movements and receipt rows, or nothing of it does; a refusal (ERechazo) comes
-// before the first write. It shows no dialog.
+// counters, bank movements and receipt rows, or nothing of it does; a refusal (text::Refusal)
+// comes before the first write. It shows no dialog.
 
 #include "credit/ReglasCredito.h"
 
@@ -71,7 +71,7 @@ public:
     // written; `ahora`: the clock (the current time by default).
     GuardadoCredito(int usuario, QString estacion, std::function<QDateTime()> ahora = {});
 
-    // Throws customers::ERechazo (nothing written) or db::DbError (rolled back).
+    // Throws text::Refusal (nothing written) or core::EDocumentoNoGuardado (rolled back).
     TPagoGuardado Abonar(const TAbono& abono) const;
     // The entry paid in full; its sale takes the payment kind and the payer's account.
     TPagoGuardado PagarNota(int entrada, const TDatosDePago& datos) const;

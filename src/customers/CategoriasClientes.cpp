@@ -1,11 +1,11 @@
 #include "customers/CategoriasClientes.h"
 
 #include "core/Conexiones.h"
-#include "customers/Rechazo.h"
 #include "products/ConvencionesCatalogo.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -35,7 +35,7 @@ void zant::customers::BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dat
         && db::scalar(cnn, QStringLiteral("SELECT 1 FROM tbl_app_clientes WHERE Categoria = :categoria LIMIT 1"),
                       {{QStringLiteral("categoria"), categorias.fieldByName(QStringLiteral("Id")).asInteger()}})
                .isValid())
-        throw ERechazo(QString::fromUtf8(MensajeCategoriaEnUso));
+        throw text::Refusal(QString::fromUtf8(MensajeCategoriaEnUso));
     categorias.deleteAndCommit(transaccion);
 }
 
@@ -97,10 +97,6 @@ void TFrmCategoriasClientes::BorrarCategoria()
     if (ui::MessageDlg(QString::fromUtf8(PreguntaBorrarCategoria), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        BorrarCategoriaDeClientes(core::Conexion(core::CnnPrincipal), QCategorias);
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
-    }
+    BorrarCategoriaDeClientes(core::Conexion(core::CnnPrincipal), QCategorias);
 }
 

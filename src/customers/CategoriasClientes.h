@@ -43,7 +43,7 @@ inline constexpr char MensajeCategoriaEnUso[] =
     "No es posible borrar la categoría porque hay clientes que la tienen asignada, gracias!";
 
 // The current category of `categorias`, deleted with its check in one transaction; refused
-// (ERechazo, MensajeCategoriaEnUso) while a customer has it.
+// (text::Refusal, MensajeCategoriaEnUso) while a customer has it.
 void BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias);
 
 } // namespace zant::customers

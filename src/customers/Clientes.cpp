@@ -12,7 +12,6 @@
 #include "customers/HistorialClientes.h"
 #include "customers/Monedero.h"
 #include "customers/PanelDeslizable.h"
-#include "customers/Rechazo.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -743,9 +742,6 @@ void TFrmClientes::AcAceptarExecute()
     try {
         TGuardadoCliente(core::Conexion(core::CnnPrincipal))
             .Guardar(QClientes, ClienteNuevo, IdClientesManual(core::Sesion().ConfIdClientesManual));
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
-        return;
     } catch (const db::DbError& error) {
         ui::ShowMessage(QString::fromUtf8(MensajeErrorAlGuardar));
         ui::ShowMessage(QStringLiteral("EDatabaseError Error generado en el proceso de guardado. Mensaje: ")
@@ -795,11 +791,7 @@ void TFrmClientes::AcBorrarExecute()
     if (ui::MessageDlg(QString::fromUtf8(PreguntaBorrarCliente), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        TGuardadoCliente(core::Conexion(core::CnnPrincipal)).Borrar(QClientes);
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
-    }
+    TGuardadoCliente(core::Conexion(core::CnnPrincipal)).Borrar(QClientes);
 }
 
 void TFrmClientes::AcBuscarExecute()
@@ -856,12 +848,7 @@ void TFrmClientes::AcAsignarMonederoExecute()
         AcAsignarMonedero->setText(asignarMonedero);
         return;
     }
-    try {
-        guardado.AsignarMonedero(QClientes, TFormatoMonedero::DeLaSesion());
-    } catch (const ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
-        return;
-    }
+    guardado.AsignarMonedero(QClientes, TFormatoMonedero::DeLaSesion());
     // Only once the code, the row and the counter have landed.
     ui::ShowMessage(QString::fromUtf8(MensajeMonederoAsignado));
     AcAsignarMonedero->setText(removerMonedero);

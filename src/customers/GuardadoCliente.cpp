@@ -1,12 +1,12 @@
 #include "customers/GuardadoCliente.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "customers/Monedero.h"
-#include "customers/Rechazo.h"
 #include "products/ConvencionesCatalogo.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/text/Refusal.h"
 
 namespace zant::customers {
 
@@ -53,16 +53,17 @@ TGuardadoCliente::TGuardadoCliente(const QSqlDatabase& cnn)
 
 void TGuardadoCliente::Guardar(db::Dataset& clientes, bool nuevo, bool idManual) const
 {
-    db::TransactionGuard transaccion(cnn_);
-    // After the boxes handed in their values: a typed Id is only known then.
-    clientes.postAndCommit(transaccion, [&](db::Dataset& renglon) {
-        qint64 id = renglon.fieldByName(campoId).asInteger();
-        if (nuevo && !idManual)
-            id = products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Clientes);
-        if (id == 0)
-            throw ERechazo(QString::fromUtf8(MensajeIdCliente));
-        renglon.setFieldValue(campoId, id);
-        renglon.setFieldValue(QStringLiteral("Sincronizado"), 0);
+    core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto& documento) {
+        // After the boxes handed in their values: a typed Id is only known then.
+        clientes.postAndCommit(documento.Transaccion(), [&](db::Dataset& renglon) {
+            qint64 id = renglon.fieldByName(campoId).asInteger();
+            if (nuevo && !idManual)
+                id = products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Clientes);
+            if (id == 0)
+                throw text::Refusal(QString::fromUtf8(MensajeIdCliente));
+            renglon.setFieldValue(campoId, id);
+            renglon.setFieldValue(QStringLiteral("Sincronizado"), 0);
+        });
     });
 }
 
@@ -89,31 +90,34 @@ QStringList TGuardadoCliente::Pendientes(int cliente) const
 
 void TGuardadoCliente::Borrar(db::Dataset& clientes) const
 {
-    db::TransactionGuard transaccion(cnn_);
-    const QStringList pendientes = Pendientes(static_cast<int>(clientes.fieldByName(campoId).asInteger()));
-    if (!pendientes.isEmpty())
-        throw ERechazo(MensajeClienteConPendientes(pendientes));
-    clientes.deleteAndCommit(transaccion);
+    core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto& documento) {
+        const QStringList pendientes = Pendientes(static_cast<int>(clientes.fieldByName(campoId).asInteger()));
+        if (!pendientes.isEmpty())
+            throw text::Refusal(MensajeClienteConPendientes(pendientes));
+        clientes.deleteAndCommit(documento.Transaccion());
+    });
 }
 
 QString TGuardadoCliente::AsignarMonedero(db::Dataset& clientes, const TFormatoMonedero& formato) const
 {
-    db::TransactionGuard transaccion(cnn_);
-    const QString codigo =
-        CodigoMonedero(formato, products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Monederos));
-    EnEdicion(clientes, [&] {
-        clientes.setFieldValue(campoMonedero, codigo);
-        clientes.postAndCommit(transaccion);
+    return core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto& documento) {
+        const QString codigo =
+            CodigoMonedero(formato, products::TomarConsecutivo(cnn_, products::TColumnaConsecutivo::Monederos));
+        EnEdicion(clientes, [&] {
+            clientes.setFieldValue(campoMonedero, codigo);
+            clientes.postAndCommit(documento.Transaccion());
+        });
+        return codigo;
     });
-    return codigo;
 }
 
 void TGuardadoCliente::RemoverMonedero(db::Dataset& clientes) const
 {
-    db::TransactionGuard transaccion(cnn_);
-    EnEdicion(clientes, [&] {
-        clientes.setFieldValue(campoMonedero, QString());
-        clientes.postAndCommit(transaccion);
+    core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto& documento) {
+        EnEdicion(clientes, [&] {
+            clientes.setFieldValue(campoMonedero, QString());
+            clientes.postAndCommit(documento.Transaccion());
+        });
     });
 }
 

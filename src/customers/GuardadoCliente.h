@@ -29,20 +29,20 @@ public:
 
     // Posts the row `clientes` (over tbl_app_clientes) is editing. A new customer numbered
     // automatically takes tbl_app_consecutivos.Clientes inside the transaction, so a failed save
-    // gives the number back; an Id of 0 is refused (ERechazo, MensajeIdCliente). Sincronizado is
-    // cleared. On any failure the edit stays open with its values.
+    // gives the number back; an Id of 0 is refused (text::Refusal, MensajeIdCliente).
+    // Sincronizado is cleared. On any failure the edit stays open with its values.
     void Guardar(db::Dataset& clientes, bool nuevo, bool idManual) const;
 
     // What the customer still has to its name, in the words of the refusal: "créditos", "pagos",
     // "ventas", "un monedero". Empty when nothing keeps the customer.
     QStringList Pendientes(int cliente) const;
-    // Deletes the current customer of `clientes`; refused (ERechazo) while Pendientes is not
+    // Deletes the current customer of `clientes`; refused (text::Refusal) while Pendientes is not
     // empty, since the money owed and the sales would belong to nobody. The check and the delete
     // are one transaction, so no sale can slip in between.
     void Borrar(db::Dataset& clientes) const;
 
     // Gives the current customer the next wallet card (tbl_app_consecutivos.Monederos) and returns
-    // its code; the code, the customer row and the counter land together. Refused (ERechazo)
+    // its code; the code, the customer row and the counter land together. Refused (text::Refusal)
     // when the number no longer fits the code.
     QString AsignarMonedero(db::Dataset& clientes, const TFormatoMonedero& formato) const;
     // Empties the customer's card code; the wallet's balance rows stay.

@@ -1,13 +1,13 @@
 #include "customers/Monedero.h"
 
 #include "core/Sesion.h"
-#include "customers/Rechazo.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 
 namespace zant::customers {
 
@@ -26,12 +26,12 @@ QString CodigoMonedero(const TFormatoMonedero& formato, qint64 consecutivo)
     const QString numero = QString::number(consecutivo);
     const qsizetype lugares = formato.LongitudCodigo - prefijo.size();
     if (lugares <= 0 || numero.size() > lugares)
-        throw ERechazo(QStringLiteral("El consecutivo de monederos %1 ya no cabe en un código de %2 caracteres con "
-                                      "el identificador \"%3\", por favor revisa la configuración del monedero "
-                                      "electrónico, gracias!")
-                           .arg(numero)
-                           .arg(formato.LongitudCodigo)
-                           .arg(prefijo));
+        throw text::Refusal(QStringLiteral("El consecutivo de monederos %1 ya no cabe en un código de %2 "
+                                           "caracteres con el identificador \"%3\", por favor revisa la "
+                                           "configuración del monedero electrónico, gracias!")
+                                .arg(numero)
+                                .arg(formato.LongitudCodigo)
+                                .arg(prefijo));
     return prefijo + numero.rightJustified(lugares, u'0');
 }
 
@@ -59,7 +59,7 @@ QString ResetearMonederos(const QSqlDatabase& cnn, const QString& carpeta, const
     try {
         db::backupDatabase(cnn, respaldo);
     } catch (const db::DbError&) {
-        throw ERechazo(QString::fromUtf8(MensajeRespaldoFallido));
+        throw text::Refusal(QString::fromUtf8(MensajeRespaldoFallido));
     }
     db::TransactionGuard transaccion(cnn);
     db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));

@@ -22,8 +22,8 @@ struct TFormatoMonedero
     static TFormatoMonedero DeLaSesion();
 };
 
-// The code of the card numbered `consecutivo`. Refused (ERechazo) when the number does not fit
-// in the places after the identifier: cutting it would give two cards one code.
+// The code of the card numbered `consecutivo`. Refused (text::Refusal) when the number does not
+// fit in the places after the identifier: cutting it would give two cards one code.
 QString CodigoMonedero(const TFormatoMonedero& formato, qint64 consecutivo);
 
 // "ZANT_Caja_" + the moment as "dd_mmm_yyyy_hh_nn_ss_zzz" (Spanish month names) + ".res".
@@ -40,8 +40,8 @@ TEstadisticasMonedero EstadisticasMonedero(const QSqlDatabase& cnn);
 // Copies the live database of `cnn` with SQLite's online backup to `carpeta` +
 // NombreRespaldo(momento) (a file of that name is replaced) and only then deletes every wallet
 // balance row. The movements, the customers' card codes, the counter and the settings stay.
-// Throws ERechazo with the system's message when the backup cannot be made: nothing is deleted.
-// Returns the backup's path.
+// Throws text::Refusal with the system's message when the backup cannot be made: nothing is
+// deleted. Returns the backup's path.
 QString ResetearMonederos(const QSqlDatabase& cnn, const QString& carpeta, const QDateTime& momento);
 
 inline constexpr char MensajeRespaldoFallido[] = "Imposible crear archivo de respaldo, proceso detenido";

@@ -6,7 +6,6 @@
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/Monedero.h"
-#include "customers/Rechazo.h"
 #include "products/ConvencionesCatalogo.h"
 
 #include "platform/db/Transaction.h"
@@ -218,12 +217,7 @@ void TFrmMonederoElectronico::BtnResetearClick()
     if (ui::MessageDlg(QString::fromUtf8(SegundaPreguntaResetear), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
-    try {
-        customers::ResetearMonederos(core::Conexion(core::CnnPrincipal), core::Sesion().RutaServer,
-                                     QDateTime::currentDateTime());
-    } catch (const customers::ERechazo& rechazo) {
-        ui::ShowMessage(rechazo.Mensaje());
-        return;
-    }
+    customers::ResetearMonederos(core::Conexion(core::CnnPrincipal), core::Sesion().RutaServer,
+                                 QDateTime::currentDateTime());
     ui::ShowMessage(QString::fromUtf8(MensajeMonederosReseteados));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Refusal.h"
 
 namespace zant::products {
 
@@ -47,7 +48,7 @@ void BorrarDelCatalogo(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, i
     const TDatos d = datos(catalogo);
     db::TransactionGuard transaccion(cnn);
     if (TieneProductos(cnn, catalogo, id))
-        throw ECatalogoConProductos(d.mensaje);
+        throw text::Refusal(d.mensaje);
     db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(d.tabla)), {{QStringLiteral("id"), id}});
     EncolarBorrado(cnn, d.nube, id);
     transaccion.commit();

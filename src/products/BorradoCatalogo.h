@@ -8,18 +8,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <stdexcept>
-
 namespace zant::products {
 
 enum class TCatalogoDeProductos { Familias, Proveedores, CodigosDeBarras };
-
-// A family or supplier that a product names: the refusal's text for the user.
-class ECatalogoConProductos : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr char MensajeFamiliaConProductos[] =
     "No se puede eliminar una familia con productos asignados. Gracias!";
@@ -28,8 +19,8 @@ inline constexpr char MensajeProveedorConProductos[] =
 
 // Whether some product names the family or supplier (always false for extra barcodes).
 bool TieneProductos(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, int id);
-// Deletes the row and queues its "B" row; throws ECatalogoConProductos (checked again inside the
-// transaction) or db::DbError, and then nothing changes.
+// Deletes the row and queues its "B" row; refused (text::Refusal, checked again inside the
+// transaction) while a product names it; throws db::DbError; then nothing changes.
 void BorrarDelCatalogo(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, int id);
 
 } // namespace zant::products

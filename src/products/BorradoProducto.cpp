@@ -1,7 +1,8 @@
 #include "products/BorradoProducto.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/text/Refusal.h"
 #include "products/ColaNube.h"
 
 #include <QList>
@@ -40,18 +41,18 @@ bool EsComponenteDeOtroKit(const QSqlDatabase& cnn, int producto)
 
 void BorrarProducto(const QSqlDatabase& cnn, int producto)
 {
-    db::TransactionGuard transaccion(cnn);
-    if (EsComponenteDeOtroKit(cnn, producto))
-        throw EProductoEnKit();
-    const QVariantMap p{{QStringLiteral("p"), producto}};
-    db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_productos WHERE Id = :p"), p);
-    EncolarBorrado(cnn, TTablaNube::Productos, producto);
-    db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_existencias WHERE Producto = :p"), p);
-    borrarConCola(cnn, QStringLiteral("tbl_app_componentes"), TTablaNube::Componentes, producto);
-    borrarConCola(cnn, QStringLiteral("tbl_app_CodigosDeBarras"), TTablaNube::CodigosDeBarras, producto);
-    borrarConCola(cnn, QStringLiteral("Tbl_App_SubProductos"), TTablaNube::SubProductos, producto);
-    db::exec(cnn, QStringLiteral("DELETE FROM TblCat_Semejantes WHERE Producto = :p"), p);
-    transaccion.commit();
+    core::GuardarDocumento(core::TGuardado{cnn}, [&](core::TDocumentoAbierto&) {
+        if (EsComponenteDeOtroKit(cnn, producto))
+            throw text::Refusal(MensajeComponenteDeOtroKit);
+        const QVariantMap p{{QStringLiteral("p"), producto}};
+        db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_productos WHERE Id = :p"), p);
+        EncolarBorrado(cnn, TTablaNube::Productos, producto);
+        db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_existencias WHERE Producto = :p"), p);
+        borrarConCola(cnn, QStringLiteral("tbl_app_componentes"), TTablaNube::Componentes, producto);
+        borrarConCola(cnn, QStringLiteral("tbl_app_CodigosDeBarras"), TTablaNube::CodigosDeBarras, producto);
+        borrarConCola(cnn, QStringLiteral("Tbl_App_SubProductos"), TTablaNube::SubProductos, producto);
+        db::exec(cnn, QStringLiteral("DELETE FROM TblCat_Semejantes WHERE Producto = :p"), p);
+    });
 }
 
 } // namespace zant::products

@@ -6,26 +6,16 @@
 
 #include <QSqlDatabase>
 
-#include <stdexcept>
-
 namespace zant::products {
 
 inline constexpr char MensajeComponenteDeOtroKit[] =
     "No se puede borrar el producto porque es componente de otro producto compuesto, por favor quítalo "
     "primero de sus componentes, gracias!";
 
-class EProductoEnKit : public std::runtime_error
-{
-public:
-    EProductoEnKit()
-        : std::runtime_error(MensajeComponenteDeOtroKit)
-    {
-    }
-};
-
 // Whether a kit other than the product itself holds it as a component.
 bool EsComponenteDeOtroKit(const QSqlDatabase& cnn, int producto);
-// Throws EProductoEnKit (checked inside the transaction) or db::DbError; then nothing changes.
+// Refused (text::Refusal, checked inside the transaction) while another kit holds it; a failure
+// throws core::EDocumentoNoGuardado. Then nothing changes.
 void BorrarProducto(const QSqlDatabase& cnn, int producto);
 
 } // namespace zant::products

@@ -4,6 +4,7 @@
 // its stock, its stock notices and the flags of the incoming documents it settles land in one
 // commit, or none of them does.
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Schemas.h"
 #include "platform/db/Transaction.h"
 
@@ -11,6 +12,11 @@
 
 namespace zant::products {
 
+// Such a document saved whole through core::GuardarDocumento; TDocumento's steps (a stock
+// movement, a notice) join it.
+core::TGuardado GuardadoDeDocumento();
+
+// Such a document, or a step that joins the one open.
 class TDocumento
 {
 public:

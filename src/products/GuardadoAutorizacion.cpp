@@ -1,5 +1,6 @@
 #include "products/GuardadoAutorizacion.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "products/ConvencionesCatalogo.h"
@@ -24,10 +25,10 @@ QVariant ahora()
 // The incoming document if nobody has accepted it yet, marked accepted. The document's
 // transaction holds both files from this check to its commit, so two workstations cannot both
 // take it.
-std::optional<QSqlRecord> tomarEntrante(const TDocumento& documento, const QString& tabla, int id)
+std::optional<QSqlRecord> tomarEntrante(const db::Schema& com, const QString& tabla, int id)
 {
-    const QSqlDatabase& cnn = documento.Principal();
-    const QString entrantes = documento.Complementaria().table(tabla);
+    const QSqlDatabase& cnn = com.connection();
+    const QString entrantes = com.table(tabla);
     QSqlRecord entrante;
     {
         auto q = db::exec(cnn, QStringLiteral("SELECT * FROM %1 WHERE Aceptado = 0 AND Id = :id").arg(entrantes),
@@ -49,24 +50,25 @@ struct TTablasEntrantes
 };
 
 // The acceptance of every incoming document: take it, number it, write its header, and for each
-// line load the product, move its stock and write the line; all in one document.
+// line load the product, move its stock and write the line; all in one document, tried again
+// whole while another workstation holds the files.
 template <typename Encabezado, typename Linea>
 bool aceptar(const TTablasEntrantes& tablas, int id, Encabezado escribirEncabezado, Linea escribirLinea)
 {
-    TDocumento documento;
-    const auto entrante = tomarEntrante(documento, tablas.Documentos, id);
-    if (!entrante)
-        return false;
-    const int numero = NumeroDeRegistro(documento.Principal(), tablas.Consecutivo);
-    escribirEncabezado(*entrante, numero);
-    for (const auto& linea :
-         LineasEntrantes(documento.Complementaria(), tablas.Lineas, tablas.ColumnaDocumento, id)) {
-        TProducto producto;
-        producto.SelProductoParaGuardarVenta(QString::number(linea.Producto));
-        escribirLinea(producto, linea, numero);
-    }
-    documento.commit();
-    return true;
+    return core::GuardarDocumento(GuardadoDeDocumento(), [&](core::TDocumentoAbierto& documento) {
+        const db::Schema com = documento.Esquema(QString::fromLatin1(db::companionSchema));
+        const auto entrante = tomarEntrante(com, tablas.Documentos, id);
+        if (!entrante)
+            return false;
+        const int numero = NumeroDeRegistro(documento.Conexion(), tablas.Consecutivo);
+        escribirEncabezado(*entrante, numero);
+        for (const auto& linea : LineasEntrantes(com, tablas.Lineas, tablas.ColumnaDocumento, id)) {
+            TProducto producto;
+            producto.SelProductoParaGuardarVenta(QString::number(linea.Producto));
+            escribirLinea(producto, linea, numero);
+        }
+        return true;
+    });
 }
 
 } // namespace

@@ -51,7 +51,7 @@ public:
 
     // True once the document is written and its stock moved; false when nobody may accept it any
     // more (accepted already, here or at another workstation, or unknown) and nothing was written.
-    // Any failure (db::DbError, EExistenciaNoGuardada) rolls both files back and reaches the caller.
+    // Any failure rolls both files back and reaches the caller as core::EDocumentoNoGuardado.
     bool Traspaso(int id) const;
     bool Compra(int id) const;
 

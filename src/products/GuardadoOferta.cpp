@@ -1,8 +1,8 @@
 #include "products/GuardadoOferta.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "products/ConvencionesCatalogo.h"
 
 namespace zant::products {
@@ -23,34 +23,34 @@ GuardadoOferta::GuardadoOferta(QSqlDatabase cnn)
 
 int GuardadoOferta::Guardar(const TOferta& oferta)
 {
-    db::TransactionGuard transaccion(cnn_);
-    const int id = NumeroDeRegistro(cnn_, TConsecutivo::ConsecutivoOfertas);
-    db::exec(cnn_,
-             QStringLiteral("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad) "
-                            "VALUES (:id, :inicio, :final, :descuento, :cantidad, :prioridad)"),
-             {{QStringLiteral("id"), id},
-              {QStringLiteral("inicio"), db::dbDateTime(oferta.FechaInicio.startOfDay())},
-              {QStringLiteral("final"), db::dbDateTime(oferta.FechaFinal.startOfDay())},
-              {QStringLiteral("descuento"), db::dbMoney(oferta.Descuento)},
-              {QStringLiteral("cantidad"), oferta.Cantidad},
-              {QStringLiteral("prioridad"), oferta.Prioridad}});
-    QSqlQuery linea = db::prepare(
-        cnn_, QStringLiteral("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, Cantidad) VALUES (:saldo, :producto, :cantidad)"));
-    for (const TLineaDeOferta& l : oferta.Lineas)
-        db::run(linea, {{QStringLiteral("saldo"), id},
-                        {QStringLiteral("producto"), l.Producto},
-                        {QStringLiteral("cantidad"), l.Cantidad}});
-    transaccion.commit();
-    return id;
+    return core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto&) {
+        const int id = NumeroDeRegistro(cnn_, TConsecutivo::ConsecutivoOfertas);
+        db::exec(cnn_,
+                 QStringLiteral("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
+                                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :cantidad, :prioridad)"),
+                 {{QStringLiteral("id"), id},
+                  {QStringLiteral("inicio"), db::dbDateTime(oferta.FechaInicio.startOfDay())},
+                  {QStringLiteral("final"), db::dbDateTime(oferta.FechaFinal.startOfDay())},
+                  {QStringLiteral("descuento"), db::dbMoney(oferta.Descuento)},
+                  {QStringLiteral("cantidad"), oferta.Cantidad},
+                  {QStringLiteral("prioridad"), oferta.Prioridad}});
+        QSqlQuery linea = db::prepare(cnn_, QStringLiteral("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, "
+                                                           "Cantidad) VALUES (:saldo, :producto, :cantidad)"));
+        for (const TLineaDeOferta& l : oferta.Lineas)
+            db::run(linea, {{QStringLiteral("saldo"), id},
+                            {QStringLiteral("producto"), l.Producto},
+                            {QStringLiteral("cantidad"), l.Cantidad}});
+        return id;
+    });
 }
 
 void GuardadoOferta::Borrar(int oferta)
 {
-    db::TransactionGuard transaccion(cnn_);
-    const QVariantMap clave{{QStringLiteral("id"), oferta}};
-    db::exec(cnn_, QStringLiteral("DELETE FROM tbl_app_kardexofertas WHERE Saldo = :id"), clave);
-    db::exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas WHERE Id = :id"), clave);
-    transaccion.commit();
+    core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto&) {
+        const QVariantMap clave{{QStringLiteral("id"), oferta}};
+        db::exec(cnn_, QStringLiteral("DELETE FROM tbl_app_kardexofertas WHERE Saldo = :id"), clave);
+        db::exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas WHERE Id = :id"), clave);
+    });
 }
 
 QString CondicionOfertaNoVencida(const QString& alias)

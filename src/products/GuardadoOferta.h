@@ -35,7 +35,7 @@ public:
     explicit GuardadoOferta(QSqlDatabase cnn);
 
     // Writes the header with the number of counter 24 and its lines in one transaction and
-    // returns the offer's Id; throws db::DbError and writes nothing on failure.
+    // returns the offer's Id; throws core::EDocumentoNoGuardado and writes nothing on failure.
     int Guardar(const TOferta& oferta);
     // The offer and its lines, in one transaction.
     void Borrar(int oferta);

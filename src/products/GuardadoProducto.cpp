@@ -1,12 +1,13 @@
 #include "products/GuardadoProducto.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/ColaNube.h"
 #include "products/EntornoProductos.h"
@@ -108,18 +109,18 @@ void revisar(const QSqlDatabase& cnn, const TAceptarProducto& datos, int idManua
         const qint64 barrasComoId =
             datos.CodigoDeBarras.startsWith(u'0') ? NingunId : comoId(datos.CodigoDeBarras);
         if (CodigoEnUso(cnn, barrasComoId, datos.CodigoDeBarras, propio))
-            throw ERechazoProducto(MensajeBarrasRepetido);
+            throw text::Refusal(MensajeBarrasRepetido);
         if (CodigoEnUso(cnn, comoId(datos.CodigoProveedor), datos.CodigoProveedor, propio))
-            throw ERechazoProducto(MensajeProveedorRepetido);
+            throw text::Refusal(MensajeProveedorRepetido);
     }
     // A repeated Id is refused whatever ConfPermRep allows: the row could not be written anyway.
     if (datos.IdManual && datos.Agregando
         && db::scalar(cnn, QStringLiteral("SELECT Id FROM tbl_app_productos WHERE Id = :id"),
                       {{QStringLiteral("id"), idManual}})
                .isValid())
-        throw ERechazoProducto(MensajeIdRepetido);
+        throw text::Refusal(MensajeIdRepetido);
     if (const auto rechazo = RevisarIEPS(datos.IEPS, datos.Cuota))
-        throw ERechazoProducto(rechazo->toStdString());
+        throw text::Refusal(*rechazo);
 }
 
 // The manual Id typed, or 0 when the box holds no positive whole number.
@@ -221,20 +222,14 @@ int GuardarProducto(db::Dataset& productos, TPosteoProducto& posteo, const TAcep
                     const QVariantMap& valores)
 {
     if (datos.IdManual && datos.Agregando && idTecleado(datos.Id) == 0)
-        throw ERechazoProducto(MensajeCapturaId);
+        throw text::Refusal(MensajeCapturaId);
     if (vacio(datos.Nombre) || vacio(datos.Precio1) || vacio(datos.Costo) || vacio(datos.Minimo)
         || vacio(datos.Maximo) || !datos.ConFamilia || !datos.ConProveedor)
-        throw ERechazoProducto(MensajeFaltanDatos);
+        throw text::Refusal(MensajeFaltanDatos);
 
     const QSqlDatabase cnn = productos.database();
     const int idDelRenglon = static_cast<int>(productos.fieldByName(Id).asInteger());
-    db::TransactionGuard transaccion(cnn);
-    revisar(cnn, datos, datos.Agregando ? idTecleado(datos.Id) : idDelRenglon);
-
-    int id = idDelRenglon;
-    if (datos.Agregando)
-        id = datos.IdManual ? idTecleado(datos.Id) : siguienteIdDeProducto(cnn);
-    // The row keeps what the user typed if the write fails: the values go in only now.
+    // The row keeps what the user typed if the write fails: the values go in only inside.
     const QVariantMap antes = [&] {
         QVariantMap m;
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
@@ -243,24 +238,30 @@ int GuardarProducto(db::Dataset& productos, TPosteoProducto& posteo, const TAcep
         m.insert(QStringLiteral("IEPS"), productos.fieldByName(QStringLiteral("IEPS")).value());
         return m;
     }();
-    try {
-        productos.setFieldValue(Id, id);
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            productos.setFieldValue(it.key(), it.value());
-        if (vacio(datos.IEPS))
-            productos.setFieldValue(QStringLiteral("IEPS"), 0);
-        if (!datos.Agregando)
-            posteo.HistorialDelFormulario(datos.AlModificar);
-        productos.post();
-        transaccion.commit();
-    } catch (...) {
-        posteo.HistorialDelFormulario({});
-        if (productos.isEditing())
-            for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+    return core::GuardarDocumento(core::TGuardado{cnn}, [&](core::TDocumentoAbierto& documento) {
+        revisar(cnn, datos, datos.Agregando ? idTecleado(datos.Id) : idDelRenglon);
+        int id = idDelRenglon;
+        if (datos.Agregando)
+            id = datos.IdManual ? idTecleado(datos.Id) : siguienteIdDeProducto(cnn);
+        try {
+            productos.setFieldValue(Id, id);
+            for (auto it = valores.cbegin(); it != valores.cend(); ++it)
                 productos.setFieldValue(it.key(), it.value());
-        throw;
-    }
-    return id;
+            if (vacio(datos.IEPS))
+                productos.setFieldValue(QStringLiteral("IEPS"), 0);
+            if (!datos.Agregando)
+                posteo.HistorialDelFormulario(datos.AlModificar);
+            // The row shows as stored only once the commit has landed.
+            productos.postAndCommit(documento.Transaccion());
+        } catch (...) {
+            posteo.HistorialDelFormulario({});
+            if (productos.isEditing())
+                for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+                    productos.setFieldValue(it.key(), it.value());
+            throw;
+        }
+        return id;
+    });
 }
 
 } // namespace zant::products

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 
 namespace zant::db {
 class Dataset;
@@ -39,13 +38,6 @@ inline constexpr char MensajeIEPSCuota[] =
 inline constexpr char MensajeErrorAlGuardar[] =
     "Error al guardar el producto, si el problema persiste, envía a soporte técnico ZANT una "
     "impresión de pantalla sobre este error, Gracias!";
-
-// "Aceptar" refused: the text for the user; nothing was written.
-class ERechazoProducto : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The five prices and the cost of a product.
 struct TPreciosYCosto
@@ -97,8 +89,8 @@ private:
 
 // "Aceptar": checks, takes the Id, writes `valores` (the columns no box is bound to) into the
 // row being edited and posts it, all in one transaction. Returns the product's Id. Throws
-// ERechazoProducto for a refusal and db::DbError for a failed write; the row then stays in
-// edit with what the user typed and no counter is used up.
+// text::Refusal for a refusal and core::EDocumentoNoGuardado for a failed write; the row then
+// stays in edit with what the user typed and no counter is used up.
 int GuardarProducto(db::Dataset& productos, TPosteoProducto& posteo, const TAceptarProducto& datos,
                     const QVariantMap& valores);
 

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Refusal.h"
 #include "products/ColaNube.h"
 #include "products/ConvencionesCatalogo.h"
 
@@ -46,13 +47,13 @@ void AgregarComponente(db::Dataset& productos, int componente, double cantidad)
     const QSqlDatabase cnn = productos.database();
     const int kit = idDelKit(productos);
     if (componente == kit)
-        throw EComponenteRechazado(MensajeKitDeSiMismo);
+        throw text::Refusal(MensajeKitDeSiMismo);
     db::TransactionGuard transaccion(cnn);
     if (db::scalar(cnn,
                    QStringLiteral("SELECT Id FROM tbl_app_componentes WHERE Producto = :kit AND Componente = :c LIMIT 1"),
                    {{QStringLiteral("kit"), kit}, {QStringLiteral("c"), componente}})
             .isValid())
-        throw EComponenteRechazado(MensajeComponenteRepetido);
+        throw text::Refusal(MensajeComponenteRepetido);
     db::exec(cnn,
              QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
                             "VALUES (:id, :kit, :c, :cantidad)"),

@@ -9,8 +9,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <stdexcept>
-
 namespace zant::db {
 class Dataset;
 }
@@ -21,18 +19,11 @@ inline constexpr char MensajeKitDeSiMismo[] = "Un producto no puede ser componen
 inline constexpr char MensajeComponenteRepetido[] =
     "Ese producto ya es componente del kit, por favor cambia su cantidad en la lista, gracias!";
 
-// A component refused: the text for the user; nothing changed.
-class EComponenteRechazado : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The sum of the kit's components' costs times their quantities.
 double CostoDelKit(const QSqlDatabase& cnn, int kit);
 
-// The kit (the dataset's current row, in browse) gains `cantidad` of `componente`. Throws
-// EComponenteRechazado for the kit itself or a component it already holds.
+// The kit (the dataset's current row, in browse) gains `cantidad` of `componente`. Refused
+// (text::Refusal) for the kit itself or a component it already holds.
 void AgregarComponente(db::Dataset& productos, int componente, double cantidad);
 // A component row goes (its deletion queued for the cloud), and the kit's cost follows.
 void QuitarComponente(db::Dataset& productos, int renglon);

@@ -9,6 +9,7 @@
 #include "platform/ui/ColorBox.h"
 #include "products/ColorDeProducto.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BorradoProducto.h"
@@ -1525,10 +1526,9 @@ void TFrmProductos::AcAceptarExecute()
     try {
         const QVariantMap valores = valoresDelFormulario();
         id = GuardarProducto(QProductos, *posteo_, datos, valores);
-    } catch (const ERechazoProducto& e) {
+    } catch (const text::Refusal&) {
         Guardando = false;
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-        return;
+        throw;
     } catch (const std::exception& e) {
         // The row stays in edit with what the user typed, so nothing is lost: the user can
         // correct it and accept again, or cancel.
@@ -1735,12 +1735,7 @@ void TFrmProductos::AgregarComponente()
     if (Editando() || ProductoActual() == 0 || txtcantcomp->text().isEmpty() || componenteEncontrado_ == 0)
         return;
     const double cantidad = text::StrToFloat(txtcantcomp->text());
-    try {
-        products::AgregarComponente(QProductos, componenteEncontrado_, cantidad);
-    } catch (const EComponenteRechazado& e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-        return;
-    }
+    products::AgregarComponente(QProductos, componenteEncontrado_, cantidad);
     recargarDetalle();
     txtcantcomp->clear();
     txtcodigocomp->clear();
@@ -1799,13 +1794,8 @@ void TFrmProductos::AcAgregarAutoExecute()
         return;
     const std::optional<int> motor =
         CmbMotor->currentIndex() >= 0 ? std::optional<int>(CmbMotor->currentData().toInt()) : std::nullopt;
-    try {
-        AgregarAuto(QProductos.database(), ProductoActual(), CmbMarca->currentIndex() >= 0 ? CmbMarca->currentData().toInt() : 0,
-                    CmbModelo->currentIndex() >= 0 ? CmbModelo->currentData().toInt() : 0, motor, txtanos2->text());
-    } catch (const EVehiculoRechazado& e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-        return;
-    }
+    AgregarAuto(QProductos.database(), ProductoActual(), CmbMarca->currentIndex() >= 0 ? CmbMarca->currentData().toInt() : 0,
+                CmbModelo->currentIndex() >= 0 ? CmbModelo->currentData().toInt() : 0, motor, txtanos2->text());
     recargarDetalle();
 }
 

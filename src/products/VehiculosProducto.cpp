@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 
 #include <QStringList>
 
@@ -17,7 +18,7 @@ int ano(const QString& texto)
 {
     int valor = 0;
     if (!text::TryStrToInt(texto, valor) || texto.trimmed() != texto)
-        throw EVehiculoRechazado(MensajeFormatoAnos);
+        throw text::Refusal(MensajeFormatoAnos);
     return valor;
 }
 
@@ -50,7 +51,7 @@ bool hay(const QSqlDatabase& cnn, const QString& sql, int id)
 QString AnosDesplegados(const QString& anos)
 {
     if (anos.size() != 9)
-        throw EVehiculoRechazado(MensajeFormatoAnos);
+        throw text::Refusal(MensajeFormatoAnos);
     const int primero = ano(anos.left(4));
     const QString ultimoTexto = anos.right(4);
     const int ultimo = ultimoTexto == QLatin1String("0000") ? primero + AnosDeUnRangoAbierto : ano(ultimoTexto);
@@ -65,7 +66,7 @@ void AgregarAuto(const QSqlDatabase& cnn, int producto, int marca, int modelo, s
 {
     const QString desplegado = AnosDesplegados(anos);
     if (marca <= 0 || modelo <= 0)
-        throw EVehiculoRechazado("Por favor selecciona la marca y el modelo del auto, gracias!");
+        throw text::Refusal("Por favor selecciona la marca y el modelo del auto, gracias!");
     db::exec(cnn,
              QStringLiteral("INSERT INTO TblCat_Semejantes (Producto, Marca, Modelo, Motor, Ano, AnoDesplegado) "
                             "VALUES (:producto, :marca, :modelo, :motor, :ano, :desplegado)"),
@@ -113,7 +114,7 @@ void BorrarVehiculo(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id)
 {
     db::TransactionGuard transaccion(cnn);
     if (const auto rechazo = RechazoDeBorrado(cnn, nivel, id))
-        throw EVehiculoRechazado(rechazo->toStdString());
+        throw text::Refusal(*rechazo);
     db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(tablaDe(nivel).tabla)),
              {{QStringLiteral("id"), id}});
     transaccion.commit();

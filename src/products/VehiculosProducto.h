@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace zant::products {
 
@@ -20,15 +19,8 @@ inline constexpr char MensajeMarcaConModelos[] =
 inline constexpr char MensajeModeloConMotores[] =
     "No se puede borrar un modelo si todavia tiene motores, por favor bórralos primero, gracias!";
 
-// A fitting or a vehicle refused: the text for the user; nothing changed.
-class EVehiculoRechazado : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The years of a fitting as typed ("2000-2005"; "2015-0000" is 2015 to 2065) spelt out, separated
-// by commas: empty when the last is before the first. Throws EVehiculoRechazado with the format
+// by commas: empty when the last is before the first. Refused (text::Refusal) with the format
 // message for a text that is not 9 characters, or whose years are not numbers.
 QString AnosDesplegados(const QString& anos);
 
@@ -42,7 +34,7 @@ enum class TNivelVehiculo { Marca, Modelo, Motor };
 // The refusal of deleting a brand, model or engine, if any: one still named by a fitting, a brand
 // that still has models or engines, a model that still has engines.
 std::optional<QString> RechazoDeBorrado(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id);
-// Deletes it, checked again inside the deletion's transaction (throws EVehiculoRechazado).
+// Deletes it, checked again inside the deletion's transaction (refused with text::Refusal).
 void BorrarVehiculo(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id);
 
 } // namespace zant::products

@@ -1,6 +1,7 @@
 #include "sales/GuardadoVenta.h"
 
 #include "cards/CobroConTarjeta.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
@@ -16,9 +17,7 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSqlRecord>
-#include <QThread>
 
 #include <cmath>
 
@@ -34,13 +33,6 @@ QString p(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-// The engine's words for a file held by another workstation.
-bool EsOcupada(const QString& mensaje)
-{
-    return mensaje.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-        || mensaje.contains(QLatin1String("busy"), Qt::CaseInsensitive);
-}
-
 bool EsCodigoGenerico(const QString& codigo)
 {
     static const QStringList genericos{p("0"), p("00"), p("00s"), p("000"), p("000s"), p("-1")};
@@ -51,8 +43,8 @@ bool EsCodigoGenerico(const QString& codigo)
 class Escritura
 {
 public:
-    Escritura(const TVenta& v, int usuario, QString& paso, const products::TDocumento& doc)
-        : v_(v), usuario_(usuario), paso_(paso), cnn_(doc.Principal()), ahora_(db::dbDateTime(QDateTime::currentDateTime()))
+    Escritura(const TVenta& v, int usuario, core::TDocumentoAbierto& doc)
+        : v_(v), usuario_(usuario), doc_(doc), cnn_(doc.Conexion()), ahora_(db::dbDateTime(QDateTime::currentDateTime()))
     {
         const TSesion& s = core::Sesion();
         limiteEfectivo_ = s.ConfLimiteEfectivo;
@@ -93,7 +85,7 @@ public:
     }
 
 private:
-    void marcar(const char* paso) { paso_ = QString::fromLatin1(paso); }
+    void marcar(const char* paso) { doc_.Paso(QString::fromLatin1(paso)); }
 
     double efectivoPagado() const
     {
@@ -574,7 +566,7 @@ private:
 
     const TVenta& v_;
     int usuario_;
-    QString& paso_;
+    core::TDocumentoAbierto& doc_;
     QSqlDatabase cnn_;
     QVariant ahora_;
     double limiteEfectivo_ = 0, tipoDeCambio_ = 0;
@@ -599,52 +591,25 @@ QString MensajeNadaGuardado(const QString& paso, const QString& detalle)
 
 } // namespace
 
-EVentaNoGuardada::EVentaNoGuardada(const QString& mensaje)
-    : std::runtime_error(mensaje.toStdString())
-    , mensaje_(mensaje)
-{
-}
-
 GuardadoVenta::GuardadoVenta(int usuario, TReconexion reconectar)
     : usuario_(usuario)
     , reconectar_(std::move(reconectar))
 {
 }
 
-TVentaGuardada GuardadoVenta::escribir(const TVenta& venta) const
-{
-    paso_.clear();
-    products::TDocumento documento;
-    Escritura escritura(venta, usuario_, paso_, documento);
-    TVentaGuardada guardada = escritura.Escribir();
-    documento.commit();
-    return guardada;
-}
-
 TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta) const
 {
-    for (int intento = 1;; ++intento) {
-        try {
-            return escribir(venta);
-        } catch (const db::DbError& e) {
-            const bool conexionPerdida = !products::ConexionPrincipal().isOpen() || !products::ConexionComplementaria().isOpen();
-            if (conexionPerdida && reconectar_) {
-                if (!reconectar_())
-                    throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar"));
-                if (intento < IntentosSiOcupada)
-                    continue;
-            }
-            if (EsOcupada(e.message()) && intento < IntentosSiOcupada) {
-                // Another till holds the files: wait a growing, slightly random while and write it all again.
-                const int pausa = std::min(2000, 50 << intento) + QRandomGenerator::global()->bounded(50);
-                QThread::msleep(static_cast<unsigned long>(pausa));
-                continue;
-            }
-            throw EVentaNoGuardada(MensajeNadaGuardado(paso_, e.message()));
-        } catch (const std::exception& e) {
-            throw EVentaNoGuardada(MensajeNadaGuardado(paso_, QString::fromStdString(e.what())));
-        }
-    }
+    core::TGuardado guardado = products::GuardadoDeDocumento();
+    guardado.Intentos = IntentosSiOcupada;
+    guardado.Mensaje = MensajeNadaGuardado;
+    if (reconectar_)
+        guardado.Reconectar = [this] {
+            if (!reconectar_())
+                throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar"), QString());
+        };
+    return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        return Escritura(venta, usuario_, documento).Escribir();
+    });
 }
 
 } // namespace zant::sales

@@ -5,26 +5,17 @@
 // note or work order, the credit entries, the wallet, the bank deposit and the extra data land
 // in one commit on the main and the companion database, or nothing does. It shows no dialog.
 
+#include "core/GuardadoDeDocumento.h"
 #include "sales/Venta.h"
 
-#include <QString>
-
 #include <functional>
-#include <stdexcept>
 
 namespace zant::sales {
 
 // A sale that was not stored. Nothing of it was written and no number was used, so the cashier
-// may charge it again; the message says so and names the step that failed.
-class EVentaNoGuardada : public std::runtime_error
-{
-public:
-    explicit EVentaNoGuardada(const QString& mensaje);
-    QString Mensaje() const { return mensaje_; }
-
-private:
-    QString mensaje_;
-};
+// may charge it again; the message says so and names the step that failed ("3925" the header,
+// "4346" a line's stock, …; also Paso()).
+using EVentaNoGuardada = core::EDocumentoNoGuardado;
 
 // Reconnects the main and the companion connections; true when both are open again.
 using TReconexion = std::function<bool()>;
@@ -40,16 +31,9 @@ public:
     // few times with growing pauses. Throws EVentaNoGuardada.
     TVentaGuardada Guardar(const TVenta& venta) const;
 
-    // The step being written when the last save failed ("3925" the header, "4346" a line's
-    // stock, …); empty before the first.
-    QString UltimoPaso() const { return paso_; }
-
 private:
-    TVentaGuardada escribir(const TVenta& venta) const;
-
     int usuario_;
     TReconexion reconectar_;
-    mutable QString paso_;
 };
 
 } // namespace zant::sales

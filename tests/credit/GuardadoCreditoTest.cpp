@@ -2,7 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "credit/GuardadoCredito.h"
-#include "customers/Rechazo.h"
+#include "platform/text/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +124,8 @@ TEST_F(Pagos, UnPagoRechazadoNoEscribeNadaNiMueveElFolio)
         try {
             guardado.Abonar(a);
             ADD_FAILURE() << caso.nombre << ": accepted";
-        } catch (const customers::ERechazo& e) {
-            EXPECT_EQ(e.Mensaje(), u(caso.mensaje)) << caso.nombre;
+        } catch (const text::Refusal& e) {
+            EXPECT_EQ(e.message(), u(caso.mensaje)) << caso.nombre;
         }
     }
     EXPECT_EQ(Consecutivo(21), folio);
@@ -145,7 +145,7 @@ TEST_F(Pagos, AbonarNotasElegidasLlegaSoloAEsas)
     EXPECT_DOUBLE_EQ(Saldo(3), 0);
     EXPECT_DOUBLE_EQ(Saldo(2), 500);
     a.Cantidad = 0.01;
-    EXPECT_THROW(guardado.Abonar(a), customers::ERechazo);
+    EXPECT_THROW(guardado.Abonar(a), text::Refusal);
 }
 
 TEST_F(Pagos, BorrarElPagoDevuelveAmbasNotasComoEstaban)
@@ -202,7 +202,7 @@ TEST_F(Pagos, UnaCuentaDeBancoQueNoExisteSeRechazaSinEscribir)
 {
     TAbono a = Abono(100);
     a.Datos.CuentaBanco = 77;
-    EXPECT_THROW(guardado.Abonar(a), customers::ERechazo);
+    EXPECT_THROW(guardado.Abonar(a), text::Refusal);
     EXPECT_EQ(Filas("Tbl_App_SaldosCredito"), 0);
     EXPECT_EQ(Consecutivo(21), 1);
 }
@@ -211,7 +211,7 @@ TEST_F(Pagos, NoSeBorraUnPagoConSuReciboDePagoTimbrado)
 {
     const TPagoGuardado pago = guardado.Abonar(Abono(600));
     En(u("UPDATE Tbl_App_SaldosCredito SET Factura = 'P-12' WHERE Id = :f"), {{u("f"), pago.Folio}});
-    EXPECT_THROW(guardado.BorrarPago(pago.Folio), customers::ERechazo);
+    EXPECT_THROW(guardado.BorrarPago(pago.Folio), text::Refusal);
     EXPECT_DOUBLE_EQ(Saldo(2), 0);
     EXPECT_EQ(Filas("tbl_app_kardexcredito"), 2);
 }
@@ -273,7 +273,7 @@ TEST_F(Pagos, UnSaldoInicialTomaElConsecutivoDeCredito)
     EXPECT_EQ(Valor(u("SELECT Status || '|' || saldo || '|' || Documento FROM tbl_app_credito WHERE Id = :id"), {{u("id"), id}})
                   .toString(),
               u("Sin Pago|1250.5|0"));
-    EXPECT_THROW(guardado.AgregarSaldo(15, 0, 0, Ahora, Ahora), customers::ERechazo);
+    EXPECT_THROW(guardado.AgregarSaldo(15, 0, 0, Ahora, Ahora), text::Refusal);
     EXPECT_EQ(Consecutivo(11), consecutivo + 1);
 }
 
@@ -309,7 +309,7 @@ TEST_F(Descuento, DiezPorCientoSobreElTotalDeLaNota)
 TEST_F(Descuento, UnaSolaVezPorNota)
 {
     guardado.DescuentoProntoPago(7, 3);
-    EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), customers::ERechazo);
+    EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), text::Refusal);
     EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 108.8);
 }
 
@@ -330,11 +330,11 @@ TEST_F(Descuento, NuncaDejaElSaldoBajoCeroNiLoSube)
 TEST_F(Descuento, SeRechazaEnNotasFacturadasYAPlazos)
 {
     En(u("UPDATE tbl_app_saldos SET Factura = 'A-77' WHERE Id = 200"));
-    EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), customers::ERechazo);
+    EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), text::Refusal);
     En(u("UPDATE tbl_app_saldos SET Factura = '0' WHERE Id = 200"));
     // A second instalment of the same note.
     Entrada(9, 15, 200, 116, 116, Marzo.addMonths(1));
-    EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), customers::ERechazo);
+    EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), text::Refusal);
     EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 232);
     EXPECT_DOUBLE_EQ(Valor(u("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Saldo = 200")).toDouble(), 100);
 }
@@ -386,8 +386,8 @@ TEST_F(ArchivoDePagos, UnaLineaMalaDetieneTodoElArchivoYLaNombra)
         try {
             guardado.AplicarArchivo(u(caso.archivo), Datos());
             ADD_FAILURE() << caso.archivo << ": accepted";
-        } catch (const customers::ERechazo& e) {
-            EXPECT_EQ(e.Mensaje(), u(MensajeErrorDeArchivo) + u("\n") + u(caso.motivo)) << caso.archivo;
+        } catch (const text::Refusal& e) {
+            EXPECT_EQ(e.message(), u(MensajeErrorDeArchivo) + u("\n") + u(caso.motivo)) << caso.archivo;
         }
     }
     EXPECT_EQ(Filas("Tbl_App_SaldosCredito"), 0);

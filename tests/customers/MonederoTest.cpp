@@ -2,7 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "customers/Monedero.h"
-#include "customers/Rechazo.h"
+#include "platform/text/Refusal.h"
 
 #include "support/TestEngine.h"
 
@@ -46,9 +46,9 @@ TEST(CodigoMonedero, UnConsecutivoQueYaNoCabeSeRechazaEnVezDeRecortarse)
 {
     // Cut on the left, 1234567 and 234567 would both end as "17234567".
     const TFormatoMonedero formato{8, 1, 2, QStringLiteral("7")};
-    EXPECT_THROW(CodigoMonedero(formato, 1234567), ERechazo);
+    EXPECT_THROW(CodigoMonedero(formato, 1234567), text::Refusal);
     // An identifier that leaves no place for the counter gives every card one code.
-    EXPECT_THROW(CodigoMonedero({3, 2, 2, QStringLiteral("99")}, 1), ERechazo);
+    EXPECT_THROW(CodigoMonedero({3, 2, 2, QStringLiteral("99")}, 1), text::Refusal);
 }
 
 TEST(NombreRespaldo, FechaYHoraConElMesAbreviadoEnEspanol)
@@ -134,8 +134,8 @@ TEST_F(Reseteo, SinRespaldoNoSeBorraNada)
     try {
         ResetearMonederos(core::Conexion(core::CnnPrincipal), carpetaQueNoExiste, momento);
         FAIL() << "the reset went on without its backup";
-    } catch (const ERechazo& rechazo) {
-        EXPECT_EQ(rechazo.Mensaje(), QString::fromUtf8(MensajeRespaldoFallido));
+    } catch (const text::Refusal& rechazo) {
+        EXPECT_EQ(rechazo.message(), QString::fromUtf8(MensajeRespaldoFallido));
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 3);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
 #include "products/ConsultaProductos.h"
 #include "products/GuardadoProducto.h"
 
@@ -66,7 +67,7 @@ protected:
     {
         try {
             GuardarProducto(*datos, *posteo, a, valores);
-        } catch (const ERechazoProducto& e) {
+        } catch (const text::Refusal& e) {
             return QString::fromUtf8(e.what());
         }
         return {};

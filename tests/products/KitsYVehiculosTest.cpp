@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
 #include "products/BorradoProducto.h"
 #include "products/ConsultaProductos.h"
 #include "products/GuardadoProducto.h"
@@ -93,9 +94,9 @@ TEST_F(KitsTest, ElCostoDelKitSigueASusComponentes)
 
 TEST_F(KitsTest, UnKitNoSeContieneNiRepiteComponentes)
 {
-    EXPECT_THROW(AgregarComponente(*datos, 3, 1), EComponenteRechazado);
+    EXPECT_THROW(AgregarComponente(*datos, 3, 1), text::Refusal);
     AgregarComponente(*datos, 1, 2);
-    EXPECT_THROW(AgregarComponente(*datos, 1, 5), EComponenteRechazado);
+    EXPECT_THROW(AgregarComponente(*datos, 1, 5), text::Refusal);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes").toInt(), 1);
     EXPECT_DOUBLE_EQ(CostoDelKitGuardado(), 20);
     EXPECT_FALSE(datos->isEditing());
@@ -120,7 +121,7 @@ TEST_F(KitsTest, BorrarUnProductoSeLlevaLoSuyoYRespetaLosKitsQueLoUsan)
     EnPrincipal("INSERT INTO TblCat_Semejantes (Producto, Marca, Modelo) VALUES (3, 1, 1)");
     EnPrincipal("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (3, 2, 1)");
 
-    EXPECT_THROW(BorrarProducto(Cnn(), 1), EProductoEnKit);
+    EXPECT_THROW(BorrarProducto(Cnn(), 1), text::Refusal);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_productos WHERE Id = 1").toInt(), 1);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_Web_Acciones").toInt(), 0);
 
@@ -150,7 +151,7 @@ TEST(AnosDesplegados, RangosYFormato)
         try {
             AnosDesplegados(QString::fromUtf8(malo));
             ADD_FAILURE() << malo;
-        } catch (const EVehiculoRechazado& e) {
+        } catch (const text::Refusal& e) {
             EXPECT_STREQ(e.what(), MensajeFormatoAnos);
         }
     }
@@ -167,8 +168,8 @@ TEST_F(VehiculosTest, UnAutoSeGuardaConSusAnosYSinMotor)
                              "FROM TblCat_Semejantes WHERE Producto = 9")
                   .toString(),
               "2000-2005|2000,2001,2002,2003,2004,2005|sin motor");
-    EXPECT_THROW(AgregarAuto(Cnn(), 9, 0, 2, 3, "2000-2005"), EVehiculoRechazado);
-    EXPECT_THROW(AgregarAuto(Cnn(), 9, 1, 2, 3, "2000-05"), EVehiculoRechazado);
+    EXPECT_THROW(AgregarAuto(Cnn(), 9, 0, 2, 3, "2000-2005"), text::Refusal);
+    EXPECT_THROW(AgregarAuto(Cnn(), 9, 1, 2, 3, "2000-05"), text::Refusal);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), 1);
 }
 
@@ -183,7 +184,7 @@ TEST_F(VehiculosTest, NoSeBorraLoQueTodaviaSeUsa)
     EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 10).value_or(""), MensajeModeloConProductos);
     EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 2).value_or(""), MensajeMarcaConModelos);
     EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 20).value_or(""), MensajeModeloConMotores);
-    EXPECT_THROW(BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 2), EVehiculoRechazado);
+    EXPECT_THROW(BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 2), text::Refusal);
 
     // From the bottom up it goes.
     BorrarVehiculo(Cnn(), TNivelVehiculo::Motor, 100);

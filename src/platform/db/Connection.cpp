@@ -1,7 +1,9 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Server.h"
+#include "platform/db/ServerStatement.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/StatementCache.h"
 
@@ -389,10 +391,9 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
 void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString& failure)
 {
     if (isServer(db)) {
-        // Not prepared: the server then runs every statement of the text.
-        QSqlQuery query(db);
-        if (!query.exec(QString::fromUtf8(sql)))
-            throw DbError(failure + QStringLiteral(": ") + query.lastError().databaseText());
+        const QSqlError error = runServerScript(db, sql);
+        if (error.isValid())
+            throw DbError(failure + QStringLiteral(": ") + error.databaseText(), isTransient(error));
         return;
     }
     sqlite3* native = nativeHandle(db);

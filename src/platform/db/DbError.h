@@ -24,8 +24,9 @@ public:
 
     QString message() const { return message_; }
 
-    // The engine refused for a moment only (SQLite's file busy; the server's serialization
-    // failure, deadlock or lock wait): the whole transaction may be tried again.
+    // The engine refused for a moment only (SQLite's file busy or locked; the server's
+    // serialization failure, deadlock or lock not available): the whole transaction may be tried
+    // again.
     bool transient() const { return transient_; }
 
     // A repeated key, a reference to a row that is not there (or a row others refer to), or a

@@ -71,14 +71,6 @@ QString engineMessage(const QSqlError& error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-// SQLite's busy and locked; the server's serialization failure, deadlock and lock not available.
-bool isTransient(const QSqlError& error)
-{
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("40001")
-        || code == QLatin1String("40P01") || code == QLatin1String("55P03");
-}
-
 sqlite3_stmt* statementHandle(const QSqlQuery& query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
@@ -172,6 +164,18 @@ QString failureMessage(const QString& what, const QString& engineMessage, const 
 {
     const QString head = engineMessage.isEmpty() ? what : what + QStringLiteral(": ") + engineMessage;
     return head + u'\n' + sql.trimmed();
+}
+
+bool isTransient(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    // The server's codes are SQLSTATEs of five characters; SQLite's are numbers, whose extended
+    // forms (a busy recovery, a locked shared cache) keep the primary code in the low byte.
+    if (code.size() == 5)
+        return code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03");
+    bool number = false;
+    const int primary = code.toInt(&number) & 0xff;
+    return number && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
 QString engineSql(const QSqlDatabase& db, const QString& sql)

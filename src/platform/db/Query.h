@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -36,5 +37,10 @@ QString engineSql(const QSqlDatabase& db, const QString& sql);
 
 // "<what>: <engine message>\n<statement>" for the user's error box.
 QString failureMessage(const QString& what, const QString& engineMessage, const QString& sql);
+
+// Whether the engine refused for a moment only, so that the whole transaction may be tried again
+// (DbError::transient()): SQLite's busy or locked file, the server's serialization failure,
+// deadlock or lock not available.
+bool isTransient(const QSqlError& error);
 
 } // namespace zant::db

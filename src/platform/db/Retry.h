@@ -11,9 +11,10 @@ namespace zant::db {
 bool retry(int tries, int delayMs, const std::function<bool()>& step);
 
 // Runs a document's whole transaction (guard, statements, commit) again while the engine refuses
-// it for a moment (DbError::transient(): SQLite's busy file, the server's serialization failure
-// or deadlock), at most `tries` times with a growing pause; the last refusal, and every other
-// error, is thrown. Call it with no transaction open: a retry inside one would repeat one step.
+// it for a moment (DbError::transient(): SQLite's busy or locked file, the server's serialization
+// failure, deadlock or lock not available), at most `tries` times with a growing pause; the last
+// refusal, and every other error, is thrown. Call it with no transaction open: a retry inside one
+// would repeat one step.
 void retryTransaction(int tries, int delayMs, const std::function<void()>& document);
 
 } // namespace zant::db

@@ -108,6 +108,32 @@ QByteArray withNumberedParameters(const QString& sql)
     return out.toUtf8();
 }
 
+// The libpq connection under Qt's driver; null when it is no server connection.
+PGconn* connectionOf(const QSqlDriver* driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    // Qt names the type by libpq's structure tag.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn* const*>(handle.constData());
+    return nullptr;
+}
+
+// The server's message and SQLSTATE, as Qt's driver reports them.
+QSqlError serverError(const QString& what, PGconn* connection, const PGresult* result)
+{
+    QString message = QString::fromUtf8(PQerrorMessage(connection));
+    QString code;
+    if (result) {
+        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+            code = QString::fromLatin1(state);
+        if (message.isEmpty())
+            message = QString::fromUtf8(PQresultErrorMessage(result));
+    }
+    if (!code.isEmpty())
+        message += QStringLiteral("(%1)").arg(code);
+    return QSqlError(what, message, QSqlError::StatementError, code);
+}
+
 QAtomicInteger<quint64> lastStatement;
 
 class ServerStatementResult : public QSqlResult
@@ -115,11 +141,8 @@ class ServerStatementResult : public QSqlResult
 public:
     explicit ServerStatementResult(const QSqlDriver* driver)
         : QSqlResult(driver)
+        , connection_(connectionOf(driver))
     {
-        const QVariant handle = driver->handle();
-        // Qt names the type by libpq's structure tag.
-        if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
-            connection_ = *static_cast<PGconn* const*>(handle.constData());
     }
 
     ~ServerStatementResult() override
@@ -335,21 +358,7 @@ private:
         name_.clear();
     }
 
-    // The server's message and SQLSTATE, as Qt's driver reports them.
-    void failed(const QString& what, const PGresult* result)
-    {
-        QString message = QString::fromUtf8(PQerrorMessage(connection_));
-        QString code;
-        if (result) {
-            if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
-                code = QString::fromLatin1(state);
-            if (message.isEmpty())
-                message = QString::fromUtf8(PQresultErrorMessage(result));
-        }
-        if (!code.isEmpty())
-            message += QStringLiteral("(%1)").arg(code);
-        setLastError(QSqlError(what, message, QSqlError::StatementError, code));
-    }
+    void failed(const QString& what, const PGresult* result) { setLastError(serverError(what, connection_, result)); }
 
     PGconn* connection_ = nullptr;
     PGresult* result_ = nullptr;
@@ -362,6 +371,21 @@ private:
 QSqlQuery serverStatement(const QSqlDatabase& db)
 {
     return QSqlQuery(new ServerStatementResult(db.driver()));
+}
+
+QSqlError runServerScript(const QSqlDatabase& db, const QByteArray& script)
+{
+    PGconn* connection = db.isOpen() ? connectionOf(db.driver()) : nullptr;
+    if (!connection)
+        return QSqlError(QStringLiteral("No hay conexión con el servidor"), QString(), QSqlError::ConnectionError);
+    // PQexec stops at the first statement that fails and gives its result.
+    PGresult* result = PQexec(connection, script.constData());
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    QSqlError error;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        error = serverError(QStringLiteral("No se pudo ejecutar la consulta"), connection, result);
+    PQclear(result);
+    return error;
 }
 
 } // namespace zant::db

@@ -57,8 +57,15 @@ void beginOnServer(const QSqlDatabase& db, const QList<Attachment>& attached)
     QString sql = QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED;");
     for (const QString& schema : schemas)
         sql += QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zant.%1'));").arg(schema);
-    executeScript(db, sql.toUtf8(),
-                  QStringLiteral("La transacción de la base de datos %1 no pudo comenzar").arg(db.connectionName()));
+    try {
+        executeScript(db, sql.toUtf8(),
+                      QStringLiteral("La transacción de la base de datos %1 no pudo comenzar").arg(db.connectionName()));
+    } catch (const DbError&) {
+        // A lock that was not granted leaves the transaction begun and spoilt: the connection is
+        // handed back without it, ready for the next try.
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 quint64 lastOrder = 0;
 

@@ -1,16 +1,18 @@
 #include "platform/ui/Guard.h"
 
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 
 namespace zant::ui {
 
 namespace {
 
-void showError(QWidget* owner, const QString& text)
+void show(QWidget* owner, const QString& text, MessageKind kind)
 {
     const QString shown = text.isEmpty() ? unexpectedErrorText() : text;
+    const QString caption = kind == MessageKind::Error ? applicationTitle() : kindCaption(kind);
     try {
-        messageBox(shown, applicationTitle(), Buttons::Ok, MessageKind::Error, std::nullopt, owner);
+        messageBox(shown, caption, Buttons::Ok, kind, std::nullopt, owner);
     } catch (const DialogDuringTransaction& refused) {
         // A handler run from inside a write transaction (events handled during a long step):
         // the box cannot be shown, and the error must not leave the handler.
@@ -49,10 +51,12 @@ void showCurrentException(QWidget* owner)
     try {
         throw;
     } catch (const SilentAbort&) {
+    } catch (const text::Refusal& refusal) {
+        show(owner, refusal.message(), MessageKind::Information);
     } catch (const std::exception& error) {
-        showError(owner, QString::fromUtf8(error.what()).trimmed());
+        show(owner, QString::fromUtf8(error.what()).trimmed(), MessageKind::Error);
     } catch (...) {
-        showError(owner, unexpectedErrorText());
+        show(owner, unexpectedErrorText(), MessageKind::Error);
     }
 }
 

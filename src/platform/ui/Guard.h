@@ -1,7 +1,8 @@
 #pragma once
 
 // Every event handler that can fail runs inside guard(): an exception becomes an error box and the
-// window stays usable; Abort() stops the handler without a box.
+// window stays usable; a refusal of the shop's rules (text::Refusal) becomes an information box
+// with its message; Abort() stops the handler without a box.
 
 #include <QWidget>
 
@@ -26,8 +27,9 @@ QString unexpectedErrorText();
 
 void guard(QWidget* owner, const std::function<void()>& handler);
 
-// Inside a catch block: shows the exception being handled in an error box, as guard() does;
-// SilentAbort shows nothing. For the program's outer frames (start-up, event delivery).
+// Inside a catch block: shows the exception being handled as guard() does (a refusal in an
+// information box, anything else in an error box); SilentAbort shows nothing. For the program's
+// outer frames (start-up, event delivery).
 void showCurrentException(QWidget* owner);
 
 namespace detail {

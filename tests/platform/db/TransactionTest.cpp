@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -122,6 +124,75 @@ TEST_F(Transactions, ASecondWriterWaitsForTheLockThenFailsClearly)
     t.commit();
     TransactionGuard second(other);
     second.commit();
+}
+
+// The refusals worth trying the whole document again, on each engine: another workstation holding
+// the database (on files the file is busy, on the server its lock or a row is held past the lock
+// wait), a statement of the same connection still reading the table (the file's table locked),
+// a row changed since the transaction's snapshot (the server's serialization failure). A broken
+// rule of the tables is no such refusal.
+TEST_F(Transactions, PassingRefusalsAreTransientAndOthersAreNot)
+{
+    insert(1);
+    insert(2);
+    const QSqlDatabase other = installation().open(QStringLiteral("otra"), installation().mainDatabase());
+    std::optional<TransactionGuard> held;
+    enum class Engine { Files, Server, Both };
+    const struct {
+        const char* what;
+        Engine engine;
+        std::function<void()> hold;
+        std::function<void()> step; // fails
+        std::function<void()> release;
+        bool transient;
+    } cases[] = {
+        {"a document while another holds the database", Engine::Both, [&] { held.emplace(other); },
+         [&] { TransactionGuard t(cnn); }, [&] { held.reset(); }, true},
+        {"a statement while another holds the file", Engine::Files, [&] { held.emplace(other); },
+         [&] { insert(3); }, [&] { held.reset(); }, true},
+        {"a table still being read", Engine::Files, {},
+         [&] {
+             QSqlQuery reading = exec(cnn, QStringLiteral("SELECT Id FROM Prueba ORDER BY Id"));
+             reading.next();
+             exec(cnn, QStringLiteral("DROP TABLE Prueba"));
+         },
+         {}, true},
+        {"a row held past the lock wait", Engine::Server,
+         [&] {
+             exec(other, QStringLiteral("BEGIN"));
+             exec(other, QStringLiteral("UPDATE Prueba SET Valor = 1 WHERE Id = 1"));
+         },
+         [&] { exec(cnn, QStringLiteral("UPDATE Prueba SET Valor = 2 WHERE Id = 1")); },
+         [&] { exec(other, QStringLiteral("ROLLBACK")); }, true},
+        {"a row changed since the snapshot", Engine::Server,
+         [&] {
+             exec(cnn, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+             scalar(cnn, QStringLiteral("SELECT Valor FROM Prueba WHERE Id = 1"));
+             exec(other, QStringLiteral("UPDATE Prueba SET Valor = 5 WHERE Id = 1"));
+         },
+         [&] { exec(cnn, QStringLiteral("UPDATE Prueba SET Valor = 6 WHERE Id = 1")); },
+         [&] { exec(cnn, QStringLiteral("ROLLBACK")); }, true},
+        {"a repeated key", Engine::Both, {}, [&] { insert(1); }, {}, false},
+    };
+    const Engine engine = test::testsOnServer() ? Engine::Server : Engine::Files;
+    // No waiting: the refusal comes at once.
+    exec(cnn, engine == Engine::Server ? QStringLiteral("SET lock_timeout = '50ms'")
+                                       : QStringLiteral("PRAGMA busy_timeout=0"));
+    for (const auto& c : cases) {
+        if (c.engine != engine && c.engine != Engine::Both)
+            continue;
+        SCOPED_TRACE(c.what);
+        if (c.hold)
+            c.hold();
+        try {
+            c.step();
+            ADD_FAILURE() << "the step went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.transient(), c.transient) << e.what();
+        }
+        if (c.release)
+            c.release();
+    }
 }
 
 // A document over two files: both commit together or roll back together, through one connection,

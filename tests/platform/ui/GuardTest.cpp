@@ -1,3 +1,4 @@
+#include "platform/text/Refusal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "support/DialogScript.h"
@@ -79,6 +80,18 @@ TEST(Guard, ExceptionBecomesOneErrorBoxAndTheWindowStaysUsable)
     window.button.click();
     EXPECT_EQ(window.finished, 1);
     EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST(Guard, ARefusalBecomesAnInformationBoxWithItsMessage)
+{
+    FailingWindow window;
+    DialogScript script;
+    script.expectMessage("La fecha de pago no puede ser una fecha futura, gracias!");
+    guard(&window, [] { throw zant::text::Refusal("La fecha de pago no puede ser una fecha futura, gracias!"); });
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].messageKind, MessageKind::Information);
+    EXPECT_EQ(script.shown()[0].caption, kindCaption(MessageKind::Information));
+    EXPECT_EQ(script.shown()[0].parent, &window);
 }
 
 TEST(Guard, AbortStopsTheHandlerWithoutABox)

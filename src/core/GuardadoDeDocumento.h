@@ -1,0 +1,121 @@
+#pragma once
+
+// The one way a document is saved. Its writes run in one transaction (BEGIN IMMEDIATE, with the
+// databases it names attached, so that one commit covers them all), and the whole transaction is
+// tried again while the engine refuses it for a moment (db::DbError::transient(), on files and on
+// the server), never one step inside it. A failure rolls everything back and leaves as
+// EDocumentoNoGuardado, with the message the system names for the step being written; a refusal
+// of the shop's rules (text::Refusal) rolls back too and passes unchanged. No box is shown while
+// the transaction is open.
+//
+//     core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
+//     guardado.Mensaje = [](const QString& paso, const QString& detalle) { return "Error: " + paso + "\n" + detalle; };
+//     const int folio = core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+//         documento.Paso("3925"); // the step about to be written, named in the failure's message
+//         db::exec(documento.Conexion(), "INSERT INTO ...", {...});
+//         return folio;
+//     });
+
+#include "platform/db/DbError.h"
+#include "platform/db/Schemas.h"
+#include "platform/db/Transaction.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace zant::core {
+
+// A document that was not stored: nothing of it was written and no counter was used. Its message
+// is the one for the user. A db::DbError, so that whoever handled a failed write goes on doing so;
+// transient() tells whether the engine's last refusal was a passing one.
+class EDocumentoNoGuardado : public db::DbError
+{
+public:
+    EDocumentoNoGuardado(const QString& mensaje, QString paso, bool transitorio = false);
+
+    QString Mensaje() const { return message(); }
+    // The step being written when it failed; empty when the document marks none, or failed
+    // before its first.
+    QString Paso() const { return paso_; }
+
+private:
+    QString paso_;
+};
+
+// A database a document writes besides its connection's own: the file `Conexion` is pointed at,
+// which its statements reach as `Esquema` (db::companionSchema, …).
+struct TBaseAdjunta
+{
+    QString Esquema;
+    QSqlDatabase Conexion;
+};
+
+inline constexpr int IntentosDeGuardado = 5;
+
+// How a document is saved.
+struct TGuardado
+{
+    // Where its statements run.
+    QSqlDatabase Conexion;
+    QList<TBaseAdjunta> Adjuntas = {};
+    // Tries while the engine refuses it for a moment, with a pause growing from PausaMs between.
+    int Intentos = IntentosDeGuardado;
+    int PausaMs = 100;
+    // The user's message for a failure while writing `paso`, whose own text is `detalle`; none:
+    // the failure's own text.
+    std::function<QString(const QString& paso, const QString& detalle)> Mensaje = {};
+    // When a failure leaves one of the document's connections closed (lost): opens them again,
+    // and the document is then tried again; throws EDocumentoNoGuardado when it cannot. None: the
+    // failure is the document's.
+    std::function<void()> Reconectar = {};
+};
+
+class TDocumentoAbierto;
+
+namespace interno {
+// The frame without a result; GuardarDocumento below is the way in.
+void Guardar(const TGuardado& guardado, const std::function<void(TDocumentoAbierto&)>& escribir);
+} // namespace interno
+
+// The document while its transaction is open, as its writes see it.
+class TDocumentoAbierto
+{
+public:
+    const QSqlDatabase& Conexion() const { return conexion_; }
+    // The tables of an attached database on the document's connection (TBaseAdjunta::Esquema).
+    db::Schema Esquema(const QString& nombre) const { return transaccion_.schema(nombre); }
+    // For the steps that end the document themselves (db::Dataset::postAndCommit).
+    db::TransactionGuard& Transaccion() { return transaccion_; }
+    // Marks the step about to be written.
+    void Paso(const QString& paso) { paso_ = paso; }
+
+private:
+    friend void interno::Guardar(const TGuardado&, const std::function<void(TDocumentoAbierto&)>&);
+    TDocumentoAbierto(const TGuardado& guardado, QString& paso);
+
+    QSqlDatabase conexion_;
+    db::TransactionGuard transaccion_;
+    QString& paso_;
+};
+
+// Runs `escribir(TDocumentoAbierto&)` as the document and commits it; returns what it returns.
+// Throws EDocumentoNoGuardado, or the text::Refusal the writes raised.
+template <typename Escribir> auto GuardarDocumento(const TGuardado& guardado, Escribir&& escribir)
+{
+    using TResultado = std::invoke_result_t<Escribir&, TDocumentoAbierto&>;
+    if constexpr (std::is_void_v<TResultado>) {
+        interno::Guardar(guardado, escribir);
+    } else {
+        std::optional<TResultado> resultado;
+        interno::Guardar(guardado, [&](TDocumentoAbierto& documento) { resultado.emplace(escribir(documento)); });
+        return std::move(*resultado);
+    }
+}
+
+} // namespace zant::core

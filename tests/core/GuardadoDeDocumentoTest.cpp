@@ -1,0 +1,148 @@
+// The save frame on both engines: a document that meets a passing refusal is written again whole
+// and lands once; any other failure is not tried again and leaves with the step's message; a
+// refusal of the shop's rules rolls everything back and reaches the guard as an information box.
+
+#include "core/GuardadoDeDocumento.h"
+#include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
+#include "platform/ui/Guard.h"
+#include "support/DialogScript.h"
+#include "support/InstallationFixture.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <stdexcept>
+
+namespace zant::test {
+namespace {
+
+class GuardadoDeDocumentoTest : public InstallationFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallationFixture::SetUp();
+        if (IsSkipped())
+            return;
+        cnn = installation().openMain();
+        db::exec(cnn, QStringLiteral("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Valor INTEGER)"));
+        db::exec(cnn, QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (1, 0)"));
+        otra = installation().open(QStringLiteral("otra"), installation().mainDatabase());
+        guardado.Conexion = cnn;
+        guardado.PausaMs = 1;
+        guardado.Mensaje = [](const QString& paso, const QString& detalle) { return paso + u'|' + detalle; };
+    }
+
+    // The document: the header's total goes up by one and a line is added.
+    void Escribir(core::TDocumentoAbierto& documento)
+    {
+        ++intentos;
+        documento.Paso(QStringLiteral("encabezado"));
+        db::exec(documento.Conexion(), QStringLiteral("UPDATE Prueba SET Valor = Valor + 1 WHERE Id = 1"));
+        documento.Paso(QStringLiteral("renglon"));
+        db::exec(documento.Conexion(), QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (2, 0)"));
+    }
+
+    int Valor() { return db::scalar(cnn, QStringLiteral("SELECT Valor FROM Prueba WHERE Id = 1")).toInt(); }
+    int Renglones() { return db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Prueba")).toInt(); }
+
+    QSqlDatabase cnn;
+    QSqlDatabase otra; // another workstation on the same database
+    core::TGuardado guardado;
+    int intentos = 0;
+};
+
+// Another workstation holds the database for a moment. On files it is reading, so the document's
+// commit finds the file busy; on the server it holds the header's row past the document's lock
+// wait.
+TEST_F(GuardadoDeDocumentoTest, UnRechazoPasajeroRepiteElDocumentoEnteroYLoGuardaUnaVez)
+{
+    db::exec(otra, QStringLiteral("BEGIN"));
+    if (testsOnServer()) {
+        db::exec(otra, QStringLiteral("UPDATE Prueba SET Valor = Valor WHERE Id = 1"));
+        db::exec(cnn, QStringLiteral("SET lock_timeout = '50ms'"));
+    } else {
+        db::exec(otra, QStringLiteral("SELECT COUNT(*) FROM Prueba")).next();
+        db::exec(cnn, QStringLiteral("PRAGMA busy_timeout=0"));
+    }
+    core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        if (intentos == 1)
+            db::exec(otra, QStringLiteral("ROLLBACK"));
+        Escribir(documento);
+    });
+    EXPECT_EQ(intentos, 2);
+    EXPECT_EQ(Valor(), 1);
+    EXPECT_EQ(Renglones(), 2);
+}
+
+// A failure that is no passing refusal: one try, nothing stored, and the guard of the handler
+// shows what the document says of it.
+TEST_F(GuardadoDeDocumentoTest, OtraFallaNoSeRepiteYLlegaAlGuardiaConSuMensaje)
+{
+    const struct
+    {
+        const char* que;
+        std::function<void()> falla; // after the line is written
+        ui::MessageKind caja;
+        QString inicio; // of the box's text
+        QString contiene;
+    } casos[] = {
+        {"a broken rule of the tables",
+         [&] { db::exec(cnn, QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (2, 0)")); }, ui::MessageKind::Error,
+         QStringLiteral("renglon|"), QStringLiteral("ya existe un registro con ese mismo valor")},
+        {"a step that is not the database's", [] { throw std::runtime_error("Posible error en existencias"); },
+         ui::MessageKind::Error, QStringLiteral("renglon|Posible error en existencias"), {}},
+        {"a refusal of the shop's rules",
+         [] { throw text::Refusal(QStringLiteral("La cantidad de pago es mayor al adeudo del cliente")); },
+         ui::MessageKind::Information, QStringLiteral("La cantidad de pago es mayor al adeudo del cliente"), {}},
+    };
+    QWidget ventana;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        intentos = 0;
+        DialogScript guion;
+        guion.expectMessageContaining(caso.inicio);
+        ui::guard(&ventana, [&] {
+            core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+                Escribir(documento);
+                caso.falla();
+            });
+        });
+        ASSERT_EQ(guion.shown().size(), 1u);
+        EXPECT_EQ(guion.shown()[0].messageKind, caso.caja);
+        EXPECT_TRUE(guion.shown()[0].text.startsWith(caso.inicio)) << guion.shown()[0].text.toStdString();
+        EXPECT_TRUE(guion.shown()[0].text.contains(caso.contiene)) << guion.shown()[0].text.toStdString();
+        EXPECT_EQ(intentos, 1);
+        EXPECT_EQ(Valor(), 0);
+        EXPECT_EQ(Renglones(), 1);
+    }
+}
+
+// A connection lost under the document: opened again, and the document written again whole; when
+// it cannot be opened the document's own message leaves as it is.
+TEST_F(GuardadoDeDocumentoTest, UnaConexionPerdidaSeReabreYElDocumentoSeRepite)
+{
+    int reconexiones = 0;
+    guardado.Reconectar = [&] {
+        ++reconexiones;
+        installation().openMain();
+    };
+    cnn.close();
+    core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) { Escribir(documento); });
+    EXPECT_EQ(reconexiones, 1);
+    EXPECT_EQ(intentos, 1) << "the first try failed before its writes";
+    EXPECT_EQ(Valor(), 1);
+
+    guardado.Reconectar = [] { throw core::EDocumentoNoGuardado(QStringLiteral("No se pudo recuperar"), QString()); };
+    cnn.close();
+    try {
+        core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) { Escribir(documento); });
+        ADD_FAILURE() << "saved without a connection";
+    } catch (const core::EDocumentoNoGuardado& e) {
+        EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo recuperar"));
+    }
+}
+
+} // namespace
+} // namespace zant::test
