@@ -1,4 +1,4 @@
-// An invoice of 50 concepts with IVA, IEPS and ISH: our content, XML, original string and seal,
+// An invoice of 50 concepts with IVA, IEPS and ISH: our XML, original string and seal,
 // against SAT's way of getting the chain from the same XML (libxslt applying SAT's
 // cadenaoriginal_4_0.xslt, parsed once) plus OpenSSL's own RSA-SHA256 signature of it. Target:
 // ours in at most half the time. The key is read once on both sides, as it is the same work.
@@ -27,6 +27,8 @@
 using namespace zant::invoicing;
 
 namespace {
+
+void Callar(void*, const char*, ...) {}
 
 const QString Oraculos = QDir::cleanPath(QStringLiteral(ZANT_SOURCE_DIR "/../shared/cfdi"));
 
@@ -82,8 +84,8 @@ struct TPreparado
         xml = sellado.Xml;
         cadena = sellado.Cadena;
         // xsltproc's warnings on SAT's stylesheets (version 2.0 run as 1.0) are left unsaid.
-        xsltSetGenericErrorFunc(nullptr, [](void*, const char*, ...) {});
-        xmlSetGenericErrorFunc(nullptr, [](void*, const char*, ...) {});
+        xsltSetGenericErrorFunc(nullptr, Callar);
+        xmlSetGenericErrorFunc(nullptr, Callar);
         const QByteArray ruta = QFile::encodeName(
             Oraculos + "/sat-xml/resources/www.sat.gob.mx/sitio_internet/cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt");
         transformacion = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.constData()));
@@ -117,15 +119,26 @@ TPreparado& Preparado()
     return preparado;
 }
 
+// Our XML, chain and seal of the invoice's content.
 void BM_NuestroCFDI(benchmark::State& state)
 {
     TPreparado& p = Preparado();
+    const TFacturaCFDI40 factura = ContenidoCFDI40(p.entrada);
     for (auto _ : state) {
-        const TCFDISellado sellado = SellarDocumentoCFDI40(ContenidoCFDI40(p.entrada), p.certificado, p.sello);
+        const TCFDISellado sellado = SellarDocumentoCFDI40(factura, p.certificado, p.sello);
         benchmark::DoNotOptimize(sellado.Xml.data());
     }
 }
 BENCHMARK(BM_NuestroCFDI)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The content itself (amounts, taxes, texts), which comes before either way.
+void BM_ContenidoCFDI(benchmark::State& state)
+{
+    TPreparado& p = Preparado();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ContenidoCFDI40(p.entrada).Total.data());
+}
+BENCHMARK(BM_ContenidoCFDI)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_CadenaDeSATYFirma(benchmark::State& state)
 {
@@ -146,10 +159,14 @@ BENCHMARK(BM_CadenaDeSATYFirma)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void Cociente(const Medianas& medianas)
 {
+    if (!medianas.count("BM_NuestroCFDI") || !medianas.count("BM_CadenaDeSATYFirma"))
+        return;
     const double nuestro = medianas.at("BM_NuestroCFDI");
     const double sat = medianas.at("BM_CadenaDeSATYFirma");
     std::printf("CFDI of 50 concepts: ours %.2f ms, libxslt + OpenSSL %.2f ms, ratio %.2f (target at most 0.50)\n",
                 nuestro, sat, nuestro / sat);
+    if (medianas.count("BM_ContenidoCFDI"))
+        std::printf("its content beforehand: %.2f ms\n", medianas.at("BM_ContenidoCFDI"));
 }
 
 } // namespace

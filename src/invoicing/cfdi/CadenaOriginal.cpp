@@ -21,8 +21,31 @@ QString RemoverExcesoEspacios(const QString& texto)
     return resultado;
 }
 
+namespace {
+
+// Most values need nothing: no "|", no line break or tab, no blank or control character at an
+// end, no two blanks in a row.
+bool YaLimpio(QStringView texto)
+{
+    if (texto.isEmpty())
+        return true;
+    if (texto.front() <= u' ' || texto.back() <= u' ')
+        return false;
+    QChar anterior;
+    for (const QChar c : texto) {
+        if (c == u'|' || c == u'\r' || c == u'\n' || c == u'\t' || (c == u' ' && anterior == u' '))
+            return false;
+        anterior = c;
+    }
+    return true;
+}
+
+} // namespace
+
 QString LimpiaCampo(const QString& texto)
 {
+    if (YaLimpio(texto))
+        return texto;
     QString limpio;
     limpio.reserve(texto.size());
     for (const QChar c : texto) {

@@ -4,7 +4,9 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace zant::invoicing {
 

@@ -45,7 +45,7 @@ void Limpiar(QList<TImpuestoCFDI>& impuestos)
 class TEscritor
 {
 public:
-    explicit TEscritor(QByteArray* destino)
+    explicit TEscritor(QString* destino)
         : xml_(destino)
     {
         xml_.setAutoFormatting(true);
@@ -207,7 +207,8 @@ TCadenaOriginal CadenaOriginalCFDI40(const TFacturaCFDI40& f, const TCertificado
 
 QByteArray DocumentoCFDI40(const TFacturaCFDI40& f, const TCertificadoCFDI& certificado, const QString& sello)
 {
-    QByteArray documento;
+    // Written as text and turned into UTF-8 once: much cheaper than a device written piece by piece.
+    QString documento;
     TEscritor e(&documento);
     QXmlStreamWriter& xml = e.Xml();
     xml.writeStartDocument(QStringLiteral("1.0"));
@@ -369,7 +370,9 @@ QByteArray DocumentoCFDI40(const TFacturaCFDI40& f, const TCertificadoCFDI& cert
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return documento;
+    // A writer on text declares no encoding; the document is UTF-8 and says so.
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+           + documento.mid(documento.indexOf(QLatin1String("?>")) + 2).toUtf8();
 }
 
 TCFDISellado SellarDocumentoCFDI40(const TFacturaCFDI40& factura, const TCertificadoCFDI& certificado, IOpenSSL& sello,

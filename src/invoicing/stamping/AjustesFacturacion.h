@@ -71,6 +71,12 @@ TLlavesDelEmisor LlavesDelEmisor(const TConfiguracionFacturacion& configuracion)
 QString SecretoEnClaro(const QString& guardado);
 QString SecretoProtegido(const QString& claro);
 
+// A switch as the settings keep it: "1" or "0".
+inline QString Interruptor(bool encendido)
+{
+    return encendido ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 // The cloud endpoints' "authorization" value, in clear.
 QString AutorizacionTimbradoZANT();
 

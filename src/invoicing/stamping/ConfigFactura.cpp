@@ -56,11 +56,6 @@ QCheckBox* Casilla(QWidget* padre, const char* nombre, const QString& caption)
     return casilla;
 }
 
-QString Interruptor(bool encendido)
-{
-    return encendido ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 // A switch that is saved the moment it changes; when the write fails it shows what is stored.
 void GuardarAlCambiar(QWidget* ventana, QCheckBox* casilla, std::function<void(bool)> guardar)
 {
@@ -142,21 +137,21 @@ TFrmConfigFactura::TFrmConfigFactura(QWidget* parent)
 
     GuardarAlCambiar(this, ChkTimbradoZANT, [this](bool encendido) {
         core::Sesion().Configuracion->GuardarConf(QString::fromLatin1(invoicing::AjusteTimbradoZANT),
-                                                  Interruptor(encendido), TTipoConfiguracion::ZTGlobal);
+                                                  invoicing::Interruptor(encendido), TTipoConfiguracion::ZTGlobal);
         MostrarCuentaDelProveedor(encendido);
     });
     GuardarAlCambiar(this, ChkTLS, [](bool encendido) {
         core::GuardarConfiguracionNumerada(core::Conexion(core::CnnPrincipal), invoicing::AjusteUsarTLS,
-                                           Interruptor(encendido));
-        core::Sesion().ConfUsarTLS = Interruptor(encendido);
+                                           invoicing::Interruptor(encendido));
+        core::Sesion().ConfUsarTLS = invoicing::Interruptor(encendido);
     });
     GuardarAlCambiar(this, ChkMensajeSiempre, [](bool encendido) {
         core::GuardarConfiguracionNumerada(core::Conexion(core::CnnPrincipal), invoicing::AjusteMensajeSiempre,
-                                           Interruptor(encendido));
-        core::Sesion().ConfMensajeSiempre = Interruptor(encendido);
+                                           invoicing::Interruptor(encendido));
+        core::Sesion().ConfMensajeSiempre = invoicing::Interruptor(encendido);
     });
     GuardarAlCambiar(this, Chk33, [](bool encendido) {
-        core::Sesion().Configuracion->ConfFacturacion33->SetDat(1, Interruptor(encendido));
+        core::Sesion().Configuracion->ConfFacturacion33->SetDat(1, invoicing::Interruptor(encendido));
     });
 
     // The mode the settings hold; the choice from here on is written when it is clicked.

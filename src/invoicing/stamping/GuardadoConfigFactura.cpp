@@ -19,11 +19,6 @@ namespace {
 
 using TFilas = std::vector<std::pair<int, QString>>;
 
-QString Interruptor(bool encendido)
-{
-    return encendido ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 void EscribirFilas(const QSqlDatabase& cnn, const TFilas& filas)
 {
     for (const auto& [id, valor] : filas)
