@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -99,8 +100,10 @@ TFrmConfigFactura::TFrmConfigFactura(QWidget* parent)
     auto* radios = new QVBoxLayout;
     radios->addWidget(RBI);
     radios->addWidget(RBT);
-    modos->addLayout(radios, 1);
+    modos->addLayout(radios);
+    modos->addSpacing(24);
     modos->addWidget(configuracion, 0, Qt::AlignBottom);
+    modos->addStretch(1);
 
     Paneles = Nombrado<QStackedWidget>(this, "Paneles");
     PnColapsado = Nombrado<QWidget>(Paneles, "PnColapsado");
@@ -367,18 +370,31 @@ void TFrmConfigFactura::Colapsar()
     MostrarPanel(PnColapsado);
 }
 
-// Only the page shown counts for the dialog's height; "Aceptar" and "Cancelar" go with a panel.
+// Only the page shown counts for the dialog's size; "Aceptar" and "Cancelar" go with a panel. The
+// dialog keeps its centre as it grows or shrinks, and stays on the screen.
 void TFrmConfigFactura::MostrarPanel(QWidget* panel)
 {
+    const QPoint centro = frameGeometry().center();
     for (int i = 0; i < Paneles->count(); ++i) {
         QWidget* pagina = Paneles->widget(i);
-        pagina->setSizePolicy(QSizePolicy::Preferred,
-                              pagina == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        const QSizePolicy::Policy politica = pagina == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pagina->setSizePolicy(politica, politica);
     }
     Botones->setVisible(panel != PnColapsado);
     Paneles->updateGeometry();
     if (layout())
         layout()->activate();
+    const QScreen* pantalla = screen();
+    if (!isVisible() || !pantalla)
+        return;
+    const QRect disponible = pantalla->availableGeometry();
+    QRect marco = frameGeometry();
+    marco.moveCenter(centro);
+    marco.moveRight(std::min(marco.right(), disponible.right()));
+    marco.moveBottom(std::min(marco.bottom(), disponible.bottom()));
+    marco.moveLeft(std::max(marco.left(), disponible.left()));
+    marco.moveTop(std::max(marco.top(), disponible.top()));
+    move(marco.topLeft());
 }
 
 void TFrmConfigFactura::CargarConexionRemota()
