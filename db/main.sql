@@ -1064,7 +1064,14 @@ CREATE VIEW View_App_Datos AS SELECT
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 9) AS Contacto5,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 15) AS RazonSocial,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 16) AS RFC,
-    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 17) AS MensajeTicket;
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 17) AS MensajeTicket,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 140) AS NumeroInt,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 141) AS Colonia,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 142) AS Localidad,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 143) AS Estado,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 144) AS CodigoPostal,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 145) AS Municipio,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 146) AS Regimen;
 
 -- ---------------------------------------------------------------------------------------------
 -- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,
@@ -1639,3 +1646,343 @@ CREATE TABLE tbl_tmp_Ticket (
     Vendedor TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_tmp_Ticket_Estacion ON tbl_tmp_Ticket (Estacion);
+
+-- ---------------------------------------------------------------------------------------------
+-- Electronic invoicing: its settings, the invoice counter, the stamped invoices and payment
+-- receipts, the notes and payments of cancelled ones, and the preview's scratch copies.
+-- ---------------------------------------------------------------------------------------------
+
+-- The provider account, the issuer's certificate and key, and the retention rates. The passwords
+-- (73, 149, and the mail's 156) are stored protected under the installation key.
+INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES
+    (71, 'Rfcrac', ''),
+    (72, 'Cuentarac', ''),
+    (73, 'Passwordrac', ''),
+    (147, 'Cerrac', ''),
+    (148, 'Keyrac', ''),
+    (149, 'KeyClave', ''),
+    (150, 'ConfFacturacionReservada', ''),
+    (211, 'RetenerIVArac', '0'),
+    (212, 'RetenerISRrac', '0');
+
+-- The addresses of the stamping services and the cloud's token come with the installation; the
+-- token is kept protected like the passwords.
+INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
+    ('UrlTimbradoCFDI33', ''),
+    ('UrlTimbradoCFDI32', ''),
+    ('UrlTimbradoZANT', ''),
+    ('UrlCreditosZANT', ''),
+    ('AutorizacionTimbradoZANT', ''),
+    ('UrlConexionRemota', '');
+
+-- The invoice series and the last invoice number used.
+ALTER TABLE tbl_app_consecutivos ADD COLUMN FacturaSerie TEXT COLLATE NOCASE DEFAULT '';
+ALTER TABLE tbl_app_consecutivos ADD COLUMN FacturaConsecutivo INTEGER DEFAULT 0;
+
+-- One row per stamped document (invoice or payment receipt). Folio is the number as text (a
+-- receipt's ends in "P").
+CREATE TABLE Tbl_App_CFDIs (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Folio TEXT COLLATE NOCASE,
+    Serie TEXT COLLATE NOCASE,
+    Fecha TEXT COLLATE NOCASE,
+    CFDI TEXT,
+    VersionTimbrado TEXT COLLATE NOCASE,
+    UUID TEXT COLLATE NOCASE,
+    FechaTimbrado TEXT COLLATE NOCASE,
+    SelloCFD TEXT,
+    NumeroDeCertificadoSAT TEXT COLLATE NOCASE,
+    SelloSAT TEXT,
+    CadenaOriginalTimbre TEXT,
+    CertificadoEmisor TEXT COLLATE NOCASE,
+    LugarExpedicion TEXT COLLATE NOCASE,
+    LeyendaImpresa TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Comentario TEXT,
+    CondicionesDePago TEXT COLLATE NOCASE,
+    UsoCFDI TEXT COLLATE NOCASE,
+    GlobalPerodicidad TEXT COLLATE NOCASE,
+    GlobalMeses TEXT COLLATE NOCASE,
+    GlobalAno TEXT COLLATE NOCASE,
+    TipoProceso TEXT COLLATE NOCASE,
+    TipoComite TEXT COLLATE NOCASE,
+    ClaveEntidad TEXT COLLATE NOCASE,
+    Ambito TEXT COLLATE NOCASE,
+    IdContabilidadNacional TEXT COLLATE NOCASE,
+    IdContabilidadEstatal TEXT COLLATE NOCASE,
+    RegimenReceptor TEXT COLLATE NOCASE,
+    Resultado TEXT COLLATE NOCASE,
+    MensajeError TEXT,
+    CreditosRestantes TEXT COLLATE NOCASE,
+    CuentaOrdenante TEXT COLLATE NOCASE,
+    RFCEmisorCuentaOrdenante TEXT COLLATE NOCASE,
+    NombreBancoOrdenante TEXT COLLATE NOCASE,
+    NoOperacion TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    CuentaBeneficiaria TEXT COLLATE NOCASE,
+    RFCBancoCuentaBeneficiaria TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_CFDIs_Folio ON Tbl_App_CFDIs (Folio);
+
+-- Invoice headers (one per invoiced note, one in all for a global invoice) and lines, by the
+-- invoice number without its series.
+CREATE TABLE Tbl_App_SaldosCFDI (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Folio INTEGER,
+    Cliente INTEGER DEFAULT 0,
+    RFCCliente TEXT COLLATE NOCASE,
+    Subtotal REAL DEFAULT 0,
+    IVA REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    TotalConLetra TEXT COLLATE NOCASE,
+    ImpuestoNombre TEXT COLLATE NOCASE,
+    DescuentoAplicado TEXT COLLATE NOCASE,
+    IVARetenido REAL DEFAULT 0,
+    TasaIVARetenido REAL DEFAULT 0,
+    ISRRetenido REAL DEFAULT 0,
+    TasaISRRetenido REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TasaISH REAL DEFAULT 0
+);
+CREATE INDEX IX_SaldosCFDI_Folio ON Tbl_App_SaldosCFDI (Folio);
+
+CREATE TABLE Tbl_App_KardexCFDI (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Folio INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Descripcion TEXT,
+    PUnitario REAL DEFAULT 0,
+    Importe REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    Codigo INTEGER DEFAULT 0,
+    ClaveUnidad TEXT COLLATE NOCASE,
+    ClaveSAT TEXT COLLATE NOCASE,
+    NoIdentificacion TEXT COLLATE NOCASE,
+    IEPS TEXT COLLATE NOCASE,
+    IVA TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_KardexCFDI_Folio ON Tbl_App_KardexCFDI (Folio);
+
+-- Payment receipts: one row per receipt (its Id from counter kind 30) and one per invoice the
+-- payment settles.
+CREATE TABLE Tbl_App_SaldosCFDIPagos (
+    Id INTEGER PRIMARY KEY,
+    Folio TEXT COLLATE NOCASE,
+    Cliente INTEGER DEFAULT 0,
+    RFCCliente TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosCFDIPagos_Folio ON Tbl_App_SaldosCFDIPagos (Folio);
+
+CREATE TABLE Tbl_App_KardexCFDIPagos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    IdDocumento TEXT COLLATE NOCASE,
+    Folio TEXT COLLATE NOCASE,
+    MonedaDR TEXT COLLATE NOCASE,
+    MetodoDePagoDR TEXT COLLATE NOCASE,
+    NumParcialidad TEXT COLLATE NOCASE,
+    ImpSaldoAnt TEXT COLLATE NOCASE,
+    ImpPago TEXT COLLATE NOCASE,
+    ImpSaldoInsoluto TEXT COLLATE NOCASE,
+    FormaDePagoP TEXT COLLATE NOCASE,
+    FechaPago TEXT COLLATE NOCASE,
+    Cantidad REAL,
+    Serie TEXT COLLATE NOCASE,
+    Descripcion TEXT,
+    PUnitario REAL,
+    Importe REAL,
+    TipoCambioDR TEXT COLLATE NOCASE,
+    Unidad TEXT COLLATE NOCASE,
+    Codigo INTEGER,
+    ClaveUnidad TEXT COLLATE NOCASE,
+    ClaveSAT TEXT COLLATE NOCASE,
+    NoIdentificacion TEXT COLLATE NOCASE,
+    IVA TEXT COLLATE NOCASE,
+    IEPS TEXT COLLATE NOCASE,
+    MonedaP TEXT COLLATE NOCASE,
+    TipoCambioP TEXT COLLATE NOCASE,
+    Monto TEXT COLLATE NOCASE,
+    NumOperacion TEXT COLLATE NOCASE,
+    RfcEmisorCtaOrd TEXT COLLATE NOCASE,
+    NomBancoOrdExt TEXT COLLATE NOCASE,
+    CtaOrdenante TEXT COLLATE NOCASE,
+    RfcEmisorCtaBen TEXT COLLATE NOCASE,
+    CtaBeneficiario TEXT COLLATE NOCASE,
+    TipoCadPago TEXT COLLATE NOCASE,
+    CertPago TEXT,
+    CadPago TEXT,
+    SelloPago TEXT
+);
+CREATE INDEX IX_KardexCFDIPagos_Saldo ON Tbl_App_KardexCFDIPagos (Saldo);
+
+-- The sale-note headers of cancelled invoices as they stood when cancelled (Factura still holds
+-- the invoice number), with the date and the user of the cancellation.
+CREATE TABLE Tbl_App_SaldosFacturasCanceladas (
+    Id INTEGER,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE,
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE,
+    fechacancelacion TEXT,
+    UsuarioCancelacion INTEGER DEFAULT 0
+);
+CREATE INDEX IX_SaldosFacturasCanceladas_Factura ON Tbl_App_SaldosFacturasCanceladas (Factura);
+
+-- The payments of cancelled payment receipts, likewise.
+CREATE TABLE tbl_app_saldosCreditofacturascanceladas (
+    Id INTEGER,
+    Fecha TEXT,
+    Cantidad REAL DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    InfoExtra TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE,
+    FechaFactura TEXT,
+    FormaDePago TEXT COLLATE NOCASE,
+    CuentaOrdenante TEXT COLLATE NOCASE,
+    RFCEmisorCuentaOrdenante TEXT COLLATE NOCASE,
+    NombreBancoOrdenante TEXT COLLATE NOCASE,
+    NoOperacion TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    CuentaBeneficiaria TEXT COLLATE NOCASE,
+    RFCBancoCuentaBeneficiaria TEXT COLLATE NOCASE,
+    fechacancelacion TEXT,
+    UsuarioCancelacion INTEGER DEFAULT 0
+);
+CREATE INDEX IX_saldosCreditofacturascanceladas_Factura ON tbl_app_saldosCreditofacturascanceladas (Factura);
+
+-- Every sale header that carries an invoice number, live or of a cancelled invoice; a live row
+-- has empty cancellation texts. Readers keep to Factura <> '0'.
+CREATE VIEW View_App_FacturasTodas AS
+SELECT Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque,
+       Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, InfoExtra, Cuenta, MetodoPago,
+       Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, Usuario, Almacen, Fecha,
+       Sincronizado, DatosEVO, BoucherEVO, SubTotal, TotalIVA, TotalIEPS, TotalISH, SaldoMonedero,
+       FechaFactura, ClienteFactura, TipoIva, '' AS fechacancelacion, '' AS usuariocancelacion
+FROM tbl_app_saldos
+UNION ALL
+SELECT Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque,
+       Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, InfoExtra, Cuenta, MetodoPago,
+       Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, Usuario, Almacen, Fecha,
+       Sincronizado, DatosEVO, BoucherEVO, SubTotal, TotalIVA, TotalIEPS, TotalISH, SaldoMonedero,
+       FechaFactura, ClienteFactura, TipoIva, COALESCE(fechacancelacion, '') AS fechacancelacion,
+       CAST(UsuarioCancelacion AS TEXT) AS usuariocancelacion
+FROM Tbl_App_SaldosFacturasCanceladas;
+
+-- The preview's scratch copies of an invoice, with the columns of the issued tables.
+CREATE TABLE Tbl_App_PRE_CFDIs (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Folio TEXT COLLATE NOCASE,
+    Serie TEXT COLLATE NOCASE,
+    Fecha TEXT COLLATE NOCASE,
+    CFDI TEXT,
+    VersionTimbrado TEXT COLLATE NOCASE,
+    UUID TEXT COLLATE NOCASE,
+    FechaTimbrado TEXT COLLATE NOCASE,
+    SelloCFD TEXT,
+    NumeroDeCertificadoSAT TEXT COLLATE NOCASE,
+    SelloSAT TEXT,
+    CadenaOriginalTimbre TEXT,
+    CertificadoEmisor TEXT COLLATE NOCASE,
+    LugarExpedicion TEXT COLLATE NOCASE,
+    LeyendaImpresa TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Comentario TEXT,
+    CondicionesDePago TEXT COLLATE NOCASE,
+    UsoCFDI TEXT COLLATE NOCASE,
+    GlobalPerodicidad TEXT COLLATE NOCASE,
+    GlobalMeses TEXT COLLATE NOCASE,
+    GlobalAno TEXT COLLATE NOCASE,
+    TipoProceso TEXT COLLATE NOCASE,
+    TipoComite TEXT COLLATE NOCASE,
+    ClaveEntidad TEXT COLLATE NOCASE,
+    Ambito TEXT COLLATE NOCASE,
+    IdContabilidadNacional TEXT COLLATE NOCASE,
+    IdContabilidadEstatal TEXT COLLATE NOCASE,
+    RegimenReceptor TEXT COLLATE NOCASE,
+    Resultado TEXT COLLATE NOCASE,
+    MensajeError TEXT,
+    CreditosRestantes TEXT COLLATE NOCASE,
+    CuentaOrdenante TEXT COLLATE NOCASE,
+    RFCEmisorCuentaOrdenante TEXT COLLATE NOCASE,
+    NombreBancoOrdenante TEXT COLLATE NOCASE,
+    NoOperacion TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    CuentaBeneficiaria TEXT COLLATE NOCASE,
+    RFCBancoCuentaBeneficiaria TEXT COLLATE NOCASE
+);
+
+CREATE TABLE tbl_app_PRE_saldosCFDI (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Folio INTEGER,
+    Cliente INTEGER DEFAULT 0,
+    RFCCliente TEXT COLLATE NOCASE,
+    Subtotal REAL DEFAULT 0,
+    IVA REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    TotalConLetra TEXT COLLATE NOCASE,
+    ImpuestoNombre TEXT COLLATE NOCASE,
+    DescuentoAplicado TEXT COLLATE NOCASE,
+    IVARetenido REAL DEFAULT 0,
+    TasaIVARetenido REAL DEFAULT 0,
+    ISRRetenido REAL DEFAULT 0,
+    TasaISRRetenido REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TasaISH REAL DEFAULT 0
+);
+
+CREATE TABLE tbl_app_PRE_kardexCFDI (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Folio INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Descripcion TEXT,
+    PUnitario REAL DEFAULT 0,
+    Importe REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    Codigo INTEGER DEFAULT 0,
+    ClaveUnidad TEXT COLLATE NOCASE,
+    ClaveSAT TEXT COLLATE NOCASE,
+    NoIdentificacion TEXT COLLATE NOCASE,
+    IEPS TEXT COLLATE NOCASE,
+    IVA TEXT COLLATE NOCASE
+);

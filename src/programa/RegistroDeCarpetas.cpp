@@ -3,6 +3,7 @@
 #include "cards/RegistroTarjetas.h"
 #include "credit/RegistroCredito.h"
 #include "customers/RegistroClientes.h"
+#include "invoicing/RegistroFacturacion.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
@@ -16,6 +17,7 @@ void RegistrarCarpetas()
     sales::RegistrarVentas();
     credit::RegistrarCredito();
     cards::RegistrarTarjetas();
+    invoicing::RegistrarFacturacion();
     reports::RegistrarReportes();
 }
 

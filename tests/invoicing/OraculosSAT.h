@@ -1,0 +1,50 @@
+#pragma once
+
+// SAT's own checks of a CFDI, run with SAT's published schemas and transformations (the shared
+// folder cfdi/ beside the checkout) and no network:
+//   - the original string: xsltproc with cadenaoriginal_4_0.xslt over the document;
+//   - the schemas: xmllint against a wrapper that imports cfdv40, implocal, ine11 and the stamp;
+//   - the seal: openssl dgst -sha256 -verify with the test certificate (EKU9003173C9).
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace zant::test {
+
+class OraculosSAT
+{
+public:
+    OraculosSAT();
+
+    // SAT's test seal certificate (DER) and key (encrypted PKCS#8 DER, password ClaveDePrueba).
+    static QString Carpeta();
+    static QString Certificado();
+    static QString Llave();
+    static QString CertificadoPEM();
+    static inline const QString ClaveDePrueba = QStringLiteral("12345678a");
+    static QString Muestra();
+
+    // The chain SAT's transformation gives for the document.
+    QByteArray CadenaDeSAT(const QByteArray& xml) const;
+    // One schema load for all: per document, empty when it validates, else what xmllint said.
+    QStringList ErroresDeEsquema(const QList<QByteArray>& documentos) const;
+    // Whether the Base64 seal is the certificate's SHA-256 signature of the chain.
+    bool SelloVerifica(const QByteArray& cadena, const QString& sello) const;
+
+private:
+    QString Escribir(const QString& nombre, const QByteArray& contenido) const;
+
+    QTemporaryDir carpeta_;
+    QString catalogo_;
+};
+
+// The attributes of the elements at `ruta` ("cfdi:Comprobante/cfdi:Conceptos/cfdi:Concepto"), in
+// document order, each as name -> value.
+using TAtributos = QMap<QString, QString>;
+QList<TAtributos> Elementos(const QByteArray& xml, const QString& ruta);
+
+} // namespace zant::test
