@@ -30,7 +30,7 @@ namespace {
 
 void Callar(void*, const char*, ...) {}
 
-const QString Oraculos = QDir::cleanPath(QStringLiteral(ZANT_SOURCE_DIR "/../shared/cfdi"));
+const QString Oraculos = QDir::cleanPath(QStringLiteral(ZANT_SOURCE_DIR "/tests/data/cfdi"));
 
 TEntradaCFDI40 Factura()
 {

@@ -64,7 +64,7 @@ OraculosSAT::OraculosSAT()
 
 QString OraculosSAT::Carpeta()
 {
-    return QDir::cleanPath(QStringLiteral(ZANT_SOURCE_DIR "/../shared/cfdi"));
+    return QDir::cleanPath(QStringLiteral(ZANT_SOURCE_DIR "/tests/data/cfdi"));
 }
 
 QString OraculosSAT::Certificado()
