@@ -1639,3 +1639,8 @@ CREATE TABLE tbl_tmp_Ticket (
     Vendedor TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_tmp_Ticket_Estacion ON tbl_tmp_Ticket (Estacion);
+
+-- The key of the save that wrote each sale note: a sale whose commit answer was lost is looked
+-- up by it before it is written again.
+ALTER TABLE tbl_app_saldos ADD COLUMN ClaveDeGuardado TEXT;
+CREATE INDEX IX_saldos_ClaveDeGuardado ON tbl_app_saldos (ClaveDeGuardado);
