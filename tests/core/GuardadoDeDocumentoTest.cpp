@@ -188,5 +188,23 @@ TEST_F(GuardadoDeDocumentoTest, UnaConfirmacionSinRespuestaSePreguntaPorLaClaveD
     EXPECT_TRUE(falla.fired());
 }
 
+// When the frame cannot ask whether a commit without answer landed (here its key's table is not
+// there; on the server the lost link is not opened again either), it neither writes the document
+// again nor says that nothing was stored.
+TEST_F(GuardadoDeDocumentoTest, SinPoderPreguntarPorLaClaveDiceQueNoSabeSiSeGuardo)
+{
+    guardado.Clave = core::TClaveDeGuardado{QStringLiteral("NoExiste"), QStringLiteral("Clave")};
+    CommitFault falla({QString::fromLatin1(TestInstallation::mainConnection)});
+    falla.armNextCommit(CommitFault::Outcome::Landed);
+    try {
+        core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) { Escribir(documento); });
+        ADD_FAILURE() << "the lost answer was taken for a stored document";
+    } catch (const core::EDocumentoNoGuardado& e) {
+        EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se pudo saber si se guardó"))) << e.Mensaje().toStdString();
+    }
+    EXPECT_TRUE(falla.fired());
+    EXPECT_EQ(intentos, 1);
+}
+
 } // namespace
 } // namespace zant::test
