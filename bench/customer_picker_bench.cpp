@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "customers/BusquedaDeClientes.h"
 
+#include "Humo.h"
 #include "Medianas.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ using namespace zant;
 
 namespace {
 
-constexpr int Clientes = 100000;
+const int Clientes = Medida(100000, 1000);
 
 const char* const Nombres[] = {"José", "María", "Juan", "Guadalupe", "Francisco", "Juana", "Antonio", "Margarita",
                                "Jesús", "Verónica", "Miguel", "Leticia", "Pedro", "Rosa", "Alejandro", "Patricia",
@@ -119,14 +120,14 @@ using C = customers::TCriteriosDeBusqueda;
 // A surname of one customer in ten; most RFCs start with other letters; a street of one in
 // twenty with a number, which with no street matches every street; one e-mail; one Id; a plate
 // fragment of the extra data.
-BENCHMARK_CAPTURE(Buscar, Nombre, por(&C::Nombre, "garcía"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, Calle, por(&C::Domicilio, "hidalgo"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, Numero, por(&C::Numero, "125"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, Rfc, por(&C::Rfc, "MAR1"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, Correo, por(&C::Correo, "cliente4321@"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, Id, por(&C::Id, "54321"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, Extras, por(&C::Extras, "-42"))->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Buscar, SinTexto, C{})->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Buscar, Nombre, por(&C::Nombre, "garcía"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, Calle, por(&C::Domicilio, "hidalgo"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, Numero, por(&C::Numero, "125"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, Rfc, por(&C::Rfc, "MAR1"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, Correo, por(&C::Correo, "cliente4321@"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, Id, por(&C::Id, "54321"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, Extras, por(&C::Extras, "-42"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+BENCHMARK_CAPTURE(Buscar, SinTexto, C{})->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
 
 void Cifras(const Medianas& medianas)
 {

@@ -1,11 +1,14 @@
 // Our database layer against the raw SQLite C API on a catalogue of 100,000 products: one-row
-// lookups by an indexed code, and 100,000 inserts in one transaction. The last lines print how
+// lookups by an indexed code, and 100,000 inserts in one transaction, each statement prepared once
+// and run with its parameters the layer's way (db::run with the values). The last lines print how
 // many times slower the layer is (target: under 2).
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/Transaction.h"
+
+#include "Humo.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -23,8 +26,9 @@
 
 namespace {
 
-constexpr int rowCount = 100000;
-constexpr int lookupsPerIteration = 1000;
+const int rowCount = Medida(100000, 1000);
+const int lookupsPerIteration = Medida(1000, 10);
+const int insertRuns = Medida(3, 1);
 
 const char* const createTable =
     "DROP TABLE IF EXISTS Producto;"
@@ -103,11 +107,8 @@ struct Catalogue
     }
 };
 
-// The ways a screen looks products up: one prepared statement, bound and run per code, either
-// with bindValue or with the parameter map of db::run.
-enum class Binding { BindValue, ParamMap };
-
-void LookupLayer(benchmark::State& state, Binding binding)
+// As a screen looks products up: one prepared statement, run per code with its value.
+void LookupLayer(benchmark::State& state)
 {
     Catalogue& catalogue = Catalogue::instance();
     const QSqlDatabase cnn = QSqlDatabase::database(QStringLiteral("cnn"));
@@ -115,12 +116,7 @@ void LookupLayer(benchmark::State& state, Binding binding)
     double total = 0;
     for (auto _ : state) {
         for (const QString& c : catalogue.lookupCodes) {
-            if (binding == Binding::BindValue) {
-                lookup.bindValue(QStringLiteral(":codigo"), c);
-                zant::db::run(lookup);
-            } else {
-                zant::db::run(lookup, {{QStringLiteral(":codigo"), c}});
-            }
+            zant::db::run(lookup, {{QStringLiteral(":codigo"), c}});
             if (lookup.next()) {
                 total += lookup.value(0).toLongLong();
                 benchmark::DoNotOptimize(lookup.value(1).toString());
@@ -171,12 +167,10 @@ void InsertLayer(benchmark::State& state)
         state.ResumeTiming();
         zant::db::TransactionGuard transaction(cnn);
         QSqlQuery insert = zant::db::prepare(cnn, QString::fromLatin1(insertSql));
-        for (int i = 0; i < rowCount; ++i) {
-            insert.bindValue(QStringLiteral(":codigo"), codes[i]);
-            insert.bindValue(QStringLiteral(":nombre"), names[i]);
-            insert.bindValue(QStringLiteral(":precio"), price(i));
-            zant::db::run(insert);
-        }
+        for (int i = 0; i < rowCount; ++i)
+            zant::db::run(insert, {{QStringLiteral(":codigo"), codes[i]},
+                                   {QStringLiteral(":nombre"), names[i]},
+                                   {QStringLiteral(":precio"), price(i)}});
         transaction.commit();
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
@@ -211,10 +205,9 @@ void InsertRaw(benchmark::State& state)
 }
 
 BENCHMARK(LookupRaw)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LookupLayer, BindValue, Binding::BindValue)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LookupLayer, ParamMap, Binding::ParamMap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LookupLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(insertRuns);
+BENCHMARK(InsertLayer)->Unit(benchmark::kMillisecond)->Iterations(insertRuns);
 
 // Prints the usual table, then each layer benchmark's time against its raw counterpart.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -230,12 +223,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::pair<const char*, const char*> pairs[] = {{"LookupLayer/BindValue", "LookupRaw"},
-                                                             {"LookupLayer/ParamMap", "LookupRaw"},
-                                                             {"InsertLayer/iterations:3", "InsertRaw/iterations:3"}};
+        const std::string runs = "/iterations:" + std::to_string(insertRuns);
+        const std::pair<std::string, std::string> pairs[] = {{"LookupLayer", "LookupRaw"},
+                                                             {"InsertLayer" + runs, "InsertRaw" + runs}};
         for (const auto& [layer, raw] : pairs) {
             if (times_.count(layer) && times_.count(raw))
-                std::printf("%s / %s = %.2f\n", layer, raw, times_[layer] / times_[raw]);
+                std::printf("%s / %s = %.2f\n", layer.c_str(), raw.c_str(), times_[layer] / times_[raw]);
         }
     }
 

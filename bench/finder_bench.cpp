@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
 
+#include "Humo.h"
 #include "Medianas.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ using namespace zant;
 
 namespace {
 
-constexpr int Productos = 100000;
+const int Productos = Medida(100000, 1000);
 
 const char* const Palabras[] = {
     "Aceite", "Arroz", "Atún", "Azúcar", "Café", "Cereal", "Chile", "Chocolate", "Crema", "Detergente",
@@ -148,10 +149,10 @@ void Bare(benchmark::State& state, const char* texto)
     state.counters["renglones"] = renglones;
 }
 
-BENCHMARK_CAPTURE(Finder, UnaPalabra, "café")->Unit(benchmark::kMillisecond)->Repetitions(7);
-BENCHMARK_CAPTURE(Bare, UnaPalabra, "café")->Unit(benchmark::kMillisecond)->Repetitions(7);
-BENCHMARK_CAPTURE(Finder, DosPalabras, "leche lala")->Unit(benchmark::kMillisecond)->Repetitions(7);
-BENCHMARK_CAPTURE(Bare, DosPalabras, "leche lala")->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK_CAPTURE(Finder, UnaPalabra, "café")->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
+BENCHMARK_CAPTURE(Bare, UnaPalabra, "café")->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
+BENCHMARK_CAPTURE(Finder, DosPalabras, "leche lala")->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
+BENCHMARK_CAPTURE(Bare, DosPalabras, "leche lala")->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
 
 void Cocientes(const Medianas& medianas)
 {

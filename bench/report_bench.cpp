@@ -6,6 +6,8 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/text/Delphi.h"
 
+#include "Humo.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int Rows = 5000;
+const int Rows = Medida(5000, 100);
 
 const QByteArray groupedTemplate = R"(<ZantReport version="1"><Page width="215.9" height="279.4">
   <PageHeader height="8"><Text left="0" top="0" width="195" height="6" size="12" bold="1">Ventas por familia</Text></PageHeader>
@@ -145,8 +147,8 @@ void TextDocumentPdf(benchmark::State& state)
     state.counters["ms_per_page"] = figures.textDocumentMsPerPage;
 }
 
-BENCHMARK(EnginePrepareAndPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(TextDocumentPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EnginePrepareAndPdf)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
+BENCHMARK(TextDocumentPdf)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
 
 } // namespace
 

@@ -22,6 +22,8 @@
 #include "sales/RejillaVenta.h"
 #include "sales/Ventas.h"
 
+#include "Humo.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -49,9 +51,9 @@ using namespace zant;
 
 namespace {
 
-constexpr int Productos = 100000;
-constexpr int Escaneos = 200;
-constexpr int Rondas = 15;
+const int Productos = Medida(100000, 1000);
+const int Escaneos = Medida(200, 20);
+const int Rondas = Medida(15, 1);
 
 using Reloj = std::chrono::steady_clock;
 
@@ -133,7 +135,7 @@ double mediana(std::vector<double> v)
 // ---- Part 2: the save ----
 
 constexpr int ProductosDeLaVenta = 10;
-constexpr int Guardados = 60;
+const int Guardados = Medida(60, 2);
 
 sales::TVenta ventaDeDiezLineas()
 {
@@ -262,7 +264,7 @@ double guardaVenta()
 
 // ---- Part 3: the database server ----
 
-constexpr int GuardadosPorCaja = 150;
+const int GuardadosPorCaja = Medida(150, 3);
 constexpr int Cajas = 4;
 
 const char* const Archivos[] = {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb", "ZANT_Ane_Caja.mdb"};
@@ -512,12 +514,13 @@ int notasGuardadas()
                       QStringLiteral("SELECT COUNT(DISTINCT Id) FROM tbl_app_saldos")).toInt();
 }
 
-void enElServidor()
+// False when a till did not save every one of its sales.
+bool enElServidor()
 {
     Servidor servidor;
     if (!servidor.listo()) {
         std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
-        return;
+        return true;
     }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString principal = QStringLiteral("zb_venta_") + pid;
@@ -561,6 +564,8 @@ void enElServidor()
     std::printf("%d cajas a la vez, %d ventas cada una (procesos propios)\n", Cajas, GuardadosPorCaja);
     std::printf("  SQLite: %.1f ventas/s (%d notas); PostgreSQL: %.1f ventas/s (%d notas)\n", enArchivos, notasEnArchivos,
                 enServidor, notasEnServidor);
+    const int notas = Cajas * GuardadosPorCaja;
+    return enArchivos > 0 && enServidor > 0 && notasEnArchivos == notas && notasEnServidor == notas;
 }
 
 } // namespace
@@ -627,7 +632,11 @@ int main(int argc, char** argv)
     std::printf("  proporción GuardadoVenta / transacción cruda: %.2f (objetivo <= 2)\n", guardado / crudo);
     for (const char* conexion : Conexiones)
         db::closeConnection(QLatin1String(conexion));
-    enElServidor();
+    const bool cajasCompletas = enElServidor();
     sesion.Configuracion.reset();
+    if (!cajasCompletas) {
+        std::fprintf(stderr, "las cajas no guardaron todas sus ventas\n");
+        return 1;
+    }
     return 0;
 }

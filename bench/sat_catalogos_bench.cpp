@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
 
+#include "Humo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
@@ -35,7 +37,7 @@ void BM_CargarCatalogosSATCompletos(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CargarCatalogosSATCompletos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CargarCatalogosSATCompletos)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "platform/db/Transaction.h"
 #include "products/ZANT_Producto.h"
 
+#include "Humo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -133,9 +135,17 @@ void BM_EscaneoCodigoExtra(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BusquedaPreparada)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_EscaneoConTProducto)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_EscaneoCodigoExtra)->Arg(100000);
+// The catalogue sizes; the smoke run takes the smallest only.
+void Tamanos(benchmark::internal::Benchmark* b)
+{
+    for (const int productos : {1000, 10000, 100000})
+        if (productos == 1000 || !CorridaDeHumo())
+            b->Arg(productos);
+}
+
+BENCHMARK(BM_BusquedaPreparada)->Apply(Tamanos);
+BENCHMARK(BM_EscaneoConTProducto)->Apply(Tamanos);
+BENCHMARK(BM_EscaneoCodigoExtra)->Arg(Medida(100000, 1000));
 
 // Prints the ratio of a scan through TProducto to the prepared lookup for every size (target: 3
 // at most, the same from 1,000 to 100,000 products).

@@ -1986,3 +1986,8 @@ CREATE TABLE tbl_app_PRE_kardexCFDI (
     IEPS TEXT COLLATE NOCASE,
     IVA TEXT COLLATE NOCASE
 );
+
+-- The key of the save that wrote each sale note: a sale whose commit answer was lost is looked
+-- up by it before it is written again.
+ALTER TABLE tbl_app_saldos ADD COLUMN ClaveDeGuardado TEXT;
+CREATE INDEX IX_saldos_ClaveDeGuardado ON tbl_app_saldos (ClaveDeGuardado);

@@ -226,6 +226,18 @@ std::optional<TPagoConTarjeta> TCobroConTarjeta::CobrarEnPasarela(const QString&
                         + u' ' + documento.value(QStringLiteral("statusComentario")));
         return std::nullopt;
     }
+    if (!resultado.ImporteLeido) {
+        // The card was charged, for an amount the till cannot take as a payment: kept pending,
+        // so that nobody charges it again before the bank says what it took.
+        TCobroPendiente pendiente{QStringLiteral("Pasarela"), referencia, solicitud, 0};
+        text::TryStrToFloat(importeTexto, pendiente.Importe);
+        RegistrarCobroPendiente(pendiente);
+        ui::ShowMessage(QStringLiteral("El servidor de pagos aprobó el cobro con tarjeta (referencia %1), pero su importe "
+                                       "\"%2\" no se pudo leer. Quedó registrado como cobro pendiente; verifícalo con el "
+                                       "banco antes de volver a cobrarlo, gracias!")
+                            .arg(referencia, resultado.ImporteTexto));
+        return std::nullopt;
+    }
     TPagoConTarjeta pago;
     pago.Debito = resultado.Descripcion == QLatin1String("2");
     pago.Importe = resultado.Importe;

@@ -6,7 +6,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -69,16 +69,18 @@ public:
         }
     }
 
-    // What has arrived within `ms` (at once when it is already there), with the rest of it; empty
-    // when nothing came. Throws when the connector closed the connection with nothing to read.
-    QString Leer(int ms)
+    // What has arrived within `ms` (at once when it is already there), with the rest of it up to
+    // `fin`: a connector that never stops sending is cut there. Empty when nothing came. Throws
+    // when the connector closed the connection with nothing to read.
+    QString Leer(int ms, const QDeadlineTimer& fin)
     {
         if (socket_.bytesAvailable() == 0 && socket_.state() == QAbstractSocket::ConnectedState)
-            EsperarHasta(ms, &socket_, &QTcpSocket::readyRead);
+            EsperarHasta(int(std::min<qint64>(ms, fin.remainingTime())), &socket_, &QTcpSocket::readyRead);
         QByteArray leido = socket_.readAll();
         if (!leido.isEmpty()) {
-            while (socket_.state() == QAbstractSocket::ConnectedState) {
-                EsperarHasta(RestoDeRespuestaMs, &socket_, &QTcpSocket::readyRead);
+            while (socket_.state() == QAbstractSocket::ConnectedState && !fin.hasExpired()) {
+                EsperarHasta(int(std::min<qint64>(RestoDeRespuestaMs, fin.remainingTime())), &socket_,
+                             &QTcpSocket::readyRead);
                 const QByteArray resto = socket_.readAll();
                 if (resto.isEmpty())
                     break;
@@ -93,13 +95,11 @@ public:
     // The first non-empty text within `limiteMs`, reading every `pasoMs`.
     QString Respuesta(int limiteMs, int pasoMs, QString* ultimo, const QString& trama)
     {
-        QElapsedTimer reloj;
-        reloj.start();
+        const QDeadlineTimer fin(std::max(0, limiteMs));
         for (;;) {
-            const int resta = int(limiteMs - reloj.elapsed());
-            const QString leido = Leer(std::clamp(resta, 0, pasoMs));
+            const QString leido = Leer(int(std::min<qint64>(pasoMs, fin.remainingTime())), fin);
             *ultimo = trama + QStringLiteral(" --- ") + leido;
-            if (!leido.isEmpty() || reloj.elapsed() >= limiteMs)
+            if (!leido.isEmpty() || fin.hasExpired())
                 return leido;
         }
     }
@@ -189,8 +189,10 @@ QString TConectorEVO::Comando(const QString& trama, const std::function<void(con
     try {
         conexion.Enviar(trama);
         traza(QStringLiteral("Enviado: ") + EnmascararTrama(trama));
-        for (int lectura = 0; lectura < 4 && respuesta.isEmpty(); ++lectura) {
-            respuesta = conexion.Leer(ajustes_.PasoComandoMs);
+        constexpr int Lecturas = 4;
+        const QDeadlineTimer fin(qint64(Lecturas) * std::max(0, ajustes_.PasoComandoMs));
+        for (int lectura = 0; lectura < Lecturas && respuesta.isEmpty(); ++lectura) {
+            respuesta = conexion.Leer(ajustes_.PasoComandoMs, fin);
             traza(QStringLiteral("Recibido: ") + EnmascararTrama(respuesta));
         }
     } catch (const std::exception& e) {

@@ -3,9 +3,9 @@
 #include "cards/AjustesTarjetas.h"
 #include "cards/ConectorEVO.h"
 #include "core/Conexiones.h"
+#include "core/Hashes.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
-#include "platform/crypto/Digest.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -60,8 +60,44 @@ TAjustesPasarela TAjustesPasarela::DeLaEstacion()
 
 QString CadenaEncriptada(const QStringList& textos)
 {
-    return crypto::sha1Hex(textos.join(QString()).toUtf8());
+    QString digesto;
+    CalcularHashTexto(textos.join(QString()), true, digesto);
+    return digesto;
 }
+
+namespace {
+
+// A result document is flat; this many levels inside one of its elements is no answer.
+constexpr int ProfundidadMaximaDeRespuesta = 32;
+
+// The text of the element just opened, with that of the elements inside it, read without
+// recursion: an answer nested without end is refused, not followed down the stack.
+QString TextoDelElemento(QXmlStreamReader& lector)
+{
+    QString texto;
+    for (int profundidad = 1; profundidad > 0 && !lector.atEnd();) {
+        switch (lector.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++profundidad > ProfundidadMaximaDeRespuesta)
+                throw EPasarelaError(QStringLiteral("La respuesta del servidor de pagos está anidada en más de %1 niveles")
+                                         .arg(ProfundidadMaximaDeRespuesta)
+                                         .toStdString());
+            break;
+        case QXmlStreamReader::EndElement:
+            --profundidad;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            texto += lector.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return texto;
+}
+
+} // namespace
 
 QMap<QString, QString> LeerPVresultado(const QByteArray& xml)
 {
@@ -72,7 +108,7 @@ QMap<QString, QString> LeerPVresultado(const QByteArray& xml)
         throw EPasarelaError("La respuesta del servidor de pagos no es un documento PVresultado");
     while (lector.readNextStartElement()) {
         const QString nombre = lector.name().toString();
-        const QString valor = lector.readElementText(QXmlStreamReader::IncludeChildElements);
+        const QString valor = TextoDelElemento(lector);
         if (elementos.contains(nombre) && !d.contains(nombre))
             d.insert(nombre, valor);
     }
@@ -189,7 +225,8 @@ TResultadoPagoTarjeta TPasarelaTarjetas::ResultadoPago(const QString& idSolicitu
     r.Status = QStringLiteral("2");
     r.Descripcion = d.value(QStringLiteral("descripcion"));
     r.Tarjeta = d.value(QStringLiteral("tarjeta"));
-    r.Importe = text::StrToFloat(d.value(QStringLiteral("importe")));
+    r.ImporteTexto = d.value(QStringLiteral("importe"));
+    r.ImporteLeido = text::TryStrToFloat(r.ImporteTexto, r.Importe);
     return r;
 }
 

@@ -23,6 +23,8 @@ struct TResultadoPagoTarjeta
     QString Descripcion;                  // "2" debit card
     QString Tarjeta;
     double Importe = 0;
+    QString ImporteTexto; // as the gateway wrote it
+    bool ImporteLeido = false; // the text reads as a number (Importe)
 };
 
 // The gateway's pauses; the tests shorten them.
@@ -52,11 +54,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The SHA-1 check value of a request: lowercase hex over the texts joined without separators.
+// The SHA-1 check value of a request: the system's digest of the texts joined without separators
+// (CalcularHashTexto: their bytes in the workstation's code page), lowercase hex.
 QString CadenaEncriptada(const QStringList& textos);
 
 // The fifteen elements of a `PVresultado` document; a missing one reads as empty. Throws
-// EPasarelaError for text that is not such a document.
+// EPasarelaError for text that is not such a document, or one nested far deeper than it.
 QMap<QString, QString> LeerPVresultado(const QByteArray& xml);
 
 // The counter of a gateway terminal. The number is taken in a short transaction of its own, so

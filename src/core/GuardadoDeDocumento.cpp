@@ -1,7 +1,11 @@
 #include "core/GuardadoDeDocumento.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/text/Refusal.h"
+
+#include <QUuid>
 
 #include <algorithm>
 
@@ -19,9 +23,31 @@ QList<db::Attachment> Adjuntos(const TGuardado& guardado)
 
 bool ConexionPerdida(const TGuardado& guardado)
 {
-    return !guardado.Conexion.isOpen()
+    return db::connectionLost(guardado.Conexion)
         || std::any_of(guardado.Adjuntas.cbegin(), guardado.Adjuntas.cend(),
-                       [](const TBaseAdjunta& base) { return !base.Conexion.isOpen(); });
+                       [](const TBaseAdjunta& base) { return db::connectionLost(base.Conexion); });
+}
+
+const QString MensajeDeResultadoIncierto =
+    QStringLiteral("No se pudo saber si se guardó: la base de datos no contestó al confirmarlo. Por favor revisa si "
+                   "quedó registrado antes de capturarlo de nuevo, gracias! Error: ");
+
+// Whether the commit of this save landed although its answer was lost: its key is stored. When
+// that cannot be asked, neither a second write nor "not stored" would be true.
+bool ClaveGuardada(const TGuardado& guardado, const QString& clave, const QString& paso, const QString& falla)
+{
+    if (!guardado.Clave)
+        return false;
+    try {
+        if (ConexionPerdida(guardado))
+            throw db::DbError(falla);
+        return db::scalar(guardado.Conexion,
+                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :clave").arg(guardado.Clave->Tabla, guardado.Clave->Columna),
+                          {{QStringLiteral("clave"), clave}})
+            .isValid();
+    } catch (const db::DbError& e) {
+        throw EDocumentoNoGuardado(MensajeDeResultadoIncierto + e.message(), paso);
+    }
 }
 
 } // namespace
@@ -32,10 +58,11 @@ EDocumentoNoGuardado::EDocumentoNoGuardado(const QString& mensaje, QString paso,
 {
 }
 
-TDocumentoAbierto::TDocumentoAbierto(const TGuardado& guardado, QString& paso)
+TDocumentoAbierto::TDocumentoAbierto(const TGuardado& guardado, QString& paso, QString clave)
     : conexion_(guardado.Conexion)
     , transaccion_(guardado.Conexion, Adjuntos(guardado))
     , paso_(paso)
+    , clave_(std::move(clave))
 {
 }
 
@@ -45,18 +72,26 @@ void interno::Guardar(const TGuardado& guardado, const std::function<void(TDocum
     const auto noGuardado = [&](const QString& detalle, bool transitorio) {
         return EDocumentoNoGuardado(guardado.Mensaje ? guardado.Mensaje(paso, detalle) : detalle, paso, transitorio);
     };
+    const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         db::retryTransaction(guardado.Intentos, guardado.PausaMs, [&] {
             paso.clear();
+            bool confirmando = false;
             try {
-                TDocumentoAbierto documento(guardado, paso);
+                TDocumentoAbierto documento(guardado, paso, clave);
                 escribir(documento);
+                confirmando = true;
                 documento.Transaccion().commit();
             } catch (const db::DbError& e) {
                 // The transaction is gone by now, so the connections may be opened again.
-                if (e.transient() || !guardado.Reconectar || !ConexionPerdida(guardado))
+                const bool perdida = guardado.Reconectar && ConexionPerdida(guardado);
+                if (perdida)
+                    guardado.Reconectar();
+                // A commit the engine did not refuse may have landed before its answer was lost.
+                if (confirmando && !e.transient() && ClaveGuardada(guardado, clave, paso, e.message()))
+                    return;
+                if (!perdida || e.transient())
                     throw;
-                guardado.Reconectar();
                 // Open again: worth another try, like a busy file.
                 throw db::DbError(e.message(), true);
             }

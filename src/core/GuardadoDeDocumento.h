@@ -58,6 +58,14 @@ struct TBaseAdjunta
 
 inline constexpr int IntentosDeGuardado = 5;
 
+// Where a document keeps the key of its save (TDocumentoAbierto::Clave()): a text column of a
+// table of its connection, the row its header writes.
+struct TClaveDeGuardado
+{
+    QString Tabla;
+    QString Columna;
+};
+
 // How a document is saved.
 struct TGuardado
 {
@@ -74,6 +82,10 @@ struct TGuardado
     // and the document is then tried again; throws EDocumentoNoGuardado when it cannot. None: the
     // failure is the document's.
     std::function<void()> Reconectar = {};
+    // Where the document stores its key, so that a commit whose answer was lost (the connection
+    // dropped at COMMIT, an I/O error) is asked about before the document is written again or
+    // reported as not stored. None: such a commit counts as failed.
+    std::optional<TClaveDeGuardado> Clave = {};
 };
 
 class TDocumentoAbierto;
@@ -94,14 +106,18 @@ public:
     db::TransactionGuard& Transaccion() { return transaccion_; }
     // Marks the step about to be written.
     void Paso(const QString& paso) { paso_ = paso; }
+    // The key of this save, made before its first transaction and the same in every try; the
+    // document stores it where TGuardado::Clave says.
+    const QString& Clave() const { return clave_; }
 
 private:
     friend void interno::Guardar(const TGuardado&, const std::function<void(TDocumentoAbierto&)>&);
-    TDocumentoAbierto(const TGuardado& guardado, QString& paso);
+    TDocumentoAbierto(const TGuardado& guardado, QString& paso, QString clave);
 
     QSqlDatabase conexion_;
     db::TransactionGuard transaccion_;
     QString& paso_;
+    QString clave_;
 };
 
 // Runs `escribir(TDocumentoAbierto&)` as the document and commits it; returns what it returns.

@@ -38,6 +38,10 @@ QSqlDatabase Principal()
     throw text::Refusal(mensaje);
 }
 
+// The sale note a credit entry `c` reaches, as `s`: only a credit sale's own entry has one. An
+// opening balance's document number is whatever the user typed, and may be any note's Id.
+const char NotaDeLaEntrada[] = "s.Id = c.Documento AND s.Credito = 1 AND s.Cliente = c.Cliente";
+
 // One document in one transaction; while another workstation holds the file the whole document
 // is tried again, a few times with growing pauses, never one step of it.
 template <typename Escribir>
@@ -293,10 +297,13 @@ TPagoGuardado GuardadoCredito::PagarNota(int entrada, const TDatosDePago& datos)
             Rechazar(p("Por favor selecciona una nota por pagar, gracias!"));
         const TEntradaPorPagar& e = entradas.first();
         const TFormaDePagoCredito forma = FormaDePagoCredito(datos.Tipo);
-        db::exec(cnn, p("UPDATE tbl_app_saldos SET MetodoPago = :metodo, Cuenta = :cuenta WHERE Id = :id"),
+        db::exec(cnn,
+                 p("UPDATE tbl_app_saldos SET MetodoPago = :metodo, Cuenta = :cuenta WHERE Id IN (SELECT s.Id FROM "
+                   "tbl_app_saldos AS s JOIN tbl_app_credito AS c ON ")
+                     + p(NotaDeLaEntrada) + p(" WHERE c.Id = :entrada)"),
                  {{p("metodo"), forma.MetodoPago},
                   {p("cuenta"), forma.ConCuenta ? datos.CuentaOrdenante : QString()},
-                  {p("id"), e.Documento}});
+                  {p("entrada"), e.Id}});
         return EscrituraDePago(cnn, usuario_, estacion_, momento)
             .Escribir(e.Cliente, e.Saldo, RepartirAbono(e.Saldo, entradas), datos);
     });
@@ -354,12 +361,14 @@ void GuardadoCredito::BorrarPago(int folio) const
 
 void GuardadoCredito::DescuentoProntoPago(int entrada, int descuento) const
 {
+    const QDateTime momento = ahora();
     EnTransaccion([&](const QSqlDatabase& cnn) {
         QSqlQuery e = db::exec(cnn,
                                p("SELECT c.Documento, c.Cantidad, c.saldo, COALESCE(c.DescuentoProntoPago, 0), "
                                  "COALESCE(s.Factura, '0'), (SELECT COUNT(*) FROM tbl_app_credito AS o WHERE o.Documento = "
-                                 "c.Documento), s.Id FROM tbl_app_credito AS c LEFT JOIN tbl_app_saldos AS s ON s.Id = "
-                                 "c.Documento WHERE c.Id = :id"),
+                                 "c.Documento AND o.Cliente = c.Cliente), s.Id FROM tbl_app_credito AS c LEFT JOIN "
+                                 "tbl_app_saldos AS s ON ")
+                                   + p(NotaDeLaEntrada) + p(" WHERE c.Id = :id"),
                                {{p("id"), entrada}});
         if (!e.next())
             Rechazar(p("Por favor selecciona la nota, gracias!"));
@@ -405,8 +414,12 @@ void GuardadoCredito::DescuentoProntoPago(int entrada, int descuento) const
         total = text::roundHalfAway2(total);
         db::exec(cnn, p("UPDATE tbl_app_saldos SET Total = :t WHERE Id = :doc"), {{p("t"), total}, {p("doc"), documento}});
         db::exec(cnn, p("UPDATE tbl_app_kardex SET Total = :t WHERE Saldo = :doc"), {{p("t"), total}, {p("doc"), documento}});
+        const TEntradaConDescuento queda = SaldoConDescuento(cantidad, saldo, total);
         db::exec(cnn, p("UPDATE tbl_app_credito SET Cantidad = :c, saldo = :s, DescuentoProntoPago = 1 WHERE Id = :id"),
-                 {{p("c"), total}, {p("s"), SaldoConDescuento(cantidad, saldo, total)}, {p("id"), entrada}});
+                 {{p("c"), total}, {p("s"), queda.Saldo}, {p("id"), entrada}});
+        if (queda.Liquida)
+            db::exec(cnn, p("UPDATE tbl_app_credito SET Pagado = 1, Status = :status, FechaLiquidacion = :fecha WHERE Id = :id"),
+                     {{p("status"), p(StatusPagada)}, {p("fecha"), db::dbDateTime(momento)}, {p("id"), entrada}});
         return 0;
     });
 }

@@ -164,12 +164,13 @@ TLineaConDescuento DescuentoDeLinea(const TLineaDeVenta& linea, double porcentaj
     return r;
 }
 
-double SaldoConDescuento(double cantidad, double saldo, double nuevoTotal)
+TEntradaConDescuento SaldoConDescuento(double cantidad, double saldo, double nuevoTotal)
 {
     const double diferencia = cantidad - nuevoTotal;
-    if (diferencia <= 0)
-        return saldo;
-    return std::max(0.0, text::roundHalfEven4(saldo - diferencia));
+    if (diferencia <= 0 || saldo <= 0 || Igual(saldo, 0))
+        return {saldo, false};
+    const double queda = std::max(0.0, text::roundHalfEven4(saldo - diferencia));
+    return Igual(queda, 0) ? TEntradaConDescuento{0, true} : TEntradaConDescuento{queda, false};
 }
 
 } // namespace zant::credit

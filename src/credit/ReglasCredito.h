@@ -103,8 +103,14 @@ struct TLineaConDescuento
 // keeps its total.
 TLineaConDescuento DescuentoDeLinea(const TLineaDeVenta& linea, double porcentaje);
 
-// The entry's balance once its note's total falls from `cantidad` to `nuevoTotal`: lowered by the
-// difference, never below 0 and never raised.
-double SaldoConDescuento(double cantidad, double saldo, double nuevoTotal);
+// A credit entry after the prompt-payment discount of its note.
+struct TEntradaConDescuento
+{
+    double Saldo = 0;
+    bool Liquida = false; // the discount took what was left: the entry is paid off
+};
+// The entry once its note's total falls from `cantidad` to `nuevoTotal`: its balance lowered by
+// the difference, never below 0 and never raised.
+TEntradaConDescuento SaldoConDescuento(double cantidad, double saldo, double nuevoTotal);
 
 } // namespace zant::credit

@@ -186,20 +186,23 @@ void TPosteoProducto::antes(db::Dataset& d)
                                  QStringLiteral("Costo")})
         if (vacio(d.fieldByName(campo).asString()))
             d.setFieldValue(campo, 0);
-    // What the row holds before this write, read inside the write's transaction: the stock line
-    // and the history compare with it (a new product with zeros).
+    // The stock the row showed when its edit began (a new product: 0). A stock the user typed is
+    // adjusted from it; one left as shown is written as nothing and adjusts nothing, whatever
+    // another till sold meanwhile.
+    const bool modificando = d.state() == db::DatasetState::Edit;
+    existenciaMostrada_ =
+        modificando ? d.value(d.currentRow(), d.fieldIndex(QStringLiteral("Existencia"))).toDouble() : 0;
+    // The prices and cost the row holds before this write, read inside the write's transaction:
+    // the history compares with them (a new product with zeros).
     anterior_ = {};
-    existenciaAnterior_ = 0;
     QSqlQuery guardado = db::exec(
         d.database(),
-        QStringLiteral("SELECT Existencia, Precio1, Precio2, Precio3, Precio4, Precio5, Costo FROM tbl_app_productos "
-                       "WHERE Id = :id"),
+        QStringLiteral("SELECT Precio1, Precio2, Precio3, Precio4, Precio5, Costo FROM tbl_app_productos WHERE Id = :id"),
         {{QStringLiteral("id"), d.fieldByName(Id).value()}});
-    if (d.state() == db::DatasetState::Edit && guardado.next()) {
-        existenciaAnterior_ = guardado.value(0).toDouble();
+    if (modificando && guardado.next()) {
         for (int n = 0; n < 5; ++n)
-            anterior_.Precio[n] = guardado.value(n + 1).toDouble();
-        anterior_.Costo = guardado.value(6).toDouble();
+            anterior_.Precio[n] = guardado.value(n).toDouble();
+        anterior_.Costo = guardado.value(5).toDouble();
     }
 }
 
@@ -209,8 +212,8 @@ void TPosteoProducto::despues(db::Dataset& d)
     const QSqlDatabase cnn = d.database();
     const int producto = static_cast<int>(d.fieldByName(Id).asInteger());
     const double existencia = d.fieldByName(QStringLiteral("Existencia")).asFloat();
-    if (existencia != existenciaAnterior_)
-        ajusteDeExistencia(cnn, d, producto, existencia - existenciaAnterior_);
+    if (existencia != existenciaMostrada_)
+        ajusteDeExistencia(cnn, d, producto, existencia - existenciaMostrada_);
     const TPreciosYCosto ahora = preciosDe(d);
     historialDeCambios(cnn, producto, anterior_, ahora, QStringLiteral("Ajustes"));
     if (formulario)

@@ -3,8 +3,9 @@
 // The save of the product catalogue: the checks of "Aceptar", the automatic Id, the row and its
 // history written in one transaction; and the steps around every post of the catalogue's
 // product rows (whoever posts them: "Aceptar", list editing, a kit's cost): empty numbers become
-// 0, a stock adjustment line when the stock changed, price and cost history rows, the cloud
-// flags cleared. No dialog: refusals and failures travel as exceptions.
+// 0, a stock adjustment line when the user typed another stock than the row showed, price and
+// cost history rows, the cloud flags cleared. No dialog: refusals and failures travel as
+// exceptions.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -83,7 +84,7 @@ private:
 
     db::Dataset& productos_;
     TPreciosYCosto anterior_;
-    double existenciaAnterior_ = 0;
+    double existenciaMostrada_ = 0;
     std::optional<TPreciosYCosto> formulario_;
 };
 

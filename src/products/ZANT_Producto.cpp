@@ -7,7 +7,6 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
-#include "platform/db/Retry.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
@@ -417,39 +416,31 @@ double TProducto::existenciaTotal(int producto) const
     return db::scalarCached(cnn_, TotalDeExistencias, {{QStringLiteral("p"), producto}}).toDouble();
 }
 
-bool TProducto::escribirExistencia(int producto, int almacen, double cantidad)
+// A warehouse gets its row with its first movement; a product row must be there.
+void TProducto::escribirExistencia(int producto, int almacen, double cantidad)
 {
     QVariantMap clave{{QStringLiteral("p"), producto}};
     if (almacen != 0)
         clave.insert(QStringLiteral("a"), almacen);
-    return db::retry(10, 100, [&] {
-        try {
-            const QVariant actual =
-                db::scalarCached(cnn_, almacen == 0 ? ExistenciaPrincipal : ExistenciaEnAlmacen, clave);
-            QVariantMap p = clave;
-            if (!actual.isValid()) {
-                // A warehouse gets its row with the first movement; a product row must be there.
-                if (almacen == 0)
-                    return false;
-                p.insert(QStringLiteral("e"), text::roundHalfEven4(cantidad));
-                db::execCached(cnn_,
-                               QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, "
-                                              "Sincronizado) VALUES (:p, :a, :e, 0)"),
-                               p);
-                return true;
-            }
-            p.insert(QStringLiteral("e"), text::roundHalfEven4(actual.toDouble() + cantidad));
-            db::execCached(cnn_,
-                           almacen == 0
-                               ? QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 WHERE Id = :p")
-                               : QStringLiteral("UPDATE tbl_app_existencias SET Existencia = :e, Sincronizado = 0 "
-                                                "WHERE Producto = :p AND Almacen = :a"),
-                           p);
-            return true;
-        } catch (const db::DbError&) {
-            return false;
-        }
-    });
+    const QVariant actual = db::scalarCached(cnn_, almacen == 0 ? ExistenciaPrincipal : ExistenciaEnAlmacen, clave);
+    QVariantMap p = clave;
+    if (!actual.isValid()) {
+        if (almacen == 0)
+            throw EExistenciaNoGuardada();
+        p.insert(QStringLiteral("e"), text::roundHalfEven4(cantidad));
+        db::execCached(cnn_,
+                       QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia, "
+                                      "Sincronizado) VALUES (:p, :a, :e, 0)"),
+                       p);
+        return;
+    }
+    p.insert(QStringLiteral("e"), text::roundHalfEven4(actual.toDouble() + cantidad));
+    db::execCached(cnn_,
+                   almacen == 0
+                       ? QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 WHERE Id = :p")
+                       : QStringLiteral("UPDATE tbl_app_existencias SET Existencia = :e, Sincronizado = 0 "
+                                        "WHERE Producto = :p AND Almacen = :a"),
+                   p);
 }
 
 // The principal stock as this object read it, written with the movement by one statement that
@@ -460,21 +451,17 @@ std::optional<double> TProducto::moverExistenciaLeida(int almacen, double cantid
 {
     if (almacen != 0 || !TPL.Existencia)
         return std::nullopt;
-    try {
-        auto q = db::execCached(cnn_,
-                                QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 "
-                                               "WHERE Id = :p AND Existencia = :leida RETURNING "
-                                               "COALESCE((SELECT SUM(Existencia) FROM tbl_app_existencias "
-                                               "WHERE Producto = :p), 0) + Existencia"),
-                                {{QStringLiteral("e"), text::roundHalfEven4(TP_Existencia + cantidad)},
-                                 {QStringLiteral("p"), TP_Id},
-                                 {QStringLiteral("leida"), TP_Existencia}});
-        if (!q->next())
-            return std::nullopt;
-        return q->value(0).toDouble();
-    } catch (const db::DbError&) {
+    auto q = db::execCached(cnn_,
+                            QStringLiteral("UPDATE tbl_app_productos SET Existencia = :e, ExSincronizado = 0 "
+                                           "WHERE Id = :p AND Existencia = :leida RETURNING "
+                                           "COALESCE((SELECT SUM(Existencia) FROM tbl_app_existencias "
+                                           "WHERE Producto = :p), 0) + Existencia"),
+                            {{QStringLiteral("e"), text::roundHalfEven4(TP_Existencia + cantidad)},
+                             {QStringLiteral("p"), TP_Id},
+                             {QStringLiteral("leida"), TP_Existencia}});
+    if (!q->next())
         return std::nullopt;
-    }
+    return q->value(0).toDouble();
 }
 
 QString ColumnasParaMoverRenglon(const QString& alias)
@@ -497,10 +484,27 @@ QVariant IdDeCodigo(const QString& codigo)
     return QVariant(QMetaType(QMetaType::Int));
 }
 
-EExistenciaNoGuardada::EExistenciaNoGuardada()
-    : std::runtime_error(MensajeErrorExistencias)
+EExistenciaNoGuardada::EExistenciaNoGuardada(bool transitorio)
+    : db::DbError(QString::fromUtf8(MensajeErrorExistencias), transitorio)
 {
 }
+
+namespace {
+
+// A stock write of the movement: a failure of the engine leaves it as the movement's failure,
+// marked passing when it was, and is never tried again inside the open transaction.
+template <typename Escribir> auto EscrituraDeExistencia(Escribir escribir)
+{
+    try {
+        return escribir();
+    } catch (const EExistenciaNoGuardada&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw EExistenciaNoGuardada(e.transient());
+    }
+}
+
+} // namespace
 
 double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad, int Documento)
 {
@@ -513,11 +517,10 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
     // A kit's parts and the stock notice move together; a caller's document takes them in.
     products::TDocumento movimiento;
     if (TP_EsUnitario || TP_EsFraccional || TP_EsInsumo) {
-        if (const std::optional<double> alDia = moverExistenciaLeida(IdAlmacen, q)) {
+        if (const std::optional<double> alDia = EscrituraDeExistencia([&] { return moverExistenciaLeida(IdAlmacen, q); })) {
             total = *alDia;
         } else {
-            if (!escribirExistencia(TP_Id, IdAlmacen, q))
-                throw EExistenciaNoGuardada();
+            EscrituraDeExistencia([&] { escribirExistencia(TP_Id, IdAlmacen, q); });
             total = existenciaTotal(TP_Id);
         }
         escrito = true;
@@ -532,8 +535,9 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
                 partes.append({lista->value(0).toInt(), lista->value(1).toDouble()});
         }
         for (const auto& [parte, cantidad] : partes) {
-            if (!escribirExistencia(parte, IdAlmacen, q * cantidad))
-                throw EExistenciaNoGuardada();
+            const int componente = parte;
+            const double movimientoDeParte = q * cantidad;
+            EscrituraDeExistencia([&] { escribirExistencia(componente, IdAlmacen, movimientoDeParte); });
             escrito = true;
         }
         if (escrito)

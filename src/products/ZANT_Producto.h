@@ -3,6 +3,7 @@
 // The product service: a caller creates one object, loads a product with one of the three
 // lookups, reads its values, prices lines and moves stock, and destroys the object.
 
+#include "platform/db/DbError.h"
 #include "platform/db/Schemas.h"
 #include "products/Partida.h"
 
@@ -49,12 +50,13 @@ enum class TTipoMovimiento { ZTVenta, ZTCompra, ZTApartado, ZTDevolucion };
 
 enum class TTipoModificacion { ZTDisminucion, ZTAumento };
 
-// A stock write that failed its ten tries. Carries the system's message, which the guard of the
-// handler that started the operation shows once the document's transaction has rolled back.
-class EExistenciaNoGuardada : public std::runtime_error
+// A stock write that failed. Carries the system's message, which the guard of the handler that
+// started the operation shows once the document's transaction has rolled back; transient() when
+// the engine refused the write for a moment, so that the document is tried again whole.
+class EExistenciaNoGuardada : public zant::db::DbError
 {
 public:
-    EExistenciaNoGuardada();
+    explicit EExistenciaNoGuardada(bool transitorio = false);
 };
 
 inline constexpr char MensajeErrorExistencias[] =
@@ -120,7 +122,9 @@ public:
     // total stock (for a kit, the total of the part written last; 0 for a service). The stock
     // and its notice (companion database) are one document on `cnn`: a caller's document takes
     // it in, and must then be a TDocumento (products/Documento.h).
-    // Throws EExistenciaNoGuardada after ten failed tries, and the movement rolls back whole.
+    // Throws EExistenciaNoGuardada when a write fails, and the movement rolls back whole; it is
+    // never tried again inside the open transaction (on the server a failed statement spoils
+    // it), but the caller's document is, when the refusal was a passing one.
     // A product whose principal stock the object read (a lookup or CargarRenglon with Existencia)
     // moves in one statement while the row still holds that stock; else the stock is read again.
     double ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
@@ -216,7 +220,7 @@ private:
     bool buscar(const QString& c, TTipoSeleccion tipo, const QString& columnas, bool paraVenta,
                 TLectura lectura);
     void cargarColumna(const QString& columna, const QVariant& valor, bool conBandera);
-    bool escribirExistencia(int producto, int almacen, double cantidad);
+    void escribirExistencia(int producto, int almacen, double cantidad);
     std::optional<double> moverExistenciaLeida(int almacen, double cantidad);
     double existenciaTotal(int producto) const;
     std::optional<bool> estimuloDeClave() const;

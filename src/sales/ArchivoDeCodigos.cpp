@@ -2,6 +2,7 @@
 
 #include "platform/files/NumberedLines.h"
 #include "platform/text/Delphi.h"
+#include "sales/Bascula.h"
 
 namespace zant::sales {
 
@@ -30,6 +31,10 @@ TImportacionDeCodigos ImportarCodigos(const QStringList& lineas,
         try {
             if (const auto leida = LeerLineaDeCodigos(lineas.at(i))) {
                 const double cantidad = text::StrToFloat(leida->Cantidad);
+                if (!CantidadDeRenglonAdmisible(cantidad))
+                    throw text::EConvertError(QStringLiteral("'%1' no cabe en la cantidad de un renglón")
+                                                  .arg(leida->Cantidad)
+                                                  .toStdString());
                 procesar(leida->Codigo, cantidad);
                 ++resultado.Procesadas;
             }

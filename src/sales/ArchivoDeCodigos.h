@@ -33,8 +33,9 @@ struct TImportacionDeCodigos
 extern const QString MensajeArchivoDeCodigosErroneo;
 
 // Hands each readable line to `procesar` (code, quantity as a number) in order and reports each
-// line passed through `avance` (0-based). A quantity that is not a number, or an error raised by
-// `procesar`, ends the import there; the lines before it stay processed.
+// line passed through `avance` (0-based). A quantity that is not a number or that no sale line
+// holds (CantidadDeRenglonAdmisible), or an error raised by `procesar`, ends the import there; the
+// lines before it stay processed.
 TImportacionDeCodigos ImportarCodigos(const QStringList& lineas,
                                       const std::function<void(const QString& codigo, double cantidad)>& procesar,
                                       const std::function<void(int linea)>& avance = {});

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace zant::sales {
 
 const QString MensajeBasculaInaccesible = QStringLiteral("No se puede accesar a la báscula");
@@ -28,6 +30,12 @@ bool EsDecimal(const QString& texto)
 }
 
 } // namespace
+
+bool CantidadDeRenglonAdmisible(double cantidad)
+{
+    constexpr double LimiteDeCantidad = 1e12;
+    return std::isfinite(cantidad) && std::abs(cantidad) < LimiteDeCantidad;
+}
 
 TConfBascula TConfBascula::DeLaSesion()
 {
@@ -190,7 +198,8 @@ TLecturaBascula LeerPesoBascula(const TConfBascula& conf, const TTiemposBascula&
                 break;
             }
         }
-        if (!bytes || peso.isEmpty() || (lectura.Peso = text::StrToFloat(peso)) <= 0) {
+        if (!bytes || peso.isEmpty() || (lectura.Peso = text::StrToFloat(peso)) <= 0
+            || !CantidadDeRenglonAdmisible(lectura.Peso)) {
             lectura.Resultado = ResultadoBascula::Falla;
             lectura.Mensaje = MensajeBasculaSinPeso;
             lectura.Peso = 0;

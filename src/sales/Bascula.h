@@ -67,6 +67,11 @@ struct TLecturaBascula
     QString RegistroErroneo;
 };
 
+// Whether a sale line's quantity columns hold `cantidad` with its three decimals: twelve whole
+// digits at most (a double keeps fifteen significant ones). A weight or a codes file's quantity
+// beyond it is no reading.
+bool CantidadDeRenglonAdmisible(double cantidad);
+
 extern const QString MensajeBasculaInaccesible;
 extern const QString MensajeBasculaSinPeso;
 extern const QString MensajeBasculaMalConfigurada;

@@ -145,10 +145,10 @@ private:
             p("INSERT INTO tbl_app_saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, TipoDeCambio, "
               "Cambio, Tarjeta, Cheque, Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, InfoExtra, "
               "Cuenta, MetodoPago, Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, Usuario, "
-              "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO) VALUES (:id, :total, :descuento, :efectivo, "
-              ":pagado, :dolares, :tc, :cambio, :tarjeta, :cheque, :monedero, :anterior, :actual, :iva, 'Venta', "
-              ":infodesc, :infoextra, :cuenta, :metodo, :merca, '0', :credito, 0, 0, :cliente, :vendedor, :usuario, "
-              ":almacen, :fecha, 0, :evo, :boucher)"),
+              "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO, ClaveDeGuardado) VALUES (:id, :total, :descuento, "
+              ":efectivo, :pagado, :dolares, :tc, :cambio, :tarjeta, :cheque, :monedero, :anterior, :actual, :iva, "
+              "'Venta', :infodesc, :infoextra, :cuenta, :metodo, :merca, '0', :credito, 0, 0, :cliente, :vendedor, "
+              ":usuario, :almacen, :fecha, 0, :evo, :boucher, :clave)"),
             {{p("id"), nota_},
              {p("total"), total_},
              {p("descuento"), v_.DescuentoGeneral},
@@ -175,7 +175,8 @@ private:
              {p("almacen"), v_.Almacen},
              {p("fecha"), ahora_},
              {p("evo"), conEVO ? QVariant(v_.DatosEVO) : QVariant()},
-             {p("boucher"), conEVO ? QVariant(v_.BoucherEVO) : QVariant()}});
+             {p("boucher"), conEVO ? QVariant(v_.BoucherEVO) : QVariant()},
+             {p("clave"), doc_.Clave()}});
         // The other terminal payments of the note, so that the cancellation can reverse each.
         cards::TCobroConTarjeta::GuardarTransacciones(cnn_, nota_, v_.DatosEVO, v_.TransaccionesEVO);
         if (nube_) {
@@ -602,6 +603,7 @@ TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta) const
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Intentos = IntentosSiOcupada;
     guardado.Mensaje = MensajeNadaGuardado;
+    guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldos"), p("ClaveDeGuardado")};
     if (reconectar_)
         guardado.Reconectar = [this] {
             if (!reconectar_())

@@ -2,34 +2,22 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
-#include "platform/db/StatementCache.h"
-
-#include <QFileInfo>
-#include <QSqlDatabase>
-
-#include <exception>
+#include "platform/db/DbError.h"
 
 namespace zant::sales {
 
 namespace {
 
+// Opened again by its engine's own means: a file (never an empty one where the database went
+// missing) or a session of the server.
 bool reabrir(const char* nombre)
 {
-    QSqlDatabase cnn = QSqlDatabase::database(QLatin1String(nombre), false);
-    if (!cnn.isValid())
-        return false;
-    db::forgetStatements(cnn);
-    cnn.close();
-    // Never an empty file where the database went missing.
-    if (!QFileInfo::exists(db::dataSource(QLatin1String(nombre))) || !cnn.open())
-        return false;
     try {
-        db::configureConnection(cnn);
-    } catch (const std::exception&) {
-        cnn.close();
+        db::reopen(QLatin1String(nombre));
+        return true;
+    } catch (const db::DbError&) {
         return false;
     }
-    return true;
 }
 
 } // namespace

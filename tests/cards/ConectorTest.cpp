@@ -4,6 +4,7 @@
 #include "support/FakeConectorEVO.h"
 #include "support/LoopbackServer.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -137,4 +138,31 @@ TEST_F(Conector, SingleCommandTracesEachReadUntilTheAnswer)
     evo.opciones().RetrasoMs = 2000;
     EXPECT_TRUE(TConectorEVO(Ajustes()).Comando(TramaMostrarConfiguracion(), anotar).isEmpty());
     EXPECT_EQ(traza.filter("Recibido: ").size(), 4) << "four empty reads, then it gives up";
+}
+
+// A connector that never stops sending: the time-out bounds the sale and the single command
+// alike, whatever keeps arriving, and nothing is charged.
+TEST_F(Conector, AConnectorThatNeverStopsSendingIsBoundByTheTimeOut)
+{
+    zant::test::LoopbackServer charlatan([&charlatan](zant::test::LoopbackStream& s) {
+        if (!s.read(4))
+            return;
+        // Twenty seconds of answer, unless the test ends first.
+        for (int i = 0; i < 400 && charlatan.pause(50) && s.write("trn_msg_host=x|"); ++i) {
+        }
+    });
+    ASSERT_TRUE(charlatan.start());
+    TAjustesConector a = Ajustes(500);
+    a.Puerto = charlatan.port();
+    QElapsedTimer reloj;
+    reloj.start();
+    const TVentaEVO venta = TConectorEVO(a).Venta(100);
+    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_NE(venta.Estado, TEstadoVentaEVO::Contestada);
+    EXPECT_TRUE(venta.Resultado.Vacio());
+
+    reloj.restart();
+    TConectorEVO(a).Comando(TramaInicializarLlaves(), [](const QString&) {});
+    EXPECT_LT(reloj.elapsed(), 5000);
+    charlatan.stop();
 }

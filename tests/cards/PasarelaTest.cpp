@@ -2,12 +2,14 @@
 
 #include "cards/AjustesTarjetas.h"
 #include "cards/CobroConTarjeta.h"
+#include "core/Hashes.h"
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
 #include "support/DialogScript.h"
 #include "support/FakePasarelaTarjetas.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCertificates.h"
+#include "platform/text/Cp1252.h"
 
 #include <QCryptographicHash>
 
@@ -190,6 +192,48 @@ TEST_F(Pasarela, ChecksBeforeAnythingIsSent)
     EXPECT_FALSE(cobro.Cobrar(TBotonTarjeta::Credito, "50", 100)) << "plain entries are the panel's own";
 }
 
+// An approved charge whose amount does not read as a number: the card was charged, so the charge
+// is kept as pending, with a message that says so, and no payment is added (nor a second charge
+// invited by "No hay conexión con el servidor!").
+TEST_F(Pasarela, AnApprovedChargeWithAnUnreadableAmountStaysPending)
+{
+    Consecutivo(7);
+    int cobros = 0;
+    for (const char* importe : {"1,234.50", "$146.16"}) {
+        SCOPED_TRACE(importe);
+        ++cobros;
+        const QString referencia = QStringLiteral("0-T123-%1").arg(7 + cobros);
+        QByteArray documento = Documento("2");
+        documento.replace("<importe>250.5</importe>", "<importe>" + QByteArray(importe) + "</importe>");
+        documento.replace("<referencia>0-T123-8</referencia>", "<referencia>" + referencia.toLatin1() + "</referencia>");
+        gateway.cobro("ID-" + QByteArray::number(cobros), 0, documento);
+        DialogScript script;
+        script.expectMessageContaining(QStringLiteral("no se pudo leer"));
+        EXPECT_FALSE(cobro.Cobrar(TBotonTarjeta::Credito, "250.5", 300));
+        ASSERT_EQ(script.shownTexts().size(), 1);
+        EXPECT_TRUE(script.shownTexts()[0].contains(QString::fromLatin1(importe))) << script.shownTexts()[0].toStdString();
+        EXPECT_TRUE(script.shownTexts()[0].contains("Quedó registrado como cobro pendiente"));
+        EXPECT_EQ(Valor("SELECT Medio || '|' || Referencia || '|' || Solicitud || '|' || Importe FROM "
+                        "Tbl_App_CobrosTarjetaPendientes ORDER BY Id DESC LIMIT 1")
+                      .toString(),
+                  QStringLiteral("Pasarela|%1|ID-%2|250.5").arg(referencia).arg(cobros));
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_MovimientosTarjetas").toInt(), cobros);
+    }
+    EXPECT_EQ(ConsecutivoGuardado(), 9);
+}
+
+// The check value is the system's digest of the texts, which reads them in the workstation's
+// code page: a password or reference with "ñ" gives the digest of its cp1252 bytes.
+TEST(CadenaEncriptada, IsTheSystemsDigestOfTheTexts)
+{
+    const QString texto = QStringLiteral("00T123250.50-T123-8contraseña");
+    QString sistema;
+    CalcularHashTexto(texto, true, sistema);
+    EXPECT_EQ(CadenaEncriptada({"00", "T123", "250.5", "0-T123-8", QStringLiteral("contraseña")}), sistema);
+    EXPECT_EQ(sistema, QString::fromLatin1(QCryptographicHash::hash(zant::text::encodeCp1252(texto), QCryptographicHash::Sha1)
+                                               .toHex()));
+}
+
 TEST(PVresultado, MissingElementsReadEmptyAndBrokenXmlIsAnError)
 {
     const auto d = LeerPVresultado("<PVresultado><status>2</status><importe/></PVresultado>");
@@ -198,4 +242,21 @@ TEST(PVresultado, MissingElementsReadEmptyAndBrokenXmlIsAnError)
     EXPECT_EQ(d.value("tarjeta"), "");
     EXPECT_THROW(LeerPVresultado("<PVresultado><status>2</PVresultado>"), EPasarelaError);
     EXPECT_THROW(LeerPVresultado("<Otro/>"), EPasarelaError);
+}
+
+// An answer nested far deeper than any result document is refused with its reason, not followed
+// down until the stack runs out.
+TEST(PVresultado, AnAnswerNestedTooDeepIsRefused)
+{
+    constexpr int Niveles = 100000;
+    const QByteArray xml = "<PVresultado><status>" + QByteArray("<a>").repeated(Niveles) + "2"
+                           + QByteArray("</a>").repeated(Niveles) + "</status></PVresultado>";
+    try {
+        LeerPVresultado(xml);
+        FAIL() << "the answer was read";
+    } catch (const EPasarelaError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("anidad")) << e.what();
+    }
+    // Elements inside an element still give their text.
+    EXPECT_EQ(LeerPVresultado("<PVresultado><status><b>2</b></status></PVresultado>").value("status"), "2");
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Refusal.h"
 #include "platform/ui/Guard.h"
+#include "support/CommitFault.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
 
@@ -142,6 +143,67 @@ TEST_F(GuardadoDeDocumentoTest, UnaConexionPerdidaSeReabreYElDocumentoSeRepite)
     } catch (const core::EDocumentoNoGuardado& e) {
         EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo recuperar"));
     }
+}
+
+// A commit whose answer is lost: the frame asks whether the save's key landed before it writes
+// the document again or reports it. Landed: the save ends as stored, once. Not landed (on the
+// server the link dropped before the commit; on files its I/O error rolled it back): written again
+// with the same key once the connection is open again, or reported with nothing stored.
+TEST_F(GuardadoDeDocumentoTest, UnaConfirmacionSinRespuestaSePreguntaPorLaClaveDelGuardado)
+{
+    db::exec(cnn, QStringLiteral("ALTER TABLE Prueba ADD COLUMN Clave TEXT"));
+    guardado.Clave = core::TClaveDeGuardado{QStringLiteral("Prueba"), QStringLiteral("Clave")};
+    guardado.Reconectar = [&] { installation().openMain(); };
+    CommitFault falla({QString::fromLatin1(TestInstallation::mainConnection)});
+    QStringList claves;
+    const auto escribir = [&](core::TDocumentoAbierto& documento) {
+        claves << documento.Clave();
+        Escribir(documento);
+        db::exec(documento.Conexion(), QStringLiteral("UPDATE Prueba SET Clave = :clave WHERE Id = 2"),
+                 {{QStringLiteral("clave"), documento.Clave()}});
+    };
+
+    falla.armNextCommit(CommitFault::Outcome::Landed);
+    EXPECT_NO_THROW(core::GuardarDocumento(guardado, escribir));
+    EXPECT_TRUE(falla.fired());
+    EXPECT_EQ(intentos, 1);
+    EXPECT_EQ(Valor(), 1);
+    EXPECT_EQ(Renglones(), 2);
+
+    db::exec(cnn, QStringLiteral("DELETE FROM Prueba WHERE Id = 2"));
+    intentos = 0;
+    claves.clear();
+    falla.armNextCommit(CommitFault::Outcome::Lost);
+    if (testsOnServer()) {
+        EXPECT_NO_THROW(core::GuardarDocumento(guardado, escribir));
+        EXPECT_EQ(intentos, 2);
+        ASSERT_EQ(claves.size(), 2);
+        EXPECT_EQ(claves[0], claves[1]) << "one key for every try of the save";
+        EXPECT_EQ(Valor(), 2);
+    } else {
+        EXPECT_THROW(core::GuardarDocumento(guardado, escribir), core::EDocumentoNoGuardado);
+        EXPECT_EQ(intentos, 1);
+        EXPECT_EQ(Valor(), 1);
+    }
+    EXPECT_TRUE(falla.fired());
+}
+
+// When the frame cannot ask whether a commit without answer landed (here its key's table is not
+// there; on the server the lost link is not opened again either), it neither writes the document
+// again nor says that nothing was stored.
+TEST_F(GuardadoDeDocumentoTest, SinPoderPreguntarPorLaClaveDiceQueNoSabeSiSeGuardo)
+{
+    guardado.Clave = core::TClaveDeGuardado{QStringLiteral("NoExiste"), QStringLiteral("Clave")};
+    CommitFault falla({QString::fromLatin1(TestInstallation::mainConnection)});
+    falla.armNextCommit(CommitFault::Outcome::Landed);
+    try {
+        core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) { Escribir(documento); });
+        ADD_FAILURE() << "the lost answer was taken for a stored document";
+    } catch (const core::EDocumentoNoGuardado& e) {
+        EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se pudo saber si se guardó"))) << e.Mensaje().toStdString();
+    }
+    EXPECT_TRUE(falla.fired());
+    EXPECT_EQ(intentos, 1);
 }
 
 } // namespace

@@ -327,6 +327,53 @@ TEST_F(Descuento, NuncaDejaElSaldoBajoCeroNiLoSube)
     EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 201")).toDouble(), 58);
 }
 
+// A discount that takes the whole balance pays the entry off, on the day it was given.
+TEST_F(Descuento, UnDescuentoQueDejaElSaldoEnCeroLiquidaLaEntrada)
+{
+    guardado.DescuentoProntoPago(7, 4);
+    EXPECT_EQ(Fila(u("SELECT Pagado || '|' || Status || '|' || FechaLiquidacion FROM tbl_app_credito WHERE Id = 7")),
+              u("1|Nota Pagada|2024-04-10 12:00:00"));
+    // A balance left above 0 leaves the entry open.
+    Nota(201, 15, 1, 50, 16);
+    Entrada(8, 15, 201, 58, 40, Marzo);
+    guardado.DescuentoProntoPago(8, 3);
+    EXPECT_EQ(Fila(u("SELECT Pagado || '|' || Status FROM tbl_app_credito WHERE Id = 8")), u("0|Sin Pago"));
+    EXPECT_TRUE(Valor(u("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 8")).isNull());
+}
+
+// An opening balance whose document number is the Id of a note that is not its own (another
+// customer's credit sale, a cash sale) never reaches that note: its discount is refused, and
+// paying it off leaves the note's payment method and account as they were.
+TEST_F(Descuento, SoloLaEntradaDeUnaVentaACreditoLlegaASuNota)
+{
+    ClienteConCredito(16, u("Tlapalería Ruiz"));
+    Entrada(20, 16, 200, 1500, 1500, Marzo);
+    Nota(300, 16, 1, 100, 16);
+    En(u("UPDATE tbl_app_saldos SET Credito = 0, MetodoPago = '01-Efectivo', Cuenta = '' WHERE Id IN (200, 300)"));
+    En(u("UPDATE tbl_app_saldos SET Credito = 1 WHERE Id = 200"));
+    Entrada(21, 16, 300, 500, 500, Marzo);
+    for (const int entrada : {20, 21}) {
+        SCOPED_TRACE(entrada);
+        EXPECT_THROW(guardado.DescuentoProntoPago(entrada, 3), text::Refusal);
+    }
+    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 232);
+    EXPECT_DOUBLE_EQ(Valor(u("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Saldo = 200")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 20")).toDouble(), 1500);
+
+    TDatosDePago d;
+    d.Tipo = TTipoPagoCredito::Cheque;
+    d.Fecha = Ahora;
+    d.CuentaOrdenante = u("4455");
+    for (const int entrada : {20, 21})
+        guardado.PagarNota(entrada, d);
+    EXPECT_EQ(Fila(u("SELECT MetodoPago || '|' || Cuenta FROM tbl_app_saldos WHERE Id = 200")), u("01-Efectivo|"));
+    EXPECT_EQ(Fila(u("SELECT MetodoPago || '|' || Cuenta FROM tbl_app_saldos WHERE Id = 300")), u("01-Efectivo|"));
+    EXPECT_EQ(Fila(u("SELECT Status FROM tbl_app_credito WHERE Id = 20")), u("Nota Pagada"));
+    // The note's own entry still does.
+    guardado.DescuentoProntoPago(7, 3);
+    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 208.8);
+}
+
 TEST_F(Descuento, SeRechazaEnNotasFacturadasYAPlazos)
 {
     En(u("UPDATE tbl_app_saldos SET Factura = 'A-77' WHERE Id = 200"));

@@ -106,9 +106,10 @@ TEST_F(ExistenciasTest, UnServicioNoMueveNada)
     EXPECT_EQ(ValorComplementaria("SELECT COUNT(*) FROM tbl_app_AvisosInventarios").toInt(), 0);
 }
 
-// The message is the guard's, shown once the movement has rolled back (no box is allowed while
-// a write transaction is open, so a box shown earlier would fail the step).
-TEST_F(ExistenciasTest, DiezIntentosFallidosDetienenElMovimientoSinAviso)
+// A write the engine refuses stops the movement at once (it is never tried again inside the open
+// transaction). The message is the guard's, shown once the movement has rolled back (no box is
+// allowed while a write transaction is open, so a box shown earlier would fail the step).
+TEST_F(ExistenciasTest, UnaEscrituraFallidaDetieneElMovimientoSinAviso)
 {
     AvisosInventarios("1", "1", "1", "Por cada producto", {1});
     EnPrincipal("CREATE TRIGGER bloqueo BEFORE UPDATE OF Existencia ON tbl_app_productos "

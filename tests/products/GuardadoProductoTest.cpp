@@ -7,6 +7,7 @@
 #include "platform/text/Refusal.h"
 #include "products/ConsultaProductos.h"
 #include "products/GuardadoProducto.h"
+#include "support/PassingRefusal.h"
 
 #include <memory>
 
@@ -140,6 +141,72 @@ TEST_F(GuardadoProductoTest, LaExistenciaCambiadaEnLaListaDejaSuAjusteConLosOtro
               "3.0/60.0/12.0");
     EXPECT_EQ(ValorPrincipal("SELECT Precio3 FROM tbl_app_productos WHERE Id = 7").toDouble(), 0.0);
     EXPECT_EQ(Historial("Producto = 7"), 0);
+}
+
+// Another till sells while the card is open: the card keeps showing the stock it loaded. Saving
+// it with only its name changed leaves the stock as the sale left it and adjusts nothing; a stock
+// typed on the card is stored as typed, and its adjustment counts from the stock shown.
+TEST_F(GuardadoProductoTest, LaExistenciaQueMovioOtraCajaNoEsUnAjuste)
+{
+    TAceptarProducto a = Nuevo();
+    a.Agregando = false;
+    a.Nombre = "Leche entera";
+    a.CodigoDeBarras = "750100";
+    a.CodigoProveedor = "L-1";
+    const QVariantMap valores{{"Familia", 1}, {"Proveedor", 1}};
+    const auto modificar = [&](const QVariantMap& campos) {
+        ASSERT_TRUE(datos->locate("Id", 7));
+        datos->edit();
+        for (auto it = campos.cbegin(); it != campos.cend(); ++it)
+            datos->setFieldValue(it.key(), it.value());
+    };
+
+    datos->refresh();
+    modificar({{"Nombre", "Leche entera"}});
+    EnPrincipal("UPDATE tbl_app_productos SET Existencia = Existencia - 3 WHERE Id = 7"); // the other till's sale
+    GuardarProducto(*datos, *posteo, a, valores);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 2.0);
+    EXPECT_EQ(ValorPrincipal("SELECT Nombre FROM tbl_app_productos WHERE Id = 7").toString(), "Leche entera");
+
+    // The card now shows 2; another sale takes 1, and the user types 10.
+    modificar({{"Existencia", 10}});
+    EnPrincipal("UPDATE tbl_app_productos SET Existencia = Existencia - 1 WHERE Id = 7");
+    GuardarProducto(*datos, *posteo, a, valores);
+    EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 10.0);
+    EXPECT_EQ(ValorPrincipal("SELECT Cantidad FROM tbl_app_kardexajustes WHERE Codigo = 7").toDouble(), 8.0);
+    EXPECT_EQ(ValorPrincipal("SELECT ExAct FROM tbl_app_kardexajustes WHERE Codigo = 7").toDouble(), 10.0);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 1);
+}
+
+// The engine refuses the row for a moment (on the server another till holds it past the lock
+// wait): the save is written again whole, its adjustment and history rows once.
+TEST_F(GuardadoProductoTest, UnRechazoPasajeroRepiteElGuardadoEntero)
+{
+    datos->refresh();
+    ASSERT_TRUE(datos->locate("Id", 7));
+    datos->edit();
+    datos->setFieldValue("Existencia", 8);
+    datos->setFieldValue("Precio2", 12);
+    TAceptarProducto a = Nuevo();
+    a.Agregando = false;
+    a.Nombre = "Leche";
+    a.CodigoDeBarras = "750100";
+    a.CodigoProveedor = "L-1";
+    a.AlModificar.Precio = {10, 10, 0, 0, 0};
+    a.AlModificar.Costo = 8;
+    {
+        PassingRefusal otraCaja(QString::fromLatin1(core::CnnPrincipal), "tbl_app_productos", 7);
+        EXPECT_EQ(GuardarProducto(*datos, *posteo, a, {{"Familia", 1}, {"Proveedor", 1}}), 7);
+        if (!testsOnServer()) {
+            EXPECT_EQ(otraCaja.refusals(), 1);
+        }
+    }
+    EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 8.0);
+    EXPECT_EQ(ValorPrincipal("SELECT Cantidad FROM tbl_app_kardexajustes WHERE Codigo = 7").toDouble(), 3.0);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 1);
+    EXPECT_EQ(Historial("Producto = 7 AND Tipo = 'Precio 2'"), 2);
+    EXPECT_FALSE(datos->isEditing());
 }
 
 TEST_F(GuardadoProductoTest, LasRevisionesDeAceptarEnSuOrden)

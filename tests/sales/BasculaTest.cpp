@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr},
         CasoDeBascula{"Bpp150Negative", "4", QByteArray::fromHex("6350120000FF"), ResultadoBascula::Falla, 0,
                       &MensajeBasculaSinPeso},
-        CasoDeBascula{"OtherModelReadsNothing", "7", "+ 1.000 kg", ResultadoBascula::SinLectura, 0, nullptr}),
+        CasoDeBascula{"OtherModelReadsNothing", "7", "+ 1.000 kg", ResultadoBascula::SinLectura, 0, nullptr},
+        // Weights no sale line can hold with its three decimals are no reading.
+        CasoDeBascula{"AbsurdlyHeavy", "1", " 1e23 ", ResultadoBascula::Falla, 0, &MensajeBasculaSinPeso},
+        CasoDeBascula{"AtTheEndOfNumbers", "0", "+ 1e308 kg", ResultadoBascula::Falla, 0, &MensajeBasculaSinPeso},
+        CasoDeBascula{"HeavyButHoldable", "1", " 999999.875 ", ResultadoBascula::Peso, 999999.875, nullptr}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(BasculaPuerto, SendsTheRequestByteByByteAtAnAllowedSpeed)

@@ -51,6 +51,25 @@ TEST(ArchivoDeCodigos, HandsEachLineOnAndStopsAtABadQuantity)
     EXPECT_TRUE(completa.Mensaje.isEmpty());
 }
 
+// A quantity no sale line can hold with its three decimals is a bad line, like one that is no
+// number.
+TEST(ArchivoDeCodigos, RefusesQuantitiesNoLineCanHold)
+{
+    for (const char* cantidad : {"1e308", "-1e308", "1e23"}) {
+        SCOPED_TRACE(cantidad);
+        int procesados = 0;
+        const auto resultado = ImportarCodigos({QStringLiteral("7501\t") + QLatin1String(cantidad)},
+                                               [&](const QString&, double) { ++procesados; });
+        EXPECT_EQ(procesados, 0);
+        EXPECT_EQ(resultado.LineaErronea, 1);
+        EXPECT_TRUE(resultado.Mensaje.startsWith(MensajeArchivoDeCodigosErroneo));
+    }
+    QList<double> leidas;
+    ImportarCodigos({QStringLiteral("7501\t999999.875"), QStringLiteral("7502\t-2")},
+                    [&](const QString&, double cantidad) { leidas << cantidad; });
+    EXPECT_EQ(leidas, (QList<double>{999999.875, -2}));
+}
+
 TEST(ArchivoDeCodigos, ReadsTheFileInTheAnsiCodePage)
 {
     QTemporaryDir carpeta;

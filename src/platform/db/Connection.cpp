@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Retry.h"
 #include "platform/db/Server.h"
 #include "platform/db/ServerStatement.h"
 #include "platform/db/SqlFunctions.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -143,16 +145,35 @@ QString openUri(const QString& file)
     return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
+// Tries to open a file that another workstation holds past the busy wait (a long commit, a
+// backup), with a pause between.
+constexpr int OpenTries = 3;
+constexpr int OpenPauseMs = 200;
+
 void openOn(QSqlDatabase& db, const QString& file)
 {
-    forgetStatements(db);
-    db.close();
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    db.setDatabaseName(openUri(file));
-    if (!db.open())
-        throw DbError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
-                          .arg(file, db.lastError().text()));
-    configureConnection(db);
+    std::optional<DbError> busy;
+    const bool opened = retry(OpenTries, OpenPauseMs, [&] {
+        forgetStatements(db);
+        db.close();
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(openUri(file));
+        if (!db.open())
+            throw DbError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
+                              .arg(file, db.lastError().text()));
+        try {
+            configureConnection(db);
+            return true;
+        } catch (const DbError& e) {
+            db.close();
+            if (!e.transient())
+                throw;
+            busy = e;
+            return false;
+        }
+    });
+    if (!opened)
+        throw *busy;
 }
 
 void openOnServer(QSqlDatabase& db, const QString& file, Registered& registered)
@@ -332,6 +353,19 @@ void repoint(const QString& name, const QString& rule)
     openConnection(name, rule, registeredAs(name).placement);
 }
 
+void reopen(const QString& name)
+{
+    const Registered registered = registeredAs(name);
+    if (!QSqlDatabase::contains(name) || registered.rule.isEmpty())
+        throw DbError(QStringLiteral("La conexión %1 no existe.").arg(name));
+    openConnection(name, registered.rule, registered.placement);
+}
+
+bool connectionLost(const QSqlDatabase& db)
+{
+    return !db.isOpen() || (isServer(db) && serverLinkLost(db));
+}
+
 QString dataSource(const QString& name)
 {
     return ruleDataSource(ruleOf(name));
@@ -409,9 +443,10 @@ void executeScript(const QSqlDatabase& db, const QByteArray& sql, const QString&
 
 void configureConnection(const QSqlDatabase& db)
 {
+    // The busy wait first: the file pragmas read the file, which another workstation's commit
+    // holds for a moment.
     executeScript(db,
-                  "PRAGMA foreign_keys=OFF;" + filePragmas(QStringLiteral("main"))
-                      + "PRAGMA busy_timeout=5000;",
+                  "PRAGMA busy_timeout=5000;PRAGMA foreign_keys=OFF;" + filePragmas(QStringLiteral("main")),
                   QStringLiteral("No se pudo preparar la conexión %1").arg(db.connectionName()));
     registerFunctions(nativeHandle(db));
 }

@@ -23,7 +23,8 @@ QString ruleProperty(const QString& rule, const QString& name);
 QString ruleDataSource(const QString& rule);
 
 // Opens the named connection on the rule's file, or re-points it when the name is taken. The file
-// must exist: a missing file is never created. While the installation uses a database server
+// must exist: a missing file is never created. A file another workstation holds is waited for,
+// and the open tried again a few times. While the installation uses a database server
 // (Server.h), a connection of Placement::Installation opens the file's schema on the server
 // instead; the workstation's own settings file stays a file. Throws DbError naming the file.
 QSqlDatabase openConnection(const QString& name, const QString& rule,
@@ -32,6 +33,15 @@ QSqlDatabase openConnection(const QString& name, const QString& rule,
 // Points an open connection at another file: close, set, open. The name stays. The new file is
 // checked before the old one is closed. Throws DbError.
 void repoint(const QString& name, const QString& rule);
+
+// Opens the named connection again on what it is pointed at, by its engine's own means (a file
+// with its pragmas and functions, a server session with its search path): after a connection
+// the server ended or the network dropped. Throws DbError, as openConnection does.
+void reopen(const QString& name);
+
+// Whether the connection can no longer run anything until it is opened again: it is closed, or
+// its link to the server is gone (the server ended the session, the network dropped).
+bool connectionLost(const QSqlDatabase& db);
 
 // The file the named connection (or a clone of it) is pointed at.
 QString dataSource(const QString& name);

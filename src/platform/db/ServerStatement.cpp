@@ -388,4 +388,10 @@ QSqlError runServerScript(const QSqlDatabase& db, const QByteArray& script)
     return error;
 }
 
+bool serverLinkLost(const QSqlDatabase& db)
+{
+    PGconn* connection = db.isOpen() ? connectionOf(db.driver()) : nullptr;
+    return !connection || PQstatus(connection) != CONNECTION_OK;
+}
+
 } // namespace zant::db

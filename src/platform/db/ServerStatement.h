@@ -23,4 +23,8 @@ QSqlQuery serverStatement(const QSqlDatabase& db);
 // out after its BEGIN would go unnoticed.
 QSqlError runServerScript(const QSqlDatabase& db, const QByteArray& script);
 
+// Whether the server connection `db` has lost its link to the server (Qt's driver still calls
+// it open).
+bool serverLinkLost(const QSqlDatabase& db);
+
 } // namespace zant::db

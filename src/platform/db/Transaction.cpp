@@ -189,14 +189,16 @@ void TransactionGuard::commit()
 void TransactionGuard::end() noexcept
 {
     try {
-        const QString native = keyOf(db_);
+        // By name, not only while open: a connection lost under the transaction is closed by now,
+        // and its transaction ends all the same (else the next guard would join one that is gone).
+        const QString native = db_.connectionName();
         QMutexLocker lock(&nestingMutex);
         const auto found = nestings().constFind(native);
         if (found == nestings().cend())
             return;
         nestings().erase(found);
         lock.unlock();
-        if (!committed_ && (isServer(db_) || !sqlite3_get_autocommit(nativeHandle(db_))))
+        if (!committed_ && db_.isOpen() && (isServer(db_) || !sqlite3_get_autocommit(nativeHandle(db_))))
             execute(db_, "ROLLBACK");
     } catch (...) {
         // Called by the destructor, so it must not throw; SQLite rolls back whatever is left when
@@ -213,7 +215,7 @@ TransactionGuard::~TransactionGuard()
     }
     try {
         QMutexLocker lock(&nestingMutex);
-        const auto found = nestings().find(keyOf(db_));
+        const auto found = nestings().find(db_.connectionName());
         if (found == nestings().end())
             return;
         --found->depth;

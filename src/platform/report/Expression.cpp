@@ -5,6 +5,9 @@
 #include "platform/text/Delphi.h"
 
 #include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -27,6 +30,10 @@ ExpressionPtr makeNode(Kind kind, QString name = {}, std::vector<ExpressionPtr> 
     return node;
 }
 
+// Far beyond any template's expression; the parser, the evaluation and the tree's release each go
+// one level of the stack deeper per level, so a deeper text is refused rather than run.
+constexpr int MaximumExpressionNesting = 256;
+
 class Parser
 {
 public:
@@ -45,6 +52,38 @@ private:
     {
         throw ReportError(
             QStringLiteral("La expresión [%1] del reporte no es válida (%2).").arg(text_, why));
+    }
+
+    [[noreturn]] void tooDeep() const
+    {
+        fail(QStringLiteral("está anidada en más de %1 niveles").arg(MaximumExpressionNesting));
+    }
+
+    // One level deeper into the text (a bracket, a sign, a "not", an argument) while it lives.
+    class Level
+    {
+    public:
+        explicit Level(Parser& parser) : parser_(parser)
+        {
+            if (++parser_.depth_ > MaximumExpressionNesting) parser_.tooDeep();
+        }
+        ~Level() { --parser_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    // A node just made, whose tree may go no deeper than the bound (a long chain of operations
+    // nests as deep as brackets do).
+    ExpressionPtr measured(ExpressionPtr made)
+    {
+        int height = 0;
+        for (const ExpressionPtr& arg : made->args) height = std::max(height, heights_.value(arg.get(), 1));
+        if (height + 1 > MaximumExpressionNesting) tooDeep();
+        heights_.insert(made.get(), height + 1);
+        return made;
     }
 
     void skipBlanks()
@@ -85,7 +124,7 @@ private:
 
     ExpressionPtr binary(const QString& op, ExpressionPtr left, ExpressionPtr right)
     {
-        return makeNode(Kind::Binary, op, {std::move(left), std::move(right)});
+        return measured(makeNode(Kind::Binary, op, {std::move(left), std::move(right)}));
     }
 
     ExpressionPtr parseOr()
@@ -104,7 +143,10 @@ private:
 
     ExpressionPtr parseNot()
     {
-        if (acceptWord(u"not")) return makeNode(Kind::Unary, QStringLiteral("not"), {parseNot()});
+        if (acceptWord(u"not")) {
+            const Level level(*this);
+            return measured(makeNode(Kind::Unary, QStringLiteral("not"), {parseNot()}));
+        }
         return parseComparison();
     }
 
@@ -140,7 +182,10 @@ private:
 
     ExpressionPtr parseUnary()
     {
-        if (accept(u"-")) return makeNode(Kind::Unary, QStringLiteral("-"), {parseUnary()});
+        if (accept(u"-")) {
+            const Level level(*this);
+            return measured(makeNode(Kind::Unary, QStringLiteral("-"), {parseUnary()}));
+        }
         return parsePrimary();
     }
 
@@ -178,6 +223,7 @@ private:
         const QChar c = text_[pos_];
         if (c == u'(') {
             ++pos_;
+            const Level level(*this);
             auto inner = parseOr();
             expect(u')');
             return inner;
@@ -228,6 +274,7 @@ private:
 
     ExpressionPtr parseCall(const QString& name)
     {
+        const Level level(*this);
         auto node = std::make_shared<ExpressionNode>();
         node->kind = aggregateNames.contains(name) ? Kind::Aggregate : Kind::Call;
         node->name = name;
@@ -245,11 +292,13 @@ private:
         }
         if (node->kind == Kind::Aggregate && node->args.size() != 1 && name != u"COUNT")
             fail(QStringLiteral("%1 lleva un argumento").arg(name));
-        return node;
+        return measured(node);
     }
 
     const QString& text_;
     qsizetype pos_ = 0;
+    int depth_ = 0;
+    QHash<const ExpressionNode*, int> heights_;
 };
 
 int compareValues(const QVariant& a, const QVariant& b)

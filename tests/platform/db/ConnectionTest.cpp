@@ -9,6 +9,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace zant;
 using namespace zant::db;
@@ -135,6 +139,34 @@ TEST_F(Connections, CloneOnAWorkerThreadReadsTheSameDataAndGoesWithTheThread)
     while (QSqlDatabase::contains(cloneName) && !deadline.hasExpired())
         QThread::msleep(5);
     EXPECT_FALSE(QSqlDatabase::contains(cloneName));
+}
+
+// Another workstation holds the file past the busy wait (a long commit while other tills write):
+// a connection opened meanwhile tries again and opens once the file is let go, instead of failing
+// with "database is locked" (its pragmas read the file).
+TEST_F(Connections, OpeningWaitsWhileAnotherWorkstationHoldsTheFile)
+{
+    installation().openMain();
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(installation().mainDatabase().toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otra, "BEGIN EXCLUSIVE; CREATE TABLE Escribiendo (Id INTEGER)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread confirma([otra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+        sqlite3_exec(otra, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    try {
+        const QSqlDatabase nueva =
+            openConnection(QStringLiteral("cnnNueva"), buildConnectionRule(installation().mainDatabase(), QString()));
+        EXPECT_EQ(scalar(nueva, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        EXPECT_EQ(scalar(nueva, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Escribiendo'")).toInt(), 1);
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    confirma.join();
+    sqlite3_close(otra);
+    closeConnection(QStringLiteral("cnnNueva"));
 }
 
 TEST(SqliteLibrary, QtDriverAndOurFunctionsShareOneLibrary)

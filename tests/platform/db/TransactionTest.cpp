@@ -65,6 +65,26 @@ TEST_F(Transactions, CommitKeepsAndLeavingWithoutCommitRollsBack)
     EXPECT_EQ(rows(), 1);
 }
 
+// The connection is lost while a document is open (closed under it, as a dropped link leaves a
+// server connection): the document ends with it, and the next one on the connection opened again
+// is a transaction of its own, not a part of the lost one.
+TEST_F(Transactions, ALostConnectionTakesItsTransactionAlong)
+{
+    {
+        TransactionGuard t(cnn);
+        insert(1);
+        cnn.close();
+    }
+    EXPECT_TRUE(openWriteTransactions().isEmpty());
+    cnn = installation().openMain();
+    {
+        TransactionGuard t(cnn);
+        insert(2);
+        // Left without commit: rolled back.
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
 TEST_F(Transactions, InnerGuardJoinsTheOuterOne)
 {
     {

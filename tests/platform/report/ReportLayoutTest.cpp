@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "platform/report/Expression.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 
@@ -563,6 +564,33 @@ TEST(ReportTemplates, DeepNestingIsRefusedWithAReason)
     const QString page = QStringLiteral("width=\"210\" height=\"297\"");
     EXPECT_TRUE(refusal(nested(15000), page).contains(QStringLiteral("anidadas"))) << "instead of running out of stack";
     EXPECT_TRUE(refusal(nested(40), page).isEmpty());
+}
+
+// An expression nested deeper than any template needs (brackets, signs, "not", or a chain of
+// operations, whose tree is as deep) is refused with its reason instead of running out of stack.
+TEST(ReportExpressions, DeepNestingIsRefusedWithAReason)
+{
+    const auto repeated = [](const char* part, int times) { return QString::fromLatin1(part).repeated(times); };
+    const QString refused[] = {
+        repeated("(", 10000) + "1" + repeated(")", 10000),
+        repeated("-", 10000) + "1",
+        repeated("not ", 10000) + "1",
+        "1" + repeated(" + 1", 10000),
+        repeated("Trim(", 10000) + "'x'" + repeated(")", 10000),
+    };
+    for (const QString& expression : refused) {
+        SCOPED_TRACE(expression.left(20).toStdString());
+        try {
+            parseExpression(expression);
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("anidada"))) << e.message().left(200).toStdString();
+        }
+    }
+    const QString accepted[] = {repeated("(", 40) + "1" + repeated(")", 40), "1" + repeated(" + 1", 100),
+                                repeated("-", 40) + "1"};
+    for (const QString& expression : accepted)
+        EXPECT_NO_THROW(parseExpression(expression)) << expression.left(20).toStdString();
 }
 
 // A ticket roll is cut below its last band; a roll too long for one page still breaks.
