@@ -742,7 +742,11 @@ bool TVentaEnCurso::Quitar(int i)
 
 int TVentaEnCurso::AgregarCortesiaMonedero(double monto)
 {
-    return AgregarLinea({QLatin1String(CodigoGenericoSinIva), CaptionCortesiaMonedero, 1, -monto, 0, QStringLiteral("0"), 0});
+    agregar(renglon({QLatin1String(CodigoGenericoSinIva), CaptionCortesiaMonedero, 1, -monto, 0, QStringLiteral("0"), 0}));
+    // The top-up's amount was typed: the sale is summed again, as after every edit.
+    sumar();
+    avisar();
+    return Lineas() - 1;
 }
 
 void TVentaEnCurso::ActualizarPrecios()
