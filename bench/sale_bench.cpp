@@ -1,6 +1,6 @@
-// A sale at the counter: 200 barcodes scanned into one sale through ProcesarCodigo and the grid
-// model, the sale recomputed with ActualizaSuma after each line, on a catalogue of 100,000
-// products. Prints a scan's cost against the bare prepared lookup of the same row (target: 20
+// A sale at the counter: 200 barcodes scanned into one sale, each typed into the sales screen's
+// code box and entered there: the sale in progress prices the line and runs its totals on, and the
+// grid and the totals show it, on a catalogue of 100,000 products. Prints a scan's cost against the bare prepared lookup of the same row (target: 20
 // at most) and the 200th scan against the 1st (target: 1.5 at most: nothing on a scan grows with
 // the sale).
 // Part 2: saving a 10-line cash sale through GuardadoVenta against a raw SQLite transaction that
@@ -19,7 +19,6 @@
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/Transaction.h"
 #include "sales/GuardadoVenta.h"
-#include "sales/RejillaVenta.h"
 #include "sales/Ventas.h"
 
 #include "Humo.h"
@@ -590,18 +589,18 @@ int main(int argc, char** argv)
     for (int ronda = 0; ronda < Rondas; ++ronda) {
         TFrmVentas ventas;
         ventas.show();
+        auto* caja = ventas.findChild<QLineEdit*>(QStringLiteral("TxtCodigo"));
         for (int i = 0; i < Escaneos; ++i) {
             const QString codigo = barras(codigoDelEscaneo(ronda, i));
             const auto inicio = Reloj::now();
-            ventas.TxtCodigo->setText(codigo);
-            ventas.TxtCodigoEnter();
-            ventas.ActualizaSuma(0, 0);
+            caja->setText(codigo);
+            emit caja->returnPressed();
             const double t = std::chrono::duration<double, std::micro>(Reloj::now() - inicio).count();
             porPosicion[static_cast<size_t>(i)].push_back(t);
             todos.push_back(t);
         }
-        if (ventas.Rejilla->Lineas() != Escaneos) {
-            std::fprintf(stderr, "la venta tiene %d líneas, no %d\n", ventas.Rejilla->Lineas(), Escaneos);
+        if (ventas.Venta().Lineas() != Escaneos) {
+            std::fprintf(stderr, "la venta tiene %d líneas, no %d\n", ventas.Venta().Lineas(), Escaneos);
             return 1;
         }
     }
@@ -617,7 +616,7 @@ int main(int argc, char** argv)
     const double ultimo = mediana(ultimos);
     std::printf("catálogo: %d productos; %d escaneos por venta, %d ventas\n", Productos, Escaneos, Rondas);
     std::printf("búsqueda preparada (mediana): %.1f us\n", bare);
-    std::printf("escaneo con ProcesarCodigo y ActualizaSuma (mediana): %.1f us\n", escaneo);
+    std::printf("escaneo en la caja de código (mediana): %.1f us\n", escaneo);
     std::printf("  proporción escaneo / búsqueda preparada: %.2f (objetivo <= 20)\n", escaneo / bare);
     std::printf("escaneos 1-10: %.1f us; escaneos 191-200: %.1f us\n", primero, ultimo);
     std::printf("  proporción escaneo 200 / escaneo 1: %.2f (objetivo <= 1.5)\n", ultimo / primero);

@@ -29,10 +29,14 @@ TFrmBuscaVendedores* frmBuscaVendedores()
 
 void BuscarVendedor(int ventana, QWidget* abridor)
 {
-    TFrmBuscaVendedores* buscador = frmBuscaVendedores();
-    buscador->Ventana = ventana;
-    buscador->PadreVentas = abridor;
-    ui::showModal(buscador);
+    frmBuscaVendedores()->Abrir(ventana, abridor);
+}
+
+void TFrmBuscaVendedores::Abrir(int ventana, QWidget* abridor)
+{
+    Ventana = ventana;
+    PadreVentas = abridor;
+    ui::showModal(this);
 }
 
 TFrmBuscaVendedores::TFrmBuscaVendedores(QWidget* parent)

@@ -21,24 +21,24 @@ class TFrmBuscaVendedores : public QDialog
 public:
     explicit TFrmBuscaVendedores(QWidget* parent = nullptr);
 
-    int Ventana = 0;
-    // The opener of this show: the catalogue (kind 1) or the sales screen (kind 2).
-    QPointer<QWidget> PadreVentas;
-
-    // Every change of the name box.
-    void Buscar();
-    // Hands the current row to the opener and closes.
-    void Elegir();
-
-    QLineEdit* TxtNombre;
-    QTableView* GridVendedores;
-    zant::db::Dataset QVendedores;
+    // Shown modally for the opener: the catalogue (kind 1) or the sales screen (kind 2).
+    void Abrir(int ventana, QWidget* abridor);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void changeEvent(QEvent* evento) override;
 
 private:
+    // Every change of the name box.
+    void Buscar();
+    // Hands the current row to the opener and closes.
+    void Elegir();
+
+    int Ventana = 0;
+    QPointer<QWidget> PadreVentas;
+    QLineEdit* TxtNombre;
+    QTableView* GridVendedores;
+    zant::db::Dataset QVendedores;
     zant::ui::DataBinder binder_;
 };
 

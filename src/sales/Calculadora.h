@@ -20,8 +20,16 @@ public:
     // the box becomes the first step and the box is emptied while the calculator is open.
     void AbrirDesde(QLineEdit* cajaDeMonto, int ventana = 1);
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
     void BtnLimpiarClick();
     void BtnAceptarClick();
+    // "+" or "-" with the entry: a history line, the total, a history line of the total.
+    void aplicar(QChar signo);
 
     double Total = 0;
     int Ventana = 0;
@@ -32,15 +40,6 @@ public:
     QLineEdit* TxtNumeros;
     QPushButton* BtnLimpiar;
     QPushButton* BtnAceptar;
-
-protected:
-    void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    // "+" or "-" with the entry: a history line, the total, a history line of the total.
-    void aplicar(QChar signo);
 };
 
 extern TFrmCalculadora* FrmCalculadora;

@@ -16,18 +16,6 @@ class TFrmCambiaUsuario : public QDialog
 public:
     explicit TFrmCambiaUsuario(QWidget* parent = nullptr);
 
-    // Clears the state of the last showing and reads the users again.
-    void FormActivate();
-    // "Cambiar Usuario".
-    void BitBtn1Click();
-
-    // A change has succeeded: only now may the window close.
-    bool LogCor = false;
-
-    QComboBox* LstUsuario;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
-
 public slots:
     void reject() override;
 
@@ -37,7 +25,18 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Clears the state of the last showing and reads the users again.
+    void FormActivate();
+    // "Cambiar Usuario".
+    void BitBtn1Click();
     void abrirUsuarios();
+
+    // A change has succeeded: only now may the window close.
+    bool LogCor = false;
+
+    QComboBox* LstUsuario;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1;
 };
 
 extern TFrmCambiaUsuario* FrmCambiaUsuario;

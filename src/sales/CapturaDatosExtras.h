@@ -23,21 +23,19 @@ public:
     bool Capturar();
     QStringList Valores() const;
 
-    QLabel* LblCampo[25];
-    QLineEdit* TxtCampo[25];
-    QLabel* PnlSugerencia;
-    QPushButton* BtnGuardar;
-
-    void Preparar();
-    void BtnGuardarClick();
-
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void Preparar();
+    void BtnGuardarClick();
     void Sugerir(int campo);
     void OcultarSugerencia();
 
+    QLabel* LblCampo[25];
+    QLineEdit* TxtCampo[25];
+    QLabel* PnlSugerencia;
+    QPushButton* BtnGuardar;
     int sugeridoEn_ = -1;
 };
 

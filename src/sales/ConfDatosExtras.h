@@ -18,19 +18,18 @@ class TFrmConfDatosExtras : public QDialog
 public:
     explicit TFrmConfDatosExtras(QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void BtnAceptarClick();
+    void MostrarCampos();
+
     QSpinBox* SpCantidad;
     QCheckBox* ChkMostrarSiempre;
     QLineEdit* TxtCampo[25];
     QLabel* LblCampo[25];
     QPushButton* BtnAceptar;
-
-    void BtnAceptarClick();
-
-protected:
-    void showEvent(QShowEvent* evento) override;
-
-private:
-    void MostrarCampos();
 };
 
 extern TFrmConfDatosExtras* FrmConfDatosExtras;

@@ -4,6 +4,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Rounding.h"
 
 namespace zant::sales {
 
@@ -108,7 +109,7 @@ std::optional<TFaltaDeExistencia> FaltaDeExistencia(const TProductoDeRenglon& pr
     return std::nullopt;
 }
 
-QString PrecioSinImpuestos(const QString& tecleado, const QString& codigoDeRenglon,
+double PrecioSinImpuestos(const QString& tecleado, const QString& codigoDeRenglon,
                            const std::optional<TProductoDeRenglon>& producto, double ivaConf,
                            const QString& confPrecioEspecialSIVA)
 {
@@ -123,7 +124,7 @@ QString PrecioSinImpuestos(const QString& tecleado, const QString& codigoDeRengl
     if (producto && producto->ISH > 0)
         otros += producto->ISH / 100;
     precio /= 1 + otros;
-    return confPrecioEspecialSIVA == QLatin1String("1") ? tecleado : text::FloatToStr(precio);
+    return text::roundSignificant15(confPrecioEspecialSIVA == QLatin1String("1") ? text::StrToFloat(tecleado) : precio);
 }
 
 } // namespace zant::sales

@@ -65,11 +65,11 @@ struct TFaltaDeExistencia
 std::optional<TFaltaDeExistencia> FaltaDeExistencia(const TProductoDeRenglon& producto, double cantidad,
                                                     const TAlmacenDeVenta& almacen, int confInventarios);
 
-// Column 7 for a price typed with taxes: IVA taken out for a taxable product or a generic or
-// phone top-up line (codes "00", "00s", "-1"), then IEPS and ISH together; the typed text itself
-// when prices are typed without IVA (ConfPrecioEspecialSIVA "1"). Throws text::EConvertError for
-// text that is not a number.
-QString PrecioSinImpuestos(const QString& tecleado, const QString& codigoDeRenglon,
+// The unit gross price of a price typed with taxes: IVA taken out for a taxable product or a
+// generic or phone top-up line (codes "00", "00s", "-1"), then IEPS and ISH together; the typed
+// price itself when prices are typed without IVA (ConfPrecioEspecialSIVA "1"). Kept as number
+// text keeps it. Throws text::EConvertError for text that is not a number.
+double PrecioSinImpuestos(const QString& tecleado, const QString& codigoDeRenglon,
                            const std::optional<TProductoDeRenglon>& producto, double ivaConf,
                            const QString& confPrecioEspecialSIVA);
 

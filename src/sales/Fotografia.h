@@ -18,12 +18,13 @@ public:
     // Shows the picture at its own size; a missing or unreadable file shows the label instead.
     void MostrarArchivo(const QString& archivo);
 
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
     QScrollArea* Desplazamiento;
     QLabel* Img;
     QLabel* Label1; // "No existe imagen para este producto"
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
 };
 
 namespace zant::sales {

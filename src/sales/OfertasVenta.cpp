@@ -3,11 +3,9 @@
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
-#include "platform/text/Delphi.h"
+#include "platform/text/Rounding.h"
 #include "products/GuardadoOferta.h"
 #include "products/ZANT_Producto.h"
-#include "sales/RejillaVenta.h"
-#include "sales/SumaVenta.h"
 
 #include <cmath>
 
@@ -15,23 +13,17 @@ namespace zant::sales {
 
 namespace {
 
-void escribirDescuento(TRejillaVenta& rejilla, double cantidad, const QString& tipo, double precio,
-                       double descuento, int contador)
+TRenglonVenta descuento(double cantidad, const char* codigo, double precio, int contador)
 {
-    const int fila = rejilla.FilaDeEntrada();
-    const QString importe = text::FormatMoney(-descuento);
-    rejilla.PonerCelda(fila, ColCantidad, text::FloatToStr(cantidad));
-    rejilla.PonerCelda(fila, ColProducto, QString::fromUtf8(DescripcionDescuento));
-    rejilla.PonerCelda(fila, ColPrecio, importe);
-    rejilla.PonerCelda(fila, ColTotal, importe);
-    rejilla.PonerCelda(fila, ColCodigo, QStringLiteral("0"));
-    rejilla.PonerCelda(fila, ColExistencia, QStringLiteral("0"));
-    rejilla.PonerCelda(fila, ColPrecioBruto, text::FloatToStr(precio));
-    rejilla.PonerCelda(fila, ColTipo, tipo);
-    rejilla.PonerCelda(fila, ColOferta, QString::number(contador));
-    rejilla.PonerCelda(fila, ColDescuento, QStringLiteral("0"));
-    rejilla.PonerCelda(fila, ColNumero, QString::number(fila));
-    rejilla.AgregarRenglon();
+    TRenglonVenta linea;
+    linea.Codigo = QLatin1String(codigo);
+    linea.Nombre = QString::fromUtf8(DescripcionDescuento);
+    linea.Cantidad = cantidad;
+    linea.PrecioBruto = text::roundSignificant15(precio);
+    linea.CodigoExterno = QStringLiteral("0");
+    linea.Existencia = 0;
+    linea.Oferta = contador;
+    return linea;
 }
 
 } // namespace
@@ -70,33 +62,29 @@ QList<TOfertaDeVenta> OfertasDelProducto(int producto, const QDateTime& ahora)
     return ofertas;
 }
 
-void ReseteaOfertas(TRejillaVenta& rejilla, int oferta)
+void ReseteaOfertas(std::vector<TRenglonVenta>& lineas, int oferta)
 {
-    const QString marca = QString::number(oferta);
-    for (int fila = 1; fila <= rejilla.RowCount() - 2; ++fila)
-        if (rejilla.Celda(fila, ColOferta) == marca)
-            rejilla.PonerCelda(fila, ColOferta, QString());
+    for (TRenglonVenta& linea : lineas)
+        if (linea.Oferta == oferta)
+            linea.Oferta.reset();
 }
 
-int AplicarOfertas(TRejillaVenta& rejilla, const QList<TOfertaDeVenta>& ofertas, double iva, int& contador,
-                   const std::function<void()>& trasDescuento)
+QList<TRenglonVenta> AplicarOfertas(std::vector<TRenglonVenta>& lineas, const QList<TOfertaDeVenta>& ofertas, double iva,
+                                    int& contador)
 {
-    int escritas = 0;
+    QList<TRenglonVenta> descuentos;
     for (const TOfertaDeVenta& oferta : ofertas) {
         if (oferta.Lineas.isEmpty())
             continue;
         QList<double> reunidas(oferta.Lineas.size(), 0.0);
-        for (int fila = 1; fila <= rejilla.RowCount() - 2; ++fila) {
-            if (!rejilla.Celda(fila, ColOferta).isEmpty())
-                continue;
-            int producto = 0;
-            if (!text::TryStrToInt(rejilla.Celda(fila, ColTipo), producto))
+        for (TRenglonVenta& linea : lineas) {
+            if (linea.Oferta || linea.Producto == 0)
                 continue;
             for (qsizetype i = 0; i < oferta.Lineas.size(); ++i) {
-                if (oferta.Lineas[i].Producto != producto)
+                if (oferta.Lineas[i].Producto != linea.Producto)
                     continue;
-                reunidas[i] += NumeroDeCelda(rejilla.Celda(fila, ColCantidad));
-                rejilla.PonerCelda(fila, ColOferta, QString::number(contador));
+                reunidas[i] += linea.Cantidad;
+                linea.Oferta = contador;
                 break;
             }
         }
@@ -106,32 +94,28 @@ int AplicarOfertas(TRejillaVenta& rejilla, const QList<TOfertaDeVenta>& ofertas,
                 completa = completa && reunidas[i] >= oferta.Lineas[i].Requerida;
             if (!completa) {
                 // Each product must reach its own quantity: the rest waits for the next scan.
-                ReseteaOfertas(rejilla, contador);
+                ReseteaOfertas(lineas, contador);
                 break;
             }
             const TOfertaDeVenta::TLinea& ultima = oferta.Lineas.last();
             const double veces = ultima.Requerida > 0 ? std::floor(reunidas.last() / ultima.Requerida) : 1;
-            escribirDescuento(rejilla, veces, QStringLiteral("0"), -oferta.Descuento, oferta.Descuento, contador);
+            descuentos.append(descuento(veces, CodigoGenericoSinIva, -oferta.Descuento, contador));
         } else {
             double suma = 0;
             for (double r : reunidas)
                 suma += r;
             if (suma != oferta.Cantidad) {
-                ReseteaOfertas(rejilla, contador);
+                ReseteaOfertas(lineas, contador);
                 continue;
             }
             if (oferta.PrimeroGravable)
-                escribirDescuento(rejilla, 1, QStringLiteral("00"), -oferta.Descuento / (1 + iva / 100),
-                                  oferta.Descuento, contador);
+                descuentos.append(descuento(1, CodigoGenericoConIva, -oferta.Descuento / (1 + iva / 100), contador));
             else
-                escribirDescuento(rejilla, 1, QStringLiteral("0"), -oferta.Descuento, oferta.Descuento, contador);
+                descuentos.append(descuento(1, CodigoGenericoSinIva, -oferta.Descuento, contador));
         }
-        ++escritas;
-        if (trasDescuento)
-            trasDescuento();
         ++contador;
     }
-    return escritas;
+    return descuentos;
 }
 
 } // namespace zant::sales

@@ -1,17 +1,17 @@
 #pragma once
 
 // Offers at the sale: when a new line is added, the offers in force that include its product are
-// tried by priority; a complete one marks the lines it consumed (column 9) and adds a discount
+// tried by priority; a complete one marks the lines it consumed (their Oferta) and adds a discount
 // line. Lines marked once never count again.
+
+#include "sales/RenglonVenta.h"
 
 #include <QDateTime>
 #include <QList>
 
-#include <functional>
+#include <vector>
 
 namespace zant::sales {
-
-class TRejillaVenta;
 
 struct TOfertaDeVenta
 {
@@ -31,13 +31,13 @@ struct TOfertaDeVenta
 // lines (main connection).
 QList<TOfertaDeVenta> OfertasDelProducto(int producto, const QDateTime& ahora);
 
-// Tries the offers on the grid. `contador` is the number of the next application (the screen's
-// ContadorOfertas); after each discount line written and appended, `trasDescuento` runs (focus,
-// quantity box, recomputation) and the counter grows. Returns the discount lines written.
-int AplicarOfertas(TRejillaVenta& rejilla, const QList<TOfertaDeVenta>& ofertas, double iva, int& contador,
-                   const std::function<void()>& trasDescuento);
+// Tries the offers on the lines: marks the lines each complete offer consumes and returns its
+// discount lines, in order, for the sale to append (unpriced). `contador` is the number of the
+// next application, and grows with each.
+QList<TRenglonVenta> AplicarOfertas(std::vector<TRenglonVenta>& lineas, const QList<TOfertaDeVenta>& ofertas, double iva,
+                                    int& contador);
 
-// Empties column 9 of every line that holds the application number `oferta`.
-void ReseteaOfertas(TRejillaVenta& rejilla, int oferta);
+// Takes the mark `oferta` off every line that holds it.
+void ReseteaOfertas(std::vector<TRenglonVenta>& lineas, int oferta);
 
 } // namespace zant::sales

@@ -29,13 +29,6 @@ public:
     // Replaces the product buttons with those of the family: its active products that are not
     // supplies (kind 4), by name.
     void MostrarProds(int Familia);
-    void ClickFamilia(QAbstractButton* boton);
-    void ClickProducto(QAbstractButton* boton);
-
-    // The family button pressed last.
-    QAbstractButton* BotonFamilia = nullptr;
-    QScrollArea* Familiasholder;
-    QScrollArea* ProductosHolder;
 
     QList<QToolButton*> BotonesDeFamilia() const { return familias_; }
     QList<QToolButton*> BotonesDeProducto() const { return productos_; }
@@ -48,8 +41,14 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void ClickFamilia(QAbstractButton* boton);
+    void ClickProducto(QAbstractButton* boton);
     void acomodarProductos();
 
+    // The family button pressed last.
+    QAbstractButton* BotonFamilia = nullptr;
+    QScrollArea* Familiasholder;
+    QScrollArea* ProductosHolder;
     QList<QToolButton*> familias_;
     QList<QToolButton*> productos_;
     QWidget* areaProductos_;

@@ -2,10 +2,8 @@
 
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
-#include "core/Sesion.h"
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
-#include "platform/text/Delphi.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -18,44 +16,15 @@
 #include "sales/Fotografia.h"
 #include "sales/Ventas.h"
 
-#include <QLineEdit>
-#include <QSqlRecord>
-
 namespace zant::sales {
 
 namespace {
 
-// The finder hands each product chosen for the sale back as its Id; a weighed one is entered as
-// if typed, so that its weight is asked; with "Pedir cantidad después de leer código" the
-// quantity box waits for the cashier.
+// The finder hands the products chosen for the sale to the screen that opened it.
 products::TTrasLaEntrega entregarAVentas(QWidget* abridor, const products::TEleccionDelBuscador& eleccion)
 {
-    auto* ventas = qobject_cast<TFrmVentas*>(abridor);
-    if (!ventas)
-        return products::TTrasLaEntrega::Cerrar;
-    const QList<QSqlRecord> elegidos =
-        eleccion.Seleccionados.isEmpty() ? QList<QSqlRecord>{eleccion.Actual} : eleccion.Seleccionados;
-    if (elegidos.size() == 1) {
-        const QSqlRecord& unico = elegidos.first();
-        const QString id = unico.value(QStringLiteral("Id")).toString();
-        if (core::Sesion().ConfCategorias == 1) {
-            ventas->TxtCodigo->setText(id);
-            ventas->TxtCantidad->setFocus();
-            return products::TTrasLaEntrega::Cerrar;
-        }
-        if (unico.value(QStringLiteral("Pesado")).toInt() != 0) {
-            ventas->CodBusqueda = true;
-            ventas->TxtCodigo->setText(id);
-            ventas->TxtCodigoEnter();
-            return products::TTrasLaEntrega::Cerrar;
-        }
-    }
-    for (const QSqlRecord& renglon : elegidos) {
-        ventas->CodBusqueda = true;
-        const QString cantidad = ventas->TxtCantidad->text().trimmed();
-        ventas->ProcesarCodigo(renglon.value(QStringLiteral("Id")).toString(),
-                               cantidad.isEmpty() ? 1 : text::StrToFloatDef(cantidad, 1));
-    }
+    if (auto* ventas = qobject_cast<TFrmVentas*>(abridor))
+        ventas->ProductosDelBuscador(eleccion);
     return products::TTrasLaEntrega::Cerrar;
 }
 

@@ -9,135 +9,50 @@ namespace {
 const char* const Titulos[ColumnasVenta] = {"",       "Cant.",  "Producto", "Precio", "Total", "Código/Externo",
                                             "Exist.", "",       "",         "",       "% Desc.", ""};
 
+QString texto(const TRenglonVenta& linea, int fila, int columna)
+{
+    switch (columna) {
+    case ColNumero: return QString::number(fila);
+    case ColCantidad: return text::FloatToStr(linea.Cantidad);
+    case ColProducto: return linea.Nombre;
+    case ColPrecio: return text::FormatMoney(linea.Partida.PrecioNeto);
+    case ColTotal: return text::FormatMoney(linea.Partida.Total);
+    case ColCodigo: return linea.CodigoExterno;
+    case ColExistencia: return linea.Existencia ? text::FloatToStr(*linea.Existencia) : QString();
+    case ColPrecioBruto: return text::FloatToStr(linea.PrecioBruto);
+    case ColTipo: return linea.Codigo;
+    case ColOferta: return linea.Oferta ? QString::number(*linea.Oferta) : QString();
+    case ColDescuento: return text::FloatToStr(linea.Descuento);
+    case ColRecarga: return linea.Movimiento != 0 ? QString::number(linea.Movimiento) : QString();
+    default: return {};
+    }
+}
+
 } // namespace
 
-double NumeroDeCelda(const QString& celda)
-{
-    return text::StrToFloatDef(celda.trimmed(), 0);
-}
-
-TRejillaVenta::TRejillaVenta(QObject* parent)
+TRejillaVenta::TRejillaVenta(TVentaEnCurso& venta, QObject* parent)
     : QAbstractTableModel(parent)
+    , venta_(venta)
 {
-    filas_.push_back(nueva());
+    venta_.PonerObservador(this);
 }
 
-TRejillaVenta::Fila TRejillaVenta::nueva()
+TRejillaVenta::~TRejillaVenta()
 {
-    Fila f;
-    f.revision = ++revisiones_;
-    return f;
-}
-
-quint64 TRejillaVenta::Revision(int fila) const
-{
-    const int i = FilaDeVista(fila);
-    if (i < 0 || i >= static_cast<int>(filas_.size()))
-        return 0;
-    return filas_[static_cast<size_t>(i)].revision;
+    venta_.PonerObservador(nullptr);
 }
 
 QString TRejillaVenta::Celda(int fila, int columna) const
 {
-    const int i = FilaDeVista(fila);
-    if (i < 0 || i >= static_cast<int>(filas_.size()) || columna < 0 || columna >= ColumnasVenta)
+    const int linea = LineaDeFila(fila);
+    if (!venta_.EsLinea(linea) || columna < 0 || columna >= ColumnasVenta)
         return {};
-    return filas_[static_cast<size_t>(i)].celdas[static_cast<size_t>(columna)];
-}
-
-void TRejillaVenta::PonerCelda(int fila, int columna, const QString& texto)
-{
-    const int i = FilaDeVista(fila);
-    if (i < 0 || i >= static_cast<int>(filas_.size()) || columna < 0 || columna >= ColumnasVenta)
-        return;
-    Fila& f = filas_[static_cast<size_t>(i)];
-    QString& celda = f.celdas[static_cast<size_t>(columna)];
-    if (celda == texto)
-        return;
-    celda = texto;
-    if (columna == ColCantidad || columna == ColPrecioBruto || columna == ColTipo || columna == ColDescuento) {
-        f.revision = ++revisiones_;
-        const bool esLinea = i + 1 < static_cast<int>(filas_.size());
-        if (esLinea)
-            ++cambiosEnLineas_;
-        if (columna == ColCantidad) {
-            f.cantidad = NumeroDeCelda(texto);
-            if (esLinea)
-                articulosAlDia_ = false;
-        }
-    }
-    const QModelIndex cambio = index(i, columna);
-    emit dataChanged(cambio, cambio, {Qt::DisplayRole});
-}
-
-void TRejillaVenta::AgregarRenglon()
-{
-    const int ultima = static_cast<int>(filas_.size());
-    // The entry row becomes the last line: added last, as a sum from the first line would add it.
-    if (articulosAlDia_)
-        articulos_ += filas_.back().cantidad;
-    beginInsertRows({}, ultima, ultima);
-    filas_.push_back(nueva());
-    endInsertRows();
-}
-
-void TRejillaVenta::QuitarUltimaFila()
-{
-    if (filas_.size() < 2)
-        return;
-    const int ultima = static_cast<int>(filas_.size()) - 1;
-    beginRemoveRows({}, ultima, ultima);
-    filas_.pop_back();
-    ++cambiosEnLineas_;
-    articulosAlDia_ = false;
-    endRemoveRows();
-}
-
-void TRejillaVenta::Vaciar()
-{
-    beginResetModel();
-    filas_.clear();
-    filas_.push_back(nueva());
-    ++cambiosEnLineas_;
-    articulos_ = 0;
-    articulosAlDia_ = true;
-    endResetModel();
-}
-
-double TRejillaVenta::Cantidad(int fila) const
-{
-    const int i = FilaDeVista(fila);
-    if (i < 0 || i >= static_cast<int>(filas_.size()))
-        return 0;
-    return filas_[static_cast<size_t>(i)].cantidad;
-}
-
-double TRejillaVenta::Articulos() const
-{
-    if (!articulosAlDia_) {
-        articulos_ = 0;
-        for (size_t i = 0; i + 1 < filas_.size(); ++i)
-            articulos_ += filas_[i].cantidad;
-        articulosAlDia_ = true;
-    }
-    return articulos_;
-}
-
-TRejillaVenta::TAcumulado TRejillaVenta::Acumulado(const QString& tipo) const
-{
-    TAcumulado acumulado;
-    for (size_t i = 0; i + 1 < filas_.size(); ++i) {
-        if (filas_[i].celdas[ColTipo] == tipo) {
-            acumulado.Cantidad += filas_[i].cantidad;
-            acumulado.UltimaLinea = FilaDeRejilla(static_cast<int>(i));
-        }
-    }
-    return acumulado;
+    return texto(venta_.Renglon(linea), fila, columna);
 }
 
 int TRejillaVenta::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(filas_.size());
+    return parent.isValid() ? 0 : venta_.Lineas() + 1;
 }
 
 int TRejillaVenta::columnCount(const QModelIndex& parent) const
@@ -147,10 +62,10 @@ int TRejillaVenta::columnCount(const QModelIndex& parent) const
 
 QVariant TRejillaVenta::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= static_cast<int>(filas_.size()))
+    if (!index.isValid() || index.row() > venta_.Lineas())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return filas_[static_cast<size_t>(index.row())].celdas[static_cast<size_t>(index.column())];
+        return Celda(FilaDeRejilla(index.row()), index.column());
     if (role == Qt::TextAlignmentRole) {
         switch (index.column()) {
         case ColNumero:
@@ -172,6 +87,46 @@ QVariant TRejillaVenta::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnasVenta)
         return QAbstractTableModel::headerData(section, orientation, role);
     return QString::fromUtf8(Titulos[section]);
+}
+
+void TRejillaVenta::AntesDeAgregar(int primera, int ultima)
+{
+    beginInsertRows({}, primera, ultima);
+}
+
+void TRejillaVenta::TrasAgregar()
+{
+    endInsertRows();
+}
+
+void TRejillaVenta::AntesDeQuitar(int primera, int ultima)
+{
+    beginRemoveRows({}, primera, ultima);
+}
+
+void TRejillaVenta::TrasQuitar()
+{
+    endRemoveRows();
+}
+
+void TRejillaVenta::AntesDeVaciar()
+{
+    beginResetModel();
+}
+
+void TRejillaVenta::TrasVaciar()
+{
+    endResetModel();
+}
+
+void TRejillaVenta::Cambiadas(int primera, int ultima)
+{
+    emit dataChanged(index(primera, 0), index(ultima, ColumnasVenta - 1), {Qt::DisplayRole});
+}
+
+void TRejillaVenta::AlTerminar()
+{
+    emit VentaCambiada();
 }
 
 } // namespace zant::sales

@@ -1,66 +1,56 @@
 #include "sales/SumaVenta.h"
 
-#include "platform/text/Delphi.h"
 #include "products/ZANT_Producto.h"
-#include "sales/RejillaVenta.h"
 
 #include <algorithm>
 
 namespace zant::sales {
 
-const TSumaVenta::TFiscales& TSumaVenta::Fiscales(const QString& columna8)
+const TSumaVenta::TFiscales& TSumaVenta::Fiscales(const QString& codigo)
 {
-    auto it = fiscales_.constFind(columna8);
+    auto it = fiscales_.constFind(codigo);
     if (it != fiscales_.constEnd())
         return *it;
     TFiscales fiscales;
     TProducto producto;
-    if (producto.SelProducto(columna8, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta)) {
+    if (producto.SelProducto(codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta)) {
         fiscales.Datos = producto.DatosFiscales();
         if (!fiscales.Datos.ClaveSAT.isEmpty())
             fiscales.Estimulo = producto.EstimuloDeClave();
     }
-    return *fiscales_.insert(columna8, fiscales);
+    return *fiscales_.insert(codigo, fiscales);
 }
 
-TPartida TSumaVenta::Partida(const QString& columna8, double cantidad, double precio, double iva, double descuento)
+TPartida TSumaVenta::Partida(const QString& codigo, double cantidad, double precio, double iva, double descuento)
 {
-    const TFiscales& f = Fiscales(columna8);
+    const TFiscales& f = Fiscales(codigo);
     return products::CalcularPartida(f.Datos, f.Estimulo, cantidad, precio, iva, descuento);
 }
 
-TTotalesVenta TSumaVenta::ActualizaSuma(TRejillaVenta& rejilla, double iva, int idProdCambia, double nuevoPrecio)
+TTotalesVenta TSumaVenta::Sumar(std::vector<TRenglonVenta>& lineas, quint64 cambios, double iva)
 {
-    const int lineas = rejilla.Lineas();
-    // Lines only added since the last totals: those run on. Anything else sums from the first
-    // line, pricing again only the lines that changed.
-    const bool soloNuevas = sumada_ == &rejilla && idProdCambia == 0 && iva == ivaSumado_ &&
-                            rejilla.CambioEnLineas() == cambioVisto_ && lineas >= sumadas_;
+    const int cuantas = static_cast<int>(lineas.size());
+    // Lines only appended since the last totals: those run on. Anything else sums from the
+    // first line, pricing again only the lines that changed.
+    const bool soloNuevas = sumada_ == &lineas && iva == ivaSumado_ && cambios == cambioVisto_ && cuantas >= sumadas_;
     if (!soloNuevas) {
         totales_ = {};
         sumadas_ = 0;
     }
-    lineas_.resize(static_cast<size_t>(std::max(lineas, 0)));
-    for (int fila = sumadas_ + 1; fila <= lineas; ++fila) {
-        TLineaCalculada& calculada = lineas_[static_cast<size_t>(fila - 1)];
-        const QString tipo = rejilla.Celda(fila, ColTipo);
-        const bool cambia = idProdCambia != 0 && !EsLineaEspecial(tipo) && text::StrToIntDef(tipo, 0) == idProdCambia;
-        if (cambia || calculada.Revision != rejilla.Revision(fila) || calculada.IVA != iva) {
-            const double precio = cambia ? nuevoPrecio : NumeroDeCelda(rejilla.Celda(fila, ColPrecioBruto));
-            calculada.Partida = Partida(tipo, NumeroDeCelda(rejilla.Celda(fila, ColCantidad)), precio, iva,
-                                        NumeroDeCelda(rejilla.Celda(fila, ColDescuento)));
-            rejilla.PonerCelda(fila, ColPrecio, text::FormatMoney(calculada.Partida.PrecioNeto));
-            rejilla.PonerCelda(fila, ColTotal, text::FormatMoney(calculada.Partida.Total));
-            rejilla.PonerCelda(fila, ColPrecioBruto, text::FloatToStr(precio));
-            calculada.Revision = rejilla.Revision(fila);
-            calculada.IVA = iva;
+    tasadas_.resize(static_cast<size_t>(cuantas));
+    for (int i = sumadas_; i < cuantas; ++i) {
+        TRenglonVenta& linea = lineas[static_cast<size_t>(i)];
+        TTasada& tasada = tasadas_[static_cast<size_t>(i)];
+        if (tasada.Revision != linea.Revision || tasada.IVA != iva || linea.Revision == 0) {
+            linea.Partida = Partida(linea.Codigo, linea.Cantidad, linea.PrecioBruto, iva, linea.Descuento);
+            tasada = {linea.Revision, iva};
         }
-        totales_.Sumar(calculada.Partida);
+        totales_.Sumar(linea.Partida);
     }
-    sumada_ = &rejilla;
-    sumadas_ = lineas;
+    sumada_ = &lineas;
+    sumadas_ = cuantas;
     ivaSumado_ = iva;
-    cambioVisto_ = rejilla.CambioEnLineas();
+    cambioVisto_ = cambios;
     return totales_;
 }
 

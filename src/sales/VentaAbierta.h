@@ -7,6 +7,7 @@
 //         sales::PantallaVentas, sales::AccionDescuentos, [](sales::IVentaAbierta& venta) { ... });
 
 #include "sales/Venta.h"
+#include "sales/VentaEnCurso.h"
 
 #include <QList>
 
@@ -22,14 +23,17 @@ class IVentaAbierta
 public:
     virtual ~IVentaAbierta() = default;
 
-    // 0 = "Público en General".
-    virtual int ClienteDeLaVenta() const = 0;
-    virtual QList<TLineaVenta> LineasDeLaVenta() const = 0;
-    // The general discount in percent, 0 without one.
-    virtual double DescuentoDeLaVenta() const = 0;
+    // The sale itself: its lines with their kinds and amounts, customer, totals, level, warehouse.
+    virtual const TVentaEnCurso& VentaEnCurso() const = 0;
     // A discount of tbl_app_descuentos on the whole sale or, `soloSeleccionado`, on the selected
     // line; 99999 removes them. The cashier goes on in the code box.
     virtual void AplicarDescuento(int id, bool soloSeleccionado) = 0;
+
+    // 0 = "Público en General".
+    int ClienteDeLaVenta() const { return VentaEnCurso().IdCliente(); }
+    QList<TLineaVenta> LineasDeLaVenta() const { return VentaEnCurso().LineasDeVenta(); }
+    // The general discount in percent, 0 without one.
+    double DescuentoDeLaVenta() const { return VentaEnCurso().DescuentoGeneral(); }
 };
 
 } // namespace zant::sales

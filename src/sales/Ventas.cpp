@@ -2,23 +2,17 @@
 
 #include "cards/LogEVO.h"
 #include "core/AccionesDePantalla.h"
-#include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
-#include "platform/db/Query.h"
-#include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
-#include "platform/text/Rounding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "customers/EntregaDeClientes.h"
 #include "products/BuscaProductos.h"
 #include "products/LlamadoresDelBuscador.h"
-#include "products/ZANT_Producto.h"
-#include "sales/EdicionDeRenglones.h"
+#include "sales/ConsultasDeVenta.h"
 #include "sales/LecturaBascula.h"
-#include "sales/OfertasVenta.h"
 #include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
 
@@ -36,20 +30,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSplitter>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <tuple>
 
 using namespace zant;
 using namespace zant::sales;
@@ -78,7 +70,6 @@ enum Modulo : int {
     ModImpuestos = 161,
     ModAlmacenRestringido = 166,
     ModAlmacenPrincipal = 187,
-    ModMonederoSinCosto = 195,
     ModBuscar = 196,
     ModCancelar = 197,
     ModPorPrecio = 319,
@@ -86,22 +77,8 @@ enum Modulo : int {
     ModAsignarOrden = 349,
     ModAbrirOrden = 350,
     ModCantidades = 358,
-    ModSinGenericos = 402,
 };
 
-const char MsgGenerico[] = "No tienes el permiso de utilizar el código del producto genérico!";
-const char MsgPrecio[] = "Por favor selecciona un precio, gracias!";
-const char MsgAlmacen[] = "Por favor selecciona un almacen! Gracias!";
-const char MsgCliente[] = "No se encontró al cliente, lo siento! Intenta de nuevo";
-const char MsgSinCosto[] = "No tienes el permiso para dar saldo sin costo, gracias!";
-const char MsgSinMonedero[] = "No hay ningún monedero seleccionado!";
-const char MsgNoExiste[] = "El producto no existe!, Gracias!";
-const char MsgInactivo[] = "El producto esta inactivo!, Gracias!";
-const char MsgInsumo[] = "El producto es un insumo y por lo tanto no puede venderse!, Gracias!";
-const char MsgFracciones[] = "Este producto no se puede vender en fracciones, gracias";
-const char MsgMinimo[] = "Este producto cuenta con mínimo de compra, por favor introducir mínimo: ";
-const char MsgPorPrecio[] = "Este producto no se puede vender por precio, ya que no es fraccional";
-const char MsgCantidad[] = "La cantidad antes del \"*\" no es un número, gracias!";
 const char MsgNivel[] =
     "No tienes permisos para vender desde este almacén con este precio, por favor verifica los permisos de los "
     "usuarios, ya que en esta versión actualizada, se agregaron nuevas funciones. Gracias!";
@@ -196,20 +173,6 @@ QPushButton* botonDeAccion(QWidget* padre, const char* nombre, QAction* a)
     return b;
 }
 
-TPreciosDeLista preciosDeLista(const TProducto& producto)
-{
-    TPreciosDeLista lista;
-    for (size_t k = 0; k < NivelesDePrecio; ++k) {
-        const auto nivel = static_cast<TPrecios>(k);
-        lista.Precio[k] = producto.Precio(nivel);
-        if (k > 0) {
-            lista.Mayoreo[k] = producto.Mayoreo(nivel);
-            lista.MayoreoCantidad[k] = producto.MayoreoCantidad(nivel);
-        }
-    }
-    return lista;
-}
-
 double cantidadDeTexto(const QString& texto)
 {
     return text::StrToFloatDef(texto.trimmed(), 0);
@@ -228,8 +191,9 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     // Its size when restored; the layout gives its minimum, so that it fits a maximised 1366x768.
     resize(1000, 700);
     const TSesion& sesion = core::Sesion();
-    IVAConfVenta = sesion.ConfIVA;
-    Rejilla = new TRejillaVenta(this);
+    Rejilla = new TRejillaVenta(venta_, this);
+    // Whatever changes the sale shows its totals again.
+    connect(Rejilla, &TRejillaVenta::VentaCambiada, this, &TFrmVentas::mostrarTotales);
     DocumentosDeLaVenta = [this](const TVenta& venta, const TVentaGuardada& guardada) {
         EmitirDocumentos(venta, guardada);
     };
@@ -250,7 +214,7 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     if (cantidadPorOmision_.trimmed().isEmpty())
         cantidadPorOmision_ = QStringLiteral("1");
     TxtCantidad->setText(cantidadPorOmision_);
-    ActualizaSuma(0, 0);
+    mostrarTotales();
     FrmVentas = this;
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::PantallaMaximizada(this);
@@ -259,6 +223,10 @@ TFrmVentas::TFrmVentas(QWidget* parent)
 
 TFrmVentas::~TFrmVentas()
 {
+    // The grid's model stops following the sale before the sale goes (the grid, a child, goes
+    // later and shows nothing from here on).
+    delete Rejilla;
+    Rejilla = nullptr;
     if (FrmVentas == this)
         FrmVentas = nullptr;
     core::MdiChildDestruido(this);
@@ -373,6 +341,10 @@ void TFrmVentas::construirBarraSuperior()
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmVentas::TxtCodigoEnter));
     connect(TxtCantidad, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmVentas::TxtCantidadEnter));
+    // The sale follows the level and the warehouse the boxes show, however they change.
+    connect(CmbPrecio, &QComboBox::currentIndexChanged, this, [this](int nivel) { venta_.PonerNivel(nivel); });
+    connect(ChkAlmacen, &QCheckBox::toggled, this, &TFrmVentas::almacenElegido);
+    connect(CmbAlmacen, &QComboBox::currentIndexChanged, this, &TFrmVentas::almacenElegido);
     connect(CmbPrecio, &QComboBox::activated, this, ui::guarded(this, &TFrmVentas::CmbPrecioChange));
     connect(CmbImpuestos, &QComboBox::activated, this, ui::guarded(this, &TFrmVentas::CmbImpuestosChange));
     connect(ChkAlmacen, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkAlmacenClick));
@@ -470,9 +442,8 @@ void TFrmVentas::construirCentro()
     Edit7->setObjectName(QStringLiteral("Edit7"));
     Edit7->hide();
     connect(Edit7, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QModelIndex actual = grid->currentIndex();
-        if (!Edit4->text().isEmpty() && actual.isValid())
-            Rejilla->PonerCelda(TRejillaVenta::FilaDeRejilla(actual.row()), ColProducto, texto);
+        if (!Edit4->text().isEmpty())
+            venta_.PonerNombre(lineaActual(), texto);
     });
     connect(Edit7, &QLineEdit::returnPressed, this, [this] { Edit4->setFocus(); });
 }
@@ -641,13 +612,11 @@ void TFrmVentas::llenarImpuestos()
 {
     CmbImpuestos->clear();
     IndiceImpuestos.clear();
-    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           QStringLiteral("SELECT Nombre, Porcentaje FROM tbl_app_impuestos ORDER BY Id"));
     int elegido = -1;
-    while (q.next()) {
-        CmbImpuestos->addItem(q.value(0).toString());
-        IndiceImpuestos.append(q.value(1).toDouble());
-        if (IndiceImpuestos.last() == core::Sesion().ConfIVA)
+    for (const TImpuestoDeVenta& impuesto : ImpuestosDeVenta()) {
+        CmbImpuestos->addItem(impuesto.Nombre);
+        IndiceImpuestos.append(impuesto.Porcentaje);
+        if (impuesto.Porcentaje == core::Sesion().ConfIVA)
             elegido = CmbImpuestos->count() - 1; // the last one that matches
     }
     CmbImpuestos->setCurrentIndex(elegido);
@@ -658,11 +627,9 @@ void TFrmVentas::llenarAlmacenes()
     CmbAlmacen->clear();
     almacenes_ = {-1};
     CmbAlmacen->addItem(QString());
-    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           QStringLiteral("SELECT Id, Nombre FROM tbl_app_almacenes ORDER BY Nombre, Id"));
-    while (q.next()) {
-        almacenes_.append(q.value(0).toInt());
-        CmbAlmacen->addItem(q.value(1).toString());
+    for (const TOpcionDeVenta& almacen : AlmacenesDeVenta()) {
+        almacenes_.append(almacen.Id);
+        CmbAlmacen->addItem(almacen.Nombre);
     }
     CmbAlmacen->setCurrentIndex(0);
 }
@@ -778,6 +745,11 @@ int TFrmVentas::almacenDeVenta() const
     return i >= 0 && i < almacenes_.size() ? almacenes_[i] : -1;
 }
 
+void TFrmVentas::almacenElegido()
+{
+    venta_.PonerAlmacen({ChkAlmacen->isChecked(), almacenDeVenta()});
+}
+
 std::optional<int> TFrmVentas::AlmacenDeExistencias() const
 {
     const int almacen = almacenDeVenta();
@@ -805,9 +777,7 @@ void TFrmVentas::CmbPrecioChange()
 void TFrmVentas::CmbImpuestosChange()
 {
     const int i = CmbImpuestos->currentIndex();
-    if (i >= 0 && i < IndiceImpuestos.size())
-        IVAConfVenta = IndiceImpuestos[i];
-    ActualizaSuma(0, 0);
+    venta_.PonerIva(i >= 0 && i < IndiceImpuestos.size() ? IndiceImpuestos[i] : venta_.Iva());
 }
 
 void TFrmVentas::ChkAlmacenClick()
@@ -833,7 +803,7 @@ void TFrmVentas::ChkAlmacenClick()
         CmbAlmacen->setEnabled(false);
         return;
     }
-    if (Rejilla->Lineas() > 0) {
+    if (venta_.Lineas() > 0) {
         if (ui::MessageDlg(QString::fromUtf8(MsgEmpezarDeNuevo), ui::MessageKind::Confirmation,
                            ui::Buttons::YesNo) != ui::DialogResult::Yes) {
             ChkAlmacen->setChecked(false);
@@ -982,13 +952,6 @@ void TFrmVentas::limpiarYEnfocarCodigo()
     TxtCodigo->setFocus();
 }
 
-void TFrmVentas::rechazar(const QString& mensaje)
-{
-    ui::ShowMessage(mensaje);
-    TxtCodigo->setFocus();
-    TxtCodigo->selectAll();
-}
-
 void TFrmVentas::seleccionarFila(int fila)
 {
     const QModelIndex i = Rejilla->index(TRejillaVenta::FilaDeVista(fila), ColProducto);
@@ -1012,82 +975,68 @@ void TFrmVentas::ProcesarCodigo(const QString& Codigo, double Cantidad)
     procesar(Codigo, Cantidad);
 }
 
-QList<TFormatoEtiqueta> TFrmVentas::formatosDeEtiqueta()
-{
-    QList<TFormatoEtiqueta> formatos;
-    db::CachedQuery q = db::execCached(
-        core::Conexion(core::CnnPrincipal),
-        QStringLiteral("SELECT Longitud, IdentificadorLong, Identificador, PesoPosicion, PesoEnteros, PesoLongitud, "
-                       "PLUPosicion, PLULongitud FROM Tbl_App_EAN13 ORDER BY Id"));
-    while (q->next())
-        formatos.append({q->value(0).toInt(), q->value(1).toInt(), q->value(2).toString(), false, q->value(3).toInt(),
-                         q->value(4).toInt(), q->value(5).toInt(), q->value(6).toInt(), q->value(7).toInt()});
-    return formatos;
-}
-
 void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
 {
+    TEntradaDeCodigo entrada;
+    entrada.CantidadTecleada = EnviaCodigo == QLatin1String("cantidad");
+    entrada.PorPrecio = ChkPorPrecio->isChecked();
+    entrada.CantidadDeLaCaja = cantidadDeTexto(TxtCantidad->text());
+    entrada.LeerBascula = [this] { return LeerPesoEnPantalla(TxtCodigo, TxtCantidad); };
+    mostrarCodigo(venta_.AgregarCodigo(Codigo, Cantidad, entrada));
+}
+
+void TFrmVentas::mostrarCodigo(const TCodigoProcesado& r)
+{
+    using TClase = TCodigoProcesado::TClase;
+    using TFoco = TCodigoProcesado::TFoco;
     const TSesion& sesion = core::Sesion();
-    QString codigo = text::Trim(Codigo);
-    // 2: the generic codes withheld by module 402.
-    if (EsCodigoGenerico(codigo) && activado(ModSinGenericos))
-        return rechazar(QString::fromUtf8(MsgGenerico));
-    double cantidad = text::roundHalfAway(Cantidad, 3);
-    const int almacen = almacenDeVenta();
-    // 4: an empty code opens the payment panel.
-    if (codigo.isEmpty()) {
+    if (r.CantidadConElCodigo)
+        EnviaCodigo = QStringLiteral("cantidad");
+    if (r.QuitarPorPrecio)
+        ChkPorPrecio->setChecked(false);
+    if (!r.Mensaje.isEmpty())
+        ui::ShowMessage(r.Mensaje);
+    if (r.LimpiarImagen)
+        ImgProducto->clear();
+    if (r.LimpiarCodigo)
+        TxtCodigo->clear();
+    if (r.ReiniciarCantidad)
+        reiniciarCantidad();
+    switch (r.Foco) {
+    case TFoco::Ninguno: break;
+    case TFoco::Codigo: TxtCodigo->setFocus(); break;
+    case TFoco::CodigoSeleccionado:
+        TxtCodigo->setFocus();
+        TxtCodigo->selectAll();
+        break;
+    case TFoco::CantidadSeleccionada:
+        TxtCantidad->setFocus();
+        TxtCantidad->selectAll();
+        break;
+    case TFoco::Nivel: CmbPrecio->setFocus(); break;
+    case TFoco::Almacen: CmbAlmacen->setFocus(); break;
+    }
+
+    switch (r.Clase) {
+    case TClase::Nada:
+    case TClase::Rechazo:
+    case TClase::PideCantidad:
+        return;
+    case TClase::Cobrar:
         if (activado(ModCobrar) && BtnAceptar->isVisible())
             AcCobrarExecute();
         return;
-    }
-    // 5, 6
-    const int nivel = CmbPrecio->currentIndex();
-    if (nivel < 0) {
-        ui::ShowMessage(QString::fromUtf8(MsgPrecio));
-        CmbPrecio->setFocus();
-        return;
-    }
-    if (ChkAlmacen->isChecked() && almacen <= 0) {
-        ui::ShowMessage(QString::fromUtf8(MsgAlmacen));
-        CmbAlmacen->setFocus();
-        return;
-    }
-    // 7: "3*code".
-    if (auto prefijo = SepararCantidad(codigo)) {
-        if (!prefijo->Cantidad)
-            return rechazar(QString::fromUtf8(MsgCantidad));
-        cantidad = *prefijo->Cantidad;
-        codigo = prefijo->Codigo;
-        EnviaCodigo = QStringLiteral("cantidad");
-        if (EsCodigoGenerico(codigo) && activado(ModSinGenericos))
-            return rechazar(QString::fromUtf8(MsgGenerico));
-    }
-    // 8, 9: weighed-article labels.
-    EAN = false;
-    if (sesion.PLUAct == 1) {
-        const TFormatoEtiqueta plu{sesion.PLULong,    sesion.PLUIdLong,   QString::number(sesion.PLUIdId), true,
-                                   sesion.PLUPesoPos, sesion.PLUPesoEnt,  sesion.PLUPesoLong,
-                                   sesion.PLUPLUPos,  sesion.PLUPLULong};
-        if (auto leida = LeerEtiqueta(plu, codigo)) {
-            codigo = leida->Codigo;
-            cantidad = leida->Cantidad;
-            EAN = true;
+    case TClase::Monedero:
+        mostrarMonedero();
+        if (GroupBox1->isHidden()) {
+            TxtCodigo->clear();
+            reiniciarCantidad();
+            TxtCodigo->setFocus();
         }
-    }
-    if (!EAN && sesion.ConfEAN13 == QLatin1String("1")) {
-        if (auto leida = LeerEtiquetas(formatosDeEtiqueta(), codigo)) {
-            codigo = leida->Codigo;
-            cantidad = leida->Cantidad;
-            EAN = true;
-        }
-    }
-    // 10: wallet card.
-    const TFormatoMonedero monedero{sesion.MonAct == 1, sesion.MonLonCod, sesion.MonPosIde, sesion.MonLonIde, sesion.MonIde};
-    if (EsTarjetaMonedero(monedero, codigo))
-        return leerMonedero(codigo);
-    // 11: delivery note. Loading notes comes with the delivery notes; until then every number
-    // is a note that does not exist, which leaves the sale as it is.
-    if (EntreMarcas(codigo, QStringLiteral("RR"))) {
+        return;
+    case TClase::Remision:
+        // Loading notes comes with the delivery notes; until then every number is a note that
+        // does not exist, which leaves the sale as it is.
         if (sesion.ConfRemAut != 0) {
             AcCobrarExecute();
         } else {
@@ -1096,209 +1045,40 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
             TxtCodigo->setFocus();
         }
         return;
-    }
-    // 12: customer.
-    if (auto id = EntreMarcas(codigo, QStringLiteral("CC"))) {
-        const std::optional<TClienteVenta> cliente = LeerClienteVenta(*id);
-        if (!cliente)
-            return rechazar(QString::fromUtf8(MsgCliente));
-        return cargarCliente(*cliente);
-    }
-    // 13: wallet top-up.
-    if (codigo == QLatin1String("000") || codigo == QLatin1String("000s"))
-        return abonoMonedero(codigo == QLatin1String("000s"));
-    // 14: generic articles.
-    if (codigo == QLatin1String("0") || codigo == QLatin1String("00") || codigo == QLatin1String("00s"))
-        return productoGenerico(codigo);
-
-    // 15: the product.
-    TProducto producto;
-    bool encontrado = false;
-    if (CodBusqueda) {
-        CodBusqueda = false;
-        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_Id);
-    } else if (EAN && sesion.ConfUtilizaCeros == 1) {
-        EAN = false;
-        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario);
-    } else if (sesion.ConfBarrasPrioritario == 1) {
-        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_BusquedaCodDeBarrasPrioritario);
-    } else {
-        encontrado = producto.SelProductoParaVenta(codigo, TTipoSeleccion::ZTT_BusquedaIdPrioritario);
-    }
-    // 16, 17
-    if (!encontrado) {
-        ui::ShowMessage(QString::fromUtf8(MsgNoExiste));
-        TxtCodigo->setFocus();
-        TxtCodigo->selectAll();
-        ImgProducto->clear();
+    case TClase::Cliente:
+        cargarCliente(*r.Cliente);
         return;
-    }
-    if (producto.Inactivo())
-        return rechazar(QString::fromUtf8(MsgInactivo));
-    if (producto.EsInsumo())
-        return rechazar(QString::fromUtf8(MsgInsumo));
-    // 18: "Por Precio": the amount typed buys this much.
-    const double descuentoGeneral = text::StrToFloatDef(DescuentoGeneral, 0);
-    if (ChkPorPrecio->isChecked()) {
-        const double unitario = producto.PrecioNeto(static_cast<TPrecios>(nivel), descuentoGeneral, IVAConfVenta);
-        cantidad = unitario > 0 ? text::roundHalfAway(cantidad / unitario, 3) : 0;
-    }
-    // 19, 20
-    if ((producto.EsUnitario() || producto.EsInsumo()) && cantidad != std::floor(cantidad))
-        return rechazar(QString::fromUtf8(MsgFracciones));
-    if (producto.TiempoResurtido() > cantidad) {
-        ui::ShowMessage(QString::fromUtf8(MsgMinimo) + QString::number(producto.TiempoResurtido()));
-        TxtCantidad->setFocus();
-        TxtCantidad->selectAll();
-        return;
-    }
-    // 22, 23: where the quantity comes from: the weight of a weighed article from the serial
-    // scale, or typed into the quantity box when the scale is off.
-    if (producto.Pesado() && !ProdPorImportacion && !ChkPorPrecio->isChecked() && !ErrorEnBascula) {
-        if (!TConfBascula::DeLaSesion().Leer()) {
-            if (EnviaCodigo != QLatin1String("cantidad")) {
-                TxtCantidad->setFocus();
-                TxtCantidad->selectAll();
-                return;
-            }
-        } else {
-            const TLecturaBascula lectura = LeerPesoEnPantalla(TxtCodigo, TxtCantidad);
-            if (lectura.Resultado == ResultadoBascula::Peso)
-                cantidad = text::roundHalfAway(lectura.Peso, 3);
-            else if (lectura.Resultado == ResultadoBascula::Falla)
-                ErrorEnBascula = true;
-        }
-    } else {
-        ProdPorImportacion = false;
-        if (sesion.ConfCategorias == 1 && !CodArchivoTexto && EnviaCodigo != QLatin1String("cantidad") && !EAN) {
-            TxtCantidad->setFocus();
-            TxtCantidad->selectAll();
-            return;
-        }
-        ErrorEnBascula = false;
-    }
-    TxtCodigo->setEnabled(true);
-    TxtCantidad->setEnabled(true);
-    if (ErrorEnBascula) {
-        TxtCantidad->setFocus();
-        TxtCantidad->selectAll();
-        return;
-    }
-    // 24: what the sale holds of this product already.
-    const QString id = QString::number(producto.Id());
-    const TRejillaVenta::TAcumulado enLaVenta = Rejilla->Acumulado(id);
-    const double acumulada = cantidad + enLaVenta.Cantidad;
-    const int ultimaLinea = enLaVenta.UltimaLinea;
-    // 25: stock.
-    if (sesion.ConfInventarios == 0) {
-        const int deposito = almacen > 0 ? almacen : 0;
-        if (producto.EsCompuesto()) {
-            db::CachedQuery partes = db::execCached(
-                core::Conexion(core::CnnPrincipal),
-                QStringLiteral("SELECT c.Componente, c.Cantidad, COALESCE(p.Nombre, '') FROM tbl_app_componentes c "
-                               "LEFT JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :producto ORDER BY c.Id"),
-                {{QStringLiteral("producto"), producto.Id()}});
-            QList<std::tuple<int, double, QString>> componentes;
-            while (partes->next())
-                componentes.append({partes->value(0).toInt(), partes->value(1).toDouble(), partes->value(2).toString()});
-            for (const auto& [componente, porUnidad, nombre] : componentes) {
-                TProducto parte;
-                double existencia = 0;
-                if (parte.SelProductoParaGuardarVenta(QString::number(componente)))
-                    existencia = parte.Existencia(deposito);
-                if (existencia < porUnidad * acumulada) {
-                    ui::ShowMessage(MensajeSinExistenciaInsumo + nombre);
-                    reiniciarCantidad();
-                    TxtCodigo->setFocus();
-                    return;
-                }
-            }
-        } else if (!producto.EsServicio() && producto.Existencia(deposito) - acumulada < 0) {
-            ui::ShowMessage(almacen > 0 ? MensajeSinExistenciaAlmacen : MensajeSinExistencia);
-            ChkPorPrecio->setChecked(false);
-            reiniciarCantidad();
-            TxtCodigo->setFocus();
-            return;
-        }
-    }
-    // 26
-    if (ChkPorPrecio->isChecked()) {
-        ChkPorPrecio->setChecked(false);
-        if (!producto.EsFraccional() && !producto.EsCompuesto()) {
-            ui::ShowMessage(QString::fromUtf8(MsgPorPrecio));
-            return;
-        }
-    }
-    // 27: the price.
-    const TPreciosDeLista lista = preciosDeLista(producto);
-    const bool nivelDelCliente = QClientes && QClientes->Precio > 0;
-    const TPrecioDeVenta elegido = PrecioDeLinea(lista, nivel, acumulada, !nivelDelCliente);
-    double precio = elegido.Precio;
-    if (producto.Dolares())
-        precio *= sesion.ConfTipoCambio;
-    const double descuentoDeLinea = producto.BloquearDescuentos() ? 0 : descuentoGeneral;
-    std::optional<double> netoNormal;
-    if (!producto.BloquearDescuentos() && QClientes && QClientes->DescuentoCosto) {
-        netoNormal = producto.CalcularPartida(cantidad, precio, IVAConfVenta, descuentoGeneral).PrecioNeto;
-        const double costo = producto.Gravable() ? producto.Costo() / 1.16 : producto.Costo();
-        precio = costo * (1 + QClientes->DescuentoCostoPorcentaje / 100);
-    }
-    // 28: more units of a line already there.
-    if (sesion.ConfSumarProductos == QLatin1String("1") && ultimaLinea > 0) {
-        Rejilla->PonerCelda(ultimaLinea, ColCantidad,
-                            text::FloatToStr(Rejilla->Cantidad(ultimaLinea) + cantidad));
-        Rejilla->PonerCelda(ultimaLinea, ColPrecioBruto, text::FloatToStr(precio));
-        ActualizaSuma(0, 0);
+    case TClase::AbonoMonedero:
+    case TClase::Generico:
+        if (r.Clase == TClase::AbonoMonedero)
+            Monederoscosto = r.AbonoSinCosto;
+        else if (r.Codigo != QLatin1String(CodigoGenericoSinIva))
+            genericosiva = text::Trim(TxtCodigo->text()) == QLatin1String(CodigoGenericoSinIvaTecleado);
+        seleccionarFila(TRejillaVenta::FilaDeRejilla(r.Linea));
+        grid->setFocus();
+        TxtCodigo->clear();
         reiniciarCantidad();
-        limpiarYEnfocarCodigo();
+        if (r.Clase == TClase::AbonoMonedero)
+            AbonoMonedero();
+        else
+            ProdGenerico();
         return;
+    case TClase::Producto:
+        break;
     }
-    // 29: a new line, and the totals with it.
-    const int fila = Rejilla->FilaDeEntrada();
-    Rejilla->PonerCelda(fila, ColCantidad, text::FloatToStr(cantidad));
-    Rejilla->PonerCelda(fila, ColProducto, producto.Nombre());
-    Rejilla->PonerCelda(fila, ColExistencia, text::FloatToStr(producto.Existencia(almacen > 0 ? almacen : 0)));
-    Rejilla->PonerCelda(fila, ColPrecioBruto, text::FloatToStr(precio));
-    Rejilla->PonerCelda(fila, ColTipo, id);
-    Rejilla->PonerCelda(fila, ColDescuento,
-                        DescuentoGeneral == QLatin1String("0") || producto.BloquearDescuentos() ? QStringLiteral("0")
-                                                                                               : DescuentoGeneral);
-    const TPartida partida = suma_.Partida(id, cantidad, precio, IVAConfVenta, descuentoDeLinea);
-    Rejilla->PonerCelda(fila, ColPrecio, text::FormatMoney(partida.PrecioNeto));
-    Rejilla->PonerCelda(fila, ColTotal, text::FormatMoney(partida.Total));
-    if (netoNormal && *netoNormal > partida.PrecioNeto) {
-        DescuentoCant += *netoNormal - partida.PrecioNeto;
-        Label10->show();
-        Label8->show();
-    }
-    TTotalesVenta totales{Total, DescuentoCant, PartidasSubTotal, PartidasIVA, PartidasIEPS, PartidasISH};
-    totales.Sumar(partida);
-    Rejilla->PonerCelda(fila, ColCodigo, id + QLatin1Char('/') + producto.CodigoDeBarras());
-    Rejilla->PonerCelda(fila, ColNumero, QString::number(fila));
-    Rejilla->AgregarRenglon();
-    seleccionarFila(Rejilla->FilaDeEntrada());
-    mostrarTotales(totales);
-    // 30: wholesale reprices every line of the product.
-    if (elegido.Mayoreo)
-        ActualizaSuma(producto.Id(), precio);
-    // 31: a product with sub-products shows their family on the touch panel.
-    if (PnVentasGraficas && sesion.ConfVenGraAct == 1) {
-        const QVariant familia =
-            db::scalarCached(core::Conexion(core::CnnPrincipal),
-                             QStringLiteral("SELECT FamiliaSubProductos FROM tbl_app_subproductos WHERE Producto = :id "
-                                            "ORDER BY Id"),
-                             {{QStringLiteral("id"), producto.Id()}});
-        if (familia.isValid() && !familia.isNull())
-            PnVentasGraficas->MostrarProds(familia.toInt());
-    }
-    // 32: offers, and the article count.
-    Ofertas(producto.Id());
-    ActualizaSumaCantidadProds();
-    // 33
+
     reiniciarCantidad();
     limpiarYEnfocarCodigo();
-    if (producto.PrecioManual()) {
-        seleccionarFila(fila);
+    if (r.Sumada)
+        return;
+    // The new line, or the offers' last discount line after it.
+    seleccionarFila(r.DescuentosDeOferta > 0 ? Rejilla->FilaDeEntrada() - 1 : Rejilla->FilaDeEntrada());
+    // A product with sub-products shows their family on the touch panel.
+    if (PnVentasGraficas && sesion.ConfVenGraAct == 1)
+        if (const auto familia = FamiliaDeSubproductos(r.Producto))
+            PnVentasGraficas->MostrarProds(*familia);
+    if (r.PrecioManual) {
+        seleccionarFila(TRejillaVenta::FilaDeRejilla(r.Linea));
         grid->setFocus();
         PrecioManual = true;
         if (AcPrecioManual->isEnabled())
@@ -1306,104 +1086,67 @@ void TFrmVentas::procesar(const QString& Codigo, double Cantidad)
     }
 }
 
-void TFrmVentas::leerMonedero(const QString& codigo)
+void TFrmVentas::ProductosDelBuscador(const products::TEleccionDelBuscador& eleccion)
 {
-    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    const QVariant saldo = db::scalar(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"),
-                                      {{QStringLiteral("codigo"), codigo}});
-    if (!saldo.isValid())
-        db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cantidad) VALUES (:codigo, 0)"),
-                 {{QStringLiteral("codigo"), codigo}});
-    LblMonCant->setText(text::FormatMoney(saldo.toDouble()));
-    LblMonLabel->show();
-    LblMonCant->show();
-    IdentificadorMonedero = codigo;
-    if (GroupBox1->isHidden()) {
-        TxtCodigo->clear();
-        reiniciarCantidad();
-        TxtCodigo->setFocus();
+    const QList<QSqlRecord> elegidos =
+        eleccion.Seleccionados.isEmpty() ? QList<QSqlRecord>{eleccion.Actual} : eleccion.Seleccionados;
+    if (elegidos.size() == 1) {
+        const QSqlRecord& unico = elegidos.first();
+        const QString id = unico.value(QStringLiteral("Id")).toString();
+        // With "Pedir cantidad después de leer código" the quantity box waits for the cashier.
+        if (core::Sesion().ConfCategorias == 1) {
+            TxtCodigo->setText(id);
+            TxtCantidad->setFocus();
+            return;
+        }
+        // A weighed one is entered as if typed, so that its weight is asked.
+        if (unico.value(QStringLiteral("Pesado")).toInt() != 0) {
+            venta_.SiguienteCodigoEsId();
+            TxtCodigo->setText(id);
+            TxtCodigoEnter();
+            return;
+        }
+    }
+    for (const QSqlRecord& renglon : elegidos) {
+        venta_.SiguienteCodigoEsId();
+        const QString cantidad = TxtCantidad->text().trimmed();
+        ProcesarCodigo(renglon.value(QStringLiteral("Id")).toString(),
+                       cantidad.isEmpty() ? 1 : text::StrToFloatDef(cantidad, 1));
     }
 }
 
+void TFrmVentas::mostrarMonedero()
+{
+    const bool hay = !venta_.Monedero().isEmpty();
+    if (hay)
+        LblMonCant->setText(text::FormatMoney(venta_.SaldoDelMonedero()));
+    LblMonLabel->setVisible(hay);
+    LblMonCant->setVisible(hay);
+}
+
+// The customer the sale has just taken, with its discount and price level: the screen shows them
+// and reads the customer's own wallet card.
 void TFrmVentas::cargarCliente(const TClienteVenta& cliente)
 {
-    QClientes = cliente;
-    if (cliente.Descuento != 0)
-        Descuento(cliente.Descuento);
-    if (cliente.Precio > 0 && cliente.Precio <= NivelesDePrecio)
-        CmbPrecio->setCurrentIndex(cliente.Precio - 1);
-    LblMonLabel->hide();
-    LblMonCant->hide();
+    CmbPrecio->setCurrentIndex(venta_.Nivel());
+    mostrarMonedero();
     if (!cliente.Monedero.isEmpty() && !selmon) {
         TxtCodigo->setText(cliente.Monedero);
         selmon = true;
         procesar(cliente.Monedero, 0);
     }
-    Cliente = cliente.Id;
-    LblIdCliente->setText(QString::number(cliente.Id));
-    LblClienteNombre->setText(cliente.Nombre);
-    LblDomicilioCliente->setText(cliente.Domicilio());
-    LblColoniaTel->setText(cliente.ColoniaTelefono());
-    Label21->setText(cliente.Nombre);
-    TipoPagoCliente = cliente.TipoDePagoPlazos;
+    mostrarCliente();
     limpiarYEnfocarCodigo();
 }
 
-void TFrmVentas::abonoMonedero(bool sinCosto)
+void TFrmVentas::mostrarCliente()
 {
-    if (sinCosto && !activado(ModMonederoSinCosto)) {
-        ui::ShowMessage(QString::fromUtf8(MsgSinCosto));
-        TxtCodigo->clear();
-        reiniciarCantidad();
-        return;
-    }
-    if (LblMonCant->isHidden()) {
-        ui::ShowMessage(QString::fromUtf8(MsgSinMonedero));
-        limpiarYEnfocarCodigo();
-        reiniciarCantidad();
-        return;
-    }
-    Monederoscosto = sinCosto;
-    lineaEspecial(QStringLiteral("1"), QStringLiteral("Abono Monedero Electrónico"), QStringLiteral("000"),
-                  QStringLiteral("0"));
-    AbonoMonedero();
-}
-
-void TFrmVentas::lineaEspecial(const QString& cantidad, const QString& descripcion, const QString& tipo,
-                               const QString& descuento)
-{
-    const int fila = Rejilla->FilaDeEntrada();
-    Rejilla->PonerCelda(fila, ColCantidad, cantidad);
-    Rejilla->PonerCelda(fila, ColProducto, descripcion);
-    Rejilla->PonerCelda(fila, ColPrecio, QStringLiteral("$0"));
-    Rejilla->PonerCelda(fila, ColTotal, text::FormatMoney(0));
-    for (int c : {ColCodigo, ColExistencia, ColPrecioBruto})
-        Rejilla->PonerCelda(fila, c, QStringLiteral("0"));
-    Rejilla->PonerCelda(fila, ColTipo, tipo);
-    Rejilla->PonerCelda(fila, ColDescuento, descuento);
-    Rejilla->PonerCelda(fila, ColNumero, QString::number(fila));
-    Rejilla->AgregarRenglon();
-    seleccionarFila(fila);
-    grid->setFocus();
-    TxtCodigo->clear();
-    reiniciarCantidad();
-}
-
-void TFrmVentas::productoGenerico(const QString& codigo)
-{
-    if (core::Sesion().ConfCategorias == 1 && EnviaCodigo != QLatin1String("cantidad")) {
-        TxtCantidad->setFocus();
-        TxtCantidad->selectAll();
-        return;
-    }
-    if (codigo != QLatin1String("0"))
-        genericosiva = text::Trim(TxtCodigo->text()) == QLatin1String("00s");
-    const bool sinIVA = codigo == QLatin1String("0");
-    lineaEspecial(TxtCantidad->text(),
-                  sinIVA ? QStringLiteral("Producto Genérico sin IVA") : QStringLiteral("Producto Genérico con IVA"),
-                  sinIVA ? QStringLiteral("0") : QStringLiteral("00"),
-                  DescuentoAbierto ? text::FloatToStr(*DescuentoAbierto) : QStringLiteral("0"));
-    ProdGenerico();
+    const std::optional<TClienteVenta>& cliente = venta_.Cliente();
+    LblIdCliente->setText(cliente ? QString::number(cliente->Id) : QString());
+    LblClienteNombre->setText(cliente ? cliente->Nombre : QString());
+    LblDomicilioCliente->setText(cliente ? cliente->Domicilio() : QString());
+    LblColoniaTel->setText(cliente ? cliente->ColoniaTelefono() : QString());
+    Label21->setText(cliente ? cliente->Nombre : QString::fromUtf8(PublicoEnGeneral));
 }
 
 void TFrmVentas::ProdGenerico()
@@ -1426,108 +1169,26 @@ void TFrmVentas::ProdGenerico()
     Edit7->selectAll();
 }
 
-// ---- Prices, discounts, offers and totals ----
+// ---- Prices, discounts and totals ----
 
-void TFrmVentas::ActualizaSuma(int IdProdCambia, double NuevoPrecio)
+void TFrmVentas::mostrarTotales()
 {
-    mostrarTotales(suma_.ActualizaSuma(*Rejilla, IVAConfVenta, IdProdCambia, NuevoPrecio));
-    ActualizaSumaCantidadProds();
-}
-
-void TFrmVentas::mostrarTotales(const TTotalesVenta& totales)
-{
-    Total = totales.Total;
-    DescuentoCant = totales.DescuentoCant;
-    PartidasSubTotal = totales.PartidasSubTotal;
-    PartidasIVA = totales.PartidasIVA;
-    PartidasIEPS = totales.PartidasIEPS;
-    PartidasISH = totales.PartidasISH;
-    mostrarDescuento();
-    Label3->setText(text::FormatMoney(Total));
-    LblIVA->setText(text::FormatMoney(PartidasIVA));
-    LblIEPS->setText(text::FormatMoney(PartidasIEPS));
-    Label29->setText(TextoDolares(Total, core::Sesion().ConfTipoCambio));
-}
-
-void TFrmVentas::mostrarDescuento()
-{
-    const bool hay = DescuentoCant > 0;
+    const TTotalesVenta totales = venta_.Totales();
+    const bool hay = totales.DescuentoCant > 0;
     Label10->setVisible(hay);
     Label8->setVisible(hay);
     if (hay)
-        Label8->setText(QStringLiteral("-") + text::FormatMoney(DescuentoCant));
-}
-
-void TFrmVentas::ActualizaSumaCantidadProds()
-{
-    LblArticulos->setText(text::FloatToStr(Rejilla->Articulos()));
+        Label8->setText(QStringLiteral("-") + text::FormatMoney(totales.DescuentoCant));
+    Label3->setText(text::FormatMoney(totales.Total));
+    LblIVA->setText(text::FormatMoney(totales.PartidasIVA));
+    LblIEPS->setText(text::FormatMoney(totales.PartidasIEPS));
+    Label29->setText(TextoDolares(totales.Total, core::Sesion().ConfTipoCambio));
+    LblArticulos->setText(text::FloatToStr(venta_.Articulos()));
 }
 
 bool TFrmVentas::Descuento(int Id, bool soloSeleccionado)
 {
-    const QModelIndex actual = grid->currentIndex();
-    const int seleccionada = actual.isValid() ? TRejillaVenta::FilaDeRejilla(actual.row()) : 0;
-    const bool esLinea = seleccionada >= 1 && seleccionada <= Rejilla->RowCount() - 2;
-    if (Id == 99999) {
-        if (soloSeleccionado) {
-            if (esLinea)
-                Rejilla->PonerCelda(seleccionada, ColDescuento, QStringLiteral("0"));
-        } else {
-            for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila)
-                Rejilla->PonerCelda(fila, ColDescuento, QStringLiteral("0"));
-            DescuentoGeneral = QStringLiteral("0");
-        }
-        ActualizaSuma(0, 0);
-        return false;
-    }
-    auto bloquea = [](const QString& tipo) {
-        TProducto producto;
-        return producto.SelProductoParaVenta(tipo, TTipoSeleccion::ZTT_Id) && !producto.Inactivo() &&
-               producto.BloquearDescuentos();
-    };
-    auto leerDescuento = [this, Id]() -> std::optional<double> {
-        const QVariant porcentaje =
-            db::scalar(core::Conexion(core::CnnPrincipal),
-                       QStringLiteral("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :id"), {{QStringLiteral("id"), Id}});
-        DescuentoAbierto = porcentaje.isValid() ? std::optional<double>(porcentaje.toDouble()) : std::nullopt;
-        return DescuentoAbierto;
-    };
-    if (soloSeleccionado) {
-        if (esLinea && bloquea(Rejilla->Celda(seleccionada, ColTipo)))
-            return true;
-        const std::optional<double> porcentaje = leerDescuento();
-        if (esLinea && porcentaje && Rejilla->Celda(seleccionada, ColRecarga).isEmpty())
-            Rejilla->PonerCelda(seleccionada, ColDescuento, text::FloatToStr(*porcentaje));
-        ActualizaSuma(0, 0);
-        return false;
-    }
-    const std::optional<double> porcentaje = leerDescuento();
-    if (!porcentaje)
-        return false;
-    DescuentoGeneral = text::FloatToStr(*porcentaje);
-    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila) {
-        if (!Rejilla->Celda(fila, ColRecarga).isEmpty() ||
-            Rejilla->Celda(fila, ColProducto) == QString::fromUtf8(DescripcionDescuento) || bloquea(Rejilla->Celda(fila, ColTipo)))
-            continue;
-        Rejilla->PonerCelda(fila, ColDescuento, DescuentoGeneral);
-    }
-    ActualizaSuma(0, 0);
-    return false;
-}
-
-int TFrmVentas::ClienteDeLaVenta() const
-{
-    return QClientes ? QClientes->Id : Cliente;
-}
-
-QList<TLineaVenta> TFrmVentas::LineasDeLaVenta() const
-{
-    return VentaDeLaPantalla().Lineas;
-}
-
-double TFrmVentas::DescuentoDeLaVenta() const
-{
-    return text::StrToFloatDef(DescuentoGeneral, 0);
+    return venta_.AplicarDescuento(Id, soloSeleccionado ? std::optional<int>(lineaActual()) : std::nullopt);
 }
 
 void TFrmVentas::AplicarDescuento(int id, bool soloSeleccionado)
@@ -1536,47 +1197,16 @@ void TFrmVentas::AplicarDescuento(int id, bool soloSeleccionado)
     TxtCodigo->setFocus();
 }
 
-void TFrmVentas::Ofertas(int Producto)
-{
-    const QList<TOfertaDeVenta> ofertas = OfertasDelProducto(Producto, QDateTime::currentDateTime());
-    if (ofertas.isEmpty())
-        return;
-    AplicarOfertas(*Rejilla, ofertas, IVAConfVenta, ContadorOfertas, [this] {
-        seleccionarFila(Rejilla->FilaDeEntrada() - 1);
-        limpiarYEnfocarCodigo();
-        reiniciarCantidad();
-        ActualizaSuma(0, 0);
-    });
-}
-
 void TFrmVentas::Button39Click()
 {
     SvProdTools->hide();
-    const int nivel = CmbPrecio->currentIndex();
-    if (nivel < 0)
+    if (CmbPrecio->currentIndex() < 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const double tipoCambio = core::Sesion().ConfTipoCambio;
-    for (int fila = 1; fila <= Rejilla->RowCount() - 2; ++fila) {
-        const QString tipo = Rejilla->Celda(fila, ColTipo);
-        if (Rejilla->Celda(fila, ColProducto) == QString::fromUtf8(DescripcionDescuento) ||
-            !Rejilla->Celda(fila, ColRecarga).isEmpty() || EsLineaEspecial(tipo))
-            continue;
-        TProducto producto;
-        if (!producto.SelProductoParaVenta(tipo, TTipoSeleccion::ZTT_Id) || producto.Inactivo())
-            continue; // a product deactivated or deleted since keeps its price
-        // The lines of the product hold this much; the count starts at nothing, not at one unit
-        // more than the sale holds.
-        const double acumulada = Rejilla->Acumulado(tipo).Cantidad;
-        const TPreciosDeLista lista = preciosDeLista(producto);
-        double precio = PrecioActualizado(lista, nivel, acumulada);
-        if (producto.Dolares())
-            precio *= tipoCambio;
-        Rejilla->PonerCelda(fila, ColPrecioBruto, text::FloatToStr(precio));
-    }
-    ActualizaSuma(0, 0);
-    QApplication::restoreOverrideCursor();
+    const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    venta_.ActualizarPrecios();
 }
+
 
 // ---- Reset, charge, cancel ----
 
@@ -1584,35 +1214,19 @@ void TFrmVentas::formatgrid()
 {
     if (core::Sesion().ConfBloPrecios == 0)
         CmbPrecio->setCurrentIndex(0);
-    Rejilla->Vaciar();
     ImgProducto->clear();
 }
 
 void TFrmVentas::ReiniciarVentas()
 {
-    ExistenRecargas = false;
-    DescuentoGeneral = QStringLiteral("0");
-    CurrCot = 0;
-    OrdenId = 0;
-    Descuento(99999);
-    DescuentoAbierto.reset();
-    for (QLabel* l : {Label3, LblIVA, LblIEPS, Label29, Label8})
-        l->clear();
-    Cliente = 0;
-    QClientes.reset();
-    IdentificadorMonedero.clear();
+    venta_.Reiniciar();
     LblMonLabel->hide();
     LblMonCant->hide();
-    for (QLabel* l : {LblIdCliente, LblClienteNombre, LblDomicilioCliente, LblColoniaTel})
-        l->clear();
-    Label21->setText(QString::fromUtf8(PublicoEnGeneral));
-    Total = PartidasSubTotal = PartidasIVA = PartidasIEPS = PartidasISH = DescuentoCant = 0;
-    Remision = 0;
+    mostrarCliente();
     formatgrid();
-    suma_.Olvidar();
     GroupBox1->hide();
     reiniciarPanel();
-    ActualizaSuma(0, 0);
+    mostrarTotales();
     FormActivate();
 }
 
@@ -1664,6 +1278,7 @@ void TFrmVentas::ClienteElegido(int id, const QString& cuentaPago)
     if (!cliente)
         return;
     // Its discount, price level and wallet card too.
+    venta_.PonerCliente(*cliente);
     cargarCliente(*cliente);
     TxtCuenta->setText(cuentaPago);
     if (GroupBox1->isVisible())
@@ -1778,9 +1393,9 @@ void TFrmVentas::resizeEvent(QResizeEvent* evento)
 
 bool TFrmVentas::PuedeCerrar()
 {
-    if (EnProceso)
+    if (venta_.EnProceso())
         return false;
-    if (Rejilla->Lineas() == 0)
+    if (venta_.Lineas() == 0)
         return true;
     if (activado(ModuloCerrarConLineas))
         return ui::MessageDlg(QString::fromUtf8(MsgCerrarConLineas), ui::MessageKind::Confirmation, ui::Buttons::YesNo) ==

@@ -3,23 +3,20 @@
 // The counter screen: the cashier scans and types goods into a sale line by line; each line is
 // priced from the chosen level (wholesale, dollars, customer at cost), offers add their discount
 // lines and the totals follow every change. Several may be open at once; each keeps its own sale.
-// The rules without widgets are beside it: ReglasVenta.h (levels, prices, totals, codes),
-// SumaVenta.h (recomputation), OfertasVenta.h, RejillaVenta.h (the grid's model).
+// The sale itself is a model, sales::TVentaEnCurso (sales/VentaEnCurso.h); this screen is its
+// view: it shows what the sale holds (the grid through TRejillaVenta) and routes the cashier's
+// events to it. Its widgets and flags are its own; other folders reach the sale through
+// sales/VentaAbierta.h.
 
 #include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/EntregasBuscador.h"
-#include "sales/ClienteVenta.h"
-#include "sales/EdicionDeRenglones.h"
-#include "sales/PanelDePagos.h"
-#include "sales/ReglasVenta.h"
-#include "sales/SumaVenta.h"
 #include "sales/TarjetasDelPanel.h"
 #include "sales/Venta.h"
 #include "sales/VentaAbierta.h"
+#include "sales/VentaEnCurso.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -36,11 +33,9 @@ class QProgressBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 class QSplitter;
 class QTableView;
-class QToolButton;
 class QTreeWidget;
 
 namespace zant::sales {
@@ -59,67 +54,108 @@ public:
     explicit TFrmVentas(QWidget* parent = nullptr);
     ~TFrmVentas() override;
 
-    // ---- Operations other windows call ----
+    // The sale in progress; what changes in it shows in the grid and the totals.
+    zant::sales::TVentaEnCurso& Venta() { return venta_; }
+    const zant::sales::TVentaEnCurso& VentaEnCurso() const override { return venta_; }
+
+    // ---- What other windows and the hand-offs call ----
     void ProcesarCodigo(const QString& Codigo, double Cantidad);
-    void ActualizaSuma(int IdProdCambia, double NuevoPrecio);
-    void ActualizaSumaCantidadProds();
-    // A discount of tbl_app_descuentos, or 99999 to remove the discounts. `soloSeleccionado`
-    // is the discount chooser's "Aplicar a producto seleccionado únicamente"; answers the box's
-    // state afterwards.
-    bool Descuento(int Id, bool soloSeleccionado = false);
-    void Ofertas(int Producto);
+    // The products the finder hands over (its kind for the sale).
+    void ProductosDelBuscador(const zant::products::TEleccionDelBuscador& eleccion);
+    // The customer the picker hands over, or the one just added through it, becomes the sale's.
+    void ClienteElegido(int id, const QString& cuentaPago);
+    // The sales screen that last opened the customer picker, while it is open.
+    static TFrmVentas* AbridorDelBuscadorDeClientes();
     void ReiniciarVentas();
-    void formatgrid();
     // Also run again for the new user after a change of user.
     void FormActivate();
+    // F-keys as the window sees them before its controls; true when the key was used.
+    bool TeclaDeVentana(int tecla);
+    // Reopens the main and companion connections: six attempts, n seconds after failure n.
+    bool IntentarReconexion();
+
+    // TConsultaDeCierre: the close rules.
+    bool PuedeCerrar() override;
+    // TAbridorDelBuscador: the finder shows the sale's rate and warehouse.
+    std::optional<double> IVAConf() const override { return venta_.Iva(); }
+    std::optional<int> AlmacenDeExistencias() const override;
+    // IVentaAbierta: a discount of the chooser, on the whole sale or the selected line.
+    void AplicarDescuento(int id, bool soloSeleccionado) override;
+
+    // The payment panel's card service.
+    zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }
+    // Runs after a sale is stored, before the screen is reset: by default the sale's documents
+    // by the workstation's printing settings.
+    std::function<void(const zant::sales::TVenta&, const zant::sales::TVentaGuardada&)> DocumentosDeLaVenta;
+    // The reconnection's pause after failed attempt n (the screen waits n seconds).
+    std::function<void(int)> PausaDeReconexion;
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void construirBarraSuperior();
+    void construirCentro();
+    void construirBarraInferior();
+    void construirMenuLateral();
+    void construirTeclas();
+    void leerDiseno();
+    void guardarDiseno();
+    void llenarImpuestos();
+    void llenarAlmacenes();
+    void aplicarPermisos();
+    void almacenPorOmision();
+    void nivelPorOmision();
+    void formatgrid();
+
+    // The top bar's handlers.
     void CmbPrecioChange();
     void CmbImpuestosChange();
     void Button39Click(); // "Actualizar Precios"
     void ChkAlmacenClick();
     void CmbAlmacenChange();
     void ChkPorPrecioClick();
-    // Enter in the code box and in the quantity box.
     void TxtCodigoEnter();
     void TxtCantidadEnter();
-    // The two slide-outs.
     void AbrirCerrarHerramientas();
     void AbrirCerrarMenu();
-    void AcCobrarExecute();
     void AcCancelarExecute();
-    void AcCancelar2Execute();
     void AcBuscarExecute();
-    // "Seleccionar Cliente" (F2, and "Buscar" of the payment panel): the customer picker for this
-    // screen.
     void AcSeleccionarClienteExecute();
-    // The customer the picker hands over, or the one just added through it, becomes the sale's.
-    void ClienteElegido(int id, const QString& cuentaPago);
-    // The sales screen that last opened the customer picker, while it is open.
-    static TFrmVentas* AbridorDelBuscadorDeClientes();
-    // ---- The payment panel (VentasCobro.cpp) ----
-    // A payment of `Tipo` from the amount box; ZTNil only shows the balance again.
-    void AgregarPago(zant::sales::TMetodoPago Tipo);
-    void BtnEliminarPagoClick();
-    void chkcreditoClick();
-    void CmbPlazosChange();
-    void AcCobrar2Execute();
-    void ChecaEfectivo();
-    void BtnCalc1Click();
-    void BtnBuscarClick();
-    void ChkBancosClick();
-    void ChkSinNotaClick();
-    void ChkFacturaClick();
-    // Reopens the main and companion connections: six attempts, n seconds after failure n.
-    bool IntentarReconexion();
-    // The sale as the screen holds it, for the save.
-    zant::sales::TVenta VentaDeLaPantalla() const;
-    // F-keys as the window sees them before its controls; true when the key was used.
-    bool TeclaDeVentana(int tecla);
-    // ---- Line editing and the other ways in (VentasEdicion.cpp) ----
+    // The warehouse the boxes show, handed to the sale.
+    void almacenElegido();
+
+    // Code entry: the sale's answer shown.
+    void procesar(const QString& Codigo, double Cantidad);
+    void mostrarCodigo(const zant::sales::TCodigoProcesado& r);
+    void reiniciarCantidad();
+    void limpiarYEnfocarCodigo();
+    void mostrarMonedero();
+    void cargarCliente(const zant::sales::TClienteVenta& cliente);
+    void mostrarCliente();
+    void ProdGenerico();
+    bool nivelPermitido(int nivel) const;
+    int almacenDeVenta() const;
+    // Position of the chosen warehouse in the name-ordered list (1-based), 0 when none is chosen
+    // or the box is not ticked.
+    int posicionDeAlmacen() const;
+    void mostrarTotales();
+    void seleccionarFila(int fila);
+    bool Descuento(int Id, bool soloSeleccionado = false);
+
+    // Line editing (VentasEdicion.cpp).
+    void construirEdicion();
+    int filaActual() const;
+    int lineaActual() const;
+    bool esRenglon(int fila) const;
     void AcAumentarExecute();
     void AcDisminuirExecute();
     void AcCantidadManualExecute();
     void AcPrecioManualExecute();
-    // The amount of the wallet top-up line code entry has just added.
     void AbonoMonedero();
     void AcRemoverExecute();
     void BorrarProducto1Click();
@@ -131,49 +167,48 @@ public:
     void SeleccionarRenglon();
     void AcVerImagenExecute();
     void AcArchivoDeTextoExecute();
-    // TConsultaDeCierre: the close rules.
-    bool PuedeCerrar() override;
-    // TAbridorDelBuscador: the finder shows the sale's rate and warehouse.
-    std::optional<double> IVAConf() const override { return IVAConfVenta; }
-    std::optional<int> AlmacenDeExistencias() const override;
-    // IVentaAbierta: the sale as the folders above reach it.
-    int ClienteDeLaVenta() const override;
-    QList<zant::sales::TLineaVenta> LineasDeLaVenta() const override;
-    double DescuentoDeLaVenta() const override;
-    void AplicarDescuento(int id, bool soloSeleccionado) override;
+    void mostrarFalta(const zant::sales::TFaltaDeExistencia& falta);
+    void abrirEditor(int fila, int columna, const QString& texto);
+    void cerrarEditor();
+    bool Edit4Tecla(QKeyEvent* tecla);
+    bool gridKeyDown(QKeyEvent* tecla);
 
-    // ---- State ----
-    double Total = 0, DescuentoCant = 0, PartidasSubTotal = 0, PartidasIVA = 0, PartidasIEPS = 0, PartidasISH = 0;
-    double IVAConfVenta = 0; // IVAConf: the sale's IVA rate in percent
-    bool PrecioEspecial = false;
-    bool PrecioManual = false;
-    bool CodBusqueda = false;
-    bool EAN = false;
-    bool selmon = false;
-    bool Monederoscosto = false;
-    bool genericosiva = false;
-    bool CodArchivoTexto = false;
-    int Cliente = 0;
-    QList<double> IndiceImpuestos;
-    int Contador = 0;
-    int Remision = 0;
-    QString TipoPagoCliente;
-    QString DescuentoGeneral = QStringLiteral("0");
-    int ContadorOfertas = 0;
-    int OrdenId = 0;
-    int CurrCot = 0;
-    bool FechaDesdeCot = false;
-    bool ProdPorImportacion = false;
-    bool EnProceso = false;
-    bool ErrorEnBascula = false;
-    bool ExistenRecargas = false;
-    QString IdentificadorMonedero;
-    QString EnviaCodigo;
-    QString SeparadorDeMiles = QStringLiteral(",");
-    // The discount query QDescuentos while open: the percentage of the last discount applied.
-    std::optional<double> DescuentoAbierto;
-    // QClientes: the loaded customer.
-    std::optional<zant::sales::TClienteVenta> QClientes;
+    // The payment panel (VentasCobro.cpp).
+    void construirPanelDePagos();
+    void llenarListasDelPanel();
+    void permisosDelPanel();
+    void reiniciarPanel();
+    void mostrarPagos();
+    void registrarPagos();
+    void botonDePago(zant::sales::TMetodoPago tipo, const char* texto);
+    bool teclaDeCobro(QKeyEvent* tecla, bool cajaDeMonto);
+    bool teclaDelPanel(int tecla);
+    void habilitarPantalla(bool habilitada);
+    void volverAlPanel();
+    void creditoApagado();
+    zant::sales::TCreditoDelCliente creditoDelCliente() const;
+    zant::sales::TAjustesDeCobro ajustesDeCobro() const;
+    zant::sales::TDatosDelCobro datosDelCobro() const;
+    // The extra sale data window, when the settings or a line's product ask for it; false when
+    // the cashier closed it without saving (the sale is not charged).
+    bool CapturarDatosExtras(zant::sales::TVenta& venta) const;
+    void EmitirDocumentos(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada);
+    void AcCobrarExecute();
+    void AcCobrar2Execute();
+    void AcCancelar2Execute();
+    // A payment of `Tipo` from the amount box.
+    void AgregarPago(zant::sales::TMetodoPago Tipo);
+    void BtnEliminarPagoClick();
+    void chkcreditoClick();
+    void CmbPlazosChange();
+    void ChecaEfectivo();
+    void BtnCalc1Click();
+    void BtnBuscarClick();
+    void ChkBancosClick();
+    void ChkSinNotaClick();
+    void ChkFacturaClick();
+
+    zant::sales::TVentaEnCurso venta_;
 
     // ---- Controls (the system's names) ----
     zant::sales::TRejillaVenta* Rejilla; // the model behind `grid`
@@ -259,23 +294,8 @@ public:
     QCheckBox* ChkFactura;
     QPushButton* Button25; // "Cobrar"
     QPushButton* Button26; // "Cancelar" of the panel
-    QList<int> indiceplazos;     // a Tbl_App_Plazos Id per CmbPlazos item; item 0 "Un Solo Pago" is 0
-    QList<int> IndiceVendedores; // a salesperson Id per LstVendedores item
-    bool PuedeCancelar = true;
-    int TipoVen = 0;
-
-    // The payment list and balance while the panel is open.
-    const zant::sales::TPanelDePagos* Pagos() const { return pagos_ ? &*pagos_ : nullptr; }
-    zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }
-    // Runs after a sale is stored, before the screen is reset: the sale's documents.
-    std::function<void(const zant::sales::TVenta&, const zant::sales::TVentaGuardada&)> DocumentosDeLaVenta;
-    // The extra sale data window, when the settings or a line's product ask for it; false when
-    // the cashier closed it without saving (the sale is not charged).
-    bool CapturarDatosExtras(zant::sales::TVenta& venta) const;
-    // The sale's documents by the workstation's printing settings (the default of the hook above).
-    void EmitirDocumentos(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada);
-    // The reconnection's pause after failed attempt n (the screen waits n seconds).
-    std::function<void(int)> PausaDeReconexion;
+    QProgressBar* Pb1 = nullptr;        // the codes text file's progress
+    TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
 
     // Actions by the system's names.
     QAction* AcCobrar;
@@ -292,97 +312,34 @@ public:
     QAction* AcCobrar2;
     QAction* AcCancelar2;
     QAction* BorrarProducto1 = nullptr; // the grid's context menu
-    QProgressBar* Pb1 = nullptr;        // the codes text file's progress
-    TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
-    // What the in-grid editor changes ("Cantidad" or "Precio") and the cells Esc restores.
-    QString Modificando;
-    QString DatoManualAnterior;
-    QString DatoPrecioAnterior;
-    QList<QAction*> AccionesDelMenu; // the side menu's, in its order
+    QList<QAction*> AccionesDelMenu;    // the side menu's, in its order
 
-protected:
-    void closeEvent(QCloseEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // A combo item's row: a rate per CmbImpuestos item, a plan Id per CmbPlazos item (item 0
+    // "Un Solo Pago" is 0), a salesperson Id per LstVendedores item, a bank account Id per
+    // CmbCuentas item, a warehouse Id per CmbAlmacen item (item 0 is the empty choice, Id -1).
+    QList<double> IndiceImpuestos;
+    QList<int> indiceplazos;
+    QList<int> IndiceVendedores;
+    QList<int> cuentas_;
+    QList<int> almacenes_;
 
-private:
-    void construir();
-    void construirBarraSuperior();
-    void construirCentro();
-    void construirBarraInferior();
-    void construirMenuLateral();
-    void construirTeclas();
-    void leerDiseno();
-    void guardarDiseno();
-    void llenarImpuestos();
-    void llenarAlmacenes();
-    void aplicarPermisos();
-    void almacenPorOmision();
-    void nivelPorOmision();
+    // The screen's flags.
+    bool PrecioEspecial = false; // module 5: any line's price may be typed
+    bool PrecioManual = false;   // the product just added asks for its price
+    bool selmon = false;         // the customer's own wallet card is being read
+    bool Monederoscosto = false; // the wallet top-up just added is a courtesy
+    bool genericosiva = false;   // the price typed for the generic line excludes IVA
+    // Where the code being processed came from: "codigo", "cantidad" or "ventasgraficas".
+    QString EnviaCodigo;
+    // What the in-grid editor changes and what Esc puts back.
+    enum class TEdicion { Nada, Cantidad, Precio };
+    TEdicion modificando_ = TEdicion::Nada;
+    double cantidadAnterior_ = 0;
+    double precioAnterior_ = 0;
 
-    // Steps of ProcesarCodigo.
-    void procesar(const QString& Codigo, double Cantidad);
-    void rechazar(const QString& mensaje);
-    void reiniciarCantidad();
-    void limpiarYEnfocarCodigo();
-    void leerMonedero(const QString& codigo);
-    void cargarCliente(const zant::sales::TClienteVenta& cliente);
-    void abonoMonedero(bool sinCosto);
-    void productoGenerico(const QString& codigo);
-    // A wallet top-up or generic line in the entry row, selected, with the grid focused.
-    void lineaEspecial(const QString& cantidad, const QString& descripcion, const QString& tipo,
-                       const QString& descuento);
-    void ProdGenerico();
-    bool nivelPermitido(int nivel) const;
-    int almacenDeVenta() const;
-    // Position of the chosen warehouse in the name-ordered list (1-based), 0 when none is chosen
-    // or the box is not ticked.
-    int posicionDeAlmacen() const;
-    void mostrarTotales(const zant::sales::TTotalesVenta& totales);
-    void mostrarDescuento();
-    void seleccionarFila(int fila);
-    QList<zant::sales::TFormatoEtiqueta> formatosDeEtiqueta();
-
-    // Line editing (VentasEdicion.cpp).
-    void construirEdicion();
-    int filaActual() const;
-    bool esRenglon(int fila) const;
-    int nivelElegido() const;
-    zant::sales::TAlmacenDeVenta almacenParaExistencias() const;
-    bool rechazarPorExistencia(const zant::sales::TProductoDeRenglon& producto, double cantidad);
-    void abrirEditor(int fila, int columna, const QString& texto);
-    void cerrarEditor();
-    bool Edit4Tecla(QKeyEvent* tecla);
-    bool gridKeyDown(QKeyEvent* tecla);
-
-    // The payment panel (VentasCobro.cpp).
-    void construirPanelDePagos();
-    void llenarListasDelPanel();
-    void permisosDelPanel();
-    void reiniciarPanel();
-    void mostrarPagos();
-    void registrarPagos();
-    void botonDePago(zant::sales::TMetodoPago tipo, const char* texto);
-    bool teclaDeCobro(QKeyEvent* tecla, bool cajaDeMonto);
-    bool teclaDelPanel(int tecla);
-    void habilitarPantalla(bool habilitada);
-    void volverAlPanel();
-    void creditoApagado();
-    zant::sales::TCreditoDelCliente creditoDelCliente() const;
-    zant::sales::TAjustesDeCobro ajustesDeCobro() const;
-    QList<zant::sales::TFamiliaEnVenta> familiasDeLaVenta() const;
-
-    std::optional<zant::sales::TPanelDePagos> pagos_;
-    std::optional<zant::sales::TPlanDeVenta> plan_;
     std::unique_ptr<zant::cards::TEsperaDeCobro> espera_;
     std::unique_ptr<zant::sales::TTarjetasDelPanel> tarjetas_;
-    QList<int> cuentas_; // a bank account Id per CmbCuentas item
-
-    zant::sales::TSumaVenta suma_;
     QString cantidadPorOmision_;
-    // Warehouses in name order: Id per combo item (item 0 is the empty choice, Id -1).
-    QList<int> almacenes_;
     bool activado_ = false;
     bool procesando_ = false;
 };

@@ -11,8 +11,6 @@
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
-#include "platform/db/DbValues.h"
-#include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 #include "platform/ui/Dialogs.h"
@@ -21,10 +19,10 @@
 #include "sales/Calculadora.h"
 #include "sales/CapturaDatosExtras.h"
 #include "sales/ClienteVenta.h"
+#include "sales/ConsultasDeVenta.h"
 #include "sales/DocumentosVenta.h"
 #include "sales/GuardadoVenta.h"
 #include "sales/Reconexion.h"
-#include "sales/RejillaVenta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,9 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
+#include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -402,6 +399,10 @@ void TFrmVentas::construirPanelDePagos()
     connect(ChkBancos, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkBancosClick));
     connect(ChkSinNota, &QCheckBox::toggled, this, ui::guarded(this, &TFrmVentas::ChkSinNotaClick));
     connect(ChkFactura, &QCheckBox::clicked, this, ui::guarded(this, &TFrmVentas::ChkFacturaClick));
+    // The salesperson the list shows, however it is chosen (the finder picks one by name).
+    connect(LstVendedores, &QComboBox::currentIndexChanged, this, [this](int i) {
+        venta_.PonerVendedor(i >= 0 && i < IndiceVendedores.size() ? IndiceVendedores[i] : 0);
+    });
     for (QLineEdit* caja : {TxtCantidadCobro, TxtCuenta, TxtInfoExtra})
         ResaltarAlEnfocar(caja);
     for (QWidget* w : {static_cast<QWidget*>(TxtCantidadCobro), static_cast<QWidget*>(TxtCuenta),
@@ -420,39 +421,33 @@ void TFrmVentas::construirPanelDePagos()
 
 void TFrmVentas::llenarListasDelPanel()
 {
-    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     CmbPlazos->clear();
     indiceplazos = {0};
     CmbPlazos->addItem(QStringLiteral("Un Solo Pago"));
-    QSqlQuery plazos = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_plazos ORDER BY Id"));
-    while (plazos.next()) {
-        indiceplazos.append(plazos.value(0).toInt());
-        CmbPlazos->addItem(plazos.value(1).toString());
+    for (const TOpcionDeVenta& plazo : PlazosDeVenta()) {
+        indiceplazos.append(plazo.Id);
+        CmbPlazos->addItem(plazo.Nombre);
     }
     CmbPlazos->setCurrentIndex(0);
 
     LstVendedores->clear();
     IndiceVendedores.clear();
-    QSqlQuery vendedores = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_vendedores ORDER BY Nombre, Id"));
-    while (vendedores.next()) {
-        IndiceVendedores.append(vendedores.value(0).toInt());
-        LstVendedores->addItem(vendedores.value(1).toString());
+    for (const TOpcionDeVenta& vendedor : VendedoresDeVenta()) {
+        IndiceVendedores.append(vendedor.Id);
+        LstVendedores->addItem(vendedor.Nombre);
     }
     LstVendedores->setCurrentIndex(-1);
 
     CmbCuentas->clear();
     cuentas_.clear();
-    QSqlQuery bancos = db::exec(cnn, QStringLiteral("SELECT Id, Banco || '-' || Cuenta FROM tbl_app_cuentasbancos ORDER BY Banco, Id"));
-    while (bancos.next()) {
-        cuentas_.append(bancos.value(0).toInt());
-        CmbCuentas->addItem(bancos.value(1).toString());
+    for (const TOpcionDeVenta& cuenta : CuentasDeBanco()) {
+        cuentas_.append(cuenta.Id);
+        CmbCuentas->addItem(cuenta.Nombre);
     }
     CmbCuentas->setCurrentIndex(-1);
 
     CmbMedios->clear();
-    QSqlQuery medios = db::exec(cnn, QStringLiteral("SELECT Nombre FROM tbl_app_mercadotecnia ORDER BY Nombre"));
-    while (medios.next())
-        CmbMedios->addItem(medios.value(0).toString());
+    CmbMedios->addItems(MediosDeMercadotecnia());
     CmbMedios->setCurrentIndex(-1);
 }
 
@@ -492,93 +487,34 @@ TAjustesDeCobro TFrmVentas::ajustesDeCobro() const
     return a;
 }
 
-// The families' tallies over the lines: units sold of each family, and the bounds the lines'
-// products set on their sub-product families.
-QList<TFamiliaEnVenta> TFrmVentas::familiasDeLaVenta() const
-{
-    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    QList<TFamiliaEnVenta> familias;
-    QSqlQuery q = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_familias ORDER BY Nombre"));
-    while (q.next())
-        familias.append({q.value(0).toInt(), q.value(1).toString()});
-    auto de = [&familias](int familia) -> TFamiliaEnVenta* {
-        for (TFamiliaEnVenta& f : familias)
-            if (f.Familia == familia)
-                return &f;
-        return nullptr;
-    };
-    for (int fila = 1; fila <= Rejilla->Lineas(); ++fila) {
-        const QString producto = Rejilla->Celda(fila, ColTipo);
-        const double cantidad = text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0);
-        const QVariantMap id{{QStringLiteral("id"), producto}};
-        const QVariant familia =
-            db::scalar(cnn, QStringLiteral("SELECT Familia FROM tbl_app_productos WHERE Id = :id AND Inactivo = 0"), id);
-        if (!familia.isValid())
-            continue;
-        if (TFamiliaEnVenta* f = de(familia.toInt()))
-            f->Cantidad += cantidad;
-        QSqlQuery sub = db::exec(cnn,
-                                 QStringLiteral("SELECT FamiliaSubProductos, CantidadMinima, CantidadMaxima "
-                                                "FROM Tbl_App_SubProductos WHERE Producto = :id"),
-                                 id);
-        while (sub.next()) {
-            for (TFamiliaEnVenta& f : familias) {
-                if (f.Familia != sub.value(0).toInt())
-                    continue;
-                f.Minimo += cantidad * sub.value(1).toDouble();
-                f.Maximo += cantidad * sub.value(2).toDouble();
-            }
-        }
-    }
-    return familias;
-}
-
 void TFrmVentas::AcCobrarExecute()
 {
     if (!AcCobrar->isEnabled())
         return;
     anotar(QStringLiteral("Presione Aceptar"));
     registrarPagos();
-    PuedeCancelar = true;
-    if (Rejilla->Lineas() <= 0)
+    if (venta_.Lineas() <= 0)
         return;
-    if (Total == 0 && !core::Activado(ModTotalCero))
+    if (venta_.Totales().Total == 0 && !core::Activado(ModTotalCero))
         return;
     if (core::Sesion().ConfVenGraSubProds == 1) {
-        if (const auto r = SubproductosFueraDeRango(familiasDeLaVenta())) {
+        if (const auto r = venta_.RevisarSubproductos()) {
             ui::ShowMessage(*r);
             TxtCodigo->setFocus();
             return;
         }
     }
-    const bool sobreCosto = core::Activado(ModSobreCosto);
-    const bool sobrePrecio1 = core::Activado(ModSobrePrecio1);
-    if (!sobreCosto || !sobrePrecio1) {
-        for (int fila = 1; fila <= Rejilla->Lineas(); ++fila) {
-            QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                                   QStringLiteral("SELECT Nombre, Costo, Precio1, IEPS, Grabable FROM tbl_app_productos "
-                                                  "WHERE Id = :id AND Inactivo = 0"),
-                                   {{QStringLiteral("id"), Rejilla->Celda(fila, ColTipo)}});
-            if (!q.next())
-                continue;
-            const TPisoDeLinea linea{q.value(0).toString(), text::StrToFloatDef(Rejilla->Celda(fila, ColPrecioBruto), 0),
-                                     q.value(3).toDouble(),  q.value(4).toInt() != 0,
-                                     q.value(1).toDouble(),  q.value(2).toDouble()};
-            if (const auto r = PrecioBajoElPiso(linea, IVAConfVenta, !sobreCosto, !sobrePrecio1)) {
-                ui::ShowMessage(*r);
-                return;
-            }
-        }
+    if (const auto r = venta_.RevisarPisos(!core::Activado(ModSobreCosto), !core::Activado(ModSobrePrecio1))) {
+        ui::ShowMessage(*r);
+        return;
     }
-    Button37->setEnabled(!LblMonLabel->isHidden());
+    Button37->setEnabled(!venta_.Monedero().isEmpty());
     SvProdTools->hide();
     Edit4->hide();
     habilitarPantalla(false);
-    pagos_.emplace(Total, ajustesDeCobro());
+    TPanelDePagos& cobro = venta_.AbrirCobro(ajustesDeCobro());
     if (TTarjetasDelPanel::Conectado())
-        pagos_->PonerConector(tarjetas_.get());
-    plan_.reset();
-    TipoVen = 1;
+        cobro.PonerConector(tarjetas_.get());
     resizeEvent(nullptr);
     GroupBox1->show();
     GroupBox1->raise();
@@ -594,16 +530,15 @@ void TFrmVentas::AcCancelar2Execute()
 {
     anotar(QStringLiteral("Presione Cancelar Cobro"));
     registrarPagos();
-    if (pagos_) {
-        if (const TRechazo r = pagos_->Cancelar()) {
+    if (TPanelDePagos* cobro = venta_.Cobro()) {
+        if (const TRechazo r = cobro->Cancelar()) {
             ui::ShowMessage(*r);
             return;
         }
     }
     core::MostrarTeclado(false);
     GroupBox1->hide();
-    pagos_.reset();
-    plan_.reset();
+    venta_.CerrarCobro();
     mostrarPagos();
     habilitarPantalla(true);
     ChkBancos->setChecked(false);
@@ -618,8 +553,7 @@ void TFrmVentas::AcCancelar2Execute()
 // The screen's reset of the panel: payments, boxes, switches and the card texts.
 void TFrmVentas::reiniciarPanel()
 {
-    pagos_.reset();
-    plan_.reset();
+    venta_.CerrarCobro();
     {
         const QSignalBlocker bloqueo(chkcredito);
         chkcredito->setChecked(false);
@@ -640,7 +574,6 @@ void TFrmVentas::reiniciarPanel()
     TxtCuenta->clear();
     TxtInfoExtra->clear();
     tarjetas_->Cobro().Reiniciar();
-    PuedeCancelar = true;
     habilitarPantalla(true);
     mostrarPagos();
     Label9->clear();
@@ -652,12 +585,13 @@ void TFrmVentas::mostrarPagos()
 {
     LstPagos->clear();
     const double tipoDeCambio = core::Sesion().ConfTipoCambio;
-    if (!pagos_) {
+    const TPanelDePagos* cobro = venta_.Cobro();
+    if (!cobro) {
         Lblcuenta->hide();
         TxtCuenta->hide();
         return;
     }
-    for (const TPago& pago : pagos_->Pagos()) {
+    for (const TPago& pago : cobro->Pagos()) {
         auto* entrada = new QTreeWidgetItem(LstPagos);
         entrada->setText(0, LeyendaDePago(pago.Tipo));
         entrada->setText(1, text::FormatMoney(pago.Cantidad()));
@@ -667,26 +601,24 @@ void TFrmVentas::mostrarPagos()
     }
     if (LstPagos->topLevelItemCount() > 0)
         LstPagos->scrollToItem(LstPagos->topLevelItem(LstPagos->topLevelItemCount() - 1));
-    const double cambio = pagos_->Balance();
+    const double cambio = cobro->Balance();
     QPalette colores = Label9->palette();
     colores.setColor(QPalette::Window, Qt::black);
     colores.setColor(QPalette::WindowText, cambio < 0 ? Qt::red : Qt::white);
     Label9->setPalette(colores);
     Label9->setText(text::FormatMoney(cambio));
     Label28->setText(tipoDeCambio != 0 ? text::FormatMoney(cambio / tipoDeCambio) + QStringLiteral(" Dólares") : QString());
-    AcCobrar2->setEnabled(pagos_->CobroHabilitado());
-    const bool cuenta = PideCuenta(pagos_->Pagos());
+    AcCobrar2->setEnabled(cobro->CobroHabilitado());
+    const bool cuenta = PideCuenta(cobro->Pagos());
     Lblcuenta->setVisible(cuenta);
     TxtCuenta->setVisible(cuenta);
-    PuedeCancelar = pagos_->PuedeCancelar();
 }
 
 void TFrmVentas::registrarPagos()
 {
-    if (!pagos_)
-        return;
-    for (const TPago& pago : pagos_->Pagos())
-        anotar(LeyendaDePago(pago.Tipo));
+    if (const TPanelDePagos* cobro = venta_.Cobro())
+        for (const TPago& pago : cobro->Pagos())
+            anotar(LeyendaDePago(pago.Tipo));
 }
 
 // ---- Payments ----
@@ -701,17 +633,13 @@ void TFrmVentas::botonDePago(TMetodoPago tipo, const char* texto)
 
 void TFrmVentas::AgregarPago(TMetodoPago Tipo)
 {
-    if (!pagos_)
+    TPanelDePagos* cobro = venta_.Cobro();
+    if (!cobro)
         return;
     const QString texto = TxtCantidadCobro->text();
     TxtCantidadCobro->clear();
-    double saldoMonedero = 0;
-    if (Tipo == TMetodoPago::ZTMonedero)
-        saldoMonedero = db::scalar(core::Conexion(core::CnnPrincipal),
-                                   QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"),
-                                   {{QStringLiteral("codigo"), IdentificadorMonedero}})
-                            .toDouble();
-    const TRechazo r = pagos_->AgregarPago(Tipo, texto, saldoMonedero);
+    const double saldoMonedero = Tipo == TMetodoPago::ZTMonedero ? SaldoDelMonedero(venta_.Monedero()) : 0;
+    const TRechazo r = cobro->AgregarPago(Tipo, texto, saldoMonedero);
     const QString cuenta = tarjetas_->TomarCuenta();
     if (!cuenta.isEmpty())
         TxtCuenta->setText(cuenta);
@@ -726,9 +654,10 @@ void TFrmVentas::BtnEliminarPagoClick()
 {
     anotar(QStringLiteral("Presione Eliminar"));
     QTreeWidgetItem* elegido = LstPagos->currentItem();
-    if (!pagos_ || !elegido)
+    TPanelDePagos* cobro = venta_.Cobro();
+    if (!cobro || !elegido)
         return;
-    if (const TRechazo r = pagos_->EliminarPago(LstPagos->indexOfTopLevelItem(elegido))) {
+    if (const TRechazo r = cobro->EliminarPago(LstPagos->indexOfTopLevelItem(elegido))) {
         ui::ShowMessage(*r);
         return;
     }
@@ -755,15 +684,14 @@ void TFrmVentas::BtnBuscarClick()
 
 TCreditoDelCliente TFrmVentas::creditoDelCliente() const
 {
-    const int cliente = QClientes ? QClientes->Id : Cliente;
-    return LeerCreditoDelCliente(cliente, core::Activado(ModCredito));
+    return LeerCreditoDelCliente(venta_.IdCliente(), core::Activado(ModCredito));
 }
 
 void TFrmVentas::creditoApagado()
 {
-    if (pagos_)
-        pagos_->DesactivarCredito();
-    plan_.reset();
+    if (TPanelDePagos* cobro = venta_.Cobro())
+        cobro->DesactivarCredito();
+    venta_.PonerPlan(std::nullopt);
     CmbPlazos->setCurrentIndex(0);
     CmbPlazos->setEnabled(false);
     ChkBancos->setEnabled(true);
@@ -774,14 +702,15 @@ void TFrmVentas::creditoApagado()
 void TFrmVentas::chkcreditoClick()
 {
     chkcredito->setText(chkcredito->isChecked() ? QStringLiteral("Si") : QStringLiteral("No"));
-    if (!pagos_)
+    TPanelDePagos* cobro = venta_.Cobro();
+    if (!cobro)
         return;
     if (!chkcredito->isChecked()) {
         creditoApagado();
         return;
     }
     const TCreditoDelCliente cliente = creditoDelCliente();
-    if (const TRechazo r = pagos_->ActivarCredito(cliente, QDateTime::currentDateTime())) {
+    if (const TRechazo r = cobro->ActivarCredito(cliente, QDateTime::currentDateTime())) {
         ui::ShowMessage(*r);
         chkcredito->setChecked(false); // runs the switch-off
         if (cliente.PermisoCredito && cliente.Cliente == 0)
@@ -797,21 +726,20 @@ void TFrmVentas::chkcreditoClick()
 
 void TFrmVentas::CmbPlazosChange()
 {
-    if (!pagos_)
+    TPanelDePagos* cobro = venta_.Cobro();
+    if (!cobro)
         return;
     const int i = CmbPlazos->currentIndex();
     if (i <= 0 || i >= indiceplazos.size()) {
-        pagos_->QuitarPlan();
-        plan_.reset();
+        cobro->QuitarPlan();
+        venta_.PonerPlan(std::nullopt);
         return;
     }
-    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           QStringLiteral("SELECT Id, Meses, Intereses, Enganche FROM tbl_app_plazos WHERE Id = :id"),
-                           {{QStringLiteral("id"), indiceplazos[i]}});
-    if (!q.next())
+    const std::optional<TPlanDeVenta> elegido = PlanDeVenta(indiceplazos[i]);
+    if (!elegido)
         return;
-    plan_ = TPlanDeVenta{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()};
-    const TPlanConIntereses plan = pagos_->ElegirPlan(plan_->Intereses, plan_->Enganche);
+    venta_.PonerPlan(elegido);
+    const TPlanConIntereses plan = cobro->ElegirPlan(elegido->Intereses, elegido->Enganche);
     TxtCantidadCobro->setText(text::FloatToStr(plan.Enganche));
     AcCobrar2->setEnabled(true);
 }
@@ -822,7 +750,7 @@ void TFrmVentas::ChkBancosClick()
         CmbCuentas->setEnabled(false);
         return;
     }
-    if (!(QClientes || Cliente != 0)) {
+    if (!venta_.Cliente()) {
         ui::ShowMessage(QStringLiteral("Por favor selecciona un cliente, Gracias!"));
         ChkBancos->setChecked(false);
         Button22->setFocus();
@@ -847,7 +775,7 @@ void TFrmVentas::ChkSinNotaClick()
 
 void TFrmVentas::ChkFacturaClick()
 {
-    if (ChkFactura->isChecked() && !(QClientes || Cliente != 0)) {
+    if (ChkFactura->isChecked() && !venta_.Cliente()) {
         ui::ShowMessage(QStringLiteral("Por favor selecciona un cliente"));
         ChkFactura->setChecked(false);
     }
@@ -863,78 +791,43 @@ void TFrmVentas::volverAlPanel()
     TxtCantidadCobro->setFocus();
 }
 
-TVenta TFrmVentas::VentaDeLaPantalla() const
+TDatosDelCobro TFrmVentas::datosDelCobro() const
 {
-    TVenta v;
-    for (int fila = 1; fila <= Rejilla->Lineas(); ++fila) {
-        TLineaVenta l;
-        l.Codigo = Rejilla->Celda(fila, ColTipo);
-        l.Nombre = Rejilla->Celda(fila, ColProducto);
-        l.Cantidad = text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0);
-        l.PrecioBruto = text::StrToFloatDef(Rejilla->Celda(fila, ColPrecioBruto), 0);
-        l.Descuento = text::StrToFloatDef(Rejilla->Celda(fila, ColDescuento), 0);
-        l.Movimiento = Rejilla->Celda(fila, ColRecarga).toInt();
-        v.Lineas.append(l);
-    }
-    v.Total = Total;
-    v.Iva = IVAConfVenta;
-    if (pagos_) {
-        v.Pagos = pagos_->Pagos();
-        v.Balance = pagos_->Balance();
-        v.Credito = pagos_->Credito();
-    }
-    if (v.Credito && pagos_->Plan() && plan_)
-        v.Plan = plan_;
-    v.TipoPagoCliente = QClientes ? QClientes->TipoDePagoPlazos : TipoPagoCliente;
-    v.Cliente = QClientes ? QClientes->Id : Cliente;
-    const int vendedor = LstVendedores->currentIndex();
-    v.Vendedor = vendedor >= 0 && vendedor < IndiceVendedores.size() ? IndiceVendedores[vendedor] : 0;
-    v.Almacen = std::max(0, almacenDeVenta());
-    v.PendienteDeEntrega = ChkParcialidades->isChecked();
-    if (!Label8->isHidden()) {
-        v.DescuentoGeneral = DescuentoAbierto.value_or(0);
-        v.DescuentoGeneralCantidad = DescuentoCant;
-    }
-    v.InfoExtra = TxtInfoExtra->text();
-    v.Cuenta = TxtCuenta->text();
-    v.Mercadotecnia = CmbMedios->currentIndex() >= 0 ? CmbMedios->currentText() : QString();
-    v.Remision = Remision;
-    v.OrdenId = OrdenId;
-    if (!LblMonLabel->isHidden())
-        v.Monedero = IdentificadorMonedero;
+    TDatosDelCobro datos;
+    datos.PendienteDeEntrega = ChkParcialidades->isChecked();
+    datos.InfoExtra = TxtInfoExtra->text();
+    datos.Cuenta = TxtCuenta->text();
+    datos.Mercadotecnia = CmbMedios->currentIndex() >= 0 ? CmbMedios->currentText() : QString();
     const int cuenta = CmbCuentas->currentIndex();
     if (ChkBancos->isChecked() && cuenta >= 0 && cuenta < cuentas_.size())
-        v.CuentaBanco = cuentas_[cuenta];
-    v.DatosEVO = tarjetas_->Cobro().DatosEVO();
-    v.BoucherEVO = tarjetas_->Cobro().MensajeEVO();
-    v.TransaccionesEVO = tarjetas_->Cobro().TransaccionesEVO();
-    return v;
+        datos.CuentaBanco = cuentas_[cuenta];
+    datos.DatosEVO = tarjetas_->Cobro().DatosEVO();
+    datos.BoucherEVO = tarjetas_->Cobro().MensajeEVO();
+    datos.TransaccionesEVO = tarjetas_->Cobro().TransaccionesEVO();
+    return datos;
 }
 
 void TFrmVentas::AcCobrar2Execute()
 {
     anotar(QStringLiteral("Presione Cobrar"));
     registrarPagos();
-    if (EnProceso || !pagos_)
+    TPanelDePagos* cobro = venta_.Cobro();
+    if (venta_.EnProceso() || !cobro)
         return;
-    EnProceso = true;
-    struct TFin
-    {
-        bool& bandera;
-        ~TFin() { bandera = false; }
-    } fin{EnProceso};
+    venta_.PonerEnProceso(true);
+    const auto fin = qScopeGuard([this] { venta_.PonerEnProceso(false); });
     GroupBox1->hide();
     QApplication::processEvents();
 
     const TSesion& s = core::Sesion();
-    const bool creditoAntes = pagos_->Credito();
-    const bool efectivoAutomatico = pagos_->Balance() < 0 && !creditoAntes && s.ConfCreditoAutomatico != 1;
+    const bool creditoAntes = cobro->Credito();
+    const bool efectivoAutomatico = cobro->Balance() < 0 && !creditoAntes && s.ConfCreditoAutomatico != 1;
     const QString tecleado = TxtCantidadCobro->text();
     bool bancos = ChkBancos->isChecked();
-    const TRechazo r = pagos_->Cobrar(creditoDelCliente(), CmbMedios->currentIndex() >= 0,
+    const TRechazo r = cobro->Cobrar(creditoDelCliente(), CmbMedios->currentIndex() >= 0,
                                       LstVendedores->currentIndex() >= 0, bancos, CmbCuentas->currentIndex() >= 0,
                                       QDateTime::currentDateTime(), tecleado);
-    if (pagos_->Credito() && !creditoAntes) {
+    if (cobro->Credito() && !creditoAntes) {
         const QSignalBlocker bloqueo(chkcredito);
         chkcredito->setChecked(true);
         chkcredito->setText(QStringLiteral("Si"));
@@ -964,7 +857,7 @@ void TFrmVentas::AcCobrar2Execute()
     }
     mostrarPagos();
 
-    TVenta venta = VentaDeLaPantalla();
+    TVenta venta = venta_.Venta(datosDelCobro());
     // Asked before the save's transaction: a window never waits inside it.
     if (!CapturarDatosExtras(venta)) {
         volverAlPanel();
@@ -1008,31 +901,8 @@ void TFrmVentas::AcCobrar2Execute()
 
 bool TFrmVentas::CapturarDatosExtras(TVenta& venta) const
 {
-    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    const TConfDatosExtras conf = LeerConfDatosExtras(cnn);
-    // The products of the sale that ask for the capture, in one query.
-    QVariantList ids;
-    for (const TLineaVenta& linea : venta.Lineas) {
-        bool esProducto = false;
-        const qlonglong id = linea.Codigo.toLongLong(&esProducto);
-        if (esProducto && id > 0)
-            ids.append(id);
-    }
-    QSet<QString> piden;
-    if (!ids.isEmpty()) {
-        QVariantMap parametros;
-        db::bindList(parametros, QStringLiteral("id"), ids);
-        QSqlQuery q = db::exec(cnn,
-                               QStringLiteral("SELECT Id FROM tbl_app_productos WHERE DatosExtras <> 0 AND Id IN (%1)")
-                                   .arg(db::inList(QStringLiteral("id"), ids.size())),
-                               parametros);
-        while (q.next())
-            piden.insert(q.value(0).toString());
-    }
-    QList<TLineaDatosExtras> lineas;
-    for (const TLineaVenta& linea : venta.Lineas)
-        if (piden.contains(QString::number(linea.Codigo.toLongLong())))
-            lineas.append({linea.Nombre, linea.Cantidad});
+    const TConfDatosExtras conf = LeerConfDatosExtras(core::Conexion(core::CnnPrincipal));
+    const QList<TLineaDatosExtras> lineas = LineasQuePidenDatosExtras(venta.Lineas);
     if (!SePidenDatosExtras(conf.MostrarSiempre, int(lineas.size())))
         return true;
     if (!FrmCapturaDatosExtras)
@@ -1073,13 +943,10 @@ void TFrmVentas::ChecaEfectivo()
     const TSesion& s = core::Sesion();
     if (s.ConfLimiteEfectivo == 0)
         return;
-    const QVariant acumulado = db::scalar(core::Conexion(core::CnnPrincipal),
-                                          QStringLiteral("SELECT CantidadAcumulada FROM tbl_tmp_efectivoacumulado "
-                                                         "WHERE Usuario = :usuario"),
-                                          {{QStringLiteral("usuario"), usuarioActual()}});
-    if (!acumulado.isValid())
+    const std::optional<double> acumulado = EfectivoAcumulado(usuarioActual());
+    if (!acumulado)
         return;
-    if (acumulado.toDouble() > s.ConfLimiteEfectivo) {
+    if (*acumulado > s.ConfLimiteEfectivo) {
         ui::ShowMessage(QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
         BtnAceptar->hide();
     } else {
@@ -1104,7 +971,7 @@ bool TFrmVentas::teclaDeCobro(QKeyEvent* tecla, bool cajaDeMonto)
         return true;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (pagos_ && pagos_->Balance() < 0 && core::Sesion().ConfCreditoAutomatico == 1)
+        if (venta_.Cobro() && venta_.Cobro()->Balance() < 0 && core::Sesion().ConfCreditoAutomatico == 1)
             chkcredito->setChecked(true);
         if (AcCobrar2->isEnabled())
             AcCobrar2Execute();

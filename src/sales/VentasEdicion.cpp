@@ -1,6 +1,6 @@
 // The sales screen's line editing and its other ways in: +1 / -1, the in-grid quantity and price
 // editor, removing lines, the line tools and the product's picture, the codes text file and the
-// touch panel. The rules are in RenglonesDeVenta.h and EdicionDeRenglones.h.
+// touch panel. The sale in progress (VentaEnCurso.h) applies the changes and their rules.
 
 #include "sales/Ventas.h"
 
@@ -16,7 +16,6 @@
 #include "sales/Fotografia.h"
 #include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
-#include "sales/RenglonesDeVenta.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -39,9 +38,6 @@ using namespace zant::sales;
 namespace {
 
 constexpr int ModRemoverProducto = 143;
-
-const QString EditandoCantidad = QStringLiteral("Cantidad");
-const QString EditandoPrecio = QStringLiteral("Precio");
 
 // Routes the events of one widget to a handler of the screen; true eats the event.
 class TFiltroDeEventos : public QObject
@@ -66,9 +62,14 @@ int TFrmVentas::filaActual() const
     return actual.isValid() ? TRejillaVenta::FilaDeRejilla(actual.row()) : -1;
 }
 
+int TFrmVentas::lineaActual() const
+{
+    return TRejillaVenta::LineaDeFila(filaActual());
+}
+
 bool TFrmVentas::esRenglon(int fila) const
 {
-    return fila >= 1 && fila <= Rejilla->RowCount() - 2;
+    return venta_.EsLinea(TRejillaVenta::LineaDeFila(fila));
 }
 
 void TFrmVentas::construirEdicion()
@@ -135,62 +136,24 @@ void TFrmVentas::construirEdicion()
     }
 }
 
-TAlmacenDeVenta TFrmVentas::almacenParaExistencias() const
+void TFrmVentas::mostrarFalta(const TFaltaDeExistencia& falta)
 {
-    return {ChkAlmacen->isChecked(), almacenDeVenta()};
-}
-
-int TFrmVentas::nivelElegido() const
-{
-    const int i = CmbPrecio->currentIndex();
-    return i >= 0 && i < NivelesDePrecio ? i + 1 : 0;
-}
-
-bool TFrmVentas::rechazarPorExistencia(const TProductoDeRenglon& producto, double cantidad)
-{
-    const auto falta = FaltaDeExistencia(producto, cantidad, almacenParaExistencias(), core::Sesion().ConfInventarios);
-    if (!falta)
-        return false;
-    ui::ShowMessage(falta->Mensaje);
+    ui::ShowMessage(falta.Mensaje);
     reiniciarCantidad();
-    (falta->EsInsumo ? TxtCodigo : TxtCantidad)->setFocus();
-    return true;
+    (falta.EsInsumo ? TxtCodigo : TxtCantidad)->setFocus();
 }
 
 void TFrmVentas::AcAumentarExecute()
 {
     SvProdTools->hide();
-    const int fila = filaActual();
-    if (!esRenglon(fila) || CantidadFija(*Rejilla, fila))
-        return;
-    const QString id = Rejilla->Celda(fila, ColTipo);
-    if (const auto producto = ProductoDeRenglon(id)) {
-        const double total = 1 + CantidadDelProducto(*Rejilla, id);
-        // A refused change leaves the lines at their price.
-        if (rechazarPorExistencia(*producto, total))
-            return;
-        if (const auto precio = PrecioDeNivel(*producto, nivelElegido(), total))
-            PonerPrecioDelProducto(*Rejilla, id, *precio);
-    }
-    Rejilla->PonerCelda(fila, ColCantidad,
-                        text::FloatToStr(text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0) + 1));
-    ActualizaSuma(0, 0);
+    if (const auto falta = venta_.Aumentar(lineaActual()))
+        mostrarFalta(*falta);
 }
 
 void TFrmVentas::AcDisminuirExecute()
 {
     SvProdTools->hide();
-    const int fila = filaActual();
-    if (!esRenglon(fila) || CantidadFija(*Rejilla, fila))
-        return;
-    const double cantidad = text::StrToFloatDef(Rejilla->Celda(fila, ColCantidad), 0);
-    if (cantidad > 1)
-        Rejilla->PonerCelda(fila, ColCantidad, text::FloatToStr(cantidad - 1));
-    const QString id = Rejilla->Celda(fila, ColTipo);
-    if (const auto producto = ProductoDeRenglon(id))
-        if (const auto precio = PrecioDeNivel(*producto, nivelElegido(), CantidadDelProducto(*Rejilla, id)))
-            PonerPrecioDelProducto(*Rejilla, id, *precio);
-    ActualizaSuma(0, 0);
+    venta_.Disminuir(lineaActual());
 }
 
 void TFrmVentas::abrirEditor(int fila, int columna, const QString& texto)
@@ -211,25 +174,29 @@ void TFrmVentas::AcCantidadManualExecute()
 {
     SvProdTools->hide();
     const int fila = filaActual();
-    if (!esRenglon(fila) || CantidadFija(*Rejilla, fila))
+    if (!esRenglon(fila) || venta_.Renglon(lineaActual()).CantidadFija())
         return;
-    Modificando = EditandoCantidad;
-    DatoManualAnterior = Rejilla->Celda(fila, ColCantidad);
-    DatoPrecioAnterior = Rejilla->Celda(fila, ColPrecioBruto);
-    abrirEditor(fila, ColCantidad, DatoManualAnterior);
+    modificando_ = TEdicion::Cantidad;
+    cantidadAnterior_ = venta_.Renglon(lineaActual()).Cantidad;
+    precioAnterior_ = venta_.Renglon(lineaActual()).PrecioBruto;
+    abrirEditor(fila, ColCantidad, Rejilla->Celda(fila, ColCantidad));
 }
 
 void TFrmVentas::AcPrecioManualExecute()
 {
     SvProdTools->hide();
     const int fila = filaActual();
-    if (!esRenglon(fila) || EsRenglonDeRecarga(*Rejilla, fila) || EsRenglonDeDescuento(*Rejilla, fila))
+    if (!esRenglon(fila))
         return;
-    if (!PrecioEspecial && Rejilla->Celda(fila, ColCodigo) != QLatin1String("0") && !PrecioManual)
+    const TRenglonVenta& linea = venta_.Renglon(lineaActual());
+    if (linea.EsRecarga() || linea.EsDescuentoDeOferta())
+        return;
+    if (!PrecioEspecial && linea.CodigoExterno != QLatin1String("0") && !PrecioManual)
         return;
     PrecioManual = false;
-    Modificando = EditandoPrecio;
-    DatoManualAnterior = Rejilla->Celda(fila, ColPrecioBruto);
+    modificando_ = TEdicion::Precio;
+    precioAnterior_ = linea.PrecioBruto;
+    // The price as the cell shows it, without its thousands separators and currency sign.
     QString precio = Rejilla->Celda(fila, ColPrecio);
     precio.remove(u',');
     abrirEditor(fila, ColPrecio, precio.mid(1));
@@ -240,10 +207,9 @@ void TFrmVentas::AbonoMonedero()
     const int fila = filaActual();
     if (!esRenglon(fila))
         return;
-    Modificando = EditandoPrecio;
-    DatoManualAnterior = Rejilla->Celda(fila, ColPrecioBruto);
-    const QString actual = DatoManualAnterior.isEmpty() ? QStringLiteral("0") : DatoManualAnterior;
-    abrirEditor(fila, ColPrecio, actual);
+    modificando_ = TEdicion::Precio;
+    precioAnterior_ = venta_.Renglon(lineaActual()).PrecioBruto;
+    abrirEditor(fila, ColPrecio, Rejilla->Celda(fila, ColPrecioBruto));
 }
 
 bool TFrmVentas::Edit4Tecla(QKeyEvent* tecla)
@@ -267,34 +233,19 @@ bool TFrmVentas::Edit4Tecla(QKeyEvent* tecla)
 void TFrmVentas::Edit4Change()
 {
     const QString texto = Edit4->text();
-    const int fila = filaActual();
-    if (Edit4->isHidden() || texto.isEmpty() || !esRenglon(fila))
+    const int linea = lineaActual();
+    if (Edit4->isHidden() || texto.isEmpty() || !venta_.EsLinea(linea))
         return;
-    // A text that is not a number yet (a lone "-") leaves the grid as it was.
+    // A text that is not a number yet (a lone "-") leaves the line as it was.
     try {
-        const QString id = Rejilla->Celda(fila, ColTipo);
-        if (Modificando == EditandoCantidad) {
-            const double tecleada = text::StrToFloat(texto);
-            if (const auto producto = ProductoDeRenglon(id)) {
-                const double total = tecleada + CantidadDelProducto(*Rejilla, id, fila);
-                const auto falta =
-                    FaltaDeExistencia(*producto, total, almacenParaExistencias(), core::Sesion().ConfInventarios);
-                if (falta) {
-                    ui::ShowMessage(falta->Mensaje);
-                    Edit4->setFocus();
-                    Edit4->selectAll();
-                    return;
-                }
-                if (const auto precio = PrecioDeNivel(*producto, nivelElegido(), total))
-                    PonerPrecioDelProducto(*Rejilla, id, *precio);
+        if (modificando_ == TEdicion::Cantidad) {
+            if (const auto falta = venta_.CambiarCantidad(linea, text::StrToFloat(texto))) {
+                ui::ShowMessage(falta->Mensaje);
+                Edit4->setFocus();
+                Edit4->selectAll();
             }
-            Rejilla->PonerCelda(fila, ColCantidad, texto);
-            ActualizaSuma(0, 0);
-        } else if (Modificando == EditandoPrecio) {
-            Rejilla->PonerCelda(fila, ColPrecioBruto,
-                                PrecioSinImpuestos(texto, id, ProductoDeRenglon(id), IVAConfVenta,
-                                                   core::Sesion().ConfPrecioEspecialSIVA));
-            ActualizaSuma(0, 0);
+        } else if (modificando_ == TEdicion::Precio) {
+            venta_.PonerPrecioTecleado(linea, texto);
         }
     } catch (const std::exception&) {
     }
@@ -309,51 +260,47 @@ void TFrmVentas::cerrarEditor()
 
 void TFrmVentas::Edit4Enter()
 {
-    if (Modificando == EditandoPrecio && genericosiva) {
+    if (modificando_ == TEdicion::Precio && genericosiva) {
         genericosiva = false;
+        // Typed without IVA: the editor shows it with IVA, which the line takes without it.
         double precio = 0;
         if (text::TryStrToFloat(Edit4->text(), precio))
-            Edit4->setText(text::FormatFloat(QStringLiteral("0.00"), precio * (1 + IVAConfVenta / 100)));
+            Edit4->setText(text::FormatFloat(QStringLiteral("0.00"), precio * (1 + venta_.Iva() / 100)));
     }
-    const bool precio = Modificando == EditandoPrecio;
-    Modificando.clear();
+    const bool precio = modificando_ == TEdicion::Precio;
+    modificando_ = TEdicion::Nada;
     cerrarEditor();
     if (precio && Monederoscosto) {
         Monederoscosto = false;
-        const int fila = AgregarCortesiaMonedero(*Rejilla, Edit4->text());
-        seleccionarFila(fila);
+        // The typed amount after a minus sign, as the line's price reads it.
+        const int linea = venta_.AgregarCortesiaMonedero(-text::StrToFloatDef(QLatin1Char('-') + Edit4->text(), 0));
+        seleccionarFila(TRejillaVenta::FilaDeRejilla(linea));
         TxtCodigo->clear();
         reiniciarCantidad();
         TxtCodigo->setFocus();
-        ActualizaSuma(0, 0);
     }
 }
 
 void TFrmVentas::Edit4Escape()
 {
-    const int fila = filaActual();
+    const int linea = lineaActual();
     const bool abierto = Edit4->isVisible();
     cerrarEditor();
-    if (abierto && esRenglon(fila)) {
+    if (abierto && venta_.EsLinea(linea)) {
         const QSignalBlocker sinAplicar(Edit4);
-        if (Modificando == EditandoCantidad) {
-            Rejilla->PonerCelda(fila, ColCantidad, DatoManualAnterior);
-            Rejilla->PonerCelda(fila, ColPrecioBruto, DatoPrecioAnterior);
-        } else if (Modificando == EditandoPrecio) {
-            Rejilla->PonerCelda(fila, ColPrecioBruto, DatoManualAnterior);
-        }
+        if (modificando_ == TEdicion::Cantidad)
+            venta_.PonerCantidadYPrecio(linea, cantidadAnterior_, precioAnterior_);
+        else if (modificando_ == TEdicion::Precio)
+            venta_.PonerPrecio(linea, precioAnterior_);
     }
-    Modificando.clear();
-    ActualizaSuma(0, 0);
+    modificando_ = TEdicion::Nada;
 }
 
 void TFrmVentas::BorrarProducto1Click()
 {
     if (!core::Activado(ModRemoverProducto))
         return;
-    const int fila = filaActual();
-    if (esRenglon(fila) && QuitarRenglon(*Rejilla, fila))
-        ActualizaSuma(0, 0);
+    venta_.Quitar(lineaActual());
     TxtCodigo->setFocus();
 }
 
@@ -408,7 +355,7 @@ void TFrmVentas::SeleccionarRenglon()
     Edit4->hide();
     if (core::Sesion().ConfImagenBusqueda != 1)
         return;
-    const QString id = Rejilla->Celda(fila, ColTipo);
+    const QString id = venta_.Renglon(lineaActual()).Codigo;
     QPixmap imagen;
     const QString archivo = products::ArchivoDeFotoDeProducto(id, products::CodigoDeBarrasDeProducto(id));
     if (!archivo.isEmpty() && imagen.load(archivo))
@@ -419,10 +366,10 @@ void TFrmVentas::SeleccionarRenglon()
 
 void TFrmVentas::AcVerImagenExecute()
 {
-    const int fila = filaActual();
-    if (!esRenglon(fila) || Rejilla->Celda(fila, ColTipo).isEmpty())
+    const int linea = lineaActual();
+    if (!venta_.EsLinea(linea) || venta_.Renglon(linea).Codigo.isEmpty())
         return;
-    AbrirFotografiaDeProducto(Rejilla->Celda(fila, ColTipo));
+    AbrirFotografiaDeProducto(venta_.Renglon(linea).Codigo);
 }
 
 void TFrmVentas::AcArchivoDeTextoExecute()
@@ -438,8 +385,7 @@ void TFrmVentas::AcArchivoDeTextoExecute()
     const TImportacionDeCodigos importacion = ImportarCodigos(
         lineas,
         [this](const QString& codigo, double cantidad) {
-            CodArchivoTexto = true;
-            ProdPorImportacion = true;
+            venta_.CodigoDeArchivo();
             ProcesarCodigo(codigo, cantidad);
         },
         [this](int) {

@@ -5,13 +5,12 @@
 
 #include "cards/LogEVO.h"
 #include "platform/devices/Printing.h"
-#include "sales/CapturaDatosExtras.h"
 #include "core/Conexiones.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Connection.h"
 #include "sales/Calculadora.h"
-#include "sales/RejillaVenta.h"
 #include "sales/Ventas.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/FakeConectorEVO.h"
 #include "support/FakePasarelaTarjetas.h"
@@ -35,6 +34,7 @@
 
 using namespace zant;
 using namespace zant::sales;
+using zant::test::Control;
 using zant::test::DialogScript;
 
 namespace {
@@ -90,21 +90,23 @@ protected:
             codigos << cliente;
         codigos << QString(); // Enter on the empty code box: "Aceptar"
         for (const QString& codigo : codigos) {
-            v->TxtCodigo->setText(codigo);
-            v->TxtCodigoEnter();
+            auto* caja = Control<QLineEdit>(*v, "TxtCodigo");
+            caja->setText(codigo);
+            QTest::keyClick(caja, Qt::Key_Return);
         }
-        EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+        EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isVisibleTo(v.get()));
         return v;
     }
 
     // Types into the amount box as a cashier does: digits, then a kind's letter.
-    static void Teclear(TFrmVentas& v, const QString& teclas) { QTest::keyClicks(v.TxtCantidadCobro, teclas); }
+    static void Teclear(TFrmVentas& v, const QString& teclas) { QTest::keyClicks(Control<QLineEdit>(v, "TxtCantidadCobro"), teclas); }
 
     static QStringList Lista(const TFrmVentas& v)
     {
         QStringList entradas;
-        for (int i = 0; i < v.LstPagos->topLevelItemCount(); ++i)
-            entradas << v.LstPagos->topLevelItem(i)->text(0) + QLatin1Char(' ') + v.LstPagos->topLevelItem(i)->text(1);
+        const QTreeWidget* lista = Control<QTreeWidget>(v, "LstPagos");
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            entradas << lista->topLevelItem(i)->text(0) + QLatin1Char(' ') + lista->topLevelItem(i)->text(1);
         return entradas;
     }
 
@@ -168,18 +170,18 @@ protected:
 TEST_F(CobroTest, EfectivoConCambioGuardaLaNotaYReiniciaLaPantalla)
 {
     auto v = VentaEnElPanel();
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$146.16"));
-    EXPECT_EQ(v->Label27->text(), QStringLiteral("T.C.: $20.00"));
-    EXPECT_FALSE(v->Panel1->isEnabled()) << "the sale cannot change while it is charged";
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("-$146.16"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label27")->text(), QStringLiteral("T.C.: $20.00"));
+    EXPECT_FALSE(Control<QFrame>(*v, "Panel1")->isEnabled()) << "the sale cannot change while it is charged";
     // "e" acts as the cash button; other letters never reach the box.
     Teclear(*v, QStringLiteral("2q00e"));
     EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $200.00")});
-    EXPECT_EQ(v->TxtCantidadCobro->text(), QString());
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("$53.84"));
-    EXPECT_EQ(v->Label28->text(), QStringLiteral("$2.69 Dólares"));
-    EXPECT_TRUE(v->TxtCuenta->isHidden()) << "cash asks for no account digits";
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidadCobro")->text(), QString());
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("$53.84"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label28")->text(), QStringLiteral("$2.69 Dólares"));
+    EXPECT_TRUE(Control<QLineEdit>(*v, "TxtCuenta")->isHidden()) << "cash asks for no account digits";
 
-    QTest::keyClick(v->TxtCantidadCobro, Qt::Key_Return); // Enter charges
+    QTest::keyClick(Control<QLineEdit>(*v, "TxtCantidadCobro"), Qt::Key_Return); // Enter charges
     EXPECT_EQ(guion->shownTexts(), QStringList());
     ASSERT_EQ(Notas(), 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Total").toDouble(), 146.16);
@@ -191,14 +193,14 @@ TEST_F(CobroTest, EfectivoConCambioGuardaLaNotaYReiniciaLaPantalla)
     EXPECT_EQ(db::readDate(ValorPrincipal("SELECT FechaActual FROM Tbl_App_Consecutivos")), QDate::currentDate())
         << "the day's goods value is recorded after the sale";
 
-    EXPECT_TRUE(v->GroupBox1->isHidden());
-    EXPECT_EQ(v->Rejilla->RowCount(), 2);
-    EXPECT_EQ(v->LstPagos->topLevelItemCount(), 0);
-    EXPECT_EQ(v->Pagos(), nullptr);
-    EXPECT_TRUE(v->Panel1->isEnabled());
-    EXPECT_EQ(v->LblUltimoTotal->text(), QStringLiteral("Total: $146.16"));
-    EXPECT_EQ(v->LblUltimoPagado->text(), QStringLiteral("Pagado: $200.00"));
-    EXPECT_EQ(v->LblUltimoCambio->text(), QStringLiteral("$53.84"));
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isHidden());
+    EXPECT_EQ(v->Venta().Lineas(), 0);
+    EXPECT_EQ(Control<QTreeWidget>(*v, "LstPagos")->topLevelItemCount(), 0);
+    EXPECT_EQ(v->Venta().Cobro(), nullptr);
+    EXPECT_TRUE(Control<QFrame>(*v, "Panel1")->isEnabled());
+    EXPECT_EQ(Control<QLabel>(*v, "LblUltimoTotal")->text(), QStringLiteral("Total: $146.16"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblUltimoPagado")->text(), QStringLiteral("Pagado: $200.00"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblUltimoCambio")->text(), QStringLiteral("$53.84"));
     EXPECT_EQ(Log(), (QStringList{"Presione Aceptar", "Capture 200", "Presione Efectivo", "Efectivo", "Presione Cobrar",
                                   "Efectivo", "empiezo a guardar venta", "Efectivo", "empiezo a guardar en saldos",
                                   "tmp_Efectivo:200", "tmp_Tarjeta:0", "tmp_Cheque:0", "Terminó proceso de venta."}));
@@ -225,14 +227,14 @@ TEST_F(CobroTest, LosDatosExtrasSePidenAntesDeGuardarYElTicketSaleDespues)
     Teclear(*v, QStringLiteral("200e"));
     // Closed without saving: nothing is charged and the panel stays as it was.
     guion->expectModal("FrmCapturaDatosExtras").rejectModal();
-    v->Button25->click();
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(Notas(), 0);
     EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $200.00")});
 
     guion->expectModal("FrmCapturaDatosExtras").acceptModal([](QDialog* d) {
-        static_cast<TFrmCapturaDatosExtras*>(d)->TxtCampo[0]->setText(QStringLiteral("JAL-4521"));
+        Control<QLineEdit>(d, "TxtCampo1")->setText(QStringLiteral("JAL-4521"));
     });
-    v->Button25->click();
+    Control<QPushButton>(*v, "Button25")->click();
     ASSERT_EQ(Notas(), 1);
     EXPECT_EQ(ValorPrincipal("SELECT Campo1 || '|' || ProductoNom || '|' || CAST(ProductoCant AS INTEGER) FROM Tbl_App_SaldosDatosExtras").toString(),
               QStringLiteral("JAL-4521|Refresco|1"));
@@ -249,8 +251,8 @@ TEST_F(CobroTest, ElRestoSinCreditoSeCobraEnEfectivo)
     auto v = VentaEnElPanel();
     Teclear(*v, QStringLiteral("5d"));
     EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Dólares $5.00")});
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$46.16"));
-    v->Button25->click();
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("-$46.16"));
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->shownTexts(), QStringList());
     ASSERT_EQ(Notas(), 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Dolares").toDouble(), 5);
@@ -286,13 +288,13 @@ TEST_F(CobroTest, CreditoRechazadoDetieneElCobro)
         auto v = VentaEnElPanel(QString::fromLatin1(c.cliente));
         Teclear(*v, QStringLiteral("50e"));
         guion->expectMessage(QString::fromUtf8(c.mensaje));
-        v->Button25->click();
+        Control<QPushButton>(*v, "Button25")->click();
         EXPECT_EQ(guion->pending(), 0);
         EXPECT_EQ(Notas(), 0);
-        EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+        EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isVisibleTo(v.get()));
         EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $50.00")});
-        EXPECT_FALSE(v->chkcredito->isChecked());
-        EXPECT_FALSE(v->EnProceso);
+        EXPECT_FALSE(Control<QCheckBox>(*v, "chkcredito")->isChecked());
+        EXPECT_FALSE(v->Venta().EnProceso());
         if (!c.permisoCredito)
             EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
     }
@@ -305,17 +307,17 @@ TEST_F(CobroTest, VentaACreditoConSuPlan)
     EnPrincipal("INSERT INTO tbl_app_plazos (Id, Nombre, Meses, Intereses, Enganche) VALUES (3, 'Tres meses', 3, 10, 25)");
     auto v = VentaEnElPanel(QStringLiteral("CC8CC"));
     v->TeclaDeVentana(Qt::Key_F5);
-    ASSERT_TRUE(v->chkcredito->isChecked());
-    EXPECT_EQ(v->chkcredito->text(), QStringLiteral("Si"));
-    ASSERT_TRUE(v->CmbPlazos->isEnabled());
-    EXPECT_FALSE(v->ChkBancos->isEnabled());
-    v->CmbPlazos->setCurrentIndex(1);
-    v->CmbPlazosChange();
+    ASSERT_TRUE(Control<QCheckBox>(*v, "chkcredito")->isChecked());
+    EXPECT_EQ(Control<QCheckBox>(*v, "chkcredito")->text(), QStringLiteral("Si"));
+    ASSERT_TRUE(Control<QComboBox>(*v, "CmbPlazos")->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(*v, "ChkBancos")->isEnabled());
+    Control<QComboBox>(*v, "CmbPlazos")->setCurrentIndex(1);
+    emit Control<QComboBox>(*v, "CmbPlazos")->activated(1);
     // 146.16 + 10 % = 160.776; a quarter of it, whole: 40.
-    EXPECT_EQ(v->TxtCantidadCobro->text(), QStringLiteral("40"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidadCobro")->text(), QStringLiteral("40"));
     Teclear(*v, QStringLiteral("e"));
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$120.78"));
-    v->Button25->click();
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("-$120.78"));
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->shownTexts(), QStringList());
     ASSERT_EQ(Notas(), 1);
     EXPECT_EQ(DeLaNota("Credito").toInt(), 1);
@@ -331,21 +333,21 @@ TEST_F(CobroTest, EliminarYCancelarSinTerminal)
     Teclear(*v, QStringLiteral("20e"));
     // Without a terminal a card entry is a plain one: the account digits are asked, it may go.
     EXPECT_EQ(Lista(*v), (QStringList{QStringLiteral("Tarjeta Débito $100.00"), QStringLiteral("Efectivo $20.00")}));
-    EXPECT_TRUE(v->TxtCuenta->isVisibleTo(v.get()));
-    v->LstPagos->setCurrentItem(v->LstPagos->topLevelItem(0));
-    QTest::keyClick(v->LstPagos, Qt::Key_Delete);
+    EXPECT_TRUE(Control<QLineEdit>(*v, "TxtCuenta")->isVisibleTo(v.get()));
+    Control<QTreeWidget>(*v, "LstPagos")->setCurrentItem(Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(0));
+    QTest::keyClick(Control<QTreeWidget>(*v, "LstPagos"), Qt::Key_Delete);
     EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $20.00")});
-    EXPECT_TRUE(v->TxtCuenta->isHidden());
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$126.16"));
+    EXPECT_TRUE(Control<QLineEdit>(*v, "TxtCuenta")->isHidden());
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("-$126.16"));
     v->TeclaDeVentana(Qt::Key_Escape);
-    EXPECT_TRUE(v->GroupBox1->isHidden());
-    EXPECT_EQ(v->Rejilla->Lineas(), 2) << "the lines stay";
-    EXPECT_TRUE(v->Panel1->isEnabled());
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isHidden());
+    EXPECT_EQ(v->Venta().Lineas(), 2) << "the lines stay";
+    EXPECT_TRUE(Control<QFrame>(*v, "Panel1")->isEnabled());
     // Opened again, the panel starts empty.
-    v->TxtCodigo->clear();
-    v->TxtCodigoEnter();
+    Control<QLineEdit>(*v, "TxtCodigo")->clear();
+    QTest::keyClick(Control<QLineEdit>(*v, "TxtCodigo"), Qt::Key_Return);
     EXPECT_EQ(Lista(*v), QStringList());
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("-$146.16"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("-$146.16"));
     EXPECT_EQ(guion->shownTexts(), QStringList());
 }
 
@@ -355,13 +357,13 @@ TEST_F(CobroTest, LaCalculadoraLlenaLaCajaDelMonto)
     FrmCalculadora = &calculadora;
     auto v = VentaEnElPanel();
     Teclear(*v, QStringLiteral("30"));
-    QTest::keyClick(v->TxtCantidadCobro, Qt::Key_Plus);
+    QTest::keyClick(Control<QLineEdit>(*v, "TxtCantidadCobro"), Qt::Key_Plus);
     EXPECT_TRUE(calculadora.isVisible());
-    EXPECT_EQ(v->TxtCantidadCobro->text(), QString()) << "the typed amount went into the calculator";
-    QTest::keyClicks(calculadora.TxtNumeros, QStringLiteral("20"));
-    QTest::keyClick(calculadora.TxtNumeros, Qt::Key_Plus);
-    calculadora.BtnAceptar->click();
-    EXPECT_EQ(v->TxtCantidadCobro->text(), QStringLiteral("50"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidadCobro")->text(), QString()) << "the typed amount went into the calculator";
+    QTest::keyClicks(Control<QLineEdit>(calculadora, "TxtNumeros"), QStringLiteral("20"));
+    QTest::keyClick(Control<QLineEdit>(calculadora, "TxtNumeros"), Qt::Key_Plus);
+    Control<QPushButton>(calculadora, "BtnAceptar")->click();
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidadCobro")->text(), QStringLiteral("50"));
     Teclear(*v, QStringLiteral("h"));
     EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Cheque $50.00")});
     FrmCalculadora = nullptr;
@@ -389,22 +391,22 @@ TEST_F(CobroConTerminalTest, EfectivoYTarjetaPorLaTerminal)
     auto v = VentaConTerminal();
     Teclear(*v, QStringLiteral("100e"));
     // Nothing typed: the card is charged what is still owed.
-    v->Button32->click();
+    Control<QPushButton>(*v, "Button32")->click();
     EXPECT_EQ(guion->shownTexts(), QStringList());
     EXPECT_EQ(Lista(*v), (QStringList{QStringLiteral("Efectivo $100.00"), QStringLiteral("Tarjeta Crédito $46.16")}));
     EXPECT_EQ(evo.frames().first(), "0055|dcs_form=T060S000|trn_cur_id1=484|trn_amount=46.16");
-    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("5678"));
-    EXPECT_EQ(v->Label9->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCuenta")->text(), QStringLiteral("5678"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("$0.00"));
     // An approved card payment leaves the panel only by charging.
     guion->expectMessage(QStringLiteral("No puedes eliminar un pago con tarjeta, gracias!"));
-    v->LstPagos->setCurrentItem(v->LstPagos->topLevelItem(1));
-    v->BtnEliminarPago->click();
+    Control<QTreeWidget>(*v, "LstPagos")->setCurrentItem(Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(1));
+    Control<QPushButton>(*v, "BtnEliminarPago")->click();
     guion->expectMessage(QStringLiteral("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!"));
     v->TeclaDeVentana(Qt::Key_Escape);
-    EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
-    EXPECT_EQ(v->LstPagos->topLevelItemCount(), 2);
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isVisibleTo(v.get()));
+    EXPECT_EQ(Control<QTreeWidget>(*v, "LstPagos")->topLevelItemCount(), 2);
 
-    v->Button25->click();
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->pending(), 0);
     ASSERT_EQ(Notas(), 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 46.16);
@@ -421,12 +423,12 @@ TEST_F(CobroConTerminalTest, DosPagosConTarjetaQuedanParaLaCancelacion)
 {
     auto v = VentaConTerminal();
     Teclear(*v, QStringLiteral("46.16t"));
-    v->Button32->click();
+    Control<QPushButton>(*v, "Button32")->click();
     ASSERT_EQ(Lista(*v), (QStringList{QStringLiteral("Tarjeta Débito $46.16"), QStringLiteral("Tarjeta Crédito $100.00")}));
-    const QString primera = v->LstPagos->topLevelItem(0)->text(3);
-    const QString segunda = v->LstPagos->topLevelItem(1)->text(3);
+    const QString primera = Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(0)->text(3);
+    const QString segunda = Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(1)->text(3);
     ASSERT_FALSE(primera.isEmpty() || segunda.isEmpty() || primera == segunda);
-    v->Button25->click();
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->shownTexts(), QStringList());
     ASSERT_EQ(Notas(), 1);
     EXPECT_EQ(DeLaNota("DatosEVO").toString(), segunda);
@@ -439,19 +441,19 @@ TEST_F(CobroConTerminalTest, UnGuardadoFallidoConservaElPagoConTarjeta)
 {
     EnPrincipal("CREATE TRIGGER falla AFTER INSERT ON tbl_app_kardex BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     auto v = VentaConTerminal();
-    v->Button31->click();
+    Control<QPushButton>(*v, "Button31")->click();
     ASSERT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
     guion->expectMessageContaining(QStringLiteral("La venta no se guardó y no quedó registrado nada de ella"));
-    v->Button25->click();
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->pending(), 0);
     EXPECT_EQ(Notas(), 0);
-    EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isVisibleTo(v.get()));
     EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
-    EXPECT_EQ(v->Rejilla->Lineas(), 2);
-    EXPECT_FALSE(v->EnProceso);
+    EXPECT_EQ(v->Venta().Lineas(), 2);
+    EXPECT_FALSE(v->Venta().EnProceso());
 
     EnPrincipal("DROP TRIGGER falla");
-    v->Button25->click();
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->shownTexts().size(), 1);
     EXPECT_EQ(Notas(), 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 146.16);
@@ -485,13 +487,13 @@ TEST_F(CobroTest, TarjetaPorLaPasarelaWeb)
     tls.caBundlePath = zant::test::TestCertificates::instance().caPath();
     tls.totalTimeoutMs = 10000;
     v->Tarjetas().Cobro().setConexionPasarela(tls);
-    v->Button32->click();
+    Control<QPushButton>(*v, "Button32")->click();
     EXPECT_EQ(guion->shownTexts(), QStringList());
     ASSERT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
-    EXPECT_EQ(v->LstPagos->topLevelItem(0)->text(3), QStringLiteral("0-T123-1"));
-    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("*1234"));
-    EXPECT_FALSE(v->PuedeCancelar);
-    v->Button25->click();
+    EXPECT_EQ(Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(0)->text(3), QStringLiteral("0-T123-1"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCuenta")->text(), QStringLiteral("*1234"));
+    EXPECT_FALSE(v->Venta().Cobro()->PuedeCancelar());
+    Control<QPushButton>(*v, "Button25")->click();
     EXPECT_EQ(guion->shownTexts(), QStringList());
     ASSERT_EQ(Notas(), 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 146.16);

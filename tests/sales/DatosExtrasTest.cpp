@@ -4,6 +4,7 @@
 #include "sales/CapturaDatosExtras.h"
 #include "sales/ConfDatosExtras.h"
 #include "sales/DatosExtrasVenta.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
 
@@ -17,7 +18,16 @@
 #include <gtest/gtest.h>
 
 using namespace zant;
+using zant::test::Control;
 using zant::test::DialogScript;
+
+namespace {
+// Caption or value box k (1 to 25) of either window.
+QLineEdit* Campo(const QWidget& ventana, int k)
+{
+    return Control<QLineEdit>(ventana, QStringLiteral("TxtCampo%1").arg(k).toLatin1().constData());
+}
+} // namespace
 
 class DatosExtrasTest : public test::InstallationFixture
 {
@@ -100,16 +110,16 @@ TEST_F(DatosExtrasTest, TheSettingsWindowShowsAndStoresTheAskedCaptions)
     Configurar(2, false);
     TFrmConfDatosExtras ventana;
     ventana.show();
-    EXPECT_EQ(ventana.SpCantidad->value(), 2);
-    EXPECT_EQ(ventana.TxtCampo[1]->text(), "Kilometraje");
-    EXPECT_FALSE(ventana.TxtCampo[1]->isHidden());
-    EXPECT_TRUE(ventana.TxtCampo[2]->isHidden());
-    ventana.SpCantidad->setValue(3);
-    EXPECT_FALSE(ventana.TxtCampo[2]->isHidden());
-    EXPECT_TRUE(ventana.TxtCampo[3]->isHidden());
-    ventana.TxtCampo[2]->setText("Chofer");
-    ventana.ChkMostrarSiempre->setChecked(true);
-    ventana.BtnAceptar->click();
+    EXPECT_EQ(Control<QSpinBox>(ventana, "SpCantidad")->value(), 2);
+    EXPECT_EQ(Campo(ventana, 2)->text(), "Kilometraje");
+    EXPECT_FALSE(Campo(ventana, 2)->isHidden());
+    EXPECT_TRUE(Campo(ventana, 3)->isHidden());
+    Control<QSpinBox>(ventana, "SpCantidad")->setValue(3);
+    EXPECT_FALSE(Campo(ventana, 3)->isHidden());
+    EXPECT_TRUE(Campo(ventana, 4)->isHidden());
+    Campo(ventana, 3)->setText("Chofer");
+    Control<QCheckBox>(ventana, "ChkMostrarSiempre")->setChecked(true);
+    Control<QPushButton>(ventana, "BtnAceptar")->click();
 
     const sales::TConfDatosExtras conf = sales::LeerConfDatosExtras(cnn());
     EXPECT_EQ(conf.CantidadAMostrar, 3);
@@ -125,22 +135,22 @@ TEST_F(DatosExtrasTest, TheCaptureAsksTheShownBoxesSuggestsAndTakesTheSuggestion
     TFrmCapturaDatosExtras ventana;
     DialogScript script;
     script.expectModal("FrmCapturaDatosExtras").acceptModal([&](QDialog*) {
-        EXPECT_EQ(ventana.LblCampo[0]->text(), "Placas");
-        EXPECT_EQ(ventana.LblCampo[2]->text(), "Orden de compra");
-        EXPECT_TRUE(ventana.TxtCampo[3]->isHidden());
-        QTest::keyClicks(ventana.TxtCampo[0], "ab");
-        EXPECT_TRUE(ventana.PnlSugerencia->isVisible());
-        EXPECT_EQ(ventana.PnlSugerencia->text(), "ABC-123");
-        QTest::keyClick(ventana.TxtCampo[0], Qt::Key_Return);
-        EXPECT_EQ(ventana.TxtCampo[0]->text(), "ABC-123");
-        EXPECT_FALSE(ventana.PnlSugerencia->isVisible());
+        EXPECT_EQ(Control<QLabel>(ventana, "LblCampo1")->text(), "Placas");
+        EXPECT_EQ(Control<QLabel>(ventana, "LblCampo3")->text(), "Orden de compra");
+        EXPECT_TRUE(Campo(ventana, 4)->isHidden());
+        QTest::keyClicks(Campo(ventana, 1), "ab");
+        EXPECT_TRUE(Control<QLabel>(ventana, "PnlSugerencia")->isVisible());
+        EXPECT_EQ(Control<QLabel>(ventana, "PnlSugerencia")->text(), "ABC-123");
+        QTest::keyClick(Campo(ventana, 1), Qt::Key_Return);
+        EXPECT_EQ(Campo(ventana, 1)->text(), "ABC-123");
+        EXPECT_FALSE(Control<QLabel>(ventana, "PnlSugerencia")->isVisible());
         // No suggestion: Enter saves, and a missing value is asked for.
-        QTest::keyClicks(ventana.TxtCampo[1], "9");
-        EXPECT_FALSE(ventana.PnlSugerencia->isVisible());
-        QTest::keyClick(ventana.TxtCampo[1], Qt::Key_Return);
+        QTest::keyClicks(Campo(ventana, 2), "9");
+        EXPECT_FALSE(Control<QLabel>(ventana, "PnlSugerencia")->isVisible());
+        QTest::keyClick(Campo(ventana, 2), Qt::Key_Return);
         EXPECT_TRUE(ventana.isVisible());
-        ventana.TxtCampo[2]->setText("OC-2");
-        ventana.BtnGuardar->click();
+        Campo(ventana, 3)->setText("OC-2");
+        Control<QPushButton>(ventana, "BtnGuardar")->click();
     });
     script.expectMessage("Te faltan datos por capturar, gracias!").answer(ui::DialogResult::Ok);
     ASSERT_TRUE(ventana.Capturar());

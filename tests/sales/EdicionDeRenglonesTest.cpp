@@ -129,16 +129,13 @@ TEST(PrecioTecleado, TaxesComeOutOfTheTypedPrice)
     TProductoDeRenglon exento;
     exento.ISH = 3;
     exento.IEPS = 2;
-    const auto numero = [](const QString& texto) { return text::StrToFloat(texto); };
 
-    EXPECT_DOUBLE_EQ(numero(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("5"), gravado, 16, QString())),
-                     116 / 1.16 / 1.08);
-    EXPECT_EQ(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("5"), gravado, 16, QStringLiteral("1")),
-              QStringLiteral("116"));
+    EXPECT_DOUBLE_EQ(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("5"), gravado, 16, QString()), 116 / 1.16 / 1.08);
+    EXPECT_EQ(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("5"), gravado, 16, QStringLiteral("1")), 116);
     // IEPS and ISH come out together, and IVA only of a taxable product or a generic line.
-    EXPECT_DOUBLE_EQ(numero(PrecioSinImpuestos(QStringLiteral("105"), QStringLiteral("5"), exento, 16, QString())), 100);
-    EXPECT_DOUBLE_EQ(numero(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("00"), std::nullopt, 16, QString())), 100);
-    EXPECT_DOUBLE_EQ(numero(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("-1"), std::nullopt, 16, QString())), 100);
-    EXPECT_EQ(PrecioSinImpuestos(QStringLiteral("50"), QStringLiteral("000"), std::nullopt, 16, QString()), QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(PrecioSinImpuestos(QStringLiteral("105"), QStringLiteral("5"), exento, 16, QString()), 100);
+    EXPECT_DOUBLE_EQ(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("00"), std::nullopt, 16, QString()), 100);
+    EXPECT_DOUBLE_EQ(PrecioSinImpuestos(QStringLiteral("116"), QStringLiteral("-1"), std::nullopt, 16, QString()), 100);
+    EXPECT_EQ(PrecioSinImpuestos(QStringLiteral("50"), QStringLiteral("000"), std::nullopt, 16, QString()), 50);
     EXPECT_THROW(PrecioSinImpuestos(QStringLiteral("-"), QStringLiteral("5"), gravado, 16, QString()), text::EConvertError);
 }

@@ -125,7 +125,7 @@ TEST_F(PanelDeVentas, ShowsFamiliesAndTheirProducts)
     EXPECT_EQ(familias, (QStringList{QStringLiteral("Abarrotes"), QStringLiteral("Insumos"), QStringLiteral("Quesos")}));
 
     panel.BotonesDeFamilia().at(2)->click();
-    EXPECT_EQ(panel.BotonFamilia, panel.BotonesDeFamilia().at(2));
+    EXPECT_TRUE(panel.BotonesDeFamilia().at(2)->isChecked()); // the family pressed stays pressed
     const auto productos = panel.BotonesDeProducto();
     ASSERT_EQ(productos.size(), 2);
     EXPECT_EQ(productos.at(0)->toolTip(), QStringLiteral("Panela /13"));

@@ -6,6 +6,7 @@
 #include "sales/Calculadora.h"
 #include "sales/CambiaUsuario.h"
 #include "sales/Fotografia.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace zant;
+using zant::test::Control;
 using zant::test::DialogScript;
 
 namespace {
@@ -41,9 +43,10 @@ protected:
     void Elegir(const QString& usuario, const QString& password)
     {
         QCoreApplication::processEvents(); // the list drops down once shown
-        ventana->LstUsuario->hidePopup();
-        ventana->LstUsuario->setCurrentIndex(ventana->LstUsuario->findText(usuario));
-        ventana->Edit1->setText(password);
+        auto* lista = Control<QComboBox>(*ventana, "LstUsuario");
+        lista->hidePopup();
+        lista->setCurrentIndex(lista->findText(usuario));
+        Control<QLineEdit>(*ventana, "Edit1")->setText(password);
     }
 
     std::unique_ptr<TFrmCambiaUsuario> ventana;
@@ -53,7 +56,7 @@ protected:
 
 TEST_F(CambioDeUsuario, RefusesAndStaysOpenUntilAChangeSucceeds)
 {
-    ASSERT_EQ(ventana->LstUsuario->count(), 3);
+    ASSERT_EQ(Control<QComboBox>(*ventana, "LstUsuario")->count(), 3);
     const struct
     {
         const char* usuario;
@@ -70,10 +73,10 @@ TEST_F(CambioDeUsuario, RefusesAndStaysOpenUntilAChangeSucceeds)
         DialogScript guion;
         guion.expectMessage(caso.mensaje);
         Elegir(QString::fromUtf8(caso.usuario), QString::fromUtf8(caso.password));
-        QTest::keyClick(ventana->Edit1, Qt::Key_Return);
+        QTest::keyClick(Control<QLineEdit>(*ventana, "Edit1"), Qt::Key_Return);
         EXPECT_EQ(guion.pending(), 0);
         EXPECT_EQ(sesion.ConfUsuario, 1);
-        EXPECT_FALSE(ventana->LogCor);
+        EXPECT_TRUE(ventana->isVisible()) << "no change was made";
     }
     // No way out without a change: Esc and closing are refused.
     QTest::keyClick(ventana.get(), Qt::Key_Escape);
@@ -81,9 +84,8 @@ TEST_F(CambioDeUsuario, RefusesAndStaysOpenUntilAChangeSucceeds)
     EXPECT_TRUE(ventana->isVisible());
 
     Elegir(QStringLiteral("ana"), QStringLiteral("clave-ana"));
-    ventana->BitBtn1->click();
-    EXPECT_TRUE(ventana->LogCor);
-    EXPECT_FALSE(ventana->isVisible());
+    Control<QPushButton>(*ventana, "BitBtn1")->click();
+    EXPECT_FALSE(ventana->isVisible()) << "the change made, the window closes";
     EXPECT_EQ(sesion.ConfUsuario, 2);
     EXPECT_EQ(sesion.NombreUsuario, QStringLiteral("Ana López"));
     ASSERT_TRUE(sesion.UsuarioActual);
@@ -92,10 +94,11 @@ TEST_F(CambioDeUsuario, RefusesAndStaysOpenUntilAChangeSucceeds)
     EXPECT_NE(ValorPrincipal(QStringLiteral("SELECT Password FROM tbl_app_usuarios WHERE Id = 2")).toString(),
               QStringLiteral("clave-ana"));
 
-    // The next showing starts cleared.
+    // The next showing starts cleared: no way out again until another change.
     ventana->show();
-    EXPECT_FALSE(ventana->LogCor);
-    EXPECT_TRUE(ventana->Edit1->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(*ventana, "Edit1")->text().isEmpty());
+    ventana->close();
+    EXPECT_TRUE(ventana->isVisible());
 }
 
 namespace {
@@ -118,14 +121,16 @@ protected:
     QStringList Historial() const
     {
         QStringList lineas;
-        for (int i = 0; i < calculadora->LstHistorial->count(); ++i)
-            lineas << calculadora->LstHistorial->item(i)->text();
+        const QListWidget* historial = Control<QListWidget>(*calculadora, "LstHistorial");
+        for (int i = 0; i < historial->count(); ++i)
+            lineas << historial->item(i)->text();
         return lineas;
     }
+    QLineEdit* Entrada() const { return Control<QLineEdit>(*calculadora, "TxtNumeros"); }
     void Teclear(const QString& texto, Qt::Key tecla)
     {
-        QTest::keyClicks(calculadora->TxtNumeros, texto);
-        QTest::keyClick(calculadora->TxtNumeros, tecla);
+        QTest::keyClicks(Entrada(), texto);
+        QTest::keyClick(Entrada(), tecla);
     }
 
     std::unique_ptr<QLineEdit> caja;
@@ -149,23 +154,25 @@ TEST_F(Calculadora, AddsSubtractsAndFeedsTheAmountBox)
     Teclear(QStringLiteral("0.5"), Qt::Key_Plus);
     EXPECT_EQ(Historial().mid(2), (QStringList{QStringLiteral("-30"), QStringLiteral("=$70.00"), QStringLiteral("+0.5"),
                                                QStringLiteral("=$70.50")}));
-    QTest::keyClick(calculadora->TxtNumeros, Qt::Key_Enter); // empty entry: only "Aceptar"
+    QTest::keyClick(Entrada(), Qt::Key_Enter); // empty entry: only "Aceptar"
     EXPECT_EQ(caja->text(), QStringLiteral("70.5"));
 }
 
 TEST_F(Calculadora, KeysThatReachTheEntryAndDeleteClearsAll)
 {
     calculadora->AbrirDesde(caja.get());
-    QTest::keyClicks(calculadora->TxtNumeros, QStringLiteral("1a2.3.4*"));
-    EXPECT_EQ(calculadora->TxtNumeros->text(), QStringLiteral("12.34"));
-    QTest::keyClick(calculadora->TxtNumeros, Qt::Key_Backspace);
-    QTest::keyClick(calculadora->TxtNumeros, Qt::Key_Plus);
-    ASSERT_EQ(calculadora->Total, 12.3);
-    QTest::keyClicks(calculadora->TxtNumeros, QStringLiteral("7"));
-    QTest::keyClick(calculadora->TxtNumeros, Qt::Key_Delete);
-    EXPECT_EQ(calculadora->Total, 0);
+    QTest::keyClicks(Entrada(), QStringLiteral("1a2.3.4*"));
+    EXPECT_EQ(Entrada()->text(), QStringLiteral("12.34"));
+    QTest::keyClick(Entrada(), Qt::Key_Backspace);
+    QTest::keyClick(Entrada(), Qt::Key_Plus);
+    ASSERT_EQ(Historial().last(), QStringLiteral("=$12.30"));
+    QTest::keyClicks(Entrada(), QStringLiteral("7"));
+    QTest::keyClick(Entrada(), Qt::Key_Delete);
     EXPECT_TRUE(Historial().isEmpty());
-    EXPECT_TRUE(calculadora->TxtNumeros->text().isEmpty());
+    EXPECT_TRUE(Entrada()->text().isEmpty());
+    // The total starts again from nothing.
+    Teclear(QStringLiteral("1"), Qt::Key_Plus);
+    EXPECT_EQ(Historial(), (QStringList{QStringLiteral("+1"), QStringLiteral("=$1.00")}));
 
     // Another caller kind hands nothing over.
     calculadora->AbrirDesde(caja.get(), 2);
@@ -182,7 +189,8 @@ TEST_F(Calculadora, AnAmountInTheBoxIsTheFirstStep)
     calculadora->AbrirDesde(caja.get());
     EXPECT_EQ(Historial(), (QStringList{QStringLiteral("+250"), QStringLiteral("=$250.00")}));
     EXPECT_TRUE(caja->text().isEmpty());
-    EXPECT_EQ(calculadora->Total, 250);
+    QTest::keyClick(Entrada(), Qt::Key_Return); // empty entry: the total goes back to the box
+    EXPECT_EQ(caja->text(), QStringLiteral("250"));
 }
 
 namespace {
@@ -209,7 +217,7 @@ TEST_F(Fotografia, ShowsTheFileByBarcodeOrId)
         sesion.ConfImagenesCodBarras = QString::fromLatin1(caso.conf);
         std::unique_ptr<TFrmFotografia> foto(sales::AbrirFotografiaDeProducto(QString::fromLatin1(caso.id)));
         ASSERT_TRUE(foto);
-        EXPECT_EQ(foto->Label1->isVisible(), !caso.imagen);
-        EXPECT_EQ(foto->Img->pixmap().size(), caso.imagen ? QSize(40, 30) : QSize(0, 0));
+        EXPECT_EQ(Control<QLabel>(*foto, "Label1")->isVisible(), !caso.imagen);
+        EXPECT_EQ(Control<QLabel>(*foto, "Img")->pixmap().size(), caso.imagen ? QSize(40, 30) : QSize(0, 0));
     }
 }

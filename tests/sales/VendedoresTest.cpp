@@ -2,6 +2,7 @@
 
 #include "sales/BuscaVendedores.h"
 #include "sales/CatVendedores.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -23,10 +24,10 @@ class Vendedores : public MostradorFixture
 void ElegirEnElBuscador(DialogScript& script, const QString& texto, int renglon)
 {
     script.expectModal("FrmBuscaVendedores").acceptModal([texto, renglon](QDialog* d) {
-        auto* buscador = static_cast<TFrmBuscaVendedores*>(d);
-        buscador->TxtNombre->setText(texto);
-        buscador->GridVendedores->setCurrentIndex(buscador->GridVendedores->model()->index(renglon, 0));
-        QTest::keyClick(buscador->GridVendedores, Qt::Key_Return);
+        Control<QLineEdit>(d, "TxtNombre")->setText(texto);
+        auto* lista = Control<QTableView>(d, "GridVendedores");
+        lista->setCurrentIndex(lista->model()->index(renglon, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "sales/RejillaVenta.h"
 #include "sales/SumaVenta.h"
 #include "sales/Ventas.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -35,6 +37,7 @@
 
 using namespace zant;
 using namespace zant::sales;
+using zant::test::Control;
 using zant::test::DialogScript;
 using zant::ui::DialogResult;
 
@@ -102,11 +105,25 @@ protected:
     // Types a code and presses Enter in the code box, as a cashier does.
     static void Escanear(TFrmVentas& v, const QString& codigo)
     {
-        v.TxtCodigo->setText(codigo);
-        v.TxtCodigoEnter();
+        auto* caja = Control<QLineEdit>(v, "TxtCodigo");
+        caja->setText(codigo);
+        QTest::keyClick(caja, Qt::Key_Return);
     }
 
-    static QString Celda(const TFrmVentas& v, int fila, int columna) { return v.Rejilla->Celda(fila, columna); }
+    // The grid's model: what the grid shows of the sale.
+    static const TRejillaVenta& Rejilla(const TFrmVentas& v)
+    {
+        return *qobject_cast<const TRejillaVenta*>(Control<QTableView>(v, "grid")->model());
+    }
+    static QString Celda(const TFrmVentas& v, int fila, int columna) { return Rejilla(v).Celda(fila, columna); }
+
+    // Chooses an item of a list as the user does.
+    static void Elegir(TFrmVentas& v, const char* lista, int item)
+    {
+        auto* combo = Control<QComboBox>(v, lista);
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+    }
 
     void TearDown() override
     {
@@ -124,28 +141,28 @@ protected:
 TEST_F(VentasTest, UnaVentaVaciaTieneSoloElRenglonDeCaptura)
 {
     auto v = Abrir();
-    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    EXPECT_EQ(Rejilla(*v).RowCount(), 2);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Ventas"));
-    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1"));
-    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
-    EXPECT_EQ(v->CmbImpuestos->currentText(), QStringLiteral("IVA 16%"));
-    EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
-    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("0"));
-    EXPECT_EQ(v->Label21->text(), QStringLiteral("Público en General"));
-    EXPECT_EQ(v->Label31->text(), QStringLiteral("Cajera Uno"));
-    EXPECT_TRUE(v->Label8->isHidden());
-    EXPECT_TRUE(v->GroupBox1->isHidden());
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidad")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 1"));
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbImpuestos")->currentText(), QStringLiteral("IVA 16%"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label3")->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblArticulos")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label21")->text(), QStringLiteral("Público en General"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label31")->text(), QStringLiteral("Cajera Uno"));
+    EXPECT_TRUE(Control<QLabel>(*v, "Label8")->isHidden());
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isHidden());
     for (int c : {ColPrecioBruto, ColTipo, ColOferta, ColRecarga, ColExistencia})
-        EXPECT_TRUE(v->grid->isColumnHidden(c)) << c;
+        EXPECT_TRUE(Control<QTableView>(*v, "grid")->isColumnHidden(c)) << c;
 
     Escanear(*v, QStringLiteral("7501"));
-    EXPECT_EQ(v->Rejilla->RowCount(), 3);
+    EXPECT_EQ(Rejilla(*v).RowCount(), 3);
     EXPECT_EQ(Celda(*v, 1, ColProducto), QStringLiteral("Refresco"));
     EXPECT_EQ(Celda(*v, 1, ColCodigo), QStringLiteral("1/7501"));
     EXPECT_EQ(Celda(*v, 1, ColTotal), QStringLiteral("$134.56"));
     EXPECT_EQ(Celda(*v, 2, ColProducto), QString());
-    EXPECT_EQ(v->TxtCodigo->text(), QString());
-    EXPECT_EQ(v->Label3->text(), QStringLiteral("$134.56"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCodigo")->text(), QString());
+    EXPECT_EQ(Control<QLabel>(*v, "Label3")->text(), QStringLiteral("$134.56"));
 }
 
 TEST_F(VentasTest, CantidadPorOmisionDeLaEstacion)
@@ -153,18 +170,18 @@ TEST_F(VentasTest, CantidadPorOmisionDeLaEstacion)
     EnPrincipal("DELETE FROM tbl_app_ConfiguracionV3 WHERE Nombre = 'CantidadDefaultVentas'");
     EnPrincipal("INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES ('CantidadDefaultVentas', '2')");
     auto v = Abrir();
-    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidad")->text(), QStringLiteral("2"));
     Escanear(*v, QStringLiteral("7501"));
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("2"));
-    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidad")->text(), QStringLiteral("2"));
 }
 
 TEST_F(VentasTest, LaCajaDeCantidadSoloAceptaUnNumero)
 {
     auto v = Abrir();
-    v->TxtCantidad->clear();
-    QTest::keyClicks(v->TxtCantidad, QStringLiteral("1a.5.x-"));
-    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1.5"));
+    Control<QLineEdit>(*v, "TxtCantidad")->clear();
+    QTest::keyClicks(Control<QLineEdit>(*v, "TxtCantidad"), QStringLiteral("1a.5.x-"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCantidad")->text(), QStringLiteral("1.5"));
 }
 
 TEST_F(VentasTest, CodigosQueAgreganLineas)
@@ -201,7 +218,7 @@ TEST_F(VentasTest, CodigosQueAgreganLineas)
         auto v = Abrir();
         Escanear(*v, QString::fromLatin1(c.codigo));
         EXPECT_EQ(script.shownTexts(), QStringList()) << c.codigo;
-        EXPECT_EQ(v->Rejilla->RowCount(), 3) << c.codigo;
+        EXPECT_EQ(Rejilla(*v).RowCount(), 3) << c.codigo;
         EXPECT_EQ(Celda(*v, 1, ColCantidad), QLatin1String(c.cantidad)) << c.codigo;
         EXPECT_EQ(Celda(*v, 1, ColProducto), QString::fromUtf8(c.producto)) << c.codigo;
         EXPECT_EQ(Celda(*v, 1, ColTipo), QLatin1String(c.tipo)) << c.codigo;
@@ -240,8 +257,8 @@ TEST_F(VentasTest, CodigosRechazadosDejanLaVentaIgual)
         script.expectMessage(QString::fromUtf8(c.mensaje));
         auto v = Abrir();
         Escanear(*v, QString::fromUtf8(c.codigo));
-        EXPECT_EQ(v->Rejilla->RowCount(), 2) << c.codigo;
-        EXPECT_EQ(v->Total, 0) << c.codigo;
+        EXPECT_EQ(Rejilla(*v).RowCount(), 2) << c.codigo;
+        EXPECT_EQ(v->Venta().Totales().Total, 0) << c.codigo;
         if (c.conModulo)
             Quitar(c.conModulo);
     }
@@ -251,10 +268,10 @@ TEST_F(VentasTest, SinNivelNiAlmacenElCodigoSeRechaza)
 {
     DialogScript script;
     auto v = Abrir();
-    v->CmbPrecio->setCurrentIndex(-1);
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(-1);
     script.expectMessage(QStringLiteral("Por favor selecciona un precio, gracias!"));
     Escanear(*v, QStringLiteral("7501"));
-    EXPECT_EQ(v->Rejilla->RowCount(), 2);
+    EXPECT_EQ(Rejilla(*v).RowCount(), 2);
 }
 
 TEST_F(VentasTest, UnArticuloPesadoPideSuPesoEnLaCantidad)
@@ -262,10 +279,10 @@ TEST_F(VentasTest, UnArticuloPesadoPideSuPesoEnLaCantidad)
     DialogScript script;
     auto v = Abrir();
     Escanear(*v, QStringLiteral("9"));
-    EXPECT_EQ(v->Rejilla->RowCount(), 2);
-    v->TxtCantidad->setText(QStringLiteral("0.750"));
-    v->TxtCantidadEnter();
-    ASSERT_EQ(v->Rejilla->RowCount(), 3);
+    EXPECT_EQ(Rejilla(*v).RowCount(), 2);
+    Control<QLineEdit>(*v, "TxtCantidad")->setText(QStringLiteral("0.750"));
+    QTest::keyClick(Control<QLineEdit>(*v, "TxtCantidad"), Qt::Key_Return);
+    ASSERT_EQ(Rejilla(*v).RowCount(), 3);
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("0.75"));
     EXPECT_EQ(Celda(*v, 1, ColTotal), QStringLiteral("$150.00"));
 }
@@ -289,7 +306,7 @@ TEST_F(VentasTest, MayoreoPorCantidadYClienteConNivelPropio)
         if (c.cliente)
             Escanear(*v, QStringLiteral("CC8CC"));
         Escanear(*v, QString::fromLatin1(c.codigo));
-        ASSERT_EQ(v->Rejilla->RowCount(), 3) << c.codigo;
+        ASSERT_EQ(Rejilla(*v).RowCount(), 3) << c.codigo;
         EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QLatin1String(c.precioBruto)) << c.codigo << c.cliente;
     }
 }
@@ -300,11 +317,11 @@ TEST_F(VentasTest, MayoreoAlcanzadoEntreVariasLineasRepreciaTodas)
     auto v = Abrir();
     Escanear(*v, QStringLiteral("6*7501"));
     Escanear(*v, QStringLiteral("6*7501"));
-    ASSERT_EQ(v->Rejilla->RowCount(), 4);
+    ASSERT_EQ(Rejilla(*v).RowCount(), 4);
     EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("104.4"));
     EXPECT_EQ(Celda(*v, 2, ColPrecioBruto), QStringLiteral("104.4"));
     // 12 x 104.40 = 1252.80, and the IVA of each line rounded: 2 x 100.22.
-    EXPECT_DOUBLE_EQ(v->Total, 1453.24);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().Total, 1453.24);
 }
 
 TEST_F(VentasTest, SumarProductosRepetidos)
@@ -316,12 +333,12 @@ TEST_F(VentasTest, SumarProductosRepetidos)
         Escanear(*v, QStringLiteral("7501"));
         Escanear(*v, QStringLiteral("2*7501"));
         if (sesion.ConfSumarProductos == QLatin1String("1")) {
-            ASSERT_EQ(v->Rejilla->Lineas(), 1);
+            ASSERT_EQ(Rejilla(*v).Lineas(), 1);
             EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("3"));
         } else {
-            EXPECT_EQ(v->Rejilla->Lineas(), 2);
+            EXPECT_EQ(Rejilla(*v).Lineas(), 2);
         }
-        EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("3"));
+        EXPECT_EQ(Control<QLabel>(*v, "LblArticulos")->text(), QStringLiteral("3"));
     }
 }
 
@@ -332,16 +349,16 @@ TEST_F(VentasTest, ClientePorCodigoYNotaInexistente)
     DialogScript script;
     auto v = Abrir();
     Escanear(*v, QStringLiteral("CC8CC"));
-    EXPECT_EQ(v->Cliente, 8);
-    EXPECT_EQ(v->Label21->text(), QStringLiteral("Abarrotes Lupita"));
-    EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Juárez #10-B Col. Centro"));
-    EXPECT_EQ(v->LblColoniaTel->text(), QStringLiteral("Centro Tel.555"));
-    EXPECT_EQ(v->TipoPagoCliente, QStringLiteral("Semanal"));
-    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
+    EXPECT_EQ(v->Venta().IdCliente(), 8);
+    EXPECT_EQ(Control<QLabel>(*v, "Label21")->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblDomicilioCliente")->text(), QStringLiteral("Juárez #10-B Col. Centro"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblColoniaTel")->text(), QStringLiteral("Centro Tel.555"));
+    EXPECT_EQ(v->Venta().Cliente()->TipoDePagoPlazos, QStringLiteral("Semanal"));
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 3"));
     // A delivery note that does not exist leaves the sale as it is.
     Escanear(*v, QStringLiteral("RR15RR"));
-    EXPECT_EQ(v->Rejilla->RowCount(), 2);
-    EXPECT_EQ(v->TxtCodigo->text(), QString());
+    EXPECT_EQ(Rejilla(*v).RowCount(), 2);
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCodigo")->text(), QString());
     EXPECT_EQ(script.shownTexts(), QStringList());
 }
 
@@ -355,21 +372,21 @@ TEST_F(VentasTest, ElClienteElegidoEnElBuscadorEsElDeLaVenta)
     RegistrarVentas();
     DialogScript script;
     auto v = Abrir();
-    ASSERT_TRUE(v->AcSeleccionarCliente->isEnabled());
+    ASSERT_TRUE(Control<QAction>(*v, "AcSeleccionarCliente")->isEnabled());
     script.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog* d) {
         auto* buscador = static_cast<TFrmBuscaClientes*>(d);
-        buscador->TxtNombre->setText(QStringLiteral("lupita"));
+        Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("lupita"));
         buscador->Buscar();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(buscador->grid, &enter);
+        QCoreApplication::sendEvent(Control<QTableView>(buscador, "grid"), &enter);
     });
     v->TeclaDeVentana(Qt::Key_F2);
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_EQ(v->Cliente, 8);
-    EXPECT_EQ(v->LblClienteNombre->text(), QStringLiteral("Abarrotes Lupita"));
-    EXPECT_EQ(v->Label21->text(), QStringLiteral("Abarrotes Lupita"));
-    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
-    EXPECT_EQ(v->TxtCuenta->text(), QStringLiteral("4321"));
+    EXPECT_EQ(v->Venta().IdCliente(), 8);
+    EXPECT_EQ(Control<QLabel>(*v, "LblClienteNombre")->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label21")->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 3"));
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtCuenta")->text(), QStringLiteral("4321"));
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
     products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {});
     customers::RegistrarEntregaDeCliente(customers::VentanaVentas, {});
@@ -383,26 +400,23 @@ TEST_F(VentasTest, NivelesPorAlmacen)
     DialogScript script;
     auto v = Abrir();
     // From the principal warehouse "Precio 1" needs module 222, which this user lacks.
-    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 2"));
-    v->CmbPrecio->setCurrentIndex(0);
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 2"));
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(0);
     script.expectMessageContaining(QStringLiteral("No tienes permisos para vender desde este almacén con este precio"));
-    v->CmbPrecioChange();
-    EXPECT_EQ(v->CmbPrecio->currentIndex(), -1);
+    emit Control<QComboBox>(*v, "CmbPrecio")->activated(0);
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentIndex(), -1);
     // The third warehouse by name (position 3) carries modules 204 .. 289.
-    v->ChkAlmacen->setChecked(true);
-    v->ChkAlmacenClick();
-    v->CmbAlmacen->setCurrentIndex(3);
-    v->CmbAlmacenChange();
-    EXPECT_EQ(v->CmbAlmacen->currentIndex(), 3);
+    Control<QCheckBox>(*v, "ChkAlmacen")->setChecked(true);
+    emit Control<QCheckBox>(*v, "ChkAlmacen")->clicked(true);
+    Elegir(*v, "CmbAlmacen", 3);
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbAlmacen")->currentIndex(), 3);
     for (int nivel = 0; nivel < NivelesDePrecio; ++nivel) {
-        v->CmbPrecio->setCurrentIndex(nivel);
-        v->CmbPrecioChange();
-        EXPECT_EQ(v->CmbPrecio->currentIndex(), nivel);
+        Elegir(*v, "CmbPrecio", nivel);
+        EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentIndex(), nivel);
     }
     script.expectMessage(QStringLiteral("No tienes permitido vender de este almacen"));
-    v->CmbAlmacen->setCurrentIndex(1);
-    v->CmbAlmacenChange();
-    EXPECT_EQ(v->CmbAlmacen->currentIndex(), 0);
+    Elegir(*v, "CmbAlmacen", 1);
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbAlmacen")->currentIndex(), 0);
 }
 
 TEST_F(VentasTest, AlmacenPorOmisionSinBorrarPermisos)
@@ -412,14 +426,14 @@ TEST_F(VentasTest, AlmacenPorOmisionSinBorrarPermisos)
     Permitir({166, 169});
     {
         auto v = Abrir();
-        EXPECT_TRUE(v->ChkAlmacen->isChecked());
-        EXPECT_EQ(v->CmbAlmacen->currentText(), QStringLiteral("Bodega C"));
+        EXPECT_TRUE(Control<QCheckBox>(*v, "ChkAlmacen")->isChecked());
+        EXPECT_EQ(Control<QComboBox>(*v, "CmbAlmacen")->currentText(), QStringLiteral("Bodega C"));
     }
     // No permitted warehouse among the first twenty: the choice is withdrawn, the grant stays.
     Quitar(169);
     auto v = Abrir();
-    EXPECT_FALSE(v->ChkAlmacen->isChecked());
-    EXPECT_FALSE(v->CmbAlmacen->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(*v, "ChkAlmacen")->isChecked());
+    EXPECT_FALSE(Control<QComboBox>(*v, "CmbAlmacen")->isEnabled());
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 166").toInt(), 1);
 }
 
@@ -427,18 +441,18 @@ TEST_F(VentasTest, ActivacionConservaUnNivelSuperior)
 {
     Quitar(222);
     auto v = Abrir();
-    v->CmbPrecio->setCurrentIndex(2);
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(2);
     v->FormActivate();
-    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
-    v->CmbPrecio->setCurrentIndex(0);
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 3"));
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(0);
     v->FormActivate();
-    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 2"));
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 2"));
     // F8 on "Precio 5" wraps to "Precio 1" (refused here: module 222 is missing).
-    v->CmbPrecio->setCurrentIndex(4);
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(4);
     DialogScript script;
     script.expectMessageContaining(QStringLiteral("No tienes permisos para vender"));
     v->TeclaDeVentana(Qt::Key_F8);
-    EXPECT_EQ(v->CmbPrecio->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentIndex(), -1);
 }
 
 TEST_F(VentasTest, OfertaPorProductoEnAmbosOrdenes)
@@ -459,7 +473,7 @@ TEST_F(VentasTest, OfertaPorProductoEnAmbosOrdenes)
         auto v = Abrir();
         for (const QString& codigo : c.codigos)
             Escanear(*v, codigo);
-        ASSERT_EQ(v->Rejilla->Lineas(), 4) << c.codigos.join(',').toStdString();
+        ASSERT_EQ(Rejilla(*v).Lineas(), 4) << c.codigos.join(',').toStdString();
         EXPECT_EQ(Celda(*v, c.filaDescuento, ColProducto), QStringLiteral("Descuento -->"));
         EXPECT_EQ(Celda(*v, c.filaDescuento, ColTotal), QStringLiteral("-$50.00"));
         EXPECT_EQ(Celda(*v, c.filaDescuento, ColTipo), QStringLiteral("0"));
@@ -469,11 +483,11 @@ TEST_F(VentasTest, OfertaPorProductoEnAmbosOrdenes)
         // A second application gets the next number.
         for (const char* codigo : {"7501", "7501", "6"})
             Escanear(*v, QLatin1String(codigo));
-        ASSERT_EQ(v->Rejilla->Lineas(), 8);
+        ASSERT_EQ(Rejilla(*v).Lineas(), 8);
         EXPECT_EQ(Celda(*v, 8, ColProducto), QStringLiteral("Descuento -->"));
         EXPECT_EQ(Celda(*v, 8, ColOferta), QStringLiteral("1"));
-        EXPECT_EQ(v->ContadorOfertas, 2);
-        EXPECT_DOUBLE_EQ(v->Total, 4 * 134.56 + 2 * 348 - 100);
+        EXPECT_EQ(v->Venta().ContadorOfertas(), 2);
+        EXPECT_DOUBLE_EQ(v->Venta().Totales().Total, 4 * 134.56 + 2 * 348 - 100);
     }
 }
 
@@ -489,7 +503,7 @@ TEST_F(VentasTest, OfertaPorCantidadTotal)
         auto v = Abrir();
         for (const char* codigo : {"7501", "3", "7501"})
             Escanear(*v, QLatin1String(codigo));
-        ASSERT_EQ(v->Rejilla->Lineas(), 4);
+        ASSERT_EQ(Rejilla(*v).Lineas(), 4);
         // The first product bears IVA: the discount is kept before taxes.
         EXPECT_EQ(Celda(*v, 4, ColTipo), QStringLiteral("00"));
         EXPECT_EQ(Celda(*v, 4, ColPrecioBruto), QStringLiteral("-50"));
@@ -499,7 +513,7 @@ TEST_F(VentasTest, OfertaPorCantidadTotal)
     DialogScript script;
     auto v = Abrir();
     Escanear(*v, QStringLiteral("4*7501"));
-    EXPECT_EQ(v->Rejilla->Lineas(), 1);
+    EXPECT_EQ(Rejilla(*v).Lineas(), 1);
     EXPECT_EQ(Celda(*v, 1, ColOferta), QString());
 }
 
@@ -513,7 +527,7 @@ TEST_F(VentasTest, OfertaIncompletaDeMayorPrioridadDetieneLasDemas)
     DialogScript script;
     auto v = Abrir();
     Escanear(*v, QStringLiteral("7501"));
-    EXPECT_EQ(v->Rejilla->Lineas(), 1);
+    EXPECT_EQ(Rejilla(*v).Lineas(), 1);
     EXPECT_EQ(Celda(*v, 1, ColOferta), QString());
 }
 
@@ -522,31 +536,31 @@ TEST_F(VentasTest, TotalesConIEPSISHYDescuentoGeneral)
     Producto(20, {{"Nombre", "Licor"}, {"Precio1", 100}, {"Existencia", 10}, {"IEPS", 8}, {"ISH", 3}});
     DialogScript script;
     auto v = Abrir();
-    v->DescuentoGeneral = QStringLiteral("10");
+    v->Venta().PonerDescuentoGeneral(10);
     Escanear(*v, QStringLiteral("2*20"));
     Escanear(*v, QStringLiteral("0"));
-    ASSERT_EQ(v->Rejilla->Lineas(), 2);
+    ASSERT_EQ(Rejilla(*v).Lineas(), 2);
     EXPECT_EQ(Celda(*v, 1, ColDescuento), QStringLiteral("10"));
     // 2 x 100 less 10 %: 180; IEPS 14.40, ISH 5.40, IVA 16 % of all that 31.97.
-    const double incremental = v->Total;
-    v->ActualizaSuma(0, 0);
-    EXPECT_DOUBLE_EQ(v->Total, incremental);
-    EXPECT_DOUBLE_EQ(v->PartidasSubTotal, 180);
-    EXPECT_DOUBLE_EQ(v->PartidasIEPS, 14.4);
-    EXPECT_DOUBLE_EQ(v->PartidasISH, 5.4);
-    EXPECT_DOUBLE_EQ(v->PartidasIVA, 31.97);
-    EXPECT_DOUBLE_EQ(v->Total, 231.77);
+    // The totals run on from each scan; summed again from the first line they are the same.
+    const double incremental = v->Venta().Totales().Total;
+    std::vector<TRenglonVenta> lineas = v->Venta().Renglones();
+    EXPECT_DOUBLE_EQ(TSumaVenta().Sumar(lineas, 0, v->Venta().Iva()).Total, incremental);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().PartidasSubTotal, 180);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().PartidasIEPS, 14.4);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().PartidasISH, 5.4);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().PartidasIVA, 31.97);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().Total, 231.77);
     // The discount of the line as the product service gives it, taxes included.
-    EXPECT_DOUBLE_EQ(v->DescuentoCant, 25.75);
-    EXPECT_EQ(v->Label8->text(), QStringLiteral("-$25.75"));
-    EXPECT_TRUE(v->Label8->isVisibleTo(v.get()));
-    EXPECT_EQ(v->LblIEPS->text(), QStringLiteral("$14.40"));
-    EXPECT_EQ(v->Label29->text(), QStringLiteral("$11.59 Dólares"));
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().DescuentoCant, 25.75);
+    EXPECT_EQ(Control<QLabel>(*v, "Label8")->text(), QStringLiteral("-$25.75"));
+    EXPECT_TRUE(Control<QLabel>(*v, "Label8")->isVisibleTo(v.get()));
+    EXPECT_EQ(Control<QLabel>(*v, "LblIEPS")->text(), QStringLiteral("$14.40"));
+    EXPECT_EQ(Control<QLabel>(*v, "Label29")->text(), QStringLiteral("$11.59 Dólares"));
     // Another tax choice recomputes the sale.
-    v->CmbImpuestos->setCurrentIndex(1);
-    v->CmbImpuestosChange();
-    EXPECT_DOUBLE_EQ(v->IVAConfVenta, 8);
-    EXPECT_DOUBLE_EQ(v->PartidasIVA, 15.98);
+    Elegir(*v, "CmbImpuestos", 1);
+    EXPECT_DOUBLE_EQ(v->Venta().Iva(), 8);
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().PartidasIVA, 15.98);
 }
 
 TEST_F(VentasTest, ActualizarPreciosConElNivelElegido)
@@ -555,14 +569,14 @@ TEST_F(VentasTest, ActualizarPreciosConElNivelElegido)
     auto v = Abrir();
     Escanear(*v, QStringLiteral("3*7501"));
     Escanear(*v, QStringLiteral("0"));
-    v->CmbPrecio->setCurrentIndex(2);
-    v->Button39Click();
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(2);
+    Control<QPushButton>(*v, "Button39")->click();
     EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("92.8"));
     EXPECT_EQ(Celda(*v, 2, ColTipo), QStringLiteral("0")); // the generic line is left alone
     // Nine units from "Precio 1" stay below the threshold of ten.
     Escanear(*v, QStringLiteral("6*7501"));
-    v->CmbPrecio->setCurrentIndex(0);
-    v->Button39Click();
+    Control<QComboBox>(*v, "CmbPrecio")->setCurrentIndex(0);
+    Control<QPushButton>(*v, "Button39")->click();
     EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
 }
 
@@ -575,9 +589,9 @@ TEST_F(VentasTest, CerrarConLineas)
         script.expectMessage(QStringLiteral("No tienes permisos para cerrar la ventana con productos capturados, gracias!"));
         EXPECT_FALSE(v->close());
         EXPECT_TRUE(v->isVisible());
-        v->EnProceso = true;
+        v->Venta().PonerEnProceso(true);
         EXPECT_FALSE(v->close()); // silently, while a save runs
-        v->EnProceso = false;
+        v->Venta().PonerEnProceso(false);
         Permitir({ModuloCerrarConLineas});
         script.expectMessage(QStringLiteral("Tienes productos capturados, estas seguro de querer cerrar la ventana?"))
             .answer(DialogResult::No);
@@ -599,8 +613,8 @@ TEST_F(VentasTest, VariasPantallasCadaUnaConSuVenta)
     Escanear(*a, QStringLiteral("7501"));
     Escanear(*b, QStringLiteral("3"));
     Escanear(*b, QStringLiteral("3"));
-    EXPECT_EQ(a->Rejilla->Lineas(), 1);
-    EXPECT_EQ(b->Rejilla->Lineas(), 2);
+    EXPECT_EQ(Rejilla(*a).Lineas(), 1);
+    EXPECT_EQ(Rejilla(*b).Lineas(), 2);
     EXPECT_EQ(Celda(*a, 1, ColProducto), QStringLiteral("Refresco"));
     b.reset();
     EXPECT_EQ(FrmVentas, nullptr);
@@ -612,13 +626,13 @@ TEST_F(VentasTest, AceptarYCancelar)
     auto v = Abrir();
     Escanear(*v, QStringLiteral("7501"));
     Escanear(*v, QString()); // Enter on an empty code box
-    EXPECT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isVisibleTo(v.get()));
     v->TeclaDeVentana(Qt::Key_Escape);
-    EXPECT_TRUE(v->GroupBox1->isHidden());
+    EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isHidden());
     script.expectMessage(QStringLiteral("En verdad quieres cancelar los productos?")).answer(DialogResult::Yes);
     v->TeclaDeVentana(Qt::Key_Escape);
-    EXPECT_EQ(v->Rejilla->RowCount(), 2);
-    EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(Rejilla(*v).RowCount(), 2);
+    EXPECT_EQ(Control<QLabel>(*v, "Label3")->text(), QStringLiteral("$0.00"));
 }
 
 TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
@@ -631,9 +645,10 @@ TEST_F(VentasTest, LaPantallaSeRegistraConSuMenuDeshabilitado)
     pantalla->show();
     // The windows of the side menu come later: their buttons stay disabled. The codes text file
     // is the screen's own import.
-    ASSERT_EQ(v->AccionesDelMenu.size(), 11);
-    for (QAction* a : v->AccionesDelMenu)
-        EXPECT_EQ(a->isEnabled(), a->objectName() == QLatin1String("AcArchivoDeTexto")) << a->objectName().toStdString();
+    const QList<QPushButton*> menu = Control<QFrame>(*v, "SVTools")->findChildren<QPushButton*>();
+    ASSERT_EQ(menu.size(), 11);
+    for (QPushButton* b : menu)
+        EXPECT_EQ(b->isEnabled(), b->objectName() == QLatin1String("BtnAcArchivoDeTexto")) << b->objectName().toStdString();
     pantalla.reset();
     core::RegistrarPantalla(QStringLiteral("TFrmVentas"), {});
     products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {});
@@ -646,19 +661,19 @@ TEST_F(VentasTest, ElBuscadorEntregaElProductoConLaCantidadDeLaCaja)
     FrmBuscaProductos = buscador.get();
     {
         auto v = Abrir();
-        ASSERT_TRUE(v->AcBuscar->isEnabled());
+        ASSERT_TRUE(Control<QAction>(*v, "AcBuscar")->isEnabled());
         DialogScript script;
         script.expectModal(QStringLiteral("FrmBuscaProductos")).acceptModal([&](QDialog*) {
-            buscador->Edit2->setText(QStringLiteral("7501"));
+            Control<QLineEdit>(*buscador, "Edit2")->setText(QStringLiteral("7501"));
             buscador->BusquedaPorCodigo();
             buscador->Elegir();
         });
-        v->TxtCantidad->setText(QStringLiteral("2"));
+        Control<QLineEdit>(*v, "TxtCantidad")->setText(QStringLiteral("2"));
         v->TeclaDeVentana(Qt::Key_F4);
-        ASSERT_EQ(v->Rejilla->Lineas(), 1);
+        ASSERT_EQ(Rejilla(*v).Lineas(), 1);
         EXPECT_EQ(Celda(*v, 1, ColProducto), QStringLiteral("Refresco"));
         EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("2"));
-        EXPECT_FALSE(v->CodBusqueda);
+        EXPECT_FALSE(v->Venta().CodigoPendienteDelBuscador());
     }
     FrmBuscaProductos = nullptr;
     buscador.reset();
@@ -672,7 +687,8 @@ namespace {
 
 void Seleccionar(TFrmVentas& v, int fila)
 {
-    v.grid->setCurrentIndex(v.Rejilla->index(TRejillaVenta::FilaDeVista(fila), ColProducto));
+    auto* grid = Control<QTableView>(v, "grid");
+    grid->setCurrentIndex(grid->model()->index(TRejillaVenta::FilaDeVista(fila), ColProducto));
 }
 
 } // namespace
@@ -683,24 +699,24 @@ TEST_F(VentasTest, ElPrecioTecleadoSeGuardaSinImpuestos)
     Permitir({5}); // special prices
     auto v = Abrir();
     v->FormActivate();
-    v->IVAConfVenta = 16;
+    v->Venta().PonerIva(16);
     v->ProcesarCodigo(QStringLiteral("10"), 1);
     ASSERT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("10"));
     for (const char* sinIva : {"", "1"}) {
         SCOPED_TRACE(sinIva);
         sesion.ConfPrecioEspecialSIVA = QString::fromLatin1(sinIva);
         Seleccionar(*v, 1);
-        v->AcPrecioManualExecute();
-        ASSERT_TRUE(v->Edit4->isVisible());
-        QTest::keyClicks(v->Edit4, QStringLiteral("11x6"));
-        EXPECT_EQ(v->Edit4->text(), QStringLiteral("116"));
+        Control<QAction>(*v, "AcPrecioManual")->trigger();
+        ASSERT_TRUE(Control<QLineEdit>(*v, "Edit4")->isVisible());
+        QTest::keyClicks(Control<QLineEdit>(*v, "Edit4"), QStringLiteral("11x6"));
+        EXPECT_EQ(Control<QLineEdit>(*v, "Edit4")->text(), QStringLiteral("116"));
         if (*sinIva) {
             EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
         } else {
             EXPECT_DOUBLE_EQ(text::StrToFloat(Celda(*v, 1, ColPrecioBruto)), 116 / 1.16 / 1.08);
         }
-        QTest::keyClick(v->Edit4, Qt::Key_Return);
-        EXPECT_FALSE(v->Edit4->isVisible());
+        QTest::keyClick(Control<QLineEdit>(*v, "Edit4"), Qt::Key_Return);
+        EXPECT_FALSE(Control<QLineEdit>(*v, "Edit4")->isVisible());
     }
 }
 
@@ -709,21 +725,21 @@ TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
     auto v = Abrir();
     v->ProcesarCodigo(QStringLiteral("1"), 9);
     Seleccionar(*v, 1);
-    v->AcAumentarExecute();
+    Control<QAction>(*v, "AcAumentar")->trigger();
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("10"));
     EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("104.4"));
-    v->AcDisminuirExecute();
+    Control<QAction>(*v, "AcDisminuir")->trigger();
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("9"));
     EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("116"));
 
     // The quantity editor applies each keystroke; past the stock it refuses, and Esc restores
     // the quantity and the price that were there.
-    v->AcCantidadManualExecute();
-    QTest::keyClicks(v->Edit4, QStringLiteral("25"));
+    Control<QAction>(*v, "AcCantidadManual")->trigger();
+    QTest::keyClicks(Control<QLineEdit>(*v, "Edit4"), QStringLiteral("25"));
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("25"));
     EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("92.8"));
     guion->expectMessage(QStringLiteral("No hay suficientes productos en existencia, gracias!"));
-    QTest::keyClicks(v->Edit4, QStringLiteral("0"));
+    QTest::keyClicks(Control<QLineEdit>(*v, "Edit4"), QStringLiteral("0"));
     EXPECT_EQ(guion->pending(), 0);
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("25"));
     v->TeclaDeVentana(Qt::Key_Escape); // the screen's Esc
@@ -734,7 +750,7 @@ TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
     v->ReiniciarVentas();
     v->ProcesarCodigo(QStringLiteral("3"), 1);
     Seleccionar(*v, 1);
-    v->AcDisminuirExecute();
+    Control<QAction>(*v, "AcDisminuir")->trigger();
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("1"));
 }
 
@@ -743,14 +759,14 @@ TEST_F(VentasTest, RemoverRenglonPideElModulo143)
     auto v = Abrir();
     v->ProcesarCodigo(QStringLiteral("1"), 1);
     v->ProcesarCodigo(QStringLiteral("3"), 2);
-    ASSERT_EQ(v->Rejilla->Lineas(), 2);
+    ASSERT_EQ(Rejilla(*v).Lineas(), 2);
     Seleccionar(*v, 1);
-    QTest::keyClick(v->grid, Qt::Key_Delete);
-    EXPECT_EQ(v->Rejilla->Lineas(), 2);
+    QTest::keyClick(Control<QTableView>(*v, "grid"), Qt::Key_Delete);
+    EXPECT_EQ(Rejilla(*v).Lineas(), 2);
     Permitir({143});
     Seleccionar(*v, 1);
-    QTest::keyClick(v->grid, Qt::Key_Delete);
-    ASSERT_EQ(v->Rejilla->Lineas(), 1);
+    QTest::keyClick(Control<QTableView>(*v, "grid"), Qt::Key_Delete);
+    ASSERT_EQ(Rejilla(*v).Lineas(), 1);
     EXPECT_EQ(Celda(*v, 1, ColTipo), QStringLiteral("3"));
 }
 
@@ -763,40 +779,41 @@ TEST_F(VentasTest, LosTotalesCorridosSonLosDeSumarTodaLaVenta)
     auto v = Abrir();
     auto comoDesdeCero = [&](const char* paso) {
         SCOPED_TRACE(paso);
-        v->ActualizaSuma(0, 0);
+        const TTotalesVenta corridos = v->Venta().Totales();
+        std::vector<TRenglonVenta> lineas = v->Venta().Renglones();
         TSumaVenta desdeCero;
-        const TTotalesVenta t = desdeCero.ActualizaSuma(*v->Rejilla, v->IVAConfVenta);
-        EXPECT_EQ(v->Total, t.Total);
-        EXPECT_EQ(v->PartidasSubTotal, t.PartidasSubTotal);
-        EXPECT_EQ(v->PartidasIVA, t.PartidasIVA);
-        EXPECT_EQ(v->PartidasIEPS, t.PartidasIEPS);
+        const TTotalesVenta t = desdeCero.Sumar(lineas, 0, v->Venta().Iva());
+        EXPECT_EQ(corridos.Total, t.Total);
+        EXPECT_EQ(corridos.PartidasSubTotal, t.PartidasSubTotal);
+        EXPECT_EQ(corridos.PartidasIVA, t.PartidasIVA);
+        EXPECT_EQ(corridos.PartidasIEPS, t.PartidasIEPS);
+        EXPECT_EQ(Control<QLabel>(*v, "Label3")->text(), text::FormatMoney(t.Total));
         double articulos = 0;
-        for (int fila = 1; fila <= v->Rejilla->Lineas(); ++fila)
-            articulos += NumeroDeCelda(Celda(*v, fila, ColCantidad));
-        EXPECT_EQ(v->LblArticulos->text(), text::FloatToStr(articulos));
+        for (const TRenglonVenta& linea : lineas)
+            articulos += linea.Cantidad;
+        EXPECT_EQ(Control<QLabel>(*v, "LblArticulos")->text(), text::FloatToStr(articulos));
     };
     Escanear(*v, QStringLiteral("7501"));
     Escanear(*v, QStringLiteral("2.5*3"));
     Escanear(*v, QStringLiteral("20"));
     comoDesdeCero("tres líneas escaneadas");
-    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("4.5"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblArticulos")->text(), QStringLiteral("4.5"));
     Seleccionar(*v, 1);
-    v->AcAumentarExecute();
+    Control<QAction>(*v, "AcAumentar")->trigger();
     comoDesdeCero("la primera línea con una unidad más");
-    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("5.5"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblArticulos")->text(), QStringLiteral("5.5"));
     Escanear(*v, QStringLiteral("3"));
     comoDesdeCero("otra línea tras la edición");
     Seleccionar(*v, 2);
-    QTest::keyClick(v->grid, Qt::Key_Delete);
-    ASSERT_EQ(v->Rejilla->Lineas(), 3);
+    QTest::keyClick(Control<QTableView>(*v, "grid"), Qt::Key_Delete);
+    ASSERT_EQ(Rejilla(*v).Lineas(), 3);
     comoDesdeCero("la segunda línea quitada");
-    EXPECT_EQ(v->LblArticulos->text(), QStringLiteral("4"));
-    v->CmbImpuestos->setCurrentIndex(1);
-    v->CmbImpuestosChange();
+    EXPECT_EQ(Control<QLabel>(*v, "LblArticulos")->text(), QStringLiteral("4"));
+    Elegir(*v, "CmbImpuestos", 1);
     comoDesdeCero("otro IVA");
     v->ReiniciarVentas();
     comoDesdeCero("venta nueva");
-    EXPECT_EQ(v->Total, 0);
+    EXPECT_EQ(v->Venta().Totales().Total, 0);
 }
 
 // With the touch panel on, a product that has sub-products shows their family's buttons.
@@ -811,17 +828,17 @@ TEST_F(VentasTest, UnProductoConSubproductosMuestraSuFamiliaEnElPanelTactil)
     sesion.ConfVenGraAct = 1;
     sesion.ConfVenGraNombreProd = 1;
     auto v = Abrir();
-    ASSERT_NE(v->PnVentasGraficas, nullptr);
-    EXPECT_TRUE(v->PnVentasGraficas->BotonesDeProducto().isEmpty());
+    ASSERT_TRUE(test::HayControl<TPanelVentasGraficas>(*v, "PnVentasGraficas"));
+    EXPECT_TRUE(Control<TPanelVentasGraficas>(*v, "PnVentasGraficas")->BotonesDeProducto().isEmpty());
     Escanear(*v, QStringLiteral("30"));
-    ASSERT_EQ(v->Rejilla->Lineas(), 1);
+    ASSERT_EQ(Rejilla(*v).Lineas(), 1);
     QStringList botones;
-    for (QToolButton* boton : v->PnVentasGraficas->BotonesDeProducto())
+    for (QToolButton* boton : Control<TPanelVentasGraficas>(*v, "PnVentasGraficas")->BotonesDeProducto())
         botones << boton->toolTip();
     EXPECT_EQ(botones, (QStringList{QStringLiteral("Jamón extra /31"), QStringLiteral("Queso extra /32")}));
     // A product without sub-products leaves the panel as it is.
     Escanear(*v, QStringLiteral("3"));
-    EXPECT_EQ(v->PnVentasGraficas->BotonesDeProducto().size(), 2);
+    EXPECT_EQ(Control<TPanelVentasGraficas>(*v, "PnVentasGraficas")->BotonesDeProducto().size(), 2);
 }
 
 namespace {
@@ -852,23 +869,23 @@ TEST_F(VentasTest, ElTecladoTactilSigueALasCajasDeCantidades)
     EscritorioConTeclado escritorio;
     core::InstalarEscritorio(&escritorio);
     auto v = Abrir();
-    Enfocar(v->TxtCantidad, QEvent::FocusIn);
-    Enfocar(v->TxtCantidad, QEvent::FocusOut);
+    Enfocar(Control<QLineEdit>(*v, "TxtCantidad"), QEvent::FocusIn);
+    Enfocar(Control<QLineEdit>(*v, "TxtCantidad"), QEvent::FocusOut);
     EXPECT_TRUE(escritorio.teclado.isEmpty());
 
     sesion.ConfTeclado = 1;
-    Enfocar(v->TxtCantidad, QEvent::FocusIn);
-    Enfocar(v->TxtCantidad, QEvent::FocusOut);
+    Enfocar(Control<QLineEdit>(*v, "TxtCantidad"), QEvent::FocusIn);
+    Enfocar(Control<QLineEdit>(*v, "TxtCantidad"), QEvent::FocusOut);
     EXPECT_EQ(escritorio.teclado, (QList<bool>{true, false}));
     escritorio.teclado.clear();
     v->ProcesarCodigo(QStringLiteral("1"), 1);
     Escanear(*v, QString()); // Enter on an empty code box opens the payment panel
-    ASSERT_TRUE(v->GroupBox1->isVisibleTo(v.get()));
+    ASSERT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isVisibleTo(v.get()));
     escritorio.teclado.clear();
-    Enfocar(v->TxtCantidadCobro, QEvent::FocusIn);
-    Enfocar(v->TxtCantidadCobro, QEvent::FocusOut);
-    Enfocar(v->TxtInfoExtra, QEvent::FocusIn);
-    v->AcCancelar2Execute();
+    Enfocar(Control<QLineEdit>(*v, "TxtCantidadCobro"), QEvent::FocusIn);
+    Enfocar(Control<QLineEdit>(*v, "TxtCantidadCobro"), QEvent::FocusOut);
+    Enfocar(Control<QLineEdit>(*v, "TxtInfoExtra"), QEvent::FocusIn);
+    Control<QAction>(*v, "AcCancelar2")->trigger();
     EXPECT_EQ(escritorio.teclado, (QList<bool>{true, true, false}));
     core::QuitarEscritorio(&escritorio);
 }

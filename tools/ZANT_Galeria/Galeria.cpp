@@ -40,6 +40,7 @@
 #include "products/SeleccionUnidad.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -48,8 +49,10 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -594,27 +597,35 @@ private:
     // and a cheque payment. The sale is dropped before the screen closes.
     void VentaConLineas(TFrmVentas& ventas)
     {
-        for (const char* codigo : {"2*7501000000017", "7501000000055", "3*3", "7501000000024"}) {
-            ventas.TxtCodigo->setText(QLatin1String(codigo));
-            ventas.TxtCodigoEnter();
+        // The screen keeps its controls; the cashier's way to them is their names.
+        auto* codigo = ventas.findChild<QLineEdit*>(QStringLiteral("TxtCodigo"));
+        for (const char* escaneado : {"2*7501000000017", "7501000000055", "3*3", "7501000000024"}) {
+            codigo->setText(QLatin1String(escaneado));
+            emit codigo->returnPressed();
         }
         Fotografiar(QStringLiteral("TFrmVentas-ConLineas"));
-        ventas.AbrirCerrarMenu();
-        ventas.AbrirCerrarHerramientas();
+        auto abrirOCerrar = [&ventas](const char* asa) {
+            QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
+            QCoreApplication::sendEvent(ventas.findChild<QLabel*>(QLatin1String(asa)), &suelta);
+        };
+        abrirOCerrar("imgMenu");
+        abrirOCerrar("RzLabel1");
         Fotografiar(QStringLiteral("TFrmVentas-Menus"));
-        ventas.AbrirCerrarMenu();
-        ventas.AbrirCerrarHerramientas();
-        ventas.AcCobrarExecute();
+        abrirOCerrar("imgMenu");
+        abrirOCerrar("RzLabel1");
+        ventas.findChild<QAction*>(QStringLiteral("AcCobrar"))->trigger();
         Fotografiar(QStringLiteral("TFrmVentas-Cobro"));
-        ventas.TxtCantidadCobro->setText(QStringLiteral("100"));
-        ventas.AgregarPago(sales::TMetodoPago::ZTEfectivo);
-        ventas.TxtCantidadCobro->setText(QStringLiteral("20"));
-        ventas.AgregarPago(sales::TMetodoPago::ZTCheque);
+        auto* monto = ventas.findChild<QLineEdit*>(QStringLiteral("TxtCantidadCobro"));
+        monto->setText(QStringLiteral("100"));
+        ventas.findChild<QPushButton*>(QStringLiteral("Button27"))->click(); // Efectivo
+        monto->setText(QStringLiteral("20"));
+        ventas.findChild<QPushButton*>(QStringLiteral("Button33"))->click(); // Cheque
         Fotografiar(QStringLiteral("TFrmVentas-CobroConPagos"));
         // A touch counter's keypad beside the screen.
         core::MostrarTeclado(true);
         Fotografiar(QStringLiteral("TFrmVentas-CobroConTeclado"));
-        ventas.AcCancelar2Execute();
+        ventas.findChild<QAction*>(QStringLiteral("AcCancelar2"))->trigger();
         ventas.ReiniciarVentas();
         VentaConPanelTactil();
     }
@@ -636,8 +647,9 @@ private:
             Error(QStringLiteral("TFrmVentas con panel táctil: no se mostró"));
             return;
         }
-        if (tactil->PnVentasGraficas && !tactil->PnVentasGraficas->BotonesDeFamilia().isEmpty())
-            tactil->PnVentasGraficas->BotonesDeFamilia().first()->click();
+        auto* panel = tactil->findChild<TPanelVentasGraficas*>(QStringLiteral("PnVentasGraficas"));
+        if (panel && !panel->BotonesDeFamilia().isEmpty())
+            panel->BotonesDeFamilia().first()->click();
         Fotografiar(QStringLiteral("TFrmVentas-PanelTactil"));
         if (marco)
             marco->close();

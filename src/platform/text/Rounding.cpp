@@ -15,6 +15,13 @@ double roundHalfAway(double value, int decimals)
     return toDouble(number);
 }
 
+double roundSignificant15(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return toDouble(toDecimal15(value));
+}
+
 double roundHalfEven(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);

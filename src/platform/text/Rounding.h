@@ -14,6 +14,11 @@ double roundHalfAway(double value, int decimals);
 // 2.675; a plain double product would round up to the half and give 2.68).
 double roundHalfEven(double value, int decimals);
 
+// The value as number text keeps it: 15 significant digits, what FloatToStr writes and StrToFloat
+// reads back. A document that holds its amounts as numbers keeps them so, and its sums stay those
+// of the text the system always wrote.
+double roundSignificant15(double value);
+
 inline double roundHalfAway2(double value)
 {
     return roundHalfAway(value, 2);

@@ -151,6 +151,14 @@ TEST(Rounding, WholeNumberAndDecimalsVariants)
     EXPECT_EQ(roundHalfEven(1e300, 2), 1e300);
 }
 
+// What number text keeps of a value: the same as writing it with FloatToStr and reading it back.
+TEST(Rounding, SignificantFifteenIsTheNumberTextsValue)
+{
+    for (double v : {116 / 1.16 / 1.08, 0.1 + 0.2, -58 / 1.16, 104.4, 1e-5 / 3, 123456789012345678.0, 0.0, -0.0})
+        EXPECT_EQ(roundSignificant15(v), StrToFloat(FloatToStr(v))) << v;
+    EXPECT_EQ(roundSignificant15(0.1 + 0.2), 0.3);
+}
+
 TEST(Round, IsBankers)
 {
     EXPECT_EQ(Round(2.5), 2);
