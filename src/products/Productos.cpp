@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Color.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/Controls.h"
 #include "products/ColorDeProducto.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
@@ -78,68 +79,23 @@ constexpr int ModuloExistencia = 157;
 // The light red of an inactive product's row (a BGR value).
 constexpr int ColorInactivo = 8026111;
 
+// The rows of the catalogue's grids.
+constexpr int AltoDeRenglon = 20;
+
 // Pages of PcDatos.
 constexpr int PaginaListado = 0;
 constexpr int PaginaFicha = 1;
 constexpr int PaginaComponentes = 2;
 constexpr int PaginaSubProductos = 3;
 
-QLineEdit* caja(QWidget* padre, const char* nombre, int ancho = 0)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QLatin1String(nombre));
-    if (ancho > 0)
-        c->setMaximumWidth(ancho);
-    return c;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
-
-QRadioButton* opcion(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* r = new QRadioButton(texto, padre);
-    r->setObjectName(QLatin1String(nombre));
-    return r;
-}
-
-QTableView* rejilla(QWidget* padre, const char* nombre)
-{
-    auto* vista = new QTableView(padre);
-    vista->setObjectName(QLatin1String(nombre));
-    vista->verticalHeader()->hide();
-    vista->verticalHeader()->setDefaultSectionSize(20);
-    return vista;
-}
-
 QToolButton* botonDeAccion(QWidget* padre, QAction* accion)
 {
-    auto* b = new QToolButton(padre);
-    b->setDefaultAction(accion);
-    b->setObjectName(QStringLiteral("Btn") + accion->objectName());
+    auto* b = ui::toolButton(padre, QStringLiteral("Btn") + accion->objectName(), accion);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Never narrower than its caption.
     b->setMinimumWidth(qMax(110, b->sizeHint().width()));
     return b;
-}
-
-QToolButton* botonSuelto(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QLabel* etiqueta(QWidget* padre, const QString& texto)
-{
-    return new QLabel(texto, padre);
 }
 
 // A tool strip that folds open and shut when its handle "||||" is clicked.
@@ -156,8 +112,7 @@ QWidget* tiraPlegable(QWidget* padre, const char* nombre, const QList<QAction*>&
     for (QAction* accion : acciones)
         columna->addWidget(botonDeAccion(botones, accion));
     columna->addStretch(1);
-    auto* asa = new QLabel(QStringLiteral("||||"), tira);
-    asa->setObjectName(QLatin1String(nombre) + QStringLiteral("Asa"));
+    auto* asa = ui::label(tira, QStringLiteral("||||"), QLatin1String(nombre) + QStringLiteral("Asa"));
     asa->setCursor(Qt::PointingHandCursor);
     asa->installEventFilter(filtro);
     asa->setProperty("tira", QVariant::fromValue<QObject*>(botones));
@@ -207,10 +162,8 @@ void verFotografia(QWidget* padre, const QString& archivo)
     ventana.setObjectName(QStringLiteral("FrmFotografia"));
     ventana.setWindowTitle(QStringLiteral("Fotografía"));
     auto* capas = new QVBoxLayout(&ventana);
-    auto* foto = new QLabel(&ventana);
-    foto->setObjectName(QStringLiteral("Image1"));
-    auto* falta = new QLabel(QStringLiteral("No existe imagen para este producto"), &ventana);
-    falta->setObjectName(QStringLiteral("Label1"));
+    auto* foto = ui::label(&ventana, {}, QStringLiteral("Image1"));
+    auto* falta = ui::label(&ventana, QStringLiteral("No existe imagen para este producto"), QStringLiteral("Label1"));
     capas->addWidget(foto, 1, Qt::AlignCenter);
     capas->addWidget(falta, 0, Qt::AlignCenter);
     const QPixmap imagen(archivo);
@@ -234,6 +187,7 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     , QComponentes(ConexionPrincipal())
     , QSubProductos(ConexionPrincipal())
     , QSemejantes(ConexionPrincipal())
+    , marco_(*this, *this, QProductos)
     , enlace_(QProductos)
     , enlaceComponentes_(QComponentes)
     , enlaceSubProductos_(QSubProductos)
@@ -250,24 +204,21 @@ TFrmProductos::TFrmProductos(QWidget* parent)
 
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
-    for (QAction* accion : {AcAgregar, AcBuscar, AcActualizar})
+    for (QAction* accion : {marco_.AcAgregar, marco_.AcBuscar, AcActualizar})
         arriba->addWidget(botonDeAccion(this, accion));
     arriba->addSpacing(20);
-    LblProd = new QLabel(this);
-    LblProd->setObjectName(QStringLiteral("LblProd"));
+    LblProd = ui::label(this, {}, QStringLiteral("LblProd"));
     LblProd->setAutoFillBackground(true);
     QFont grande = LblProd->font();
     grande.setPointSize(grande.pointSize() + 4);
     grande.setBold(true);
     LblProd->setFont(grande);
     arriba->addWidget(LblProd, 1);
-    LblInactivo = new QLabel(QStringLiteral("Producto Inactivo"), this);
-    LblInactivo->setObjectName(QStringLiteral("LblInactivo"));
+    LblInactivo = ui::label(this, QStringLiteral("Producto Inactivo"), QStringLiteral("LblInactivo"));
     LblInactivo->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     LblInactivo->hide();
     arriba->addWidget(LblInactivo);
-    Titulo = new QLabel(TituloBrowsing, this);
-    Titulo->setObjectName(QStringLiteral("Titulo"));
+    Titulo = ui::label(this, TituloBrowsing, QStringLiteral("Titulo"));
     Titulo->hide();
     raiz->addLayout(arriba);
 
@@ -289,27 +240,27 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     filtros->setObjectName(QStringLiteral("PnFiltros"));
     auto* barraFiltros = new QHBoxLayout(filtros);
     barraFiltros->setContentsMargins(0, 0, 0, 0);
-    TSEditarGrid = casilla(filtros, "TSEditarGrid", QStringLiteral("Activar edición en grid:"));
+    TSEditarGrid = ui::checkBox(filtros, "TSEditarGrid", QStringLiteral("Activar edición en grid:"));
     TSEditarGrid->setLayoutDirection(Qt::RightToLeft);
     barraFiltros->addWidget(TSEditarGrid);
     barraFiltros->addSpacing(20);
-    TxtFiltroCodigo = caja(filtros, "TxtFiltroCodigo", 160);
-    TxtFiltroNombre = caja(filtros, "TxtFiltroNombre");
-    TxtFiltroConjunto = caja(filtros, "TxtFiltroConjunto", 220);
-    barraFiltros->addWidget(etiqueta(filtros, QStringLiteral("Código:")));
+    TxtFiltroCodigo = ui::lineEdit(filtros, "TxtFiltroCodigo", 160);
+    TxtFiltroNombre = ui::lineEdit(filtros, "TxtFiltroNombre");
+    TxtFiltroConjunto = ui::lineEdit(filtros, "TxtFiltroConjunto", 220);
+    barraFiltros->addWidget(ui::label(filtros, QStringLiteral("Código:")));
     barraFiltros->addWidget(TxtFiltroCodigo);
-    barraFiltros->addWidget(etiqueta(filtros, QStringLiteral("Nombre:")));
+    barraFiltros->addWidget(ui::label(filtros, QStringLiteral("Nombre:")));
     barraFiltros->addWidget(TxtFiltroNombre, 1);
-    barraFiltros->addWidget(etiqueta(filtros, QStringLiteral("Conjunto de Ids:")));
+    barraFiltros->addWidget(ui::label(filtros, QStringLiteral("Conjunto de Ids:")));
     barraFiltros->addWidget(TxtFiltroConjunto);
     raiz->addWidget(filtros);
 
     auto* abajo = new QHBoxLayout;
-    for (QAction* accion : {AcIncio, AcAnterior, AcSiguiente, AcFinal})
+    for (QAction* accion : {marco_.AcInicio, marco_.AcAnterior, marco_.AcSiguiente, marco_.AcFinal})
         abajo->addWidget(botonDeAccion(this, accion));
     abajo->addStretch(1);
-    abajo->addWidget(botonDeAccion(this, AcAceptar));
-    abajo->addWidget(botonDeAccion(this, AcCancelar));
+    abajo->addWidget(botonDeAccion(this, marco_.AcAceptar));
+    abajo->addWidget(botonDeAccion(this, marco_.AcCancelar));
     raiz->addLayout(abajo);
 
     Timer1 = new QTimer(this);
@@ -358,11 +309,8 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     conectarPrecios();
     // After the bound controls have shown the row (the binder hears of it first).
     connect(&QProductos, &db::Dataset::scrolled, this, [this] { ui::guard(this, [this] { alNavegar(); }); });
-    activarTxt(false);
-    activarBotones(true);
-    AcAceptar->setEnabled(false);
-    AcCancelar->setEnabled(false);
-    AcProductoSimilar->setVisible(false);
+    marco_.Paginas(PcDatos, PaginaFicha);
+    marco_.MostrarEstado();
     // These windows come with later work.
     AcExistenciaAlmacenes->setEnabled(false);
     AcImprimirCodigos->setEnabled(false);
@@ -382,70 +330,51 @@ TFrmProductos::~TFrmProductos()
 
 void TFrmProductos::crearAcciones()
 {
-    auto accion = [this](const char* nombre, const QString& texto, const QString& pista, auto slot) {
-        auto* a = new QAction(texto, this);
-        a->setObjectName(QLatin1String(nombre));
-        if (!pista.isEmpty())
-            a->setToolTip(texto + QLatin1Char(' ') + pista);
+    // The system's own name of the first move.
+    marco_.AcInicio->setObjectName(QStringLiteral("AcIncio"));
+    auto accion = [this](const char* nombre, const QString& texto, auto slot) {
+        QAction* a = ui::action(this, QLatin1String(nombre), texto);
         connect(a, &QAction::triggered, this, ui::guarded(this, slot));
-        addAction(a);
         return a;
     };
-    AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), QStringLiteral("(F1)"), &TFrmProductos::AcAgregarExecute);
-    AcBorrar = accion("AcBorrar", QStringLiteral("Borrar"), QStringLiteral("(F2)"), &TFrmProductos::AcBorrarExecute);
-    AcModificar = accion("AcModificar", QStringLiteral("Modificar"), QStringLiteral("(F3)"),
-                         &TFrmProductos::AcModificarExecute);
-    AcBuscar = accion("AcBuscar", QStringLiteral("Buscar"), QStringLiteral("(F4)"), &TFrmProductos::AcBuscarExecute);
-    AcActualizar = accion("AcActualizar", QStringLiteral("Actualizar"), QStringLiteral("(F5)"),
-                          &TFrmProductos::AcActualizarExecute);
-    AcIncio = accion("AcIncio", QStringLiteral("Inicio"), QStringLiteral("(F6)"), [this] { QProductos.first(); });
-    AcAnterior = accion("AcAnterior", QStringLiteral("Anterior"), QStringLiteral("(F7)"), [this] { QProductos.prior(); });
-    AcSiguiente = accion("AcSiguiente", QStringLiteral("Siguiente"), QStringLiteral("(F8)"), [this] { QProductos.next(); });
-    AcFinal = accion("AcFinal", QStringLiteral("Final"), QStringLiteral("(F9)"), [this] { QProductos.last(); });
-    AcExistenciaAlmacenes = accion("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"),
-                                   QStringLiteral("(F10)"), [] {});
-    AcProductoSimilar = accion("AcProductoSimilar", QStringLiteral("Producto Similar"), QStringLiteral("(F11)"),
+    AcActualizar = accion("AcActualizar", QStringLiteral("Actualizar"), &TFrmProductos::AcActualizarExecute);
+    AcExistenciaAlmacenes = accion("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"), [] {});
+    AcProductoSimilar = accion("AcProductoSimilar", QStringLiteral("Producto Similar"),
                                &TFrmProductos::AcProductoSimilarExecute);
-    AcAceptar = accion("AcAceptar", QStringLiteral("Aceptar"), QStringLiteral("(Enter)"),
-                       &TFrmProductos::AcAceptarExecute);
-    AcCancelar = accion("AcCancelar", QStringLiteral("Cancelar"), QStringLiteral("(Esc)"),
-                        &TFrmProductos::AcCancelarExecute);
-    AcCodigosAdicionales = accion("AcCodigosAdicionales", QStringLiteral("Códigos Adicionales"), {},
+    AcCodigosAdicionales = accion("AcCodigosAdicionales", QStringLiteral("Códigos Adicionales"),
                                   &TFrmProductos::AcCodigosAdicionalesExecute);
-    AcImprimirCodigos = accion("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"), {}, [] {});
-    AcVerFotografia = accion("AcVerFotografia", QStringLiteral("Ver Fotografía"), {},
-                             &TFrmProductos::AcVerFotografiaExecute);
-    AcHistorialCostos = accion("AcHistorialCostos", QStringLiteral("Historial de Costos"), {},
+    AcImprimirCodigos = accion("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"), [] {});
+    AcVerFotografia = accion("AcVerFotografia", QStringLiteral("Ver Fotografía"), &TFrmProductos::AcVerFotografiaExecute);
+    AcHistorialCostos = accion("AcHistorialCostos", QStringLiteral("Historial de Costos"),
                                &TFrmProductos::AcHistorialCostosExecute);
-    AcMasivoSAT = accion("AcMasivoSAT", QStringLiteral("Asignación Masiva Claves SAT"), {},
-                         &TFrmProductos::AcMasivoSATExecute);
-    AcAgregarAuto = accion("AcAgregarAuto", QStringLiteral("Agregar Auto"), {}, &TFrmProductos::AcAgregarAutoExecute);
-    AcRemoverAuto = accion("AcRemoverAuto", QStringLiteral("Remover Auto"), {}, &TFrmProductos::AcRemoverAutoExecute);
+    AcMasivoSAT = accion("AcMasivoSAT", QStringLiteral("Asignación Masiva Claves SAT"), &TFrmProductos::AcMasivoSATExecute);
+    AcAgregarAuto = accion("AcAgregarAuto", QStringLiteral("Agregar Auto"), &TFrmProductos::AcAgregarAutoExecute);
+    AcRemoverAuto = accion("AcRemoverAuto", QStringLiteral("Remover Auto"), &TFrmProductos::AcRemoverAutoExecute);
+    for (QAction* a : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        addAction(a);
 
     // The keys act through the actions, so a disabled action does not run from the keyboard
-    // either. Enter and Esc are taken only while a record is edited.
+    // either; Enter and Esc are taken only while a record is edited.
     const struct
     {
         int tecla;
         QAction* accion;
-    } Teclas[] = {{Qt::Key_F1, AcAgregar},   {Qt::Key_F2, AcBorrar},    {Qt::Key_F3, AcModificar},
-                  {Qt::Key_F4, AcBuscar},    {Qt::Key_F5, AcActualizar}, {Qt::Key_F6, AcIncio},
-                  {Qt::Key_F7, AcAnterior},  {Qt::Key_F8, AcSiguiente}, {Qt::Key_F9, AcFinal},
-                  {Qt::Key_F10, AcExistenciaAlmacenes}, {Qt::Key_F11, AcProductoSimilar},
-                  {Qt::Key_Return, AcAceptar}, {Qt::Key_Enter, AcAceptar}, {Qt::Key_Escape, AcCancelar}};
-    for (const auto& t : Teclas) {
-        auto* atajo = new QShortcut(QKeySequence(t.tecla), this);
-        atajo->setContext(Qt::WidgetWithChildrenShortcut);
-        QAction* a = t.accion;
-        connect(atajo, &QShortcut::activated, this, [a] {
-            if (a->isEnabled() && a->isVisible())
-                a->trigger();
-        });
-        if (t.accion == AcAceptar || t.accion == AcCancelar) {
-            atajo->setEnabled(false);
-            connect(a, &QAction::changed, atajo, [a, atajo] { atajo->setEnabled(a->isEnabled()); });
-        }
-    }
+        const char* nombre;
+    } Teclas[] = {{Qt::Key_F1, marco_.AcAgregar, "F1"},
+                  {Qt::Key_F2, marco_.AcBorrar, "F2"},
+                  {Qt::Key_F3, marco_.AcModificar, "F3"},
+                  {Qt::Key_F5, AcActualizar, "F5"},
+                  {Qt::Key_F6, marco_.AcInicio, "F6"},
+                  {Qt::Key_F7, marco_.AcAnterior, "F7"},
+                  {Qt::Key_F8, marco_.AcSiguiente, "F8"},
+                  {Qt::Key_F9, marco_.AcFinal, "F9"},
+                  {Qt::Key_F10, AcExistenciaAlmacenes, "F10"},
+                  {Qt::Key_F11, AcProductoSimilar, "F11"},
+                  {Qt::Key_Return, marco_.AcAceptar, "Enter"},
+                  {Qt::Key_Enter, marco_.AcAceptar, "Enter"},
+                  {Qt::Key_Escape, marco_.AcCancelar, "Esc"}};
+    for (const auto& t : Teclas)
+        marco_.Tecla(QKeySequence(t.tecla), t.accion, QLatin1String(t.nombre));
 }
 
 QWidget* TFrmProductos::crearListado()
@@ -453,10 +382,10 @@ QWidget* TFrmProductos::crearListado()
     auto* pagina = new QWidget(this);
     auto* fila = new QHBoxLayout(pagina);
     fila->addWidget(tiraPlegable(pagina, "SvListado",
-                                 {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                                 {marco_.AcModificar, marco_.AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
                                   AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
                                  this));
-    DBGrid3 = rejilla(pagina, "DBGrid3");
+    DBGrid3 = ui::tableView(pagina, "DBGrid3", AltoDeRenglon);
     DBGrid3->setItemDelegate(new TDelegadoColores(QProductos, DBGrid3));
     fila->addWidget(DBGrid3, 1);
     return pagina;
@@ -471,7 +400,7 @@ QWidget* TFrmProductos::crearFicha()
     desplazable->setWidget(pagina);
     auto* fila = new QHBoxLayout(pagina);
     fila->addWidget(tiraPlegable(pagina, "SvFicha",
-                                 {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                                 {marco_.AcModificar, marco_.AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
                                   AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
                                  this));
     auto* columnas = new QHBoxLayout;
@@ -487,32 +416,30 @@ QWidget* TFrmProductos::crearFicha()
     // General data.
     auto* generales = new QGroupBox(QStringLiteral("Datos Generales"), pagina);
     auto* g = new QGridLayout(generales);
-    DBEdit1 = caja(generales, "DBEdit1", 120);
-    txtnombre = caja(generales, "txtnombre");
-    DBEdit3 = caja(generales, "DBEdit3");
+    DBEdit1 = ui::lineEdit(generales, "DBEdit1", 120);
+    txtnombre = ui::lineEdit(generales, "txtnombre");
+    DBEdit3 = ui::lineEdit(generales, "DBEdit3");
     DBEdit3->setMaxLength(250);
-    CmbFamilias = new QComboBox(generales);
-    CmbFamilias->setObjectName(QStringLiteral("CmbFamilias"));
-    cmbproveedores = new QComboBox(generales);
-    cmbproveedores->setObjectName(QStringLiteral("cmbproveedores"));
-    txtcodigobarras = caja(generales, "txtcodigobarras");
-    txtcodigoproveedor = caja(generales, "txtcodigoproveedor");
-    TxtMarca = caja(generales, "TxtMarca");
-    g->addWidget(etiqueta(generales, QStringLiteral("Id")), 0, 0);
+    CmbFamilias = ui::comboBox(generales, QStringLiteral("CmbFamilias"));
+    cmbproveedores = ui::comboBox(generales, QStringLiteral("cmbproveedores"));
+    txtcodigobarras = ui::lineEdit(generales, "txtcodigobarras");
+    txtcodigoproveedor = ui::lineEdit(generales, "txtcodigoproveedor");
+    TxtMarca = ui::lineEdit(generales, "TxtMarca");
+    g->addWidget(ui::label(generales, QStringLiteral("Id")), 0, 0);
     g->addWidget(DBEdit1, 0, 1);
-    g->addWidget(etiqueta(generales, QStringLiteral("Nombre")), 1, 0);
+    g->addWidget(ui::label(generales, QStringLiteral("Nombre")), 1, 0);
     g->addWidget(txtnombre, 1, 1, 1, 3);
-    g->addWidget(etiqueta(generales, QStringLiteral("Información Extra")), 2, 0);
+    g->addWidget(ui::label(generales, QStringLiteral("Información Extra")), 2, 0);
     g->addWidget(DBEdit3, 2, 1, 1, 3);
-    g->addWidget(etiqueta(generales, QStringLiteral("Familia")), 3, 0);
+    g->addWidget(ui::label(generales, QStringLiteral("Familia")), 3, 0);
     g->addWidget(CmbFamilias, 3, 1);
-    g->addWidget(etiqueta(generales, QStringLiteral("Proveedor")), 3, 2);
+    g->addWidget(ui::label(generales, QStringLiteral("Proveedor")), 3, 2);
     g->addWidget(cmbproveedores, 3, 3);
-    g->addWidget(etiqueta(generales, QStringLiteral("Codigo de Barras")), 4, 0);
+    g->addWidget(ui::label(generales, QStringLiteral("Codigo de Barras")), 4, 0);
     g->addWidget(txtcodigobarras, 4, 1);
-    g->addWidget(etiqueta(generales, QStringLiteral("Codigo de Proveedor")), 4, 2);
+    g->addWidget(ui::label(generales, QStringLiteral("Codigo de Proveedor")), 4, 2);
     g->addWidget(txtcodigoproveedor, 4, 3);
-    g->addWidget(etiqueta(generales, QStringLiteral("Marca:")), 5, 0);
+    g->addWidget(ui::label(generales, QStringLiteral("Marca:")), 5, 0);
     g->addWidget(TxtMarca, 5, 1);
     // The two columns of boxes share the width, and a barcode of 14 digits shows whole.
     g->setColumnStretch(1, 1);
@@ -527,7 +454,7 @@ QWidget* TFrmProductos::crearFicha()
     CB1->setObjectName(QStringLiteral("CB1"));
     CB1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CB1->setMinimumContentsLength(6);
-    g->addWidget(etiqueta(generales, QStringLiteral("Color")), 5, 2);
+    g->addWidget(ui::label(generales, QStringLiteral("Color")), 5, 2);
     g->addWidget(CB1, 5, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -536,43 +463,42 @@ QWidget* TFrmProductos::crearFicha()
     // Taxes, cost and prices.
     auto* impuestos = new QGroupBox(QStringLiteral("Impuestos"), pagina);
     auto* i = new QGridLayout(impuestos);
-    ChkGrabable = casilla(impuestos, "ChkGrabable", QStringLiteral("Gravable (Causa IVA)"));
-    ChkTasaCero = casilla(impuestos, "ChkTasaCero", QStringLiteral("Tasa Cero"));
-    RBTasa = opcion(impuestos, "RBTasa", QStringLiteral("Tasa"));
-    RBCuota = opcion(impuestos, "RBCuota", QStringLiteral("Cuota"));
+    ChkGrabable = ui::checkBox(impuestos, "ChkGrabable", QStringLiteral("Gravable (Causa IVA)"));
+    ChkTasaCero = ui::checkBox(impuestos, "ChkTasaCero", QStringLiteral("Tasa Cero"));
+    RBTasa = ui::radioButton(impuestos, "RBTasa", QStringLiteral("Tasa"));
+    RBCuota = ui::radioButton(impuestos, "RBCuota", QStringLiteral("Cuota"));
     RBTasa->setChecked(true);
-    TxtIEPS = caja(impuestos, "TxtIEPS", 90);
-    TxtISH = caja(impuestos, "TxtISH", 90);
+    TxtIEPS = ui::lineEdit(impuestos, "TxtIEPS", 90);
+    TxtISH = ui::lineEdit(impuestos, "TxtISH", 90);
     FiltroNumerico(TxtIEPS);
     FiltroNumerico(TxtISH);
-    LblSignoIEPS = etiqueta(impuestos, QStringLiteral("%"));
-    LblSignoIEPS->setObjectName(QStringLiteral("LblSignoIEPS"));
+    LblSignoIEPS = ui::label(impuestos, QStringLiteral("%"), QStringLiteral("LblSignoIEPS"));
     i->addWidget(ChkGrabable, 0, 0, 1, 2);
     i->addWidget(ChkTasaCero, 0, 2, 1, 2);
     i->addWidget(RBTasa, 1, 0);
     i->addWidget(RBCuota, 1, 1);
-    i->addWidget(etiqueta(impuestos, QStringLiteral("IEPS:")), 1, 2);
+    i->addWidget(ui::label(impuestos, QStringLiteral("IEPS:")), 1, 2);
     i->addWidget(TxtIEPS, 1, 3);
     i->addWidget(LblSignoIEPS, 1, 4);
-    i->addWidget(etiqueta(impuestos, QStringLiteral("ISH:")), 1, 5);
+    i->addWidget(ui::label(impuestos, QStringLiteral("ISH:")), 1, 5);
     i->addWidget(TxtISH, 1, 6);
-    i->addWidget(etiqueta(impuestos, QStringLiteral("%")), 1, 7);
+    i->addWidget(ui::label(impuestos, QStringLiteral("%")), 1, 7);
     izquierda->addWidget(impuestos);
 
     auto* preciosCaja = new QGroupBox(QStringLiteral("Precios"), pagina);
     auto* p = new QGridLayout(preciosCaja);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("S/Imptos.")), 0, 1);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("C/Imptos.")), 0, 2);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("Ganancia:")), 0, 3);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("Mayoreo")), 0, 5);
+    p->addWidget(ui::label(preciosCaja, QStringLiteral("S/Imptos.")), 0, 1);
+    p->addWidget(ui::label(preciosCaja, QStringLiteral("C/Imptos.")), 0, 2);
+    p->addWidget(ui::label(preciosCaja, QStringLiteral("Ganancia:")), 0, 3);
+    p->addWidget(ui::label(preciosCaja, QStringLiteral("Mayoreo")), 0, 5);
     // Over boxes of a few digits: in two lines rather than widening the page.
-    auto* activar = etiqueta(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:"));
+    auto* activar = ui::label(preciosCaja, QStringLiteral("Activar si cant. es = ó > a:"));
     activar->setWordWrap(true);
     activar->setMinimumWidth(activar->fontMetrics().horizontalAdvance(QStringLiteral("Activar si cant. es")) + 4);
     p->addWidget(activar, 0, 6);
-    TxtCostoSIVA = caja(preciosCaja, "TxtCostoSIVA", 110);
-    txtcosto = caja(preciosCaja, "txtcosto", 110);
-    p->addWidget(etiqueta(preciosCaja, QStringLiteral("Costo")), 1, 0);
+    TxtCostoSIVA = ui::lineEdit(preciosCaja, "TxtCostoSIVA", 110);
+    txtcosto = ui::lineEdit(preciosCaja, "txtcosto", 110);
+    p->addWidget(ui::label(preciosCaja, QStringLiteral("Costo")), 1, 0);
     p->addWidget(TxtCostoSIVA, 1, 1);
     p->addWidget(txtcosto, 1, 2);
     static const char* const NombresPrecio[] = {"txtprecio", "txtprecio2", "txtprecio3", "txtprecio4", "txtprecio5"};
@@ -584,18 +510,18 @@ QWidget* TFrmProductos::crearFicha()
     static const char* const NombresCantidad[] = {"TxtMayoreoP2Cantidad", "TxtMayoreoP3Cantidad",
                                                   "TxtMayoreoP4Cantidad", "TxtMayoreoP5Cantidad"};
     for (int n = 0; n < NivelesDelCatalogo; ++n) {
-        txtprecio[n] = caja(preciosCaja, NombresPrecio[n], 110);
-        TxtPreciociva[n] = caja(preciosCaja, NombresCIVA[n], 110);
-        TxtPrecioP[n] = caja(preciosCaja, NombresMargen[n], 80);
+        txtprecio[n] = ui::lineEdit(preciosCaja, NombresPrecio[n], 110);
+        TxtPreciociva[n] = ui::lineEdit(preciosCaja, NombresCIVA[n], 110);
+        TxtPrecioP[n] = ui::lineEdit(preciosCaja, NombresMargen[n], 80);
         FiltroNumerico(TxtPrecioP[n], true);
-        p->addWidget(etiqueta(preciosCaja, QStringLiteral("Precio %1:").arg(n + 1)), n + 2, 0);
+        p->addWidget(ui::label(preciosCaja, QStringLiteral("Precio %1:").arg(n + 1)), n + 2, 0);
         p->addWidget(txtprecio[n], n + 2, 1);
         p->addWidget(TxtPreciociva[n], n + 2, 2);
         p->addWidget(TxtPrecioP[n], n + 2, 3);
-        p->addWidget(etiqueta(preciosCaja, QStringLiteral("%")), n + 2, 4);
+        p->addWidget(ui::label(preciosCaja, QStringLiteral("%")), n + 2, 4);
         if (n > 0) {
-            ChkMayoreo[n - 1] = casilla(preciosCaja, NombresMayoreo[n - 1], QStringLiteral("Mayoreo"));
-            TxtMayoreoCantidad[n - 1] = caja(preciosCaja, NombresCantidad[n - 1], 90);
+            ChkMayoreo[n - 1] = ui::checkBox(preciosCaja, NombresMayoreo[n - 1], QStringLiteral("Mayoreo"));
+            TxtMayoreoCantidad[n - 1] = ui::lineEdit(preciosCaja, NombresCantidad[n - 1], 90);
             FiltroNumerico(TxtMayoreoCantidad[n - 1]);
             p->addWidget(ChkMayoreo[n - 1], n + 2, 5);
             p->addWidget(TxtMayoreoCantidad[n - 1], n + 2, 6);
@@ -607,16 +533,16 @@ QWidget* TFrmProductos::crearFicha()
         FiltroNumerico(txtprecio[n]);
         FiltroNumerico(TxtPreciociva[n]);
     }
-    ChkDolares = casilla(preciosCaja, "ChkDolares", QStringLiteral("Precios en Dólares"));
+    ChkDolares = ui::checkBox(preciosCaja, "ChkDolares", QStringLiteral("Precios en Dólares"));
     p->addWidget(ChkDolares, 7, 0, 1, 3);
     izquierda->addWidget(preciosCaja);
 
     auto* clasificacion = new QHBoxLayout;
     auto* comision = new QGroupBox(QStringLiteral("Comisión Vendedores"), pagina);
     auto* c = new QGridLayout(comision);
-    RBComPor = opcion(comision, "RBComPor", QStringLiteral("Porcentaje"));
-    RbComCan = opcion(comision, "RbComCan", QStringLiteral("Cantidad"));
-    TxtDescuento = caja(comision, "TxtDescuento", 90);
+    RBComPor = ui::radioButton(comision, "RBComPor", QStringLiteral("Porcentaje"));
+    RbComCan = ui::radioButton(comision, "RbComCan", QStringLiteral("Cantidad"));
+    TxtDescuento = ui::lineEdit(comision, "TxtDescuento", 90);
     FiltroNumerico(TxtDescuento);
     c->addWidget(RBComPor, 0, 0);
     c->addWidget(RbComCan, 0, 1);
@@ -624,9 +550,9 @@ QWidget* TFrmProductos::crearFicha()
     clasificacion->addWidget(comision);
     auto* monedero = new QGroupBox(QStringLiteral("Monedero Electrónico"), pagina);
     auto* m = new QGridLayout(monedero);
-    RbMonPor = opcion(monedero, "RbMonPor", QStringLiteral("Porcentaje"));
-    RbMonCan = opcion(monedero, "RbMonCan", QStringLiteral("Cantidad"));
-    txtmonedero = caja(monedero, "txtmonedero", 90);
+    RbMonPor = ui::radioButton(monedero, "RbMonPor", QStringLiteral("Porcentaje"));
+    RbMonCan = ui::radioButton(monedero, "RbMonCan", QStringLiteral("Cantidad"));
+    txtmonedero = ui::lineEdit(monedero, "txtmonedero", 90);
     FiltroNumerico(txtmonedero);
     m->addWidget(RbMonPor, 0, 0);
     m->addWidget(RbMonCan, 0, 1);
@@ -638,15 +564,15 @@ QWidget* TFrmProductos::crearFicha()
     // Right column: stock, kind, options, SAT, place, auto parts.
     auto* inventario = new QGroupBox(QStringLiteral("Control de Inventarios"), pagina);
     auto* v = new QGridLayout(inventario);
-    TxtExistencia = caja(inventario, "TxtExistencia", 110);
-    txtminimo = caja(inventario, "txtminimo", 110);
-    txtmaximo = caja(inventario, "txtmaximo", 110);
+    TxtExistencia = ui::lineEdit(inventario, "TxtExistencia", 110);
+    txtminimo = ui::lineEdit(inventario, "txtminimo", 110);
+    txtmaximo = ui::lineEdit(inventario, "txtmaximo", 110);
     FiltroNumerico(TxtExistencia, true);
     FiltroNumerico(txtminimo);
     FiltroNumerico(txtmaximo);
-    v->addWidget(etiqueta(inventario, QStringLiteral("Existencia")), 0, 0);
-    v->addWidget(etiqueta(inventario, QStringLiteral("Mínimo")), 0, 1);
-    v->addWidget(etiqueta(inventario, QStringLiteral("Máximo")), 0, 2);
+    v->addWidget(ui::label(inventario, QStringLiteral("Existencia")), 0, 0);
+    v->addWidget(ui::label(inventario, QStringLiteral("Mínimo")), 0, 1);
+    v->addWidget(ui::label(inventario, QStringLiteral("Máximo")), 0, 2);
     v->addWidget(TxtExistencia, 1, 0);
     v->addWidget(txtminimo, 1, 1);
     v->addWidget(txtmaximo, 1, 2);
@@ -654,89 +580,87 @@ QWidget* TFrmProductos::crearFicha()
 
     auto* tipo = new QGroupBox(QStringLiteral("Tipo de Producto"), pagina);
     auto* t = new QGridLayout(tipo);
-    RBUnitario = opcion(tipo, "RBUnitario", QStringLiteral("Unitario"));
-    RBFraccional = opcion(tipo, "RBFraccional", QStringLiteral("Fraccional"));
-    RBCompuesto = opcion(tipo, "RBCompuesto", QStringLiteral("Compuesto"));
-    RBInsumo = opcion(tipo, "RBInsumo", QStringLiteral("Insumo"));
-    RBServicio = opcion(tipo, "RBServicio", QStringLiteral("Servicio"));
+    RBUnitario = ui::radioButton(tipo, "RBUnitario", QStringLiteral("Unitario"));
+    RBFraccional = ui::radioButton(tipo, "RBFraccional", QStringLiteral("Fraccional"));
+    RBCompuesto = ui::radioButton(tipo, "RBCompuesto", QStringLiteral("Compuesto"));
+    RBInsumo = ui::radioButton(tipo, "RBInsumo", QStringLiteral("Insumo"));
+    RBServicio = ui::radioButton(tipo, "RBServicio", QStringLiteral("Servicio"));
     t->addWidget(RBUnitario, 0, 0);
     t->addWidget(RBFraccional, 0, 1);
     t->addWidget(RBCompuesto, 0, 2);
     t->addWidget(RBInsumo, 1, 0);
     t->addWidget(RBServicio, 1, 1);
-    Txtunidadespaquete = caja(tipo, "Txtunidadespaquete", 90);
-    txtresurtido = caja(tipo, "txtresurtido", 90);
+    Txtunidadespaquete = ui::lineEdit(tipo, "Txtunidadespaquete", 90);
+    txtresurtido = ui::lineEdit(tipo, "txtresurtido", 90);
     FiltroNumerico(Txtunidadespaquete);
     FiltroNumerico(txtresurtido);
-    t->addWidget(etiqueta(tipo, QStringLiteral("Unidades paquete:")), 2, 0);
+    t->addWidget(ui::label(tipo, QStringLiteral("Unidades paquete:")), 2, 0);
     t->addWidget(Txtunidadespaquete, 2, 1);
-    t->addWidget(etiqueta(tipo, QStringLiteral("Venta Mínima:")), 3, 0);
+    t->addWidget(ui::label(tipo, QStringLiteral("Venta Mínima:")), 3, 0);
     t->addWidget(txtresurtido, 3, 1);
     derecha->addWidget(tipo);
 
     auto* opciones = new QGroupBox(QStringLiteral("Opciones"), pagina);
     auto* o = new QGridLayout(opciones);
-    ChkInactivo = casilla(opciones, "ChkInactivo", QStringLiteral("Producto Inactivo"));
-    ChkDatosExtras = casilla(opciones, "ChkDatosExtras", QStringLiteral("Captura Datos Extras"));
-    ChkCaducidad = casilla(opciones, "ChkCaducidad", QStringLiteral("Captura de Caducidad"));
-    ChkPManual = casilla(opciones, "ChkPManual", QStringLiteral("Precio manual"));
-    ChkBloquearDescuentos = casilla(opciones, "ChkBloquearDescuentos", QStringLiteral("Bloquear Descuentos"));
-    ChkPesado = casilla(opciones, "ChkPesado", QStringLiteral("En Ventas"));
-    ChkPesadoCompras = casilla(opciones, "ChkPesadoCompras", QStringLiteral("En Compras"));
+    ChkInactivo = ui::checkBox(opciones, "ChkInactivo", QStringLiteral("Producto Inactivo"));
+    ChkDatosExtras = ui::checkBox(opciones, "ChkDatosExtras", QStringLiteral("Captura Datos Extras"));
+    ChkCaducidad = ui::checkBox(opciones, "ChkCaducidad", QStringLiteral("Captura de Caducidad"));
+    ChkPManual = ui::checkBox(opciones, "ChkPManual", QStringLiteral("Precio manual"));
+    ChkBloquearDescuentos = ui::checkBox(opciones, "ChkBloquearDescuentos", QStringLiteral("Bloquear Descuentos"));
+    ChkPesado = ui::checkBox(opciones, "ChkPesado", QStringLiteral("En Ventas"));
+    ChkPesadoCompras = ui::checkBox(opciones, "ChkPesadoCompras", QStringLiteral("En Compras"));
     o->addWidget(ChkInactivo, 0, 0);
     o->addWidget(ChkDatosExtras, 0, 1);
     o->addWidget(ChkCaducidad, 1, 0);
     o->addWidget(ChkPManual, 1, 1);
     o->addWidget(ChkBloquearDescuentos, 2, 0);
-    o->addWidget(etiqueta(opciones, QStringLiteral("Utilizar Báscula:")), 3, 0);
+    o->addWidget(ui::label(opciones, QStringLiteral("Utilizar Báscula:")), 3, 0);
     o->addWidget(ChkPesado, 4, 0);
     o->addWidget(ChkPesadoCompras, 4, 1);
     derecha->addWidget(opciones);
 
     auto* sat = new QGroupBox(QStringLiteral("Unidad y Clave SAT"), pagina);
     auto* s = new QGridLayout(sat);
-    LblClaveUnidad = caja(sat, "LblClaveUnidad", 90);
+    LblClaveUnidad = ui::lineEdit(sat, "LblClaveUnidad", 90);
     LblClaveUnidad->setReadOnly(true);
-    LblNombreUnidad = etiqueta(sat, {});
-    LblNombreUnidad->setObjectName(QStringLiteral("LblNombreUnidad"));
-    BtnBuscarUnidad = botonSuelto(sat, "BtnBuscarUnidad", QStringLiteral("Buscar"));
-    TxtClaveSAT = caja(sat, "TxtClaveSAT", 90);
-    LblClaveSAT = etiqueta(sat, {});
-    LblClaveSAT->setObjectName(QStringLiteral("LblClaveSAT"));
+    LblNombreUnidad = ui::label(sat, {}, QStringLiteral("LblNombreUnidad"));
+    BtnBuscarUnidad = ui::toolButton(sat, "BtnBuscarUnidad", QStringLiteral("Buscar"));
+    TxtClaveSAT = ui::lineEdit(sat, "TxtClaveSAT", 90);
+    LblClaveSAT = ui::label(sat, {}, QStringLiteral("LblClaveSAT"));
     LblClaveSAT->setWordWrap(true);
-    BtnBuscarClaveSAT = botonSuelto(sat, "BtnBuscarClaveSAT", QStringLiteral("Buscar"));
-    s->addWidget(etiqueta(sat, QStringLiteral("Unidad  Clave:")), 0, 0);
+    BtnBuscarClaveSAT = ui::toolButton(sat, "BtnBuscarClaveSAT", QStringLiteral("Buscar"));
+    s->addWidget(ui::label(sat, QStringLiteral("Unidad  Clave:")), 0, 0);
     s->addWidget(LblClaveUnidad, 0, 1);
     s->addWidget(BtnBuscarUnidad, 0, 2);
-    s->addWidget(etiqueta(sat, QStringLiteral("Nombre:")), 1, 0);
+    s->addWidget(ui::label(sat, QStringLiteral("Nombre:")), 1, 0);
     s->addWidget(LblNombreUnidad, 1, 1, 1, 2);
-    s->addWidget(etiqueta(sat, QStringLiteral("Clave SAT  Clave:")), 2, 0);
+    s->addWidget(ui::label(sat, QStringLiteral("Clave SAT  Clave:")), 2, 0);
     s->addWidget(TxtClaveSAT, 2, 1);
     s->addWidget(BtnBuscarClaveSAT, 2, 2);
-    s->addWidget(etiqueta(sat, QStringLiteral("Nombre:")), 3, 0);
+    s->addWidget(ui::label(sat, QStringLiteral("Nombre:")), 3, 0);
     s->addWidget(LblClaveSAT, 3, 1, 1, 2);
     s->setColumnStretch(1, 1);
     derecha->addWidget(sat);
 
     auto* ubicacion = new QGroupBox(QStringLiteral("Ubicación"), pagina);
     auto* u = new QGridLayout(ubicacion);
-    txtbodega = caja(ubicacion, "txtbodega");
-    txtpasillo = caja(ubicacion, "txtpasillo");
-    txtnivel = caja(ubicacion, "txtnivel");
-    TxtCodigoParte = caja(ubicacion, "TxtCodigoParte");
-    TxtEquivalencia = caja(ubicacion, "TxtEquivalencia");
-    TxtCodOriginal = caja(ubicacion, "TxtCodOriginal");
-    u->addWidget(etiqueta(ubicacion, QStringLiteral("Bodega:")), 0, 0);
+    txtbodega = ui::lineEdit(ubicacion, "txtbodega");
+    txtpasillo = ui::lineEdit(ubicacion, "txtpasillo");
+    txtnivel = ui::lineEdit(ubicacion, "txtnivel");
+    TxtCodigoParte = ui::lineEdit(ubicacion, "TxtCodigoParte");
+    TxtEquivalencia = ui::lineEdit(ubicacion, "TxtEquivalencia");
+    TxtCodOriginal = ui::lineEdit(ubicacion, "TxtCodOriginal");
+    u->addWidget(ui::label(ubicacion, QStringLiteral("Bodega:")), 0, 0);
     u->addWidget(txtbodega, 0, 1);
-    u->addWidget(etiqueta(ubicacion, QStringLiteral("Pasillo:")), 0, 2);
+    u->addWidget(ui::label(ubicacion, QStringLiteral("Pasillo:")), 0, 2);
     u->addWidget(txtpasillo, 0, 3);
-    u->addWidget(etiqueta(ubicacion, QStringLiteral("Nivel:")), 0, 4);
+    u->addWidget(ui::label(ubicacion, QStringLiteral("Nivel:")), 0, 4);
     u->addWidget(txtnivel, 0, 5);
-    u->addWidget(etiqueta(ubicacion, QStringLiteral("Código Parte:")), 1, 0);
+    u->addWidget(ui::label(ubicacion, QStringLiteral("Código Parte:")), 1, 0);
     u->addWidget(TxtCodigoParte, 1, 1, 1, 2);
-    u->addWidget(etiqueta(ubicacion, QStringLiteral("Equivalencia")), 1, 3);
+    u->addWidget(ui::label(ubicacion, QStringLiteral("Equivalencia")), 1, 3);
     u->addWidget(TxtEquivalencia, 1, 4, 1, 2);
-    u->addWidget(etiqueta(ubicacion, QStringLiteral("Código Original")), 2, 0);
+    u->addWidget(ui::label(ubicacion, QStringLiteral("Código Original")), 2, 0);
     u->addWidget(TxtCodOriginal, 2, 1, 1, 2);
     derecha->addWidget(ubicacion);
     derecha->addStretch(1);
@@ -774,27 +698,25 @@ QWidget* TFrmProductos::crearComponentes()
     pagina->setObjectName(QStringLiteral("TSComponentes"));
     auto* capas = new QVBoxLayout(pagina);
     auto* fila = new QHBoxLayout;
-    txtcodigocomp = caja(pagina, "txtcodigocomp", 160);
-    txtcantcomp = caja(pagina, "txtcantcomp", 100);
+    txtcodigocomp = ui::lineEdit(pagina, "txtcodigocomp", 160);
+    txtcantcomp = ui::lineEdit(pagina, "txtcantcomp", 100);
     FiltroNumerico(txtcantcomp);
-    Label13 = etiqueta(pagina, {});
-    Label13->setObjectName(QStringLiteral("Label13"));
-    Label7 = etiqueta(pagina, {});
-    Label7->setObjectName(QStringLiteral("Label7"));
-    BitBtn11 = botonSuelto(pagina, "BitBtn11", QStringLiteral("Buscar"));
-    BitBtn6 = botonSuelto(pagina, "BitBtn6", QStringLiteral("Agregar"));
-    BitBtn12 = botonSuelto(pagina, "BitBtn12", QStringLiteral("Quitar"));
-    fila->addWidget(etiqueta(pagina, QStringLiteral("Código")));
+    Label13 = ui::label(pagina, {}, QStringLiteral("Label13"));
+    Label7 = ui::label(pagina, {}, QStringLiteral("Label7"));
+    BitBtn11 = ui::toolButton(pagina, "BitBtn11", QStringLiteral("Buscar"));
+    BitBtn6 = ui::toolButton(pagina, "BitBtn6", QStringLiteral("Agregar"));
+    BitBtn12 = ui::toolButton(pagina, "BitBtn12", QStringLiteral("Quitar"));
+    fila->addWidget(ui::label(pagina, QStringLiteral("Código")));
     fila->addWidget(txtcodigocomp);
     fila->addWidget(BitBtn11);
     fila->addWidget(Label13, 1);
     fila->addWidget(Label7);
-    fila->addWidget(etiqueta(pagina, QStringLiteral("Cantidad")));
+    fila->addWidget(ui::label(pagina, QStringLiteral("Cantidad")));
     fila->addWidget(txtcantcomp);
     fila->addWidget(BitBtn6);
     fila->addWidget(BitBtn12);
     capas->addLayout(fila);
-    DBGrid1 = rejilla(pagina, "DBGrid1");
+    DBGrid1 = ui::tableView(pagina, "DBGrid1", AltoDeRenglon);
     capas->addWidget(DBGrid1, 1);
 
     connect(BitBtn11, &QToolButton::clicked, this, ui::guarded(this, [this] {
@@ -815,26 +737,25 @@ QWidget* TFrmProductos::crearSubProductos()
     pagina->setObjectName(QStringLiteral("TSSubProductos"));
     auto* capas = new QVBoxLayout(pagina);
     auto* fila = new QHBoxLayout;
-    CmbFamiliassub = new QComboBox(pagina);
-    CmbFamiliassub->setObjectName(QStringLiteral("CmbFamiliassub"));
+    CmbFamiliassub = ui::comboBox(pagina, QStringLiteral("CmbFamiliassub"));
     CmbFamiliassub->setMinimumWidth(220);
-    TxtCantMinSub = caja(pagina, "TxtCantMinSub", 80);
-    TxtCantMaxSub = caja(pagina, "TxtCantMaxSub", 80);
+    TxtCantMinSub = ui::lineEdit(pagina, "TxtCantMinSub", 80);
+    TxtCantMaxSub = ui::lineEdit(pagina, "TxtCantMaxSub", 80);
     FiltroNumerico(TxtCantMinSub);
     FiltroNumerico(TxtCantMaxSub);
-    BitBtn14 = botonSuelto(pagina, "BitBtn14", QStringLiteral("Agregar"));
-    BitBtn16 = botonSuelto(pagina, "BitBtn16", QStringLiteral("Quitar"));
-    fila->addWidget(etiqueta(pagina, QStringLiteral("Familia")));
+    BitBtn14 = ui::toolButton(pagina, "BitBtn14", QStringLiteral("Agregar"));
+    BitBtn16 = ui::toolButton(pagina, "BitBtn16", QStringLiteral("Quitar"));
+    fila->addWidget(ui::label(pagina, QStringLiteral("Familia")));
     fila->addWidget(CmbFamiliassub);
-    fila->addWidget(etiqueta(pagina, QStringLiteral("Cantidad Mínima:")));
+    fila->addWidget(ui::label(pagina, QStringLiteral("Cantidad Mínima:")));
     fila->addWidget(TxtCantMinSub);
-    fila->addWidget(etiqueta(pagina, QStringLiteral("Cantidad Máxima:")));
+    fila->addWidget(ui::label(pagina, QStringLiteral("Cantidad Máxima:")));
     fila->addWidget(TxtCantMaxSub);
     fila->addWidget(BitBtn14);
     fila->addWidget(BitBtn16);
     fila->addStretch(1);
     capas->addLayout(fila);
-    DBGrid2 = rejilla(pagina, "DBGrid2");
+    DBGrid2 = ui::tableView(pagina, "DBGrid2", AltoDeRenglon);
     capas->addWidget(DBGrid2, 1);
     connect(BitBtn14, &QToolButton::clicked, this, ui::guarded(this, &TFrmProductos::AgregarSubProducto));
     connect(BitBtn16, &QToolButton::clicked, this, ui::guarded(this, &TFrmProductos::QuitarSubProducto));
@@ -857,30 +778,27 @@ QWidget* TFrmProductos::crearRefaccionaria()
     auto* fila = new QHBoxLayout(pagina);
     auto* datos = new QGroupBox(QStringLiteral("Autos compatibles"), pagina);
     auto* g = new QGridLayout(datos);
-    txtanos2 = caja(datos, "txtanos2", 140);
-    CmbMarca = new QComboBox(datos);
-    CmbMarca->setObjectName(QStringLiteral("CmbMarca"));
-    CmbModelo = new QComboBox(datos);
-    CmbModelo->setObjectName(QStringLiteral("CmbModelo"));
-    CmbMotor = new QComboBox(datos);
-    CmbMotor->setObjectName(QStringLiteral("CmbMotor"));
+    txtanos2 = ui::lineEdit(datos, "txtanos2", 140);
+    CmbMarca = ui::comboBox(datos, QStringLiteral("CmbMarca"));
+    CmbModelo = ui::comboBox(datos, QStringLiteral("CmbModelo"));
+    CmbMotor = ui::comboBox(datos, QStringLiteral("CmbMotor"));
     for (QComboBox* lista : {CmbMarca, CmbModelo, CmbMotor}) {
         lista->setMinimumWidth(220);
         lista->installEventFilter(this);
     }
-    g->addWidget(etiqueta(datos, QStringLiteral("Años: (Ejem. 2000-2005)")), 0, 0);
+    g->addWidget(ui::label(datos, QStringLiteral("Años: (Ejem. 2000-2005)")), 0, 0);
     g->addWidget(txtanos2, 0, 1);
-    g->addWidget(etiqueta(datos, QStringLiteral("Marca:")), 1, 0);
+    g->addWidget(ui::label(datos, QStringLiteral("Marca:")), 1, 0);
     g->addWidget(CmbMarca, 1, 1);
-    g->addWidget(etiqueta(datos, QStringLiteral("Modelo:")), 2, 0);
+    g->addWidget(ui::label(datos, QStringLiteral("Modelo:")), 2, 0);
     g->addWidget(CmbModelo, 2, 1);
-    g->addWidget(etiqueta(datos, QStringLiteral("Motor:")), 3, 0);
+    g->addWidget(ui::label(datos, QStringLiteral("Motor:")), 3, 0);
     g->addWidget(CmbMotor, 3, 1);
     g->addWidget(botonDeAccion(datos, AcAgregarAuto), 4, 1);
     g->setRowStretch(5, 1);
     fila->addWidget(datos);
     auto* derecha = new QVBoxLayout;
-    DBGridAutos = rejilla(pagina, "DBGridAutos");
+    DBGridAutos = ui::tableView(pagina, "DBGridAutos", AltoDeRenglon);
     derecha->addWidget(DBGridAutos, 1);
     derecha->addWidget(botonDeAccion(pagina, AcRemoverAuto), 0, Qt::AlignRight);
     fila->addLayout(derecha, 1);
@@ -1135,7 +1053,7 @@ void TFrmProductos::leerMotores()
 
 bool TFrmProductos::Editando() const
 {
-    return txtnombre->isEnabled();
+    return marco_.Editando();
 }
 
 int TFrmProductos::ProductoActual() const
@@ -1179,26 +1097,41 @@ void TFrmProductos::activarTxt(bool activar)
             || qobject_cast<QComboBox*>(w) || w == BtnBuscarUnidad || w == BtnBuscarClaveSAT)
             w->setEnabled(activar);
     }
-    const bool agregando = Titulo->text() == TituloAgregando;
+    const bool agregando = marco_.Estado() == core::TEstadoDeCatalogo::Agregando;
     TxtExistencia->setEnabled(activar && (agregando || core::Activado(ModuloExistencia)));
     const bool idManual = core::Sesion().ConfIdManual == 1;
     DBEdit1->setEnabled(activar && agregando && idManual);
     DBEdit1->setReadOnly(!(agregando && idManual));
 }
 
-void TFrmProductos::activarBotones(bool activar)
+void TFrmProductos::MostrarEstado(core::TEstadoDeCatalogo estado)
 {
-    AcAgregar->setEnabled(activar && core::Activado(ModuloAgregar));
-    AcBorrar->setEnabled(activar && core::Activado(ModuloBorrar));
-    AcModificar->setEnabled(activar && core::Activado(ModuloModificar));
-    for (QAction* a : {AcIncio, AcAnterior, AcSiguiente, AcFinal, AcBuscar, AcCodigosAdicionales})
-        a->setEnabled(activar);
+    Titulo->setText(estado == core::TEstadoDeCatalogo::Agregando      ? TituloAgregando
+                    : estado == core::TEstadoDeCatalogo::Modificando ? TituloModificando
+                                                                       : TituloBrowsing);
+    activarTxt(estado != core::TEstadoDeCatalogo::Navegando);
+    AcCodigosAdicionales->setEnabled(estado == core::TEstadoDeCatalogo::Navegando);
+    // "Producto Similar" copies another product into a new one.
+    AcProductoSimilar->setVisible(estado == core::TEstadoDeCatalogo::Agregando);
+}
+
+bool TFrmProductos::Permitido(core::TDerechoDeCatalogo derecho) const
+{
+    switch (derecho) {
+    case core::TDerechoDeCatalogo::Agregar:
+        return core::Activado(ModuloAgregar);
+    case core::TDerechoDeCatalogo::Modificar:
+        return core::Activado(ModuloModificar);
+    case core::TDerechoDeCatalogo::Borrar:
+        return core::Activado(ModuloBorrar);
+    }
+    return false;
 }
 
 void TFrmProductos::aplicarPermisos()
 {
     if (!Editando())
-        activarBotones(true);
+        marco_.MostrarEstado();
     TSEditarGrid->setEnabled(core::Activado(ModuloEditarLista));
     if (!TSEditarGrid->isEnabled())
         TSEditarGrid->setChecked(false);
@@ -1415,19 +1348,17 @@ void TFrmProductos::AcActualizarExecute()
     ActualizarCampos();
 }
 
-void TFrmProductos::AcAgregarExecute()
+void TFrmProductos::EmpezarEdicion(core::TEstadoDeCatalogo estado)
 {
-    if (Editando())
+    if (estado == core::TEstadoDeCatalogo::Modificando) {
+        for (int n = 0; n < NivelesDelCatalogo; ++n)
+            AlModificar.Precio[n] = QProductos.fieldByName(QStringLiteral("Precio%1").arg(n + 1)).asFloat();
+        AlModificar.Costo = QProductos.fieldByName(QStringLiteral("Costo")).asFloat();
+        QProductos.edit();
+        txtnombre->setFocus();
         return;
+    }
     RBUnitario->setChecked(true);
-    TabActual = PcDatos->currentIndex();
-    PcDatos->setCurrentIndex(PaginaFicha);
-    Titulo->setText(TituloAgregando);
-    activarTxt(true);
-    AcProductoSimilar->setVisible(true);
-    activarBotones(false);
-    AcAceptar->setEnabled(true);
-    AcCancelar->setEnabled(true);
     {
         // The empty row's boxes are no tax change: the new product takes nothing of the one shown.
         const bool antes = std::exchange(mostrando_, true);
@@ -1449,24 +1380,6 @@ void TFrmProductos::AcAgregarExecute()
         DBEdit1->setFocus();
     else
         txtnombre->setFocus();
-}
-
-void TFrmProductos::AcModificarExecute()
-{
-    if (Editando() || ProductoActual() == 0)
-        return;
-    TabActual = PcDatos->currentIndex();
-    PcDatos->setCurrentIndex(PaginaFicha);
-    Titulo->setText(TituloModificando);
-    activarTxt(true);
-    activarBotones(false);
-    AcAceptar->setEnabled(true);
-    AcCancelar->setEnabled(true);
-    for (int n = 0; n < NivelesDelCatalogo; ++n)
-        AlModificar.Precio[n] = QProductos.fieldByName(QStringLiteral("Precio%1").arg(n + 1)).asFloat();
-    AlModificar.Costo = QProductos.fieldByName(QStringLiteral("Costo")).asFloat();
-    QProductos.edit();
-    txtnombre->setFocus();
 }
 
 int TFrmProductos::tipoMarcado() const
@@ -1499,14 +1412,12 @@ QVariantMap TFrmProductos::valoresDelFormulario() const
             {QStringLiteral("TipoIEPS"), RBCuota->isChecked() ? 1 : 0}};
 }
 
-void TFrmProductos::AcAceptarExecute()
+bool TFrmProductos::GuardarRegistro()
 {
-    if (!Editando())
-        return;
     Guardando = true;
     Envia = CajaNinguna;
     TAceptarProducto datos;
-    datos.Agregando = Titulo->text() == TituloAgregando;
+    datos.Agregando = marco_.Estado() == core::TEstadoDeCatalogo::Agregando;
     datos.IdManual = core::Sesion().ConfIdManual == 1;
     datos.PermiteRepetidos = core::Sesion().ConfPermRep != 0;
     datos.Id = DBEdit1->text();
@@ -1522,10 +1433,9 @@ void TFrmProductos::AcAceptarExecute()
     datos.IEPS = TxtIEPS->text();
     datos.Cuota = RBCuota->isChecked();
     datos.AlModificar = AlModificar;
-    int id = 0;
     try {
         const QVariantMap valores = valoresDelFormulario();
-        id = GuardarProducto(QProductos, *posteo_, datos, valores);
+        guardado_ = GuardarProducto(QProductos, *posteo_, datos, valores);
     } catch (const text::Refusal&) {
         Guardando = false;
         throw;
@@ -1538,53 +1448,42 @@ void TFrmProductos::AcAceptarExecute()
                             .arg(dynamic_cast<const db::DbError*>(&e) ? QStringLiteral("EDatabaseError")
                                                                      : QStringLiteral("Exception"),
                                  QString::fromUtf8(e.what())));
-        return;
+        return false;
     }
-    activarTxt(false);
-    Titulo->setText(TituloBrowsing);
-    activarBotones(true);
-    AcAceptar->setEnabled(false);
-    AcCancelar->setEnabled(false);
-    AcProductoSimilar->setVisible(false);
-    PcDatos->setCurrentIndex(TabActual);
     Guardando = false;
-    AcActualizarExecute();
-    if (!QProductos.locate(QStringLiteral("Id"), id))
-        QProductos.refresh();
-    ActualizarCampos();
-    if (PcDatos->currentIndex() == PaginaListado)
-        DBGrid3->setFocus();
-    else
-        setFocus();
+    return true;
 }
 
-void TFrmProductos::AcCancelarExecute()
+void TFrmProductos::EdicionTerminada(bool guardado)
 {
-    if (!Editando())
-        return;
     Envia = CajaNinguna;
-    AcAceptar->setEnabled(false);
-    AcCancelar->setEnabled(false);
-    Titulo->setText(TituloBrowsing);
-    activarTxt(false);
-    activarBotones(true);
-    AcProductoSimilar->setVisible(false);
-    PcDatos->setCurrentIndex(TabActual);
-    QProductos.cancel();
+    if (guardado) {
+        AcActualizarExecute();
+        if (!QProductos.locate(QStringLiteral("Id"), guardado_))
+            QProductos.refresh();
+    } else {
+        QProductos.cancel();
+    }
     ActualizarCampos();
+    enfocarPagina();
+}
+
+void TFrmProductos::enfocarPagina()
+{
     if (PcDatos->currentIndex() == PaginaListado)
         DBGrid3->setFocus();
     else
         setFocus();
 }
 
-void TFrmProductos::AcBorrarExecute()
+bool TFrmProductos::HayRegistro() const
 {
-    if (Editando())
-        return;
+    return ProductoActual() != 0;
+}
+
+void TFrmProductos::BorrarRegistro()
+{
     const int id = ProductoActual();
-    if (id == 0)
-        return;
     for (QWidget* tira : findChildren<QWidget*>(QRegularExpression(QStringLiteral("^Sv(Listado|Ficha)Botones$"))))
         tira->hide();
     if (ui::MessageDlg(QStringLiteral("Estas seguro de querer borrar el producto??"), ui::MessageKind::Confirmation,
@@ -1598,7 +1497,7 @@ void TFrmProductos::AcBorrarExecute()
     PcDatos->setTabVisible(PaginaComponentes, false);
 }
 
-void TFrmProductos::AcBuscarExecute()
+void TFrmProductos::BuscarRegistro()
 {
     if (FrmBuscaProductos)
         FrmBuscaProductos->Buscar(LlamadorCatalogo, this);
@@ -1657,6 +1556,11 @@ void TFrmProductos::ProductoBuscado(int id)
     }
     Guardando = false;
     ActualizarCampos();
+}
+
+void TFrmProductos::MostrarProductos(const QString& ids)
+{
+    TxtFiltroConjunto->setText(ids);
 }
 
 void TFrmProductos::ComponenteBuscado(int id)

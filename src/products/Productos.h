@@ -4,8 +4,10 @@
 // sub-product rules and the vehicles a product fits. Browsing, adding and modifying are its three
 // modes. Its rules live beside it: the price arithmetic (PreciosCatalogo), the save and its
 // history (GuardadoProducto), the list's statements (ConsultaProductos), kits (KitsProducto),
-// vehicles (VehiculosProducto) and the deletion (BorradoProducto).
+// vehicles (VehiculosProducto) and the deletion (BorradoProducto). The actions and the edit
+// state are the catalogue frame's (core/MarcoDeCatalogo.h); the widgets are the screen's own.
 
+#include "core/MarcoDeCatalogo.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataBinder.h"
 #include "products/GuardadoProducto.h"
@@ -36,13 +38,53 @@ namespace zant::products {
 struct TEleccionDelBuscador;
 }
 
-class TFrmProductos : public QWidget, public zant::products::TProductoEnEdicion
+class TFrmProductos : public QWidget,
+                      public zant::products::TProductoEnEdicion,
+                      private zant::core::IPantallaDeCatalogo
 {
     Q_OBJECT
 
 public:
     explicit TFrmProductos(QWidget* parent = nullptr);
     ~TFrmProductos() override;
+
+    // What the finder hands over: kind 3 ("Buscar"), 6 (a component's code), 8 ("Producto
+    // Similar").
+    void ProductoBuscado(int id);
+    void ComponenteBuscado(int id);
+    void ProductoSimilar(const zant::products::TEleccionDelBuscador& eleccion);
+    // A stock notice's products (their Ids, by commas): the list shows them.
+    void MostrarProductos(const QString& ids);
+
+    // TProductoEnEdicion
+    int ProductoActual() const override;
+    void PonerClaveSAT(const QString& clave, const QString& descripcion) override;
+    void PonerUnidadSAT(const QString& clave, const QString& nombre) override;
+
+    // The record is being edited (adding or modifying).
+    bool Editando() const;
+
+    // The list (and the record being edited) and the current product's details.
+    zant::db::Dataset QProductos;
+    zant::db::Dataset QComponentes;
+    zant::db::Dataset QSubProductos;
+    zant::db::Dataset QSemejantes;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // IPantallaDeCatalogo
+    bool HayRegistro() const override;
+    void EmpezarEdicion(zant::core::TEstadoDeCatalogo estado) override;
+    bool GuardarRegistro() override;
+    void EdicionTerminada(bool guardado) override;
+    void BorrarRegistro() override;
+    void BuscarRegistro() override;
+    void MostrarEstado(zant::core::TEstadoDeCatalogo estado) override;
+    bool Permitido(zant::core::TDerechoDeCatalogo derecho) const override;
 
     // Shows the current row in everything no column is bound to.
     void ActualizarCampos();
@@ -51,12 +93,6 @@ public:
     void ActualizarPrecios();
     void ActualizarPrecios2();
 
-    void AcAgregarExecute();
-    void AcModificarExecute();
-    void AcAceptarExecute();
-    void AcCancelarExecute();
-    void AcBorrarExecute();
-    void AcBuscarExecute();
     void AcActualizarExecute();
     void AcProductoSimilarExecute();
     void AcCodigosAdicionalesExecute();
@@ -72,24 +108,35 @@ public:
     void AgregarSubProducto();
     void QuitarSubProducto();
 
-    // What the finder hands over: kind 3 ("Buscar"), 6 (a component's code), 8 ("Producto
-    // Similar").
-    void ProductoBuscado(int id);
-    void ComponenteBuscado(int id);
-    void ProductoSimilar(const zant::products::TEleccionDelBuscador& eleccion);
+    QWidget* crearListado();
+    QWidget* crearFicha();
+    QWidget* crearComponentes();
+    QWidget* crearSubProductos();
+    QWidget* crearRefaccionaria();
+    void crearAcciones();
+    void enlazar();
+    void conectarPrecios();
+    void llenarListas();
+    void aplicarPermisos();
+    void activarTxt(bool activar);
+    void alNavegar();
+    void mostrarTipoDeProducto(int tipo);
+    void cambioDePrecio(int caja);
+    zant::products::TCajasDePrecios leerCajas() const;
+    void escribirCajas(const zant::products::TCajasDePrecios& cajas);
+    void abrirLista(const QString& sql, const QVariantMap& params);
+    void ordenarPor(int columna);
+    void filtroCambiado(QLineEdit* caja);
+    void recargarDetalle();
+    void leerModelos();
+    void leerMotores();
+    QVariantMap valoresDelFormulario() const;
+    int tipoMarcado() const;
+    void mostrarNombreSAT();
+    void mostrarNombreUnidad();
+    void enfocarPagina();
 
-    // TProductoEnEdicion
-    int ProductoActual() const override;
-    void PonerClaveSAT(const QString& clave, const QString& descripcion) override;
-    void PonerUnidadSAT(const QString& clave, const QString& nombre) override;
-
-    // The record is being edited (adding or modifying): the name box is enabled.
-    bool Editando() const;
-
-    zant::db::Dataset QProductos;
-    zant::db::Dataset QComponentes;
-    zant::db::Dataset QSubProductos;
-    zant::db::Dataset QSemejantes;
+    zant::core::TMarcoDeCatalogo marco_;
 
     QLabel* Titulo;
     QTabWidget* PcDatos;
@@ -185,19 +232,10 @@ public:
     QComboBox* CmbMotor;
     QTableView* DBGridAutos;
 
-    QAction* AcAgregar;
-    QAction* AcBorrar;
-    QAction* AcModificar;
-    QAction* AcBuscar;
+    // The frame's AcAgregar .. AcFinal, and the catalogue's own.
     QAction* AcActualizar;
-    QAction* AcIncio;
-    QAction* AcAnterior;
-    QAction* AcSiguiente;
-    QAction* AcFinal;
     QAction* AcExistenciaAlmacenes;
     QAction* AcProductoSimilar;
-    QAction* AcAceptar;
-    QAction* AcCancelar;
     QAction* AcCodigosAdicionales;
     QAction* AcImprimirCodigos;
     QAction* AcVerFotografia;
@@ -210,42 +248,7 @@ public:
     QList<int> IndiceFamilias;
     bool Guardando = false;
     int Envia = 0;
-    int TabActual = 0;
     zant::products::TPreciosYCosto AlModificar; // Precio1Ant .. Precio5Ant, CostoAnt
-
-protected:
-    void showEvent(QShowEvent* evento) override;
-    bool event(QEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    QWidget* crearListado();
-    QWidget* crearFicha();
-    QWidget* crearComponentes();
-    QWidget* crearSubProductos();
-    QWidget* crearRefaccionaria();
-    void crearAcciones();
-    void enlazar();
-    void conectarPrecios();
-    void llenarListas();
-    void aplicarPermisos();
-    void activarTxt(bool activar);
-    void activarBotones(bool activar);
-    void alNavegar();
-    void mostrarTipoDeProducto(int tipo);
-    void cambioDePrecio(int caja);
-    zant::products::TCajasDePrecios leerCajas() const;
-    void escribirCajas(const zant::products::TCajasDePrecios& cajas);
-    void abrirLista(const QString& sql, const QVariantMap& params);
-    void ordenarPor(int columna);
-    void filtroCambiado(QLineEdit* caja);
-    void recargarDetalle();
-    void leerModelos();
-    void leerMotores();
-    QVariantMap valoresDelFormulario() const;
-    int tipoMarcado() const;
-    void mostrarNombreSAT();
-    void mostrarNombreUnidad();
 
     zant::ui::DataBinder enlace_;
     zant::ui::DataBinder enlaceComponentes_;
@@ -254,6 +257,7 @@ private:
     std::unique_ptr<zant::products::TPosteoProducto> posteo_;
     zant::products::TPreciosCatalogo precios_;
     int componenteEncontrado_ = 0;
+    int guardado_ = 0; // the Id the last "Aceptar" stored
     bool primeraVez_ = true;
     bool mostrando_ = false;
 };

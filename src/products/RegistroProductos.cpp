@@ -94,7 +94,7 @@ void RegistrarProductos()
     // A stock notice's products in the catalogue its action just opened.
     core::RegistrarVerProductosDeAviso([](const QString& ids) {
         if (FrmProductos)
-            FrmProductos->TxtFiltroConjunto->setText(ids);
+            FrmProductos->MostrarProductos(ids);
     });
 
     registrarEntregas();

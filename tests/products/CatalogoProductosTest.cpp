@@ -8,6 +8,7 @@
 #include "products/Productos.h"
 #include "products/VehiculosProducto.h"
 #include "platform/ui/ColorBox.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -66,17 +67,19 @@ protected:
     // A new product with the data "Aceptar" asks for, IEPS 8 and cost with taxes 125.28.
     void CapturarNuevo()
     {
-        catalogo->AcAgregar->trigger();
-        Teclear(catalogo->txtnombre, "Queso");
-        catalogo->CmbFamilias->setCurrentIndex(0);
-        catalogo->cmbproveedores->setCurrentIndex(0);
-        catalogo->ChkGrabable->click();
-        Teclear(catalogo->TxtIEPS, "8");
-        Teclear(catalogo->TxtPrecioP[0], "30");
-        Teclear(catalogo->txtcosto, "125.28");
-        Teclear(catalogo->txtminimo, "1");
-        Teclear(catalogo->txtmaximo, "10");
+        Control<QAction>(*catalogo, "AcAgregar")->trigger();
+        Teclear(Caja("txtnombre"), "Queso");
+        Control<QComboBox>(*catalogo, "CmbFamilias")->setCurrentIndex(0);
+        Control<QComboBox>(*catalogo, "cmbproveedores")->setCurrentIndex(0);
+        Control<QCheckBox>(*catalogo, "ChkGrabable")->click();
+        Teclear(Caja("TxtIEPS"), "8");
+        Teclear(Caja("TxtPrecio1P"), "30");
+        Teclear(Caja("txtcosto"), "125.28");
+        Teclear(Caja("txtminimo"), "1");
+        Teclear(Caja("txtmaximo"), "10");
     }
+
+    QLineEdit* Caja(const char* nombre) { return Control<QLineEdit>(*catalogo, nombre); }
 
     std::unique_ptr<TFrmProductos> catalogo;
 };
@@ -85,24 +88,24 @@ TEST_F(CatalogoProductosTest, AgregarConSusPreciosYUnIEPSRechazadoQueNoPierdeNad
 {
     DialogScript script;
     CapturarNuevo();
-    EXPECT_EQ(catalogo->Titulo->text(), "Agregar Producto Nuevo");
-    EXPECT_EQ(catalogo->TxtCostoSIVA->text(), "100.00");
-    EXPECT_EQ(catalogo->txtprecio[0]->text(), "130");
-    EXPECT_EQ(catalogo->TxtPreciociva[0]->text(), "162.86");
+    EXPECT_EQ(Control<QLabel>(*catalogo, "Titulo")->text(), "Agregar Producto Nuevo");
+    EXPECT_EQ(Caja("TxtCostoSIVA")->text(), "100.00");
+    EXPECT_EQ(Caja("txtprecio")->text(), "130");
+    EXPECT_EQ(Caja("TxtPreciociva")->text(), "162.86");
 
-    Teclear(catalogo->TxtIEPS, "16");
+    Teclear(Caja("TxtIEPS"), "16");
     script.expectMessage(MensajeIEPSTasa);
-    catalogo->AcAceptar->trigger();
+    Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
-    EXPECT_EQ(catalogo->txtnombre->text(), "Queso");
-    EXPECT_EQ(catalogo->txtprecio[0]->text(), "130");
-    EXPECT_EQ(catalogo->CmbFamilias->currentIndex(), 0);
+    EXPECT_EQ(Caja("txtnombre")->text(), "Queso");
+    EXPECT_EQ(Caja("txtprecio")->text(), "130");
+    EXPECT_EQ(Control<QComboBox>(*catalogo, "CmbFamilias")->currentIndex(), 0);
 
-    Teclear(catalogo->TxtIEPS, "8");
-    EXPECT_EQ(catalogo->txtcosto->text(), "125.28");
-    catalogo->AcAceptar->trigger();
+    Teclear(Caja("TxtIEPS"), "8");
+    EXPECT_EQ(Caja("txtcosto")->text(), "125.28");
+    Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_FALSE(catalogo->Editando());
-    EXPECT_EQ(catalogo->Titulo->text(), "Seleccionar Producto");
+    EXPECT_EQ(Control<QLabel>(*catalogo, "Titulo")->text(), "Seleccionar Producto");
     EXPECT_EQ(ValorPrincipal("SELECT Nombre || '|' || Precio1 || '|' || Costo || '|' || IEPS || '|' || Familia || '|' "
                              "|| Proveedor || '|' || Grabable || '|' || TipoProducto FROM tbl_app_productos WHERE Id = 1")
                   .toString(),
@@ -117,16 +120,16 @@ TEST_F(CatalogoProductosTest, UnGuardadoFallidoDejaLaCapturaEnPantalla)
     CapturarNuevo();
     script.expectMessage(MensajeErrorAlGuardar);
     script.expectMessageContaining("Error generado en el proceso de guardado. Mensaje: ");
-    catalogo->AcAceptar->trigger();
+    Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
-    EXPECT_EQ(catalogo->Titulo->text(), "Agregar Producto Nuevo");
-    EXPECT_EQ(catalogo->txtnombre->text(), "Queso");
-    EXPECT_EQ(catalogo->txtcosto->text(), "125.28");
+    EXPECT_EQ(Control<QLabel>(*catalogo, "Titulo")->text(), "Agregar Producto Nuevo");
+    EXPECT_EQ(Caja("txtnombre")->text(), "Queso");
+    EXPECT_EQ(Caja("txtcosto")->text(), "125.28");
     EXPECT_EQ(ValorPrincipal("SELECT Productos FROM tbl_app_consecutivos").toInt(), 7);
 
     // Once the cause is gone, the same input saves.
     EnPrincipal("UPDATE tbl_app_consecutivos SET Productos = 20");
-    catalogo->AcAceptar->trigger();
+    Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_FALSE(catalogo->Editando());
     EXPECT_EQ(ValorPrincipal("SELECT Nombre FROM tbl_app_productos WHERE Id = 20").toString(), "Queso");
 }
@@ -135,35 +138,35 @@ TEST_F(CatalogoProductosTest, LasDosRedondeosEnLaFicha)
 {
     DialogScript script;
     ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
-    catalogo->AcModificar->trigger();
-    ASSERT_TRUE(catalogo->ChkGrabable->isChecked());
-    Teclear(catalogo->TxtIEPS, "8");
-    Teclear(catalogo->txtprecio[1], "1.01");
-    EXPECT_EQ(catalogo->TxtPreciociva[1]->text(), "1.26");
-    Teclear(catalogo->TxtISH, ""); // touching a tax control
-    EXPECT_EQ(catalogo->TxtPreciociva[1]->text(), "1.27");
-    catalogo->AcCancelar->trigger();
-    EXPECT_EQ(catalogo->txtprecio[1]->text(), "0");
+    Control<QAction>(*catalogo, "AcModificar")->trigger();
+    ASSERT_TRUE(Control<QCheckBox>(*catalogo, "ChkGrabable")->isChecked());
+    Teclear(Caja("TxtIEPS"), "8");
+    Teclear(Caja("txtprecio2"), "1.01");
+    EXPECT_EQ(Caja("TxtPreciociva2")->text(), "1.26");
+    Teclear(Caja("TxtISH"), ""); // touching a tax control
+    EXPECT_EQ(Caja("TxtPreciociva2")->text(), "1.27");
+    Control<QAction>(*catalogo, "AcCancelar")->trigger();
+    EXPECT_EQ(Caja("txtprecio2")->text(), "0");
 }
 
 TEST_F(CatalogoProductosTest, LosFiltrosSeExcluyenYSiguenAlTeclear)
 {
     DialogScript script;
-    Teclear(catalogo->TxtFiltroCodigo, "7");
-    Teclear(catalogo->TxtFiltroNombre, "frij");
-    EXPECT_TRUE(catalogo->TxtFiltroCodigo->text().isEmpty());
+    Teclear(Caja("TxtFiltroCodigo"), "7");
+    Teclear(Caja("TxtFiltroNombre"), "frij");
+    EXPECT_TRUE(Caja("TxtFiltroCodigo")->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogo->QProductos.recordCount() == 1; }, 5000));
     EXPECT_EQ(catalogo->ProductoActual(), 8);
-    EXPECT_TRUE(catalogo->LblInactivo->isVisibleTo(catalogo.get()));
+    EXPECT_TRUE(Control<QLabel>(*catalogo, "LblInactivo")->isVisibleTo(catalogo.get()));
 
     script.expectMessage(MensajeIdsConComas);
-    Teclear(catalogo->TxtFiltroConjunto, "7;8");
-    EXPECT_TRUE(catalogo->TxtFiltroNombre->text().isEmpty());
+    Teclear(Caja("TxtFiltroConjunto"), "7;8");
+    EXPECT_TRUE(Caja("TxtFiltroNombre")->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0; }, 5000));
     EXPECT_EQ(catalogo->QProductos.recordCount(), 0);
 
     // A notice's products, as "Ver Producto(s)" sets them.
-    catalogo->TxtFiltroConjunto->setText("8,7");
+    Caja("TxtFiltroConjunto")->setText("8,7");
     ASSERT_TRUE(QTest::qWaitFor([&] { return catalogo->QProductos.recordCount() == 2; }, 5000));
     EXPECT_EQ(catalogo->ProductoActual(), 7);
 }
@@ -172,21 +175,21 @@ TEST_F(CatalogoProductosTest, UnKitNoSeTomaASiMismoYUnAutoPideSuFormato)
 {
     DialogScript script;
     EnPrincipal("UPDATE tbl_app_productos SET TipoProducto = 3 WHERE Id = 7");
-    catalogo->AcActualizarExecute();
+    Control<QAction>(*catalogo, "AcActualizar")->trigger();
     ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
-    EXPECT_TRUE(catalogo->PcDatos->isTabVisible(2));
+    EXPECT_TRUE(Control<QTabWidget>(*catalogo, "PcDatos")->isTabVisible(2));
 
-    catalogo->txtcodigocomp->setText("7");
-    QTest::keyClick(catalogo->txtcodigocomp, Qt::Key_Return);
-    EXPECT_EQ(catalogo->Label13->text(), "Leche");
-    catalogo->txtcantcomp->setText("2");
+    Caja("txtcodigocomp")->setText("7");
+    QTest::keyClick(Caja("txtcodigocomp"), Qt::Key_Return);
+    EXPECT_EQ(Control<QLabel>(*catalogo, "Label13")->text(), "Leche");
+    Caja("txtcantcomp")->setText("2");
     script.expectMessage(MensajeKitDeSiMismo);
-    QTest::keyClick(catalogo->txtcantcomp, Qt::Key_Return);
+    QTest::keyClick(Caja("txtcantcomp"), Qt::Key_Return);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes").toInt(), 0);
 
-    catalogo->txtanos2->setText("2000-05");
+    Caja("txtanos2")->setText("2000-05");
     script.expectMessage(MensajeFormatoAnos);
-    catalogo->AcAgregarAuto->trigger();
+    Control<QAction>(*catalogo, "AcAgregarAuto")->trigger();
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), 0);
 }
 
@@ -232,33 +235,33 @@ TEST_F(CatalogoProductosTest, UnColorPersonalizadoSeGuardaComoEnteroBgrYSeVuelve
 {
     DialogScript script;
     EnPrincipal("UPDATE tbl_app_productos SET Color = 49407 WHERE Id = 8"); // orange #FFC000, not listed
-    catalogo->AcActualizarExecute();
+    Control<QAction>(*catalogo, "AcActualizar")->trigger();
     ASSERT_TRUE(catalogo->QProductos.locate("Id", 8));
-    EXPECT_EQ(catalogo->CB1->currentText(), "Personalizado #FFC000");
-    EXPECT_EQ(catalogo->LblProd->palette().color(QPalette::Window), QColor(255, 192, 0));
+    EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->currentText(), "Personalizado #FFC000");
+    EXPECT_EQ(Control<QLabel>(*catalogo, "LblProd")->palette().color(QPalette::Window), QColor(255, 192, 0));
 
     ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
-    EXPECT_EQ(catalogo->CB1->currentText(), "Ninguno");
-    catalogo->AcModificar->trigger();
+    EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->currentText(), "Ninguno");
+    Control<QAction>(*catalogo, "AcModificar")->trigger();
     script.expectColor().answerColor(QColor(0x12, 0x34, 0x56));
-    catalogo->CB1->setFocus();
-    QTest::keyClick(catalogo->CB1, Qt::Key_End); // "Personalizado..."
-    EXPECT_EQ(catalogo->CB1->currentText(), "Personalizado #123456");
-    catalogo->AcAceptar->trigger();
+    Control<ui::ColorBox>(*catalogo, "CB1")->setFocus();
+    QTest::keyClick(Control<ui::ColorBox>(*catalogo, "CB1"), Qt::Key_End); // "Personalizado..."
+    EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->currentText(), "Personalizado #123456");
+    Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_FALSE(catalogo->Editando());
     EXPECT_EQ(ValorPrincipal("SELECT Color FROM tbl_app_productos WHERE Id = 7").toInt(), 0x563412);
 
     ASSERT_TRUE(catalogo->QProductos.locate("Id", 8));
     ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
-    EXPECT_EQ(catalogo->CB1->color(), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(catalogo->LblProd->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(Control<QLabel>(*catalogo, "LblProd")->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
     // Dark: its text is white.
-    EXPECT_EQ(catalogo->LblProd->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(Control<QLabel>(*catalogo, "LblProd")->palette().color(QPalette::WindowText), QColor(Qt::white));
 
     // "Ninguno" stores 0 again.
-    catalogo->AcModificar->trigger();
-    QTest::keyClick(catalogo->CB1, Qt::Key_Home);
-    catalogo->AcAceptar->trigger();
+    Control<QAction>(*catalogo, "AcModificar")->trigger();
+    QTest::keyClick(Control<ui::ColorBox>(*catalogo, "CB1"), Qt::Key_Home);
+    Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(ValorPrincipal("SELECT Color FROM tbl_app_productos WHERE Id = 7").toInt(), 0);
 }
 

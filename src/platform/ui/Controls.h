@@ -1,0 +1,71 @@
+#pragma once
+
+// The makers of the controls every window builds: each names its control with the system's
+// object name (what tests and the style sheets find it by) and gives it to its parent. What one
+// window sets on top (a width, a focus policy) it sets on what the maker returns.
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+namespace zant::ui {
+
+// A caption; `name` only where the window changes or reads it later.
+QLabel* label(QWidget* parent, const QString& text, const QString& name = {});
+
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption,
+                        const QString& toolTip = {});
+
+// A push button that runs `action` and follows its enabled state.
+QPushButton* pushButton(QWidget* parent, const QString& name, QAction* action);
+
+// A text-only tool button.
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption);
+
+// A tool button that runs `action` and shows its caption, state and visibility.
+QToolButton* toolButton(QWidget* parent, const QString& name, QAction* action);
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption,
+                    const QString& toolTip = {});
+
+QRadioButton* radioButton(QWidget* parent, const QString& name, const QString& caption);
+
+QComboBox* comboBox(QWidget* parent, const QString& name, bool editable = false);
+
+// A text box; `maximumWidth` 0 lets the layout size it.
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maximumWidth = 0);
+
+// A box whose text shows as dots (passwords, keys).
+QLineEdit* passwordEdit(QWidget* parent, const QString& name);
+
+// A grid without row numbers, as the system's grids are; `rowHeight` 0 keeps the style's.
+QTableView* tableView(QWidget* parent, const QString& name, int rowHeight = 0);
+
+QAction* action(QObject* parent, const QString& name, const QString& caption, const QString& toolTip = {});
+
+// Any other kind of widget, named.
+template <typename Widget> Widget* named(QWidget* parent, const QString& name)
+{
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The control with that focus policy: a counter's buttons take no focus from the code box.
+template <typename Control> Control* withFocus(Control* control, Qt::FocusPolicy policy)
+{
+    control->setFocusPolicy(policy);
+    return control;
+}
+
+} // namespace zant::ui
