@@ -215,8 +215,7 @@ void TFrmBuscaClientes::BtnAltaClick()
         core::AbrirPantallaUnica(QStringLiteral("TFrmClientes"), QString::fromLatin1(BanderaClientes)));
     if (!catalogo)
         return;
-    catalogo->AltaAuto = 1;
-    catalogo->AcAgregar->trigger();
+    catalogo->AltaParaLaVenta();
 }
 
 void TFrmBuscaClientes::BitBtn1Click()

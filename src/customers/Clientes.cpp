@@ -15,6 +15,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -35,7 +36,6 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -177,6 +177,7 @@ TFrmClientes* TFrmClientes::Abierto()
 TFrmClientes::TFrmClientes(QWidget* parent)
     : QWidget(parent)
     , QClientes(core::Conexion(core::CnnPrincipal))
+    , marco_(*this, *this, QClientes)
     , binder_(QClientes)
 {
     abierto = this;
@@ -187,22 +188,17 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     // Top bar.
     auto* barraSuperior = new QHBoxLayout;
     const auto botonDeBarra = [this](QAction* accion) {
-        auto* boton = new QToolButton(this);
-        boton->setObjectName(QStringLiteral("Btn") + accion->objectName().mid(2));
-        boton->setDefaultAction(accion);
+        auto* boton = ui::toolButton(this, QStringLiteral("Btn") + accion->objectName().mid(2), accion);
         boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         boton->setIconSize(QSize(24, 24));
         boton->setMinimumWidth(110);
         boton->installEventFilter(this);
         return boton;
     };
-    barraSuperior->addWidget(botonDeBarra(AcAgregar));
-    barraSuperior->addWidget(botonDeBarra(AcBuscar));
+    barraSuperior->addWidget(botonDeBarra(marco_.AcAgregar));
+    barraSuperior->addWidget(botonDeBarra(marco_.AcBuscar));
     barraSuperior->addStretch();
-    ImgEstado = new QLabel(this);
-    ImgEstado->setObjectName(QStringLiteral("ImgEstado"));
-    ImgEstado->setFixedSize(32, 32);
-    barraSuperior->addWidget(ImgEstado);
+    barraSuperior->addWidget(marco_.ImagenDeEstado(this));
 
     // The two tabs, each with its tool panel.
     PCDatos = new QTabWidget(this);
@@ -211,9 +207,7 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     auto* filaListado = new QHBoxLayout(listado);
     filaListado->setContentsMargins(0, 0, 0, 0);
     PanelListado = new TPanelDeslizable(QStringLiteral("PanelListado"), TPanelDeslizable::Asa::Derecha, listado);
-    GridClientes = new QTableView(listado);
-    GridClientes->setObjectName(QStringLiteral("GridClientes"));
-    GridClientes->verticalHeader()->hide();
+    GridClientes = ui::tableView(listado, QStringLiteral("GridClientes"));
     filaListado->addWidget(PanelListado);
     filaListado->addWidget(GridClientes, 1);
     PCDatos->addTab(listado, QStringLiteral("Listado General"));
@@ -230,7 +224,7 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     PCDatos->addTab(ficha, QStringLiteral("Ficha Individual"));
 
     for (TPanelDeslizable* panel : {PanelListado, PanelFicha}) {
-        for (QAction* accion : {AcModificar, AcBorrar, AcHistorial, AcDatosExtras, AcAgregarSaldosIniciales,
+        for (QAction* accion : {marco_.AcModificar, marco_.AcBorrar, AcHistorial, AcDatosExtras, AcAgregarSaldosIniciales,
                                 AcAsignarMonedero})
             panel->AgregarAccion(accion);
     }
@@ -243,23 +237,16 @@ TFrmClientes::TFrmClientes(QWidget* parent)
 
     // Bottom bar.
     auto* barraInferior = new QHBoxLayout;
-    for (QAction* accion : {AcInicio, AcAnterior, AcSiguiente, AcFinal})
+    for (QAction* accion : {marco_.AcInicio, marco_.AcAnterior, marco_.AcSiguiente, marco_.AcFinal})
         barraInferior->addWidget(botonDeBarra(accion));
     barraInferior->addStretch();
-    barraInferior->addWidget(botonDeBarra(AcAceptar));
-    barraInferior->addWidget(botonDeBarra(AcCancelar));
+    barraInferior->addWidget(botonDeBarra(marco_.AcAceptar));
+    barraInferior->addWidget(botonDeBarra(marco_.AcCancelar));
 
     auto* columna = new QVBoxLayout(this);
     columna->addLayout(barraSuperior);
     columna->addLayout(centro, 1);
     columna->addLayout(barraInferior);
-
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    f4->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f4, &QShortcut::activated, this, [this] {
-        if (AcBuscar->isEnabled())
-            AcBuscar->trigger();
-    });
 
     llenarListasSinFiltro();
     llenar(CmbDescuento, opcionesDe(QStringLiteral("SELECT Id, Nombre FROM tbl_app_descuentos ORDER BY Nombre")));
@@ -270,9 +257,10 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     QClientes.setUpdateTable(QStringLiteral("tbl_app_clientes"), {QStringLiteral("Id")});
     QClientes.open();
     PCDatos->setCurrentIndex(0);
+    marco_.Paginas(PCDatos, 1);
     // Known before the first activation: the picker's "Alta Cliente" adds at once.
     leerDerechos();
-    ponerEstado(false);
+    marco_.MostrarEstado();
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
@@ -286,24 +274,14 @@ TFrmClientes::~TFrmClientes()
 
 void TFrmClientes::crearAcciones()
 {
+    marco_.AcAceptar->setText(QStringLiteral("&Aceptar"));
+    marco_.AcCancelar->setText(QStringLiteral("&Cancelar"));
     const auto accion = [this](const char* nombre, const QString& caption, const char* icono, auto slot) {
-        auto* nueva = new QAction(caption, this);
-        nueva->setObjectName(QLatin1String(nombre));
+        QAction* nueva = ui::action(this, QLatin1String(nombre), caption);
         nueva->setIcon(ui::themeIcon(QLatin1String(icono)));
         connect(nueva, &QAction::triggered, this, ui::guarded(this, slot));
         return nueva;
     };
-    AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), "list-add", &TFrmClientes::AcAgregarExecute);
-    AcModificar = accion("AcModificar", QStringLiteral("Modificar"), "document-edit", &TFrmClientes::AcModificarExecute);
-    AcBorrar = accion("AcBorrar", QStringLiteral("Borrar"), "edit-delete", &TFrmClientes::AcBorrarExecute);
-    AcAceptar = accion("AcAceptar", QStringLiteral("&Aceptar"), "dialog-ok", &TFrmClientes::AcAceptarExecute);
-    AcCancelar = accion("AcCancelar", QStringLiteral("&Cancelar"), "dialog-cancel", &TFrmClientes::AcCancelarExecute);
-    AcBuscar = accion("AcBuscar", QStringLiteral("Buscar"), "edit-find", &TFrmClientes::AcBuscarExecute);
-    AcBuscar->setToolTip(QStringLiteral("Buscar (F4)"));
-    AcInicio = accion("AcInicio", QStringLiteral("Inicio"), "go-first", [this] { QClientes.first(); });
-    AcAnterior = accion("AcAnterior", QStringLiteral("Anterior"), "go-previous", [this] { QClientes.prior(); });
-    AcSiguiente = accion("AcSiguiente", QStringLiteral("Siguiente"), "go-next", [this] { QClientes.next(); });
-    AcFinal = accion("AcFinal", QStringLiteral("Final"), "go-last", [this] { QClientes.last(); });
     AcHistorial = accion("AcHistorial", QStringLiteral("Historial"), "document-open-recent", &TFrmClientes::AcHistorialExecute);
     AcDatosExtras = accion("AcDatosExtras", QStringLiteral("Datos Extras"), "document-properties",
                            &TFrmClientes::AcDatosExtrasExecute);
@@ -317,16 +295,13 @@ QWidget* TFrmClientes::crearFicha()
 {
     auto* ficha = new QWidget(this);
     const auto caja = [&](const char* nombre) {
-        auto* nueva = new QLineEdit(ficha);
-        nueva->setObjectName(QLatin1String(nombre));
+        auto* nueva = ui::lineEdit(ficha, QLatin1String(nombre));
         ResaltarAlEnfocar(nueva);
         controlesDelRegistro_ << nueva;
         return nueva;
     };
     const auto lista = [&](const char* nombre, bool editable = false) {
-        auto* nueva = new QComboBox(ficha);
-        nueva->setObjectName(QLatin1String(nombre));
-        nueva->setEditable(editable);
+        auto* nueva = ui::comboBox(ficha, QLatin1String(nombre), editable);
         nueva->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         nueva->setMinimumContentsLength(18);
         controlesDelRegistro_ << nueva;
@@ -342,9 +317,7 @@ QWidget* TFrmClientes::crearFicha()
         auto* fila = new QWidget(ficha);
         auto* capa = new QHBoxLayout(fila);
         capa->setContentsMargins(0, 0, 0, 0);
-        boton = new QToolButton(fila);
-        boton->setObjectName(QLatin1String(nombre));
-        boton->setText(texto);
+        boton = ui::toolButton(fila, QLatin1String(nombre), texto);
         capa->addWidget(control, 1);
         capa->addWidget(boton);
         controlesDelRegistro_ << boton;
@@ -405,14 +378,12 @@ QWidget* TFrmClientes::crearFicha()
     CmbPrecio = lista("CmbPrecio");
     CmbPrecio->addItems({QStringLiteral("---"), QStringLiteral("Precio 1"), QStringLiteral("Precio 2"),
                          QStringLiteral("Precio 3"), QStringLiteral("Precio 4"), QStringLiteral("Precio 5")});
-    ChkDescuentoCosto = new QCheckBox(QStringLiteral("Descuento al costo con incremental"), ficha);
-    ChkDescuentoCosto->setObjectName(QStringLiteral("ChkDescuentoCosto"));
+    ChkDescuentoCosto = ui::checkBox(ficha, QStringLiteral("ChkDescuentoCosto"), QStringLiteral("Descuento al costo con incremental"));
     TxtDescuentoCostoPorcentaje = new QDoubleSpinBox(ficha);
     TxtDescuentoCostoPorcentaje->setObjectName(QStringLiteral("TxtDescuentoCostoPorcentaje"));
     TxtDescuentoCostoPorcentaje->setRange(0, 1000);
     TxtDescuentoCostoPorcentaje->setSuffix(QStringLiteral(" %"));
-    ChkCredito = new QCheckBox(QStringLiteral("Crédito"), ficha);
-    ChkCredito->setObjectName(QStringLiteral("ChkCredito"));
+    ChkCredito = ui::checkBox(ficha, QStringLiteral("ChkCredito"), QStringLiteral("Crédito"));
     TxtLimiteCredito = new QDoubleSpinBox(ficha);
     TxtLimiteCredito->setObjectName(QStringLiteral("TxtLimiteCredito"));
     TxtLimiteCredito->setRange(0, 999999999.99);
@@ -594,7 +565,7 @@ void TFrmClientes::alEntrarEnLista(QComboBox* lista)
 
 bool TFrmClientes::Editando() const
 {
-    return QClientes.isEditing();
+    return marco_.Editando();
 }
 
 int TFrmClientes::idActual() const
@@ -611,7 +582,7 @@ void TFrmClientes::FormActivate()
         binder_.showCurrent();
     }
     leerDerechos();
-    ponerEstado(Editando());
+    marco_.MostrarEstado();
 }
 
 void TFrmClientes::leerDerechos()
@@ -622,25 +593,32 @@ void TFrmClientes::leerDerechos()
     derechoBorrar_ = core::Activado(DerechoBorrar);
 }
 
-void TFrmClientes::ponerEstado(bool editando)
+bool TFrmClientes::Permitido(core::TDerechoDeCatalogo derecho) const
 {
+    switch (derecho) {
+    case core::TDerechoDeCatalogo::Agregar:
+        return derechoAgregar_;
+    case core::TDerechoDeCatalogo::Modificar:
+        return derechoModificar_;
+    case core::TDerechoDeCatalogo::Borrar:
+        return derechoBorrar_;
+    }
+    return false;
+}
+
+void TFrmClientes::MostrarEstado(core::TEstadoDeCatalogo estado)
+{
+    const bool editando = estado != core::TEstadoDeCatalogo::Navegando;
     for (QWidget* control : controlesDelRegistro_)
         control->setEnabled(editando);
-    const bool idManual = editando && ClienteNuevo && IdClientesManual(core::Sesion().ConfIdClientesManual);
+    const bool idManual = estado == core::TEstadoDeCatalogo::Agregando && IdClientesManual(core::Sesion().ConfIdClientesManual);
     TxtId->setEnabled(idManual);
     TxtId->setReadOnly(!idManual);
     BtnEliminarVendedor->setVisible(editando);
     aplicarReglaDeCredito();
-    for (QAction* accion : {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcBuscar})
-        accion->setEnabled(!editando);
-    AcAgregar->setEnabled(!editando && derechoAgregar_);
-    AcModificar->setEnabled(!editando && derechoModificar_);
-    AcBorrar->setEnabled(!editando && derechoBorrar_);
     AcAgregarSaldosIniciales->setEnabled(!editando && core::HayAccionDePantalla(PantallaClientes, AccionSaldosIniciales));
     AcAsignarMonedero->setVisible(core::Sesion().MonAct == 1 && !editando);
     AcAsignarMonedero->setEnabled(!editando && derechoMonedero_);
-    AcAceptar->setEnabled(editando);
-    AcCancelar->setEnabled(editando);
 }
 
 void TFrmClientes::aplicarReglaDeCredito()
@@ -686,46 +664,38 @@ bool TFrmClientes::PosicionarEn(int id)
     return encontrado;
 }
 
-void TFrmClientes::AcAgregarExecute()
+void TFrmClientes::AltaParaLaVenta()
 {
-    if (Editando())
-        return;
-    TabActual = PCDatos->currentIndex();
-    PCDatos->setCurrentIndex(1);
-    ClienteNuevo = true;
-    ImgEstado->setPixmap(ui::themeIcon(QStringLiteral("list-add")).pixmap(32, 32));
-    QClientes.append();
-    ponerEstado(true);
-    if (IdClientesManual(core::Sesion().ConfIdClientesManual))
+    AltaAuto = 1;
+    marco_.AcAgregar->trigger();
+}
+
+void TFrmClientes::EmpezarEdicion(core::TEstadoDeCatalogo estado)
+{
+    if (estado == core::TEstadoDeCatalogo::Agregando) {
+        ClienteNuevo = true;
+        QClientes.append();
+    } else {
+        cerrarPaneles();
+        QClientes.edit();
+    }
+    // The credit boxes follow the record now in edit.
+    aplicarReglaDeCredito();
+    if (estado == core::TEstadoDeCatalogo::Agregando && IdClientesManual(core::Sesion().ConfIdClientesManual))
         TxtId->setFocus();
     else
         TxtNombre->setFocus();
 }
 
-void TFrmClientes::AcModificarExecute()
+bool TFrmClientes::GuardarRegistro()
 {
-    if (Editando() || idActual() == 0)
-        return;
-    TabActual = PCDatos->currentIndex();
-    cerrarPaneles();
-    PCDatos->setCurrentIndex(1);
-    ImgEstado->setPixmap(ui::themeIcon(QStringLiteral("document-edit")).pixmap(32, 32));
-    QClientes.edit();
-    ponerEstado(true);
-    TxtNombre->setFocus();
-}
-
-void TFrmClientes::AcAceptarExecute()
-{
-    if (!Editando())
-        return;
     if (CmbCategoria->currentText().isEmpty()) {
         ui::ShowMessage(QString::fromUtf8(MensajeSinCategoria));
-        return;
+        return false;
     }
     if (CmbEstado->currentData().toString().isEmpty()) {
         ui::ShowMessage(QString::fromUtf8(MensajeSinEstado));
-        return;
+        return false;
     }
     const auto poner = [this](const char* campo, const QVariant& valor) {
         QClientes.setFieldValue(QLatin1String(campo), valor);
@@ -746,58 +716,39 @@ void TFrmClientes::AcAceptarExecute()
         ui::ShowMessage(QString::fromUtf8(MensajeErrorAlGuardar));
         ui::ShowMessage(QStringLiteral("EDatabaseError Error generado en el proceso de guardado. Mensaje: ")
                         + error.message());
-        return;
+        return false;
     }
-    ClienteNuevo = false;
-    terminarEdicion();
-    if (AltaAuto == 1) {
-        AltaAuto = 0;
-        const auto guardado = TClienteElegido::Leer(core::Conexion(core::CnnPrincipal), idActual());
-        if (guardado && receptorDeClienteNuevo())
-            receptorDeClienteNuevo()(*guardado);
-        close();
-        return;
-    }
-    mostrarTabActual();
+    return true;
 }
 
-void TFrmClientes::AcCancelarExecute()
+void TFrmClientes::EdicionTerminada(bool guardado)
 {
     ClienteNuevo = false;
-    QClientes.cancel();
-    terminarEdicion();
-    mostrarTabActual();
-}
-
-void TFrmClientes::terminarEdicion()
-{
-    ImgEstado->clear();
+    if (!guardado)
+        QClientes.cancel();
     llenarListasSinFiltro();
     binder_.showCurrent();
-    ponerEstado(false);
     QClientesAfterScroll();
+    if (guardado && AltaAuto == 1) {
+        AltaAuto = 0;
+        const auto cliente = TClienteElegido::Leer(core::Conexion(core::CnnPrincipal), idActual());
+        if (cliente && receptorDeClienteNuevo())
+            receptorDeClienteNuevo()(*cliente);
+        close();
+    }
 }
 
-void TFrmClientes::mostrarTabActual()
-{
-    PCDatos->setCurrentIndex(TabActual);
-}
-
-void TFrmClientes::AcBorrarExecute()
+void TFrmClientes::BorrarRegistro()
 {
     cerrarPaneles();
-    if (Editando() || idActual() == 0)
-        return;
     if (ui::MessageDlg(QString::fromUtf8(PreguntaBorrarCliente), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
     TGuardadoCliente(core::Conexion(core::CnnPrincipal)).Borrar(QClientes);
 }
 
-void TFrmClientes::AcBuscarExecute()
+void TFrmClientes::BuscarRegistro()
 {
-    if (Editando())
-        return;
     BuscarCliente(VentanaClientes, this);
 }
 

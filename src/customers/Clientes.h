@@ -3,10 +3,13 @@
 // "Catálogo de Clientes": the customer records, bound to the list through the platform's dataset
 // and binder (the pattern of every catalogue screen: the list and the record are one Dataset, the
 // boxes are bound to its fields, the lists that are not fields are filled from the row by the
-// browse refresh, and every write is a plain class beside the screen, TGuardadoCliente).
+// browse refresh, and every write is a plain class beside the screen, TGuardadoCliente). The
+// actions and the edit state are the catalogue frame's (core/MarcoDeCatalogo.h).
 
 #include "customers/ClienteAbierto.h"
 #include "customers/EntregaDeClientes.h"
+
+#include "core/MarcoDeCatalogo.h"
 
 #include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
@@ -55,7 +58,9 @@ const QStringList& RegimenesFiscales();
 
 } // namespace zant::customers
 
-class TFrmClientes : public QWidget, public zant::customers::IClienteAbierto
+class TFrmClientes : public QWidget,
+                     public zant::customers::IClienteAbierto,
+                     private zant::core::IPantallaDeCatalogo
 {
     Q_OBJECT
 
@@ -66,12 +71,9 @@ public:
     // The open catalogue, if any (one at a time).
     static TFrmClientes* Abierto();
 
-    // 1: the customer saved next goes to the sales screen, and the window closes.
-    int AltaAuto = 0;
-    // 1 while another window walks the list to position it.
-    int Buscando = 0;
-    int TabActual = 0;
-    bool ClienteNuevo = false;
+    // The picker's "&Alta Cliente": a new customer, who goes to the sales screen once saved; the
+    // window then closes.
+    void AltaParaLaVenta();
 
     zant::db::Dataset QClientes;
 
@@ -81,34 +83,52 @@ public:
 
     // Every time the window becomes the active one: categories, rights and the wallet action.
     void FormActivate();
-    // The browse refresh of the lists that are not fields of the row.
-    void QClientesAfterScroll();
     // The picker's kind 5: the list on the customer; false when the list lacks it.
     bool PosicionarEn(int id);
     bool Editando() const;
 
-    void AcAgregarExecute();
-    void AcModificarExecute();
-    void AcBorrarExecute();
-    void AcAceptarExecute();
-    void AcCancelarExecute();
-    void AcBuscarExecute();
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // IPantallaDeCatalogo
+    bool HayRegistro() const override { return idActual() != 0; }
+    void EmpezarEdicion(zant::core::TEstadoDeCatalogo estado) override;
+    bool GuardarRegistro() override;
+    void EdicionTerminada(bool guardado) override;
+    void BorrarRegistro() override;
+    void BuscarRegistro() override;
+    void MostrarEstado(zant::core::TEstadoDeCatalogo estado) override;
+    bool Permitido(zant::core::TDerechoDeCatalogo derecho) const override;
+
+    // The browse refresh of the lists that are not fields of the row.
+    void QClientesAfterScroll();
     void AcHistorialExecute();
     void AcDatosExtrasExecute();
     void AcAgregarSaldosInicialesExecute();
     void AcAsignarMonederoExecute();
     void AcCategoriasExecute();
 
-    QAction* AcAgregar;
-    QAction* AcModificar;
-    QAction* AcBorrar;
-    QAction* AcAceptar;
-    QAction* AcCancelar;
-    QAction* AcBuscar;
-    QAction* AcInicio;
-    QAction* AcAnterior;
-    QAction* AcSiguiente;
-    QAction* AcFinal;
+    QWidget* crearFicha();
+    void crearAcciones();
+    void enlazar();
+    void llenarListasSinFiltro();
+    void llenarCategorias();
+    void alEntrarEnLista(QComboBox* lista);
+    void leerDerechos();
+    void aplicarReglaDeCredito();
+    void cerrarPaneles();
+    int idActual() const;
+
+    zant::core::TMarcoDeCatalogo marco_;
+
+    // 1: the customer saved next goes to the sales screen, and the window closes.
+    int AltaAuto = 0;
+    // 1 while another window walks the list to position it.
+    int Buscando = 0;
+    bool ClienteNuevo = false;
+
+    // The frame's AcAgregar .. AcFinal, and the catalogue's own.
     QAction* AcHistorial;
     QAction* AcDatosExtras;
     QAction* AcAgregarSaldosIniciales;
@@ -117,7 +137,6 @@ public:
 
     QTabWidget* PCDatos;
     QTableView* GridClientes;
-    QLabel* ImgEstado;
     zant::customers::TPanelDeslizable* PanelListado;
     zant::customers::TPanelDeslizable* PanelFicha;
     zant::customers::TPanelDeslizable* PanelCategorias;
@@ -159,24 +178,6 @@ public:
     QLineEdit* TxtIdNomina;
     QLineEdit* TxtCodigoSegmento;
     QLineEdit* TxtGiro;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    QWidget* crearFicha();
-    void crearAcciones();
-    void enlazar();
-    void llenarListasSinFiltro();
-    void llenarCategorias();
-    void alEntrarEnLista(QComboBox* lista);
-    void leerDerechos();
-    void ponerEstado(bool editando);
-    void aplicarReglaDeCredito();
-    void cerrarPaneles();
-    void terminarEdicion();
-    void mostrarTabActual();
-    int idActual() const;
 
     zant::ui::DataBinder binder_;
     QList<QWidget*> controlesDelRegistro_;

@@ -8,6 +8,7 @@
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
 #include "reports/EnviarCorreo.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "programa/RegistroDeCarpetas.h"
 
@@ -149,12 +150,12 @@ TEST_F(Buscador, AltaClienteAbreElCatalogoYEntregaElClienteGuardado)
     QPointer<TFrmClientes> catalogo = TFrmClientes::Abierto();
     ASSERT_TRUE(catalogo);
     EXPECT_TRUE(catalogo->Editando());
-    catalogo->TxtNombre->setText(QStringLiteral("Quique"));
+    test::Control<QLineEdit>(*catalogo, "TxtNombre")->setText(QStringLiteral("Quique"));
     QKeyEvent q(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("!"));
-    QCoreApplication::sendEvent(catalogo->TxtNombre, &q);
-    catalogo->CmbCategoria->setCurrentIndex(0);
-    catalogo->CmbEstado->setCurrentIndex(catalogo->CmbEstado->findData(QStringLiteral("JAL")));
-    catalogo->AcAceptar->trigger();
+    QCoreApplication::sendEvent(test::Control<QLineEdit>(*catalogo, "TxtNombre"), &q);
+    test::Control<QComboBox>(*catalogo, "CmbCategoria")->setCurrentIndex(0);
+    test::Control<QComboBox>(*catalogo, "CmbEstado")->setCurrentIndex(test::Control<QComboBox>(*catalogo, "CmbEstado")->findData(QStringLiteral("JAL")));
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(recibidos, QList<int>{30});
     EXPECT_TRUE(Esperar([&] { return catalogo.isNull(); }));
     EXPECT_EQ(Valor(QStringLiteral("SELECT Nombre FROM tbl_app_clientes WHERE Id = 30")).toString(), QStringLiteral("Quique!"));

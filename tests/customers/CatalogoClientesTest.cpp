@@ -5,6 +5,7 @@
 #include "customers/CategoriasClientes.h"
 #include "customers/Clientes.h"
 #include "customers/GuardadoCliente.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "programa/RegistroDeCarpetas.h"
 
@@ -111,9 +112,9 @@ protected:
     // A new customer with the two lists the save asks for.
     void Llenar(TFrmClientes& catalogo, const QString& nombre)
     {
-        Escribir(catalogo.TxtNombre, nombre);
-        Elegir(catalogo.CmbCategoria, QStringLiteral("Mostrador"));
-        Elegir(catalogo.CmbEstado, QStringLiteral("Jalisco"));
+        Escribir(test::Control<QLineEdit>(catalogo, "TxtNombre"), nombre);
+        Elegir(test::Control<QComboBox>(catalogo, "CmbCategoria"), QStringLiteral("Mostrador"));
+        Elegir(test::Control<QComboBox>(catalogo, "CmbEstado"), QStringLiteral("Jalisco"));
     }
 
     QVariant DelCliente(int id, const char* columna)
@@ -132,9 +133,9 @@ TEST_F(Catalogo, DosAltasSeguidasTomanNumerosSeguidosYUnaCanceladaNinguno)
 {
     auto catalogo = Abrir();
     for (const char* nombre : {"Ana López", "Beto Ruiz"}) {
-        catalogo->AcAgregar->trigger();
+        test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
         Llenar(*catalogo, QString::fromUtf8(nombre));
-        catalogo->AcAceptar->trigger();
+        test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
         EXPECT_FALSE(catalogo->Editando());
     }
     EXPECT_EQ(DelCliente(10, "Nombre").toString(), QStringLiteral("Ana López"));
@@ -143,12 +144,12 @@ TEST_F(Catalogo, DosAltasSeguidasTomanNumerosSeguidosYUnaCanceladaNinguno)
     EXPECT_EQ(DelCliente(11, "Sincronizado").toInt(), 0);
     EXPECT_EQ(Consecutivo("Clientes"), 12);
 
-    catalogo->AcAgregar->trigger();
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
     Llenar(*catalogo, QStringLiteral("Carla"));
-    catalogo->AcCancelar->trigger();
+    test::Control<QAction>(*catalogo, "AcCancelar")->trigger();
     EXPECT_EQ(Consecutivo("Clientes"), 12);
     EXPECT_EQ(Clientes(), 2);
-    EXPECT_EQ(catalogo->PCDatos->currentIndex(), 0);
+    EXPECT_EQ(test::Control<QTabWidget>(*catalogo, "PCDatos")->currentIndex(), 0);
 }
 
 TEST_F(Catalogo, SoloElValorUnoPideElNumeroACapturar)
@@ -162,17 +163,17 @@ TEST_F(Catalogo, SoloElValorUnoPideElNumeroACapturar)
     for (const auto& caso : casos) {
         sesion.ConfIdClientesManual = QString::fromLatin1(caso.valor);
         auto catalogo = Abrir();
-        catalogo->AcAgregar->trigger();
-        EXPECT_EQ(catalogo->TxtId->isEnabled(), caso.manual) << caso.valor;
-        EXPECT_EQ(catalogo->TxtId->isReadOnly(), !caso.manual) << caso.valor;
-        catalogo->AcCancelar->trigger();
+        test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
+        EXPECT_EQ(test::Control<QLineEdit>(*catalogo, "TxtId")->isEnabled(), caso.manual) << caso.valor;
+        EXPECT_EQ(test::Control<QLineEdit>(*catalogo, "TxtId")->isReadOnly(), !caso.manual) << caso.valor;
+        test::Control<QAction>(*catalogo, "AcCancelar")->trigger();
     }
 
     sesion.ConfIdClientesManual = QStringLiteral("2");
     auto catalogo = Abrir();
-    catalogo->AcAgregar->trigger();
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
     Llenar(*catalogo, QStringLiteral("Dora"));
-    catalogo->AcAceptar->trigger();
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(DelCliente(10, "Nombre").toString(), QStringLiteral("Dora"));
 }
 
@@ -180,16 +181,16 @@ TEST_F(Catalogo, ConIdManualUnIdVacioSeRechazaYUnoCapturadoSeGuardaSinTocarElCon
 {
     sesion.ConfIdClientesManual = QStringLiteral("1");
     auto catalogo = Abrir();
-    catalogo->AcAgregar->trigger();
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
     Llenar(*catalogo, QStringLiteral("Elsa"));
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(MensajeIdCliente));
-    catalogo->AcAceptar->trigger();
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
-    EXPECT_EQ(catalogo->TxtNombre->text(), QStringLiteral("Elsa"));
+    EXPECT_EQ(test::Control<QLineEdit>(*catalogo, "TxtNombre")->text(), QStringLiteral("Elsa"));
 
-    Escribir(catalogo->TxtId, QStringLiteral("77"));
-    catalogo->AcAceptar->trigger();
+    Escribir(test::Control<QLineEdit>(*catalogo, "TxtId"), QStringLiteral("77"));
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_FALSE(catalogo->Editando());
     EXPECT_EQ(DelCliente(77, "Nombre").toString(), QStringLiteral("Elsa"));
     EXPECT_EQ(Consecutivo("Clientes"), 10);
@@ -200,29 +201,29 @@ TEST_F(Catalogo, UnGuardadoQueLaBaseRechazaDejaLaEdicionConLoCapturado)
     Cliente(77, QStringLiteral("Ya existe"));
     sesion.ConfIdClientesManual = QStringLiteral("1");
     auto catalogo = Abrir();
-    catalogo->AcAgregar->trigger();
-    Escribir(catalogo->TxtId, QStringLiteral("77"));
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
+    Escribir(test::Control<QLineEdit>(*catalogo, "TxtId"), QStringLiteral("77"));
     Llenar(*catalogo, QStringLiteral("Fito"));
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(MensajeErrorAlGuardar));
     guion.expectMessageContaining(QStringLiteral("EDatabaseError Error generado en el proceso de guardado. Mensaje: "));
-    catalogo->AcAceptar->trigger();
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
-    EXPECT_EQ(catalogo->TxtNombre->text(), QStringLiteral("Fito"));
+    EXPECT_EQ(test::Control<QLineEdit>(*catalogo, "TxtNombre")->text(), QStringLiteral("Fito"));
     EXPECT_EQ(DelCliente(77, "Nombre").toString(), QStringLiteral("Ya existe"));
 }
 
 TEST_F(Catalogo, LaCategoriaSeExigeAntesQueElEstado)
 {
     auto catalogo = Abrir();
-    catalogo->AcAgregar->trigger();
-    Escribir(catalogo->TxtNombre, QStringLiteral("Gil"));
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
+    Escribir(test::Control<QLineEdit>(*catalogo, "TxtNombre"), QStringLiteral("Gil"));
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(MensajeSinCategoria));
-    catalogo->AcAceptar->trigger();
-    Elegir(catalogo->CmbCategoria, QStringLiteral("Mayoreo"));
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbCategoria"), QStringLiteral("Mayoreo"));
     guion.expectMessage(QString::fromUtf8(MensajeSinEstado));
-    catalogo->AcAceptar->trigger();
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
     EXPECT_EQ(Clientes(), 0);
     EXPECT_EQ(Consecutivo("Clientes"), 10);
@@ -234,12 +235,12 @@ TEST_F(Catalogo, RemoverDescuentoYEliminarVendedorGuardanCero)
             {{QStringLiteral("Categoria"), 1}, {QStringLiteral("c_Estado"), QStringLiteral("JAL")},
              {QStringLiteral("Descuento"), 3}, {QStringLiteral("Vendedor"), 4}});
     auto catalogo = Abrir();
-    EXPECT_EQ(catalogo->CmbDescuento->currentText(), QStringLiteral("Empleados"));
-    EXPECT_EQ(catalogo->CmbVendedor->currentText(), QStringLiteral("Rosa"));
-    catalogo->AcModificar->trigger();
-    catalogo->BtnRemover->click();
-    catalogo->BtnEliminarVendedor->click();
-    catalogo->AcAceptar->trigger();
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbDescuento")->currentText(), QStringLiteral("Empleados"));
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbVendedor")->currentText(), QStringLiteral("Rosa"));
+    test::Control<QAction>(*catalogo, "AcModificar")->trigger();
+    test::Control<QToolButton>(*catalogo, "BtnRemover")->click();
+    test::Control<QToolButton>(*catalogo, "BtnEliminarVendedor")->click();
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(DelCliente(5, "Descuento").toInt(), 0);
     EXPECT_FALSE(DelCliente(5, "Descuento").isNull());
     EXPECT_EQ(DelCliente(5, "Vendedor").toInt(), 0);
@@ -251,14 +252,14 @@ TEST_F(Catalogo, LasListasDeTextoSeEligenPorElTextoExactoGuardado)
     {
         const char* columna;
         const char* guardado;
-        QComboBox* TFrmClientes::*lista;
+        const char* lista;
         int indice;
     } casos[] = {
-        {"UsoCFDi", "G03 Gastos en general.", &TFrmClientes::CmbUsoCFDI, 2},
-        {"UsoCFDi", "G03", &TFrmClientes::CmbUsoCFDI, -1},
-        {"RegimenFiscal", "626 Régimen Simplificado de Confianza", &TFrmClientes::CmbRegimen, 18},
-        {"TipoDePagoPlazos", "Quincenal", &TFrmClientes::CmbTipoPago, 1},
-        {"TipoDePagoPlazos", "quincenal", &TFrmClientes::CmbTipoPago, -1},
+        {"UsoCFDi", "G03 Gastos en general.", "CmbUsoCFDI", 2},
+        {"UsoCFDi", "G03", "CmbUsoCFDI", -1},
+        {"RegimenFiscal", "626 Régimen Simplificado de Confianza", "CmbRegimen", 18},
+        {"TipoDePagoPlazos", "Quincenal", "CmbTipoPago", 1},
+        {"TipoDePagoPlazos", "quincenal", "CmbTipoPago", -1},
     };
     int id = 1;
     for (const auto& caso : casos) {
@@ -267,15 +268,15 @@ TEST_F(Catalogo, LasListasDeTextoSeEligenPorElTextoExactoGuardado)
                  {QStringLiteral("c_Estado"), QStringLiteral("JAL")}});
         auto catalogo = Abrir();
         catalogo->QClientes.last();
-        EXPECT_EQ(((*catalogo).*caso.lista)->currentIndex(), caso.indice) << caso.guardado;
+        EXPECT_EQ(test::Control<QComboBox>(*catalogo, caso.lista)->currentIndex(), caso.indice) << caso.guardado;
         ++id;
     }
     // Saved without a choice, a text the list lacks is stored empty.
     auto catalogo = Abrir();
     catalogo->QClientes.first();
     catalogo->QClientes.next();
-    catalogo->AcModificar->trigger();
-    catalogo->AcAceptar->trigger();
+    test::Control<QAction>(*catalogo, "AcModificar")->trigger();
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(DelCliente(2, "UsoCFDi").toString(), QString());
 }
 
@@ -284,16 +285,16 @@ TEST_F(Catalogo, LaRefrescaDelListadoPoneElPrecioYElBotonDelMonedero)
     Cliente(1, QStringLiteral("Iris"), {{QStringLiteral("Precio"), 3}, {QStringLiteral("Monedero"), QStringLiteral("17000001")}});
     Cliente(2, QStringLiteral("Juan"), {{QStringLiteral("Precio"), 9}});
     auto catalogo = Abrir();
-    EXPECT_EQ(catalogo->CmbPrecio->currentText(), QStringLiteral("Precio 3"));
-    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Remover Monedero"));
-    catalogo->AcSiguiente->trigger();
-    EXPECT_EQ(catalogo->CmbPrecio->currentIndex(), -1);
-    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Asignar Monedero"));
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbPrecio")->currentText(), QStringLiteral("Precio 3"));
+    EXPECT_EQ(test::Control<QAction>(*catalogo, "AcAsignarMonedero")->text(), QStringLiteral("Remover Monedero"));
+    test::Control<QAction>(*catalogo, "AcSiguiente")->trigger();
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbPrecio")->currentIndex(), -1);
+    EXPECT_EQ(test::Control<QAction>(*catalogo, "AcAsignarMonedero")->text(), QStringLiteral("Asignar Monedero"));
     // The wallet action only while the wallet is on, at the next activation.
-    EXPECT_TRUE(catalogo->AcAsignarMonedero->isVisible());
+    EXPECT_TRUE(test::Control<QAction>(*catalogo, "AcAsignarMonedero")->isVisible());
     sesion.MonAct = 0;
     catalogo->FormActivate();
-    EXPECT_FALSE(catalogo->AcAsignarMonedero->isVisible());
+    EXPECT_FALSE(test::Control<QAction>(*catalogo, "AcAsignarMonedero")->isVisible());
 }
 
 TEST_F(Catalogo, ElMonederoSeAnunciaCuandoElCodigoYElConsecutivoYaSeGuardaron)
@@ -306,22 +307,22 @@ TEST_F(Catalogo, ElMonederoSeAnunciaCuandoElCodigoYElConsecutivoYaSeGuardaron)
     auto catalogo = Abrir();
     {
         TestigoDeMensajes testigo([this] { return DelCliente(5, "Monedero"); });
-        catalogo->AcAsignarMonedero->trigger();
+        test::Control<QAction>(*catalogo, "AcAsignarMonedero")->trigger();
         ASSERT_EQ(testigo.vistos.size(), 1u);
         EXPECT_EQ(testigo.vistos[0].first, QString::fromUtf8(MensajeMonederoAsignado));
         EXPECT_EQ(testigo.vistos[0].second.toString(), QStringLiteral("17000042"));
     }
     EXPECT_EQ(Consecutivo("Monederos"), 43);
-    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Remover Monedero"));
+    EXPECT_EQ(test::Control<QAction>(*catalogo, "AcAsignarMonedero")->text(), QStringLiteral("Remover Monedero"));
 
     En(QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('17000042', 5, 80)"));
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(PreguntaRemoverMonedero)).answer(DialogResult::Yes);
-    catalogo->AcAsignarMonedero->trigger();
+    test::Control<QAction>(*catalogo, "AcAsignarMonedero")->trigger();
     EXPECT_EQ(DelCliente(5, "Monedero").toString(), QString());
     EXPECT_EQ(Consecutivo("Monederos"), 43);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero")).toDouble(), 80.0);
-    EXPECT_EQ(catalogo->AcAsignarMonedero->text(), QStringLiteral("Asignar Monedero"));
+    EXPECT_EQ(test::Control<QAction>(*catalogo, "AcAsignarMonedero")->text(), QStringLiteral("Asignar Monedero"));
 }
 
 TEST_F(Catalogo, UnConsecutivoDeMonederoQueYaNoCabeNoAsignaNada)
@@ -335,7 +336,7 @@ TEST_F(Catalogo, UnConsecutivoDeMonederoQueYaNoCabeNoAsignaNada)
     auto catalogo = Abrir();
     DialogScript guion;
     guion.expectMessageContaining(QStringLiteral("ya no cabe"));
-    catalogo->AcAsignarMonedero->trigger();
+    test::Control<QAction>(*catalogo, "AcAsignarMonedero")->trigger();
     EXPECT_TRUE(DelCliente(5, "Monedero").isNull());
     EXPECT_EQ(Consecutivo("Monederos"), 1234567);
     EXPECT_FALSE(catalogo->Editando());
@@ -365,18 +366,18 @@ TEST_F(Catalogo, NoSeBorraUnClienteConAdeudosPagosVentasOMonedero)
         DialogScript guion;
         guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
         guion.expectMessage(MensajeClienteConPendientes({QString::fromUtf8(caso.pendiente)}));
-        catalogo->AcBorrar->trigger();
-        catalogo->AcSiguiente->trigger();
+        test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
+        test::Control<QAction>(*catalogo, "AcSiguiente")->trigger();
     }
     EXPECT_EQ(Clientes(), 5);
 
     Cliente(20, QStringLiteral("Sin pendientes"));
     En(QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES (20, 'Placa', 'ABC')"));
     catalogo = Abrir();
-    catalogo->AcFinal->trigger();
+    test::Control<QAction>(*catalogo, "AcFinal")->trigger();
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
-    catalogo->AcBorrar->trigger();
+    test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
     EXPECT_EQ(Clientes(), 5);
     EXPECT_TRUE(DelCliente(20, "Nombre").isNull());
 }
@@ -422,26 +423,26 @@ TEST(PendientesDeCliente, ElMensajeNombraTodoLoQueQuedaria)
 TEST_F(Catalogo, LasListasDeDomicilioSeReducenAlEntrarEnEllas)
 {
     auto catalogo = Abrir();
-    catalogo->AcAgregar->trigger();
-    Elegir(catalogo->CmbPais, QStringLiteral("México"));
-    Entrar(catalogo->CmbEstado);
-    EXPECT_EQ(catalogo->CmbEstado->count(), 32);
-    Elegir(catalogo->CmbEstado, QStringLiteral("Ciudad de México"));
-    Entrar(catalogo->CmbMunicipio);
-    EXPECT_EQ(catalogo->CmbMunicipio->count(), 16);
-    EXPECT_TRUE(Elementos(catalogo->CmbMunicipio).contains(QStringLiteral("Álvaro Obregón")));
-    Entrar(catalogo->CmbLocalidad);
-    EXPECT_GT(catalogo->CmbLocalidad->count(), 0);
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbPais"), QStringLiteral("México"));
+    Entrar(test::Control<QComboBox>(*catalogo, "CmbEstado"));
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbEstado")->count(), 32);
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbEstado"), QStringLiteral("Ciudad de México"));
+    Entrar(test::Control<QComboBox>(*catalogo, "CmbMunicipio"));
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbMunicipio")->count(), 16);
+    EXPECT_TRUE(Elementos(test::Control<QComboBox>(*catalogo, "CmbMunicipio")).contains(QStringLiteral("Álvaro Obregón")));
+    Entrar(test::Control<QComboBox>(*catalogo, "CmbLocalidad"));
+    EXPECT_GT(test::Control<QComboBox>(*catalogo, "CmbLocalidad")->count(), 0);
 
-    Escribir(catalogo->TxtCP, QStringLiteral("01000"));
-    Entrar(catalogo->CmbColonia);
-    Entrar(catalogo->CmbColonia);
-    EXPECT_EQ(Elementos(catalogo->CmbColonia), QStringList{QStringLiteral("San Ángel")});
-    Elegir(catalogo->CmbColonia, QStringLiteral("San Ángel"));
-    Elegir(catalogo->CmbMunicipio, QStringLiteral("Álvaro Obregón"));
-    Escribir(catalogo->TxtNombre, QStringLiteral("Mara"));
-    Elegir(catalogo->CmbCategoria, QStringLiteral("Mostrador"));
-    catalogo->AcAceptar->trigger();
+    Escribir(test::Control<QLineEdit>(*catalogo, "TxtCP"), QStringLiteral("01000"));
+    Entrar(test::Control<QComboBox>(*catalogo, "CmbColonia"));
+    Entrar(test::Control<QComboBox>(*catalogo, "CmbColonia"));
+    EXPECT_EQ(Elementos(test::Control<QComboBox>(*catalogo, "CmbColonia")), QStringList{QStringLiteral("San Ángel")});
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbColonia"), QStringLiteral("San Ángel"));
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbMunicipio"), QStringLiteral("Álvaro Obregón"));
+    Escribir(test::Control<QLineEdit>(*catalogo, "TxtNombre"), QStringLiteral("Mara"));
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbCategoria"), QStringLiteral("Mostrador"));
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     const struct
     {
         const char* columna;
@@ -453,8 +454,8 @@ TEST_F(Catalogo, LasListasDeDomicilioSeReducenAlEntrarEnEllas)
     for (const auto& guardado : guardados)
         EXPECT_EQ(DelCliente(10, guardado.columna).toString(), QString::fromUtf8(guardado.valor)) << guardado.columna;
     // After the save the lists hold every state and municipality again.
-    EXPECT_GT(catalogo->CmbMunicipio->count(), 2000);
-    EXPECT_EQ(catalogo->CmbMunicipio->currentText(), QStringLiteral("Álvaro Obregón"));
+    EXPECT_GT(test::Control<QComboBox>(*catalogo, "CmbMunicipio")->count(), 2000);
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbMunicipio")->currentText(), QStringLiteral("Álvaro Obregón"));
 }
 
 TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
@@ -470,9 +471,9 @@ TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
         QCoreApplication::sendEvent(FrmBuscaClientes->grid, &enter);
         EXPECT_FALSE(FrmBuscaClientes->isVisible());
     });
-    catalogo->AcBuscar->trigger();
+    test::Control<QAction>(*catalogo, "AcBuscar")->trigger();
     EXPECT_EQ(catalogo->QClientes.fieldByName(QStringLiteral("Id")).asInteger(), 2);
-    EXPECT_EQ(catalogo->CmbTipoPago->currentText(), QStringLiteral("Semanal"));
+    EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbTipoPago")->currentText(), QStringLiteral("Semanal"));
 
     // A customer added after the list was read: the picker stays open for another choice.
     Cliente(3, QStringLiteral("Pepe"));
@@ -482,7 +483,7 @@ TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
         FrmBuscaClientes->GuardarCredito();
         EXPECT_TRUE(FrmBuscaClientes->isVisible());
     });
-    catalogo->AcBuscar->trigger();
+    test::Control<QAction>(*catalogo, "AcBuscar")->trigger();
     EXPECT_EQ(catalogo->QClientes.fieldByName(QStringLiteral("Id")).asInteger(), 2);
 }
 
