@@ -15,6 +15,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 #include "platform/text/Refusal.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -71,20 +72,6 @@ enum Columna { ColId, ColDocumento, ColNomCliente, ColCantidad, ColFecha, ColVen
 const char* const Modos[] = {"Mostrar todos por pagar", "Mostrar vencidos", "Mostrar al corriente", "Mostrar pagados"};
 const char* const Tipos[] = {"Efectivo", "Tarjeta Débito", "Tarjeta Crédito", "Cheque", "Transferencia"};
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto)
-{
-    auto* b = new QPushButton(u(texto), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
-}
-
-QLineEdit* Caja(QWidget* padre, const char* nombre)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
 void Informar(const QString& texto)
 {
     ui::MessageDlg(texto, ui::MessageKind::Information, ui::Buttons::Ok);
@@ -125,7 +112,7 @@ TFrmCredito::~TFrmCredito()
 void TFrmCredito::construir()
 {
     // The customer bar.
-    txtnocliente = Caja(this, "txtnocliente");
+    txtnocliente = ui::lineEdit(this, QStringLiteral("txtnocliente"));
     txtnocliente->setMaximumWidth(120);
     lblnombre = new QLabel(this);
     lblnombre->setObjectName(u("lblnombre"));
@@ -136,7 +123,7 @@ void TFrmCredito::construir()
     lblnombre->setFont(negrita);
     TSTodos = new QCheckBox(u("Mostrar Todos"), this);
     TSTodos->setObjectName(u("TSTodos"));
-    BtnBuscarCliente = Boton(this, "BtnBuscarCliente", "Buscar Cliente (F4)");
+    BtnBuscarCliente = ui::pushButton(this, QStringLiteral("BtnBuscarCliente"), u("Buscar Cliente (F4)"));
     auto* barraCliente = new QGridLayout;
     barraCliente->addWidget(new QLabel(u("No. de Cliente"), this), 0, 0);
     barraCliente->addWidget(new QLabel(u("Nombre"), this), 0, 1);
@@ -154,8 +141,7 @@ void TFrmCredito::construir()
     barraModos_ = barraModos;
     barraModos->setVerticalSpacing(0);
     for (int i = 0; i < 4; ++i) {
-        BtnModo[i] = Boton(this, "", Modos[i]);
-        BtnModo[i]->setObjectName(QStringLiteral("BtnModo%1").arg(i + 1));
+        BtnModo[i] = ui::pushButton(this, QStringLiteral("BtnModo%1").arg(i + 1), u(Modos[i]));
         BtnModo[i]->setMinimumHeight(30);
         barraModos->addWidget(BtnModo[i], 0, i);
         connect(BtnModo[i], &QPushButton::clicked, this, ui::guarded(this, [this, i] { AbrirCredito(i + 1); }));
@@ -198,8 +184,8 @@ void TFrmCredito::construir()
     // The left-hand panel of the current note.
     PanelIzquierdo = new QWidget(this);
     PanelIzquierdo->setObjectName(u("PanelIzquierdo"));
-    BtnDescuentoProntoPago = Boton(PanelIzquierdo, "BtnDescuentoProntoPago", "Descuento Pronto Pago");
-    BtnSeguimientoANota = Boton(PanelIzquierdo, "BtnSeguimientoANota", "Seguimiento a Nota");
+    BtnDescuentoProntoPago = ui::pushButton(PanelIzquierdo, QStringLiteral("BtnDescuentoProntoPago"), u("Descuento Pronto Pago"));
+    BtnSeguimientoANota = ui::pushButton(PanelIzquierdo, QStringLiteral("BtnSeguimientoANota"), u("Seguimiento a Nota"));
     auto* izquierdo = new QVBoxLayout(PanelIzquierdo);
     izquierdo->setContentsMargins(0, 0, 0, 0);
     izquierdo->addWidget(BtnDescuentoProntoPago);
@@ -218,10 +204,10 @@ void TFrmCredito::construir()
     pagos->setObjectName(u("GrpPagos"));
     GrpPorCantidad = new QGroupBox(u("Pagar por Cantidad"), pagos);
     GrpPorCantidad->setObjectName(u("GrpPorCantidad"));
-    TxtCantidad = Caja(GrpPorCantidad, "TxtCantidad");
+    TxtCantidad = ui::lineEdit(GrpPorCantidad, QStringLiteral("TxtCantidad"));
     const QString separador = QRegularExpression::escape(QString(text::workstationLocale().decimalSeparator));
     TxtCantidad->setValidator(new QRegularExpressionValidator(QRegularExpression(u("\\d*(") + separador + u("\\d*)?")), TxtCantidad));
-    BtnAbonar = Boton(GrpPorCantidad, "BtnAbonar", "Abonar");
+    BtnAbonar = ui::pushButton(GrpPorCantidad, QStringLiteral("BtnAbonar"), u("Abonar"));
     TSNotasSeleccionadas = new QCheckBox(u("Abonar notas seleccionadas"), GrpPorCantidad);
     TSNotasSeleccionadas->setObjectName(u("TSNotasSeleccionadas"));
     auto* porCantidad = new QGridLayout(GrpPorCantidad);
@@ -231,7 +217,7 @@ void TFrmCredito::construir()
     porCantidad->addWidget(TSNotasSeleccionadas, 1, 0, 1, 3);
     GrpPorNota = new QGroupBox(u("Pagar por Nota"), pagos);
     GrpPorNota->setObjectName(u("GrpPorNota"));
-    BtnPagarNotas = Boton(GrpPorNota, "BtnPagarNotas", "Pagar Notas Seleccionadas");
+    BtnPagarNotas = ui::pushButton(GrpPorNota, QStringLiteral("BtnPagarNotas"), u("Pagar Notas Seleccionadas"));
     (new QVBoxLayout(GrpPorNota))->addWidget(BtnPagarNotas);
     GrpTipoDePago = new QGroupBox(u("Tipo de Pago"), pagos);
     GrpTipoDePago->setObjectName(u("GrpTipoDePago"));
@@ -244,12 +230,12 @@ void TFrmCredito::construir()
         tipos->addWidget(RbTipo[i], i / 2, i % 2);
     }
     RbTipo[0]->setChecked(true);
-    TxtNoOperacion = Caja(pagos, "TxtNoOperacion");
-    TxtCuentaOrdenante = Caja(pagos, "TxtCuentaOrdenante");
-    TxtRFCEmisor = Caja(pagos, "TxtRFCEmisor");
-    TxtNombreBanco = Caja(pagos, "TxtNombreBanco");
-    TxtReferencia = Caja(pagos, "TxtReferencia");
-    TxtInfoExtra = Caja(pagos, "TxtInfoExtra");
+    TxtNoOperacion = ui::lineEdit(pagos, QStringLiteral("TxtNoOperacion"));
+    TxtCuentaOrdenante = ui::lineEdit(pagos, QStringLiteral("TxtCuentaOrdenante"));
+    TxtRFCEmisor = ui::lineEdit(pagos, QStringLiteral("TxtRFCEmisor"));
+    TxtNombreBanco = ui::lineEdit(pagos, QStringLiteral("TxtNombreBanco"));
+    TxtReferencia = ui::lineEdit(pagos, QStringLiteral("TxtReferencia"));
+    TxtInfoExtra = ui::lineEdit(pagos, QStringLiteral("TxtInfoExtra"));
     Fecha = new QDateTimeEdit(pagos);
     Fecha->setObjectName(u("Fecha"));
     Fecha->setCalendarPopup(true);
@@ -284,13 +270,13 @@ void TFrmCredito::construir()
     // The right-hand panel, opened with its handle.
     PanelDerecho = new QWidget(this);
     PanelDerecho->setObjectName(u("PanelDerecho"));
-    BtnEstadoDeCuenta = Boton(PanelDerecho, "BtnEstadoDeCuenta", "Estado de Cuenta");
-    BtnModReporte = Boton(PanelDerecho, "BtnModReporte", "Mod. Reporte Estado de Cuenta");
-    BtnEstadoDeCuentaDetallado = Boton(PanelDerecho, "BtnEstadoDeCuentaDetallado", "Estado de Cuenta Detallado");
-    BtnModReporteDetallado = Boton(PanelDerecho, "BtnModReporteDetallado", "Mod. Reporte Edo. Detallado");
-    BtnHistorialDePagos = Boton(PanelDerecho, "BtnHistorialDePagos", "Historial de Pagos");
-    BtnCargarArchivo = Boton(PanelDerecho, "BtnCargarArchivo", "Cargar Archivo de Texto");
-    BtnHistorial = Boton(PanelDerecho, "BtnHistorial", "Historial");
+    BtnEstadoDeCuenta = ui::pushButton(PanelDerecho, QStringLiteral("BtnEstadoDeCuenta"), u("Estado de Cuenta"));
+    BtnModReporte = ui::pushButton(PanelDerecho, QStringLiteral("BtnModReporte"), u("Mod. Reporte Estado de Cuenta"));
+    BtnEstadoDeCuentaDetallado = ui::pushButton(PanelDerecho, QStringLiteral("BtnEstadoDeCuentaDetallado"), u("Estado de Cuenta Detallado"));
+    BtnModReporteDetallado = ui::pushButton(PanelDerecho, QStringLiteral("BtnModReporteDetallado"), u("Mod. Reporte Edo. Detallado"));
+    BtnHistorialDePagos = ui::pushButton(PanelDerecho, QStringLiteral("BtnHistorialDePagos"), u("Historial de Pagos"));
+    BtnCargarArchivo = ui::pushButton(PanelDerecho, QStringLiteral("BtnCargarArchivo"), u("Cargar Archivo de Texto"));
+    BtnHistorial = ui::pushButton(PanelDerecho, QStringLiteral("BtnHistorial"), u("Historial"));
     auto* derecho = new QVBoxLayout(PanelDerecho);
     derecho->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {BtnEstadoDeCuenta, BtnModReporte, BtnEstadoDeCuentaDetallado, BtnModReporteDetallado,
@@ -303,7 +289,7 @@ void TFrmCredito::construir()
     BtnModReporte->setEnabled(false);
     BtnModReporteDetallado->setEnabled(false);
     PanelDerecho->hide();
-    auto* asa = Boton(this, "BtnPanelDerecho", "||||");
+    auto* asa = ui::pushButton(this, QStringLiteral("BtnPanelDerecho"), u("||||"));
     asa->setFixedWidth(22);
     asa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(asa, &QPushButton::clicked, this, [this] { PanelDerecho->setVisible(!PanelDerecho->isVisible()); });

@@ -74,10 +74,30 @@ public:
     int EntradaActual() const;
     int DocumentoActual() const;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void cargarCuentas();
+    void limpiarCliente();
+    void aplicarPermisos();
+    void moverMarcador(int tipo);
+    void sumarSeleccion();
+    void mostrarPanelIzquierdo();
+    QList<int> entradasSeleccionadas() const;
+    zant::credit::TDatosDePago datosDePago() const;
+    // Checks before a payment that need no database: bank account, customer, date.
+    bool comprobarAntesDePagar();
+    // After a payment: its receipt, the list again, the boxes emptied.
+    void despuesDelPago(const zant::credit::TPagoGuardado& pago, bool vaciarInfoExtra);
+    void imprimirRecibo(const zant::credit::TPagoGuardado& pago);
+    zant::credit::GuardadoCredito guardado() const;
+
     int TipoMuestreo = zant::credit::PorPagar;
     bool DesdeArchivoDeTexto = false;
 
-    // Controls, by the system's names.
+    // The controls, by the system's names.
     QLineEdit* txtnocliente;
     QLabel* lblnombre;
     QLabel* lbldireccion;
@@ -117,26 +137,6 @@ public:
     QPushButton* BtnDescuentoProntoPago;
     QPushButton* BtnSeguimientoANota;
     QProgressBar* Progreso;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    void construir();
-    void cargarCuentas();
-    void limpiarCliente();
-    void aplicarPermisos();
-    void moverMarcador(int tipo);
-    void sumarSeleccion();
-    void mostrarPanelIzquierdo();
-    QList<int> entradasSeleccionadas() const;
-    zant::credit::TDatosDePago datosDePago() const;
-    // Checks before a payment that need no database: bank account, customer, date.
-    bool comprobarAntesDePagar();
-    // After a payment: its receipt, the list again, the boxes emptied.
-    void despuesDelPago(const zant::credit::TPagoGuardado& pago, bool vaciarInfoExtra);
-    void imprimirRecibo(const zant::credit::TPagoGuardado& pago);
-    zant::credit::GuardadoCredito guardado() const;
 
     QGridLayout* barraModos_ = nullptr;
     std::optional<int> cliente_;

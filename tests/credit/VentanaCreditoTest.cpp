@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/db/DbValues.h"
 #include "platform/devices/Printing.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QCheckBox>
@@ -78,14 +79,14 @@ protected:
 
     void Cargar(const QString& cliente)
     {
-        credito->txtnocliente->setText(cliente);
-        emit credito->txtnocliente->returnPressed();
+        test::Control<QLineEdit>(*credito, "txtnocliente")->setText(cliente);
+        emit test::Control<QLineEdit>(*credito, "txtnocliente")->returnPressed();
     }
     double Saldo(int entrada)
     {
         return Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = :id"), {{u("id"), entrada}}).toDouble();
     }
-    QString Celda(int fila, int columna) { return credito->grid->item(fila, columna)->text(); }
+    QString Celda(int fila, int columna) { return test::Control<QTableWidget>(*credito, "grid")->item(fila, columna)->text(); }
 
     std::unique_ptr<TFrmCredito> credito;
 };
@@ -93,25 +94,25 @@ protected:
 TEST_F(VentanaCredito, ElClienteMuestraSusNotasPorVencimientoYLasVencidasEnNaranja)
 {
     Cargar(u("15"));
-    EXPECT_EQ(credito->lblnombre->text(), u("Ferretería López"));
-    EXPECT_EQ(credito->LblAdeudo->text(), u("$800.00"));
-    ASSERT_EQ(credito->grid->rowCount(), 2);
+    EXPECT_EQ(test::Control<QLabel>(*credito, "lblnombre")->text(), u("Ferretería López"));
+    EXPECT_EQ(test::Control<QLabel>(*credito, "LblAdeudo")->text(), u("$800.00"));
+    ASSERT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 2);
     EXPECT_EQ(Celda(0, 1), u("102"));
     EXPECT_EQ(Celda(0, 6), u("$500.00"));
-    EXPECT_EQ(credito->grid->item(0, 1)->background().color(), QColor(255, 128, 0));
-    EXPECT_EQ(credito->grid->item(1, 1)->background().style(), Qt::NoBrush);
-    EXPECT_TRUE(credito->grid->isColumnHidden(2));
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->item(0, 1)->background().color(), QColor(255, 128, 0));
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->item(1, 1)->background().style(), Qt::NoBrush);
+    EXPECT_TRUE(test::Control<QTableWidget>(*credito, "grid")->isColumnHidden(2));
 
-    credito->BtnModo[1]->click();
-    EXPECT_EQ(credito->grid->rowCount(), 1);
-    credito->BtnModo[2]->click();
-    EXPECT_EQ(credito->grid->rowCount(), 1);
+    test::Control<QPushButton>(*credito, "BtnModo2")->click();
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 1);
+    test::Control<QPushButton>(*credito, "BtnModo3")->click();
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 1);
     EXPECT_EQ(Celda(0, 1), u("101"));
     // The paid ones: no payment controls, no orange.
-    credito->BtnModo[3]->click();
-    EXPECT_EQ(credito->grid->rowCount(), 0);
-    EXPECT_TRUE(credito->GrpPorCantidad->isHidden());
-    EXPECT_TRUE(credito->GrpPorNota->isHidden());
+    test::Control<QPushButton>(*credito, "BtnModo4")->click();
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 0);
+    EXPECT_TRUE(test::Control<QGroupBox>(*credito, "GrpPorCantidad")->isHidden());
+    EXPECT_TRUE(test::Control<QGroupBox>(*credito, "GrpPorNota")->isHidden());
 }
 
 TEST_F(VentanaCredito, SinClienteONoEncontradoSoloAvisa)
@@ -121,58 +122,58 @@ TEST_F(VentanaCredito, SinClienteONoEncontradoSoloAvisa)
     script.expectMessage(u("Por favor selecciona el cliente que deseas visualizar, o da click en la opción \"Mostrar Todos\""));
     script.expectMessage(u(MensajeSinCliente));
     Cargar(u("99"));
-    credito->BtnModo[0]->click();
-    credito->TxtCantidad->setText(u("100"));
-    credito->BtnAbonar->click();
+    test::Control<QPushButton>(*credito, "BtnModo1")->click();
+    test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("100"));
+    test::Control<QPushButton>(*credito, "BtnAbonar")->click();
     EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
 }
 
 TEST_F(VentanaCredito, AbonarDesdeLaVentanaPagaYVuelveALeerLaLista)
 {
     Cargar(u("15"));
-    credito->TxtInfoExtra->setText(u("Pago en caja"));
-    credito->TxtCantidad->setText(u("600"));
+    test::Control<QLineEdit>(*credito, "TxtInfoExtra")->setText(u("Pago en caja"));
+    test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("600"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
-    credito->BtnAbonar->click();
+    test::Control<QPushButton>(*credito, "BtnAbonar")->click();
     EXPECT_DOUBLE_EQ(Saldo(2), 0);
     EXPECT_DOUBLE_EQ(Saldo(1), 200);
     EXPECT_EQ(Valor(u("SELECT InfoExtra FROM Tbl_App_SaldosCredito")).toString(), u("Pago en caja"));
-    ASSERT_EQ(credito->grid->rowCount(), 1);
+    ASSERT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 1);
     EXPECT_EQ(Celda(0, 6), u("$200.00"));
-    EXPECT_EQ(credito->LblAdeudo->text(), u("$200.00"));
-    EXPECT_TRUE(credito->TxtCantidad->text().isEmpty());
-    EXPECT_TRUE(credito->TxtInfoExtra->text().isEmpty());
-    EXPECT_TRUE(credito->BtnAbonar->isEnabled());
+    EXPECT_EQ(test::Control<QLabel>(*credito, "LblAdeudo")->text(), u("$200.00"));
+    EXPECT_TRUE(test::Control<QLineEdit>(*credito, "TxtCantidad")->text().isEmpty());
+    EXPECT_TRUE(test::Control<QLineEdit>(*credito, "TxtInfoExtra")->text().isEmpty());
+    EXPECT_TRUE(test::Control<QPushButton>(*credito, "BtnAbonar")->isEnabled());
 }
 
 TEST_F(VentanaCredito, UnCentavoDeMasSeRechazaYElFolioNoSeMueve)
 {
     Cargar(u("15"));
-    credito->TxtCantidad->setText(u("800.01"));
+    test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("800.01"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
     script.expectMessage(u(MensajeAdeudoMenor));
-    credito->BtnAbonar->click();
+    test::Control<QPushButton>(*credito, "BtnAbonar")->click();
     EXPECT_EQ(Consecutivo(21), 1);
     EXPECT_DOUBLE_EQ(Saldo(1) + Saldo(2), 800);
-    EXPECT_EQ(credito->TxtCantidad->selectedText(), u("800.01"));
-    EXPECT_TRUE(credito->BtnAbonar->isEnabled());
+    EXPECT_EQ(test::Control<QLineEdit>(*credito, "TxtCantidad")->selectedText(), u("800.01"));
+    EXPECT_TRUE(test::Control<QPushButton>(*credito, "BtnAbonar")->isEnabled());
 }
 
 TEST_F(VentanaCredito, DosNotasSeleccionadasSePaganPorSuSuma)
 {
     Entrada(3, 15, 103, 90, 90, QDateTime::currentDateTime().addDays(60));
     Cargar(u("15"));
-    ASSERT_EQ(credito->grid->rowCount(), 3);
+    ASSERT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 3);
     // Rows 1 and 2 (due in one and two months) chosen as Ctrl+click chooses them.
-    credito->grid->setCurrentCell(1, 1);
-    credito->grid->selectionModel()->select(credito->grid->model()->index(2, 1),
+    test::Control<QTableWidget>(*credito, "grid")->setCurrentCell(1, 1);
+    test::Control<QTableWidget>(*credito, "grid")->selectionModel()->select(test::Control<QTableWidget>(*credito, "grid")->model()->index(2, 1),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_EQ(credito->LblSeleccion->text(), u("Saldo Total Notas Seleccionadas: $390.00"));
+    EXPECT_EQ(test::Control<QLabel>(*credito, "LblSeleccion")->text(), u("Saldo Total Notas Seleccionadas: $390.00"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
-    credito->BtnPagarNotas->click();
+    test::Control<QPushButton>(*credito, "BtnPagarNotas")->click();
     EXPECT_DOUBLE_EQ(Saldo(1), 0);
     EXPECT_DOUBLE_EQ(Saldo(3), 0);
     EXPECT_DOUBLE_EQ(Saldo(2), 500);
@@ -183,27 +184,27 @@ TEST_F(VentanaCredito, MostrarTodosListaATodosConUnaSolaNota)
 {
     ClienteConCredito(16, u("Tlapalería Sol"));
     Entrada(3, 16, 103, 90, 90, QDateTime::currentDateTime().addDays(10));
-    credito->TSTodos->click();
-    EXPECT_EQ(credito->lblnombre->text(), u("TODOS"));
-    EXPECT_EQ(credito->grid->rowCount(), 3);
-    EXPECT_FALSE(credito->grid->isColumnHidden(2));
-    EXPECT_EQ(credito->LblAdeudo->text(), u("$890.00"));
-    EXPECT_TRUE(credito->TSNotasSeleccionadas->isChecked());
-    EXPECT_FALSE(credito->TSNotasSeleccionadas->isEnabled());
-    EXPECT_FALSE(credito->BtnBuscarCliente->isEnabled());
+    test::Control<QCheckBox>(*credito, "TSTodos")->click();
+    EXPECT_EQ(test::Control<QLabel>(*credito, "lblnombre")->text(), u("TODOS"));
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 3);
+    EXPECT_FALSE(test::Control<QTableWidget>(*credito, "grid")->isColumnHidden(2));
+    EXPECT_EQ(test::Control<QLabel>(*credito, "LblAdeudo")->text(), u("$890.00"));
+    EXPECT_TRUE(test::Control<QCheckBox>(*credito, "TSNotasSeleccionadas")->isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(*credito, "TSNotasSeleccionadas")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(*credito, "BtnBuscarCliente")->isEnabled());
     // A payment reaches the current row only, whoever's it is: the note due in ten days.
-    credito->grid->setCurrentCell(1, 1);
-    credito->TxtCantidad->setText(u("50"));
+    test::Control<QTableWidget>(*credito, "grid")->setCurrentCell(1, 1);
+    test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("50"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
-    credito->BtnAbonar->click();
+    test::Control<QPushButton>(*credito, "BtnAbonar")->click();
     EXPECT_DOUBLE_EQ(Saldo(3), 40);
     EXPECT_EQ(Valor(u("SELECT Cliente FROM Tbl_App_SaldosCredito")).toInt(), 16);
 
-    credito->TSTodos->click();
-    EXPECT_EQ(credito->grid->rowCount(), 0);
-    EXPECT_TRUE(credito->lblnombre->text().isEmpty());
-    EXPECT_FALSE(credito->TSNotasSeleccionadas->isChecked());
+    test::Control<QCheckBox>(*credito, "TSTodos")->click();
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 0);
+    EXPECT_TRUE(test::Control<QLabel>(*credito, "lblnombre")->text().isEmpty());
+    EXPECT_FALSE(test::Control<QCheckBox>(*credito, "TSNotasSeleccionadas")->isChecked());
 }
 
 TEST_F(VentanaCredito, ElArchivoConUnaLineaMalaNoAplicaNinguna)
@@ -219,7 +220,7 @@ TEST_F(VentanaCredito, ElArchivoConUnaLineaMalaNoAplicaNinguna)
     DialogScript script;
     script.expectFile().answerPath(ruta);
     script.expectMessage(u(MensajeErrorDeArchivo) + u("\nLínea 2: la fecha \"99/99/2024\" no es válida."));
-    credito->BtnCargarArchivo->click();
+    test::Control<QPushButton>(*credito, "BtnCargarArchivo")->click();
     EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
 
     // Mended, the same file is applied once.
@@ -229,20 +230,20 @@ TEST_F(VentanaCredito, ElArchivoConUnaLineaMalaNoAplicaNinguna)
         archivo.write("15\t01/01/2024\t100\n15\t02/01/2024\t50\n");
     }
     script.expectFile().answerPath(ruta);
-    credito->BtnCargarArchivo->click();
+    test::Control<QPushButton>(*credito, "BtnCargarArchivo")->click();
     EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 2);
     EXPECT_DOUBLE_EQ(Saldo(2), 350);
-    EXPECT_EQ(credito->grid->rowCount(), 2);
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 2);
 }
 
 TEST_F(VentanaCredito, BorrarUnPagoDesdeElHistorial)
 {
     Cargar(u("15"));
-    credito->TxtCantidad->setText(u("600"));
+    test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("600"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
-    credito->BtnAbonar->click();
-    ASSERT_EQ(credito->grid->rowCount(), 1);
+    test::Control<QPushButton>(*credito, "BtnAbonar")->click();
+    ASSERT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 1);
 
     script.expectModal(u("FrmCancelacionesCredito")).acceptModal([](QDialog*) {
         ASSERT_EQ(FrmCancelacionesCredito->grid->rowCount(), 1);
@@ -251,10 +252,10 @@ TEST_F(VentanaCredito, BorrarUnPagoDesdeElHistorial)
         FrmCancelacionesCredito->BtnCancelar->click();
     });
     script.expectMessage(u(PreguntaBorrarPago)).answer(DialogResult::Yes);
-    credito->BtnHistorial->click();
+    test::Control<QPushButton>(*credito, "BtnHistorial")->click();
     EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
-    EXPECT_EQ(credito->grid->rowCount(), 2);
-    EXPECT_EQ(credito->LblAdeudo->text(), u("$800.00"));
+    EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 2);
+    EXPECT_EQ(test::Control<QLabel>(*credito, "LblAdeudo")->text(), u("$800.00"));
 }
 
 TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
@@ -263,7 +264,7 @@ TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
     En(u("UPDATE tbl_app_credito SET Cantidad = 232, saldo = 132 WHERE Id = 2"));
     En(u("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Pronto pago', 10)"));
     Cargar(u("15"));
-    credito->grid->setCurrentCell(0, 1);
+    test::Control<QTableWidget>(*credito, "grid")->setCurrentCell(0, 1);
     DialogScript script;
     script.expectModal(u("FrmDescuentos")).acceptModal([](QDialog*) {
         ASSERT_EQ(FrmDescuentos->LstDescuentos->count(), 2);
@@ -276,7 +277,7 @@ TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
                            "total de la nota no sobre el saldo."))
         .answer(DialogResult::Yes);
     script.expectMessage(u("Descuento realizado!"));
-    credito->BtnDescuentoProntoPago->click();
+    test::Control<QPushButton>(*credito, "BtnDescuentoProntoPago")->click();
     EXPECT_DOUBLE_EQ(Saldo(2), 108.8);
 }
 
@@ -342,7 +343,7 @@ TEST_F(DocumentosDeCredito, ElEstadoDeCuentaDeUnSaldoInicialNoTieneRenglonesPero
 {
     // Entries 1 and 2 have no sale lines, as opening balances.
     Cargar(u("15"));
-    credito->BtnEstadoDeCuentaDetallado->click();
+    test::Control<QPushButton>(*credito, "BtnEstadoDeCuentaDetallado")->click();
     EXPECT_EQ(Previsualizado, u("Estado de cuenta detallado"));
     EXPECT_EQ(Filas.value(u("FDEstadoDeCuenta")).toString(), u("sin filas"));
     EXPECT_DOUBLE_EQ(Filas.value(u("FDAdeudoVencido")).toDouble(), 500);
@@ -363,12 +364,12 @@ TEST_F(DocumentosDeCredito, UnHistorialSinPagosDaUnTotalVacio)
 TEST_F(DocumentosDeCredito, TresCopiasConLaCantidadEnLetra)
 {
     Cargar(u("15"));
-    credito->TxtCantidad->setText(u("600"));
+    test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("600"));
     DialogScript script;
     script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
     script.expectMessage(u("Imprimir la siguiente copia"));
     script.expectMessage(u("Imprimir la siguiente copia"));
-    credito->BtnAbonar->click();
+    test::Control<QPushButton>(*credito, "BtnAbonar")->click();
     const auto trabajos = devices::capturedJobs();
     ASSERT_EQ(trabajos.size(), 3u);
     EXPECT_EQ(trabajos[0].job.printerName, u("Tickets"));

@@ -666,11 +666,13 @@ private:
     {
         credito.CargarCliente(901);
         Fotografiar(QStringLiteral("TFrmCredito-Cliente"));
-        credito.PanelDerecho->show();
-        credito.PanelIzquierdo->show();
+        auto* derecho = credito.findChild<QWidget*>(QStringLiteral("PanelDerecho"));
+        auto* izquierdo = credito.findChild<QWidget*>(QStringLiteral("PanelIzquierdo"));
+        derecho->show();
+        izquierdo->show();
         Fotografiar(QStringLiteral("TFrmCredito-Paneles"));
-        credito.PanelDerecho->hide();
-        credito.PanelIzquierdo->hide();
+        derecho->hide();
+        izquierdo->hide();
         credito.AbrirCredito(zant::credit::Pagados);
         Fotografiar(QStringLiteral("TFrmCredito-Pagados"));
         credito.AbrirCredito(zant::credit::PorPagar);
