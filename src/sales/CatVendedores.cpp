@@ -7,9 +7,8 @@
 #include "products/ConvencionesCatalogo.h"
 #include "sales/BuscaVendedores.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Guard.h"
-#include "platform/ui/IconTable.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -18,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -29,40 +27,11 @@ using customers::TPanelDeslizable;
 TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     : QWidget(parent)
     , QVendedores(core::Conexion(core::CnnPrincipal))
+    , marco_(*this, *this, QVendedores)
     , binder_(QVendedores)
 {
     setObjectName(QStringLiteral("FrmCatVendedores"));
     setWindowTitle(QStringLiteral("Catálogo de Vendedores/Repartidores"));
-    const auto accion = [this](const char* nombre, const QString& caption, const char* icono, auto slot) {
-        auto* nueva = new QAction(caption, this);
-        nueva->setObjectName(QLatin1String(nombre));
-        nueva->setIcon(ui::themeIcon(QLatin1String(icono)));
-        connect(nueva, &QAction::triggered, this, ui::guarded(this, [this, slot] {
-                    // Every action closes the list's panel.
-                    PanelListado->Cerrar();
-                    std::invoke(slot, this);
-                }));
-        return nueva;
-    };
-    AcInicio = accion("AcInicio", QStringLiteral("Inicio"), "go-first", [](TFrmCatVendedores* v) {
-        if (!v->Editando()) v->QVendedores.first();
-    });
-    AcAnterior = accion("AcAnterior", QStringLiteral("Anterior"), "go-previous", [](TFrmCatVendedores* v) {
-        if (!v->Editando()) v->QVendedores.prior();
-    });
-    AcSiguiente = accion("AcSiguiente", QStringLiteral("Siguiente"), "go-next", [](TFrmCatVendedores* v) {
-        if (!v->Editando()) v->QVendedores.next();
-    });
-    AcFinal = accion("AcFinal", QStringLiteral("Final"), "go-last", [](TFrmCatVendedores* v) {
-        if (!v->Editando()) v->QVendedores.last();
-    });
-    AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), "list-add", &TFrmCatVendedores::AcAgregarExecute);
-    AcModificar = accion("AcModificar", QStringLiteral("Modificar"), "document-edit", &TFrmCatVendedores::AcModificarExecute);
-    AcAceptar = accion("AcAceptar", QStringLiteral("Aceptar"), "dialog-ok", &TFrmCatVendedores::AcAceptarExecute);
-    AcCancelar = accion("AcCancelar", QStringLiteral("Cancelar"), "dialog-cancel", &TFrmCatVendedores::AcCancelarExecute);
-    AcBorrar = accion("AcBorrar", QStringLiteral("Borrar"), "edit-delete", &TFrmCatVendedores::AcBorrarExecute);
-    AcBuscar = accion("AcBuscar", QStringLiteral("Buscar"), "edit-find", &TFrmCatVendedores::AcBuscarExecute);
-    AcBuscar->setToolTip(QStringLiteral("Buscar (F4)"));
 
     PCDatos = new QTabWidget(this);
     PCDatos->setObjectName(QStringLiteral("PCDatos"));
@@ -71,8 +40,8 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
         auto* fila = new QHBoxLayout(hoja);
         fila->setContentsMargins(0, 0, 0, 0);
         panel = new TPanelDeslizable(QLatin1String(nombre), TPanelDeslizable::Asa::Derecha, hoja);
-        for (QAction* a : {AcAgregar, AcModificar, AcBorrar, AcBuscar, AcAceptar, AcCancelar, AcInicio, AcAnterior,
-                           AcSiguiente, AcFinal})
+        for (QAction* a : {marco_.AcAgregar, marco_.AcModificar, marco_.AcBorrar, marco_.AcBuscar, marco_.AcAceptar,
+                           marco_.AcCancelar, marco_.AcInicio, marco_.AcAnterior, marco_.AcSiguiente, marco_.AcFinal})
             panel->AgregarAccion(a);
         contenido->setParent(hoja);
         fila->addWidget(panel);
@@ -80,17 +49,14 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
         PCDatos->addTab(hoja, titulo);
     };
 
-    GridVendedores = new QTableView;
-    GridVendedores->setObjectName(QStringLiteral("GridVendedores"));
-    GridVendedores->verticalHeader()->hide();
+    GridVendedores = ui::tableView(nullptr, QStringLiteral("GridVendedores"));
     GridVendedores->horizontalHeader()->setStretchLastSection(true);
     pestana(PanelListado, "PanelListado", GridVendedores, QStringLiteral("Listado General"));
 
     auto* ficha = new QWidget;
     auto* forma = new QFormLayout(ficha);
     const auto caja = [&](QLineEdit*& destino, const char* nombre, const QString& titulo) {
-        destino = new QLineEdit(ficha);
-        destino->setObjectName(QLatin1String(nombre));
+        destino = ui::lineEdit(ficha, QLatin1String(nombre));
         destino->setMaxLength(255);
         ResaltarAlEnfocar(destino);
         cajas_ << destino;
@@ -114,19 +80,12 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     forma->addRow(QStringLiteral("Sobrecomisión:"), TxtSobrecomision);
     pestana(PanelFicha, "PanelFicha", ficha, QStringLiteral("Ficha Individual"));
 
-    ImgEstado = new QLabel(this);
-    ImgEstado->setObjectName(QStringLiteral("ImgEstado"));
-    ImgEstado->setFixedSize(32, 32);
     auto* columna = new QVBoxLayout(this);
     auto* cabeza = new QHBoxLayout;
     cabeza->addStretch();
-    cabeza->addWidget(ImgEstado);
+    cabeza->addWidget(marco_.ImagenDeEstado(this));
     columna->addLayout(cabeza);
     columna->addWidget(PCDatos, 1);
-
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    f4->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f4, &QShortcut::activated, AcBuscar, &QAction::trigger);
 
     QVendedores.setSql(QStringLiteral("SELECT * FROM tbl_app_vendedores ORDER BY Id"));
     QVendedores.setUpdateTable(QStringLiteral("tbl_app_vendedores"), {QStringLiteral("Id")});
@@ -143,7 +102,8 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     QVendedores.open();
     // After the open, which lays the columns out anew.
     GridVendedores->setColumnWidth(0, 360);
-    ponerEstado();
+    marco_.Paginas(PCDatos, 1);
+    marco_.MostrarEstado();
     core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
@@ -155,85 +115,56 @@ TFrmCatVendedores::~TFrmCatVendedores()
 
 bool TFrmCatVendedores::Editando() const
 {
-    return QVendedores.isEditing();
+    return marco_.Editando();
 }
 
-void TFrmCatVendedores::ponerEstado()
+bool TFrmCatVendedores::HayRegistro() const
 {
-    const bool editando = Editando();
+    return QVendedores.currentRow() >= 0;
+}
+
+void TFrmCatVendedores::AntesDeUnaAccion()
+{
+    // Every action closes the list's panel.
+    PanelListado->Cerrar();
+}
+
+void TFrmCatVendedores::MostrarEstado(core::TEstadoDeCatalogo estado)
+{
     for (QWidget* control : cajas_)
-        control->setEnabled(editando);
-    for (QAction* a : {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcBorrar, AcBuscar})
-        a->setEnabled(!editando);
-    AcAceptar->setEnabled(editando);
-    AcCancelar->setEnabled(editando);
-    if (!editando)
-        ImgEstado->clear();
+        control->setEnabled(estado != core::TEstadoDeCatalogo::Navegando);
 }
 
-void TFrmCatVendedores::empezarEdicion(bool nuevo)
+void TFrmCatVendedores::EmpezarEdicion(core::TEstadoDeCatalogo estado)
 {
-    tabActual_ = PCDatos->currentIndex();
-    PCDatos->setCurrentIndex(1);
-    if (Editando())
-        return;
-    if (!nuevo && QVendedores.currentRow() < 0)
-        return;
-    ImgEstado->setPixmap(ui::themeIcon(nuevo ? QStringLiteral("list-add") : QStringLiteral("document-edit")).pixmap(32, 32));
-    if (nuevo)
+    if (estado == core::TEstadoDeCatalogo::Agregando)
         QVendedores.append();
     else
         QVendedores.edit();
-    ponerEstado();
     TxtNombre->setFocus();
 }
 
-void TFrmCatVendedores::volverAlTab()
+bool TFrmCatVendedores::GuardarRegistro()
 {
-    PCDatos->setCurrentIndex(tabActual_);
+    QVendedores.post();
+    return true;
 }
 
-void TFrmCatVendedores::AcAgregarExecute()
+void TFrmCatVendedores::EdicionTerminada(bool guardado)
 {
-    empezarEdicion(true);
-}
-
-void TFrmCatVendedores::AcModificarExecute()
-{
-    empezarEdicion(false);
-}
-
-void TFrmCatVendedores::AcAceptarExecute()
-{
-    if (Editando()) {
-        QVendedores.post();
-        ponerEstado();
-    }
-    volverAlTab();
-}
-
-void TFrmCatVendedores::AcCancelarExecute()
-{
-    if (Editando()) {
+    if (!guardado)
         QVendedores.cancel();
-        ponerEstado();
-    }
-    volverAlTab();
 }
 
-void TFrmCatVendedores::AcBorrarExecute()
+void TFrmCatVendedores::BorrarRegistro()
 {
-    if (Editando() || QVendedores.currentRow() < 0)
-        return;
     if (ui::MessageDlg(QString::fromUtf8(PreguntaBorrarVendedor), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         == ui::DialogResult::Yes)
         QVendedores.deleteRecord();
 }
 
-void TFrmCatVendedores::AcBuscarExecute()
+void TFrmCatVendedores::BuscarRegistro()
 {
-    if (Editando())
-        return;
     BuscarVendedor(VentanaCatVendedores, this);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/MarcoDeCatalogo.h"
 #include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
 #include <QWidget>
 
-class QAction;
 class QDoubleSpinBox;
-class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
@@ -17,8 +16,9 @@ class TPanelDeslizable;
 }
 
 // "Catálogo de Vendedores/Repartidores": the salespeople and delivery people, a list and a record
-// bound to one dataset; a new one takes its number from counter kind 5 when it is saved.
-class TFrmCatVendedores : public QWidget
+// bound to one dataset; a new one takes its number from counter kind 5 when it is saved. The
+// actions and the edit state are the catalogue frame's (core/MarcoDeCatalogo.h).
+class TFrmCatVendedores : public QWidget, private zant::core::IPantallaDeCatalogo
 {
     Q_OBJECT
 
@@ -30,27 +30,22 @@ public:
     // The finder's kind 1: the list on the salesperson; false when the list lacks it.
     bool PosicionarEn(int id);
 
-    void AcAgregarExecute();
-    void AcModificarExecute();
-    void AcAceptarExecute();
-    void AcCancelarExecute();
-    void AcBorrarExecute();
-    void AcBuscarExecute();
+    zant::db::Dataset QVendedores;
 
-    QAction* AcInicio;
-    QAction* AcAnterior;
-    QAction* AcSiguiente;
-    QAction* AcFinal;
-    QAction* AcAgregar;
-    QAction* AcModificar;
-    QAction* AcAceptar;
-    QAction* AcCancelar;
-    QAction* AcBorrar;
-    QAction* AcBuscar;
+private:
+    // IPantallaDeCatalogo
+    bool HayRegistro() const override;
+    void EmpezarEdicion(zant::core::TEstadoDeCatalogo estado) override;
+    bool GuardarRegistro() override;
+    void EdicionTerminada(bool guardado) override;
+    void BorrarRegistro() override;
+    void BuscarRegistro() override;
+    void MostrarEstado(zant::core::TEstadoDeCatalogo estado) override;
+    void AntesDeUnaAccion() override;
 
+    zant::core::TMarcoDeCatalogo marco_;
     QTabWidget* PCDatos;
     QTableView* GridVendedores;
-    QLabel* ImgEstado;
     zant::customers::TPanelDeslizable* PanelListado;
     zant::customers::TPanelDeslizable* PanelFicha;
     QLineEdit* TxtNombre;
@@ -64,16 +59,8 @@ public:
     QLineEdit* TxtCampoExtra2;
     QDoubleSpinBox* TxtSobrecomision;
 
-    zant::db::Dataset QVendedores;
-
-private:
-    void ponerEstado();
-    void empezarEdicion(bool nuevo);
-    void volverAlTab();
-
     zant::ui::DataBinder binder_;
     QList<QWidget*> cajas_;
-    int tabActual_ = 0;
 };
 
 inline constexpr char PreguntaBorrarVendedor[] = "Estas seguro de querer eliminar este vendedor?";

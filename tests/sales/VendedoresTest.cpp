@@ -36,20 +36,20 @@ TEST_F(Vendedores, UnoNuevoTomaElConsecutivoYModificarloNoLoCambia)
     EnPrincipal("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 7 WHERE Id = 5");
     DialogScript script;
     TFrmCatVendedores catalogo;
-    catalogo.AcAgregar->trigger();
+    Control<QAction>(catalogo, "AcAgregar")->trigger();
     // Nothing else runs while the row is edited.
-    EXPECT_FALSE(catalogo.AcBorrar->isEnabled());
-    EXPECT_FALSE(catalogo.AcBuscar->isEnabled());
-    catalogo.AcBorrarExecute();
-    catalogo.AcBuscarExecute();
-    QTest::keyClicks(catalogo.TxtNombre, "Ricardo Flores");
-    catalogo.AcAceptar->trigger();
+    EXPECT_FALSE(Control<QAction>(catalogo, "AcBorrar")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(catalogo, "AcBuscar")->isEnabled());
+    Control<QAction>(catalogo, "AcBorrar")->trigger();
+    Control<QAction>(catalogo, "AcBuscar")->trigger();
+    QTest::keyClicks(Control<QLineEdit>(catalogo, "TxtNombre"), "Ricardo Flores");
+    Control<QAction>(catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(ValorPrincipal("SELECT Id FROM tbl_app_vendedores WHERE Nombre = 'Ricardo Flores'").toInt(), 7);
     EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5").toInt(), 8);
 
-    catalogo.AcModificar->trigger();
-    catalogo.TxtNombre->setText("Ricardo Flores Aguilar");
-    catalogo.AcAceptar->trigger();
+    Control<QAction>(catalogo, "AcModificar")->trigger();
+    Control<QLineEdit>(catalogo, "TxtNombre")->setText("Ricardo Flores Aguilar");
+    Control<QAction>(catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(ValorPrincipal("SELECT Id FROM tbl_app_vendedores").toInt(), 7);
     EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5").toInt(), 8);
 }
@@ -60,7 +60,7 @@ TEST_F(Vendedores, ElBuscadorPosicionaElCatalogoYEnVentasEligeElPrimeroDeEseNomb
     DialogScript script;
     TFrmCatVendedores catalogo;
     ElegirEnElBuscador(script, "clau", 1); // the second Claudia
-    catalogo.AcBuscar->trigger();
+    Control<QAction>(catalogo, "AcBuscar")->trigger();
     EXPECT_EQ(catalogo.QVendedores.fieldByName("Id").asInteger(), 3);
 
     QWidget ventas;
