@@ -158,17 +158,27 @@ QByteArray excelXmlExport(const PreparedReport& report, const ExportOptions& opt
 
 namespace {
 
-// RTF text: the control characters escaped, everything beyond ASCII as \uN with a '?' fallback.
+// RTF text: the control characters escaped, the rest of the ANSI code page as \'xx, anything
+// beyond it as \uN with a '?' for readers that do not know it.
 QByteArray rtfText(const QString& text)
 {
     QByteArray out;
     for (QChar c : text) {
         const ushort u = c.unicode();
-        if (c == u'\\' || c == u'{' || c == u'}') out += '\\', out += char(u);
-        else if (c == u'\n') out += "\\line ";
-        else if (c == u'\r') continue;
-        else if (u < 0x80) out += char(u);
-        else out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(u);
+        } else if (c == u'\n') {
+            out += "\\line ";
+        } else if (c == u'\r') {
+            continue;
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (const QByteArray ansi = text::encodeCp1252(QString(c)); ansi.size() == 1 && ansi != "?") {
+            out += "\\'" + ansi.toHex();
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
     }
     return out;
 }
