@@ -64,6 +64,7 @@ constexpr int ModPagarPorCantidad = 17;
 constexpr int ModPagarPorNota = 18;
 constexpr int ModHistorial = 19;
 constexpr int ModFechaDePago = 355;
+constexpr int ModModificarReportes = 90;
 
 // The list's columns; Id and Cliente are hidden.
 enum Columna { ColId, ColDocumento, ColNomCliente, ColCantidad, ColFecha, ColVencimiento, ColSaldo, ColFactura, ColInfo, ColCliente };
@@ -299,9 +300,6 @@ void TFrmCredito::construir()
         derecho->addWidget(b);
     }
     derecho->addStretch(1);
-    // No report designer in this program yet: the two template edits stay off.
-    BtnModReporte->setEnabled(false);
-    BtnModReporteDetallado->setEnabled(false);
     PanelDerecho->hide();
     auto* asa = Boton(this, "BtnPanelDerecho", "||||");
     asa->setFixedWidth(22);
@@ -344,6 +342,9 @@ void TFrmCredito::construir()
     connect(BtnEstadoDeCuenta, &QPushButton::clicked, this, ui::guarded(this, [this] { AcEstadoDeCuentaExecute(false); }));
     connect(BtnEstadoDeCuentaDetallado, &QPushButton::clicked, this,
             ui::guarded(this, [this] { AcEstadoDeCuentaExecute(true); }));
+    connect(BtnModReporte, &QPushButton::clicked, this, ui::guarded(this, [this] { AcModificarReporteExecute(false); }));
+    connect(BtnModReporteDetallado, &QPushButton::clicked, this,
+            ui::guarded(this, [this] { AcModificarReporteExecute(true); }));
     connect(BtnHistorialDePagos, &QPushButton::clicked, this, ui::guarded(this, &TFrmCredito::AcHistorialDePagosExecute));
     connect(BtnCargarArchivo, &QPushButton::clicked, this, ui::guarded(this, &TFrmCredito::AcCargarArchivoDeTextoExecute));
     connect(BtnHistorial, &QPushButton::clicked, this, ui::guarded(this, &TFrmCredito::AcHistorialExecute));
@@ -391,6 +392,8 @@ void TFrmCredito::aplicarPermisos()
     BtnEstadoDeCuentaDetallado->setEnabled(!todos && core::Activado(ModEstadosDeCuenta));
     BtnHistorialDePagos->setEnabled(!todos && core::Activado(ModHistorialDePagos));
     BtnHistorial->setEnabled(core::Activado(ModHistorial));
+    BtnModReporte->setEnabled(core::Activado(ModModificarReportes));
+    BtnModReporteDetallado->setEnabled(core::Activado(ModModificarReportes));
     BtnDescuentoProntoPago->setEnabled(!todos && core::Activado(ModDescuentoProntoPago));
     BtnBuscarCliente->setEnabled(!todos);
 }
@@ -702,6 +705,12 @@ void TFrmCredito::AcEstadoDeCuentaExecute(bool detallado)
         return;
     }
     EstadoDeCuenta(*cliente_, detallado, adeudo_);
+}
+
+void TFrmCredito::AcModificarReporteExecute(bool detallado)
+{
+    PanelDerecho->hide();
+    DisenarEstadoDeCuenta(cliente_.value_or(0), detallado, adeudo_, this);
 }
 
 void TFrmCredito::AcDescuentoProntoPagoExecute()
