@@ -65,6 +65,7 @@ constexpr int ModPagarPorCantidad = 17;
 constexpr int ModPagarPorNota = 18;
 constexpr int ModHistorial = 19;
 constexpr int ModFechaDePago = 355;
+constexpr int ModModificarReportes = 90;
 
 // The list's columns; Id and Cliente are hidden.
 enum Columna { ColId, ColDocumento, ColNomCliente, ColCantidad, ColFecha, ColVencimiento, ColSaldo, ColFactura, ColInfo, ColCliente };
@@ -285,9 +286,6 @@ void TFrmCredito::construir()
         derecho->addWidget(b);
     }
     derecho->addStretch(1);
-    // No report designer in this program yet: the two template edits stay off.
-    BtnModReporte->setEnabled(false);
-    BtnModReporteDetallado->setEnabled(false);
     PanelDerecho->hide();
     auto* asa = ui::pushButton(this, QStringLiteral("BtnPanelDerecho"), u("||||"));
     asa->setFixedWidth(22);
@@ -330,6 +328,9 @@ void TFrmCredito::construir()
     connect(BtnEstadoDeCuenta, &QPushButton::clicked, this, ui::guarded(this, [this] { AcEstadoDeCuentaExecute(false); }));
     connect(BtnEstadoDeCuentaDetallado, &QPushButton::clicked, this,
             ui::guarded(this, [this] { AcEstadoDeCuentaExecute(true); }));
+    connect(BtnModReporte, &QPushButton::clicked, this, ui::guarded(this, [this] { AcModificarReporteExecute(false); }));
+    connect(BtnModReporteDetallado, &QPushButton::clicked, this,
+            ui::guarded(this, [this] { AcModificarReporteExecute(true); }));
     connect(BtnHistorialDePagos, &QPushButton::clicked, this, ui::guarded(this, &TFrmCredito::AcHistorialDePagosExecute));
     connect(BtnCargarArchivo, &QPushButton::clicked, this, ui::guarded(this, &TFrmCredito::AcCargarArchivoDeTextoExecute));
     connect(BtnHistorial, &QPushButton::clicked, this, ui::guarded(this, &TFrmCredito::AcHistorialExecute));
@@ -377,6 +378,8 @@ void TFrmCredito::aplicarPermisos()
     BtnEstadoDeCuentaDetallado->setEnabled(!todos && core::Activado(ModEstadosDeCuenta));
     BtnHistorialDePagos->setEnabled(!todos && core::Activado(ModHistorialDePagos));
     BtnHistorial->setEnabled(core::Activado(ModHistorial));
+    BtnModReporte->setEnabled(core::Activado(ModModificarReportes));
+    BtnModReporteDetallado->setEnabled(core::Activado(ModModificarReportes));
     BtnDescuentoProntoPago->setEnabled(!todos && core::Activado(ModDescuentoProntoPago));
     BtnBuscarCliente->setEnabled(!todos);
 }
@@ -688,6 +691,12 @@ void TFrmCredito::AcEstadoDeCuentaExecute(bool detallado)
         return;
     }
     EstadoDeCuenta(*cliente_, detallado, adeudo_);
+}
+
+void TFrmCredito::AcModificarReporteExecute(bool detallado)
+{
+    PanelDerecho->hide();
+    DisenarEstadoDeCuenta(cliente_.value_or(0), detallado, adeudo_, this);
 }
 
 void TFrmCredito::AcDescuentoProntoPagoExecute()

@@ -58,6 +58,7 @@ public:
     void AcAbonarExecute();
     void AcPagarNotasSeleccionadasExecute();
     void AcEstadoDeCuentaExecute(bool detallado);
+    void AcModificarReporteExecute(bool detallado);
     void AcDescuentoProntoPagoExecute();
     void AcCargarArchivoDeTextoExecute();
     void AcHistorialDePagosExecute();

@@ -9,6 +9,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportError.h"
 
 #include <QSqlQuery>
@@ -101,7 +102,14 @@ void ImprimirRecibo(int folio, const QString& estacion, double adeudo, int docum
     impresion.Imprimir(impresora, plantilla, plantilla);
 }
 
-void EstadoDeCuenta(int cliente, bool detallado, double adeudo)
+namespace {
+
+QString PlantillaEstadoDeCuenta(bool detallado)
+{
+    return detallado ? p("EstadoDeCuenta.fr3") : p("EstadoDeCuentaSinDetalle.fr3");
+}
+
+TDatasets DatosEstadoDeCuenta(int cliente, double adeudo)
 {
     TDatasets datasets = DatosDelCliente(cliente, adeudo);
     datasets.append(
@@ -113,15 +121,30 @@ void EstadoDeCuenta(int cliente, bool detallado, double adeudo)
                     "tbl_app_productos AS pr ON CAST(pr.Id AS TEXT) = k.Codigo LEFT JOIN tbl_app_saldos AS s ON s.Id = "
                     "c.Documento WHERE c.Pagado = 0 AND c.Cliente = :c ORDER BY c.Fecha, c.Id, k.Id"),
                   {{p("c"), cliente}})});
-    Previsualizar(detallado ? p("EstadoDeCuenta.fr3") : p("EstadoDeCuentaSinDetalle.fr3"), datasets);
+    return datasets;
 }
 
-void HistorialDePagos(int cliente, const QDate& desde, const QDate& hasta)
+} // namespace
+
+void EstadoDeCuenta(int cliente, bool detallado, double adeudo)
+{
+    Previsualizar(PlantillaEstadoDeCuenta(detallado), DatosEstadoDeCuenta(cliente, adeudo));
+}
+
+void DisenarEstadoDeCuenta(int cliente, bool detallado, double adeudo, QWidget* parent)
+{
+    const TDatasets datos = DatosEstadoDeCuenta(cliente, adeudo); // the report only points at them
+    report::Report reporte;
+    Entregar(reporte, datos, {});
+    report::designReport(reporte, CarpetaReportes() + PlantillaEstadoDeCuenta(detallado), parent);
+}
+
+namespace {
+
+TDatasets DatosHistorialDePagos(int cliente, const QDate& desde, const QDate& hasta)
 {
     const QVariantMap params{{p("c"), cliente}, {p("desde"), db::periodStart(desde)}, {p("hasta"), db::periodEnd(hasta)}};
-    Previsualizar(
-        p("HistorialDePagos.fr3"),
-        {{p("FDHistorialPagos"),
+    return {{p("FDHistorialPagos"),
           Consulta(p("SELECT p.Cliente AS clienteid, cl.Nombre AS nomcliente, p.Id AS PagoId, p.Fecha AS FechaPago, "
                      "p.Cantidad AS TotalPago, k.Documento AS Nota, k.Cantidad AS Cantidadabono, k.Status AS status, "
                      "k.TipoPago, k.Referencia, p.InfoExtra, s.Factura FROM Tbl_App_SaldosCredito AS p LEFT JOIN "
@@ -132,7 +155,22 @@ void HistorialDePagos(int cliente, const QDate& desde, const QDate& hasta)
          {p("FDTotalPagos"),
           Consulta(p("SELECT SUM(Cantidad) AS total FROM Tbl_App_SaldosCredito WHERE Cliente = :c AND Fecha BETWEEN :desde "
                      "AND :hasta"),
-                   params)}});
+                   params)}};
+}
+
+} // namespace
+
+void HistorialDePagos(int cliente, const QDate& desde, const QDate& hasta)
+{
+    Previsualizar(p("HistorialDePagos.fr3"), DatosHistorialDePagos(cliente, desde, hasta));
+}
+
+void DisenarHistorialDePagos(int cliente, const QDate& desde, const QDate& hasta, QWidget* parent)
+{
+    const TDatasets datos = DatosHistorialDePagos(cliente, desde, hasta); // the report only points at them
+    report::Report reporte;
+    Entregar(reporte, datos, {});
+    report::designReport(reporte, CarpetaReportes() + p("HistorialDePagos.fr3"), parent);
 }
 
 QString ConsultaSeguimiento()

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QWidget;
+
 #include <memory>
 #include <utility>
 
@@ -38,8 +40,13 @@ void ImprimirRecibo(int folio, const QString& estacion, double adeudo, int docum
 // "Estado de Cuenta" (detallado: with the sale lines) of the customer.
 void EstadoDeCuenta(int cliente, bool detallado, double adeudo);
 
+// The designer on the statement's template, with the statement's datasets of the customer (0:
+// none chosen, the fields without rows); what it saves goes into the template of Reportes.
+void DisenarEstadoDeCuenta(int cliente, bool detallado, double adeudo, QWidget* parent);
+
 // "Historial de Pagos" of the customer between two days.
 void HistorialDePagos(int cliente, const QDate& desde, const QDate& hasta);
+void DisenarHistorialDePagos(int cliente, const QDate& desde, const QDate& hasta, QWidget* parent);
 
 // The follow-up of one note: the sale itself and every payment line that reached it.
 QString ConsultaSeguimiento();

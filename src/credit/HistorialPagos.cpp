@@ -1,5 +1,6 @@
 #include "credit/HistorialPagos.h"
 
+#include "core/Escritorio.h"
 #include "credit/DocumentosCredito.h"
 #include "platform/ui/Guard.h"
 
@@ -27,8 +28,7 @@ TFrmHistorialPagos::TFrmHistorialPagos(QWidget* parent)
     BtnGenerarReporte->setObjectName(QStringLiteral("BtnGenerarReporte"));
     BtnModificarReporte = new QPushButton(QStringLiteral("Modificar Reporte"), this);
     BtnModificarReporte->setObjectName(QStringLiteral("BtnModificarReporte"));
-    // No report designer in this program yet.
-    BtnModificarReporte->setEnabled(false);
+    BtnModificarReporte->setEnabled(zant::core::Activado(90));
     auto* rejilla = new QGridLayout(this);
     rejilla->addWidget(new QLabel(QStringLiteral("De:"), this), 0, 0);
     rejilla->addWidget(new QLabel(QStringLiteral("A:"), this), 0, 1);
@@ -38,6 +38,9 @@ TFrmHistorialPagos::TFrmHistorialPagos(QWidget* parent)
     rejilla->addWidget(BtnGenerarReporte, 2, 1, Qt::AlignRight);
     connect(BtnGenerarReporte, &QPushButton::clicked, this,
             zant::ui::guarded(this, &TFrmHistorialPagos::BtnGenerarReporteClick));
+    connect(BtnModificarReporte, &QPushButton::clicked, this, zant::ui::guarded(this, [this] {
+                zant::credit::DisenarHistorialDePagos(Cliente, CalDe->selectedDate(), CalA->selectedDate(), this);
+            }));
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QDialog::reject);
 }

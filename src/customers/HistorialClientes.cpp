@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataset.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportError.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Guard.h"
@@ -28,6 +29,9 @@
 using namespace zant;
 
 namespace {
+
+// The right that lets a user redesign the templates.
+constexpr int ModModificarReportes = 90;
 
 // The notes of one customer in a range; the statements of the list, the total and the report
 // share these conditions.
@@ -80,8 +84,8 @@ TFrmHistorialClientes::TFrmHistorialClientes(QWidget* parent)
     BtnModificar->setObjectName(QStringLiteral("BtnModificar"));
     BtnReimprimir = new QPushButton(ui::themeIcon(QStringLiteral("document-print")), QStringLiteral("&Reimprimir Nota"), this);
     BtnReimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
-    // The report designer and the reprint window are not part of the program yet.
-    BtnModificar->setEnabled(false);
+    // The reprint window is not part of the program yet.
+    BtnModificar->setEnabled(core::Activado(ModModificarReportes));
     BtnReimprimir->setEnabled(false);
 
     GridNotas = new QTableView(this);
@@ -149,6 +153,7 @@ TFrmHistorialClientes::TFrmHistorialClientes(QWidget* parent)
     connect(&QNotas, &db::Dataset::scrolled, this, [this] { ui::guard(this, [this] { mostrarDetalle(); }); });
     connect(BtnActualizar, &QPushButton::clicked, this, ui::guarded(this, &TFrmHistorialClientes::Actualizar));
     connect(BtnImprimir, &QPushButton::clicked, this, ui::guarded(this, &TFrmHistorialClientes::ImprimirReporte));
+    connect(BtnModificar, &QPushButton::clicked, this, ui::guarded(this, &TFrmHistorialClientes::ModificarReporte));
     core::MdiChildCreado(this);
 }
 
@@ -197,7 +202,15 @@ void TFrmHistorialClientes::mostrarDetalle()
     QDetalle.open();
 }
 
-void TFrmHistorialClientes::ImprimirReporte()
+namespace {
+
+QString plantillaDelHistorial() { return core::Sesion().RutaSistema + QStringLiteral("Reportes/HistorialClientes.fr3"); }
+
+} // namespace
+
+// The report's one dataset and its variable, for the preview and the designer alike.
+template <typename Uso>
+void TFrmHistorialClientes::conDatosDelReporte(Uso uso)
 {
     report::SqlDataset historial(QString::fromLatin1(core::CnnPrincipal),
                                  sentenciaDelReporte + condicion + QStringLiteral(" ORDER BY K.Saldo, K.Id"),
@@ -205,11 +218,22 @@ void TFrmHistorialClientes::ImprimirReporte()
                                   {QStringLiteral("desde"), desde_},
                                   {QStringLiteral("hasta"), hasta_}});
     report::Report reporte;
-    const QString plantilla = core::Sesion().RutaSistema + QStringLiteral("Reportes/HistorialClientes.fr3");
-    if (!reporte.loadFromFile(plantilla))
-        throw report::ReportError(QStringLiteral("No se encontró el reporte %1, gracias.").arg(plantilla));
     reporte.setVariable(QStringLiteral("rangofechas"), QStringLiteral("Del ") + desde_ + QStringLiteral(" Al ") + hasta_);
     reporte.setDataset(QStringLiteral("DSReporteHistorial"), &historial);
-    core::MostrarEnPrevisualizacion(reporte);
+    uso(reporte);
+}
+
+void TFrmHistorialClientes::ImprimirReporte()
+{
+    conDatosDelReporte([](report::Report& reporte) {
+        if (!reporte.loadFromFile(plantillaDelHistorial()))
+            throw report::ReportError(QStringLiteral("No se encontró el reporte %1, gracias.").arg(plantillaDelHistorial()));
+        core::MostrarEnPrevisualizacion(reporte);
+    });
+}
+
+void TFrmHistorialClientes::ModificarReporte()
+{
+    conDatosDelReporte([this](report::Report& reporte) { report::designReport(reporte, plantillaDelHistorial(), this); });
 }
 

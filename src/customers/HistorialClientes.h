@@ -29,6 +29,8 @@ public:
     void Actualizar();
     // "&Imprimir Reporte": HistorialClientes.fr3 over the same notes in the shared preview.
     void ImprimirReporte();
+    // "&Modificar Reporte" (right 90): the designer on HistorialClientes.fr3 with the same data.
+    void ModificarReporte();
 
     QDateEdit* DtpDel;
     QDateEdit* DtpAl;
@@ -51,6 +53,8 @@ public:
 private:
     void abrir(const QString& desde, const QString& hasta);
     void mostrarDetalle();
+    template <typename Uso>
+    void conDatosDelReporte(Uso uso);
 
     zant::ui::DataBinder notas_;
     zant::ui::DataBinder detalle_;

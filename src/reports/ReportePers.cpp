@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "reports/ConfReportes.h"
 #include "reports/EnviarCorreo.h"
+#include "reports/OpcionesExportacion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,29 +147,39 @@ public:
 
 const std::vector<TFormatoExportacion>& formatosExportacion()
 {
-    static const std::vector<TFormatoExportacion> formatos = {
-        {0, "Archivo PDF...", "application-pdf", ExportFormat::Pdf},
-        {1, "Microsoft Excel 2007 XML...", "x-office-spreadsheet", std::nullopt},
-        {2, "Microsoft Word 2007 XML...", "x-office-document", std::nullopt},
-        {3, "Microsoft PowerPoint 2007 XML...", "x-office-presentation", std::nullopt},
-        {4, "Archivo HTML5 Layered...", "text-html", std::nullopt},
-        {5, "Imagen JPEG...", "image-x-generic", ExportFormat::Jpeg},
-        {6, "Archivo HTML...", "text-html", ExportFormat::Html},
-        {7, "Tabla Excel (OLE)...", "x-office-spreadsheet", std::nullopt},
-        {8, "Tabla Excel (XML)...", "x-office-spreadsheet", std::nullopt},
-        {9, "Archivo RTF...", "x-office-document", std::nullopt},
-        {10, "Imagen BMP...", "image-x-generic", ExportFormat::Bmp},
-        {11, "Archivo de Texto...", "text-x-generic", ExportFormat::Text},
-        {12, "Imagen TIFF...", "image-x-generic", ExportFormat::Tiff},
-        {13, "Imagen Gif...", "image-x-generic", std::nullopt},
-        {14, "Archivo CSV...", "text-x-generic", ExportFormat::Csv},
-        {15, "Hoja de Cálculo OpenOffice...", "x-office-spreadsheet", std::nullopt},
-        {16, "Texto OpenOffice...", "x-office-document", std::nullopt},
-        {17, "dBase (DBF)...", "x-office-spreadsheet", std::nullopt},
-        {18, "Fichero Excel 97/2000/XP...", "x-office-spreadsheet", std::nullopt},
-        {19, "Archivo HTML4 Layered...", "text-html", std::nullopt},
-        {20, "Archivo SVG...", "image-x-generic", ExportFormat::Svg},
-    };
+    using zant::report::ExportOptions;
+    using zant::report::defaultExportOptions;
+    static const std::vector<TFormatoExportacion> formatos = [] {
+        // "Tabla Excel (OLE)..." keeps the pictures and does not fit the pages; "Fichero Excel
+        // 97/2000/XP..." breaks the pages and keeps fills and empty rows: one writer, two settings.
+        ExportOptions tablaExcel;
+        tablaExcel.background = tablaExcel.emptyLines = tablaExcel.pageBreaks = false;
+        ExportOptions html;
+        html.background = false;
+        return std::vector<TFormatoExportacion>{
+            {0, "Archivo PDF...", "application-pdf", ExportFormat::Pdf, {}},
+            {1, "Microsoft Excel 2007 XML...", "x-office-spreadsheet", ExportFormat::Xlsx, defaultExportOptions(ExportFormat::Xlsx)},
+            {2, "Microsoft Word 2007 XML...", "x-office-document", ExportFormat::Docx, {}},
+            {3, "Microsoft PowerPoint 2007 XML...", "x-office-presentation", ExportFormat::Pptx, {}},
+            {4, "Archivo HTML5 Layered...", "text-html", ExportFormat::Html5Layered, {}},
+            {5, "Imagen JPEG...", "image-x-generic", ExportFormat::Jpeg, {}},
+            {6, "Archivo HTML...", "text-html", ExportFormat::Html, html},
+            {7, "Tabla Excel (OLE)...", "x-office-spreadsheet", ExportFormat::Xls, tablaExcel},
+            {8, "Tabla Excel (XML)...", "x-office-spreadsheet", ExportFormat::ExcelXml, {}},
+            {9, "Archivo RTF...", "x-office-document", ExportFormat::Rtf, {}},
+            {10, "Imagen BMP...", "image-x-generic", ExportFormat::Bmp, {}},
+            {11, "Archivo de Texto...", "text-x-generic", ExportFormat::Text, {}},
+            {12, "Imagen TIFF...", "image-x-generic", ExportFormat::Tiff, {}},
+            {13, "Imagen Gif...", "image-x-generic", ExportFormat::Gif, {}},
+            {14, "Archivo CSV...", "text-x-generic", ExportFormat::Csv, {}},
+            {15, "Hoja de Cálculo OpenOffice...", "x-office-spreadsheet", ExportFormat::Ods, defaultExportOptions(ExportFormat::Ods)},
+            {16, "Texto OpenOffice...", "x-office-document", ExportFormat::Odt, {}},
+            {17, "dBase (DBF)...", "x-office-spreadsheet", ExportFormat::Dbf, {}},
+            {18, "Fichero Excel 97/2000/XP...", "x-office-spreadsheet", ExportFormat::Xls, {}},
+            {19, "Archivo HTML4 Layered...", "text-html", ExportFormat::Html4Layered, {}},
+            {20, "Archivo SVG...", "image-x-generic", ExportFormat::Svg, {}},
+        };
+    }();
     return formatos;
 }
 
@@ -205,8 +216,7 @@ TFraReportePers::TFraReportePers(QWidget* parent) : QWidget(parent)
     CmbExportar->setIconSize(QSize(AltoRenglonExportar, AltoRenglonExportar));
     CmbExportar->setItemDelegate(new DibujoExportar(CmbExportar));
     for (const auto& formato : formatosExportacion())
-        if (formato.Formato)
-            CmbExportar->addItem(ImgLst24.icon(formato.Item), QString::fromUtf8(formato.Texto), formato.Item);
+        CmbExportar->addItem(ImgLst24.icon(formato.Item), QString::fromUtf8(formato.Texto), formato.Item);
     barra->addWidget(CmbExportar);
     Button7 = boton("Button7", QStringLiteral("Enviar por correo electrónico"), "mail-send");
     Button10 = boton("Button10", QStringLiteral("Buscar"), "edit-find");
@@ -326,17 +336,23 @@ void TFraReportePers::Exportar(int itemDeLista)
     const auto& formatos = formatosExportacion();
     const auto formato = std::find_if(formatos.begin(), formatos.end(),
                                       [&](const auto& f) { return f.Item == itemDeLista; });
-    if (formato == formatos.end() || !formato->Formato) return;
-    const QString extension = zant::report::exportExtension(*formato->Formato);
+    if (formato == formatos.end()) return;
+    TFrmOpcionesExportacion opciones(nombreDeFormato(formato->Texto), formato->Formato, formato->Opciones,
+                                     Reporte->currentPage(), report_->prepared().pageCount(), this);
+    if (zant::ui::showModal(&opciones) != QDialog::Accepted) return;
+    const zant::report::ExportOptions elegidas = opciones.Opciones();
+    const QString extension = zant::report::exportExtension(formato->Formato);
+    // The save dialog asks itself before an existing file is replaced.
     const auto destino = zant::ui::saveFileDialog(nombreDeFormato(formato->Texto),
-                                                  filtroDe(*formato->Formato, formato->Texto),
+                                                  filtroDe(formato->Formato, formato->Texto),
                                                   NombreReporte.isEmpty() ? QString() : NombreReporte + u'.' + extension,
                                                   extension);
     if (!destino) return;
-    exportarConProgreso(*formato->Formato, *destino);
+    exportarConProgreso(formato->Formato, *destino, elegidas);
 }
 
-void TFraReportePers::exportarConProgreso(ExportFormat formato, const QString& ruta)
+void TFraReportePers::exportarConProgreso(ExportFormat formato, const QString& ruta,
+                                          const zant::report::ExportOptions& opciones)
 {
     const int paginas = report_->prepared().pageCount();
     QProgressDialog progreso(QStringLiteral("Exportando el reporte, por favor espera..."), QString(),
@@ -348,10 +364,12 @@ void TFraReportePers::exportarConProgreso(ExportFormat formato, const QString& r
     progreso.setValue(0);
     zant::report::exportReport(report_->prepared(), formato, ruta, NombreReporte,
                                [&](int hechas, int total) {
+                                   progreso.setMaximum(std::max(1, total));
                                    progreso.setLabelText(
                                        QStringLiteral("Exportando la página %1 de %2...").arg(hechas).arg(total));
                                    progreso.setValue(hechas);
-                               });
+                               },
+                               opciones);
 }
 
 void TFraReportePers::EnviarPorCorreo()

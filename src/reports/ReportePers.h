@@ -22,13 +22,14 @@ class ReportThumbnails;
 } // namespace zant::report
 
 // One item of "Guardar Como...": its number in the system's list of 21 formats, its text, its
-// icon's theme name, and the format when this program writes it (the others are not offered).
+// icon's theme name, the format that writes it and the settings it starts from.
 struct TFormatoExportacion
 {
     int Item;
     const char* Texto;
     const char* Icono;
-    std::optional<zant::report::ExportFormat> Formato;
+    zant::report::ExportFormat Formato;
+    zant::report::ExportOptions Opciones;
 };
 
 const std::vector<TFormatoExportacion>& formatosExportacion();
@@ -82,7 +83,8 @@ public:
 
 private:
     void mostrarZoom();
-    void exportarConProgreso(zant::report::ExportFormat formato, const QString& ruta);
+    void exportarConProgreso(zant::report::ExportFormat formato, const QString& ruta,
+                             const zant::report::ExportOptions& opciones = {});
     void enfocarReporte();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

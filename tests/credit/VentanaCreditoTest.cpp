@@ -7,6 +7,8 @@
 #include "credit/HistorialPagos.h"
 #include "core/RegistroDeVentanas.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportDesignerWindow.h"
 #include "platform/db/DbValues.h"
 #include "platform/devices/Printing.h"
 #include "support/Control.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -380,3 +383,33 @@ TEST_F(DocumentosDeCredito, TresCopiasConLaCantidadEnLetra)
 }
 
 } // namespace
+
+TEST_F(DocumentosDeCredito, ElEstadoDeCuentaSeRediseniaSeVeYSeGuardaDesdeLaVentana)
+{
+    const QString plantilla = installation().root() + u("Reportes/EstadoDeCuenta.fr3");
+    Cargar(u("15"));
+    EXPECT_TRUE(credito->BtnModReporteDetallado->isEnabled());
+    DialogScript script;
+    script.expectModal(u(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
+        auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
+        QStringList conjuntos;
+        for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
+            conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
+        EXPECT_TRUE(conjuntos.contains(u("FDEstadoDeCuenta")));
+        disenador.select({}, -1);
+        ASSERT_TRUE(disenador.setProperty(u("Título del reporte"), u("Estado de cuenta rediseñado")));
+        script.expectModal(u("FrmVistaPreviaDiseno"));
+        disenador.AcVistaPrevia->trigger();
+        disenador.AcGuardar->trigger();
+    });
+    credito->BtnModReporteDetallado->click();
+    report::Report guardado;
+    guardado.loadFromFile(plantilla);
+    EXPECT_EQ(guardado.reportTemplate().title, u("Estado de cuenta rediseñado"));
+
+    // Without right 90 the two template edits stay off.
+    En(u("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 90"));
+    credito->FormActivate();
+    EXPECT_FALSE(credito->BtnModReporte->isEnabled());
+    EXPECT_FALSE(credito->BtnModReporteDetallado->isEnabled());
+}

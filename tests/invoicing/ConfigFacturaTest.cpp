@@ -7,6 +7,8 @@
 #include "platform/crypto/Secrets.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportDesignerWindow.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -265,6 +268,31 @@ TEST_F(ConfigFacturaTest, SeleccionarPoneLaRutaDelArchivo)
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].filter, "Certificados (*.cer)");
     EXPECT_EQ(script.shown()[1].filter, "Llaves Privadas (*.key)");
-    EXPECT_FALSE(Control<QPushButton>(Dialogo(), "BtnFormato")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(Dialogo(), "BtnFormatoPagos")->isEnabled());
+}
+
+TEST_F(ConfigFacturaTest, ModificarFormatoDiseniaLaPlantillaDeLaVersionConLosDatosDeLaFactura)
+{
+    Pulsar("BtnConfiguracion");
+    const struct
+    {
+        bool cfdi40;
+        const char* boton;
+        const char* plantilla;
+    } casos[] = {{true, "BtnFormato", "CFDI33.fr3"}, {false, "BtnFormato", "CFDi.fr3"}, {false, "BtnFormatoPagos", "CFDI33Pagos.fr3"}};
+    for (const auto& c : casos) {
+        Casilla("Chk33")->setChecked(c.cfdi40);
+        DialogScript script;
+        script.expectModal(zant::report::DesignerObjectName).acceptModal([&](QDialog* dialogo) {
+            EXPECT_TRUE(dialogo->windowTitle().endsWith(QString::fromLatin1(c.plantilla))) << c.plantilla;
+            auto& disenador = *static_cast<zant::report::ReportDesignerWindow*>(dialogo);
+            QStringList conjuntos;
+            for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
+                conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
+            EXPECT_EQ(conjuntos, (QStringList{"DSCFDi", "DSKardexCFDI", "DSKardexCFDIPagos", "DSSaldosCFDI",
+                                              "DSSaldosCFDIPagos", "Variables"}));
+            // The invoice's columns, without its rows.
+            EXPECT_GT(disenador.ListaCampos->topLevelItem(0)->childCount(), 3);
+        });
+        Pulsar(c.boton);
+    }
 }

@@ -134,16 +134,23 @@ TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
 {
     QStringList offered;
     for (int i = 0; i < frame.CmbExportar->count(); ++i) offered.append(frame.CmbExportar->itemText(i));
-    EXPECT_EQ(offered, (QStringList{"Archivo PDF...", "Imagen JPEG...", "Archivo HTML...", "Imagen BMP...",
-                                    "Archivo de Texto...", "Imagen TIFF...", "Archivo CSV...", "Archivo SVG..."}));
+    ASSERT_EQ(offered.size(), 21);
+    EXPECT_EQ(offered.front(), "Archivo PDF...");
+    EXPECT_EQ(offered[7], "Tabla Excel (OLE)...");
+    EXPECT_EQ(offered.back(), "Archivo SVG...");
     QTemporaryDir dir;
     DialogScript script;
+    script.expectModal("FrmOpcionesExportacion");
     script.expectFile(DialogKind::SaveFile).answerPath(dir.filePath("r.csv"));
     frame.Exportar(14);
     EXPECT_TRUE(QFileInfo(dir.filePath("r.csv")).size() > 0);
+    script.expectModal("FrmOpcionesExportacion");
     script.expectFile(DialogKind::SaveFile).cancel();
     frame.Exportar(0);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.pdf")));
+    script.expectModal("FrmOpcionesExportacion").rejectModal();
+    frame.Exportar(1);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
 }
 
 TEST_F(Preview, ThumbnailsShowEveryPageAndAClickGoesToItsPage)
@@ -199,6 +206,7 @@ TEST_F(Preview, ExportShowsItsProgressPageByPage)
     QTemporaryDir dir;
     DialogScript script;
     ProgressWatcher watcher;
+    script.expectModal("FrmOpcionesExportacion");
     script.expectFile(DialogKind::SaveFile).answerPath(dir.filePath("r.txt"));
     frame.Exportar(11);
     EXPECT_TRUE(QFileInfo(dir.filePath("r.txt")).size() > 0);
@@ -282,6 +290,7 @@ TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
     EXPECT_FALSE(QFileInfo::exists(attached));
 
     // After mailing, "Archivo PDF..." still asks for the file.
+    script.expectModal("FrmOpcionesExportacion");
     script.expectFile(DialogKind::SaveFile).cancel();
     frame.Exportar(0);
 

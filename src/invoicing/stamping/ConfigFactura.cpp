@@ -4,6 +4,7 @@
 #include "core/Conexiones.h"
 #include "core/Sesion.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
+#include "invoicing/stamping/FormatosDeFactura.h"
 #include "invoicing/stamping/GuardadoConfigFactura.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -181,10 +182,9 @@ QWidget* TFrmConfigFactura::CrearPanelConexionRemota()
     forma->addRow(QStringLiteral("Password"), txtpass);
     forma->addRow(QStringLiteral("IVA"), txtiva);
 
-    // The report designer comes with the reports' own work; until then the template stays as
-    // shipped.
     auto* formato = products::Boton(panel, QStringLiteral("BtnFormatoFEL"), QStringLiteral("Modificar Formato"));
-    formato->setEnabled(false);
+    connect(formato, &QPushButton::clicked, this,
+            ui::guarded(this, [this] { invoicing::DisenarFormatoDeFactura(invoicing::PlantillaDeFactura(Chk33->isChecked()), this); }));
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -239,12 +239,11 @@ QWidget* TFrmConfigFactura::CrearPanelTimbrado()
     Chk33 = Casilla(panel, "Chk33", QStringLiteral("Facturación 4.0"));
     ChkBloquearCliente = Casilla(panel, "ChkBloquearCliente", QStringLiteral("Bloquear cliente en facturación"));
     ChkTimbradoZANT = Casilla(panel, "ChkTimbradoZANT", QStringLiteral("Usar Timbrado ZANT México BETA"));
-    // The report designer comes with the reports' own work; until then the templates stay as
-    // shipped.
     auto* formato = products::Boton(panel, QStringLiteral("BtnFormato"), QStringLiteral("Modificar Formato"));
     auto* formatoPagos = products::Boton(panel, QStringLiteral("BtnFormatoPagos"), QStringLiteral("Mod. Formato Pagos"));
-    formato->setEnabled(false);
-    formatoPagos->setEnabled(false);
+    connect(formato, &QPushButton::clicked, this,
+            ui::guarded(this, [this] { invoicing::DisenarFormatoDeFactura(invoicing::PlantillaDeFactura(Chk33->isChecked()), this); }));
+    connect(formatoPagos, &QPushButton::clicked, this, ui::guarded(this, [this] { invoicing::DisenarFormatoDeFactura(invoicing::PlantillaDePagos, this); }));
     auto* formatos = new QHBoxLayout;
     formatos->addWidget(formato);
     formatos->addWidget(formatoPagos);

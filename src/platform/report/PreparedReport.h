@@ -24,6 +24,7 @@ struct TextStyle
     QColor color = Qt::black;
     int alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    bool html = false; // the text carries the tags of HtmlText.h
 };
 
 struct DisplayItem

@@ -332,6 +332,7 @@ private:
         style->color = o.color;
         style->alignment = o.hAlign | o.vAlign;
         style->wordWrap = o.wordWrap;
+        style->html = o.html;
         return styles_.emplace(&o, std::move(style)).first->second;
     }
 
@@ -654,6 +655,7 @@ private:
         DisplayItem caption;
         if (!qr && o.showText) {
             auto style = std::make_shared<TextStyle>(*styleOf(o));
+            style->html = false;
             style->alignment = Qt::AlignHCenter | Qt::AlignBottom;
             caption.style = std::move(style);
             caption.text = data;
@@ -782,6 +784,21 @@ void Report::clear()
 void Report::setVariable(const QString& name, const QVariant& value)
 {
     variables_.insert(name.toLower(), value);
+    variableNames_.insert(name.toLower(), name);
+}
+
+QStringList Report::variableNames() const
+{
+    QStringList names = variableNames_.values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QStringList Report::datasetNames() const
+{
+    QStringList names = datasetNames_.values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 QVariant Report::variable(const QString& name) const
@@ -796,10 +813,13 @@ QVariant Report::variable(const QString& name) const
 void Report::setDataset(const QString& name, ReportDataset* dataset)
 {
     const QString key = name.toLower();
-    if (dataset)
+    if (dataset) {
         datasets_.insert(key, dataset);
-    else
+        datasetNames_.insert(key, name);
+    } else {
         datasets_.remove(key);
+        datasetNames_.remove(key);
+    }
 }
 
 ReportDataset* Report::dataset(const QString& name) const

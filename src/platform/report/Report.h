@@ -40,11 +40,15 @@ public:
     // Variables keep their values across loads: they may be set before or after the template.
     void setVariable(const QString& name, const QVariant& value);
     QVariant variable(const QString& name) const;
-    void clearVariables() { variables_.clear(); }
+    // The names the code has set, as it set them.
+    QStringList variableNames() const;
+    void clearVariables() { variables_.clear(), variableNames_.clear(); }
 
     // The dataset is not owned; null removes the name.
     void setDataset(const QString& name, ReportDataset* dataset);
     ReportDataset* dataset(const QString& name) const;
+    // The names of the datasets handed in, as handed in.
+    QStringList datasetNames() const;
 
     // Lays the template out into pages, discarding earlier ones. An empty template gives no pages.
     // Throws ReportError.
@@ -65,6 +69,8 @@ private:
     QString fileName_;
     QHash<QString, QVariant> variables_;      // by lower-case name
     QHash<QString, ReportDataset*> datasets_; // by lower-case name
+    QHash<QString, QString> variableNames_;   // lower-case name -> as set
+    QHash<QString, QString> datasetNames_;
     PreparedReport prepared_;
     QString printerName_;
     int copies_ = 1;

@@ -1,6 +1,8 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/text/Cp1252.h"
+#include "platform/report/ExportSupport.h"
+#include "platform/report/HtmlText.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportTemplate.h"
@@ -23,70 +25,6 @@ namespace {
 constexpr double PictureDpi = 150;
 constexpr double PageGapMm = 5; // between the pages of one-file exports
 constexpr double TextColumnMm = 2.54; // one character of the text export
-constexpr double SameLineMm = 1.0;
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw ReportError(QStringLiteral("No es posible escribir el archivo %1: %2")
-                              .arg(path, file.errorString()));
-}
-
-QImage pageImage(const PreparedPage& page, double dpi)
-{
-    const double pixelsPerMm = dpi / 25.4;
-    QImage image(QSize(qRound(page.size.width() * pixelsPerMm), qRound(page.size.height() * pixelsPerMm)),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    paintPage(painter, page, pixelsPerMm);
-    return image;
-}
-
-QString numberedPath(const QString& path, int page)
-{
-    if (page == 0) return path;
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    return info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(page + 1) + suffix;
-}
-
-// Texts of a page grouped into lines, each line's texts left to right.
-std::vector<std::vector<const DisplayItem*>> textLines(const PreparedPage& page)
-{
-    std::vector<const DisplayItem*> texts;
-    for (const DisplayItem& item : page.items)
-        if (item.kind == DisplayItem::Kind::Text && !item.text.trimmed().isEmpty()) texts.push_back(&item);
-    std::stable_sort(texts.begin(), texts.end(), [](const DisplayItem* a, const DisplayItem* b) {
-        return a->rect.top() < b->rect.top();
-    });
-    std::vector<std::vector<const DisplayItem*>> lines;
-    double lineTop = -1e9;
-    for (const DisplayItem* item : texts) {
-        if (lines.empty() || item->rect.top() - lineTop > SameLineMm) {
-            lines.emplace_back();
-            lineTop = item->rect.top();
-        }
-        lines.back().push_back(item);
-    }
-    for (auto& line : lines)
-        std::stable_sort(line.begin(), line.end(), [](const DisplayItem* a, const DisplayItem* b) {
-            return a->rect.left() < b->rect.left();
-        });
-    return lines;
-}
-
-QString flat(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    out.replace(u'\n', u' ');
-    out.replace(u'\r', u' ');
-    return out.trimmed();
-}
 
 // Runs of columns that are blank on every line shrink to one blank; at the left they go.
 QStringList squeezeBlankColumns(const QStringList& lines)
@@ -109,36 +47,7 @@ QStringList squeezeBlankColumns(const QStringList& lines)
 
 QString cssColor(const QColor& c) { return c.name(QColor::HexRgb); }
 
-QString pngDataUri(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
-
-QImage barsImage(const DisplayItem& item)
-{
-    constexpr double pixelsPerMm = 12;
-    QImage image(QSize(std::max(1, qRound(item.rect.width() * pixelsPerMm)),
-                       std::max(1, qRound(item.rect.height() * pixelsPerMm))),
-                 QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    for (const QRectF& bar : item.bars)
-        painter.fillRect(QRectF(bar.x() * pixelsPerMm, bar.y() * pixelsPerMm,
-                                bar.width() * pixelsPerMm, bar.height() * pixelsPerMm),
-                         item.penColor);
-    return image;
-}
-
 QString mm(double value) { return QString::number(value, 'f', 2) + QLatin1String("mm"); }
-
-void pageDone(const ExportProgress& progress, int index, const PreparedReport& report)
-{
-    if (progress) progress(index + 1, report.pageCount());
-}
 
 } // namespace
 
@@ -161,11 +70,60 @@ QString exportExtension(ExportFormat format)
     case ExportFormat::Bmp: return QStringLiteral("bmp");
     case ExportFormat::Tiff: return QStringLiteral("tif");
     case ExportFormat::Svg: return QStringLiteral("svg");
-    case ExportFormat::Html: return QStringLiteral("html");
+    case ExportFormat::Html:
+    case ExportFormat::Html5Layered:
+    case ExportFormat::Html4Layered: return QStringLiteral("html");
     case ExportFormat::Text: return QStringLiteral("txt");
     case ExportFormat::Csv: return QStringLiteral("csv");
+    case ExportFormat::Xlsx: return QStringLiteral("xlsx");
+    case ExportFormat::Docx: return QStringLiteral("docx");
+    case ExportFormat::Pptx: return QStringLiteral("pptx");
+    case ExportFormat::Ods: return QStringLiteral("ods");
+    case ExportFormat::Odt: return QStringLiteral("odt");
+    case ExportFormat::Xls: return QStringLiteral("xls");
+    case ExportFormat::ExcelXml: return QStringLiteral("xml");
+    case ExportFormat::Rtf: return QStringLiteral("rtf");
+    case ExportFormat::Gif: return QStringLiteral("gif");
+    case ExportFormat::Dbf: return QStringLiteral("dbf");
     }
     return {};
+}
+
+ExportOptions defaultExportOptions(ExportFormat format)
+{
+    ExportOptions options;
+    switch (format) {
+    case ExportFormat::Ods: options.sheetPerPage = true; break;
+    case ExportFormat::Xlsx: options.background = false; break;
+    default: break;
+    }
+    return options;
+}
+
+std::vector<int> pagesInRange(const QString& range, int pageCount)
+{
+    std::vector<int> pages;
+    if (range.trimmed().isEmpty()) {
+        for (int i = 0; i < pageCount; ++i) pages.push_back(i);
+        return pages;
+    }
+    const auto wrong = [&] {
+        return ReportError(QStringLiteral("El rango de páginas \"%1\" no es válido, escríbelo como 1-3, 5 "
+                                          "con páginas de la 1 a la %2, por favor.")
+                               .arg(range)
+                               .arg(pageCount));
+    };
+    for (const QString& part : range.split(u',')) {
+        const QStringList ends = part.split(u'-');
+        bool okFirst = false, okLast = false;
+        const int first = ends.value(0).trimmed().toInt(&okFirst);
+        const int last = ends.size() == 2 ? ends[1].trimmed().toInt(&okLast) : first;
+        if (ends.size() == 1) okLast = okFirst;
+        if (!okFirst || !okLast || ends.size() > 2 || first < 1 || last < first || last > pageCount) throw wrong();
+        for (int p = first; p <= last; ++p)
+            if (std::find(pages.begin(), pages.end(), p - 1) == pages.end()) pages.push_back(p - 1);
+    }
+    return pages;
 }
 
 QByteArray textExport(const PreparedReport& report, const ExportProgress& progress)
@@ -175,7 +133,7 @@ QByteArray textExport(const PreparedReport& report, const ExportProgress& progre
         for (const auto& line : textLines(report.pages[index])) {
             QString text;
             for (const DisplayItem* item : line) {
-                const QString value = flat(item->text);
+                const QString value = flat(plainText(*item));
                 const int align = item->style ? item->style->alignment : Qt::AlignLeft;
                 qsizetype column = qRound(item->rect.left() / TextColumnMm);
                 if (align & Qt::AlignRight)
@@ -200,7 +158,7 @@ QByteArray csvExport(const PreparedReport& report, const ExportProgress& progres
         for (const auto& line : textLines(report.pages[index])) {
             QStringList cells;
             for (const DisplayItem* item : line) {
-                QString cell = flat(item->text);
+                QString cell = flat(plainText(*item));
                 if (cell.contains(u',') || cell.contains(u'"'))
                     cell = u'"' + cell.replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
                 cells.append(cell);
@@ -212,8 +170,9 @@ QByteArray csvExport(const PreparedReport& report, const ExportProgress& progres
     return text::encodeCp1252(out);
 }
 
-QByteArray htmlExport(const PreparedReport& report, const QString& title,
-                      const ExportProgress& progress)
+QByteArray layeredHtmlExport(const PreparedReport& report, const QString& title, bool anchors,
+                             const std::function<QString(const QImage&)>& pictureSource,
+                             const ExportProgress& progress)
 {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
                    title.toHtmlEscaped() +
@@ -223,6 +182,7 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title,
                                   "</style>\n</head>\n<body>\n");
     for (int index = 0; index < report.pageCount(); ++index) {
         const PreparedPage& page = report.pages[index];
+        if (anchors) html += QStringLiteral("<a id=\"PageN%1\"></a>\n").arg(index + 1);
         html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                     .arg(mm(page.size.width()), mm(page.size.height()));
         for (const DisplayItem& item : page.items) {
@@ -255,7 +215,7 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title,
                     else if (s.alignment & Qt::AlignHCenter) css += QLatin1String("text-align:center;");
                     if (!s.wordWrap) css += QLatin1String("white-space:nowrap;");
                 }
-                QString text = item.text.toHtmlEscaped();
+                QString text = item.style && item.style->html ? sanitizedHtml(item.text) : item.text.toHtmlEscaped();
                 text.replace(u'\n', QLatin1String("<br>"));
                 html += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(css, text);
                 break;
@@ -272,9 +232,11 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title,
             }
             case DisplayItem::Kind::Bars:
             case DisplayItem::Kind::Image:
+            {
+                const QImage picture = item.kind == DisplayItem::Kind::Bars ? barsImage(item) : item.image;
                 html += QStringLiteral("<img style=\"%1\" src=\"%2\" alt=\"\">\n")
-                            .arg(box, pngDataUri(item.kind == DisplayItem::Kind::Bars ? barsImage(item)
-                                                                                      : item.image));
+                            .arg(box, (pictureSource ? pictureSource(picture) : pngDataUri(picture)).toHtmlEscaped());
+            }
                 break;
             }
         }
@@ -285,9 +247,14 @@ QByteArray htmlExport(const PreparedReport& report, const QString& title,
     return html.toUtf8();
 }
 
-QStringList exportReport(const PreparedReport& report, ExportFormat format, const QString& path,
-                         const QString& title, const ExportProgress& progress)
+QStringList exportReport(const PreparedReport& all, ExportFormat format, const QString& path,
+                         const QString& title, const ExportProgress& progress, const ExportOptions& options)
 {
+    PreparedReport chosen;
+    const bool everyPage = options.pageRange.trimmed().isEmpty();
+    if (!everyPage)
+        for (int page : pagesInRange(options.pageRange, all.pageCount())) chosen.pages.push_back(all.pages[std::size_t(page)]);
+    const PreparedReport& report = everyPage ? all : chosen;
     switch (format) {
     case ExportFormat::Pdf: {
         {
@@ -351,8 +318,36 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
         return {path};
     }
     case ExportFormat::Html:
-        writeFile(path, htmlExport(report, title, progress));
+        writeFile(path, htmlTableExport(report, title, options, progress));
         return {path};
+    case ExportFormat::Html5Layered:
+        writeFile(path, layeredHtmlExport(report, title, true, {}, progress));
+        return {path};
+    case ExportFormat::Html4Layered: {
+        // The pictures go beside the page, named after it.
+        const QFileInfo info(path);
+        QStringList written;
+        int number = 0;
+        const auto source = [&](const QImage& picture) {
+            const QString name = info.completeBaseName() + QStringLiteral("_imagen%1.png").arg(++number);
+            writeFile(info.absolutePath() + u'/' + name, pngBytes(picture));
+            written.append(info.absolutePath() + u'/' + name);
+            return name;
+        };
+        writeFile(path, layeredHtmlExport(report, title, false, options.pictures ? source : std::function<QString(const QImage&)>(), progress));
+        written.prepend(path);
+        return written;
+    }
+    case ExportFormat::Xlsx: writeXlsx(report, path, options, progress); return {path};
+    case ExportFormat::Xls: writeXls(report, path, options, progress); return {path};
+    case ExportFormat::Dbf: writeDbf(report, path, progress); return {path};
+    case ExportFormat::Docx: writeDocx(report, path, title, options, progress); return {path};
+    case ExportFormat::Pptx: writePptx(report, path, title, options, progress); return {path};
+    case ExportFormat::Ods: writeOds(report, path, options, progress); return {path};
+    case ExportFormat::Odt: writeOdt(report, path, options, progress); return {path};
+    case ExportFormat::ExcelXml: writeFile(path, excelXmlExport(report, options, progress)); return {path};
+    case ExportFormat::Rtf: writeFile(path, rtfExport(report, options, progress)); return {path};
+    case ExportFormat::Gif: return writeGif(report, path, progress);
     case ExportFormat::Text:
         writeFile(path, textExport(report, progress));
         return {path};

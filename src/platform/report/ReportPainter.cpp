@@ -1,11 +1,14 @@
 #include "platform/report/ReportPainter.h"
 
+#include "platform/report/HtmlText.h"
 #include "platform/report/ReportTemplate.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 #include <unordered_map>
 
@@ -62,10 +65,35 @@ void paintFrame(QPainter& painter, const DisplayItem& item)
     if (item.frame & FrameBottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// Rich text in the box, aligned as the object says; the tags come through sanitizedHtml only.
+void paintHtml(QPainter& painter, const QFont& font, const TextStyle& style, const QRectF& box,
+               const QString& text)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.documentLayout()->setPaintDevice(painter.device());
+    document.setDefaultFont(font);
+    document.setDefaultStyleSheet(QStringLiteral("body{color:%1}").arg(style.color.name()));
+    QTextOption option(Qt::Alignment(style.alignment & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setHtml(QStringLiteral("<body>") + sanitizedHtml(text) + QStringLiteral("</body>"));
+    document.setTextWidth(box.width());
+    double top = box.top();
+    const double height = document.size().height();
+    if (style.alignment & Qt::AlignBottom) top = box.bottom() - height;
+    else if (style.alignment & Qt::AlignVCenter) top = box.center().y() - height / 2;
+    painter.save();
+    painter.translate(box.left(), top);
+    document.drawContents(&painter, QRectF(0, 0, box.width(), box.bottom() - top));
+    painter.restore();
+}
+
 } // namespace
 
-QSizeF measureText(const TextStyle& style, const QString& text, double widthMm)
+QSizeF measureText(const TextStyle& style, const QString& markedText, double widthMm)
 {
+    const QString text = style.html ? plainFromHtml(markedText) : markedText;
     const QFontMetricsF metrics(fontFor(style, MeasureDpi), &measureDevice());
     const double width = std::max(0.0, widthMm - 2 * TextPadding) * UnitsPerMm;
     const QRectF box = style.wordWrap && width > 0
@@ -95,7 +123,8 @@ void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm,
             painter.setFont(found->second);
             painter.setPen(item.style->color);
             const QRectF box = units(item.rect.adjusted(TextPadding, 0, -TextPadding, 0));
-            painter.drawText(box, textFlags(*item.style), item.text);
+            if (item.style->html) paintHtml(painter, found->second, *item.style, box, item.text);
+            else painter.drawText(box, textFlags(*item.style), item.text);
             break;
         }
         case DisplayItem::Kind::Line:

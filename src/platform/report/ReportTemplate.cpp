@@ -296,6 +296,7 @@ private:
         o.stretch = flag("stretch", false);
         o.autoWidth = flag("autoWidth", false);
         o.hideZeros = flag("hideZeros", false);
+        o.html = flag("html", false);
         o.frame = frameSides(attr("frame"));
         o.frameWidth = real("frameWidth", o.frameWidth);
         o.frameColor = color("frameColor", o.frameColor);
@@ -435,6 +436,7 @@ private:
             attr("stretch", o.stretch, false);
             attr("autoWidth", o.autoWidth, false);
             attr("hideZeros", o.hideZeros, false);
+            attr("html", o.html, false);
         }
         attr("fill", o.fill, QColor());
         attr("frame", frameText(o.frame));

@@ -48,6 +48,7 @@ struct ReportObject
     bool stretch = false;   // the height grows to the text, and the band with it
     bool autoWidth = false; // the width follows the text (the aligned edge stays)
     bool hideZeros = false; // a value that is numerically zero prints as nothing
+    bool html = false;      // the text's tags b, i, u, br and font color shape it (HtmlText.h)
 
     int frame = FrameNone;
     double frameWidth = 0.2; // mm, also the width of lines

@@ -111,7 +111,7 @@ TEST_F(ReportOutput, PictureSvgAndHtmlExports)
     EXPECT_TRUE(svgText.contains("<svg"));
     EXPECT_TRUE(svgText.contains("Reporte de Ventas"));
 
-    const QByteArray html = htmlExport(report.prepared(), "Ventas");
+    const QByteArray html = layeredHtmlExport(report.prepared(), "Ventas", false);
     EXPECT_TRUE(html.contains("<title>Ventas</title>"));
     EXPECT_TRUE(html.contains("Pi\xC3\xB1" "ata &quot;Estrella&quot;"));
 }

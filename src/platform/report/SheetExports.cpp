@@ -1,0 +1,395 @@
+// The table formats: Excel 2007 (libxlsxwriter), Excel 97-2003 (our own BIFF8 in a compound
+// file) and dBase (shapelib): the text lines of the pages as rows, their texts as cells.
+
+#include "platform/report/ExportSupport.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/text/Cp1252.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <shapefil.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace zant::report {
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString& path)
+{
+    throw ReportError(QStringLiteral("No es posible escribir el archivo %1.").arg(path));
+}
+
+// Where each picture of a page goes in its rows: the first line at or below its top.
+int rowOfPicture(const PreparedPage& page, const QRectF& rect)
+{
+    int row = 0;
+    for (const auto& line : textLines(page)) {
+        if (line.front()->rect.top() >= rect.top() - 0.5) break;
+        ++row;
+    }
+    return row;
+}
+
+} // namespace
+
+void writeXlsx(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress)
+{
+    const QString temporary = temporaryBeside(path);
+    const QByteArray file = QFile::encodeName(temporary);
+    lxw_workbook* workbook = workbook_new(file.constData());
+    if (!workbook) {
+        QFile::remove(temporary);
+        cannotWrite(path);
+    }
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    const auto rows = pageRows(report);
+    std::vector<QByteArray> pictures; // libxlsxwriter reads them when the workbook closes
+    lxw_worksheet* sheet = nullptr;
+    lxw_row_t row = 0;
+    for (int index = 0; index < report.pageCount(); ++index) {
+        if (!sheet || options.sheetPerPage) {
+            const QByteArray name = (options.sheetPerPage ? QStringLiteral("Página %1").arg(index + 1) : QStringLiteral("Hoja1")).toUtf8();
+            sheet = workbook_add_worksheet(workbook, name.constData());
+            row = 0;
+        }
+        const PreparedPage& page = report.pages[std::size_t(index)];
+        const lxw_row_t first = row;
+        const auto lines = textLines(page);
+        for (std::size_t l = 0; l < lines.size(); ++l, ++row)
+            for (std::size_t c = 0; c < lines[l].size(); ++c) {
+                const QString& text = rows[std::size_t(index)][l][qsizetype(c)];
+                const DisplayItem& item = *lines[l][c];
+                lxw_format* format = item.style && item.style->bold ? bold : nullptr;
+                double number = 0;
+                if (isPlainNumber(text, &number)) worksheet_write_number(sheet, row, lxw_col_t(c), number, format);
+                else worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), format);
+            }
+        if (options.pictures)
+            for (const PagePicture& picture : pagePictures(page)) {
+                pictures.push_back(pngBytes(picture.image));
+                worksheet_insert_image_buffer(sheet, first + lxw_row_t(rowOfPicture(page, picture.rect)), 0,
+                                              reinterpret_cast<const unsigned char*>(pictures.back().constData()),
+                                              std::size_t(pictures.back().size()));
+            }
+        pageDone(progress, index, report);
+    }
+    if (!sheet) workbook_add_worksheet(workbook, "Hoja1");
+    if (workbook_close(workbook) != LXW_NO_ERROR) {
+        QFile::remove(temporary);
+        cannotWrite(path);
+    }
+    replaceWith(temporary, path);
+}
+
+namespace {
+
+// --- BIFF8 ---------------------------------------------------------------------------------
+
+class Records
+{
+public:
+    void add(quint16 type, const QByteArray& data)
+    {
+        put16(out_, type);
+        put16(out_, quint16(data.size()));
+        out_ += data;
+    }
+    QByteArray& bytes() { return out_; }
+
+    static void put16(QByteArray& b, quint16 v) { b += char(v & 0xff), b += char(v >> 8); }
+    static void put32(QByteArray& b, quint32 v) { put16(b, quint16(v & 0xffff)), put16(b, quint16(v >> 16)); }
+
+private:
+    QByteArray out_;
+};
+
+using R = Records;
+
+// A BIFF8 unicode string: the character count (8 or 16 bits), the flag of 16-bit characters,
+// the characters.
+QByteArray biffString(const QString& text, bool longCount)
+{
+    QByteArray b;
+    if (longCount) R::put16(b, quint16(text.size()));
+    else b += char(text.size());
+    b += char(1);
+    for (QChar c : text) R::put16(b, c.unicode());
+    return b;
+}
+
+QByteArray bof(quint16 kind)
+{
+    QByteArray b;
+    R::put16(b, 0x0600);
+    R::put16(b, kind);
+    R::put16(b, 0x0DBB);
+    R::put16(b, 0x07CC);
+    R::put32(b, 0);
+    R::put32(b, 0x06);
+    return b;
+}
+
+QByteArray font(bool bold)
+{
+    QByteArray b;
+    R::put16(b, 200); // 10 points in twentieths
+    R::put16(b, 0);
+    R::put16(b, 0x7FFF);
+    R::put16(b, bold ? 700 : 400);
+    R::put16(b, 0);
+    b += char(0), b += char(0), b += char(0), b += char(0);
+    b += biffString(QStringLiteral("Arial"), false);
+    return b;
+}
+
+QByteArray xf(quint16 fontIndex, bool style, int fillColour = -1)
+{
+    QByteArray b;
+    R::put16(b, fontIndex);
+    R::put16(b, 0);
+    R::put16(b, style ? 0xFFF5 : 0x0001);
+    b += char(0x20), b += char(0), b += char(0);
+    b += char(style ? 0 : 0xF8); // a cell's own attributes, not its style's
+    R::put32(b, 0);
+    R::put32(b, fillColour >= 0 ? (1u << 26) : 0);
+    R::put16(b, quint16((fillColour >= 0 ? fillColour : 0x40) | (0x41 << 7)));
+    return b;
+}
+
+// An OLE2 compound file with one stream, "Workbook", in 512-byte sectors.
+QByteArray compoundFile(QByteArray stream)
+{
+    constexpr quint32 End = 0xFFFFFFFE, Free = 0xFFFFFFFF, FatSector = 0xFFFFFFFD;
+    // Streams under 4096 bytes would go to the mini stream; padding keeps it in sectors.
+    if (stream.size() < 4096) stream.append(QByteArray(4096 - stream.size(), '\0'));
+    const quint32 size = quint32(stream.size());
+    stream.append(QByteArray((512 - stream.size() % 512) % 512, '\0'));
+    const quint32 streamSectors = quint32(stream.size() / 512);
+    quint32 fatSectors = 1;
+    while ((streamSectors + 1 + fatSectors) > fatSectors * 128) ++fatSectors;
+    if (fatSectors > 109) throw ReportError(QStringLiteral("El reporte es demasiado grande para un archivo de Excel 97."));
+    const quint32 directory = streamSectors;
+    QByteArray header;
+    header += QByteArray::fromHex("D0CF11E0A1B11AE1");
+    header += QByteArray(16, '\0');
+    R::put16(header, 0x003E);
+    R::put16(header, 0x0003);
+    R::put16(header, 0xFFFE);
+    R::put16(header, 9);
+    R::put16(header, 6);
+    header += QByteArray(6, '\0');
+    R::put32(header, 0);
+    R::put32(header, fatSectors);
+    R::put32(header, directory);
+    R::put32(header, 0);
+    R::put32(header, 4096);
+    R::put32(header, End);
+    R::put32(header, 0);
+    R::put32(header, End);
+    R::put32(header, 0);
+    for (quint32 i = 0; i < 109; ++i) R::put32(header, i < fatSectors ? directory + 1 + i : Free);
+
+    const auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start, quint32 length) {
+        QByteArray e;
+        for (QChar c : name) R::put16(e, c.unicode());
+        e.append(QByteArray(64 - e.size(), '\0'));
+        R::put16(e, quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+        e += char(type);
+        e += char(1); // black
+        R::put32(e, 0xFFFFFFFF);
+        R::put32(e, 0xFFFFFFFF);
+        R::put32(e, child);
+        e += QByteArray(16 + 4 + 16, '\0');
+        R::put32(e, start);
+        R::put32(e, length);
+        R::put32(e, 0);
+        return e;
+    };
+    QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, End, 0) + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, size) +
+                     entry({}, 0, 0xFFFFFFFF, 0, 0) + entry({}, 0, 0xFFFFFFFF, 0, 0);
+
+    QByteArray fat;
+    for (quint32 i = 0; i < streamSectors; ++i) R::put32(fat, i + 1 < streamSectors ? i + 1 : End);
+    R::put32(fat, End); // the directory
+    for (quint32 i = 0; i < fatSectors; ++i) R::put32(fat, FatSector);
+    while (quint32(fat.size()) < fatSectors * 512) R::put32(fat, Free);
+    return header + stream + dir + fat;
+}
+
+} // namespace
+
+void writeXls(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress)
+{
+    // The fills met become the palette's first colours.
+    QList<QRgb> fills;
+    if (options.background)
+        for (const PreparedPage& page : report.pages)
+            for (const DisplayItem& item : page.items)
+                if (item.kind == DisplayItem::Kind::Text && item.fill.isValid() && !fills.contains(item.fill.rgb()) && fills.size() < 56)
+                    fills.append(item.fill.rgb());
+
+    const auto sheetsOf = [&] {
+        std::vector<std::vector<int>> sheets;
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (sheets.empty() || options.sheetPerPage) sheets.emplace_back();
+            sheets.back().push_back(i);
+        }
+        if (sheets.empty()) sheets.emplace_back();
+        return sheets;
+    }();
+
+    Records globals;
+    globals.add(0x0809, bof(0x0005));
+    QByteArray codepage;
+    R::put16(codepage, 1200);
+    globals.add(0x0042, codepage);
+    QByteArray window1;
+    for (quint16 v : {0, 0, 0x3000, 0x2000, 0x0038, 0, 0, 1, 0x0258}) R::put16(window1, v);
+    globals.add(0x003D, window1);
+    for (int i = 0; i < 4; ++i) globals.add(0x0031, font(false));
+    globals.add(0x0031, font(true)); // index 5: Excel skips font 4
+    for (int i = 0; i < 15; ++i) globals.add(0x00E0, xf(0, true));
+    globals.add(0x00E0, xf(0, false));     // 15: plain
+    globals.add(0x00E0, xf(5, false));     // 16: bold
+    for (int i = 0; i < fills.size(); ++i) globals.add(0x00E0, xf(0, false, 8 + i)); // 17...: fills
+    QByteArray style;
+    R::put16(style, 0x8000);
+    style += char(0), style += char(char(0xFF));
+    globals.add(0x0293, style);
+    if (!fills.isEmpty()) {
+        QByteArray palette;
+        R::put16(palette, 56);
+        for (int i = 0; i < 56; ++i) {
+            const QRgb c = i < fills.size() ? fills[i] : qRgb(0, 0, 0);
+            palette += char(qRed(c)), palette += char(qGreen(c)), palette += char(qBlue(c)), palette += char(0);
+        }
+        globals.add(0x0092, palette);
+    }
+    std::vector<qsizetype> sheetOffsets;
+    for (std::size_t s = 0; s < sheetsOf.size(); ++s) {
+        sheetOffsets.push_back(globals.bytes().size() + 4); // patched below
+        QByteArray sheet;
+        R::put32(sheet, 0);
+        sheet += char(0), sheet += char(0);
+        sheet += biffString(options.sheetPerPage ? QStringLiteral("Página %1").arg(s + 1) : QStringLiteral("Hoja1"), false);
+        globals.add(0x0085, sheet);
+    }
+    globals.add(0x000A, {});
+
+    QByteArray stream = globals.bytes();
+    const auto rows = pageRows(report);
+    int pageIndex = 0;
+    for (std::size_t s = 0; s < sheetsOf.size(); ++s) {
+        const quint32 at = quint32(stream.size());
+        qToLittleEndian(at, stream.data() + sheetOffsets[s]);
+        Records sheet;
+        sheet.add(0x0809, bof(0x0010));
+        QByteArray cells;
+        Records body;
+        quint16 row = 0, maxColumn = 0;
+        std::vector<quint16> breaks;
+        for (int page : sheetsOf[s]) {
+            if (row > 0 && options.pageBreaks) breaks.push_back(row);
+            const auto lines = textLines(report.pages[std::size_t(page)]);
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                // Empty lines: the gap to the line above in rows of the default height.
+                for (std::size_t c = 0; c < lines[l].size() && c < 256; ++c) {
+                    const QString text = rows[std::size_t(page)][l][qsizetype(c)].left(255);
+                    const DisplayItem& item = *lines[l][c];
+                    quint16 format = item.style && item.style->bold ? 16 : 15;
+                    if (options.background && item.fill.isValid()) format = quint16(17 + fills.indexOf(item.fill.rgb()));
+                    QByteArray cell;
+                    R::put16(cell, row);
+                    R::put16(cell, quint16(c));
+                    R::put16(cell, format);
+                    double number = 0;
+                    if (isPlainNumber(text, &number)) {
+                        cell.append(reinterpret_cast<const char*>(&number), 8);
+                        body.add(0x0203, cell);
+                    } else {
+                        cell += biffString(text, true);
+                        body.add(0x0204, cell);
+                    }
+                    maxColumn = std::max<quint16>(maxColumn, quint16(c + 1));
+                }
+                if (row == 65535) throw ReportError(QStringLiteral("El reporte tiene más renglones de los que caben en una hoja de Excel 97."));
+                ++row;
+                if (options.emptyLines && l + 1 < lines.size()) {
+                    const double gap = lines[l + 1].front()->rect.top() - lines[l].front()->rect.top();
+                    for (double g = gap; g > 9 && row < 65535; g -= 4.5) ++row;
+                }
+            }
+            if (progress) progress(++pageIndex, report.pageCount());
+        }
+        QByteArray dimensions;
+        R::put32(dimensions, 0);
+        R::put32(dimensions, row);
+        R::put16(dimensions, 0);
+        R::put16(dimensions, maxColumn);
+        R::put16(dimensions, 0);
+        sheet.add(0x0200, dimensions);
+        if (options.fitPages) {
+            QByteArray wsbool;
+            R::put16(wsbool, 0x04C1 | 0x0100);
+            sheet.add(0x0081, wsbool);
+        }
+        if (!breaks.empty()) {
+            QByteArray b;
+            R::put16(b, quint16(breaks.size()));
+            for (quint16 r : breaks) R::put16(b, r), R::put16(b, 0), R::put16(b, 255);
+            sheet.add(0x001B, b);
+        }
+        sheet.bytes() += body.bytes();
+        QByteArray window2;
+        for (quint16 v : {0x06B6, 0, 0, 0x40, 0, 0, 0, 0, 0}) R::put16(window2, v);
+        sheet.add(0x023E, window2);
+        sheet.add(0x000A, {});
+        stream += sheet.bytes();
+    }
+    writeFile(path, compoundFile(stream));
+}
+
+void writeDbf(const PreparedReport& report, const QString& path, const ExportProgress& progress)
+{
+    const auto rows = pageRows(report);
+    qsizetype columns = 1;
+    for (const auto& page : rows)
+        for (const QStringList& row : page) columns = std::max(columns, row.size());
+    columns = std::min<qsizetype>(columns, 255);
+    // shapelib names the file itself from a base name ending in ".dbf".
+    const QFileInfo info(path);
+    const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + u'-' +
+                              QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".dbf");
+    // LDID 87: the ANSI code page 1252.
+    DBFHandle dbf = DBFCreateEx(QFile::encodeName(temporary).constData(), "LDID/87");
+    if (!dbf) cannotWrite(path);
+    bool ok = true;
+    for (qsizetype c = 0; c < columns && ok; ++c)
+        ok = DBFAddField(dbf, QStringLiteral("CAMPO%1").arg(c + 1).toLatin1().constData(), FTString, 254, 0) >= 0;
+    int record = 0;
+    for (int index = 0; ok && index < report.pageCount(); ++index) {
+        for (const QStringList& row : rows[std::size_t(index)]) {
+            for (qsizetype c = 0; c < columns && ok; ++c)
+                ok = DBFWriteStringAttribute(dbf, record, int(c), text::encodeCp1252(row.value(c).left(254)).constData()) != 0 ||
+                     row.value(c).isEmpty();
+            ++record;
+        }
+        pageDone(progress, index, report);
+    }
+    DBFClose(dbf);
+    if (!ok) {
+        QFile::remove(temporary);
+        cannotWrite(path);
+    }
+    replaceWith(temporary, path);
+}
+
+} // namespace zant::report

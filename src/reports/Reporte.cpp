@@ -1,0 +1,291 @@
+#include "reports/Reporte.h"
+
+#include "core/Escritorio.h"
+#include "core/RestauracionDeReportes.h"
+#include "core/Sesion.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/IconTable.h"
+#include "reports/ReportePers.h"
+#include "reports/ReporteConf.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int AnchoAbierto = 325;
+constexpr int AnchoCompacto = 43;
+
+// "Parámetros" read from bottom to top, as the compact strip shows it.
+class EtiquetaVertical : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QSize s = QLabel::sizeHint();
+        return {s.height(), s.width()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.translate(0, height());
+        painter.rotate(-90);
+        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+    }
+};
+
+// The handle label: a click opens or closes the panel.
+class Asa : public QLabel
+{
+public:
+    Asa(const QString& texto, std::function<void()> alPulsar, QWidget* parent)
+        : QLabel(texto, parent), alPulsar_(std::move(alPulsar))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAlignment(Qt::AlignCenter);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { alPulsar_(); }
+
+private:
+    std::function<void()> alPulsar_;
+};
+
+QPushButton* botonDeAccion(QAction* accion, const char* nombre, QWidget* parent)
+{
+    auto* boton = new QPushButton(parent);
+    boton->setObjectName(QLatin1String(nombre));
+    boton->setIcon(accion->icon());
+    boton->setToolTip(accion->text());
+    boton->setFixedSize(34, 34);
+    QObject::connect(boton, &QPushButton::clicked, accion, &QAction::trigger);
+    QObject::connect(accion, &QAction::changed, boton, [boton, accion] { boton->setEnabled(accion->isEnabled()); });
+    return boton;
+}
+
+} // namespace
+
+TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
+    : QWidget(parent), miembro_(miembro)
+{
+    setObjectName(miembro.Pantalla.mid(1));
+    setWindowTitle(miembro.Titulo);
+    setMinimumSize(1000, 700);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    AcAceptar = new QAction(QStringLiteral("Aceptar"), this);
+    AcAceptar->setObjectName(QStringLiteral("AcAceptar"));
+    AcActualizar = new QAction(zant::ui::themeIcon(QStringLiteral("view-refresh")), QStringLiteral("Actualizar"), this);
+    AcActualizar->setObjectName(QStringLiteral("AcActualizar"));
+    AcConfiguracion = new QAction(zant::ui::themeIcon(QStringLiteral("preferences-system")),
+                                  QStringLiteral("Configuración"), this);
+    AcConfiguracion->setObjectName(QStringLiteral("AcConfiguracion"));
+    using zant::ui::guarded;
+    connect(AcAceptar, &QAction::triggered, this, [this] { AcAceptarExecute(); });
+    connect(AcActualizar, &QAction::triggered, this, [this] { AcAceptarExecute(); });
+    connect(AcConfiguracion, &QAction::triggered, this, guarded(this, [this] { AcConfiguracionExecute(); }));
+
+    SVParametros = new QWidget(this);
+    SVParametros->setObjectName(QStringLiteral("SVParametros"));
+    auto* franja = new QWidget(SVParametros);
+    franja->setObjectName(QStringLiteral("FranjaCompacta"));
+    franja->setFixedWidth(AnchoCompacto);
+    auto* vertical = new QVBoxLayout(franja);
+    vertical->setContentsMargins(4, 4, 4, 4);
+    Button3 = botonDeAccion(AcActualizar, "Button3", franja);
+    Button2 = botonDeAccion(AcConfiguracion, "Button2", franja);
+    RzLabel2 = new Asa(QStringLiteral("||||"), [this] { AbrirParametros(!ParametrosAbiertos()); }, franja);
+    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
+    auto* leyenda = new EtiquetaVertical(QStringLiteral("Parámetros"), franja);
+    leyenda->setObjectName(QStringLiteral("LblParametros"));
+    QFont negrita = leyenda->font();
+    negrita.setBold(true);
+    leyenda->setFont(negrita);
+    vertical->addWidget(Button3);
+    vertical->addWidget(Button2);
+    vertical->addSpacing(8);
+    vertical->addWidget(leyenda, 0, Qt::AlignHCenter);
+    vertical->addStretch(1);
+    vertical->addWidget(RzLabel2);
+    vertical->addStretch(1);
+
+    PanelParametros = new QWidget(SVParametros);
+    PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
+    LblDe = new QLabel(QStringLiteral("De:"), PanelParametros);
+    LblA = new QLabel(QStringLiteral("A:"), PanelParametros);
+    const auto fecha = [this](const char* nombre) {
+        auto* caja = new QDateEdit(QDate::currentDate(), PanelParametros);
+        caja->setObjectName(QLatin1String(nombre));
+        caja->setCalendarPopup(true);
+        caja->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return caja;
+    };
+    Fecha1 = fecha("Fecha1");
+    Fecha2 = fecha("Fecha2");
+    Button10 = new QPushButton(QStringLiteral("Aceptar"), PanelParametros);
+    Button10->setObjectName(QStringLiteral("Button10"));
+    Button10->setMinimumHeight(34);
+    connect(Button10, &QPushButton::clicked, AcAceptar, &QAction::trigger);
+    connect(AcAceptar, &QAction::changed, Button10, [this] { Button10->setEnabled(AcAceptar->isEnabled()); });
+    auto* panel = new QVBoxLayout(PanelParametros);
+    panel->setContentsMargins(6, 8, 8, 8);
+    panel->addWidget(LblDe);
+    panel->addWidget(Fecha1);
+    panel->addWidget(LblA);
+    panel->addWidget(Fecha2);
+    Opciones = new QVBoxLayout;
+    panel->addLayout(Opciones);
+    panel->addStretch(1);
+    panel->addWidget(Button10);
+    if (miembro.Periodo == TTipoPeriodo::Fecha) {
+        LblDe->setText(QStringLiteral("Fecha:"));
+        LblA->hide();
+        Fecha2->hide();
+    }
+
+    auto* lado = new QHBoxLayout(SVParametros);
+    lado->setContentsMargins(0, 0, 0, 0);
+    lado->setSpacing(0);
+    lado->addWidget(franja);
+    lado->addWidget(PanelParametros, 1);
+
+    FraReportePers1 = new TFraReportePers(this);
+    FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
+    FraReportePers1->setReport(&reporte_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(SVParametros);
+    layout->addWidget(FraReportePers1, 1);
+    AbrirParametros(false);
+}
+
+TFrmReporte::~TFrmReporte() { zant::core::MdiChildDestruido(this); }
+
+bool TFrmReporte::ParametrosAbiertos() const { return PanelParametros->isVisibleTo(SVParametros); }
+
+void TFrmReporte::AbrirParametros(bool abierto)
+{
+    PanelParametros->setVisible(abierto);
+    SVParametros->setFixedWidth(abierto ? AnchoAbierto : AnchoCompacto);
+}
+
+TUsuarioSettings* TFrmReporte::RegistroDeOpciones() const
+{
+    if (miembro_.Opcion == 0 || !zant::core::HaySesion()) return nullptr;
+    const TSesion& sesion = zant::core::Sesion();
+    return sesion.UsuarioActual ? sesion.UsuarioActual->Opcion(miembro_.Opcion) : nullptr;
+}
+
+void TFrmReporte::Abrir()
+{
+    LlenarListas();
+    TPreferenciaReporte preferencia;
+    if (TUsuarioSettings* registro = RegistroDeOpciones()) {
+        preferencia.Valor1 = registro->ObtenerValor(1);
+        preferencia.Valor2 = registro->ObtenerValor(2);
+        preferencia.Valor3 = registro->ObtenerValor(3);
+    }
+    const QDate hoy = QDate::currentDate();
+    Fecha1->setDate(InicioDePeriodo(preferencia, QDateTime::currentDateTime()));
+    Fecha2->setDate(hoy);
+    FraReportePers1->NombreReporte = miembro_.NombreReporte;
+    zant::core::PantallaMaximizada(this);
+    zant::core::MdiChildCreado(this);
+
+    bool correr = preferencia.Valor1 != EnBlanco;
+    switch (miembro_.Periodo) {
+    case TTipoPeriodo::Ninguno:
+        correr = false;
+        break;
+    case TTipoPeriodo::Fecha:
+        // Only "Hoy" and "En Blanco"; the member's default decides an empty preference.
+        Fecha1->setDate(hoy);
+        if (preferencia.Valor1.isEmpty()) correr = !PreferenciaVaciaEnBlanco();
+        else correr = preferencia.Valor1 == u"Hoy";
+        break;
+    case TTipoPeriodo::BlancoHoy:
+        if (!correr) Fecha1->setDate(hoy);
+        break;
+    case TTipoPeriodo::BlancoMes:
+        break;
+    }
+    if (correr) AcAceptarExecute();
+    else AbrirParametros(true);
+}
+
+QString TFrmReporte::PlantillaDeLaCorrida() const
+{
+    return miembro_.Plantillas.value(0);
+}
+
+void TFrmReporte::AcAceptarExecute()
+{
+    if (!AcAceptar->isEnabled()) return;
+    AbrirParametros(false);
+    AcAceptar->setEnabled(false);
+    const QString mensaje = VerificarParametros();
+    if (!mensaje.isEmpty()) {
+        zant::ui::ShowMessage(mensaje);
+        AbrirParametros(true);
+        AcAceptar->setEnabled(true);
+        return;
+    }
+    zant::ui::guard(this, [this] {
+        const QDate hasta = miembro_.Periodo == TTipoPeriodo::Fecha ? Fecha1->date() : Fecha2->date();
+        PrepararConsultas(ParametrosDePeriodo(Fecha1->date(), hasta));
+        reporte_.loadFromFile(zant::core::RutaDePlantilla(PlantillaDeLaCorrida()));
+        PonerVariables(reporte_);
+        reporte_.prepare();
+        FraReportePers1->ShowPreparedReport();
+    });
+    AcAceptar->setEnabled(true);
+    FraReportePers1->Reporte->setFocus();
+}
+
+void TFrmReporte::ModificarReporte(const QString& plantilla)
+{
+    zant::report::designReport(reporte_, zant::core::RutaDePlantilla(plantilla), this);
+}
+
+void TFrmReporte::AcConfiguracionExecute()
+{
+    TFrmReporteConf* dialogo = CrearConfiguracion();
+    zant::ui::showModal(dialogo);
+    delete dialogo;
+}
+
+TFrmReporteConf* TFrmReporte::CrearConfiguracion() { return new TFrmReporteConf(this); }
+
+bool TFrmReporte::PuedeCerrar() { return AcAceptar->isEnabled(); }
+
+void TFrmReporte::closeEvent(QCloseEvent* evento)
+{
+    if (PuedeCerrar()) evento->accept();
+    else evento->ignore();
+}
+
+void TFrmReporte::wheelEvent(QWheelEvent* evento)
+{
+    QScrollBar* barra = FraReportePers1->Reporte->verticalScrollBar();
+    const int muescas = evento->angleDelta().y() / 120;
+    barra->setValue(barra->value() - muescas * zant::report::ReportPreview::WheelStepPixels);
+    evento->accept();
+}
