@@ -7,6 +7,7 @@
 #include "core/Sesion.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -43,13 +44,6 @@ const struct
 } ColumnasMovimientos[] = {{"Fecha", 155},        {"Importe", 80},          {"Tarjeta", 40},   {"Status", 40},
                            {"CausaDenegada", 150}, {"StatusComentario", 150}, {"Referencia", 90}, {"Corte", 80},
                            {"Descripcion", 60},    {"Folio", 80},            {"Terminal", 50}};
-
-QLineEdit* Caja(QWidget* padre, const char* nombre)
-{
-    auto* caja = new QLineEdit(padre);
-    caja->setObjectName(QLatin1String(nombre));
-    return caja;
-}
 
 QString Marca(const QCheckBox* c)
 {
@@ -101,10 +95,10 @@ TFrmConfPagoTarjetas::TFrmConfPagoTarjetas(QWidget* parent)
     ChkActivar->setObjectName(QStringLiteral("ChkActivar"));
     ChkForzar = new QCheckBox(QStringLiteral("No forzar el pago exacto en ventas"), pasarela);
     ChkForzar->setObjectName(QStringLiteral("ChkForzar"));
-    TxtTerminal = Caja(pasarela, "TxtTerminal");
-    TxtContrasena = Caja(pasarela, "TxtContrasena");
+    TxtTerminal = ui::lineEdit(pasarela, "TxtTerminal");
+    TxtContrasena = ui::lineEdit(pasarela, "TxtContrasena");
     TxtContrasena->setEchoMode(QLineEdit::Password);
-    TxtDireccion = Caja(pasarela, "TxtDireccion");
+    TxtDireccion = ui::lineEdit(pasarela, "TxtDireccion");
     TxtDireccion->setPlaceholderText(QStringLiteral("https://"));
     Button1 = new QPushButton(QStringLiteral("Guardar"), pasarela);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -131,21 +125,21 @@ TFrmConfPagoTarjetas::TFrmConfPagoTarjetas(QWidget* parent)
     evo->setObjectName(QStringLiteral("TabConfiguracionEVO"));
     ChkEvo = new QCheckBox(QStringLiteral("Activar Pagos EVO"), evo);
     ChkEvo->setObjectName(QStringLiteral("ChkEvo"));
-    txthost = Caja(evo, "txthost");
-    txtpass = Caja(evo, "txtpass");
+    txthost = ui::lineEdit(evo, "txthost");
+    txtpass = ui::lineEdit(evo, "txtpass");
     txtpass->setEchoMode(QLineEdit::Password);
-    txttimeout = Caja(evo, "txttimeout");
-    txtnegociopesos = Caja(evo, "txtnegociopesos");
-    txtnegociodolares = Caja(evo, "txtnegociodolares");
-    txtterminalpesos = Caja(evo, "txtterminalpesos");
-    txtterminaldolares = Caja(evo, "txtterminaldolares");
-    txtsoketip = Caja(evo, "txtsoketip");
-    txtsocketport = Caja(evo, "txtsocketport");
-    txthttpaddress = Caja(evo, "txthttpaddress");
-    txthttpport = Caja(evo, "txthttpport");
-    txtpuertocom = Caja(evo, "txtpuertocom");
-    txtcompania = Caja(evo, "txtcompania");
-    TxtPOSTimeOut = Caja(evo, "TxtPOSTimeOut");
+    txttimeout = ui::lineEdit(evo, "txttimeout");
+    txtnegociopesos = ui::lineEdit(evo, "txtnegociopesos");
+    txtnegociodolares = ui::lineEdit(evo, "txtnegociodolares");
+    txtterminalpesos = ui::lineEdit(evo, "txtterminalpesos");
+    txtterminaldolares = ui::lineEdit(evo, "txtterminaldolares");
+    txtsoketip = ui::lineEdit(evo, "txtsoketip");
+    txtsocketport = ui::lineEdit(evo, "txtsocketport");
+    txthttpaddress = ui::lineEdit(evo, "txthttpaddress");
+    txthttpport = ui::lineEdit(evo, "txthttpport");
+    txtpuertocom = ui::lineEdit(evo, "txtpuertocom");
+    txtcompania = ui::lineEdit(evo, "txtcompania");
+    TxtPOSTimeOut = ui::lineEdit(evo, "TxtPOSTimeOut");
     ChkTLV = new QCheckBox(QStringLiteral("Habilitar TLV"), evo);
     ChkTLV->setObjectName(QStringLiteral("ChkTLV"));
     Button2 = new QPushButton(QStringLiteral("Mostrar Configuración Pinpad"), evo);

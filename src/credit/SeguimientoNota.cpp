@@ -5,6 +5,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -41,8 +42,7 @@ TFrmSeguimientoNota::TFrmSeguimientoNota(QWidget* parent)
     setObjectName(QStringLiteral("FrmSeguimientoNota"));
     setWindowTitle(QStringLiteral("Seguimiento a Nota"));
     auto etiqueta = [this](const char* nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nombre));
+        auto* l = ui::label(this, {}, QString::fromLatin1(nombre));
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);

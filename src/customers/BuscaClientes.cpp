@@ -7,6 +7,7 @@
 #include "customers/DatosExtrasClientes.h"
 #include "customers/EntregaDeClientes.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
 
@@ -95,11 +96,10 @@ TFrmBuscaClientes::TFrmBuscaClientes(QWidget* parent)
 
     auto* cajas = new QGridLayout;
     const auto caja = [&](QLineEdit*& destino, const char* nombre, const QString& titulo, int columna, int ancho) {
-        destino = new QLineEdit(this);
-        destino->setObjectName(QLatin1String(nombre));
+        destino = ui::lineEdit(this, QLatin1String(nombre));
         ResaltarAlEnfocar(destino);
         destino->installEventFilter(this);
-        cajas->addWidget(new QLabel(titulo, this), 0, columna);
+        cajas->addWidget(ui::label(this, titulo), 0, columna);
         cajas->addWidget(destino, 1, columna);
         cajas->setColumnStretch(columna, ancho);
         connect(destino, &QLineEdit::textChanged, this, [this, destino] { cajaCambiada(destino); });

@@ -203,25 +203,12 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     // The two tabs, each with its tool panel.
     PCDatos = new QTabWidget(this);
     PCDatos->setObjectName(QStringLiteral("PCDatos"));
-    auto* listado = new QWidget(PCDatos);
-    auto* filaListado = new QHBoxLayout(listado);
-    filaListado->setContentsMargins(0, 0, 0, 0);
-    PanelListado = new TPanelDeslizable(QStringLiteral("PanelListado"), TPanelDeslizable::Asa::Derecha, listado);
-    GridClientes = ui::tableView(listado, QStringLiteral("GridClientes"));
-    filaListado->addWidget(PanelListado);
-    filaListado->addWidget(GridClientes, 1);
-    PCDatos->addTab(listado, QStringLiteral("Listado General"));
-
-    auto* ficha = new QWidget(PCDatos);
-    auto* filaFicha = new QHBoxLayout(ficha);
-    filaFicha->setContentsMargins(0, 0, 0, 0);
-    PanelFicha = new TPanelDeslizable(QStringLiteral("PanelFicha"), TPanelDeslizable::Asa::Derecha, ficha);
-    auto* desplazable = new QScrollArea(ficha);
+    GridClientes = ui::tableView(nullptr, QStringLiteral("GridClientes"));
+    PanelListado = PaginaConPanel(PCDatos, QStringLiteral("PanelListado"), GridClientes, QStringLiteral("Listado General"));
+    auto* desplazable = new QScrollArea;
     desplazable->setWidgetResizable(true);
     desplazable->setWidget(crearFicha());
-    filaFicha->addWidget(PanelFicha);
-    filaFicha->addWidget(desplazable, 1);
-    PCDatos->addTab(ficha, QStringLiteral("Ficha Individual"));
+    PanelFicha = PaginaConPanel(PCDatos, QStringLiteral("PanelFicha"), desplazable, QStringLiteral("Ficha Individual"));
 
     for (TPanelDeslizable* panel : {PanelListado, PanelFicha}) {
         for (QAction* accion : {marco_.AcModificar, marco_.AcBorrar, AcHistorial, AcDatosExtras, AcAgregarSaldosIniciales,

@@ -75,8 +75,6 @@ public:
     // window then closes.
     void AltaParaLaVenta();
 
-    zant::db::Dataset QClientes;
-
     // IClienteAbierto: "Agregar Saldos Iniciales" hands the card's customer to the folder attached
     // to it (customers/ClienteAbierto.h); the action stays disabled while nothing is.
     int IdDelClienteAbierto() const override { return idActual(); }
@@ -120,6 +118,7 @@ private:
     void cerrarPaneles();
     int idActual() const;
 
+    zant::db::Dataset QClientes;
     zant::core::TMarcoDeCatalogo marco_;
 
     // 1: the customer saved next goes to the sales screen, and the window closes.

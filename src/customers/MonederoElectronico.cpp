@@ -10,6 +10,7 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -60,9 +61,7 @@ TFrmMonederoElectronico::TFrmMonederoElectronico(QWidget* parent)
     PanelConfiguracion->setObjectName(QStringLiteral("PanelConfiguracion"));
     auto* forma = new QFormLayout;
     const auto caja = [this, forma](const char* nombre, const QString& titulo) {
-        auto* nueva = new QLineEdit(PanelConfiguracion);
-        nueva->setObjectName(QLatin1String(nombre));
-        nueva->setMaximumWidth(160);
+        auto* nueva = ui::lineEdit(PanelConfiguracion, QLatin1String(nombre), 160);
         ResaltarAlEnfocar(nueva);
         forma->addRow(titulo, nueva);
         return nueva;

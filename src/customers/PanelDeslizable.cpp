@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,6 +80,20 @@ bool TPanelDeslizable::eventFilter(QObject* objeto, QEvent* evento)
         && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
         Alternar();
     return QWidget::eventFilter(objeto, evento);
+}
+
+TPanelDeslizable* PaginaConPanel(QTabWidget* paginas, const QString& nombre, QWidget* contenido,
+                                 const QString& titulo)
+{
+    auto* hoja = new QWidget(paginas);
+    auto* fila = new QHBoxLayout(hoja);
+    fila->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new TPanelDeslizable(nombre, TPanelDeslizable::Asa::Derecha, hoja);
+    contenido->setParent(hoja);
+    fila->addWidget(panel);
+    fila->addWidget(contenido, 1);
+    paginas->addTab(hoja, titulo);
+    return panel;
 }
 
 } // namespace zant::customers

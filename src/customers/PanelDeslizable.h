@@ -5,6 +5,7 @@
 class QAction;
 class QBoxLayout;
 class QLabel;
+class QTabWidget;
 
 namespace zant::customers {
 
@@ -39,5 +40,10 @@ private:
     QWidget* contenido_;
     QBoxLayout* botones_;
 };
+
+// A page of a catalogue's list or card: a panel named `nombre`, its handle on its right, beside
+// `contenido`, which becomes the page's. The panel is returned for the screen's actions.
+TPanelDeslizable* PaginaConPanel(QTabWidget* paginas, const QString& nombre, QWidget* contenido,
+                                 const QString& titulo);
 
 } // namespace zant::customers

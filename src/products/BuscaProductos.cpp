@@ -6,6 +6,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/ColorDeProducto.h"
@@ -48,13 +49,10 @@ TUsuarioSettings* preferencias()
 
 QTableView* rejilla(QWidget* padre, const QString& nombre, products::TResultadoBusqueda* modelo)
 {
-    auto* vista = new QTableView(padre);
-    vista->setObjectName(nombre);
+    auto* vista = ui::tableView(padre, nombre, 20);
     vista->setModel(modelo);
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vista->verticalHeader()->setDefaultSectionSize(20);
-    vista->verticalHeader()->hide();
     QMap<int, int> anchos;
     for (int i = 0; i < modelo->Columnas().size(); ++i)
         if (modelo->Columnas()[i].Ancho > 0)
@@ -65,9 +63,7 @@ QTableView* rejilla(QWidget* padre, const QString& nombre, products::TResultadoB
 
 QComboBox* lista(QWidget* padre, const QString& nombre, bool editable)
 {
-    auto* caja = new QComboBox(padre);
-    caja->setObjectName(nombre);
-    caja->setEditable(editable);
+    auto* caja = ui::comboBox(padre, nombre, editable);
     if (editable)
         caja->setInsertPolicy(QComboBox::NoInsert);
     return caja;

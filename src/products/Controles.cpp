@@ -1,6 +1,7 @@
 #include "products/Controles.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -13,18 +14,11 @@
 
 namespace zant::products {
 
-QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& caption)
-{
-    auto* boton = new QPushButton(caption, padre);
-    boton->setObjectName(nombre);
-    return boton;
-}
-
 QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButton*& borrar)
 {
     auto* barra = new QHBoxLayout;
-    agregar = Boton(padre, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
-    borrar = Boton(padre, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
+    agregar = ui::pushButton(padre, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
+    borrar = ui::pushButton(padre, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
     barra->addWidget(agregar);
     barra->addWidget(borrar);
     barra->addStretch(1);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small pieces of the folder's windows: named buttons, the "Agregar" / "Borrar" bar over a
-// catalogue's grid, and grid column widths that survive a reopened dataset.
+// Small pieces of the folder's windows: the "Agregar" / "Borrar" bar over a catalogue's grid, and
+// grid column widths that survive a reopened dataset. The controls themselves come from
+// platform/ui/Controls.h.
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -15,8 +16,6 @@ class QTableView;
 class QWidget;
 
 namespace zant::products {
-
-QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& caption);
 
 // The buttons BtnAgregar and BtnBorrar, left-aligned in the returned bar.
 QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButton*& borrar);

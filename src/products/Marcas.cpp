@@ -1,6 +1,7 @@
 #include "products/Marcas.h"
 
 #include "core/Escritorio.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/ConvencionesCatalogo.h"
@@ -19,14 +20,6 @@ using namespace zant::products;
 
 namespace {
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& pista)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(pista);
-    return b;
-}
-
 QWidget* columna(QWidget* padre, QPushButton* agregar, QPushButton* borrar, QTableView* grid)
 {
     auto* panel = new QWidget(padre);
@@ -37,8 +30,6 @@ QWidget* columna(QWidget* padre, QPushButton* agregar, QPushButton* borrar, QTab
     botones->addStretch(1);
     capas->addLayout(botones);
     capas->addWidget(grid, 1);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(true);
     return panel;
 }
@@ -59,18 +50,15 @@ TFrmMarcas::TFrmMarcas(QWidget* parent)
     auto* raiz = new QVBoxLayout(this);
     auto* divisor = new QSplitter(Qt::Horizontal, this);
     raiz->addWidget(divisor);
-    marcas = new QTableView(this);
-    marcas->setObjectName(QStringLiteral("marcas"));
-    modelos = new QTableView(this);
-    modelos->setObjectName(QStringLiteral("modelos"));
-    motores = new QTableView(this);
-    motores->setObjectName(QStringLiteral("motores"));
-    BtnAdd = boton(this, "BtnAdd", QStringLiteral("Agregar Marca"), QStringLiteral("Agregar Familia"));
-    BtnDelete = boton(this, "BtnDelete", QStringLiteral("Borrar Marca"), QStringLiteral("Borrar Familia"));
-    BitBtn1 = boton(this, "BitBtn1", QStringLiteral("Agregar Modelo"), QStringLiteral("Agregar Familia"));
-    BitBtn2 = boton(this, "BitBtn2", QStringLiteral("Borrar Modelo"), QStringLiteral("Borrar Familia"));
-    BitBtn3 = boton(this, "BitBtn3", QStringLiteral("Agregar Motor"), QStringLiteral("Agregar Familia"));
-    BitBtn4 = boton(this, "BitBtn4", QStringLiteral("Borrar Motor"), QStringLiteral("Borrar Familia"));
+    marcas = ui::tableView(this, QStringLiteral("marcas"), 20);
+    modelos = ui::tableView(this, QStringLiteral("modelos"), 20);
+    motores = ui::tableView(this, QStringLiteral("motores"), 20);
+    BtnAdd = ui::pushButton(this, "BtnAdd", QStringLiteral("Agregar Marca"), QStringLiteral("Agregar Familia"));
+    BtnDelete = ui::pushButton(this, "BtnDelete", QStringLiteral("Borrar Marca"), QStringLiteral("Borrar Familia"));
+    BitBtn1 = ui::pushButton(this, "BitBtn1", QStringLiteral("Agregar Modelo"), QStringLiteral("Agregar Familia"));
+    BitBtn2 = ui::pushButton(this, "BitBtn2", QStringLiteral("Borrar Modelo"), QStringLiteral("Borrar Familia"));
+    BitBtn3 = ui::pushButton(this, "BitBtn3", QStringLiteral("Agregar Motor"), QStringLiteral("Agregar Familia"));
+    BitBtn4 = ui::pushButton(this, "BitBtn4", QStringLiteral("Borrar Motor"), QStringLiteral("Borrar Familia"));
     divisor->addWidget(columna(divisor, BtnAdd, BtnDelete, marcas));
     divisor->addWidget(columna(divisor, BitBtn1, BitBtn2, modelos));
     divisor->addWidget(columna(divisor, BitBtn3, BitBtn4, motores));

@@ -2,6 +2,7 @@
 
 #include "core/Escritorio.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BusquedaProductos.h"
@@ -35,22 +36,6 @@ TFrmOfertas* FrmOfertas = nullptr;
 
 namespace {
 
-QTableView* rejilla(QWidget* padre, const QString& nombre)
-{
-    auto* vista = new QTableView(padre);
-    vista->setObjectName(nombre);
-    vista->verticalHeader()->hide();
-    vista->verticalHeader()->setDefaultSectionSize(20);
-    return vista;
-}
-
-QLineEdit* caja(QWidget* padre, const QString& nombre)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(nombre);
-    return c;
-}
-
 QDateEdit* fecha(QWidget* padre, const QString& nombre)
 {
     auto* f = new QDateEdit(QDate::currentDate(), padre);
@@ -75,7 +60,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
 
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    BtnAgregar = Boton(this, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
+    BtnAgregar = ui::pushButton(this, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
     barra->addWidget(BtnAgregar);
     barra->addStretch(1);
     raiz->addLayout(barra);
@@ -84,10 +69,10 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     raiz->addLayout(cuerpo, 1);
 
     auto* listas = new QVBoxLayout;
-    DBGrid1 = rejilla(this, QStringLiteral("DBGrid1"));
+    DBGrid1 = ui::tableView(this, QStringLiteral("DBGrid1"), 20);
     listas->addWidget(DBGrid1, 3);
     listas->addWidget(new QLabel(QStringLiteral("Detalles"), this));
-    DBGrid2 = rejilla(this, QStringLiteral("DBGrid2"));
+    DBGrid2 = ui::tableView(this, QStringLiteral("DBGrid2"), 20);
     listas->addWidget(DBGrid2, 2);
     cuerpo->addLayout(listas, 1);
 
@@ -100,42 +85,42 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     captura->addWidget(FechaInicio, 0, 1);
     captura->addWidget(new QLabel(QStringLiteral("Fecha Final:"), Pno), 0, 2);
     captura->addWidget(FechaFinal, 0, 3);
-    Edit7 = caja(Pno, QStringLiteral("Edit7"));
-    BtnBuscar = Boton(Pno, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
+    Edit7 = ui::lineEdit(Pno, QStringLiteral("Edit7"));
+    BtnBuscar = ui::pushButton(Pno, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
     Label24 = new QLabel(Pno);
     Label24->setObjectName(QStringLiteral("Label24"));
     captura->addWidget(new QLabel(QStringLiteral("Código"), Pno), 1, 0);
     captura->addWidget(Edit7, 1, 1);
     captura->addWidget(BtnBuscar, 1, 2);
     captura->addWidget(Label24, 1, 3);
-    Edit1 = caja(Pno, QStringLiteral("Edit1"));
+    Edit1 = ui::lineEdit(Pno, QStringLiteral("Edit1"));
     FiltroNumerico(Edit1);
-    BtnAgregar2 = Boton(Pno, QStringLiteral("BtnAgregar2"), QStringLiteral("Agregar"));
+    BtnAgregar2 = ui::pushButton(Pno, QStringLiteral("BtnAgregar2"), QStringLiteral("Agregar"));
     captura->addWidget(new QLabel(QStringLiteral("Cantidad"), Pno), 2, 0);
     captura->addWidget(Edit1, 2, 1);
     captura->addWidget(BtnAgregar2, 2, 2);
     prodsgrid = new TListaDeProductos(true, Pno);
     captura->addWidget(prodsgrid, 3, 0, 1, 4);
-    BtnLimpiar = Boton(Pno, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
+    BtnLimpiar = ui::pushButton(Pno, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
     captura->addWidget(BtnLimpiar, 4, 3, Qt::AlignRight);
-    Edit2 = caja(Pno, QStringLiteral("Edit2"));
+    Edit2 = ui::lineEdit(Pno, QStringLiteral("Edit2"));
     captura->addWidget(new QLabel(QStringLiteral("Cantidad General"), Pno), 5, 0);
     captura->addWidget(Edit2, 5, 1);
     auto* nota = new QLabel(
         QStringLiteral("(Oferta por cantidad de productos, dejar en blanco para cantidad x productos)"), Pno);
     nota->setWordWrap(true);
     captura->addWidget(nota, 5, 2, 1, 2);
-    Edit3 = caja(Pno, QStringLiteral("Edit3"));
+    Edit3 = ui::lineEdit(Pno, QStringLiteral("Edit3"));
     captura->addWidget(new QLabel(QStringLiteral("Descuento"), Pno), 6, 0);
     auto* descuento = new QHBoxLayout;
     descuento->addWidget(new QLabel(QStringLiteral("$"), Pno));
     descuento->addWidget(Edit3);
     captura->addLayout(descuento, 6, 1);
-    Edit4 = caja(Pno, QStringLiteral("Edit4"));
+    Edit4 = ui::lineEdit(Pno, QStringLiteral("Edit4"));
     Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit4));
     captura->addWidget(new QLabel(QStringLiteral("Prioridad"), Pno), 7, 0);
     captura->addWidget(Edit4, 7, 1);
-    BtnGuardar = Boton(Pno, QStringLiteral("BtnGuardar"), QStringLiteral("Guardar"));
+    BtnGuardar = ui::pushButton(Pno, QStringLiteral("BtnGuardar"), QStringLiteral("Guardar"));
     captura->addWidget(BtnGuardar, 8, 3, Qt::AlignRight);
     captura->setRowStretch(3, 1);
     captura->setColumnStretch(3, 1);
@@ -150,7 +135,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     SvProdTools = new QWidget(this);
     SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
     auto* herramientas = new QVBoxLayout(SvProdTools);
-    BtnBorrar = Boton(SvProdTools, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
+    BtnBorrar = ui::pushButton(SvProdTools, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
     herramientas->addWidget(BtnBorrar);
     herramientas->addStretch(1);
     SvProdTools->hide();

@@ -64,12 +64,6 @@ public:
     // The record is being edited (adding or modifying).
     bool Editando() const;
 
-    // The list (and the record being edited) and the current product's details.
-    zant::db::Dataset QProductos;
-    zant::db::Dataset QComponentes;
-    zant::db::Dataset QSubProductos;
-    zant::db::Dataset QSemejantes;
-
 protected:
     void showEvent(QShowEvent* evento) override;
     bool event(QEvent* evento) override;
@@ -136,6 +130,11 @@ private:
     void mostrarNombreUnidad();
     void enfocarPagina();
 
+    // The list (and the record being edited) and the current product's details.
+    zant::db::Dataset QProductos;
+    zant::db::Dataset QComponentes;
+    zant::db::Dataset QSubProductos;
+    zant::db::Dataset QSemejantes;
     zant::core::TMarcoDeCatalogo marco_;
 
     QLabel* Titulo;

@@ -1,6 +1,7 @@
 #include "products/SeleccionClaveSAT.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/AsignacionClaveSAT.h"
@@ -70,8 +71,8 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     raiz->addLayout(busqueda, 3);
 
     auto* tipos = new QHBoxLayout;
-    BtnProductos = Boton(this, QStringLiteral("BtnProductos"), QStringLiteral("Productos"));
-    BtnServicios = Boton(this, QStringLiteral("BtnServicios"), QStringLiteral("Servicios"));
+    BtnProductos = ui::pushButton(this, QStringLiteral("BtnProductos"), QStringLiteral("Productos"));
+    BtnServicios = ui::pushButton(this, QStringLiteral("BtnServicios"), QStringLiteral("Servicios"));
     auto* grupoDeTipos = new QButtonGroup(this);
     for (QPushButton* b : {BtnProductos, BtnServicios}) {
         b->setCheckable(true);
@@ -97,7 +98,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     auto* nombre = new QHBoxLayout;
     TxtNombre = new QLineEdit(this);
     TxtNombre->setObjectName(QStringLiteral("TxtNombre"));
-    BtnLimpiarBusqueda = Boton(this, QStringLiteral("BtnLimpiarBusqueda"), QStringLiteral("Limpiar Búsqueda"));
+    BtnLimpiarBusqueda = ui::pushButton(this, QStringLiteral("BtnLimpiarBusqueda"), QStringLiteral("Limpiar Búsqueda"));
     nombre->addWidget(new QLabel(QStringLiteral("Nombre"), this));
     nombre->addWidget(TxtNombre, 1);
     nombre->addWidget(BtnLimpiarBusqueda);
@@ -127,7 +128,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     pie->addWidget(muestra(this, ColorDeClaveSAT(QStringLiteral("01"))));
     pie->addWidget(new QLabel(QStringLiteral("Opcional"), this));
     pie->addStretch(1);
-    BtnAsignar = Boton(this, QStringLiteral("BtnAsignar"), QStringLiteral("Asignar"));
+    BtnAsignar = ui::pushButton(this, QStringLiteral("BtnAsignar"), QStringLiteral("Asignar"));
     pie->addWidget(BtnAsignar);
     busqueda->addLayout(pie);
 
@@ -149,8 +150,8 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     auto* codigo = new QHBoxLayout;
     Edit7 = new QLineEdit(PnMasivo);
     Edit7->setObjectName(QStringLiteral("Edit7"));
-    BtnBuscar = Boton(PnMasivo, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
-    BtnAgregar = Boton(PnMasivo, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
+    BtnBuscar = ui::pushButton(PnMasivo, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
+    BtnAgregar = ui::pushButton(PnMasivo, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
     codigo->addWidget(new QLabel(QStringLiteral("Código"), PnMasivo));
     codigo->addWidget(Edit7, 1);
     codigo->addWidget(BtnBuscar);
@@ -161,7 +162,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     masivo->addWidget(Label24);
     prodsgrid = new TListaDeProductos(false, PnMasivo);
     masivo->addWidget(prodsgrid, 1);
-    BtnLimpiar = Boton(PnMasivo, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
+    BtnLimpiar = ui::pushButton(PnMasivo, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
     masivo->addWidget(BtnLimpiar, 0, Qt::AlignRight);
     raiz->addWidget(PnMasivo, 2);
 

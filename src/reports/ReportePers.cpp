@@ -5,6 +5,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportThumbnails.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "reports/ConfReportes.h"
@@ -197,9 +198,7 @@ TFraReportePers::TFraReportePers(QWidget* parent) : QWidget(parent)
     auto* barra = new QHBoxLayout(panel);
     barra->setContentsMargins(2, 2, 2, 2);
     const auto boton = [&](const char* nombre, const QString& pista, const char* icono) {
-        auto* b = new QPushButton(panel);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(pista);
+        auto* b = zant::ui::pushButton(panel, QLatin1String(nombre), {}, pista);
         b->setIcon(QIcon::fromTheme(QLatin1String(icono)));
         if (b->icon().isNull()) b->setText(pista);
         b->setFocusPolicy(Qt::NoFocus);

@@ -35,23 +35,17 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
 
     PCDatos = new QTabWidget(this);
     PCDatos->setObjectName(QStringLiteral("PCDatos"));
-    const auto pestana = [this](TPanelDeslizable*& panel, const char* nombre, QWidget* contenido, const QString& titulo) {
-        auto* hoja = new QWidget(PCDatos);
-        auto* fila = new QHBoxLayout(hoja);
-        fila->setContentsMargins(0, 0, 0, 0);
-        panel = new TPanelDeslizable(QLatin1String(nombre), TPanelDeslizable::Asa::Derecha, hoja);
+    const auto pestana = [this](const char* nombre, QWidget* contenido, const QString& titulo) {
+        TPanelDeslizable* panel = customers::PaginaConPanel(PCDatos, QLatin1String(nombre), contenido, titulo);
         for (QAction* a : {marco_.AcAgregar, marco_.AcModificar, marco_.AcBorrar, marco_.AcBuscar, marco_.AcAceptar,
                            marco_.AcCancelar, marco_.AcInicio, marco_.AcAnterior, marco_.AcSiguiente, marco_.AcFinal})
             panel->AgregarAccion(a);
-        contenido->setParent(hoja);
-        fila->addWidget(panel);
-        fila->addWidget(contenido, 1);
-        PCDatos->addTab(hoja, titulo);
+        return panel;
     };
 
     GridVendedores = ui::tableView(nullptr, QStringLiteral("GridVendedores"));
     GridVendedores->horizontalHeader()->setStretchLastSection(true);
-    pestana(PanelListado, "PanelListado", GridVendedores, QStringLiteral("Listado General"));
+    PanelListado = pestana("PanelListado", GridVendedores, QStringLiteral("Listado General"));
 
     auto* ficha = new QWidget;
     auto* forma = new QFormLayout(ficha);
@@ -78,7 +72,7 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     TxtSobrecomision->setMaximumWidth(160);
     cajas_ << TxtSobrecomision;
     forma->addRow(QStringLiteral("Sobrecomisión:"), TxtSobrecomision);
-    pestana(PanelFicha, "PanelFicha", ficha, QStringLiteral("Ficha Individual"));
+    PanelFicha = pestana("PanelFicha", ficha, QStringLiteral("Ficha Individual"));
 
     auto* columna = new QVBoxLayout(this);
     auto* cabeza = new QHBoxLayout;

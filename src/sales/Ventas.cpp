@@ -6,6 +6,7 @@
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "customers/EntregaDeClientes.h"
@@ -144,35 +145,6 @@ bool ventanaDisponible(const char* clase)
     return static_cast<bool>(core::PantallaRegistrada(nombre)) || static_cast<bool>(core::DialogoRegistrado(nombre));
 }
 
-QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto)
-{
-    auto* l = new QLabel(texto, padre);
-    if (!nombre.isEmpty())
-        l->setObjectName(nombre);
-    return l;
-}
-
-QAction* accion(QWidget* padre, const char* nombre, const QString& caption, const QString& hint = {})
-{
-    auto* a = new QAction(caption, padre);
-    a->setObjectName(QLatin1String(nombre));
-    if (!hint.isEmpty())
-        a->setToolTip(hint);
-    return a;
-}
-
-QPushButton* botonDeAccion(QWidget* padre, const char* nombre, QAction* a)
-{
-    auto* b = new QPushButton(a->text(), padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(a->toolTip());
-    b->setEnabled(a->isEnabled());
-    b->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, b, [b, a] { b->setEnabled(a->isEnabled()); });
-    return b;
-}
-
 double cantidadDeTexto(const QString& texto)
 {
     return text::StrToFloatDef(texto.trimmed(), 0);
@@ -273,9 +245,9 @@ void TFrmVentas::construirBarraSuperior()
     TxtCantidad->setFont(grande);
     TxtCantidad->setMaximumWidth(110);
     TxtCantidad->setAlignment(Qt::AlignRight);
-    barra->addWidget(etiqueta(Panel1, {}, QStringLiteral("Código")), 0, 0);
+    barra->addWidget(ui::label(Panel1, QStringLiteral("Código")), 0, 0);
     barra->addWidget(TxtCodigo, 1, 0, 2, 1);
-    barra->addWidget(etiqueta(Panel1, {}, QStringLiteral("Cantidad")), 0, 1);
+    barra->addWidget(ui::label(Panel1, QStringLiteral("Cantidad")), 0, 1);
     barra->addWidget(TxtCantidad, 1, 1, 2, 1);
 
     CmbPrecio = new QComboBox(Panel1);
@@ -306,15 +278,15 @@ void TFrmVentas::construirBarraSuperior()
     CmbImpuestos->setObjectName(QStringLiteral("CmbImpuestos"));
     CmbImpuestos->setMinimumWidth(120);
     CmbImpuestos->setFocusPolicy(Qt::ClickFocus);
-    barra->addWidget(etiqueta(Panel1, {}, QStringLiteral("Impuestos")), 1, 4);
+    barra->addWidget(ui::label(Panel1, QStringLiteral("Impuestos")), 1, 4);
     barra->addWidget(CmbImpuestos, 2, 4);
 
-    AcRecargasyServicios = accion(this, "AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"));
-    AcBuscar = accion(this, "AcBuscar", QStringLiteral("Buscar"), QStringLiteral("(F4)"));
-    AcSeleccionarCliente = accion(this, "AcSeleccionarCliente", QStringLiteral("Seleccionar Cliente"), QStringLiteral("(F2)"));
-    Button4 = botonDeAccion(Panel1, "Button4", AcRecargasyServicios);
-    Button6 = botonDeAccion(Panel1, "Button6", AcBuscar);
-    Button2 = botonDeAccion(Panel1, "Button2", AcSeleccionarCliente);
+    AcRecargasyServicios = ui::action(this, "AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"));
+    AcBuscar = ui::action(this, "AcBuscar", QStringLiteral("Buscar"), QStringLiteral("(F4)"));
+    AcSeleccionarCliente = ui::action(this, "AcSeleccionarCliente", QStringLiteral("Seleccionar Cliente"), QStringLiteral("(F2)"));
+    Button4 = ui::withFocus(ui::pushButton(Panel1, "Button4", AcRecargasyServicios), Qt::NoFocus);
+    Button6 = ui::withFocus(ui::pushButton(Panel1, "Button6", AcBuscar), Qt::NoFocus);
+    Button2 = ui::withFocus(ui::pushButton(Panel1, "Button2", AcSeleccionarCliente), Qt::NoFocus);
     Button39 = new QPushButton(QStringLiteral("Actualizar Precios"), Panel1);
     Button39->setObjectName(QStringLiteral("Button39"));
     Button39->setFocusPolicy(Qt::NoFocus);
@@ -329,12 +301,12 @@ void TFrmVentas::construirBarraSuperior()
     GBUltimaventa->setObjectName(QStringLiteral("GBUltimaventa"));
     auto* ultima = new QGridLayout(GBUltimaventa);
     ultima->setContentsMargins(6, 2, 6, 2);
-    LblUltimoTotal = etiqueta(GBUltimaventa, QStringLiteral("LblUltimoTotal"), QStringLiteral("Total: $0"));
-    LblUltimoPagado = etiqueta(GBUltimaventa, QStringLiteral("LblUltimoPagado"), QStringLiteral("Pagado: $0"));
-    LblUltimoCambio = etiqueta(GBUltimaventa, QStringLiteral("LblUltimoCambio"), QStringLiteral("$0"));
+    LblUltimoTotal = ui::label(GBUltimaventa, QStringLiteral("Total: $0"), QStringLiteral("LblUltimoTotal"));
+    LblUltimoPagado = ui::label(GBUltimaventa, QStringLiteral("Pagado: $0"), QStringLiteral("LblUltimoPagado"));
+    LblUltimoCambio = ui::label(GBUltimaventa, QStringLiteral("$0"), QStringLiteral("LblUltimoCambio"));
     ultima->addWidget(LblUltimoTotal, 0, 0, 1, 2);
     ultima->addWidget(LblUltimoPagado, 1, 0, 1, 2);
-    ultima->addWidget(etiqueta(GBUltimaventa, {}, QStringLiteral("Cambio:")), 2, 0);
+    ultima->addWidget(ui::label(GBUltimaventa, QStringLiteral("Cambio:")), 2, 0);
     ultima->addWidget(LblUltimoCambio, 2, 1);
     barra->addWidget(GBUltimaventa, 0, 6, 3, 1);
     barra->setColumnStretch(0, 1);
@@ -373,7 +345,7 @@ void TFrmVentas::construirCentro()
     SVTools->setMinimumWidth(260);
     SVTools->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     SVTools->hide();
-    imgMenu = etiqueta(Panel4, QStringLiteral("imgMenu"), QStringLiteral("||||"));
+    imgMenu = ui::label(Panel4, QStringLiteral("||||"), QStringLiteral("imgMenu"));
     imgMenu->setToolTip(QStringLiteral("Menú"));
     imgMenu->setCursor(Qt::PointingHandCursor);
     imgMenu->setAlignment(Qt::AlignCenter);
@@ -388,20 +360,20 @@ void TFrmVentas::construirCentro()
     SvProdTools->setFrameShape(QFrame::StyledPanel);
     SvProdTools->setFixedWidth(150);
     auto* herramientas = new QVBoxLayout(SvProdTools);
-    AcAumentar = accion(this, "AcAumentar", QStringLiteral("Aumentar 1"), QStringLiteral("(+)"));
-    AcDisminuir = accion(this, "AcDisminuir", QStringLiteral("Disminuir 1"), QStringLiteral("(-)"));
-    AcRemover = accion(this, "AcRemover", QStringLiteral("Remover Producto"), QStringLiteral("(Supr)"));
-    AcPrecioManual = accion(this, "AcPrecioManual", QStringLiteral("Precio Manual"));
-    AcVerImagen = accion(this, "AcVerImagen", QStringLiteral("Ver Imagen"), QStringLiteral("(F6)"));
-    AcCantidadManual = accion(this, "AcCantidadManual", QStringLiteral("Cantidad Manual"));
+    AcAumentar = ui::action(this, "AcAumentar", QStringLiteral("Aumentar 1"), QStringLiteral("(+)"));
+    AcDisminuir = ui::action(this, "AcDisminuir", QStringLiteral("Disminuir 1"), QStringLiteral("(-)"));
+    AcRemover = ui::action(this, "AcRemover", QStringLiteral("Remover Producto"), QStringLiteral("(Supr)"));
+    AcPrecioManual = ui::action(this, "AcPrecioManual", QStringLiteral("Precio Manual"));
+    AcVerImagen = ui::action(this, "AcVerImagen", QStringLiteral("Ver Imagen"), QStringLiteral("(F6)"));
+    AcCantidadManual = ui::action(this, "AcCantidadManual", QStringLiteral("Cantidad Manual"));
     // Wired by construirEdicion (VentasEdicion.cpp).
     const char* nombres[] = {"BtnAumentar", "BtnDisminuir", "BtnRemover", "BtnPrecioManual", "BtnVerImagen", "BtnCantidadManual"};
     QAction* acciones[] = {AcAumentar, AcDisminuir, AcRemover, AcPrecioManual, AcVerImagen, AcCantidadManual};
     for (size_t i = 0; i < std::size(acciones); ++i)
-        herramientas->addWidget(botonDeAccion(SvProdTools, nombres[i], acciones[i]));
+        herramientas->addWidget(ui::withFocus(ui::pushButton(SvProdTools, nombres[i], acciones[i]), Qt::NoFocus));
     herramientas->addStretch(1);
     SvProdTools->hide();
-    RzLabel1 = etiqueta(Panel4, QStringLiteral("RzLabel1"), QStringLiteral("||||"));
+    RzLabel1 = ui::label(Panel4, QStringLiteral("||||"), QStringLiteral("RzLabel1"));
     RzLabel1->setCursor(Qt::PointingHandCursor);
     RzLabel1->setAlignment(Qt::AlignCenter);
     RzLabel1->setFixedWidth(16);
@@ -425,7 +397,7 @@ void TFrmVentas::construirCentro()
     Panel5 = new QFrame(Splitter1);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* imagen = new QVBoxLayout(Panel5);
-    ImgProducto = etiqueta(Panel5, QStringLiteral("ImgProducto"), {});
+    ImgProducto = ui::label(Panel5, {}, QStringLiteral("ImgProducto"));
     ImgProducto->setAlignment(Qt::AlignCenter);
     ImgProducto->setMinimumSize(64, 64);
     imagen->addWidget(ImgProducto);
@@ -458,19 +430,19 @@ void TFrmVentas::construirBarraInferior()
     barra->setHorizontalSpacing(10);
     barra->setVerticalSpacing(2);
 
-    auto* total = etiqueta(Panel3, {}, QStringLiteral("Total"));
-    Label3 = etiqueta(Panel3, QStringLiteral("Label3"), {});
+    auto* total = ui::label(Panel3, QStringLiteral("Total"));
+    Label3 = ui::label(Panel3, {}, QStringLiteral("Label3"));
     QFont grande = Label3->font();
     grande.setPointSize(26);
     grande.setBold(true);
     Label3->setFont(grande);
     Label3->setMinimumWidth(220);
-    Label10 = etiqueta(Panel3, QStringLiteral("Label10"), QStringLiteral("Descuento"));
-    Label8 = etiqueta(Panel3, QStringLiteral("Label8"), {});
+    Label10 = ui::label(Panel3, QStringLiteral("Descuento"), QStringLiteral("Label10"));
+    Label8 = ui::label(Panel3, {}, QStringLiteral("Label8"));
     Label10->hide();
     Label8->hide();
-    Label29 = etiqueta(Panel3, QStringLiteral("Label29"), {});
-    LblTipoCambio = etiqueta(Panel3, QStringLiteral("LblTipoCambio"), QStringLiteral("T.C.: $0"));
+    Label29 = ui::label(Panel3, {}, QStringLiteral("Label29"));
+    LblTipoCambio = ui::label(Panel3, QStringLiteral("T.C.: $0"), QStringLiteral("LblTipoCambio"));
     barra->addWidget(total, 0, 0);
     barra->addWidget(Label3, 1, 0, 2, 1);
     barra->addWidget(Label10, 0, 1);
@@ -478,34 +450,34 @@ void TFrmVentas::construirBarraInferior()
     barra->addWidget(Label29, 0, 2);
     barra->addWidget(LblTipoCambio, 1, 2);
 
-    Label21 = etiqueta(Panel3, QStringLiteral("Label21"), QString::fromUtf8(PublicoEnGeneral));
-    LblMonLabel = etiqueta(Panel3, QStringLiteral("LblMonLabel"), QStringLiteral("Monedero Electrónico:"));
-    LblMonCant = etiqueta(Panel3, QStringLiteral("LblMonCant"), {});
+    Label21 = ui::label(Panel3, QString::fromUtf8(PublicoEnGeneral), QStringLiteral("Label21"));
+    LblMonLabel = ui::label(Panel3, QStringLiteral("Monedero Electrónico:"), QStringLiteral("LblMonLabel"));
+    LblMonCant = ui::label(Panel3, {}, QStringLiteral("LblMonCant"));
     LblMonLabel->hide();
     LblMonCant->hide();
-    Label31 = etiqueta(Panel3, QStringLiteral("Label31"), {});
-    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("Cliente:")), 0, 3, Qt::AlignRight);
+    Label31 = ui::label(Panel3, {}, QStringLiteral("Label31"));
+    barra->addWidget(ui::label(Panel3, QStringLiteral("Cliente:")), 0, 3, Qt::AlignRight);
     barra->addWidget(Label21, 0, 4);
     barra->addWidget(LblMonLabel, 1, 3, Qt::AlignRight);
     barra->addWidget(LblMonCant, 1, 4);
-    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("Cajero:")), 2, 3, Qt::AlignRight);
+    barra->addWidget(ui::label(Panel3, QStringLiteral("Cajero:")), 2, 3, Qt::AlignRight);
     barra->addWidget(Label31, 2, 4);
 
-    LblArticulos = etiqueta(Panel3, QStringLiteral("LblArticulos"), QStringLiteral("0"));
-    LblIVA = etiqueta(Panel3, QStringLiteral("LblIVA"), {});
-    LblIEPS = etiqueta(Panel3, QStringLiteral("LblIEPS"), {});
-    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("Total de Artículos:")), 0, 5, Qt::AlignRight);
+    LblArticulos = ui::label(Panel3, QStringLiteral("0"), QStringLiteral("LblArticulos"));
+    LblIVA = ui::label(Panel3, {}, QStringLiteral("LblIVA"));
+    LblIEPS = ui::label(Panel3, {}, QStringLiteral("LblIEPS"));
+    barra->addWidget(ui::label(Panel3, QStringLiteral("Total de Artículos:")), 0, 5, Qt::AlignRight);
     barra->addWidget(LblArticulos, 0, 6);
-    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("IVA:")), 1, 5, Qt::AlignRight);
+    barra->addWidget(ui::label(Panel3, QStringLiteral("IVA:")), 1, 5, Qt::AlignRight);
     barra->addWidget(LblIVA, 1, 6);
-    barra->addWidget(etiqueta(Panel3, {}, QStringLiteral("IEPS:")), 2, 5, Qt::AlignRight);
+    barra->addWidget(ui::label(Panel3, QStringLiteral("IEPS:")), 2, 5, Qt::AlignRight);
     barra->addWidget(LblIEPS, 2, 6);
     barra->setColumnStretch(4, 1);
 
-    AcCobrar = accion(this, "AcCobrar", QStringLiteral("Aceptar"), QStringLiteral("(Enter en casilla de código en blanco)"));
-    AcCancelar = accion(this, "AcCancelar", QStringLiteral("Cancelar"), QStringLiteral("(Esc)"));
-    BtnAceptar = botonDeAccion(Panel3, "BtnAceptar", AcCobrar);
-    Button3 = botonDeAccion(Panel3, "Button3", AcCancelar);
+    AcCobrar = ui::action(this, "AcCobrar", QStringLiteral("Aceptar"), QStringLiteral("(Enter en casilla de código en blanco)"));
+    AcCancelar = ui::action(this, "AcCancelar", QStringLiteral("Cancelar"), QStringLiteral("(Esc)"));
+    BtnAceptar = ui::withFocus(ui::pushButton(Panel3, "BtnAceptar", AcCobrar), Qt::NoFocus);
+    Button3 = ui::withFocus(ui::pushButton(Panel3, "Button3", AcCancelar), Qt::NoFocus);
     for (QPushButton* b : {BtnAceptar, Button3}) {
         b->setMinimumSize(130, 48);
         QFont f = b->font();
@@ -524,7 +496,7 @@ void TFrmVentas::construirMenuLateral()
     auto* menu = new QVBoxLayout(SVTools);
     menu->setSpacing(4);
     for (const TAccionDelMenu& m : MenuLateral) {
-        QAction* a = accion(this, m.nombre, QString::fromUtf8(m.caption), QString::fromUtf8(m.hint));
+        QAction* a = ui::action(this, m.nombre, QString::fromUtf8(m.caption), QString::fromUtf8(m.hint));
         a->setProperty("modulo", m.modulo);
         a->setProperty("propia", m.propia);
         a->setEnabled(false);
@@ -534,7 +506,7 @@ void TFrmVentas::construirMenuLateral()
                         core::EjecutarAccionDePantalla(*this, a->objectName());
                     }));
         AccionesDelMenu.append(a);
-        auto* b = botonDeAccion(SVTools, m.nombre, a);
+        auto* b = ui::withFocus(ui::pushButton(SVTools, m.nombre, a), Qt::NoFocus);
         b->setObjectName(QStringLiteral("Btn") + QLatin1String(m.nombre));
         b->setMinimumHeight(40);
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));

@@ -13,6 +13,7 @@
 #include "core/ZANT_Usuario.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/BuscaVendedores.h"
@@ -145,39 +146,6 @@ private:
     QLabel* estado_;
 };
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption, padre);
-    b->setObjectName(QLatin1String(nombre));
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLabel* titulo(QWidget* padre, const QString& texto)
-{
-    return new QLabel(texto, padre);
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& caption, const QString& hint = {})
-{
-    auto* c = new QCheckBox(caption, padre);
-    c->setObjectName(QLatin1String(nombre));
-    if (!hint.isEmpty())
-        c->setToolTip(hint);
-    c->setFocusPolicy(Qt::NoFocus);
-    return c;
-}
-
-QComboBox* lista(QWidget* padre, const char* nombre)
-{
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->setFocusPolicy(Qt::ClickFocus);
-    return c;
-}
-
 int usuarioActual()
 {
     const TSesion& s = core::Sesion();
@@ -206,7 +174,7 @@ void TFrmVentas::construirPanelDePagos()
     grande.setPointSize(18);
     TxtCantidadCobro->setFont(grande);
     TxtCantidadCobro->setAlignment(Qt::AlignRight);
-    BtnCalc1 = boton(GroupBox1, "BtnCalc1", QStringLiteral("Calc."), u("(+ ó -)"));
+    BtnCalc1 = ui::withFocus(ui::pushButton(GroupBox1, "BtnCalc1", QStringLiteral("Calc."), u("(+ ó -)")), Qt::NoFocus);
     BtnCalc1->setMinimumHeight(TxtCantidadCobro->sizeHint().height());
     monto->addWidget(TxtCantidadCobro, 1);
     monto->addWidget(BtnCalc1);
@@ -219,7 +187,7 @@ void TFrmVentas::construirPanelDePagos()
     int posicion = 0;
     for (size_t i = 0; i < std::size(BotonesDePago); ++i) {
         const TBotonDePago& d = BotonesDePago[i];
-        QPushButton* b = boton(GroupBox1, d.nombre, u(d.caption), QLatin1String(d.hint));
+        QPushButton* b = ui::withFocus(ui::pushButton(GroupBox1, d.nombre, u(d.caption), QLatin1String(d.hint)), Qt::NoFocus);
         b->setMinimumHeight(34);
         *botones[i] = b;
         const TMetodoPago tipo = d.tipo;
@@ -248,11 +216,11 @@ void TFrmVentas::construirPanelDePagos()
     LstPagos->setColumnHidden(3, true);
     LstPagos->setMinimumHeight(110);
     izquierda->addWidget(LstPagos, 1);
-    BtnEliminarPago = boton(GroupBox1, "BtnEliminarPago", QStringLiteral("Eliminar"), QStringLiteral("(Supr ó Borrar)"));
+    BtnEliminarPago = ui::withFocus(ui::pushButton(GroupBox1, "BtnEliminarPago", QStringLiteral("Eliminar"), QStringLiteral("(Supr ó Borrar)")), Qt::NoFocus);
     izquierda->addWidget(BtnEliminarPago);
 
     auto* saldo = new QGridLayout;
-    saldo->addWidget(titulo(GroupBox1, QStringLiteral("Cambio")), 0, 0);
+    saldo->addWidget(ui::label(GroupBox1, QStringLiteral("Cambio")), 0, 0);
     Label9 = new QLabel(GroupBox1);
     Label9->setObjectName(QStringLiteral("Label9"));
     QFont balance = Label9->font();
@@ -288,28 +256,28 @@ void TFrmVentas::construirPanelDePagos()
     LblColoniaTel->setObjectName(QStringLiteral("LblColoniaTel"));
     for (QLabel* l : {LblClienteNombre, LblDomicilioCliente, LblColoniaTel})
         l->setMinimumWidth(220);
-    Button22 = boton(Panel6, "Button22", QStringLiteral("Buscar"), QStringLiteral("(F2)"));
+    Button22 = ui::withFocus(ui::pushButton(Panel6, "Button22", QStringLiteral("Buscar"), QStringLiteral("(F2)")), Qt::NoFocus);
     connect(Button22, &QPushButton::clicked, AcSeleccionarCliente, &QAction::trigger);
     connect(AcSeleccionarCliente, &QAction::changed, Button22, [this] { Button22->setEnabled(AcSeleccionarCliente->isEnabled()); });
-    cliente->addWidget(titulo(Panel6, QStringLiteral("Cliente:")), 0, 0);
+    cliente->addWidget(ui::label(Panel6, QStringLiteral("Cliente:")), 0, 0);
     cliente->addWidget(LblIdCliente, 0, 1);
     cliente->addWidget(Button22, 0, 2);
     cliente->addWidget(LblClienteNombre, 1, 0, 1, 3);
     cliente->addWidget(LblDomicilioCliente, 2, 0, 1, 3);
     cliente->addWidget(LblColoniaTel, 3, 0, 1, 3);
     cliente->setColumnStretch(1, 1);
-    chkcredito = casilla(Panel6, "chkcredito", QStringLiteral("No"), QStringLiteral("(F5)"));
-    CmbPlazos = lista(Panel6, "CmbPlazos");
+    chkcredito = ui::withFocus(ui::checkBox(Panel6, "chkcredito", QStringLiteral("No"), QStringLiteral("(F5)")), Qt::NoFocus);
+    CmbPlazos = ui::withFocus(ui::comboBox(Panel6, "CmbPlazos"), Qt::ClickFocus);
     CmbPlazos->setEnabled(false);
-    cliente->addWidget(titulo(Panel6, u("Crédito")), 4, 0);
+    cliente->addWidget(ui::label(Panel6, u("Crédito")), 4, 0);
     cliente->addWidget(chkcredito, 4, 1);
     cliente->addWidget(CmbPlazos, 5, 0, 1, 3);
     derecha->addWidget(Panel6);
 
     auto* vendedor = new QGridLayout;
-    LstVendedores = lista(GroupBox1, "LstVendedores");
-    BtnBuscar = boton(GroupBox1, "BtnBuscar", QStringLiteral("Buscar"), QStringLiteral("(F3)"));
-    vendedor->addWidget(titulo(GroupBox1, QStringLiteral("Vendedor/Repartidor:")), 0, 0, 1, 2);
+    LstVendedores = ui::withFocus(ui::comboBox(GroupBox1, "LstVendedores"), Qt::ClickFocus);
+    BtnBuscar = ui::withFocus(ui::pushButton(GroupBox1, "BtnBuscar", QStringLiteral("Buscar"), QStringLiteral("(F3)")), Qt::NoFocus);
+    vendedor->addWidget(ui::label(GroupBox1, QStringLiteral("Vendedor/Repartidor:")), 0, 0, 1, 2);
     vendedor->addWidget(LstVendedores, 1, 0);
     vendedor->addWidget(BtnBuscar, 1, 1);
     vendedor->setColumnStretch(0, 1);
@@ -319,8 +287,8 @@ void TFrmVentas::construirPanelDePagos()
     Panel8->setObjectName(QStringLiteral("Panel8"));
     Panel8->setFrameShape(QFrame::StyledPanel);
     auto* extra = new QGridLayout(Panel8);
-    ChkBancos = casilla(Panel8, "ChkBancos", QStringLiteral("Afectar Bancos"));
-    CmbCuentas = lista(Panel8, "CmbCuentas");
+    ChkBancos = ui::withFocus(ui::checkBox(Panel8, "ChkBancos", QStringLiteral("Afectar Bancos")), Qt::NoFocus);
+    CmbCuentas = ui::withFocus(ui::comboBox(Panel8, "CmbCuentas"), Qt::ClickFocus);
     CmbCuentas->setEnabled(false);
     TxtInfoExtra = new QLineEdit(Panel8);
     TxtInfoExtra->setObjectName(QStringLiteral("TxtInfoExtra"));
@@ -337,14 +305,14 @@ void TFrmVentas::construirPanelDePagos()
         w->setSizePolicy(politica);
         w->hide();
     }
-    CmbMedios = lista(Panel8, "CmbMedios");
+    CmbMedios = ui::withFocus(ui::comboBox(Panel8, "CmbMedios"), Qt::ClickFocus);
     extra->addWidget(ChkBancos, 0, 0);
     extra->addWidget(CmbCuentas, 1, 0);
-    extra->addWidget(titulo(Panel8, u("Información Extra de la Nota")), 2, 0);
+    extra->addWidget(ui::label(Panel8, u("Información Extra de la Nota")), 2, 0);
     extra->addWidget(TxtInfoExtra, 3, 0);
     extra->addWidget(Lblcuenta, 4, 0);
     extra->addWidget(TxtCuenta, 5, 0);
-    extra->addWidget(titulo(Panel8, QStringLiteral("Mercadotecnia")), 6, 0);
+    extra->addWidget(ui::label(Panel8, QStringLiteral("Mercadotecnia")), 6, 0);
     extra->addWidget(CmbMedios, 7, 0);
     derecha->addWidget(Panel8);
     derecha->addStretch(1);
@@ -352,10 +320,10 @@ void TFrmVentas::construirPanelDePagos()
 
     // Bottom right: the print and delivery switches and the two buttons.
     auto* abajo = new QGridLayout;
-    ChkParcialidades = casilla(GroupBox1, "ChkParcialidades", u("Entrega en parcialidades ó pendiente"), QStringLiteral("(F4)"));
-    ChkSinNota = casilla(GroupBox1, "ChkSinNota", QStringLiteral("No imprimir nota"), QStringLiteral("(F7)"));
-    Chk2daopcion = casilla(GroupBox1, "Chk2daopcion", u("2da. opción de impresión"), QStringLiteral("(F6)"));
-    ChkFactura = casilla(GroupBox1, "ChkFactura", QStringLiteral("Imprimir factura sin ticket"), QStringLiteral("(F8)"));
+    ChkParcialidades = ui::withFocus(ui::checkBox(GroupBox1, "ChkParcialidades", u("Entrega en parcialidades ó pendiente"), QStringLiteral("(F4)")), Qt::NoFocus);
+    ChkSinNota = ui::withFocus(ui::checkBox(GroupBox1, "ChkSinNota", QStringLiteral("No imprimir nota"), QStringLiteral("(F7)")), Qt::NoFocus);
+    Chk2daopcion = ui::withFocus(ui::checkBox(GroupBox1, "Chk2daopcion", u("2da. opción de impresión"), QStringLiteral("(F6)")), Qt::NoFocus);
+    ChkFactura = ui::withFocus(ui::checkBox(GroupBox1, "ChkFactura", QStringLiteral("Imprimir factura sin ticket"), QStringLiteral("(F8)")), Qt::NoFocus);
     abajo->addWidget(ChkParcialidades, 0, 0, 1, 2);
     abajo->addWidget(ChkSinNota, 1, 0);
     abajo->addWidget(Chk2daopcion, 1, 1);
@@ -364,8 +332,8 @@ void TFrmVentas::construirPanelDePagos()
     AcCobrar2->setObjectName(QStringLiteral("AcCobrar2"));
     AcCancelar2 = new QAction(QStringLiteral("Cancelar"), this);
     AcCancelar2->setObjectName(QStringLiteral("AcCancelar2"));
-    Button25 = boton(GroupBox1, "Button25", AcCobrar2->text());
-    Button26 = boton(GroupBox1, "Button26", AcCancelar2->text());
+    Button25 = ui::withFocus(ui::pushButton(GroupBox1, "Button25", AcCobrar2->text()), Qt::NoFocus);
+    Button26 = ui::withFocus(ui::pushButton(GroupBox1, "Button26", AcCancelar2->text()), Qt::NoFocus);
     for (QPushButton* b : {Button25, Button26}) {
         b->setMinimumSize(130, 44);
         QFont f = b->font();

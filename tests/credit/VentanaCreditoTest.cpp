@@ -388,7 +388,7 @@ TEST_F(DocumentosDeCredito, ElEstadoDeCuentaSeRediseniaSeVeYSeGuardaDesdeLaVenta
 {
     const QString plantilla = installation().root() + u("Reportes/EstadoDeCuenta.fr3");
     Cargar(u("15"));
-    EXPECT_TRUE(credito->BtnModReporteDetallado->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(*credito, "BtnModReporteDetallado")->isEnabled());
     DialogScript script;
     script.expectModal(u(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
         auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
@@ -402,7 +402,7 @@ TEST_F(DocumentosDeCredito, ElEstadoDeCuentaSeRediseniaSeVeYSeGuardaDesdeLaVenta
         disenador.AcVistaPrevia->trigger();
         disenador.AcGuardar->trigger();
     });
-    credito->BtnModReporteDetallado->click();
+    test::Control<QPushButton>(*credito, "BtnModReporteDetallado")->click();
     report::Report guardado;
     guardado.loadFromFile(plantilla);
     EXPECT_EQ(guardado.reportTemplate().title, u("Estado de cuenta rediseñado"));
@@ -410,6 +410,6 @@ TEST_F(DocumentosDeCredito, ElEstadoDeCuentaSeRediseniaSeVeYSeGuardaDesdeLaVenta
     // Without right 90 the two template edits stay off.
     En(u("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 90"));
     credito->FormActivate();
-    EXPECT_FALSE(credito->BtnModReporte->isEnabled());
-    EXPECT_FALSE(credito->BtnModReporteDetallado->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(*credito, "BtnModReporte")->isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(*credito, "BtnModReporteDetallado")->isEnabled());
 }

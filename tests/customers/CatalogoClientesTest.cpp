@@ -267,14 +267,14 @@ TEST_F(Catalogo, LasListasDeTextoSeEligenPorElTextoExactoGuardado)
                 {{QLatin1String(caso.columna), QString::fromUtf8(caso.guardado)}, {QStringLiteral("Categoria"), 1},
                  {QStringLiteral("c_Estado"), QStringLiteral("JAL")}});
         auto catalogo = Abrir();
-        catalogo->QClientes.last();
+        test::Control<QAction>(*catalogo, "AcFinal")->trigger();
         EXPECT_EQ(test::Control<QComboBox>(*catalogo, caso.lista)->currentIndex(), caso.indice) << caso.guardado;
         ++id;
     }
     // Saved without a choice, a text the list lacks is stored empty.
     auto catalogo = Abrir();
-    catalogo->QClientes.first();
-    catalogo->QClientes.next();
+    test::Control<QAction>(*catalogo, "AcInicio")->trigger();
+    test::Control<QAction>(*catalogo, "AcSiguiente")->trigger();
     test::Control<QAction>(*catalogo, "AcModificar")->trigger();
     test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_EQ(DelCliente(2, "UsoCFDi").toString(), QString());
@@ -472,7 +472,7 @@ TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
         EXPECT_FALSE(FrmBuscaClientes->isVisible());
     });
     test::Control<QAction>(*catalogo, "AcBuscar")->trigger();
-    EXPECT_EQ(catalogo->QClientes.fieldByName(QStringLiteral("Id")).asInteger(), 2);
+    EXPECT_EQ(catalogo->IdDelClienteAbierto(), 2);
     EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbTipoPago")->currentText(), QStringLiteral("Semanal"));
 
     // A customer added after the list was read: the picker stays open for another choice.
@@ -484,7 +484,7 @@ TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
         EXPECT_TRUE(FrmBuscaClientes->isVisible());
     });
     test::Control<QAction>(*catalogo, "AcBuscar")->trigger();
-    EXPECT_EQ(catalogo->QClientes.fieldByName(QStringLiteral("Id")).asInteger(), 2);
+    EXPECT_EQ(catalogo->IdDelClienteAbierto(), 2);
 }
 
 } // namespace

@@ -80,6 +80,7 @@ protected:
     }
 
     QLineEdit* Caja(const char* nombre) { return Control<QLineEdit>(*catalogo, nombre); }
+    QTableView* Lista() { return Control<QTableView>(*catalogo, "DBGrid3"); }
 
     std::unique_ptr<TFrmProductos> catalogo;
 };
@@ -137,7 +138,7 @@ TEST_F(CatalogoProductosTest, UnGuardadoFallidoDejaLaCapturaEnPantalla)
 TEST_F(CatalogoProductosTest, LasDosRedondeosEnLaFicha)
 {
     DialogScript script;
-    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    ASSERT_TRUE(ElegirRenglonCon(Lista(), "7"));
     Control<QAction>(*catalogo, "AcModificar")->trigger();
     ASSERT_TRUE(Control<QCheckBox>(*catalogo, "ChkGrabable")->isChecked());
     Teclear(Caja("TxtIEPS"), "8");
@@ -155,7 +156,7 @@ TEST_F(CatalogoProductosTest, LosFiltrosSeExcluyenYSiguenAlTeclear)
     Teclear(Caja("TxtFiltroCodigo"), "7");
     Teclear(Caja("TxtFiltroNombre"), "frij");
     EXPECT_TRUE(Caja("TxtFiltroCodigo")->text().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogo->QProductos.recordCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Renglones(Lista()) == 1; }, 5000));
     EXPECT_EQ(catalogo->ProductoActual(), 8);
     EXPECT_TRUE(Control<QLabel>(*catalogo, "LblInactivo")->isVisibleTo(catalogo.get()));
 
@@ -163,11 +164,11 @@ TEST_F(CatalogoProductosTest, LosFiltrosSeExcluyenYSiguenAlTeclear)
     Teclear(Caja("TxtFiltroConjunto"), "7;8");
     EXPECT_TRUE(Caja("TxtFiltroNombre")->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0; }, 5000));
-    EXPECT_EQ(catalogo->QProductos.recordCount(), 0);
+    EXPECT_EQ(Renglones(Lista()), 0);
 
     // A notice's products, as "Ver Producto(s)" sets them.
     Caja("TxtFiltroConjunto")->setText("8,7");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogo->QProductos.recordCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Renglones(Lista()) == 2; }, 5000));
     EXPECT_EQ(catalogo->ProductoActual(), 7);
 }
 
@@ -176,7 +177,7 @@ TEST_F(CatalogoProductosTest, UnKitNoSeTomaASiMismoYUnAutoPideSuFormato)
     DialogScript script;
     EnPrincipal("UPDATE tbl_app_productos SET TipoProducto = 3 WHERE Id = 7");
     Control<QAction>(*catalogo, "AcActualizar")->trigger();
-    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    ASSERT_TRUE(ElegirRenglonCon(Lista(), "7"));
     EXPECT_TRUE(Control<QTabWidget>(*catalogo, "PcDatos")->isTabVisible(2));
 
     Caja("txtcodigocomp")->setText("7");
@@ -236,11 +237,11 @@ TEST_F(CatalogoProductosTest, UnColorPersonalizadoSeGuardaComoEnteroBgrYSeVuelve
     DialogScript script;
     EnPrincipal("UPDATE tbl_app_productos SET Color = 49407 WHERE Id = 8"); // orange #FFC000, not listed
     Control<QAction>(*catalogo, "AcActualizar")->trigger();
-    ASSERT_TRUE(catalogo->QProductos.locate("Id", 8));
+    ASSERT_TRUE(ElegirRenglonCon(Lista(), "8"));
     EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->currentText(), "Personalizado #FFC000");
     EXPECT_EQ(Control<QLabel>(*catalogo, "LblProd")->palette().color(QPalette::Window), QColor(255, 192, 0));
 
-    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    ASSERT_TRUE(ElegirRenglonCon(Lista(), "7"));
     EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->currentText(), "Ninguno");
     Control<QAction>(*catalogo, "AcModificar")->trigger();
     script.expectColor().answerColor(QColor(0x12, 0x34, 0x56));
@@ -251,8 +252,8 @@ TEST_F(CatalogoProductosTest, UnColorPersonalizadoSeGuardaComoEnteroBgrYSeVuelve
     EXPECT_FALSE(catalogo->Editando());
     EXPECT_EQ(ValorPrincipal("SELECT Color FROM tbl_app_productos WHERE Id = 7").toInt(), 0x563412);
 
-    ASSERT_TRUE(catalogo->QProductos.locate("Id", 8));
-    ASSERT_TRUE(catalogo->QProductos.locate("Id", 7));
+    ASSERT_TRUE(ElegirRenglonCon(Lista(), "8"));
+    ASSERT_TRUE(ElegirRenglonCon(Lista(), "7"));
     EXPECT_EQ(Control<ui::ColorBox>(*catalogo, "CB1")->color(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(Control<QLabel>(*catalogo, "LblProd")->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
     // Dark: its text is white.

@@ -15,4 +15,26 @@ void FaltaControl(const QObject& pantalla, const char* nombre, const char* clase
     throw EControlAusente(texto);
 }
 
+void ElegirRenglon(QTableView* rejilla, int renglon)
+{
+    rejilla->setCurrentIndex(rejilla->model()->index(renglon, 0));
+}
+
+bool ElegirRenglonCon(QTableView* rejilla, const QString& texto, int columna)
+{
+    const QAbstractItemModel* modelo = rejilla->model();
+    for (int renglon = 0; renglon < modelo->rowCount(); ++renglon) {
+        if (modelo->index(renglon, columna).data().toString() == texto) {
+            rejilla->setCurrentIndex(modelo->index(renglon, columna));
+            return true;
+        }
+    }
+    return false;
+}
+
+int Renglones(const QTableView* rejilla)
+{
+    return rejilla->model() ? rejilla->model()->rowCount() : 0;
+}
+
 } // namespace zant::test

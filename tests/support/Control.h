@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QObject>
+#include <QTableView>
 #include <QString>
 #include <QWidget>
 
@@ -51,5 +52,12 @@ template <typename T> bool HayControl(const QObject& pantalla, const char* nombr
 {
     return pantalla.findChild<T*>(QString::fromLatin1(nombre)) != nullptr;
 }
+
+// The user clicks row `renglon` of the grid (a bound grid moves its dataset there).
+void ElegirRenglon(QTableView* rejilla, int renglon);
+// The user clicks the first row whose column `columna` shows `texto`; false when none does.
+bool ElegirRenglonCon(QTableView* rejilla, const QString& texto, int columna = 0);
+// The rows the grid shows.
+int Renglones(const QTableView* rejilla);
 
 } // namespace zant::test

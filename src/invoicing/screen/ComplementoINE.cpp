@@ -1,7 +1,7 @@
 #include "invoicing/screen/ComplementoINE.h"
 
 #include "platform/text/Delphi.h"
-#include "products/Controles.h"
+#include "platform/ui/Controls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,19 +26,11 @@ const QStringList Entidades{
 // A list that accepts only its own entries, with none chosen.
 QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& entradas)
 {
-    auto* lista = new QComboBox(padre);
-    lista->setObjectName(QLatin1String(nombre));
+    auto* lista = zant::ui::comboBox(padre, QLatin1String(nombre));
     lista->addItems(entradas);
     lista->setCurrentIndex(-1);
     lista->setMinimumContentsLength(18);
     return lista;
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(QLatin1String(nombre));
-    return etiqueta;
 }
 
 QString Elegido(const QComboBox* lista)
@@ -70,21 +62,21 @@ TFrmComplementoINE::TFrmComplementoINE(QWidget* parent)
 
     CmbPRoceso = Lista(this, "CmbPRoceso", {Ordinario, QStringLiteral("Precampaña"), QStringLiteral("Campaña")});
     CmbComite = Lista(this, "CmbComite", {EjecutivoNacional, EjecutivoEstatal, DirectivoEstatal});
-    LblContaNacional = Etiqueta(this, "LblContaNacional", QStringLiteral("Id de Contabilidad:"));
+    LblContaNacional = zant::ui::label(this, QStringLiteral("Id de Contabilidad:"), QStringLiteral("LblContaNacional"));
     TxtContaNacional = new QLineEdit(this);
     TxtContaNacional->setObjectName(QStringLiteral("TxtContaNacional"));
-    LblEntidad = Etiqueta(this, "LblEntidad", QStringLiteral("Clave de Entidad:"));
+    LblEntidad = zant::ui::label(this, QStringLiteral("Clave de Entidad:"), QStringLiteral("LblEntidad"));
     CmbEntidad = Lista(this, "CmbEntidad", Entidades);
-    LblAmbito = Etiqueta(this, "LblAmbito", QStringLiteral("Ámbito:"));
+    LblAmbito = zant::ui::label(this, QStringLiteral("Ámbito:"), QStringLiteral("LblAmbito"));
     CmbAmbito = Lista(this, "CmbAmbito", {QStringLiteral("Local"), QStringLiteral("Federal")});
-    LblContaEstatal = Etiqueta(this, "LblContaEstatal", QStringLiteral("Id de Contabilidad:"));
+    LblContaEstatal = zant::ui::label(this, QStringLiteral("Id de Contabilidad:"), QStringLiteral("LblContaEstatal"));
     TxtContaEstatal = new QLineEdit(this);
     TxtContaEstatal->setObjectName(QStringLiteral("TxtContaEstatal"));
     for (QWidget* control : std::initializer_list<QWidget*>{LblContaNacional, TxtContaNacional, LblEntidad,
                                                              CmbEntidad, LblAmbito, CmbAmbito, LblContaEstatal,
                                                              TxtContaEstatal})
         MantenerLugar(control);
-    auto* limpiar = zant::products::Boton(this, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
+    auto* limpiar = zant::ui::pushButton(this, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
 
     auto* rejilla = new QGridLayout(this);
     rejilla->setHorizontalSpacing(10);

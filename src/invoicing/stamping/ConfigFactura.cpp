@@ -7,9 +7,9 @@
 #include "invoicing/stamping/FormatosDeFactura.h"
 #include "invoicing/stamping/GuardadoConfigFactura.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "products/Controles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,27 +36,6 @@ namespace {
 constexpr int ModoConexionRemota = 3;
 constexpr int ModoTimbrado = 5;
 constexpr int LargoDelMensaje = 250;
-
-template <typename Control> Control* Nombrado(QWidget* padre, const char* nombre)
-{
-    auto* control = new Control(padre);
-    control->setObjectName(QLatin1String(nombre));
-    return control;
-}
-
-QLineEdit* Contrasena(QWidget* padre, const char* nombre)
-{
-    auto* caja = Nombrado<QLineEdit>(padre, nombre);
-    caja->setEchoMode(QLineEdit::Password);
-    return caja;
-}
-
-QCheckBox* Casilla(QWidget* padre, const char* nombre, const QString& caption)
-{
-    auto* casilla = Nombrado<QCheckBox>(padre, nombre);
-    casilla->setText(caption);
-    return casilla;
-}
 
 // A switch that is saved the moment it changes; when the write fails it shows what is stored.
 void GuardarAlCambiar(QWidget* ventana, QCheckBox* casilla, std::function<void(bool)> guardar)
@@ -89,12 +68,12 @@ TFrmConfigFactura::TFrmConfigFactura(QWidget* parent)
     AcCancelar = new QAction(QStringLiteral("Cancelar"), this);
     AcCancelar->setObjectName(QStringLiteral("AcCancelar"));
 
-    RBI = Nombrado<QRadioButton>(this, "RBI");
+    RBI = ui::named<QRadioButton>(this, "RBI");
     RBI->setText(QStringLiteral("CFDi Conexión Remota FEL (Sólo versión 3.2)"));
-    RBT = Nombrado<QRadioButton>(this, "RBT");
+    RBT = ui::named<QRadioButton>(this, "RBT");
     RBT->setText(QStringLiteral("CFDi Timbrado FEL"));
     RBT->setChecked(true);
-    auto* configuracion = products::Boton(this, QStringLiteral("BtnConfiguracion"), AcConfiguracion->text());
+    auto* configuracion = ui::pushButton(this, QStringLiteral("BtnConfiguracion"), AcConfiguracion->text());
     connect(configuracion, &QPushButton::clicked, AcConfiguracion, &QAction::trigger);
 
     auto* modos = new QHBoxLayout;
@@ -106,17 +85,17 @@ TFrmConfigFactura::TFrmConfigFactura(QWidget* parent)
     modos->addWidget(configuracion, 0, Qt::AlignBottom);
     modos->addStretch(1);
 
-    Paneles = Nombrado<QStackedWidget>(this, "Paneles");
-    PnColapsado = Nombrado<QWidget>(Paneles, "PnColapsado");
+    Paneles = ui::named<QStackedWidget>(this, "Paneles");
+    PnColapsado = ui::named<QWidget>(Paneles, "PnColapsado");
     PnFEL = CrearPanelConexionRemota();
     PnTimbrado = CrearPanelTimbrado();
     Paneles->addWidget(PnColapsado);
     Paneles->addWidget(PnFEL);
     Paneles->addWidget(PnTimbrado);
 
-    Botones = Nombrado<QWidget>(this, "PnBotones");
-    auto* aceptar = products::Boton(Botones, QStringLiteral("BtnAceptar"), AcAceptar->text());
-    auto* cancelar = products::Boton(Botones, QStringLiteral("BtnCancelar"), AcCancelar->text());
+    Botones = ui::named<QWidget>(this, "PnBotones");
+    auto* aceptar = ui::pushButton(Botones, QStringLiteral("BtnAceptar"), AcAceptar->text());
+    auto* cancelar = ui::pushButton(Botones, QStringLiteral("BtnCancelar"), AcCancelar->text());
     connect(aceptar, &QPushButton::clicked, AcAceptar, &QAction::trigger);
     connect(cancelar, &QPushButton::clicked, AcCancelar, &QAction::trigger);
     auto* barra = new QHBoxLayout(Botones);
@@ -170,19 +149,19 @@ TFrmConfigFactura::TFrmConfigFactura(QWidget* parent)
 
 QWidget* TFrmConfigFactura::CrearPanelConexionRemota()
 {
-    auto* panel = Nombrado<QWidget>(Paneles, "PnFEL");
+    auto* panel = ui::named<QWidget>(Paneles, "PnFEL");
     auto* grupo = new QGroupBox(QStringLiteral("Datos de Acceso"), panel);
-    txtrfc = Nombrado<QLineEdit>(grupo, "txtrfc");
-    txtcuenta = Nombrado<QLineEdit>(grupo, "txtcuenta");
-    txtpass = Contrasena(grupo, "txtpass");
-    txtiva = Nombrado<QLineEdit>(grupo, "txtiva");
+    txtrfc = ui::named<QLineEdit>(grupo, "txtrfc");
+    txtcuenta = ui::named<QLineEdit>(grupo, "txtcuenta");
+    txtpass = ui::passwordEdit(grupo, "txtpass");
+    txtiva = ui::named<QLineEdit>(grupo, "txtiva");
     auto* forma = new QFormLayout(grupo);
     forma->addRow(QStringLiteral("RFC"), txtrfc);
     forma->addRow(QStringLiteral("Cuenta"), txtcuenta);
     forma->addRow(QStringLiteral("Password"), txtpass);
     forma->addRow(QStringLiteral("IVA"), txtiva);
 
-    auto* formato = products::Boton(panel, QStringLiteral("BtnFormatoFEL"), QStringLiteral("Modificar Formato"));
+    auto* formato = ui::pushButton(panel, QStringLiteral("BtnFormatoFEL"), QStringLiteral("Modificar Formato"));
     connect(formato, &QPushButton::clicked, this,
             ui::guarded(this, [this] { invoicing::DisenarFormatoDeFactura(invoicing::PlantillaDeFactura(Chk33->isChecked()), this); }));
 
@@ -196,24 +175,24 @@ QWidget* TFrmConfigFactura::CrearPanelConexionRemota()
 
 QWidget* TFrmConfigFactura::CrearPanelTimbrado()
 {
-    auto* panel = Nombrado<QWidget>(Paneles, "PnTimbrado");
+    auto* panel = ui::named<QWidget>(Paneles, "PnTimbrado");
 
     auto* acceso = new QGroupBox(QStringLiteral("Datos de Acceso"), panel);
     LblUsuarioTim = new QLabel(QStringLiteral("Usuario"), acceso);
     LblUsuarioTim->setObjectName(QStringLiteral("LblUsuarioTim"));
-    TxtUsuarioTim = Nombrado<QLineEdit>(acceso, "TxtUsuarioTim");
+    TxtUsuarioTim = ui::named<QLineEdit>(acceso, "TxtUsuarioTim");
     LblPassTim = new QLabel(QStringLiteral("Password"), acceso);
     LblPassTim->setObjectName(QStringLiteral("LblPassTim"));
-    TxtPassTim = Contrasena(acceso, "TxtPassTim");
-    TxtIVAtim = Nombrado<QLineEdit>(acceso, "TxtIVAtim");
-    TxtCer = Nombrado<QLineEdit>(acceso, "TxtCer");
-    TxtKey = Nombrado<QLineEdit>(acceso, "TxtKey");
-    TxtClaveLlave = Contrasena(acceso, "TxtClaveLlave");
-    TxtSerieSuc = Nombrado<QLineEdit>(acceso, "TxtSerieSuc");
-    TxtFolio = Nombrado<QLineEdit>(acceso, "TxtFolio");
+    TxtPassTim = ui::passwordEdit(acceso, "TxtPassTim");
+    TxtIVAtim = ui::named<QLineEdit>(acceso, "TxtIVAtim");
+    TxtCer = ui::named<QLineEdit>(acceso, "TxtCer");
+    TxtKey = ui::named<QLineEdit>(acceso, "TxtKey");
+    TxtClaveLlave = ui::passwordEdit(acceso, "TxtClaveLlave");
+    TxtSerieSuc = ui::named<QLineEdit>(acceso, "TxtSerieSuc");
+    TxtFolio = ui::named<QLineEdit>(acceso, "TxtFolio");
     TxtFolio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), TxtFolio));
-    auto* elegirCer = products::Boton(acceso, QStringLiteral("BtnCer"), QStringLiteral("Seleccionar..."));
-    auto* elegirKey = products::Boton(acceso, QStringLiteral("BtnKey"), QStringLiteral("Seleccionar..."));
+    auto* elegirCer = ui::pushButton(acceso, QStringLiteral("BtnCer"), QStringLiteral("Seleccionar..."));
+    auto* elegirKey = ui::pushButton(acceso, QStringLiteral("BtnKey"), QStringLiteral("Seleccionar..."));
     connect(elegirCer, &QPushButton::clicked, this, ui::guarded(this, [this] {
                 ElegirArchivo(TxtCer, QStringLiteral("Certificados|*.cer"));
             }));
@@ -236,11 +215,11 @@ QWidget* TFrmConfigFactura::CrearPanelTimbrado()
     formaAcceso->addRow(QStringLiteral("Serie"), TxtSerieSuc);
     formaAcceso->addRow(QStringLiteral("Folio"), TxtFolio);
 
-    Chk33 = Casilla(panel, "Chk33", QStringLiteral("Facturación 4.0"));
-    ChkBloquearCliente = Casilla(panel, "ChkBloquearCliente", QStringLiteral("Bloquear cliente en facturación"));
-    ChkTimbradoZANT = Casilla(panel, "ChkTimbradoZANT", QStringLiteral("Usar Timbrado ZANT México BETA"));
-    auto* formato = products::Boton(panel, QStringLiteral("BtnFormato"), QStringLiteral("Modificar Formato"));
-    auto* formatoPagos = products::Boton(panel, QStringLiteral("BtnFormatoPagos"), QStringLiteral("Mod. Formato Pagos"));
+    Chk33 = ui::checkBox(panel, "Chk33", QStringLiteral("Facturación 4.0"));
+    ChkBloquearCliente = ui::checkBox(panel, "ChkBloquearCliente", QStringLiteral("Bloquear cliente en facturación"));
+    ChkTimbradoZANT = ui::checkBox(panel, "ChkTimbradoZANT", QStringLiteral("Usar Timbrado ZANT México BETA"));
+    auto* formato = ui::pushButton(panel, QStringLiteral("BtnFormato"), QStringLiteral("Modificar Formato"));
+    auto* formatoPagos = ui::pushButton(panel, QStringLiteral("BtnFormatoPagos"), QStringLiteral("Mod. Formato Pagos"));
     connect(formato, &QPushButton::clicked, this,
             ui::guarded(this, [this] { invoicing::DisenarFormatoDeFactura(invoicing::PlantillaDeFactura(Chk33->isChecked()), this); }));
     connect(formatoPagos, &QPushButton::clicked, this, ui::guarded(this, [this] { invoicing::DisenarFormatoDeFactura(invoicing::PlantillaDePagos, this); }));
@@ -262,13 +241,13 @@ QWidget* TFrmConfigFactura::CrearPanelTimbrado()
     QFont negrita = encabezado->font();
     negrita.setBold(true);
     encabezado->setFont(negrita);
-    TxtCorreo = Nombrado<QLineEdit>(correo, "TxtCorreo");
-    TxtSMTPCopia = Nombrado<QLineEdit>(correo, "TxtSMTPCopia");
-    TxtSMTPServer = Nombrado<QLineEdit>(correo, "TxtSMTPServer");
-    TxtSMTPUser = Nombrado<QLineEdit>(correo, "TxtSMTPUser");
-    TxtSMTPPAss = Contrasena(correo, "TxtSMTPPAss");
-    TxtSMTPPuerto = Nombrado<QLineEdit>(correo, "TxtSMTPPuerto");
-    TxtMensaje = Nombrado<QPlainTextEdit>(correo, "TxtMensaje");
+    TxtCorreo = ui::named<QLineEdit>(correo, "TxtCorreo");
+    TxtSMTPCopia = ui::named<QLineEdit>(correo, "TxtSMTPCopia");
+    TxtSMTPServer = ui::named<QLineEdit>(correo, "TxtSMTPServer");
+    TxtSMTPUser = ui::named<QLineEdit>(correo, "TxtSMTPUser");
+    TxtSMTPPAss = ui::passwordEdit(correo, "TxtSMTPPAss");
+    TxtSMTPPuerto = ui::named<QLineEdit>(correo, "TxtSMTPPuerto");
+    TxtMensaje = ui::named<QPlainTextEdit>(correo, "TxtMensaje");
     TxtMensaje->setTabChangesFocus(true);
     TxtMensaje->setFixedHeight(TxtMensaje->fontMetrics().lineSpacing() * 4 + 12);
     connect(TxtMensaje, &QPlainTextEdit::textChanged, this, [this] {
@@ -279,9 +258,9 @@ QWidget* TFrmConfigFactura::CrearPanelTimbrado()
         TxtMensaje->setPlainText(texto.left(LargoDelMensaje));
         TxtMensaje->moveCursor(QTextCursor::End);
     });
-    ChkCorreoaut = Casilla(correo, "ChkCorreoaut", QStringLiteral("Enviar correo automáticamente."));
-    ChkMensajeSiempre = Casilla(correo, "ChkMensajeSiempre", QStringLiteral("Pedir al facturar"));
-    ChkTLS = Casilla(correo, "ChkTLS", QStringLiteral("TLS"));
+    ChkCorreoaut = ui::checkBox(correo, "ChkCorreoaut", QStringLiteral("Enviar correo automáticamente."));
+    ChkMensajeSiempre = ui::checkBox(correo, "ChkMensajeSiempre", QStringLiteral("Pedir al facturar"));
+    ChkTLS = ui::checkBox(correo, "ChkTLS", QStringLiteral("TLS"));
     auto* formaCorreo = new QFormLayout;
     formaCorreo->addRow(QStringLiteral("Cuenta de Correo de envío"), TxtCorreo);
     formaCorreo->addRow(QStringLiteral("Enviar copia a:"), TxtSMTPCopia);
