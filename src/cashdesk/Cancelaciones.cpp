@@ -89,6 +89,24 @@ QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& tit
     return g;
 }
 
+// The documents' grids: number, date, total and user at their widths, the salesperson takes the rest.
+void anchosDeDocumentos(QTableWidget* g)
+{
+    const int anchos[] = {55, 125, 85, 110};
+    for (int c = 0; c < 4; ++c)
+        g->setColumnWidth(c, anchos[c]);
+}
+
+// The lines' grids: the name takes what the code, quantity, price and subtotal leave.
+void anchosDeRenglones(QTableWidget* g)
+{
+    g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    const int anchos[] = {60, 0, 70, 85, 90};
+    for (int c : {0, 2, 3, 4})
+        g->setColumnWidth(c, anchos[c]);
+}
+
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
 {
     auto* b = new QPushButton(texto, padre);
@@ -244,13 +262,11 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     GridNotas = rejilla(hoja, "GridNotas",
                         {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"), QStringLiteral("Usuario"),
                          QStringLiteral("Vendedor")});
-    GridNotas->setColumnWidth(0, 70);
-    GridNotas->setColumnWidth(1, 130);
+    anchosDeDocumentos(GridNotas);
     GridProductos = rejilla(hoja, "GridProductos",
                             {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
                              QStringLiteral("Precio"), QStringLiteral("Subtotal")});
-    GridProductos->setColumnWidth(0, 70);
-    GridProductos->setColumnWidth(1, 220);
+    anchosDeRenglones(GridProductos);
 
     TxtCantidad = new QLineEdit(hoja);
     TxtCantidad->setObjectName(QStringLiteral("TxtCantidad"));
@@ -279,9 +295,8 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     auto* division = new QSplitter(Qt::Horizontal, hoja);
     division->addWidget(GridNotas);
     division->addWidget(derecha);
-    division->setStretchFactor(0, 2);
-    division->setStretchFactor(1, 3);
     division->setChildrenCollapsible(false);
+    division->setSizes({470, 560});
 
     TxtMotivo = new QLineEdit(hoja);
     TxtMotivo->setObjectName(QStringLiteral("TxtMotivo"));
@@ -332,15 +347,16 @@ QWidget* TFrmCancelaciones::pestanaRemisiones()
     GridRemisiones = rejilla(hoja, "GridRemisiones",
                              {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
                               QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
-    GridRemisiones->setColumnWidth(1, 130);
+    anchosDeDocumentos(GridRemisiones);
     GridProductosRemision = rejilla(hoja, "GridProductosRemision",
                                     {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
                                      QStringLiteral("Precio"), QStringLiteral("Subtotal")});
-    GridProductosRemision->setColumnWidth(1, 220);
+    anchosDeRenglones(GridProductosRemision);
     auto* division = new QSplitter(Qt::Horizontal, hoja);
     division->addWidget(GridRemisiones);
     division->addWidget(GridProductosRemision);
     division->setChildrenCollapsible(false);
+    division->setSizes({470, 560});
     BitBtn7 = boton(hoja, "BitBtn7", QStringLiteral("Cancelar la Remisión"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
