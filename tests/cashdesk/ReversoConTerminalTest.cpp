@@ -12,7 +12,16 @@
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Refusal.h"
+#include "cashdesk/Cancelaciones.h"
+#include "cashdesk/RegistroCaja.h"
+#include "core/AccionesDePantalla.h"
+#include "sales/VentaAbierta.h"
+#include "support/Control.h"
+#include "support/DialogScript.h"
 #include "support/FakeConectorEVO.h"
+
+#include <QPushButton>
+#include <QTableWidget>
 
 using namespace zant;
 using namespace zant::cashdesk;
@@ -165,6 +174,30 @@ TEST_F(ReversoConTerminalTest, EscriturasFallidasTrasElReversoSeCompletanSinOtra
     const TCancelacionGuardada c = GuardadoCancelacion(1).Cancelar(11, QString());
     EXPECT_TRUE(c.VoucherEVO.contains(trn)) << "the stored voucher";
     EXPECT_DOUBLE_EQ(Existencia(1), 11);
+}
+
+TEST_F(ReversoConTerminalTest, UnaVentaConTarjetaSeCancelaDesdeLaVentana)
+{
+    RegistrarCaja();
+    EXPECT_TRUE(core::HayAccionDePantalla(QLatin1String(sales::PantallaVentas), QLatin1String(sales::AccionCancelaciones)));
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 191)");
+    const QString trn = Cargo(100);
+    NotaConTarjeta(5, trn, 100);
+    TFrmCancelaciones ventana;
+    ventana.Cobro().setPasoConector(50, 100);
+    ventana.show();
+    {
+        test::DialogScript guion;
+        guion.expectMessage(QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. 5???"))
+            .answer(ui::DialogResult::Yes);
+        test::Control<QPushButton>(ventana, "BitBtn1")->click();
+    }
+    EXPECT_EQ(Reversos().size(), 1);
+    EXPECT_TRUE(ventana.Memo4().contains(QStringLiteral("Conectado al servidor.")));
+    EXPECT_EQ(Cuantos("tbl_app_saldoscanceladas", "Id = 5"), 1);
+    ASSERT_EQ(previsualizados, QStringList{QStringLiteral("CancelacionMini.fr3")});
+    EXPECT_TRUE(textosPrevisualizados.first().contains(QStringLiteral("N. Seguimiento: ") + trn)) << "the voucher as EVO";
+    EXPECT_EQ(test::Control<QTableWidget>(ventana, "GridNotas")->rowCount(), 0);
 }
 
 } // namespace
