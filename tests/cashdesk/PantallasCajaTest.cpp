@@ -10,6 +10,8 @@
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -99,6 +101,40 @@ TEST_F(PantallasCajaTest, CancelarUnaNotaYDevolverUnProductoDeOtra)
     Control<QPushButton>(ventana, "BitBtn3")->click();
     EXPECT_EQ(previsualizados.size(), 2);
     EXPECT_EQ(devueltos->rowCount(), 1) << "the list starts again after its ticket";
+}
+
+TEST_F(PantallasCajaTest, LosPeriodosYElNumeroDeNota)
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (const auto& [nota, dias] : {std::pair{1, 100}, std::pair{2, 10}, std::pair{3, 0}})
+        Nota(nota, {{1, 1, 10}}, {{"Fecha", ahora.addDays(-dias).toString("yyyy-MM-dd HH:mm:ss")}});
+    TFrmCancelaciones ventana;
+    ventana.show();
+    auto* notas = Control<QTableWidget>(ventana, "GridNotas");
+    auto* periodo = Control<QComboBox>(ventana, "CmbDias");
+    auto* numero = Control<QLineEdit>(ventana, "Edit1");
+    EXPECT_EQ(notas->rowCount(), 1) << "the last day";
+    const struct
+    {
+        const char* periodo;
+        int notas;
+    } casos[] = {{"Último Mes", 2}, {"Últimos 4 Meses", 3}, {"Todo", 3}, {"Último Día", 1}};
+    for (const auto& caso : casos) {
+        numero->setText(QStringLiteral("1"));
+        periodo->setCurrentIndex(periodo->findText(QString::fromUtf8(caso.periodo)));
+        emit periodo->activated(periodo->currentIndex());
+        EXPECT_EQ(notas->rowCount(), caso.notas) << caso.periodo;
+        EXPECT_EQ(numero->text(), QString()) << "choosing a period empties the number";
+    }
+    periodo->setCurrentIndex(periodo->findText(QStringLiteral("Todo")));
+    QTest::keyClicks(numero, QStringLiteral("1x"));
+    QTest::keyClick(numero, Qt::Key_Return);
+    ASSERT_EQ(notas->rowCount(), 1) << "the note of any date";
+    EXPECT_EQ(notas->item(0, 0)->text(), QStringLiteral("1"));
+    numero->clear();
+    QTest::keyClick(numero, Qt::Key_Return);
+    EXPECT_EQ(periodo->currentIndex(), 0);
+    EXPECT_EQ(notas->rowCount(), 1);
 }
 
 TEST_F(PantallasCajaTest, CancelarUnRetiroYUnaRemision)
