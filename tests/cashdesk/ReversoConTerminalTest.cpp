@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Refusal.h"
 #include "cashdesk/Cancelaciones.h"
+#include "cashdesk/RecargasDeLaNota.h"
 #include "cashdesk/RegistroCaja.h"
 #include "core/AccionesDePantalla.h"
 #include "sales/VentaAbierta.h"
@@ -21,6 +22,7 @@
 #include "support/FakeConectorEVO.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 using namespace zant;
@@ -198,6 +200,26 @@ TEST_F(ReversoConTerminalTest, UnaVentaConTarjetaSeCancelaDesdeLaVentana)
     ASSERT_EQ(previsualizados, QStringList{QStringLiteral("CancelacionMini.fr3")});
     EXPECT_TRUE(textosPrevisualizados.first().contains(QStringLiteral("N. Seguimiento: ") + trn)) << "the voucher as EVO";
     EXPECT_EQ(test::Control<QTableWidget>(ventana, "GridNotas")->rowCount(), 0);
+}
+
+TEST_F(ReversoConTerminalTest, UnaRecargaAplicadaSeRechazaAntesDeLaTerminal)
+{
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 191)");
+    RegistrarRecargasDeNotas({[](const QSqlDatabase&, int movimiento) { return movimiento == 31; }, {}});
+    const auto sinRecargas = qScopeGuard([] { RegistrarRecargasDeNotas({}); });
+    Nota(6, {{1, 1, 10}, {0, 1, 50, 0, 0, 31}}, {{"Tarjeta", 60}, {"DatosEVO", Cargo(60)}});
+    TFrmCancelaciones ventana;
+    ventana.Cobro().setPasoConector(50, 100);
+    ventana.show();
+    {
+        test::DialogScript guion;
+        guion.expectMessage(QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. 6???"))
+            .answer(ui::DialogResult::Yes);
+        guion.expectMessage(QString::fromUtf8(MensajeRecargaGenerada));
+        test::Control<QPushButton>(ventana, "BitBtn1")->click();
+    }
+    EXPECT_EQ(Reversos().size(), 0) << "no frame";
+    EXPECT_EQ(Cuantos("tbl_app_saldos", "Id = 6"), 1);
 }
 
 } // namespace
