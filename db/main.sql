@@ -1991,3 +1991,425 @@ CREATE TABLE tbl_app_PRE_kardexCFDI (
 -- up by it before it is written again.
 ALTER TABLE tbl_app_saldos ADD COLUMN ClaveDeGuardado TEXT;
 CREATE INDEX IX_saldos_ClaveDeGuardado ON tbl_app_saldos (ClaveDeGuardado);
+
+-- ---------------------------------------------------------------------------------------------
+-- Delivery notes: the header and line tables that the delivery notes' screens own. Created only
+-- when missing, so that whichever change brings them first keeps the one copy.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS tbl_app_saldosremisiones (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE DEFAULT '0',
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE,
+    Activa INTEGER DEFAULT 1,
+    Nota INTEGER DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS tbl_app_kardexremisiones (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL,
+    Proveedor INTEGER,
+    Vendedor INTEGER,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER,
+    Almacen INTEGER,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_kardexremisiones_Saldo ON tbl_app_kardexremisiones (Saldo);
+
+-- ---------------------------------------------------------------------------------------------
+-- Finance: income and expense movements and their categories (also the reasons of a cash
+-- withdrawal). Owned by the finance screens; created only when missing.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS tbl_app_categoriasfinanzas (
+    Id INTEGER PRIMARY KEY,
+    Categoria TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS tbl_app_movimientosfinanzas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Titulo TEXT COLLATE NOCASE,
+    Categoria INTEGER,
+    Tipo INTEGER,
+    SubTotal REAL DEFAULT 0,
+    IVA REAL DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    Descripcion TEXT COLLATE NOCASE,
+    Fecha TEXT
+);
+CREATE INDEX IF NOT EXISTS IX_movimientosfinanzas_Fecha ON tbl_app_movimientosfinanzas (Fecha);
+
+-- ---------------------------------------------------------------------------------------------
+-- Cash desk: cancelled sale notes and delivery notes, returned lines, cash withdrawals and the
+-- card reversals of cancellations. A copy table has every column of its source under the same
+-- name, so that a row is copied column by column by name.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE tbl_app_saldoscanceladas (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE DEFAULT '0',
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE,
+    ClaveDeGuardado TEXT,
+    FechaCancelacion TEXT,
+    UsuarioCancelacion INTEGER,
+    Motivo TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_saldoscanceladas_Fecha ON tbl_app_saldoscanceladas (FechaCancelacion);
+
+CREATE TABLE Tbl_App_KardexCanceladas (
+    Id INTEGER PRIMARY KEY,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_KardexCanceladas_Saldo ON Tbl_App_KardexCanceladas (Saldo);
+
+-- The stock log of cancellations: one row per cancelled line with the stock after it went back.
+CREATE TABLE Tbl_App_KardexCanceladasInv (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Precio REAL,
+    Cantidad REAL,
+    Subtotal REAL,
+    Total REAL,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Costo REAL,
+    PrecioEspecial REAL,
+    Vendedor INTEGER,
+    Proveedor INTEGER,
+    Iva REAL,
+    PrecioSIVA REAL,
+    TotalIVA REAL,
+    Usuario INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Almacen INTEGER,
+    IEPS REAL,
+    TotalIEPS REAL,
+    Monedero REAL,
+    MonederoId INTEGER,
+    ISH REAL,
+    TotalISH REAL,
+    SubTotalIVA REAL
+);
+CREATE INDEX IX_KardexCanceladasInv_Codigo ON Tbl_App_KardexCanceladasInv (Codigo, Fecha);
+
+-- Returned lines: the line's columns with the returned quantity and refund. Id is the returned
+-- line's own, repeated when a line is returned in several steps.
+CREATE TABLE tbl_app_kardexdevoluciones (
+    Id INTEGER,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0,
+    FechaDevolucion TEXT
+);
+CREATE INDEX IX_kardexdevoluciones_Saldo ON tbl_app_kardexdevoluciones (Saldo);
+
+-- The stock log of returns: one row per return with the stock after it.
+CREATE TABLE Tbl_App_KardexDevolucionesInv (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Precio REAL,
+    Cantidad REAL,
+    Subtotal REAL,
+    Total REAL,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Costo REAL,
+    PrecioEspecial REAL,
+    Vendedor INTEGER,
+    Proveedor INTEGER,
+    Iva REAL,
+    PrecioSIVA REAL,
+    TotalIVA REAL,
+    Usuario INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    FechaDevolucion TEXT,
+    ExAct REAL
+);
+CREATE INDEX IX_KardexDevolucionesInv_Codigo ON Tbl_App_KardexDevolucionesInv (Codigo, Fecha);
+
+CREATE TABLE Tbl_App_SaldosRemisionesCanceladas (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE DEFAULT '0',
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE,
+    Activa INTEGER DEFAULT 1,
+    Nota INTEGER DEFAULT 0,
+    FechaCancelacion TEXT,
+    UsuarioCancelacion INTEGER
+);
+
+CREATE TABLE tbl_app_kardexRemisionesCanceladas (
+    Id INTEGER PRIMARY KEY,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL,
+    Proveedor INTEGER,
+    Vendedor INTEGER,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER,
+    Almacen INTEGER,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexRemisionesCanceladas_Saldo ON tbl_app_kardexRemisionesCanceladas (Saldo);
+
+-- Cash withdrawals: Motivo is the reason's finance category; the cash cut sets Corte.
+CREATE TABLE tbl_app_KardexRetiros (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Cantidad REAL DEFAULT 0,
+    Responsable TEXT COLLATE NOCASE,
+    Motivo INTEGER,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_KardexRetiros_Fecha ON tbl_app_KardexRetiros (Fecha);
+
+-- Each card payment a cancellation reversed on the terminal, stored the moment the terminal
+-- approved it: a cancellation whose writes then failed completes later without sending it again,
+-- and prints the stored voucher.
+CREATE TABLE Tbl_App_CancelacionesEVO (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    TrnId TEXT COLLATE NOCASE,
+    Voucher TEXT,
+    Importe REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Fecha TEXT
+);
+CREATE UNIQUE INDEX IX_CancelacionesEVO_Saldo ON Tbl_App_CancelacionesEVO (Saldo, TrnId);

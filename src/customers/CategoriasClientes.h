@@ -1,39 +1,22 @@
 #pragma once
 
-#include "platform/ui/DataBinder.h"
-#include "platform/db/Dataset.h"
+#include "products/CatalogoSencillo.h"
 
-#include <QDialog>
-
-class QPushButton;
-class QTableView;
+#include <QSqlDatabase>
 
 // "Categorías Clientes": the customer categories, edited in a grid. Created once at start-up and
-// shown modally by the catalogue.
-class TFrmCategoriasClientes : public QDialog
+// shown modally by the catalogue. A new row takes its number from counter kind 6 inside the
+// save; a category that customers have is not deleted.
+class TFrmCategoriasClientes : public zant::products::TCatalogoSencillo
 {
     Q_OBJECT
 
 public:
     explicit TFrmCategoriasClientes(QWidget* parent = nullptr);
 
-    zant::db::Dataset QCategorias;
-
-    // Enter: a failed post leaves the row as edited, without a message. A new row takes its
-    // number from counter kind 6 inside the save.
-    void GuardarRenglon();
-    // Refused while customers use the category.
-    void BorrarCategoria();
-
-    QTableView* GridCategorias;
-    QPushButton* BtnAgregar;
-    QPushButton* BtnBorrar;
-
 protected:
     void showEvent(QShowEvent* evento) override;
-
-private:
-    zant::ui::DataBinder binder_;
+    void Borrar(const QSqlDatabase& cnn) override;
 };
 
 namespace zant::customers {
@@ -50,4 +33,3 @@ void BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias)
 
 extern TFrmCategoriasClientes* FrmCategoriasClientes;
 TFrmCategoriasClientes* frmCategoriasClientes();
-

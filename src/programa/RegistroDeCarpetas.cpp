@@ -1,6 +1,7 @@
 #include "programa/RegistroDeCarpetas.h"
 
 #include "cards/RegistroTarjetas.h"
+#include "cashdesk/RegistroCaja.h"
 #include "credit/RegistroCredito.h"
 #include "customers/RegistroClientes.h"
 #include "invoicing/RegistroFacturacion.h"
@@ -16,6 +17,7 @@ void RegistrarCarpetas()
     customers::RegistrarClientes();
     sales::RegistrarVentas();
     credit::RegistrarCredito();
+    cashdesk::RegistrarCaja();
     cards::RegistrarTarjetas();
     invoicing::RegistrarFacturacion();
     reports::RegistrarReportes();

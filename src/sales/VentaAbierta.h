@@ -17,6 +17,9 @@ namespace zant::sales {
 inline constexpr char PantallaVentas[] = "TFrmVentas";
 // "Descuentos": the discount chooser.
 inline constexpr char AccionDescuentos[] = "AcVentas_Descuentos";
+// "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)" and "Retiro de Efectivo".
+inline constexpr char AccionCancelaciones[] = "AcVentas_Cancelaciones";
+inline constexpr char AccionRetiroDeEfectivo[] = "AcVentas_RetirodeEfectivo";
 
 class IVentaAbierta
 {
@@ -28,6 +31,11 @@ public:
     // A discount of tbl_app_descuentos on the whole sale or, `soloSeleccionado`, on the selected
     // line; 99999 removes them. The cashier goes on in the code box.
     virtual void AplicarDescuento(int id, bool soloSeleccionado) = 0;
+    // After cash left the drawer: the cash limit is checked again, so that a cashier the limit
+    // stopped goes on selling.
+    virtual void ChecaEfectivo() = 0;
+    // The cashier goes on in the code box.
+    virtual void EnfocarCodigo() = 0;
 
     // 0 = "Público en General".
     int ClienteDeLaVenta() const { return VentaEnCurso().IdCliente(); }
@@ -35,5 +43,8 @@ public:
     // The general discount in percent, 0 without one.
     double DescuentoDeLaVenta() const { return VentaEnCurso().DescuentoGeneral(); }
 };
+
+// The sales screen opened last, while it is open; null without one.
+IVentaAbierta* VentaAbiertaActual();
 
 } // namespace zant::sales

@@ -49,6 +49,11 @@ using namespace zant::sales;
 
 TFrmVentas* FrmVentas = nullptr;
 
+IVentaAbierta* zant::sales::VentaAbiertaActual()
+{
+    return FrmVentas;
+}
+
 namespace {
 
 // Permission modules of the screen.
@@ -121,10 +126,10 @@ struct TAccionDelMenu
 };
 const TAccionDelMenu MenuLateral[] = {
     {"AcVentas_Reimprimir", "Reimprimir (Notas/Remisiones/Retiros)", "", ModReimprimir},
-    {"AcVentas_Cancelaciones", "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", ModCancelaciones},
+    {AccionCancelaciones, "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", ModCancelaciones},
     {AccionDescuentos, "Descuentos", "(F11)", ModDescuentos},
     {"AcVentas_Corte", "Corte de Caja", "", ModCorte},
-    {"AcVentas_RetirodeEfectivo", "Retiro de Efectivo", "", ModRetiro},
+    {AccionRetiroDeEfectivo, "Retiro de Efectivo", "", ModRetiro},
     {"AcVentas_Cotizacion", "Cotización", "(F5)", ModCotizacion},
     {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot},
     {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden},
@@ -191,6 +196,11 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
+}
+
+void TFrmVentas::EnfocarCodigo()
+{
+    TxtCodigo->setFocus();
 }
 
 TFrmVentas::~TFrmVentas()

@@ -81,6 +81,9 @@ public:
     std::optional<int> AlmacenDeExistencias() const override;
     // IVentaAbierta: a discount of the chooser, on the whole sale or the selected line.
     void AplicarDescuento(int id, bool soloSeleccionado) override;
+    // IVentaAbierta: after a withdrawal, and after each sale.
+    void ChecaEfectivo() override;
+    void EnfocarCodigo() override;
 
     // The payment panel's card service.
     zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }
@@ -201,7 +204,6 @@ private:
     void BtnEliminarPagoClick();
     void chkcreditoClick();
     void CmbPlazosChange();
-    void ChecaEfectivo();
     void BtnCalc1Click();
     void BtnBuscarClick();
     void ChkBancosClick();

@@ -4,6 +4,7 @@
 #include "sales/Ventas.h"
 
 #include "cards/ConectorEVO.h"
+#include "cards/EsperaEnPantalla.h"
 #include "cards/LogEVO.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
@@ -98,53 +99,6 @@ const TBotonDePago BotonesDePago[] = {
     {"Button37", "Monedero Electrónico", "(M)", TMetodoPago::ZTMonedero, 'M', "Presione Monedero", "Presione Monedero"},
 };
 
-// The shared wait window of the card charges: a framed box over the screen.
-class TEsperaEnPantalla : public cards::TEsperaDeCobro
-{
-public:
-    explicit TEsperaEnPantalla(QWidget* pantalla)
-    {
-        marco_ = new QFrame(pantalla);
-        marco_->setObjectName(QStringLiteral("FrmEsperaCobro"));
-        marco_->setFrameShape(QFrame::Box);
-        marco_->setAutoFillBackground(true);
-        auto* capas = new QVBoxLayout(marco_);
-        titulo_ = new QLabel(marco_);
-        titulo_->setObjectName(QStringLiteral("Label1"));
-        QFont f = titulo_->font();
-        f.setBold(true);
-        f.setPointSize(f.pointSize() + 2);
-        titulo_->setFont(f);
-        estado_ = new QLabel(marco_);
-        estado_->setObjectName(QStringLiteral("LblInfo"));
-        capas->addWidget(titulo_);
-        capas->addWidget(estado_);
-        marco_->hide();
-    }
-    void Mostrar(const QString& titulo, const QString& estado) override
-    {
-        titulo_->setText(titulo);
-        estado_->setText(estado);
-        marco_->adjustSize();
-        marco_->resize(std::max(420, marco_->width()), marco_->height());
-        QWidget* p = marco_->parentWidget();
-        marco_->move((p->width() - marco_->width()) / 2, (p->height() - marco_->height()) / 2);
-        marco_->show();
-        marco_->raise();
-        QApplication::processEvents();
-    }
-    void Estado(const QString& estado) override
-    {
-        estado_->setText(estado);
-        QApplication::processEvents();
-    }
-    void Ocultar() override { marco_->hide(); }
-
-private:
-    QFrame* marco_;
-    QLabel* titulo_;
-    QLabel* estado_;
-};
 
 int usuarioActual()
 {
@@ -377,7 +331,7 @@ void TFrmVentas::construirPanelDePagos()
                        static_cast<QWidget*>(TxtInfoExtra), static_cast<QWidget*>(LstPagos)})
         w->installEventFilter(this);
 
-    espera_ = std::make_unique<TEsperaEnPantalla>(this);
+    espera_ = std::make_unique<cards::TEsperaEnPantalla>(this);
     tarjetas_ = std::make_unique<TTarjetasDelPanel>(espera_.get());
     PausaDeReconexion = [](int intento) {
         QApplication::processEvents();

@@ -75,7 +75,7 @@ std::optional<QByteArray> TSimuladorEVO::Responder(const QByteArray& bytes)
                              + importe)
                 .toLatin1();
         const QString trnId = QString::number(++siguiente_);
-        aprobadas_.insert(trnId);
+        aprobadas_.insert(trnId, importe);
         return aprobada(trnId, importe).toLatin1();
     }
     if (comando == QLatin1String("CONFIRM")) {
@@ -85,9 +85,11 @@ std::optional<QByteArray> TSimuladorEVO::Responder(const QByteArray& bytes)
     }
     if (comando == QLatin1String("T120S000")) {
         const QString original = campos.value(QStringLiteral("trn_orig_id"));
-        if (!aprobadas_.remove(original))
+        // The reversal answers with the amount it gives back, as its voucher shows it.
+        const QString importe = aprobadas_.take(original);
+        if (importe.isNull())
             return Respuesta(QStringLiteral("trn_internal_respcode=12&trn_msg_host=TRANSACCION NO ENCONTRADA")).toLatin1();
-        return aprobada(original, QStringLiteral("0.00")).toLatin1();
+        return aprobada(original, importe).toLatin1();
     }
     if (comando == QLatin1String("SHOWCONF")) {
         QStringList p{QStringLiteral("trn_internal_respcode=-1")};

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QSet>
 #include <QString>
 
 #include <mutex>
@@ -47,7 +46,7 @@ private:
     TOpcionesSimulador opciones_;
     mutable std::mutex mutex_;
     QMap<QString, QString> configuracion_;
-    QSet<QString> aprobadas_;
+    QMap<QString, QString> aprobadas_; // trn_id -> amount charged
     int siguiente_ = 100200;
 };
 

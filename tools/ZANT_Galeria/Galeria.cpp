@@ -456,6 +456,34 @@ private:
                                      "'01-Efectivo', 2000, 1)"),
                  {{QStringLiteral("fecha"), QDateTime(hoy.addDays(-5), QTime(12, 30))},
                   {QStringLiteral("fecha2"), QDateTime(hoy.addDays(-5), QTime(12, 30))}});
+        // Today's notes (one a layaway), a delivery note, withdrawals and their reasons, for the
+        // cancellation window.
+        const QDateTime ahora = QDateTime::currentDateTime();
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_categoriasfinanzas (Id, Categoria) VALUES "
+                                     "(1, 'Pago a proveedores'), (2, 'Gastos de tienda'), (3, 'Depósito bancario')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Cambio, Tipo, "
+                                     "Fecha, Usuario, Vendedor, Apartado, Factura) VALUES "
+                                     "(101, 78, 100, 78, 22, 'venta', :f1, 1, 1, 0, '0'), "
+                                     "(102, 42.5, 42.5, 42.5, 0, 'venta', :f2, 1, 2, 0, '0'), "
+                                     "(103, 38.9, 0, 0, 0, 'venta', :f3, 1, 0, 1, '0')"),
+                 {{QStringLiteral("f1"), ahora.addSecs(-7200)}, {QStringLiteral("f2"), ahora.addSecs(-3600)},
+                  {QStringLiteral("f3"), ahora.addSecs(-600)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, "
+                                     "Subtotal, Total, Tipo, Usuario) VALUES "
+                                     "(1001, 101, 1, 'Arroz blanco súper extra 1 kg', 2, 26, 52, 78, 'venta', 1), "
+                                     "(1002, 101, 2, 'Agua natural 1.5 L', 1, 12, 12, 78, 'venta', 1), "
+                                     "(1003, 101, 3, 'Refresco de cola 600 ml', 1, 14, 14, 78, 'venta', 1), "
+                                     "(1004, 102, 5, 'Aceite vegetal 900 ml', 1, 42.5, 42.5, 42.5, 'venta', 1), "
+                                     "(1005, 103, 4, 'Detergente en polvo 1 kg', 1, 38.9, 38.9, 38.9, 'venta', 1)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldosremisiones (Id, Total, Tipo, Activa, Fecha, Usuario, "
+                                     "Vendedor) VALUES (12, 120, 'Activa', 1, :f, 1, 3)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-1800)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardexremisiones (Id, Saldo, Codigo, Nombre, Cantidad, "
+                                     "Precio, Subtotal, Total) VALUES (1, 12, 2, 'Agua natural 1.5 L', 10, 12, 120, 120)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_KardexRetiros (Id, Fecha, Cantidad, Responsable, Motivo, "
+                                     "Usuario, Corte) VALUES (1, :f1, 500, 'Ricardo Flores Aguilar', 1, 1, 0), "
+                                     "(2, :f2, 1750, 'Claudia Jiménez Soto', 3, 1, 0)"),
+                 {{QStringLiteral("f1"), ahora.addSecs(-5400)}, {QStringLiteral("f2"), ahora.addSecs(-900)}});
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});

@@ -1,0 +1,113 @@
+#include "cashdesk/DocumentosCaja.h"
+
+#include "core/Conexiones.h"
+#include "core/ImpresionDeDocumentos.h"
+#include "core/Sesion.h"
+#include "platform/db/DbValues.h"
+#include "platform/report/ReportDataset.h"
+
+namespace zant::cashdesk {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QString Cnn()
+{
+    return QString::fromLatin1(core::CnnPrincipal);
+}
+
+// The fields the cancellation ticket's lines share with the return ticket's.
+const char CamposDeRenglon[] =
+    "k.Id, k.Codigo, k.Nombre, k.Precio, k.Cantidad, k.Subtotal, k.Total, k.Fecha, k.Tipo, k.Saldo, k.Costo, "
+    "k.TotalIVA, k.PrecioSIVA * k.Cantidad AS SubtotalIVA, k.PrecioSIVA, k.PrecioEspecial, s.Efectivo AS efectivo, "
+    "s.Cambio AS cambio, s.Tarjeta AS tarjeta, s.Cheque AS cheque, s.InfoDescuento AS InfoDesc, s.Dolares, "
+    "s.TipoDeCambio AS TC, s.SaldoAnterior AS SaldoAnt, s.SaldoActual, p.CodigoProveedor AS CodProveedor, "
+    "p.CodigoDeBarras AS CodBarras, u.Nombre AS NomUsuario";
+
+// Per copy, as the cash sale's settings say: ConfImpVenta 1 the ticket, 2 the page, any other
+// nothing; ConfHImpVenta 1 prints, any other value previews (once per copy, as it always did).
+void ImprimirTicketDeCaja(report::ReportDataset& renglones, const QString& voucherEVO)
+{
+    const TSesion& s = core::Sesion();
+    const core::TImpresoraDeDocumento venta = core::ImpresoraVenta(s);
+    QString plantilla;
+    if (venta.Tipo == 1)
+        plantilla = p("CancelacionMini.fr3");
+    else if (venta.Tipo == 2)
+        plantilla = p("CancelacionLaser.fr3");
+    else
+        return;
+    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+    renglones.open();
+    empresa.open();
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
+    impresion.Reporte().setDataset(p("Fdata"), &renglones);
+    impresion.Reporte().setDataset(p("FdatosCancelaciones"), &empresa);
+    impresion.Reporte().setVariable(p("EVO"), venta.Tipo == 1 ? voucherEVO : QString());
+    core::TImpresoraDeDocumento copia = venta;
+    copia.Copias = 1;
+    copia.Modo = venta.Modo == 1 ? 1 : 2;
+    for (int i = 0; i < venta.Copias; ++i)
+        impresion.Imprimir(copia, plantilla, plantilla);
+}
+
+} // namespace
+
+void ImprimirCancelacion(int nota, const QString& voucherEVO)
+{
+    report::SqlDataset renglones(
+        Cnn(),
+        p("SELECT ") + p(CamposDeRenglon)
+            + p(", 'R' || CAST(k.Saldo AS TEXT) AS Barcode, s.Motivo AS MotivoCan FROM Tbl_App_KardexCanceladas AS k "
+                "JOIN tbl_app_saldoscanceladas AS s ON s.Id = k.Saldo LEFT JOIN tbl_app_productos AS p ON p.Id = k.Codigo "
+                "LEFT JOIN tbl_app_usuarios AS u ON u.Id = k.Usuario WHERE k.Saldo = :n ORDER BY k.Id"),
+        {{p("n"), nota}});
+    ImprimirTicketDeCaja(renglones, voucherEVO);
+}
+
+void ImprimirDevoluciones(const QList<int>& registros)
+{
+    if (registros.isEmpty())
+        return;
+    QVariantMap params;
+    QVariantList ids;
+    for (int id : registros)
+        ids << id;
+    db::bindList(params, p("id"), ids);
+    report::SqlDataset renglones(
+        Cnn(),
+        p("SELECT ") + p(CamposDeRenglon)
+            + p(", 'R' AS Barcode, c.Motivo AS MotivoCan FROM Tbl_App_KardexDevolucionesInv AS k "
+                "LEFT JOIN tbl_app_saldos AS s ON s.Id = k.Saldo LEFT JOIN tbl_app_saldoscanceladas AS c ON c.Id = k.Saldo "
+                "LEFT JOIN tbl_app_productos AS p ON p.Id = k.Codigo LEFT JOIN tbl_app_usuarios AS u ON u.Id = k.Usuario "
+                "WHERE k.Id IN (")
+            + db::inList(p("id"), ids.size()) + p(") ORDER BY k.Id"),
+        params);
+    ImprimirTicketDeCaja(renglones, QString());
+}
+
+void ImprimirRetiro(int id)
+{
+    const TSesion& s = core::Sesion();
+    const core::TImpresoraDeDocumento impresora{s.ConfImpRetiro, s.ConfNImpRetiro, s.ConfCImpRetiro, s.ConfHImpRetiro};
+    if (impresora.modo() == core::ModoDeImpresion::Ninguno)
+        return;
+    report::SqlDataset retiro(Cnn(),
+                              p("SELECT r.*, c.Categoria AS MotivoTexto FROM tbl_app_KardexRetiros AS r LEFT JOIN "
+                                "tbl_app_categoriasfinanzas AS c ON c.Id = r.Motivo WHERE r.Id = :id"),
+                              {{p("id"), id}});
+    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+    retiro.open();
+    empresa.open();
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
+    impresion.Reporte().setDataset(p("FDRetiros"), &retiro);
+    impresion.Reporte().setDataset(p("FDDatosretiro"), &empresa);
+    const QString plantilla = impresora.Tipo == 1 ? p("RetiroEfectivoMini.fr3") : p("RetiroEfectivoLaser.fr3");
+    impresion.Imprimir(impresora, plantilla, plantilla);
+}
+
+} // namespace zant::cashdesk

@@ -1,0 +1,184 @@
+#include "cashdesk/GuardadoDevolucion.h"
+
+#include "cashdesk/GuardadoCancelacion.h"
+#include "cashdesk/NotaDeVenta.h"
+#include "cashdesk/RecargasDeLaNota.h"
+#include "cashdesk/ReglasDevolucion.h"
+#include "core/GuardadoDeDocumento.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Maintenance.h"
+#include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/ColaNube.h"
+#include "products/Documento.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace zant::cashdesk {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// The credit row a return lowers: a note with more than one (instalments) is refused, as is a
+// refund above the row's balance.
+int CreditoDeLaNota(const QSqlDatabase& cnn, int nota, double reembolso)
+{
+    QSqlQuery q = db::exec(cnn, p("SELECT Id, saldo FROM Tbl_App_Credito WHERE Documento = :n ORDER BY Id"), {{p("n"), nota}});
+    QList<std::pair<int, double>> filas;
+    while (q.next())
+        filas.append({q.value(0).toInt(), q.value(1).toDouble()});
+    if (filas.size() > 1)
+        throw text::Refusal(p(MensajeVentaAPlazos));
+    if (filas.isEmpty() || filas.first().second < reembolso)
+        throw text::Refusal(p(MensajeExcedeCredito));
+    return filas.first().first;
+}
+
+// The header's tax sums are those of the lines left.
+void SumarImpuestosDeLaNota(const QSqlDatabase& cnn, int nota)
+{
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), 0), COALESCE(SUM(TotalIEPS), 0), "
+                             "COALESCE(SUM(TotalISH), 0) FROM tbl_app_kardex WHERE Saldo = :n"),
+                           {{p("n"), nota}});
+    q.next();
+    const QVariantMap sumas{{p("s"), text::roundHalfAway2(q.value(0).toDouble())},
+                            {p("i"), text::roundHalfAway2(q.value(1).toDouble())},
+                            {p("e"), text::roundHalfAway2(q.value(2).toDouble())},
+                            {p("h"), text::roundHalfAway2(q.value(3).toDouble())},
+                            {p("n"), nota}};
+    q.finish();
+    db::exec(cnn, p("UPDATE tbl_app_saldos SET SubTotal = :s, TotalIVA = :i, TotalIEPS = :e, TotalISH = :h WHERE Id = :n"),
+             sumas);
+}
+
+} // namespace
+
+GuardadoDevolucion::GuardadoDevolucion(int usuario)
+    : usuario_(usuario)
+{
+}
+
+TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
+{
+    core::TGuardado guardado = products::GuardadoDeDocumento();
+    guardado.Mensaje = [](const QString& paso, const QString& detalle) {
+        return p("La devolución no se guardó y no cambió nada de la nota. Error: ") + paso + u'\n' + detalle;
+    };
+    return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        if (d.Cantidad <= 0)
+            throw text::Refusal(p(MensajeDevolucionSinCantidad));
+        // Read again inside: another till may have returned or cancelled meanwhile.
+        const std::optional<TNotaDeVenta> leida = LeerNota(cnn, d.Nota);
+        if (!leida)
+            throw text::Refusal(p(MensajeNotaInexistente));
+        const TNotaDeVenta& n = *leida;
+        const TRenglonDeNota* encontrado = n.Renglon(d.Renglon);
+        if (!encontrado)
+            throw text::Refusal(p(MensajeRenglonInexistente));
+        const TRenglonDeNota l = *encontrado;
+        if (RecargaAplicada(cnn, l.Movimiento))
+            throw text::Refusal(p(MensajeRecargaDelRenglon));
+        if (d.Cantidad > l.Cantidad)
+            throw text::Refusal(p(MensajeDevolucionExcedida));
+        const bool todoElRenglon = d.Cantidad == l.Cantidad;
+        if (n.Renglones.size() == 1 && todoElRenglon)
+            throw text::Refusal(p(MensajeCancelaTodaLaVenta));
+        const double r = Reembolso(l.Precio, d.Cantidad);
+        const int credito = n.Credito ? CreditoDeLaNota(cnn, d.Nota, r) : 0;
+
+        const QVariant fecha = db::dbDateTime(QDateTime::currentDateTime());
+        const QVariantMap nota{{p("n"), d.Nota}};
+        if (l.Movimiento > 0)
+            DesligarRecarga(cnn, l.Movimiento);
+        if (l.Monedero > 0) {
+            documento.Paso(p("Monedero"));
+            const double puntos = PuntosDevueltos(l.Monedero, l.Cantidad, d.Cantidad);
+            DevolverPuntos(cnn, d.Nota, l, puntos);
+            db::exec(cnn, p("UPDATE tbl_app_kardex SET Monedero = :m WHERE Id = :id"),
+                     {{p("m"), text::roundHalfEven4(l.Monedero - puntos)}, {p("id"), l.Id}});
+        }
+
+        documento.Paso(p("Importes"));
+        const double total = text::roundHalfEven4(n.Total - r);
+        if (n.Credito) {
+            db::exec(cnn, p("UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :r, saldo = saldo - :r WHERE Id = :id"),
+                     {{p("r"), r}, {p("id"), credito}});
+            db::exec(cnn, p("UPDATE tbl_app_saldos SET Total = :t, Sincronizado = 0 WHERE Id = :n"),
+                     {{p("t"), total}, {p("n"), d.Nota}});
+        } else {
+            // A note paid by card gives its refund from the cash columns too, as it always did.
+            const double efectivo = text::roundHalfEven4(n.Efectivo - r);
+            const double pagado = text::roundHalfEven4(n.EfectivoPagado - r);
+            db::exec(cnn,
+                     p("UPDATE tbl_app_saldos SET Total = :t, EfectivoPagado = :ep, Efectivo = :e, Cambio = :c, "
+                       "Sincronizado = 0 WHERE Id = :n"),
+                     {{p("t"), total},
+                      {p("ep"), pagado},
+                      {p("e"), efectivo},
+                      {p("c"), text::roundHalfEven4(efectivo - pagado)},
+                      {p("n"), d.Nota}});
+        }
+        // Every line repeats the note's total.
+        db::exec(cnn, p("UPDATE tbl_app_kardex SET Total = :t, Sincronizado = 0 WHERE Saldo = :n"),
+                 {{p("t"), total}, {p("n"), d.Nota}});
+
+        documento.Paso(p("Existencias"));
+        const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, d.Cantidad, d.Nota);
+        documento.Paso(p("KardexDevolucionesInv"));
+        db::exec(cnn,
+                 p("INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, ExAct, "
+                   "Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, 'Devolución', :usuario, :exact, "
+                   ":saldo, :subtotal, 0)"),
+                 {{p("codigo"), l.Codigo},
+                  {p("nombre"), l.Nombre},
+                  {p("cantidad"), d.Cantidad},
+                  {p("fecha"), fecha},
+                  {p("usuario"), usuario_},
+                  {p("exact"), exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
+                  {p("saldo"), d.Nota},
+                  {p("subtotal"), r}});
+        TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, d.Cantidad, d.Nota};
+
+        documento.Paso(p("KardexDevoluciones"));
+        const QVariantMap renglon{{p("id"), l.Id}};
+        if (todoElRenglon) {
+            CopiarRenglones(cnn, p("tbl_app_kardex"), p("tbl_app_kardexdevoluciones"), p("Id = :id"), renglon);
+            db::exec(cnn, p("UPDATE tbl_app_kardexdevoluciones SET FechaDevolucion = :f WHERE Id = :id AND FechaDevolucion IS NULL"),
+                     {{p("f"), fecha}, {p("id"), l.Id}});
+            products::EncolarPartidaCancelada(cnn, l.Id);
+            db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Id = :id"), renglon);
+        } else {
+            db::exec(cnn,
+                     p("INSERT INTO tbl_app_kardexdevoluciones (Id, Codigo, Nombre, Precio, Total, Fecha, Tipo, Saldo, "
+                       "Costo, PrecioEspecial, Vendedor, Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, "
+                       "Unidad, ExAct, Cantidad, Subtotal, FechaDevolucion) SELECT Id, Codigo, Nombre, Precio, Total, Fecha, "
+                       "Tipo, Saldo, Costo, PrecioEspecial, Vendedor, Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, "
+                       "Comision, Unidad, ExAct, CAST(:q AS REAL), CAST(:r AS REAL), CAST(:f AS TEXT) FROM tbl_app_kardex "
+                       "WHERE Id = :id"),
+                     {{p("q"), d.Cantidad}, {p("r"), r}, {p("f"), fecha}, {p("id"), l.Id}});
+            const double cantidad = l.Cantidad - d.Cantidad;
+            const TImpuestosDeRenglon t = ImpuestosDelRenglon(l.PrecioSIVA, cantidad, l.Iva, l.IEPS);
+            db::exec(cnn,
+                     p("UPDATE tbl_app_kardex SET Cantidad = :c, Subtotal = :s, Sincronizado = 0, SubTotalIVA = :siva, "
+                       "TotalIVA = :iva, TotalIEPS = :ieps WHERE Id = :id"),
+                     {{p("c"), cantidad},
+                      {p("s"), text::roundHalfEven4(l.Subtotal - r)},
+                      {p("siva"), t.SubTotalIVA},
+                      {p("iva"), t.TotalIVA},
+                      {p("ieps"), t.TotalIEPS},
+                      {p("id"), l.Id}});
+        }
+        SumarImpuestosDeLaNota(cnn, d.Nota);
+        return guardada;
+    });
+}
+
+} // namespace zant::cashdesk

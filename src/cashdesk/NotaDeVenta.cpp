@@ -1,0 +1,123 @@
+#include "cashdesk/NotaDeVenta.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/text/Rounding.h"
+#include "products/ZANT_Producto.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zant::cashdesk {
+
+const TRenglonDeNota* TNotaDeVenta::Renglon(int id) const
+{
+    for (const TRenglonDeNota& r : Renglones)
+        if (r.Id == id)
+            return &r;
+    return nullptr;
+}
+
+std::optional<TNotaDeVenta> LeerNota(const QSqlDatabase& cnn, int nota)
+{
+    QSqlQuery q = db::exec(cnn,
+                           QStringLiteral("SELECT Id, Factura, Credito, Apartado, Almacen, Total, Efectivo, EfectivoPagado, "
+                                          "Tarjeta, DatosEVO FROM tbl_app_saldos WHERE Id = :id AND Tipo = 'venta'"),
+                           {{QStringLiteral("id"), nota}});
+    if (!q.next())
+        return std::nullopt;
+    TNotaDeVenta n;
+    n.Id = q.value(0).toInt();
+    n.Factura = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString();
+    n.Credito = db::readBool(q.value(2));
+    n.Apartado = db::readBool(q.value(3));
+    n.Almacen = q.value(4).toInt();
+    n.Total = q.value(5).toDouble();
+    n.Efectivo = q.value(6).toDouble();
+    n.EfectivoPagado = q.value(7).toDouble();
+    n.Tarjeta = q.value(8).toDouble();
+    n.DatosEVO = q.value(9).toString();
+    QSqlQuery r = db::exec(cnn,
+                           QStringLiteral("SELECT Id, Codigo, Nombre, Cantidad, Precio, Subtotal, PrecioSIVA, Iva, IEPS, "
+                                          "Monedero, MonederoId, Movimiento FROM tbl_app_kardex WHERE Saldo = :id ORDER BY Id"),
+                           {{QStringLiteral("id"), nota}});
+    while (r.next()) {
+        TRenglonDeNota l;
+        l.Id = r.value(0).toInt();
+        l.Codigo = r.value(1).toInt();
+        l.Nombre = r.value(2).toString();
+        l.Cantidad = r.value(3).toDouble();
+        l.Precio = r.value(4).toDouble();
+        l.Subtotal = r.value(5).toDouble();
+        l.PrecioSIVA = r.value(6).toDouble();
+        l.Iva = r.value(7).toDouble();
+        l.IEPS = r.value(8).toDouble();
+        l.Monedero = r.value(9).toDouble();
+        l.MonederoId = r.value(10).toInt();
+        l.Movimiento = r.value(11).toInt();
+        n.Renglones.append(l);
+    }
+    return n;
+}
+
+QStringList ColumnasDe(const QSqlDatabase& cnn, const QString& tabla)
+{
+    QSqlQuery q = db::exec(cnn, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla));
+    QStringList columnas;
+    const QSqlRecord registro = q.record();
+    for (int i = 0; i < registro.count(); ++i)
+        columnas << registro.fieldName(i);
+    return columnas;
+}
+
+void CopiarRenglones(const QSqlDatabase& cnn, const QString& origen, const QString& destino,
+                     const QString& condicion, const QVariantMap& parametros)
+{
+    const QString columnas = ColumnasDe(cnn, origen).join(QStringLiteral(", "));
+    db::exec(cnn, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4").arg(destino, columnas, origen, condicion),
+             parametros);
+}
+
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+} // namespace
+
+QVariant RegresarExistencia(int codigo, int almacen, double cantidad, int nota)
+{
+    TProducto producto;
+    if (codigo <= 0 || !producto.SelProductoParaGuardarVenta(QString::number(codigo)))
+        return {};
+    return producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, nota);
+}
+
+void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos)
+{
+    QSqlQuery q = db::exec(cnn, p("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero WHERE Id = :id"),
+                           {{p("id"), renglon.MonederoId}});
+    if (!q.next())
+        return; // a wallet deleted since holds no points to take back
+    const QString codigo = q.value(0).toString();
+    const double saldo = text::roundHalfEven4(q.value(1).toDouble() - puntos);
+    q.finish();
+    db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
+             {{p("s"), saldo}, {p("id"), renglon.MonederoId}});
+    db::exec(cnn,
+             p("INSERT INTO tbl_app_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, Producto, "
+               "CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:c, :n, 'NA', :cp, :p, :a, 'Cancelación', :s, :pp)"),
+             {{p("c"), codigo},
+              {p("n"), nota},
+              {p("cp"), renglon.Cantidad},
+              {p("p"), renglon.Nombre},
+              {p("a"), text::roundHalfEven4(-puntos)},
+              {p("s"), saldo},
+              {p("pp"), text::roundHalfEven4(renglon.Precio)}});
+}
+
+
+} // namespace zant::cashdesk

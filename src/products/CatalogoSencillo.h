@@ -1,0 +1,56 @@
+#pragma once
+
+// A small catalogue edited in one grid (customer categories, finance categories): its rows with
+// one editable column; "Agregar" starts a row, Enter saves the row being edited (a failed save
+// leaves it as edited, without a message), a new row takes its number from its counter inside
+// the save, and "Borrar" asks before it deletes the current row.
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/DataBinder.h"
+#include "products/ConvencionesCatalogo.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+class QPushButton;
+class QTableView;
+
+namespace zant::products {
+
+struct TDefinicionCatalogo
+{
+    const char* Nombre;     // the window's object name
+    const char* Titulo;
+    const char* Tabla;
+    const char* Columna;    // the editable column, besides Id
+    const char* Encabezado; // its caption in the grid
+    TConsecutivo Consecutivo;
+    const char* PreguntaBorrar;
+};
+
+class TCatalogoSencillo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TCatalogoSencillo(const TDefinicionCatalogo& definicion, QWidget* parent = nullptr);
+
+    db::Dataset QCategorias;
+
+    void GuardarRenglon();
+    void BorrarCategoria();
+
+    QTableView* GridCategorias;
+    QPushButton* BtnAgregar;
+    QPushButton* BtnBorrar;
+
+protected:
+    // The current row deleted in one transaction; a catalogue with a check of its own replaces it.
+    virtual void Borrar(const QSqlDatabase& cnn);
+
+private:
+    ui::DataBinder binder_;
+    const char* preguntaBorrar_;
+};
+
+} // namespace zant::products

@@ -1,0 +1,168 @@
+// Partial returns: the note's money and taxes, the line, the stock, the wallet and the returns
+// tables; the refusals leave everything as it was.
+
+#include "CajaFixture.h"
+
+#include "cashdesk/DocumentosCaja.h"
+#include "cashdesk/GuardadoCancelacion.h"
+#include "cashdesk/GuardadoDevolucion.h"
+#include "cashdesk/ReglasDevolucion.h"
+#include "platform/text/Refusal.h"
+
+using namespace zant;
+using namespace zant::cashdesk;
+
+namespace {
+
+class GuardadoDevolucionTest : public test::CajaFixture
+{
+protected:
+    void SetUp() override
+    {
+        CajaFixture::SetUp();
+        if (IsSkipped())
+            return;
+        Articulo(1, 10);
+        Articulo(2, 20);
+        Monedero(7, QStringLiteral("MON7"), 50);
+    }
+
+    TDevolucionGuardada Devolver(int nota, int renglon, double cantidad)
+    {
+        return GuardadoDevolucion(2).Devolver({nota, renglon, cantidad});
+    }
+
+    QVariant DeLaNota(const char* columna, int nota)
+    {
+        return ValorPrincipal(QStringLiteral("SELECT %1 FROM tbl_app_saldos WHERE Id = :n").arg(QLatin1String(columna)),
+                              {{QStringLiteral("n"), nota}});
+    }
+    QVariant DelRenglon(const char* columna, int renglon)
+    {
+        return ValorPrincipal(QStringLiteral("SELECT %1 FROM tbl_app_kardex WHERE Id = :r").arg(QLatin1String(columna)),
+                              {{QStringLiteral("r"), renglon}});
+    }
+};
+
+TEST(ReglasDevolucionTest, ImporteYPuntosProporcionales)
+{
+    EXPECT_DOUBLE_EQ(Reembolso(10, 1), 10);
+    EXPECT_DOUBLE_EQ(Reembolso(12.345, 3), 37.035);
+    EXPECT_DOUBLE_EQ(PuntosDevueltos(6, 3, 1), 2);
+    EXPECT_DOUBLE_EQ(PuntosDevueltos(0, 3, 1), 0);
+    const TImpuestosDeRenglon t = ImpuestosDelRenglon(100, 2, 16, 8);
+    EXPECT_DOUBLE_EQ(t.SubTotalIVA, 200);
+    EXPECT_DOUBLE_EQ(t.TotalIEPS, 16);
+    EXPECT_DOUBLE_EQ(t.TotalIVA, 34.56) << "IVA over the price with IEPS";
+}
+
+TEST_F(GuardadoDevolucionTest, UnoDeTresEnUnaNotaDeContado)
+{
+    // 3 at 10.00 and another line of 25.00; paid 100 in cash with 45 change.
+    Nota(5, {{1, 3, 10, 6, 7}, {2, 1, 25}}, {{"Efectivo", 100}, {"EfectivoPagado", 55}, {"Cambio", 45}});
+    const TDevolucionGuardada d = Devolver(5, 500, 1);
+    EXPECT_EQ(d.Codigo, 1);
+    EXPECT_EQ(d.Nota, 5);
+    EXPECT_GT(d.Registro, 0);
+
+    EXPECT_DOUBLE_EQ(DeLaNota("Total", 5).toDouble(), 45);
+    EXPECT_DOUBLE_EQ(DeLaNota("EfectivoPagado", 5).toDouble(), 45);
+    EXPECT_DOUBLE_EQ(DeLaNota("Efectivo", 5).toDouble(), 90);
+    EXPECT_DOUBLE_EQ(DeLaNota("Cambio", 5).toDouble(), 45);
+    EXPECT_EQ(DeLaNota("Sincronizado", 5).toInt(), 0);
+    EXPECT_DOUBLE_EQ(DelRenglon("Cantidad", 500).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(DelRenglon("Subtotal", 500).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(DelRenglon("Total", 501).toDouble(), 45) << "every line repeats the note total";
+    const double siva = 10 / 1.16;
+    EXPECT_NEAR(DelRenglon("SubTotalIVA", 500).toDouble(), siva * 2, 1e-4);
+    // The header's taxes are the sums of the lines left.
+    EXPECT_NEAR(DeLaNota("SubTotal", 5).toDouble(), siva * 2 + 25 / 1.16, 0.006);
+    EXPECT_NEAR(DeLaNota("TotalIVA", 5).toDouble(), 45 - (siva * 2 + 25 / 1.16), 0.011);
+
+    EXPECT_EQ(Cuantos("tbl_app_kardexdevoluciones", "Id = 500 AND Cantidad = 1 AND Subtotal = 10 AND FechaDevolucion IS NOT NULL"), 1);
+    EXPECT_EQ(Cuantos("Tbl_App_KardexDevolucionesInv", "Saldo = 5 AND Tipo = 'Devolución' AND Usuario = 2 AND Subtotal = 10"), 1);
+    EXPECT_DOUBLE_EQ(Existencia(1), 11);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT ExAct FROM Tbl_App_KardexDevolucionesInv").toDouble(), 11);
+    // 6 points for 3 units: 2 back for 1.
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Cantidad FROM Tbl_App_Monedero WHERE Id = 7").toDouble(), 48);
+    EXPECT_DOUBLE_EQ(DelRenglon("Monedero", 500).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT CantidadAbonada FROM tbl_app_KardexMonedero").toDouble(), -2);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT CantidadProducto FROM tbl_app_KardexMonedero").toDouble(), 3);
+    EXPECT_EQ(Cuantos("Tbl_Web_Acciones"), 0) << "part of a line queues nothing";
+}
+
+TEST_F(GuardadoDevolucionTest, UnRenglonEnteroYLuegoElUltimo)
+{
+    Nota(6, {{1, 2, 10}, {2, 1, 25}});
+    Devolver(6, 601, 1);
+    EXPECT_EQ(Cuantos("tbl_app_kardex", "Saldo = 6"), 1);
+    EXPECT_EQ(Cuantos("tbl_app_kardexdevoluciones", "Id = 601 AND Cantidad = 1 AND Subtotal = 25"), 1);
+    EXPECT_EQ(Cuantos("Tbl_Web_Acciones", "Tabla = 'Tbl_App_Kardex' AND Accion = 'C' AND Registro = 601"), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total", 6).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(Existencia(2), 21);
+    try {
+        Devolver(6, 600, 2);
+        FAIL() << "the last line came back";
+    } catch (const text::Refusal& r) {
+        EXPECT_EQ(r.message(), QString::fromUtf8(MensajeCancelaTodaLaVenta));
+    }
+    EXPECT_EQ(Cuantos("tbl_app_kardex", "Saldo = 6"), 1);
+}
+
+TEST_F(GuardadoDevolucionTest, LosRechazosNoCambianNada)
+{
+    Nota(7, {{1, 2, 10}, {2, 1, 25}}, {{"Credito", 1}});
+    EnPrincipal("INSERT INTO Tbl_App_Credito (Documento, Cantidad, saldo) VALUES (7, 45, 5)");
+    Nota(8, {{1, 2, 10}, {2, 1, 25}}, {{"Credito", 1}});
+    EnPrincipal("INSERT INTO Tbl_App_Credito (Documento, Cantidad, saldo) VALUES (8, 20, 20), (8, 25, 25)");
+    Nota(9, {{1, 2, 10}, {2, 1, 25}});
+    const struct
+    {
+        int nota, renglon;
+        double cantidad;
+        const char* mensaje;
+    } casos[] = {{7, 700, 1, MensajeExcedeCredito},       {8, 800, 1, MensajeVentaAPlazos},
+                 {9, 900, 3, MensajeDevolucionExcedida},  {9, 900, 0, MensajeDevolucionSinCantidad},
+                 {9, 900, -1, MensajeDevolucionSinCantidad}, {9, 999, 1, MensajeRenglonInexistente},
+                 {10, 1000, 1, MensajeNotaInexistente}};
+    for (const auto& caso : casos) {
+        try {
+            Devolver(caso.nota, caso.renglon, caso.cantidad);
+            ADD_FAILURE() << "nota " << caso.nota << " devuelta";
+        } catch (const text::Refusal& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(caso.mensaje)) << caso.nota << " " << caso.cantidad;
+        }
+    }
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SUM(Total) FROM tbl_app_saldos").toDouble(), 135);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SUM(saldo) FROM Tbl_App_Credito").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(Existencia(1), 10);
+    EXPECT_EQ(Cuantos("tbl_app_kardexdevoluciones") + Cuantos("Tbl_App_KardexDevolucionesInv"), 0);
+}
+
+TEST_F(GuardadoDevolucionTest, UnaNotaACreditoBajaSuCredito)
+{
+    Nota(11, {{1, 2, 10}, {2, 1, 25}}, {{"Credito", 1}, {"Efectivo", 0}, {"EfectivoPagado", 0}});
+    EnPrincipal("INSERT INTO Tbl_App_Credito (Documento, Cantidad, saldo) VALUES (11, 45, 45)");
+    Devolver(11, 1100, 1);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Cantidad FROM Tbl_App_Credito").toDouble(), 35);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT saldo FROM Tbl_App_Credito").toDouble(), 35);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total", 11).toDouble(), 35);
+    EXPECT_DOUBLE_EQ(DeLaNota("Efectivo", 11).toDouble(), 0) << "the cash columns stay";
+}
+
+TEST_F(GuardadoDevolucionTest, UnComprobanteParaTresDevolucionesDeDosNotas)
+{
+    Nota(12, {{1, 3, 10}, {2, 1, 25}}, {{"Efectivo", 100}});
+    Nota(13, {{1, 2, 10}, {2, 2, 25}}, {{"Efectivo", 70}});
+    const QList<int> registros{Devolver(12, 1200, 1).Registro, Devolver(13, 1301, 1).Registro,
+                               Devolver(12, 1200, 1).Registro};
+    ImprimirDevoluciones(registros);
+    ASSERT_EQ(previsualizados, QStringList{QStringLiteral("CancelacionMini.fr3")});
+    const QString ticket = textosPrevisualizados.first();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("DEVOLUCIÓN"))) << ticket.toStdString();
+    EXPECT_EQ(ticket.count(QStringLiteral("Producto 1")), 2);
+    EXPECT_EQ(ticket.count(QStringLiteral("Producto 2")), 1);
+    EXPECT_TRUE(ticket.contains(QStringLiteral("$45.00"))) << "the three refunds together";
+}
+
+} // namespace
