@@ -1991,3 +1991,116 @@ CREATE TABLE tbl_app_PRE_kardexCFDI (
 -- up by it before it is written again.
 ALTER TABLE tbl_app_saldos ADD COLUMN ClaveDeGuardado TEXT;
 CREATE INDEX IX_saldos_ClaveDeGuardado ON tbl_app_saldos (ClaveDeGuardado);
+
+-- ---------------------------------------------------------------------------------------------
+-- Delivery notes and branch transfers from the sales screen. Written to be run once even when
+-- another change brought the same tables: every table and index here is created only when it is
+-- missing.
+-- ---------------------------------------------------------------------------------------------
+
+-- Delivery notes ("remisiones"): goods handed over to be charged later. The header has the sale
+-- note's layout plus Activa (until a sale charges it) and Nota (the sale that did).
+CREATE TABLE IF NOT EXISTS tbl_app_saldosremisiones (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Monedero REAL DEFAULT 0,
+    SaldoAnterior REAL,
+    SaldoActual REAL,
+    Iva INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    Mercadotecnia TEXT COLLATE NOCASE,
+    Factura TEXT COLLATE NOCASE DEFAULT '0',
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Apartado INTEGER DEFAULT 0,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Sincronizado INTEGER DEFAULT 0,
+    DatosEVO TEXT,
+    BoucherEVO TEXT,
+    SubTotal REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    SaldoMonedero REAL DEFAULT 0,
+    FechaFactura TEXT,
+    ClienteFactura INTEGER,
+    TipoIva TEXT COLLATE NOCASE,
+    Activa INTEGER DEFAULT 1,
+    Nota INTEGER DEFAULT 0,
+    -- The save that wrote the note: one whose commit answer was lost is looked up by it.
+    ClaveDeGuardado TEXT
+);
+
+CREATE TABLE IF NOT EXISTS tbl_app_kardexremisiones (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PendientesEntrega REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    PrecioEspecialSIVA REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL,
+    Proveedor INTEGER,
+    Vendedor INTEGER,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    Usuario INTEGER,
+    Almacen INTEGER,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Movimiento INTEGER,
+    Monedero REAL,
+    MonederoId INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_kardexremisiones_Saldo ON tbl_app_kardexremisiones (Saldo);
+
+-- The next delivery-note number when the numbers are not typed.
+ALTER TABLE tbl_app_consecutivos ADD COLUMN Remisiones INTEGER DEFAULT 1;
+
+-- The shop's branches, destinations of the transfers.
+CREATE TABLE IF NOT EXISTS tbl_App_Sucursales (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sucursal TEXT COLLATE NOCASE,
+    NomCarpeta TEXT COLLATE NOCASE
+);
+
+-- What a transfer sent from the sales screen writes besides what an accepted one does: the
+-- discount of the header and the priced columns of the lines that its ticket reads.
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN Descuento REAL DEFAULT 0;
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN InfoDescuento TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioSIVA REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN TotalIVA REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioEspecial REAL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS IX_kardexTraspasos_Codigo ON tbl_app_kardexTraspasos (Codigo);
