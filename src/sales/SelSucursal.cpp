@@ -50,11 +50,19 @@ bool TFrmSelSucursal::Elegir()
 {
     SucursalSeleccionada = false;
     SucursalSelNombre.clear();
-    QSucursales.close();
-    QSucursales.open();
-    grid->setFocus();
     ui::showModal(this);
     return SucursalSeleccionada;
+}
+
+void TFrmSelSucursal::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // The list as it stands now: branches are kept in another window.
+    ui::guard(this, [this] {
+        QSucursales.close();
+        QSucursales.open();
+    });
+    grid->setFocus();
 }
 
 void TFrmSelSucursal::Seleccionar()

@@ -30,6 +30,7 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void done(int resultado) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void Seleccionar();
