@@ -6,6 +6,7 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
+#include "sales/GuardadoRemision.h"
 #include "sales/PanelDePagos.h"
 #include "sales/SelSucursal.h"
 #include "sales/Ventas.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -311,4 +313,28 @@ TEST_F(RemisionesEnVentasTest, TraspasoASucursal)
     EXPECT_EQ(FrmSelSucursal->SucursalSelNombre, "Sucursal Centro");
     EXPECT_EQ(v->Venta().Lineas(), 0) << "the screen is cleared, nothing printed";
     EXPECT_TRUE(accion->isEnabled());
+}
+
+// The wallet card stored with a note comes back with it, as reading the card does (a card the
+// wallet table does not know yet gets its row with balance 0).
+TEST_F(RemisionesEnVentasTest, LaTarjetaDeMonederoDeLaRemisionSeRecupera)
+{
+    sesion.MonLonCod = 6;
+    sesion.MonPosIde = 1;
+    sesion.MonLonIde = 2;
+    sesion.MonIde = QStringLiteral("MN");
+    TRemision r;
+    r.Lineas = {{QStringLiteral("3"), QStringLiteral("Cable"), 2, 10, 0, 0}};
+    r.Total = 23.2;
+    r.Monedero = QStringLiteral("MN0042");
+    r.InfoExtra = QStringLiteral("Entregar el lunes");
+    const int numero = GuardadoRemision(1).Guardar(r);
+    auto v = Pantalla();
+    Escanear(*v, QStringLiteral("RR%1RR").arg(numero));
+    EXPECT_EQ(v->Venta().Monedero(), QStringLiteral("MN0042"));
+    EXPECT_TRUE(Control<QLabel>(*v, "LblMonCant")->isVisibleTo(v.get()));
+    EXPECT_EQ(Control<QLabel>(*v, "LblMonCant")->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_Monedero WHERE CodigoMonedero = 'MN0042'").toInt(), 1);
+    EXPECT_EQ(Control<QLineEdit>(*v, "TxtInfoExtra")->text(), QStringLiteral("Entregar el lunes"));
+    EXPECT_DOUBLE_EQ(v->Venta().Totales().Total, 23.2);
 }
