@@ -1993,10 +1993,13 @@ ALTER TABLE tbl_app_saldos ADD COLUMN ClaveDeGuardado TEXT;
 CREATE INDEX IX_saldos_ClaveDeGuardado ON tbl_app_saldos (ClaveDeGuardado);
 
 -- ---------------------------------------------------------------------------------------------
--- Delivery notes: the header and line tables that the delivery notes' screens own. Created only
--- when missing, so that whichever change brings them first keeps the one copy.
+-- Delivery notes and branch transfers from the sales screen. Written to be run once even when
+-- another change brought the same tables: every table and index here is created only when it is
+-- missing.
 -- ---------------------------------------------------------------------------------------------
 
+-- Delivery notes ("remisiones"): goods handed over to be charged later. The header has the sale
+-- note's layout plus Activa (until a sale charges it) and Nota (the sale that did).
 CREATE TABLE IF NOT EXISTS tbl_app_saldosremisiones (
     Id INTEGER PRIMARY KEY,
     Total REAL DEFAULT 0,
@@ -2039,7 +2042,9 @@ CREATE TABLE IF NOT EXISTS tbl_app_saldosremisiones (
     ClienteFactura INTEGER,
     TipoIva TEXT COLLATE NOCASE,
     Activa INTEGER DEFAULT 1,
-    Nota INTEGER DEFAULT 0
+    Nota INTEGER DEFAULT 0,
+    -- The save that wrote the note: one whose commit answer was lost is looked up by it.
+    ClaveDeGuardado TEXT
 );
 
 CREATE TABLE IF NOT EXISTS tbl_app_kardexremisiones (
@@ -2413,3 +2418,22 @@ CREATE TABLE Tbl_App_CancelacionesEVO (
     Fecha TEXT
 );
 CREATE UNIQUE INDEX IX_CancelacionesEVO_Saldo ON Tbl_App_CancelacionesEVO (Saldo, TrnId);
+
+-- The next delivery-note number when the numbers are not typed.
+ALTER TABLE tbl_app_consecutivos ADD COLUMN Remisiones INTEGER DEFAULT 1;
+
+-- The shop's branches, destinations of the transfers.
+CREATE TABLE IF NOT EXISTS tbl_App_Sucursales (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sucursal TEXT COLLATE NOCASE,
+    NomCarpeta TEXT COLLATE NOCASE
+);
+
+-- What a transfer sent from the sales screen writes besides what an accepted one does: the
+-- discount of the header and the priced columns of the lines that its ticket reads.
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN Descuento REAL DEFAULT 0;
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN InfoDescuento TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioSIVA REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN TotalIVA REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioEspecial REAL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS IX_kardexTraspasos_Codigo ON tbl_app_kardexTraspasos (Codigo);

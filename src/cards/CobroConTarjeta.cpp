@@ -87,7 +87,7 @@ void RegistrarCobroPendiente(const TCobroPendiente& cobro)
              QStringLiteral("INSERT INTO Tbl_App_CobrosTarjetaPendientes (Fecha, Usuario, Medio, Referencia, Solicitud, Importe) "
                             "VALUES (:fecha, :usuario, :medio, :referencia, :solicitud, :importe)"),
              {{QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("usuario"), s.UsuarioActual ? s.UsuarioActual->TU_UsuarioId : s.ConfUsuario},
+              {QStringLiteral("usuario"), s.IdUsuario()},
               {QStringLiteral("medio"), cobro.Medio},
               {QStringLiteral("referencia"), cobro.Referencia},
               {QStringLiteral("solicitud"), cobro.Solicitud},

@@ -40,7 +40,7 @@ void EscribirMovimiento(const QMap<QString, QString>& d)
     }
     params.insert(QStringLiteral("Fecha"), db::dbDateTime(QDateTime::currentDateTime()));
     const TSesion& s = core::Sesion();
-    params.insert(QStringLiteral("Usuario"), s.UsuarioActual ? s.UsuarioActual->TU_UsuarioId : s.ConfUsuario);
+    params.insert(QStringLiteral("Usuario"), s.IdUsuario());
     db::exec(core::Conexion(core::CnnPrincipal),
              QStringLiteral("INSERT INTO Tbl_App_MovimientosTarjetas (%1, Fecha, Usuario) VALUES (%2, :Fecha, :Usuario)")
                  .arg(columnas.join(u','), marcas.join(u',')),

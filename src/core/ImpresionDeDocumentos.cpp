@@ -27,6 +27,16 @@ TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf)
             conf.ConfHImpVentaCredito};
 }
 
+TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpRemision, conf.ConfNImpRemision, conf.ConfCImpRemision, conf.ConfHImpRemision};
+}
+
+TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpTraspaso, conf.ConfNImpTraspaso, conf.ConfCImpTraspaso, conf.ConfHImpTraspaso};
+}
+
 TImpresionDeDocumentos::TImpresionDeDocumentos(QString carpetaReportes)
     : carpeta_(std::move(carpetaReportes)),
       previsualizar_([](report::Report& reporte, const QString& impresora) {

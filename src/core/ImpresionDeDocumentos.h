@@ -33,6 +33,8 @@ struct TImpresoraDeDocumento
 
 TImpresoraDeDocumento ImpresoraVenta(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf);
+TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf);
+TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf);
 
 // The message shown between two copies; the user confirms before the next one prints.
 inline constexpr const char* SiguienteCopia = "Imprimir la siguiente copia";

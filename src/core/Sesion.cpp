@@ -1,9 +1,16 @@
 #include "core/Sesion.h"
 
+#include "core/ZANT_Usuario.h"
+
 #include <stdexcept>
 
 TSesion::TSesion() = default;
 TSesion::~TSesion() = default;
+
+int TSesion::IdUsuario() const
+{
+    return UsuarioActual ? UsuarioActual->TU_UsuarioId : ConfUsuario;
+}
 
 namespace zant::core {
 

@@ -29,6 +29,8 @@ public:
     // Set by the login and the change of user.
     std::unique_ptr<TUsuario> UsuarioActual;
     int ConfUsuario = 0;
+    // Who works now, as documents store it: the logged-in user, else ConfUsuario.
+    int IdUsuario() const;
     QString NombreUsuario;
     // Set by the login: 0 and false for the main company.
     int IdEmpresa = 0;

@@ -158,7 +158,8 @@ qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
     // Column names of our own, never text from outside.
     const QString nombre = columna == TColumnaConsecutivo::Notas      ? QStringLiteral("Notas")
                            : columna == TColumnaConsecutivo::Clientes ? QStringLiteral("Clientes")
-                                                                      : QStringLiteral("Monederos");
+                           : columna == TColumnaConsecutivo::Monederos ? QStringLiteral("Monederos")
+                                                                       : QStringLiteral("Remisiones");
     db::TransactionGuard transaccion(cnn);
     const QVariant siguiente = db::scalar(cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
     if (!siguiente.isValid())

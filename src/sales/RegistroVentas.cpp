@@ -14,6 +14,7 @@
 #include "sales/ConfDatosExtras.h"
 #include "sales/CambiaUsuario.h"
 #include "sales/Fotografia.h"
+#include "sales/SelSucursal.h"
 #include "sales/Ventas.h"
 
 namespace zant::sales {
@@ -53,6 +54,9 @@ void RegistrarVentas()
     core::RegistrarVentanaPrecreada(core::LugarCambiaUsuario, FrmCambiaUsuario);
     core::RegistrarVentanaPrecreada(core::LugarConfDatosExtras, FrmConfDatosExtras);
     core::RegistrarVentanaPrecreada(core::LugarCapturaDatosExtras, FrmCapturaDatosExtras);
+    // "Traspaso Sucursales" asks for the destination with it.
+    core::RegistrarVentanaPrecreada(core::LugarSelSucursal, FrmSelSucursal);
+    core::RegistrarDialogo(QStringLiteral("TFrmSelSucursal"), [] { return static_cast<QDialog*>(FrmSelSucursal); });
     // "Cambiar Usuario" shows it modally.
     core::RegistrarDialogo(QStringLiteral("TFrmCambiaUsuario"), [] { return static_cast<QDialog*>(FrmCambiaUsuario); });
     // Shown by the payment panel; reachable by its class like the other dialogs.

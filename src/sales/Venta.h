@@ -54,6 +54,7 @@ struct TVenta
 
     double DescuentoGeneral = 0;      // percent of the general discount chosen, else 0
     double DescuentoGeneralCantidad = 0; // the discount amount shown on the screen, 0 when hidden
+    int DescuentoId = 0;              // the general discount's Id in tbl_app_descuentos while it is shown, else 0
     double DescuentoPorProducto = 0;  // sum of the lines' discounts
     QString InfoExtra;
     QString Cuenta;        // last digits of the card or account

@@ -259,6 +259,7 @@ bool TVentaEnCurso::AplicarDescuento(int id, std::optional<int> soloLinea)
             for (TRenglonVenta& linea : lineas_)
                 ponerDescuento(linea, 0);
             descuentoGeneral_ = 0;
+            descuentoId_ = 0;
         }
         sumar();
         avisar();
@@ -279,6 +280,7 @@ bool TVentaEnCurso::AplicarDescuento(int id, std::optional<int> soloLinea)
     if (!descuentoAbierto_)
         return false;
     descuentoGeneral_ = numero(*descuentoAbierto_);
+    descuentoId_ = id;
     for (TRenglonVenta& linea : lineas_) {
         if (linea.EsRecarga() || linea.EsDescuentoDeOferta() || bloqueaDescuentos(linea.Codigo))
             continue;
@@ -828,6 +830,7 @@ TVenta TVentaEnCurso::Venta(const TDatosDelCobro& datos) const
     if (totales.DescuentoCant > 0) {
         v.DescuentoGeneral = descuentoAbierto_.value_or(0);
         v.DescuentoGeneralCantidad = totales.DescuentoCant;
+        v.DescuentoId = descuentoId_;
     }
     v.InfoExtra = datos.InfoExtra;
     v.Cuenta = datos.Cuenta;
@@ -853,6 +856,7 @@ void TVentaEnCurso::Reiniciar()
     articulos_ = 0;
     descuentoAlCosto_ = 0;
     descuentoGeneral_ = 0;
+    descuentoId_ = 0;
     descuentoAbierto_.reset();
     cliente_.reset();
     monedero_.clear();

@@ -296,6 +296,7 @@ private:
     QString monedero_;
     double saldoMonedero_ = 0;
     double descuentoGeneral_ = 0;
+    int descuentoId_ = 0; // the general discount chosen, 0 = none
     std::optional<double> descuentoAbierto_;
     int contadorOfertas_ = 0;
     int remision_ = 0;

@@ -65,7 +65,6 @@ enum Modulo : int {
     ModCorte = 6,
     ModCotizacion = 9,
     ModRetiro = 10,
-    ModTraspaso = 84,
     ModCobrar = 91,
     ModSeguimientoCot = 93,
     ModPrecios = 103,
@@ -135,7 +134,7 @@ const TAccionDelMenu MenuLateral[] = {
     {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden},
     {"AcAsignarOrdenDeTrabajo", "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden},
     {"AcArchivoDeTexto", "Archivo de Texto", "", 0, true},
-    {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModTraspaso},
+    {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModuloTraspaso, true},
 };
 
 bool activado(int modulo)
@@ -1017,15 +1016,10 @@ void TFrmVentas::mostrarCodigo(const TCodigoProcesado& r)
         }
         return;
     case TClase::Remision:
-        // Loading notes comes with the delivery notes; until then every number is a note that
-        // does not exist, which leaves the sale as it is.
-        if (sesion.ConfRemAut != 0) {
-            AcCobrarExecute();
-        } else {
-            TxtCodigo->clear();
-            reiniciarCantidad();
-            TxtCodigo->setFocus();
-        }
+        TxtCodigo->clear();
+        reiniciarCantidad();
+        TxtCodigo->setFocus();
+        CargarRemision(r.Numero);
         return;
     case TClase::Cliente:
         cargarCliente(*r.Cliente);

@@ -28,6 +28,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QBoxLayout;
 class QKeyEvent;
 class QProgressBar;
 class QGroupBox;
@@ -73,6 +74,10 @@ public:
     bool TeclaDeVentana(int tecla);
     // Reopens the main and companion connections: six attempts, n seconds after failure n.
     bool IntentarReconexion();
+    // The active delivery note of that number into the sale (its code "RR" + number + "RR").
+    void CargarRemision(int RemNo);
+    // The ticket of a stored delivery note ("2da. Imp." switches the printer kind).
+    void ImprimeRemision(int n);
 
     // TConsultaDeCierre: the close rules.
     bool PuedeCerrar() override;
@@ -210,6 +215,13 @@ private:
     void ChkSinNotaClick();
     void ChkFacturaClick();
 
+    // Delivery notes and branch transfers (VentasRemision.cpp).
+    void construirRemision(QBoxLayout* franja);
+    void AcRemisionExecute();
+    void guardarRemision();
+    std::optional<int> numeroDeRemision();
+    void AcTraspasoExecute();
+
     zant::sales::TVentaEnCurso venta_;
 
     // ---- Controls (the system's names) ----
@@ -296,6 +308,8 @@ private:
     QCheckBox* ChkFactura;
     QPushButton* Button25; // "Cobrar"
     QPushButton* Button26; // "Cancelar" of the panel
+    QPushButton* BtnRemision;
+    QCheckBox* Chk2daRem;  // "2da. Imp.": the delivery note on the other printer kind
     QProgressBar* Pb1 = nullptr;        // the codes text file's progress
     TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
 
@@ -313,6 +327,8 @@ private:
     QAction* AcCantidadManual;
     QAction* AcCobrar2;
     QAction* AcCancelar2;
+    QAction* AcRemision;
+    QAction* AcTraspaso = nullptr; // the side menu's
     QAction* BorrarProducto1 = nullptr; // the grid's context menu
     QList<QAction*> AccionesDelMenu;    // the side menu's, in its order
 
@@ -331,6 +347,7 @@ private:
     bool selmon = false;         // the customer's own wallet card is being read
     bool Monederoscosto = false; // the wallet top-up just added is a courtesy
     bool genericosiva = false;   // the price typed for the generic line excludes IVA
+    int TmpValorRem = 0;         // a scanned number waiting for the automatic delivery note
     // Where the code being processed came from: "codigo", "cantidad" or "ventasgraficas".
     QString EnviaCodigo;
     // What the in-grid editor changes and what Esc puts back.
@@ -351,4 +368,6 @@ extern TFrmVentas* FrmVentas;
 
 namespace zant::sales {
 inline constexpr int ModuloCerrarConLineas = 198;
+inline constexpr int ModuloRemision = 141; // "Remisión" in the payment panel
+inline constexpr int ModuloTraspaso = 84;  // "Traspaso Sucursales"
 } // namespace zant::sales

@@ -100,11 +100,6 @@ const TBotonDePago BotonesDePago[] = {
 };
 
 
-int usuarioActual()
-{
-    const TSesion& s = core::Sesion();
-    return s.UsuarioActual ? s.UsuarioActual->TU_UsuarioId : s.ConfUsuario;
-}
 
 } // namespace
 
@@ -299,6 +294,7 @@ void TFrmVentas::construirPanelDePagos()
     connect(Button26, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
     connect(AcCobrar2, &QAction::changed, Button25, [this] { Button25->setEnabled(AcCobrar2->isEnabled()); });
     auto* acciones = new QHBoxLayout;
+    construirRemision(acciones);
     acciones->addStretch(1);
     acciones->addWidget(Button25);
     acciones->addWidget(Button26);
@@ -384,6 +380,7 @@ void TFrmVentas::permisosDelPanel()
         b->setEnabled(core::Activado(modulo));
     ChkParcialidades->setEnabled(core::Activado(ModParcialidades));
     ChkSinNota->setEnabled(core::Activado(ModSinNota));
+    AcRemision->setEnabled(core::Activado(ModuloRemision));
 }
 
 // ---- Opening, showing and leaving ----
@@ -483,7 +480,7 @@ void TFrmVentas::reiniciarPanel()
     }
     CmbPlazos->setCurrentIndex(0);
     CmbPlazos->setEnabled(false);
-    for (QCheckBox* c : {ChkParcialidades, ChkSinNota, ChkFactura, Chk2daopcion})
+    for (QCheckBox* c : {ChkParcialidades, ChkSinNota, ChkFactura, Chk2daopcion, Chk2daRem})
         c->setChecked(false);
     ChkBancos->setChecked(false);
     ChkBancos->setEnabled(true);
@@ -794,7 +791,7 @@ void TFrmVentas::AcCobrar2Execute()
     anotar(QStringLiteral("tmp_Cheque:") + text::FloatToStr(resumen.Cheque + resumen.Transferencia));
     TVentaGuardada guardada;
     try {
-        guardada = GuardadoVenta(usuarioActual(), [this] { return IntentarReconexion(); }).Guardar(venta);
+        guardada = GuardadoVenta(core::Sesion().IdUsuario(), [this] { return IntentarReconexion(); }).Guardar(venta);
     } catch (const EVentaNoGuardada& e) {
         // Nothing was stored: the payments stay, so charging again saves the same sale once.
         ui::ShowMessage(e.Mensaje());
@@ -865,7 +862,7 @@ void TFrmVentas::ChecaEfectivo()
     const TSesion& s = core::Sesion();
     if (s.ConfLimiteEfectivo == 0)
         return;
-    const std::optional<double> acumulado = EfectivoAcumulado(usuarioActual());
+    const std::optional<double> acumulado = EfectivoAcumulado(core::Sesion().IdUsuario());
     if (!acumulado)
         return;
     if (*acumulado > s.ConfLimiteEfectivo) {
@@ -939,6 +936,10 @@ bool TFrmVentas::teclaDelPanel(int tecla)
             alternar(ChkSinNota);
         return true;
     case Qt::Key_F8: alternar(ChkFactura); return true;
+    case Qt::Key_F9:
+        if (AcRemision->isEnabled())
+            AcRemision->trigger();
+        return true;
     default: return false;
     }
 }

@@ -355,11 +355,12 @@ TEST_F(VentasTest, ClientePorCodigoYNotaInexistente)
     EXPECT_EQ(Control<QLabel>(*v, "LblColoniaTel")->text(), QStringLiteral("Centro Tel.555"));
     EXPECT_EQ(v->Venta().Cliente()->TipoDePagoPlazos, QStringLiteral("Semanal"));
     EXPECT_EQ(Control<QComboBox>(*v, "CmbPrecio")->currentText(), QStringLiteral("Precio 3"));
-    // A delivery note that does not exist leaves the sale as it is.
+    // A delivery note that does not exist is told and leaves the sale as it is.
+    script.expectMessage(QString::fromUtf8("No existe la remisión, por favor revisa tu ticket."));
     Escanear(*v, QStringLiteral("RR15RR"));
     EXPECT_EQ(Rejilla(*v).RowCount(), 2);
     EXPECT_EQ(Control<QLineEdit>(*v, "TxtCodigo")->text(), QString());
-    EXPECT_EQ(script.shownTexts(), QStringList());
+    EXPECT_EQ(script.pending(), 0);
 }
 
 // "Seleccionar Cliente" (F2) opens the customer picker for the screen; the customer chosen there

@@ -353,6 +353,8 @@ private:
         const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_familias (Id, Nombre, Porcentaje) VALUES "
                                      "(1, 'Abarrotes', 20), (2, 'Bebidas', 25), (3, 'Limpieza', 30)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_App_Sucursales (Id, Sucursal) VALUES "
+                                     "(1, 'Sucursal Centro'), (2, 'Sucursal Norte'), (3, 'Bodega Zapopan')"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_proveedores (Id, Nombre, RFC, Telefono, Ciudad) VALUES "
                                      "(1, 'Distribuidora del Centro', 'DCE010101AB1', '33 1234 5678', 'Guadalajara'), "
                                      "(2, 'Abastos del Norte', 'ANO020202CD2', '81 8765 4321', 'Monterrey')"));

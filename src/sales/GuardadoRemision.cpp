@@ -1,0 +1,142 @@
+#include "sales/GuardadoRemision.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/ConvencionesCatalogo.h"
+#include "products/Documento.h"
+#include "products/ZANT_Producto.h"
+
+#include <QDateTime>
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QVariant SiNoCero(int valor)
+{
+    return valor != 0 ? QVariant(valor) : QVariant();
+}
+
+QString MensajeNoGuardada(const QString& paso, const QString& detalle)
+{
+    return p("La remisión no se guardó y no quedó registrado nada de ella. Si el problema persiste, envía a soporte "
+             "técnico ZANT una impresión de pantalla sobre este error, Gracias! Error: ")
+        + paso + p("\n") + detalle;
+}
+
+} // namespace
+
+TRemision RemisionDeVenta(const TVenta& venta)
+{
+    TRemision r;
+    r.Lineas = venta.Lineas;
+    r.Total = venta.Total;
+    r.Iva = venta.Iva;
+    r.Cliente = venta.Cliente;
+    r.Vendedor = venta.Vendedor;
+    r.DescuentoId = venta.DescuentoGeneralCantidad > 0 ? venta.DescuentoId : 0;
+    r.DescuentoMostrado = venta.DescuentoGeneralCantidad;
+    r.Monedero = venta.Monedero;
+    r.InfoExtra = venta.InfoExtra;
+    r.Reemplaza = venta.Remision;
+    return r;
+}
+
+GuardadoRemision::GuardadoRemision(int usuario)
+    : usuario_(usuario)
+{
+}
+
+int GuardadoRemision::Guardar(const TRemision& r) const
+{
+    core::TGuardado guardado = products::GuardadoDeDocumento();
+    guardado.Mensaje = MensajeNoGuardada;
+    guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldosremisiones"), p("ClaveDeGuardado")};
+    return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        // Checked before the loaded note is touched: an empty grid leaves it as it was.
+        if (r.Lineas.isEmpty())
+            throw text::Refusal(p("No hay productos capturados"));
+        const QSqlDatabase& cnn = documento.Conexion();
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        int numero = 0;
+        if (r.Reemplaza > 0) {
+            numero = r.Reemplaza;
+            documento.Paso(p("2114"));
+            const QVariantMap n{{p("n"), numero}};
+            db::execCached(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n"), n);
+            db::execCached(cnn, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :n"), n);
+        } else if (r.Numero > 0) {
+            numero = r.Numero;
+            if (db::scalarCached(cnn, p("SELECT Id FROM tbl_app_saldosremisiones WHERE Id = :n"), {{p("n"), numero}})
+                    .isValid())
+                throw text::Refusal(p("Ya existe una remisión con el número ") + QString::number(numero)
+                                    + p(", por favor captura otro número."));
+        } else {
+            documento.Paso(p("2125"));
+            numero = static_cast<int>(products::TomarConsecutivo(cnn, products::TColumnaConsecutivo::Remisiones));
+        }
+
+        documento.Paso(p("2144"));
+        // The amount the discount label shows (to the cent), as a negative number.
+        const double descuento = r.DescuentoMostrado > 0 ? -text::roundHalfAway2(r.DescuentoMostrado) : 0.0;
+        db::execCached(cnn,
+                       p("INSERT INTO tbl_app_saldosremisiones (Id, Fecha, Cliente, Total, Tipo, Usuario, Vendedor, "
+                         "Descuento, Activa, Nota, InfoDescuento, InfoExtra, Efectivo, Credito, Corte, ClaveDeGuardado) "
+                         "VALUES (:id, :fecha, :cliente, :total, 'Activa', :usuario, :vendedor, :descuento, 1, 0, "
+                         ":monedero, :infoextra, :efectivo, 0, 0, :clave)"),
+                       {{p("id"), numero},
+                        {p("fecha"), ahora},
+                        {p("cliente"), r.Cliente},
+                        {p("total"), text::roundHalfEven4(r.Total)},
+                        {p("usuario"), usuario_},
+                        {p("vendedor"), SiNoCero(r.Vendedor)},
+                        {p("descuento"), SiNoCero(r.DescuentoId)},
+                        {p("monedero"), r.Monedero.isEmpty() ? QVariant() : QVariant(r.Monedero)},
+                        {p("infoextra"), r.InfoExtra.left(250)},
+                        {p("efectivo"), descuento},
+                        {p("clave"), documento.Clave()}});
+
+        documento.Paso(p("2150"));
+        for (const TLineaVenta& linea : r.Lineas) {
+            TProducto producto;
+            producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+            const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, r.Iva, linea.Descuento);
+            db::execCached(
+                cnn,
+                p("INSERT INTO tbl_app_kardexremisiones (Saldo, Codigo, Nombre, Cantidad, Iva, TotalIVA, IEPS, "
+                  "TotalIEPS, ISH, TotalISH, PrecioEspecial, PrecioSIVA, Precio, Subtotal, SubTotalIVA, Descuento, "
+                  "Fecha, Total, Corte) VALUES (:saldo, :codigo, :nombre, :cantidad, :iva, :totiva, :ieps, :totieps, "
+                  ":ish, :totish, :pesp, :psiva, :precio, :subtotal, :subiva, :descuento, :fecha, :total, 0)"),
+                {{p("saldo"), numero},
+                 {p("codigo"), linea.Codigo.toInt()},
+                 {p("nombre"), linea.Nombre},
+                 {p("cantidad"), linea.Cantidad},
+                 {p("iva"), partida.IVAPorcentaje},
+                 {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
+                 {p("ieps"), partida.IEPSPorcentaje},
+                 {p("totieps"), partida.IEPSCantidad},
+                 {p("ish"), partida.ISHPorcentaje},
+                 {p("totish"), partida.ISHCantidad},
+                 {p("pesp"), text::roundHalfEven4(producto.Precio1() + partida.IVACantidad + partida.IEPSCantidad
+                                                  + partida.ISHCantidad)},
+                 {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
+                 {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
+                 {p("subtotal"), text::roundHalfEven4(partida.Total)},
+                 {p("subiva"), partida.Subtotal},
+                 {p("descuento"), linea.Descuento},
+                 {p("fecha"), ahora},
+                 {p("total"), text::roundHalfEven4(r.Total)}});
+        }
+        return numero;
+    });
+}
+
+} // namespace zant::sales

@@ -1,0 +1,129 @@
+#include "sales/GuardadoTraspaso.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/StatementCache.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/ConvencionesCatalogo.h"
+#include "products/Documento.h"
+#include "products/ZANT_Producto.h"
+#include "sales/ReglasVenta.h"
+#include "sales/VentaEnCurso.h"
+
+#include <QDateTime>
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QString MensajeNoGuardado(const QString& paso, const QString& detalle)
+{
+    return p("El traspaso no se guardó y no quedó registrado nada de él, ni salió mercancía del inventario. Si el "
+             "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! "
+             "Error: ")
+        + paso + p("\n") + detalle;
+}
+
+// A negative quantity would put the goods into this store's stock instead of sending them.
+void RevisarCantidades(const QList<TLineaTraspaso>& lineas)
+{
+    if (lineas.isEmpty())
+        throw text::Refusal(p("No hay productos capturados"));
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (lineas[i].Cantidad <= 0)
+            throw text::Refusal(p("El renglón ") + QString::number(i + 1) + p(" (") + lineas[i].Nombre
+                                + p(") tiene una cantidad de ") + text::FloatToStr(lineas[i].Cantidad)
+                                + p("; para traspasarlo la cantidad debe ser mayor a 0, por favor corrígela. Gracias!"));
+}
+
+} // namespace
+
+TTraspaso TraspasoDeVenta(const TVentaEnCurso& venta, int sucursal)
+{
+    TTraspaso t;
+    const TTotalesVenta totales = venta.Totales();
+    t.Total = totales.Total;
+    // The general discount counts only while the screen shows it.
+    t.Descuento = totales.DescuentoCant > 0 ? venta.DescuentoGeneral() : 0;
+    t.Sucursal = sucursal;
+    t.Almacen = std::max(0, venta.AlmacenDeVenta());
+    for (const TRenglonVenta& renglon : venta.Renglones()) {
+        TLineaTraspaso linea;
+        linea.Codigo = renglon.Codigo;
+        linea.Nombre = renglon.Nombre;
+        linea.Cantidad = renglon.Cantidad;
+        linea.Precio = t.Descuento != 0 ? renglon.PrecioBruto * (1 - t.Descuento / 100) : renglon.PrecioBruto;
+        linea.Subtotal = renglon.Partida.Total;
+        t.Lineas.append(linea);
+    }
+    return t;
+}
+
+GuardadoTraspaso::GuardadoTraspaso(int usuario)
+    : usuario_(usuario)
+{
+}
+
+int GuardadoTraspaso::Guardar(const TTraspaso& t) const
+{
+    RevisarCantidades(t.Lineas);
+    core::TGuardado guardado = products::GuardadoDeDocumento();
+    guardado.Mensaje = MensajeNoGuardado;
+    return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        documento.Paso(p("2170"));
+        const int numero = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoTraspasosSucursales);
+        db::execCached(cnn,
+                       p("INSERT INTO tbl_app_saldosTraspasos (Id, total, Fecha, Tipo, Descuento, Efectivo, Cambio, "
+                         "Tarjeta, Cheque, Factura, Credito, Cliente) VALUES (:id, :total, :fecha, 'Venta', "
+                         ":descuento, 0, 0, 0, 0, 0, 0, :sucursal)"),
+                       {{p("id"), numero},
+                        {p("total"), text::roundHalfEven4(t.Total)},
+                        {p("fecha"), ahora},
+                        {p("descuento"), t.Descuento},
+                        {p("sucursal"), t.Sucursal}});
+        for (const TLineaTraspaso& linea : t.Lineas) {
+            TProducto producto;
+            QVariant exAct;
+            QVariant proveedor = 0;
+            if (!EsCodigoGenerico(linea.Codigo)) {
+                documento.Paso(p("2194"));
+                producto.SelProductoParaGuardarVenta(linea.Codigo);
+                producto.ModExistencia(TTipoMovimiento::ZTVenta, t.Almacen, -linea.Cantidad, numero);
+                exAct = producto.Existencia();
+                // The stock lookup reads no supplier.
+                proveedor = db::scalarCached(cnn, p("SELECT Proveedor FROM tbl_app_productos WHERE Id = :id"),
+                                             {{p("id"), producto.Id()}});
+            }
+            documento.Paso(p("2200"));
+            db::execCached(cnn,
+                           p("INSERT INTO tbl_app_kardexTraspasos (Codigo, Nombre, Vendedor, Cantidad, Precio, Subtotal, "
+                             "Total, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES (:codigo, :nombre, "
+                             ":sucursal, :cantidad, :precio, :subtotal, :total, :fecha, 'Venta', :saldo, :costo, "
+                             ":proveedor, :usuario, :exact)"),
+                           {{p("codigo"), producto.Id() != 0 ? producto.Id() : linea.Codigo.toInt()},
+                            {p("nombre"), producto.Id() != 0 ? producto.Nombre() : linea.Nombre},
+                            {p("sucursal"), t.Sucursal},
+                            {p("cantidad"), linea.Cantidad},
+                            {p("precio"), text::roundHalfEven4(linea.Precio)},
+                            {p("subtotal"), text::roundHalfEven4(linea.Subtotal)},
+                            {p("total"), text::roundHalfEven4(t.Total)},
+                            {p("fecha"), ahora},
+                            {p("saldo"), numero},
+                            {p("costo"), producto.Costo()},
+                            {p("proveedor"), proveedor},
+                            {p("usuario"), usuario_},
+                            {p("exact"), exAct}});
+        }
+        return numero;
+    });
+}
+
+} // namespace zant::sales

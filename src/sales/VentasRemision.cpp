@@ -1,0 +1,229 @@
+// Goods that leave the counter without a sale: the delivery note ("Remisión", F9 in the payment
+// panel) stored from the sale in progress and loaded back by its code, and the transfer of the
+// sale's goods to another branch ("Traspaso Sucursales", F7).
+
+#include "sales/Ventas.h"
+
+#include "cards/LogEVO.h"
+#include "core/Escritorio.h"
+#include "core/Sesion.h"
+#include "platform/text/Refusal.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "sales/ClienteVenta.h"
+#include "sales/DocumentosDeEnvio.h"
+#include "sales/GuardadoRemision.h"
+#include "sales/GuardadoTraspaso.h"
+#include "sales/Remisiones.h"
+#include "sales/ReglasVenta.h"
+#include "sales/SelSucursal.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
+
+using namespace zant;
+using namespace zant::sales;
+
+namespace {
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+const char MsgPagoConTarjeta[] = "Ya no se puede generar una remisión, por que hay un pago con tarjeta realizado!";
+const char MsgReemplazar[] = "Estas seguro de querer reemplazar la nota de remisión?";
+const char MsgGuardar[] = "Estas seguro de querer guardar la nota de remisión?";
+const char MsgSinProductos[] = "No hay productos capturados";
+const char MsgNoExiste[] = "No existe la remisión, por favor revisa tu ticket.";
+const char MsgErrorDelProceso[] =
+    "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el problema "
+    "persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias!";
+
+bool confirmar(const char* pregunta)
+{
+    return ui::MessageDlg(u(pregunta), ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::DialogResult::Yes;
+}
+
+// A document that was stored and whose ticket failed stays stored: the failure is told and the
+// screen goes on.
+template <typename Imprimir> void imprimirSinDetener(Imprimir imprimir)
+{
+    try {
+        imprimir();
+    } catch (const std::exception& e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+void TFrmVentas::construirRemision(QBoxLayout* franja)
+{
+    Chk2daRem = new QCheckBox(QStringLiteral("2da. Imp."), GroupBox1);
+    Chk2daRem->setObjectName(QStringLiteral("Chk2daRem"));
+    Chk2daRem->setFocusPolicy(Qt::NoFocus);
+    AcRemision = new QAction(u("Remisión"), this);
+    AcRemision->setObjectName(QStringLiteral("AcRemision"));
+    AcRemision->setToolTip(QStringLiteral("(F9)"));
+    BtnRemision = new QPushButton(AcRemision->text(), GroupBox1);
+    BtnRemision->setObjectName(QStringLiteral("BtnRemision"));
+    BtnRemision->setToolTip(AcRemision->toolTip());
+    BtnRemision->setFocusPolicy(Qt::NoFocus);
+    BtnRemision->setMinimumSize(110, 44);
+    connect(BtnRemision, &QPushButton::clicked, AcRemision, &QAction::trigger);
+    connect(AcRemision, &QAction::changed, BtnRemision, [this] { BtnRemision->setEnabled(AcRemision->isEnabled()); });
+    connect(AcRemision, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcRemisionExecute));
+    franja->addWidget(Chk2daRem);
+    franja->addWidget(BtnRemision);
+
+    for (QAction* a : AccionesDelMenu)
+        if (a->objectName() == QLatin1String("AcTraspaso"))
+            AcTraspaso = a;
+    if (AcTraspaso)
+        connect(AcTraspaso, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcTraspasoExecute));
+}
+
+// ---- Delivery notes ----
+
+void TFrmVentas::AcRemisionExecute()
+{
+    cards::GuardarLog(QStringLiteral("Presione Remision"));
+    registrarPagos();
+    if (venta_.EnProceso())
+        return;
+    AcRemision->setEnabled(false);
+    const auto habilitar = qScopeGuard([this] { AcRemision->setEnabled(core::Activado(ModuloRemision)); });
+    if (const TPanelDePagos* cobro = venta_.Cobro(); cobro && !cobro->PuedeCancelar()) {
+        ui::ShowMessage(u(MsgPagoConTarjeta));
+        return;
+    }
+    venta_.PonerEnProceso(true);
+    const auto fin = qScopeGuard([this] { venta_.PonerEnProceso(false); });
+    if (!confirmar(venta_.Remision() > 0 ? MsgReemplazar : MsgGuardar))
+        return;
+    // A loaded note stays as it was: nothing is deleted before the new lines are there.
+    if (venta_.Lineas() == 0) {
+        ui::ShowMessage(u(MsgSinProductos));
+        return;
+    }
+    guardarRemision();
+}
+
+// The typed number of a note when the shop numbers them by hand; none when the user left the box.
+std::optional<int> TFrmVentas::numeroDeRemision()
+{
+    for (;;) {
+        QString tecleado;
+        if (!ui::InputQuery(QStringLiteral("ZANT Caja"), u("Por favor captura el Id de la remisión"), tecleado))
+            return std::nullopt;
+        if (const auto numero = NumeroDeRemisionTecleado(tecleado))
+            return numero;
+    }
+}
+
+void TFrmVentas::guardarRemision()
+{
+    const TSesion& sesion = core::Sesion();
+    TRemision remision = RemisionDeVenta(venta_.Venta(datosDelCobro()));
+    // A scanned number is taken once, by this save, whether or not it numbers it.
+    const int escaneado = std::exchange(TmpValorRem, 0);
+    if (remision.Reemplaza == 0 && sesion.ConfIdRem != 0) {
+        if (escaneado != 0) {
+            remision.Numero = escaneado;
+        } else {
+            const auto tecleado = numeroDeRemision();
+            if (!tecleado)
+                return;
+            remision.Numero = *tecleado;
+        }
+    }
+    int numero = 0;
+    try {
+        numero = GuardadoRemision(sesion.IdUsuario()).Guardar(remision);
+    } catch (const core::EDocumentoNoGuardado& e) {
+        ui::ShowMessage(u(MsgErrorDelProceso));
+        ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
+        return;
+    }
+    imprimirSinDetener([&] { ImprimeRemision(numero); });
+
+    habilitarPantalla(true);
+    TxtCodigo->setFocus();
+    GroupBox1->hide();
+    core::MostrarTeclado(false);
+    ReiniciarVentas();
+    raise();
+    TxtCantidadCobro->setEnabled(true);
+    AcCobrar2->setEnabled(true);
+    ChkBancos->setEnabled(true);
+}
+
+void TFrmVentas::ImprimeRemision(int n)
+{
+    TDocumentosDeEnvio(core::Sesion()).ImprimirRemision(n, Chk2daRem->isChecked());
+}
+
+void TFrmVentas::CargarRemision(int RemNo)
+{
+    const TSesion& sesion = core::Sesion();
+    const std::optional<TRemisionCargada> remision = LeerRemision(RemNo);
+    if (!remision) {
+        if (venta_.Totales().Total > 0 && sesion.ConfRemAut == 1 && AcRemision->isEnabled()) {
+            // The lines on the screen become that note.
+            TmpValorRem = RemNo;
+            AcRemisionExecute();
+        } else {
+            ui::ShowMessage(u(MsgNoExiste));
+        }
+        return;
+    }
+    if (remision->Cliente != 0)
+        if (const auto cliente = LeerClienteVenta(QString::number(remision->Cliente))) {
+            venta_.PonerCliente(*cliente);
+            cargarCliente(*cliente);
+        }
+    if (remision->Vendedor != 0)
+        LstVendedores->setCurrentIndex(static_cast<int>(IndiceVendedores.indexOf(remision->Vendedor)));
+    TxtInfoExtra->setText(remision->InfoExtra);
+    venta_.CargarLineas(remision->Lineas);
+    venta_.PonerRemision(RemNo);
+    const TFormatoMonedero tarjeta{true, sesion.MonLonCod, sesion.MonPosIde, sesion.MonLonIde, sesion.MonIde};
+    if (EsTarjetaMonedero(tarjeta, remision->InfoDescuento)) {
+        venta_.LeerMonedero(remision->InfoDescuento);
+        mostrarMonedero();
+    }
+    mostrarTotales();
+}
+
+// ---- Branch transfers ----
+
+void TFrmVentas::AcTraspasoExecute()
+{
+    AcTraspaso->setEnabled(false);
+    const auto habilitar = qScopeGuard([this] { AcTraspaso->setEnabled(core::Activado(ModuloTraspaso)); });
+    if (venta_.Lineas() == 0)
+        return;
+    if (!FrmSelSucursal)
+        FrmSelSucursal = new TFrmSelSucursal;
+    if (!FrmSelSucursal->Elegir())
+        return;
+    const QString sucursal = FrmSelSucursal->SucursalSelNombre;
+    int numero = 0;
+    try {
+        numero = GuardadoTraspaso(core::Sesion().IdUsuario()).Guardar(TraspasoDeVenta(venta_, FrmSelSucursal->Sucursal));
+    } catch (const core::EDocumentoNoGuardado& e) {
+        ui::ShowMessage(e.Mensaje());
+        return;
+    }
+    imprimirSinDetener([&] { TDocumentosDeEnvio(core::Sesion()).ImprimirTraspaso(numero, sucursal); });
+    ReiniciarVentas();
+    TxtCodigo->setFocus();
+}
