@@ -7,6 +7,7 @@
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
+#include "settings/RegistroAjustes.h"
 
 namespace zant::programa {
 
@@ -19,6 +20,7 @@ void RegistrarCarpetas()
     cards::RegistrarTarjetas();
     invoicing::RegistrarFacturacion();
     reports::RegistrarReportes();
+    settings::RegistrarAjustes();
 }
 
 } // namespace zant::programa
