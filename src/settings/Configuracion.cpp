@@ -52,6 +52,16 @@ template <typename T> T* Nombrado(T* control, const char* nombre)
     return control;
 }
 
+// A list as wide as its column, whatever the length of its items (the tax regimes are long).
+QComboBox* Lista(const char* nombre)
+{
+    auto* lista = new QComboBox;
+    lista->setObjectName(QString::fromLatin1(nombre));
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lista->setMinimumContentsLength(12);
+    return lista;
+}
+
 // A stored text shown in a fixed list: its item when there is one, else no selection.
 void ElegirTexto(QComboBox* lista, const QString& texto)
 {
@@ -185,14 +195,14 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     auto* pagina = new QWidget;
     auto* empresa = new QGroupBox(QStringLiteral("Datos de la Empresa"));
     auto* forma = new QGridLayout(empresa);
-    CmbPais = Nombrado(new QComboBox, "CmbPais");
-    CmbEstado = Nombrado(new QComboBox, "CmbEstado");
-    CmbMunicipio = Nombrado(new QComboBox, "CmbMunicipio");
-    CmbLocalidad = Nombrado(new QComboBox, "CmbLocalidad");
-    CmbColonia = Nombrado(new QComboBox, "CmbColonia");
+    CmbPais = Lista("CmbPais");
+    CmbEstado = Lista("CmbEstado");
+    CmbMunicipio = Lista("CmbMunicipio");
+    CmbLocalidad = Lista("CmbLocalidad");
+    CmbColonia = Lista("CmbColonia");
     CmbLocalidad->setEditable(true);
     CmbColonia->setEditable(true);
-    Edit34 = Nombrado(new QComboBox, "Edit34");
+    Edit34 = Lista("Edit34");
     Edit34->addItems(customers::RegimenesFiscales());
     struct Fila { const char* Titulo; const char* Nombre; int Id; QWidget* Control; };
     const Fila filas[] = {
@@ -219,7 +229,7 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
 
     auto* sucursal = new QGroupBox(QStringLiteral("Datos Sucursal"));
     auto* formaSuc = new QGridLayout(sucursal);
-    CmbSuc_Estado = Nombrado(new QComboBox, "CmbSuc_Estado");
+    CmbSuc_Estado = Lista("CmbSuc_Estado");
     CmbSuc_Estado->addItems(EstadosDeSucursal());
     const Fila filasSuc[] = {
         {"Calle", "TxtSuc_Calle", 198, nullptr},       {"Número Ext.", "TxtSuc_NumExt", 199, nullptr},
@@ -423,7 +433,7 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
         puerto->addWidget(Nombrado(Caja(35), "Edit28"));
         forma->addLayout(puerto, r++, 0, 1, 2);
     }
-    t.Impresora = new QComboBox;
+    t.Impresora = Lista("");
     t.Impresora->setObjectName(QStringLiteral("CmbImpresora") + sufijo);
     t.Impresora->setMinimumWidth(260);
     t.Copias = new QComboBox;
@@ -520,10 +530,10 @@ QWidget* TFrmConfiguracion::CrearBascula()
     auto* pagina = new QWidget;
     auto* forma = new QGridLayout(pagina);
     ChkBasAct = Nombrado(new QCheckBox(QStringLiteral("Activar Báscula")), "ChkBasAct");
-    CmbBasModelo = Nombrado(new QComboBox, "CmbBasModelo");
+    CmbBasModelo = Lista("CmbBasModelo");
     for (const auto& m : sales::ModelosDeBascula())
         CmbBasModelo->addItem(m.Nombre);
-    CmbBasBPS = Nombrado(new QComboBox, "CmbBasBPS");
+    CmbBasBPS = Lista("CmbBasBPS");
     CmbBasBPS->addItems({QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
                          QStringLiteral("19200")});
     CmbBasBPS->setEditable(true);

@@ -109,7 +109,6 @@ TListaDescuentos::TListaDescuentos(QWidget* parent)
     binder_.bindEditableGrid(GridDescuentos, {QStringLiteral("Nombre"), QStringLiteral("Descuento")},
                              {QStringLiteral("Nombre"), QStringLiteral("Descuento(%)")});
     GridDescuentos->setItemDelegateForColumn(1, new products::TDelegadoNumerico(false, GridDescuentos));
-    GridDescuentos->setColumnWidth(0, 320);
     products::EnterGuardaRenglon(GridDescuentos, [this] { ui::guard(this, [this] { QDescuentos.post(); }); });
     new TSuprimirBorra(GridDescuentos, [this] { ui::guard(this, [this] { Borrar(); }); });
     connect(BtnAgregarDescuento, &QPushButton::clicked, this, ui::guarded(this, [this] {
@@ -123,6 +122,7 @@ void TListaDescuentos::Abrir()
 {
     if (!QDescuentos.isActive())
         QDescuentos.open();
+    GridDescuentos->setColumnWidth(0, 320);
 }
 
 void TListaDescuentos::Borrar()

@@ -26,7 +26,7 @@ namespace zant::settings {
 
 namespace {
 
-QString p(const char* s) { return QString::fromLatin1(s); }
+QString p(const char* s) { return QString::fromUtf8(s); }
 
 // The password cell: empty over the stored form, masked over a typed one; its editor starts empty
 // and hands what is typed to the section, never to the cell.
@@ -142,8 +142,6 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     binder_.bindEditableGrid(GridUsuarios, {p("Nombre"), p("Usuario"), p("Password")},
                              {p("Nombre"), p("Usuario"), p("Password")});
     GridUsuarios->setItemDelegateForColumn(2, new TDelegadoPassword(passwordTecleado_, QUsuarios, GridUsuarios));
-    GridUsuarios->setColumnWidth(0, 280);
-    GridUsuarios->setColumnWidth(1, 180);
     products::EnterGuardaRenglon(GridUsuarios, [this] { ui::guard(this, [this] { Guardar(); }); });
     connect(BtnAgregarUsuario, &QPushButton::clicked, this, ui::guarded(this, &TFraUsuarios::Agregar));
     connect(BtnBorrarUsuario, &QPushButton::clicked, this, ui::guarded(this, &TFraUsuarios::Borrar));
@@ -165,6 +163,8 @@ void TFraUsuarios::Abrir()
 {
     if (!QUsuarios.isActive())
         QUsuarios.open();
+    GridUsuarios->setColumnWidth(0, 280);
+    GridUsuarios->setColumnWidth(1, 180);
 }
 
 void TFraUsuarios::AbrirSeccion()
