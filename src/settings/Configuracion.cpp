@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,6 +61,62 @@ QComboBox* Lista(const char* nombre)
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lista->setMinimumContentsLength(12);
     return lista;
+}
+
+// Runs `entrar` (guarded) each time the list, or its edit box, takes the focus.
+class TAlEntrar : public QObject
+{
+public:
+    TAlEntrar(QComboBox* lista, std::function<void()> entrar)
+        : QObject(lista)
+        , lista_(lista)
+        , entrar_(std::move(entrar))
+    {
+        lista->installEventFilter(this);
+        if (lista->lineEdit())
+            lista->lineEdit()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            ui::guard(lista_->window(), entrar_);
+        return false;
+    }
+
+private:
+    QComboBox* lista_;
+    std::function<void()> entrar_;
+};
+
+void AlEntrar(QComboBox* lista, std::function<void()> entrar)
+{
+    new TAlEntrar(lista, std::move(entrar));
+}
+
+// The catalogue's items in the list, its keys beside them; the text shown stays chosen if it is
+// among them.
+void LlenarLista(QComboBox* lista, QStringList& claves, const QList<customers::TOpcionDeCatalogo>& opciones)
+{
+    const QString actual = lista->currentText();
+    const QSignalBlocker bloqueo(lista);
+    lista->clear();
+    claves.clear();
+    for (const auto& o : opciones) {
+        lista->addItem(o.Texto);
+        claves << o.Clave;
+    }
+    lista->setCurrentIndex(lista->findText(actual, Qt::MatchExactly));
+}
+
+// Names added to an editable list, each once; the typed text stays.
+void AgregarALista(QComboBox* lista, const QStringList& nombres)
+{
+    const QString actual = lista->currentText();
+    const QSignalBlocker bloqueo(lista);
+    for (const QString& nombre : nombres)
+        if (lista->findText(nombre, Qt::MatchExactly) < 0)
+            lista->addItem(nombre);
+    lista->setCurrentText(actual);
 }
 
 // A stored text shown in a fixed list: its item when there is one, else no selection.
@@ -248,32 +305,18 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     formaSuc->setColumnStretch(3, 1);
 
     // The pickers narrow by the level above when the user enters them.
-    connect(CmbPais, &QComboBox::activated, this, ui::guarded(this, [this] {
-                const QString estado = CmbEstado->currentText();
-                CmbEstado->clear();
-                clavesEstados_.clear();
-                for (const auto& o : customers::Estados(clavesPaises_.value(CmbPais->currentIndex()))) {
-                    CmbEstado->addItem(o.Texto);
-                    clavesEstados_ << o.Clave;
-                }
-                ElegirTexto(CmbEstado, estado);
-            }));
-    connect(CmbEstado, &QComboBox::activated, this, ui::guarded(this, [this] {
-                const QString municipio = CmbMunicipio->currentText();
-                CmbMunicipio->clear();
-                clavesMunicipios_.clear();
-                for (const auto& o : customers::Municipios(clavesEstados_.value(CmbEstado->currentIndex()))) {
-                    CmbMunicipio->addItem(o.Texto);
-                    clavesMunicipios_ << o.Clave;
-                }
-                ElegirTexto(CmbMunicipio, municipio);
-                CmbLocalidad->addItems(customers::Localidades(clavesEstados_.value(CmbEstado->currentIndex())));
-            }));
-    connect(cajas_.value(144), &QLineEdit::editingFinished, this, ui::guarded(this, [this] {
-                const QString colonia = CmbColonia->currentText();
-                CmbColonia->addItems(customers::Colonias(cajas_.value(144)->text()));
-                CmbColonia->setCurrentText(colonia);
-            }));
+    // Each picker is narrowed by the level above it when the user enters it.
+    AlEntrar(CmbEstado, [this] {
+        LlenarLista(CmbEstado, clavesEstados_, customers::Estados(clavesPaises_.value(CmbPais->currentIndex())));
+    });
+    AlEntrar(CmbMunicipio, [this] {
+        LlenarLista(CmbMunicipio, clavesMunicipios_,
+                    customers::Municipios(clavesEstados_.value(CmbEstado->currentIndex())));
+    });
+    AlEntrar(CmbLocalidad, [this] {
+        AgregarALista(CmbLocalidad, customers::Localidades(clavesEstados_.value(CmbEstado->currentIndex())));
+    });
+    AlEntrar(CmbColonia, [this] { AgregarALista(CmbColonia, customers::Colonias(cajas_.value(144)->text())); });
 
     auto* columna = new QVBoxLayout(pagina);
     columna->addWidget(empresa);
@@ -640,20 +683,11 @@ void TFrmConfiguracion::Cargar()
 void TFrmConfiguracion::CargarDirecciones()
 {
     const TSesion& s = core::Sesion();
-    for (const auto& o : customers::Paises()) {
-        CmbPais->addItem(o.Texto);
-        clavesPaises_ << o.Clave;
-    }
+    LlenarLista(CmbPais, clavesPaises_, customers::Paises());
     ElegirTexto(CmbPais, s.ConfPais);
-    for (const auto& o : customers::Estados()) {
-        CmbEstado->addItem(o.Texto);
-        clavesEstados_ << o.Clave;
-    }
+    LlenarLista(CmbEstado, clavesEstados_, customers::Estados());
     ElegirTexto(CmbEstado, s.ConfEstado);
-    for (const auto& o : customers::Municipios()) {
-        CmbMunicipio->addItem(o.Texto);
-        clavesMunicipios_ << o.Clave;
-    }
+    LlenarLista(CmbMunicipio, clavesMunicipios_, customers::Municipios());
     ElegirTexto(CmbMunicipio, s.ConfMunicipio);
     CmbColonia->setCurrentText(s.ConfColonia);
     CmbLocalidad->setCurrentText(s.ConfLocalidad);

@@ -2,6 +2,8 @@
 // template variant and look-up, the sample data the shipped templates run over, and the two lists.
 #include "AjustesFixture.h"
 
+#include "core/Conexiones.h"
+#include "platform/db/Query.h"
 #include "platform/devices/SerialPort.h"
 #include "platform/files/WindowsPath.h"
 #include "platform/report/Report.h"
@@ -13,7 +15,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -160,4 +164,38 @@ TEST_F(HerramientasTest, UnDescuentoNuevoTomaSuNumero)
     QTest::keyClick(rejilla, Qt::Key_Return);
     EXPECT_EQ(Valor("SELECT Descuento FROM Tbl_App_Descuentos WHERE Id = :id", {{"id", numero}}).toDouble(), 12.5);
     EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 4").toInt(), numero + 1);
+}
+
+// The company address pickers narrow by the level above when entered; the colonias of the typed
+// postal code are added once however often the list is entered.
+TEST_F(HerramientasTest, LosCatalogosDeDireccionSeAcotanAlEntrar)
+{
+    const QSqlDatabase ane = core::Conexion(core::CnnAnexa);
+    auto fila = db::exec(ane, "SELECT c_CodigoPostal, Nombre FROM Tbl_Sat_Colonias ORDER BY c_CodigoPostal LIMIT 1");
+    if (!fila.next())
+        GTEST_SKIP() << "the annex of this run has no colonias";
+    const QString cp = fila.value(0).toString();
+    Control<QAction>(Pantalla(), "AcDatosGenerales")->trigger();
+    const auto entrar = [this](const char* lista) {
+        auto* combo = Control<QComboBox>(Pantalla(), lista);
+        QFocusEvent foco(QEvent::FocusIn);
+        QApplication::sendEvent(combo->lineEdit() ? static_cast<QObject*>(combo->lineEdit()) : combo, &foco);
+        return combo;
+    };
+    Control<QLineEdit>(Pantalla(), "Edit32")->setText(cp);
+    auto* colonias = entrar("CmbColonia");
+    const int cuantas = colonias->count();
+    EXPECT_GE(colonias->findText(fila.value(1).toString()), 0);
+    entrar("CmbColonia");
+    EXPECT_EQ(colonias->count(), cuantas);
+
+    auto* estados = Control<QComboBox>(Pantalla(), "CmbEstado");
+    estados->setCurrentIndex(0);
+    const QString estado = estados->currentText();
+    auto* municipios = entrar("CmbMunicipio");
+    const int deEse = db::scalar(ane, "SELECT COUNT(*) FROM tbl_sat_municipios AS m JOIN tbl_sat_estados AS e ON "
+                                      "e.c_Estado = m.c_Estado WHERE e.NombreEstado = :e",
+                                 {{"e", estado}})
+                          .toInt();
+    EXPECT_EQ(municipios->count(), deEse);
 }
