@@ -307,7 +307,8 @@ CREATE TABLE tbl_app_usuarios (
     Usuario TEXT COLLATE NOCASE,
     Password TEXT,
     Activo INTEGER DEFAULT 1,
-    FondoPantalla TEXT
+    FondoPantalla TEXT,
+    Fecha TEXT
 );
 CREATE INDEX IX_usuarios_Usuario ON tbl_app_usuarios (Usuario);
 
@@ -1081,7 +1082,7 @@ CREATE VIEW View_App_Datos AS SELECT
 -- Counters of the catalogues and of the documents written here. The Id is the counter kind.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
     (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (12, 1), (13, 1), (15, 1),
-    (19, 1), (24, 1), (26, 1), (31, 1), (32, 1), (33, 1), (35, 1), (36, 1), (37, 1)
+    (19, 1), (24, 1), (26, 1), (31, 1), (32, 1), (33, 1), (34, 1), (35, 1), (36, 1), (37, 1)
     ON CONFLICT DO NOTHING;
 
 -- Warehouses other than 0 ("Principal", whose stock is tbl_app_productos.Existencia).
@@ -1459,7 +1460,9 @@ CREATE TABLE Tbl_App_EAN13 (
     PesoEnteros INTEGER DEFAULT 0,
     PesoLongitud INTEGER DEFAULT 0,
     PLUPosicion INTEGER DEFAULT 0,
-    PLULongitud INTEGER DEFAULT 0
+    PLULongitud INTEGER DEFAULT 0,
+    Nombre TEXT COLLATE NOCASE,
+    IncluirCeros INTEGER DEFAULT 0
 );
 
 -- ---------------------------------------------------------------------------------------------
@@ -1991,6 +1994,20 @@ CREATE TABLE tbl_app_PRE_kardexCFDI (
 -- up by it before it is written again.
 ALTER TABLE tbl_app_saldos ADD COLUMN ClaveDeGuardado TEXT;
 CREATE INDEX IX_saldos_ClaveDeGuardado ON tbl_app_saldos (ClaveDeGuardado);
+
+-- Permission profiles: a named set of module numbers copied between users (Id from counter
+-- kind 34).
+CREATE TABLE Tbl_App_PerfilesUsuarios (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE
+);
+CREATE TABLE tbl_app_PerfilesUsuariosDetalle (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Perfil INTEGER,
+    Permiso INTEGER
+);
+CREATE INDEX IX_PerfilesUsuariosDetalle_Perfil ON tbl_app_PerfilesUsuariosDetalle (Perfil);
+
 
 -- ---------------------------------------------------------------------------------------------
 -- Delivery notes and branch transfers from the sales screen. Written to be run once even when

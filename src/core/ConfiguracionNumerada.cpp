@@ -301,29 +301,59 @@ void guardar(TCamposConfiguracion& campos, const CampoDeConfiguracion& campo, co
 
 } // namespace
 
-void CargarConfiguracion(TCamposConfiguracion& campos, const QSqlDatabase& db,
-                         const std::vector<ConfiguracionNumerada>& tabla, const AccionImagen& imagen)
+const ConfiguracionNumerada* BuscarConfiguracion(const std::vector<ConfiguracionNumerada>& tabla, int id)
+{
+    for (const auto& conf : tabla)
+        if (conf.Id == id)
+            return &conf;
+    return nullptr;
+}
+
+QString TextoDelCampo(const TCamposConfiguracion& campos, const ConfiguracionNumerada& conf)
+{
+    if (auto p = std::get_if<QString C::*>(&conf.Campo))
+        return campos.*(*p);
+    if (auto p = std::get_if<int C::*>(&conf.Campo))
+        return QString::number(campos.*(*p));
+    if (auto p = std::get_if<double C::*>(&conf.Campo))
+        return text::FloatToStr(campos.*(*p));
+    return {};
+}
+
+namespace {
+
+struct Pendiente {
+    const ConfiguracionNumerada* conf;
+    QString valor;
+    ValorConvertido convertido;
+};
+
+std::vector<Pendiente> convertirTodos(const std::vector<ConfiguracionNumerada>& tabla,
+                                      const QList<TValorDeConfiguracion>& valores)
 {
     QHash<int, const ConfiguracionNumerada*> porId;
     for (const auto& conf : tabla)
         porId.insert(conf.Id, &conf);
-
-    struct Pendiente {
-        const ConfiguracionNumerada* conf;
-        QString valor;
-        ValorConvertido convertido;
-    };
     std::vector<Pendiente> pendientes;
-    auto q = db::exec(db, QStringLiteral("SELECT Id, Valor FROM Tbl_App_Configuracion"));
-    while (q.next()) {
-        const auto* conf = porId.value(q.value(0).toInt());
-        if (!conf)
-            continue;
-        const QString valor = q.value(1).toString();
-        pendientes.push_back({conf, valor, convertir(*conf, valor)});
+    for (const auto& v : valores) {
+        const auto* conf = porId.value(v.Id);
+        if (conf)
+            pendientes.push_back({conf, v.Valor, convertir(*conf, v.Valor)});
     }
+    return pendientes;
+}
 
-    for (const auto& p : pendientes) {
+} // namespace
+
+void ComprobarValores(const std::vector<ConfiguracionNumerada>& tabla, const QList<TValorDeConfiguracion>& valores)
+{
+    convertirTodos(tabla, valores);
+}
+
+void AplicarValores(TCamposConfiguracion& campos, const std::vector<ConfiguracionNumerada>& tabla,
+                    const QList<TValorDeConfiguracion>& valores, const AccionImagen& imagen)
+{
+    for (const auto& p : convertirTodos(tabla, valores)) {
         if (p.conf->Regla == ReglaCarga::Imagen) {
             if (imagen && !p.valor.isEmpty())
                 imagen(p.conf->Id, p.valor);
@@ -338,9 +368,26 @@ void CargarConfiguracion(TCamposConfiguracion& campos, const QSqlDatabase& db,
     }
 }
 
+void CargarConfiguracion(TCamposConfiguracion& campos, const QSqlDatabase& db,
+                         const std::vector<ConfiguracionNumerada>& tabla, const AccionImagen& imagen)
+{
+    QList<TValorDeConfiguracion> valores;
+    auto q = db::exec(db, QStringLiteral("SELECT Id, Valor FROM Tbl_App_Configuracion"));
+    while (q.next())
+        valores.append({q.value(0).toInt(), q.value(1).toString()});
+    AplicarValores(campos, tabla, valores, imagen);
+}
+
 void GuardarConfiguracionNumerada(const QSqlDatabase& db, int id, const QString& valor)
 {
-    QSqlQuery actualizacion = db::exec(db, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id"),
+    GuardarConfiguracionNumerada(db::Schema(db), id, valor);
+}
+
+void GuardarConfiguracionNumerada(const db::Schema& base, int id, const QString& valor)
+{
+    QSqlQuery actualizacion = db::exec(base.connection(),
+                                       QStringLiteral("UPDATE %1 SET Valor = :valor WHERE Id = :id")
+                                           .arg(base.table(QStringLiteral("Tbl_App_Configuracion"))),
                                        {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
     if (actualizacion.numRowsAffected() == 0)
         throw db::DbError(QStringLiteral("No existe la configuración %1 en la base de datos, por favor reporta este "

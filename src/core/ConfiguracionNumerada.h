@@ -4,6 +4,9 @@
 // fields that the two loading passes fill: the company-wide pass over `cnn` and the workstation
 // pass over `cnn2`. The two sets of Ids are disjoint.
 
+#include "platform/db/Schemas.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -264,9 +267,33 @@ using AccionImagen = std::function<void(int id, const QString& valor)>;
 void CargarConfiguracion(TCamposConfiguracion& campos, const QSqlDatabase& db,
                          const std::vector<ConfiguracionNumerada>& tabla, const AccionImagen& imagen);
 
+// One numbered setting as text, as its row stores it.
+struct TValorDeConfiguracion
+{
+    int Id;
+    QString Valor;
+};
+
+// The field of an Id of `tabla`; null when the table has no such Id.
+const ConfiguracionNumerada* BuscarConfiguracion(const std::vector<ConfiguracionNumerada>& tabla, int id);
+
+// The field's value as its row would store it (a whole number as digits, a decimal as
+// FloatToStr writes it); empty for an Id without a field.
+QString TextoDelCampo(const TCamposConfiguracion& campos, const ConfiguracionNumerada& conf);
+
+// The values given to their fields by the loading rules, as a load of those rows would. Every
+// value is converted first: EConfiguracionInvalida leaves every field as it was. Ids not in
+// `tabla` are ignored.
+void AplicarValores(TCamposConfiguracion& campos, const std::vector<ConfiguracionNumerada>& tabla,
+                    const QList<TValorDeConfiguracion>& valores, const AccionImagen& imagen = {});
+// Only the conversion: throws EConfiguracionInvalida for the first value that does not convert.
+void ComprobarValores(const std::vector<ConfiguracionNumerada>& tabla, const QList<TValorDeConfiguracion>& valores);
+
 // Writes the text of one numbered setting on `db` (the main database for a company-wide Id, the
 // workstation's for a local one). Throws db::DbError, also when the row is missing: every Id
 // ships in the schema and the program never inserts one.
 void GuardarConfiguracionNumerada(const QSqlDatabase& db, int id, const QString& valor);
+// The same on the table of `base` (a database attached to a document's connection).
+void GuardarConfiguracionNumerada(const db::Schema& base, int id, const QString& valor);
 
 } // namespace zant::core

@@ -184,4 +184,10 @@ void UsuarioCambiado()
         escritorio->UsuarioCambiado();
 }
 
+void AplicarPermisos()
+{
+    if (escritorio)
+        escritorio->AplicarPermisos();
+}
+
 } // namespace zant::core

@@ -26,6 +26,8 @@ public:
     virtual QWidget* AbrirPantallaUnica(const QString& clase, const QString& bandera) = 0;
     // The session's user changed: the desktop takes the new user's rights.
     virtual void UsuarioCambiado() = 0;
+    // The actions take the session user's rights as the permissions table holds them now.
+    virtual void AplicarPermisos() = 0;
     // Shows or hides the on-screen numeric keypad.
     virtual void MostrarTeclado(bool visible) = 0;
 };
@@ -64,5 +66,9 @@ bool Activado(int Modulo);
 // bar is loaded again, the actions take the new user's rights and the active screen runs its
 // activation. Without a desktop it does nothing.
 void UsuarioCambiado();
+
+// After a right of a user changed: the main window's actions follow the session user's rights.
+// Without a desktop it does nothing.
+void AplicarPermisos();
 
 } // namespace zant::core

@@ -1,6 +1,7 @@
 #include "core/ImpresionDeDocumentos.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "platform/devices/Printing.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
@@ -18,13 +19,30 @@ ModoDeImpresion TImpresoraDeDocumento::modo() const
 
 TImpresoraDeDocumento ImpresoraVenta(const TCamposConfiguracion& conf)
 {
-    return {conf.ConfImpVenta, conf.ConfNImpVenta, conf.ConfCImpVenta, conf.ConfHImpVenta};
+    return {conf.ConfImpVenta, conf.ConfNImpVenta, conf.ConfCImpVenta, conf.ConfHImpVenta,
+            QStringLiteral("Venta en Efectivo")};
 }
 
 TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf)
 {
     return {conf.ConfImpVentaCredito, conf.ConfNImpVentaCredito, conf.ConfCImpVentaCredito,
-            conf.ConfHImpVentaCredito};
+            conf.ConfHImpVentaCredito, QStringLiteral("Ventas a Crédito")};
+}
+
+QString MensajeImpresoraFaltante(const QString& impresora, const QString& pagina)
+{
+    const QString donde = QStringLiteral("por favor elígela en \"Configuración General\", sección \"Tickets\", "
+                                         "página \"%1\", gracias. El documento quedó guardado.")
+                              .arg(pagina);
+    if (impresora.isEmpty())
+        return QStringLiteral("No hay una impresora elegida para este documento ni una impresora predeterminada; ") + donde;
+    return QStringLiteral("La impresora \"%1\" no existe en este equipo; ").arg(impresora) + donde;
+}
+
+void TImpresionDeDocumentos::ComprobarImpresora(const QString& impresora, const QString& pagina)
+{
+    if (!devices::printingCaptured() && !devices::printerExists(impresora))
+        throw devices::DeviceError(MensajeImpresoraFaltante(impresora, pagina));
 }
 
 TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf)
@@ -70,6 +88,7 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
     case ModoDeImpresion::Ninguno:
         return;
     case ModoDeImpresion::Imprimir:
+        if (!plantillaDeCopia.isEmpty()) ComprobarImpresora(impresora.Nombre, impresora.Pagina);
         for (int copia = 1; copia <= impresora.Copias; ++copia) {
             if (!plantillaDeCopia.isEmpty()) ImprimirCopia(plantillaDeCopia, impresora.Nombre);
             if (copia < impresora.Copias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
@@ -84,8 +103,10 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
     }
 }
 
-void TImpresionDeDocumentos::ImprimirUnaVez(const QString& plantilla, const QString& impresora)
+void TImpresionDeDocumentos::ImprimirUnaVez(const QString& plantilla, const QString& impresora,
+                                            const QString& pagina)
 {
+    ComprobarImpresora(impresora, pagina);
     ImprimirCopia(plantilla, impresora);
 }
 

@@ -27,6 +27,8 @@ struct TImpresoraDeDocumento
     QString Nombre;   // ConfNImp<Doc>; empty: the default printer
     int Copias = 1;   // ConfCImp<Doc>
     int Modo = 0;     // ConfHImp<Doc>: 0 no document, 1 print, 2 preview
+    // The page of "Tickets" in "Configuración General" where the shop chooses this printer.
+    QString Pagina = QStringLiteral("Venta en Efectivo");
 
     ModoDeImpresion modo() const;
 };
@@ -35,6 +37,10 @@ TImpresoraDeDocumento ImpresoraVenta(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf);
+
+// The message for a printer that is missing when the document prints: none chosen (and no
+// default printer), or a queue no longer installed; it names the page that sets it.
+QString MensajeImpresoraFaltante(const QString& impresora, const QString& pagina);
 
 // The message shown between two copies; the user confirms before the next one prints.
 inline constexpr const char* SiguienteCopia = "Imprimir la siguiente copia";
@@ -57,7 +63,8 @@ public:
                   const QString& plantillaPrevisualizacion);
 
     // One copy of the template on the named printer, no dialog: the drawer's empty page.
-    void ImprimirUnaVez(const QString& plantilla, const QString& impresora);
+    void ImprimirUnaVez(const QString& plantilla, const QString& impresora,
+                        const QString& pagina = QStringLiteral("Venta en Efectivo"));
 
     // Where the preview goes; by default the shared preview window (MostrarEnPrevisualizacion).
     using Previsualizador = std::function<void(report::Report&, const QString& impresora)>;
@@ -66,6 +73,8 @@ public:
 private:
     void Cargar(const QString& plantilla);
     void ImprimirCopia(const QString& plantilla, const QString& impresora);
+    // Throws devices::DeviceError with MensajeImpresoraFaltante when the printer is not there.
+    static void ComprobarImpresora(const QString& impresora, const QString& pagina);
 
     QString carpeta_;
     report::Report reporte_;

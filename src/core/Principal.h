@@ -56,7 +56,7 @@ public:
 
     // Permissions: the actions' enabled state from the current user's grants (core::Activado
     // tells whether the user holds one module).
-    void AplicarPermisos();
+    void AplicarPermisos() override;
     // After a change of user (core::UsuarioCambiado).
     void UsuarioCambiado() override;
 

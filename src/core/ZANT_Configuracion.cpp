@@ -130,14 +130,19 @@ QString TSistema::LeerConf(const QString& variable, TTipoConfiguracion tipo) con
 
 void TSistema::GuardarConf(const QString& variable, const QString& valor, TTipoConfiguracion tipo) const
 {
-    const auto cnn = core::Conexion(conexionDe(tipo));
+    GuardarConfNombrada(zant::db::Schema(core::Conexion(conexionDe(tipo))), variable, valor);
+}
+
+void GuardarConfNombrada(const zant::db::Schema& base, const QString& variable, const QString& valor)
+{
+    const QString tabla = base.table(QStringLiteral("tbl_app_ConfiguracionV3"));
     const QVariantMap params{{QStringLiteral("nombre"), variable}, {QStringLiteral("valor"), valor}};
-    auto q = db::exec(cnn,
-                      QStringLiteral("UPDATE tbl_app_ConfiguracionV3 SET Valor = :valor WHERE Id = "
-                                     "(SELECT Id FROM tbl_app_ConfiguracionV3 WHERE Nombre = :nombre ORDER BY Id LIMIT 1)"),
+    auto q = db::exec(base.connection(),
+                      QStringLiteral("UPDATE %1 SET Valor = :valor WHERE Id = "
+                                     "(SELECT Id FROM %1 WHERE Nombre = :nombre ORDER BY Id LIMIT 1)").arg(tabla),
                       params);
     if (q.numRowsAffected() == 0)
-        db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES (:nombre, :valor)"),
+        db::exec(base.connection(), QStringLiteral("INSERT INTO %1 (Nombre, Valor) VALUES (:nombre, :valor)").arg(tabla),
                  params);
 }
 

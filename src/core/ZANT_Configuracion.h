@@ -4,6 +4,7 @@
 // main window's `Configuracion` (TSistema); and the small routines the settings unit shares.
 
 #include "core/RegistroDeValores.h"
+#include "platform/db/Schemas.h"
 
 #include <QList>
 #include <QString>
@@ -80,6 +81,10 @@ public:
     QString LeerConf(const QString& variable, TTipoConfiguracion tipo) const;
     void GuardarConf(const QString& variable, const QString& valor, TTipoConfiguracion tipo) const;
 };
+
+// GuardarConf on the named-settings table of `base` (a database attached to a document's
+// connection): the row of the name updated, or appended.
+void GuardarConfNombrada(const zant::db::Schema& base, const QString& variable, const QString& valor);
 
 // Whether the text is a numeric code: ASCII digits and minus signs, any minus only after a minus
 // in first place; not empty and not a lone minus.

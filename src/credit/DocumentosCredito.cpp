@@ -72,22 +72,10 @@ void Previsualizar(const QString& plantilla, const TDatasets& datasets, const QV
     core::MostrarEnPrevisualizacion(reporte);
 }
 
-void ImprimirRecibo(int folio, const QString& estacion, double adeudo, int documento)
+TDatasets DatosDelRecibo(int folio, int cliente, double cantidad, const QString& estacion, double adeudo, int documento)
 {
-    const TSesion& s = core::Sesion();
-    core::TImpresoraDeDocumento impresora;
-    impresora.Tipo = s.ConfImpCredito;
-    impresora.Nombre = s.ConfNImpCredito;
-    impresora.Copias = s.ConfCImpCredito;
-    impresora.Modo = s.ConfHImpCredito;
-    if (impresora.modo() == core::ModoDeImpresion::Ninguno)
-        return;
-    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    QSqlQuery pago = db::exec(cnn, p("SELECT Cliente, Cantidad FROM Tbl_App_SaldosCredito WHERE Id = :f"), {{p("f"), folio}});
-    if (!pago.next())
-        return;
-    TDatasets datasets = DatosDelCliente(pago.value(0).toInt(), adeudo);
-    datasets.append({p("FDCantidadConLetra"), UnValor(p("conletra"), CantidadConLetra(pago.value(1).toDouble()))});
+    TDatasets datasets = DatosDelCliente(cliente, adeudo);
+    datasets.append({p("FDCantidadConLetra"), UnValor(p("conletra"), CantidadConLetra(cantidad))});
     datasets.append({p("FDDatosNotas"),
                      Consulta(p("SELECT t.*, s.Factura, s.FechaFactura, '' AS UUID, u.Nombre AS NomUsuario FROM "
                                 "tbl_tmp_Ticket AS t LEFT JOIN tbl_app_saldos AS s ON s.Id = t.Cantidad LEFT JOIN "
@@ -96,6 +84,26 @@ void ImprimirRecibo(int folio, const QString& estacion, double adeudo, int docum
                               {{p("e"), estacion}, {p("f"), folio}})});
     datasets.append({p("FdInfoNotas"), Consulta(p("SELECT * FROM tbl_app_saldos WHERE Id = :d"), {{p("d"), documento}})});
     datasets.append({p("FdSaldosCredito"), Consulta(p("SELECT * FROM Tbl_App_SaldosCredito WHERE Id = :f"), {{p("f"), folio}})});
+    return datasets;
+}
+
+void ImprimirRecibo(int folio, const QString& estacion, double adeudo, int documento)
+{
+    const TSesion& s = core::Sesion();
+    core::TImpresoraDeDocumento impresora;
+    impresora.Tipo = s.ConfImpCredito;
+    impresora.Nombre = s.ConfNImpCredito;
+    impresora.Copias = s.ConfCImpCredito;
+    impresora.Modo = s.ConfHImpCredito;
+    impresora.Pagina = QStringLiteral("Pagos de Créditos");
+    if (impresora.modo() == core::ModoDeImpresion::Ninguno)
+        return;
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    QSqlQuery pago = db::exec(cnn, p("SELECT Cliente, Cantidad FROM Tbl_App_SaldosCredito WHERE Id = :f"), {{p("f"), folio}});
+    if (!pago.next())
+        return;
+    const TDatasets datasets =
+        DatosDelRecibo(folio, pago.value(0).toInt(), pago.value(1).toDouble(), estacion, adeudo, documento);
     core::TImpresionDeDocumentos impresion(CarpetaReportes());
     Entregar(impresion.Reporte(), datasets, {});
     const QString plantilla = s.ConfImpCredito == 1 ? p("NotaPagoCredito.fr3") : p("NotaPagoCreditoLaser.fr3");

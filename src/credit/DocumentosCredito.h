@@ -28,6 +28,10 @@ std::shared_ptr<report::ReportDataset> Consulta(const QString& sql, const QVaria
 // A dataset of one row with one field.
 std::shared_ptr<report::ReportDataset> UnValor(const QString& campo, const QVariant& valor);
 
+// The datasets of a credit payment's receipt (NotaPagoCredito.fr3, NotaPagoCreditoLaser.fr3):
+// payment `folio` of the customer `cliente`, its ticket lines of the workstation, the paid note.
+TDatasets DatosDelRecibo(int folio, int cliente, double cantidad, const QString& estacion, double adeudo, int documento);
+
 // Loads the template of Reportes, hands it the datasets and variables, prepares it into the
 // shared preview. Throws report::ReportError for a missing or broken template.
 void Previsualizar(const QString& plantilla, const TDatasets& datasets, const QVariantMap& variables = {});

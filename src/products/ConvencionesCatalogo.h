@@ -46,6 +46,7 @@ enum class TConsecutivo {
     ConsecutivoCodigosDeBarras = 31,
     ConsecutivoSubProductos = 32,
     ConsecutivoComponentes = 33,
+    ConsecutivoPerfilesUsuarios = 34,
     ConsecutivoMarcas = 35,
     ConsecutivoModelos = 36,
     ConsecutivoMotores = 37

@@ -8,6 +8,7 @@
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
+#include "settings/RegistroAjustes.h"
 
 namespace zant::programa {
 
@@ -21,6 +22,7 @@ void RegistrarCarpetas()
     cards::RegistrarTarjetas();
     invoicing::RegistrarFacturacion();
     reports::RegistrarReportes();
+    settings::RegistrarAjustes();
 }
 
 } // namespace zant::programa

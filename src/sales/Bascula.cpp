@@ -187,16 +187,18 @@ TLecturaBascula LeerPesoBascula(const TConfBascula& conf, const TTiemposBascula&
 
         QString peso;
         if (bytes) {
+            lectura.Respondio = true;
+            lectura.Respuesta = cual == ModeloBascula::BPP150 ? HexDeLectura(*bytes) : TextoDeLectura(*bytes);
             switch (cual) {
             case ModeloBascula::BPP40:
-            case ModeloBascula::Generica: peso = PesoReglaB(TextoDeLectura(*bytes)); break;
-            case ModeloBascula::Magellan8100: peso = TextoDeLectura(*bytes); break;
+            case ModeloBascula::Generica: peso = PesoReglaB(lectura.Respuesta); break;
+            case ModeloBascula::Magellan8100: peso = lectura.Respuesta; break;
             case ModeloBascula::Porcionadora: peso = PesoReglaB(SegundaLinea(TextoDeLectura(*bytes))); break;
             case ModeloBascula::BPP150:
-                peso = InterpretarLecturaBascula(LineasDeRegistros(HexDeLectura(*bytes)), &lectura.RegistroErroneo)
-                           .Weight;
+                peso = InterpretarLecturaBascula(LineasDeRegistros(lectura.Respuesta), &lectura.RegistroErroneo).Weight;
                 break;
             }
+            lectura.TextoPeso = peso;
         }
         if (!bytes || peso.isEmpty() || (lectura.Peso = text::StrToFloat(peso)) <= 0
             || !CantidadDeRenglonAdmisible(lectura.Peso)) {

@@ -65,6 +65,11 @@ struct TLecturaBascula
     QString Mensaje;
     // The last BPP-150 record whose digits were not decimal, for the code box.
     QString RegistroErroneo;
+    // Whether the scale answered, its answer (the BPP-150's as hexadecimal) and the weight's text
+    // taken from it, as the settings screen's test shows them.
+    bool Respondio = false;
+    QString Respuesta;
+    QString TextoPeso;
 };
 
 // Whether a sale line's quantity columns hold `cantidad` with its three decimals: twelve whole

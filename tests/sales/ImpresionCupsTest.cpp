@@ -129,6 +129,19 @@ private:
     int puerto_ = 0;
 };
 
+// The child's libcups is pointed at the private server from the start: it takes this process's
+// environment.
+void IniciarHijo(QProcess& hijo, const ServidorCups& cups, const char* modo, const QStringList& argumentos)
+{
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.Servidor().toUtf8());
+    test::startChild(hijo, modo, argumentos);
+    if (antes.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", antes);
+}
+
 } // namespace
 
 // The child prints with its libcups pointed at the private server from the start (CUPS_SERVER):
@@ -180,13 +193,7 @@ TEST_F(ImpresionCupsTest, TheTicketAndTheDrawerReachTheTicketPrinterByName)
                                "VALUES (7, 'Pan dulce', 3, 15, 45, 45)");
 
     QProcess hijo;
-    const QByteArray antes = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", cups.Servidor().toUtf8()); // the child takes this process's environment
-    test::startChild(hijo, "ImprimirPorCups", {raiz, installation().mainDatabase()});
-    if (antes.isEmpty())
-        qunsetenv("CUPS_SERVER");
-    else
-        qputenv("CUPS_SERVER", antes);
+    IniciarHijo(hijo, cups, "ImprimirPorCups", {raiz, installation().mainDatabase()});
     ASSERT_TRUE(hijo.waitForFinished(60000));
     ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardError().toStdString() << cups.Log().toStdString();
 
@@ -206,4 +213,59 @@ TEST_F(ImpresionCupsTest, TheTicketAndTheDrawerReachTheTicketPrinterByName)
     EXPECT_TRUE(texto.contains("CUARENTA Y CINCO PESOS 00/100 M.N.")) << texto.toStdString();
     // The drawer's page is empty: nothing to read on it.
     EXPECT_TRUE(Ejecutar("pdftotext", {documentos[1], "-"}).trimmed().isEmpty());
+}
+
+// The child prints note 7 to the queue the settings name, which the test removed, and then to no
+// printer at all (the private server has no default one): each time the message names what is
+// missing and the page of "Tickets" that sets it.
+ZANT_CHILD_MODE(ImprimirSinImpresora)
+{
+    QSqlDatabase cnn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cnn"));
+    cnn.setDatabaseName(arguments.value(1));
+    if (!cnn.open()) return 2;
+    TSesion sesion;
+    sesion.RutaSistema = arguments.value(0);
+    sesion.ConfImpVenta = 1;
+    sesion.ConfNImpVenta = Cola;
+    sesion.ConfCImpVenta = 1;
+    sesion.ConfHImpVenta = 1;
+    sales::TDocumentosVenta documentos(sesion);
+    sales::TDatosDocumentoVenta venta;
+    venta.Nota = 7;
+    for (const QString& impresora : {Cola, QString()}) {
+        sesion.ConfNImpVenta = impresora;
+        try {
+            documentos.Emitir(venta);
+            return 3;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    return 0;
+}
+
+TEST_F(ImpresionCupsTest, UnaColaQueYaNoExisteSeNombraConSuPagina)
+{
+    ServidorCups cups;
+    QString porque;
+    if (!cups.Iniciar(porque)) GTEST_SKIP() << porque.toStdString();
+    installation().openMain();
+    const QString raiz = installation().root();
+    QDir().mkpath(raiz + "Reportes");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANT_SOURCE_DIR "/templates/NotaMini.fr3"), raiz + "Reportes/NotaMini.fr3"));
+    installation().exec("cnn", "INSERT INTO tbl_app_saldos (Id, Total, Efectivo, Cambio, Fecha) VALUES (7, 45, 50, 5, '2026-12-16 09:00:00')");
+    int codigo = 0;
+    Ejecutar("lpadmin", {"-h", cups.Servidor(), "-x", Cola}, &codigo);
+    ASSERT_EQ(codigo, 0);
+
+    QProcess hijo;
+    IniciarHijo(hijo, cups, "ImprimirSinImpresora", {raiz, installation().mainDatabase()});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardError());
+    ASSERT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QString::fromUtf8("La impresora \"ZantTickets\" no existe en este equipo"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QString::fromUtf8("No hay una impresora elegida"))) << salida.toStdString();
+    EXPECT_EQ(salida.count(QString::fromUtf8("página \"Venta en Efectivo\"")), 2) << salida.toStdString();
+    // The note stays stored.
+    EXPECT_EQ(installation().scalar("cnn", "SELECT COUNT(*) FROM tbl_app_saldos WHERE Id = 7").toInt(), 1);
 }

@@ -852,6 +852,7 @@ public:
     QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
     QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
     void UsuarioCambiado() override {}
+    void AplicarPermisos() override {}
     void MostrarTeclado(bool visible) override { teclado << visible; }
     QList<bool> teclado;
 };

@@ -547,6 +547,25 @@ private:
         }
     }
 
+    // A screen whose sections are opened from its navigation panel (PnNavegacion): each section as
+    // its button opens it, and the tabs of that section.
+    void Secciones(const QString& clase, QWidget* ventana)
+    {
+        auto* navegacion = ventana->findChild<QWidget*>(QStringLiteral("PnNavegacion"));
+        if (!navegacion)
+            return;
+        for (QToolButton* boton : navegacion->findChildren<QToolButton*>()) {
+            QAction* accion = boton->defaultAction();
+            if (!accion)
+                continue;
+            accion->trigger();
+            Esperar(IntervaloDeRevision);
+            const QString seccion = clase + u'-' + accion->objectName();
+            Fotografiar(seccion);
+            Pestanas(seccion, ventana);
+        }
+    }
+
     // Each further visible tab of a screen's named tab pages, as a user would click through them.
     void Pestanas(const QString& clase, QWidget* ventana)
     {
@@ -608,6 +627,7 @@ private:
             CreditoConNotas(*credito);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
+        Secciones(clase, pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();

@@ -50,6 +50,11 @@ bool printerExists(const QString& name)
                           : !QPrinterInfo::printerInfo(name).isNull();
 }
 
+QStringList printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
 void print(const PrintJob& job, const PageSource& pages)
 {
     if (job.copies < 1) return;
@@ -86,6 +91,12 @@ void setPrintCaptureFolder(const QString& folder)
 {
     QMutexLocker lock(&captureMutex);
     captureFolder = folder;
+}
+
+bool printingCaptured()
+{
+    QMutexLocker lock(&captureMutex);
+    return !captureFolder.isEmpty();
 }
 
 std::vector<CapturedJob> capturedJobs()

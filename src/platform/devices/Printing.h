@@ -5,6 +5,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 #include <vector>
@@ -45,6 +46,9 @@ bool paintPages(QPagedPaintDevice& device, const PageSource& pages);
 
 bool printerExists(const QString& name);
 
+// The names of the printers (CUPS queues) this computer can print to, as CUPS lists them.
+QStringList printerNames();
+
 // Prints the job; nothing for copies below 1. Throws DeviceError for a printer that does not
 // exist or a job the system refused.
 void print(const PrintJob& job, const PageSource& pages);
@@ -58,6 +62,8 @@ struct CapturedJob
 
 // An empty folder prints to the printers again.
 void setPrintCaptureFolder(const QString& folder);
+// Whether jobs go to the capture folder instead of the printers.
+bool printingCaptured();
 std::vector<CapturedJob> capturedJobs();
 void clearCapturedJobs();
 

@@ -1,0 +1,14 @@
+#include "settings/RegistroAjustes.h"
+
+#include "core/RegistroDeVentanas.h"
+#include "settings/Configuracion.h"
+
+namespace zant::settings {
+
+void RegistrarAjustes()
+{
+    core::RegistrarPantalla(QStringLiteral("TFrmConfiguracion"), [] { return new TFrmConfiguracion; });
+    core::RegistrarPantallaUnica(QStringLiteral("AcConfigGeneral"), QString::fromLatin1(BanderaConfOpen));
+}
+
+} // namespace zant::settings

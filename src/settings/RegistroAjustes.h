@@ -1,0 +1,5 @@
+#pragma once
+
+namespace zant::settings {
+void RegistrarAjustes();
+}
