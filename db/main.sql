@@ -1676,7 +1676,11 @@ INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
     ('UrlTimbradoZANT', ''),
     ('UrlCreditosZANT', ''),
     ('AutorizacionTimbradoZANT', ''),
-    ('UrlConexionRemota', '');
+    ('UrlConexionRemota', ''),
+    ('NamespaceTimbrado', 'http://tempuri.org/'),
+    ('NamespaceContratosTimbrado', 'http://schemas.datacontract.org'),
+    ('UrlVerificacionCFDI', 'https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx'),
+    ('PaginaWebFabricante', 'https://www.zant.com.mx');
 
 -- The invoice series and the last invoice number used.
 ALTER TABLE tbl_app_consecutivos ADD COLUMN FacturaSerie TEXT COLLATE NOCASE DEFAULT '';
@@ -1727,6 +1731,17 @@ CREATE TABLE Tbl_App_CFDIs (
     RFCBancoCuentaBeneficiaria TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_CFDIs_Folio ON Tbl_App_CFDIs (Folio);
+CREATE INDEX IX_CFDIs_UUID ON Tbl_App_CFDIs (UUID);
+
+-- Sale notes being invoiced: claimed with the invoice number before stamping, so that no other
+-- workstation invoices them meanwhile; the claim goes when the invoice is stored or released.
+CREATE TABLE Tbl_App_NotasEnFacturacion (
+    Nota INTEGER PRIMARY KEY,
+    Folio INTEGER,
+    Equipo TEXT COLLATE NOCASE,
+    Fecha TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_NotasEnFacturacion_Folio ON Tbl_App_NotasEnFacturacion (Folio);
 
 -- Invoice headers (one per invoiced note, one in all for a global invoice) and lines, by the
 -- invoice number without its series.

@@ -2,19 +2,41 @@
 
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/Escritorio.h"
+#include "customers/EntregaDeClientes.h"
 #include "invoicing/screen/ComplementoINE.h"
+#include "invoicing/screen/Facturacion.h"
+#include "sales/FacturacionDeVenta.h"
 #include "invoicing/stamping/ConfigFactura.h"
+#include "invoicing/stamping/Timbrado.h"
 
 namespace zant::invoicing {
 
 void RegistrarFacturacion()
 {
+    // A new screen each time (no single-instance guard).
+    core::RegistrarPantalla(QString::fromLatin1(PantallaFacturacion), [] { return new TFrmFacturacion; });
     core::RegistrarVentanaPrecreada(core::LugarComplementoINE, FrmComplementoINE);
     core::RegistrarVentanaPrecreada(core::LugarConfigFactura, FrmConfigFactura);
+    core::RegistrarVentanaPrecreada(core::LugarTimbrado, FrmTimbrado);
     // AcConfFacturacion shows the settings; the INE dialog is shown by the invoicing screen.
     core::RegistrarDialogo(QStringLiteral("TFrmConfigFactura"), [] { return static_cast<QDialog*>(FrmConfigFactura); });
     core::RegistrarDialogo(QStringLiteral("TFrmComplementoINE"),
                            [] { return static_cast<QDialog*>(FrmComplementoINE); });
+
+    // The picker's choice goes into the invoice's or the receipt's customer boxes.
+    customers::RegistrarEntregaDeCliente<TFrmFacturacion>(
+        customers::VentanaFacturacion, [](TFrmFacturacion& facturacion, int opcion, const customers::TClienteElegido& cliente) {
+            facturacion.ClienteElegido(opcion, cliente);
+            return true;
+        });
+
+    // A sale saved with its invoice switch on opens the screen with its note listed.
+    sales::RegistrarFacturacionDeVenta([](int nota, int cliente) {
+        auto* facturacion = qobject_cast<TFrmFacturacion*>(core::AbrirPantallaDeClase(QString::fromLatin1(PantallaFacturacion)));
+        if (facturacion)
+            facturacion->FacturarNota(nota, cliente);
+    });
 }
 
 } // namespace zant::invoicing

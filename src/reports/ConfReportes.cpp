@@ -2,7 +2,6 @@
 
 #include "core/Sesion.h"
 #include "platform/files/InstallRoot.h"
-#include "platform/files/InstallSettings.h"
 
 TConfReportes confReportes()
 {
@@ -18,16 +17,4 @@ TConfReportes confReportes()
     conf.Correo = {sesion.ConfCuenta,   sesion.ConfSMTPServer, sesion.ConfSMPTUser,
                    sesion.ConfSMTPPass, sesion.ConfSMTPPuerto, sesion.ConfUsarTLS};
     return conf;
-}
-
-TCuentaCorreo cuentaCorreoRespaldo()
-{
-    const auto& settings = zant::files::InstallSettings::instance();
-    TCuentaCorreo cuenta;
-    cuenta.ConfCuenta = settings.value(QStringLiteral("CorreoRespaldo.Cuenta"));
-    cuenta.ConfSMTPServer = settings.value(QStringLiteral("CorreoRespaldo.Servidor"));
-    cuenta.ConfSMPTUser = settings.value(QStringLiteral("CorreoRespaldo.Usuario"));
-    cuenta.ConfSMTPPass = settings.value(QStringLiteral("CorreoRespaldo.Password"));
-    cuenta.ConfSMTPPuerto = settings.value(QStringLiteral("CorreoRespaldo.Puerto"));
-    return cuenta;
 }

@@ -1,4 +1,5 @@
 #include "sales/DocumentosVenta.h"
+#include "sales/FacturacionDeVenta.h"
 
 #include "core/NumLetra.h"
 #include "core/Sesion.h"
@@ -83,7 +84,8 @@ void TDatosDeTicket::Entregar(report::Report& reporte)
 }
 
 TDocumentosVenta::TDocumentosVenta(const TSesion& sesion, QString conexion)
-    : sesion_(sesion), conexion_(std::move(conexion)), impresion_(sesion.RutaSistema + QStringLiteral("Reportes/"))
+    : Facturar(FacturacionDeVentaRegistrada()), sesion_(sesion), conexion_(std::move(conexion)),
+      impresion_(sesion.RutaSistema + QStringLiteral("Reportes/"))
 {
 }
 

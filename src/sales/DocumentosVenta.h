@@ -66,7 +66,8 @@ public:
     explicit TDocumentosVenta(const TSesion& sesion, QString conexion = QStringLiteral("cnn"));
 
     // The invoicing hand-off: opens the invoicing screen for the customer with the note ticked.
-    // Without it, a sale to invoice prints nothing.
+    // The one registered (FacturacionDeVenta.h) unless replaced; without one, a sale to invoice
+    // prints nothing.
     std::function<void(int nota, int cliente)> Facturar;
 
     // The document step of the save. The screen resets itself after it, whatever it gave.

@@ -103,10 +103,25 @@ std::vector<RecordedHttpRequest> FakeHttpServer::requests() const
     return requests_;
 }
 
-FakeHttpReply FakeHttpServer::answerFor(const RecordedHttpRequest& request)
+void FakeHttpServer::setHandler(Handler handler)
 {
     std::lock_guard lock(mutex_);
-    requests_.push_back(request);
+    handler_ = std::move(handler);
+}
+
+FakeHttpReply FakeHttpServer::answerFor(const RecordedHttpRequest& request)
+{
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        handler = handler_;
+    }
+    if (handler) {
+        if (std::optional<FakeHttpReply> computed = handler(request))
+            return *computed;
+    }
+    std::lock_guard lock(mutex_);
     if (const auto routed = routes_.find({request.method, request.path}); routed != routes_.end())
         return routed->second;
     if (!queued_.empty()) {
@@ -161,6 +176,10 @@ void FakeHttpServer::serve(LoopbackStream& stream)
     const FakeHttpReply reply = answerFor(request);
     if (reply.delayMs > 0 && !server_.pause(reply.delayMs))
         return;
+    if (reply.dropConnection) {
+        stream.close();
+        return;
+    }
     QByteArray answer =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const QByteArray& line : reply.headerLines)

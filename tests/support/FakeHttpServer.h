@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -19,6 +21,7 @@ struct FakeHttpReply
     QList<QByteArray> headerLines; // sent as written, e.g. "X-Folio:  12 "
     QByteArray body;
     int delayMs = 0; // waited before answering, to let a client time out
+    bool dropConnection = false; // closes without answering: the request's fate stays unknown
 };
 
 struct RecordedHttpRequest
@@ -50,6 +53,9 @@ public:
 
     void enqueue(const FakeHttpReply& reply);
     void route(const QByteArray& method, const QByteArray& path, const FakeHttpReply& reply);
+    // Answers computed from the request, asked first; nothing: the routes and the queue.
+    using Handler = std::function<std::optional<FakeHttpReply>(const RecordedHttpRequest&)>;
+    void setHandler(Handler handler);
 
     std::vector<RecordedHttpRequest> requests() const;
 
@@ -61,6 +67,7 @@ private:
     bool tls_ = false;
     mutable std::mutex mutex_;
     std::deque<FakeHttpReply> queued_;
+    Handler handler_;
     std::map<std::pair<QByteArray, QByteArray>, FakeHttpReply> routes_;
     std::vector<RecordedHttpRequest> requests_;
 };

@@ -23,6 +23,7 @@
 #include "credit/Credito.h"
 #include "credit/HistorialPagos.h"
 #include "credit/SeguimientoNota.h"
+#include "invoicing/stamping/Timbrado.h"
 #include "platform/files/InstallRoot.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/PanelTactil.h"
@@ -279,6 +280,7 @@ private:
         VentanasDeProductos();
         for (const QString& clase : core::PantallasRegistradas())
             Pantalla(clase);
+        EsperaDeTimbrado();
 
         const auto vigia = FotografiarModalSiAparece(QStringLiteral("TFrmPrincipal-AlCerrar"));
         FrmPrincipal->close();
@@ -604,6 +606,18 @@ private:
     }
 
     // A registered screen opened as its action opens it, then closed by its sub-window.
+    // The shared wait window, as stamping shows it.
+    void EsperaDeTimbrado()
+    {
+        if (!FrmTimbrado)
+            return;
+        FrmTimbrado->Mostrar(QStringLiteral("Timbrando CFDi"), QStringLiteral("Enviando XML para timbrado..."));
+        if (!EsperarA([] { return Expuesta(FrmTimbrado); }, LimiteParaMostrarse))
+            Error(QStringLiteral("TFrmTimbrado: no se mostró"));
+        Fotografiar(QStringLiteral("TFrmTimbrado"));
+        FrmTimbrado->Ocultar();
+    }
+
     void Pantalla(const QString& clase)
     {
         auto vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));

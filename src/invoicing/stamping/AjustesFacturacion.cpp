@@ -62,8 +62,12 @@ QString SecretoProtegido(const QString& claro)
 
 QString AutorizacionTimbradoZANT()
 {
-    return SecretoEnClaro(core::Sesion().Configuracion->LeerConf(QString::fromLatin1(AjusteAutorizacionTimbradoZANT),
-                                                                TTipoConfiguracion::ZTGlobal));
+    return SecretoEnClaro(AjusteConNombre(AjusteAutorizacionTimbradoZANT));
+}
+
+QString AjusteConNombre(const char* nombre)
+{
+    return core::Sesion().Configuracion->LeerConf(QString::fromLatin1(nombre), TTipoConfiguracion::ZTGlobal);
 }
 
 } // namespace zant::invoicing

@@ -44,6 +44,11 @@ inline constexpr char AjusteUrlTimbradoZANT[] = "UrlTimbradoZANT";
 inline constexpr char AjusteUrlCreditosZANT[] = "UrlCreditosZANT";
 inline constexpr char AjusteAutorizacionTimbradoZANT[] = "AutorizacionTimbradoZANT";
 inline constexpr char AjusteUrlConexionRemota[] = "UrlConexionRemota";
+// The provider's WSDL namespaces: the service's target namespace and the data-contract base.
+inline constexpr char AjusteNamespaceTimbrado[] = "NamespaceTimbrado";
+inline constexpr char AjusteNamespaceContratosTimbrado[] = "NamespaceContratosTimbrado";
+// The SAT's CFDI verification page, the start of an invoice's QR text.
+inline constexpr char AjusteUrlVerificacionCFDI[] = "UrlVerificacionCFDI";
 
 // The writers' one-row settings query, passwords in clear.
 struct TConfiguracionFacturacion
@@ -79,5 +84,8 @@ inline QString Interruptor(bool encendido)
 
 // The cloud endpoints' "authorization" value, in clear.
 QString AutorizacionTimbradoZANT();
+
+// A named company-wide setting of the invoicing (tbl_app_ConfiguracionV3).
+QString AjusteConNombre(const char* nombre);
 
 } // namespace zant::invoicing

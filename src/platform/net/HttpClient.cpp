@@ -119,6 +119,11 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
         }
     }
     response.error = transfer.perform();
+    if (curl) {
+        long sent = 0;
+        curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
+        response.requestSent = sent > 0;
+    }
     if (response.failed()) {
         response.status = 0;
         return response;

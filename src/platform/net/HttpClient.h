@@ -29,6 +29,9 @@ struct HttpResponse
     HttpHeaders headers;
     QByteArray body;
     QString error; // empty when the exchange completed, whatever the status
+    // Whether any of the request reached the wire: a failure after that leaves the peer's
+    // outcome unknown (it may have acted on the request).
+    bool requestSent = false;
 
     bool failed() const { return !error.isEmpty(); }
 };

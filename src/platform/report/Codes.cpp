@@ -51,10 +51,11 @@ CodeSymbol makeBarcode(const QString& type, const QString& data)
     return result;
 }
 
-CodeSymbol makeQrCode(const QString& data)
+CodeSymbol makeQrCode(const QString& data, QrLevel level)
 {
     const QByteArray utf8 = data.toUtf8();
-    QRcode* code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M);
+    static constexpr QRecLevel levels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+    QRcode* code = QRcode_encodeString8bit(utf8.constData(), 0, levels[int(level)]);
     if (!code)
         throw ReportError(QStringLiteral("No es posible dibujar el código QR de \"%1\".").arg(data));
     CodeSymbol result;
@@ -75,6 +76,22 @@ CodeSymbol makeQrCode(const QString& data)
     }
     QRcode_free(code);
     return result;
+}
+
+QImage qrCodeImage(const QString& data, QrLevel level, int margin, int pixelsPerModule)
+{
+    const CodeSymbol symbol = makeQrCode(data, level);
+    const int modules = int(symbol.size.width()) + 2 * margin;
+    QImage image(modules * pixelsPerModule, modules * pixelsPerModule, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (const QRectF& m : symbol.modules) {
+        for (int y = int(m.top() + margin) * pixelsPerModule; y < int(m.bottom() + margin) * pixelsPerModule; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = int(m.left() + margin) * pixelsPerModule; x < int(m.right() + margin) * pixelsPerModule; ++x)
+                line[x] = qRgb(0, 0, 0);
+        }
+    }
+    return image;
 }
 
 } // namespace zant::report

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -20,7 +21,14 @@ struct CodeSymbol
 // or data the symbology cannot carry.
 CodeSymbol makeBarcode(const QString& type, const QString& data);
 
-// A QR code (libqrencode), error correction level M, with no quiet zone. Throws ReportError.
-CodeSymbol makeQrCode(const QString& data);
+enum class QrLevel { L, M, Q, H };
+
+// A QR code (libqrencode), error correction level M unless given, with no quiet zone. Throws
+// ReportError.
+CodeSymbol makeQrCode(const QString& data, QrLevel level = QrLevel::M);
+
+// The code as a black-on-white picture: a quiet zone of `margin` modules on each side, each
+// module `pixelsPerModule` pixels square. Throws ReportError.
+QImage qrCodeImage(const QString& data, QrLevel level, int margin, int pixelsPerModule);
 
 } // namespace zant::report

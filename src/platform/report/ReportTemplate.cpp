@@ -466,4 +466,46 @@ QByteArray writeTemplate(const ReportTemplate& tpl)
     return out;
 }
 
+namespace {
+
+ReportObject* findInBand(Band* band, const QString& name)
+{
+    if (!band)
+        return nullptr;
+    for (ReportObject& o : band->objects) {
+        if (o.name == name)
+            return &o;
+    }
+    if (ReportObject* o = findInBand(band->child.get(), name))
+        return o;
+    for (Group& g : band->groups) {
+        if (ReportObject* o = findInBand(g.header.get(), name))
+            return o;
+        if (ReportObject* o = findInBand(g.footer.get(), name))
+            return o;
+    }
+    for (Band& d : band->details) {
+        if (ReportObject* o = findInBand(&d, name))
+            return o;
+    }
+    return findInBand(band->footer.get(), name);
+}
+
+} // namespace
+
+ReportObject* findObject(ReportTemplate& tpl, const QString& name)
+{
+    for (ReportPage& page : tpl.pages) {
+        for (Band* band : {page.reportTitle.get(), page.pageHeader.get(), page.pageFooter.get(), page.reportSummary.get()}) {
+            if (ReportObject* o = findInBand(band, name))
+                return o;
+        }
+        for (Band& band : page.data) {
+            if (ReportObject* o = findInBand(&band, name))
+                return o;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace zant::report

@@ -143,6 +143,9 @@ struct ReportTemplate
     bool isEmpty() const { return pages.empty(); }
 };
 
+// The first object of that name in any band of any page; null when there is none.
+ReportObject* findObject(ReportTemplate& tpl, const QString& name);
+
 // Throws ReportError with a message naming what is wrong; a file of another format is refused.
 ReportTemplate parseTemplate(const QByteArray& xml);
 QByteArray writeTemplate(const ReportTemplate& tpl);

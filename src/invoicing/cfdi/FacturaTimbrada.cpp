@@ -1,0 +1,508 @@
+#include "invoicing/cfdi/FacturaTimbrada.h"
+
+#include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
+#include "core/NumLetra.h"
+#include "core/Sesion.h"
+#include "invoicing/cfdi/NumerosCFDI.h"
+#include "invoicing/stamping/LecturaDelTimbre.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QSet>
+#include <QSysInfo>
+
+namespace zant::invoicing {
+
+namespace {
+
+const QString TablaSaldos = QStringLiteral("Tbl_App_SaldosCFDI");
+const QString TablaKardex = QStringLiteral("Tbl_App_KardexCFDI");
+
+// The columns a pending file may name, per table: the file lies in a shared folder, so nothing
+// of it reaches a statement's text unchecked.
+const QHash<QString, QSet<QString>>& ColumnasPermitidas()
+{
+    static const QHash<QString, QSet<QString>> columnas{
+        {TablaSaldos,
+         {"Folio", "Cliente", "RFCCliente", "Subtotal", "IVA", "Total", "TotalConLetra", "ImpuestoNombre",
+          "DescuentoAplicado", "IVARetenido", "TasaIVARetenido", "ISRRetenido", "TasaISRRetenido", "IEPS", "ISH",
+          "TasaISH"}},
+        {TablaKardex,
+         {"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad", "Codigo", "ClaveUnidad", "ClaveSAT",
+          "NoIdentificacion", "IEPS", "IVA"}},
+        {QStringLiteral("Tbl_App_CFDIs"),
+         {"UsoCFDI", "GlobalPerodicidad", "GlobalMeses", "GlobalAno", "Folio", "Serie", "Fecha", "CFDI",
+          "VersionTimbrado", "UUID", "FechaTimbrado", "SelloCFD", "NumeroDeCertificadoSAT", "SelloSAT",
+          "CadenaOriginalTimbre", "CertificadoEmisor", "LugarExpedicion", "LeyendaImpresa", "Cuenta", "MetodoPago",
+          "Comentario", "CondicionesDePago", "TipoProceso", "TipoComite", "ClaveEntidad", "Ambito",
+          "IdContabilidadNacional", "IdContabilidadEstatal", "RegimenReceptor"}},
+    };
+    return columnas;
+}
+
+void Insertar(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
+{
+    const QSet<QString>& permitidas = ColumnasPermitidas().value(tabla);
+    if (permitidas.isEmpty())
+        throw std::runtime_error(QStringLiteral("Tabla no válida en la factura pendiente: %1").arg(tabla).toStdString());
+    QStringList columnas, parametros;
+    QVariantMap params;
+    int i = 0;
+    for (auto it = valores.begin(); it != valores.end(); ++it, ++i) {
+        if (!permitidas.contains(it.key()))
+            throw std::runtime_error(QStringLiteral("Columna no válida en la factura pendiente: %1").arg(it.key()).toStdString());
+        columnas << it.key();
+        parametros << QStringLiteral(":v%1").arg(i);
+        params.insert(QStringLiteral("v%1").arg(i), it.value());
+    }
+    db::exec(cnn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(u','), parametros.join(u',')),
+             params);
+}
+
+// "IN (:n0, :n1, ...)" with one parameter per note.
+QString ListaDeNotas(const QList<int>& notas, QVariantMap& params)
+{
+    QStringList nombres;
+    for (int i = 0; i < notas.size(); ++i) {
+        nombres << QStringLiteral(":n%1").arg(i);
+        params.insert(QStringLiteral("n%1").arg(i), notas[i]);
+    }
+    return QStringLiteral("(") + nombres.join(u',') + QStringLiteral(")");
+}
+
+core::TGuardado GuardadoPrincipal(const QString& que)
+{
+    core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
+    guardado.Mensaje = [que](const QString&, const QString& detalle) {
+        return QStringLiteral("No se pudo %1, por favor intenta de nuevo.\n%2").arg(que, detalle);
+    };
+    return guardado;
+}
+
+struct TCabeceraNota
+{
+    double Iva = 0;
+    QString InfoDescuento;
+    double SubTotal = 0;
+    double Total = 0;
+    double TotalIVA = 0;
+    double TotalIEPS = 0;
+};
+
+QHash<int, TCabeceraNota> Cabeceras(const QList<int>& notas)
+{
+    QHash<int, TCabeceraNota> cabeceras;
+    if (notas.isEmpty())
+        return cabeceras;
+    QVariantMap params;
+    auto q = db::exec(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("SELECT Id, Iva, InfoDescuento, SubTotal, Total, TotalIVA, TotalIEPS FROM tbl_app_saldos "
+                                     "WHERE Id IN ")
+                          + ListaDeNotas(notas, params),
+                      params);
+    while (q.next())
+        cabeceras.insert(q.value(0).toInt(), {q.value(1).toDouble(), q.value(2).toString(), q.value(3).toDouble(),
+                                              q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()});
+    return cabeceras;
+}
+
+QString Dinero(double valor)
+{
+    return text::FormatFloat(QStringLiteral("$0.00"), valor);
+}
+
+QString UnidadDelRenglon(const TRenglonNota& r, const TCatalogoUnidades& unidades)
+{
+    if (r.UnidadSAT.trimmed().isEmpty())
+        return QStringLiteral("Unidad");
+    const TUnidadSAT u = unidades.value(r.UnidadSAT.trimmed().toUpper());
+    return u.Simbolo.trimmed().isEmpty() ? u.Nombre : u.Simbolo;
+}
+
+} // namespace
+
+QString TFacturaAGuardar::UUID() const
+{
+    return ValorDelTimbre(Timbrado, QStringLiteral("UUID"));
+}
+
+QString TFacturaAGuardar::NombreArchivos() const
+{
+    return Folio() + QLatin1Char('_') + UUID();
+}
+
+QJsonObject TFacturaAGuardar::ComoJson() const
+{
+    QJsonArray notas;
+    for (int n : Notas)
+        notas.append(n);
+    QJsonArray filas;
+    for (const TFilaFactura& f : Filas)
+        filas.append(QJsonObject{{"Tabla", f.Tabla}, {"Valores", QJsonObject::fromVariantMap(f.Valores)}});
+    return QJsonObject{{"Equipo", Equipo},
+                       {"Numero", Numero},
+                       {"Serie", Serie},
+                       {"Notas", notas},
+                       {"ClienteFactura", ClienteFactura},
+                       {"Total", Total},
+                       {"Filas", filas},
+                       {"CFDI", QJsonObject::fromVariantMap(CFDI)},
+                       {"Enviado", QString::fromLatin1(Enviado.toBase64())},
+                       {"Timbrado", Timbrado},
+                       {"Global", Global},
+                       {"Correo", Correo},
+                       {"Correo2", Correo2}};
+}
+
+TFacturaAGuardar TFacturaAGuardar::DeJson(const QJsonObject& j)
+{
+    TFacturaAGuardar f;
+    f.Equipo = j.value("Equipo").toString();
+    f.Numero = j.value("Numero").toInt();
+    f.Serie = j.value("Serie").toString();
+    for (const QJsonValue& n : j.value("Notas").toArray())
+        f.Notas << n.toInt();
+    f.ClienteFactura = j.value("ClienteFactura").toString();
+    f.Total = j.value("Total").toDouble();
+    for (const QJsonValue& v : j.value("Filas").toArray())
+        f.Filas.append({v.toObject().value("Tabla").toString(), v.toObject().value("Valores").toObject().toVariantMap()});
+    f.CFDI = j.value("CFDI").toObject().toVariantMap();
+    f.Enviado = QByteArray::fromBase64(j.value("Enviado").toString().toLatin1());
+    f.Timbrado = j.value("Timbrado").toString();
+    f.Global = j.value("Global").toBool();
+    f.Correo = j.value("Correo").toString();
+    f.Correo2 = j.value("Correo2").toString();
+    return f;
+}
+
+TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo)
+{
+    return core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("tomar el número de factura")),
+                                  [&](core::TDocumentoAbierto& d) {
+        const QSqlDatabase& cnn = d.Conexion();
+        for (int nota : notas) {
+            const QVariant factura = db::scalar(cnn, QStringLiteral("SELECT Factura FROM tbl_app_saldos WHERE Id = :id"),
+                                                {{QStringLiteral("id"), nota}});
+            const QString texto = factura.toString().trimmed();
+            if (!texto.isEmpty() && texto != QLatin1String("0"))
+                throw text::Refusal(QStringLiteral("La nota %1 ya se encuentra facturada, por lo tanto no se puede facturar. Gracias!")
+                                        .arg(nota));
+            if (db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = :id"),
+                           {{QStringLiteral("id"), nota}})
+                    .toInt()
+                > 0)
+                throw text::Refusal(
+                    QStringLiteral("La nota %1 se está facturando en otra caja en este momento, gracias!").arg(nota));
+        }
+        db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET FacturaConsecutivo = COALESCE(FacturaConsecutivo, 0) + 1"));
+        auto q = db::exec(cnn, QStringLiteral("SELECT FacturaSerie, FacturaConsecutivo FROM tbl_app_consecutivos"));
+        TApartado apartado;
+        if (q.next()) {
+            apartado.Serie = q.value(0).toString();
+            apartado.Numero = q.value(1).toInt();
+        }
+        for (int nota : notas)
+            db::exec(cnn,
+                     QStringLiteral("INSERT INTO Tbl_App_NotasEnFacturacion (Nota, Folio, Equipo, Fecha) VALUES (:nota, "
+                                    ":folio, :equipo, :fecha)"),
+                     {{QStringLiteral("nota"), nota},
+                      {QStringLiteral("folio"), apartado.Numero},
+                      {QStringLiteral("equipo"), equipo},
+                      {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())}});
+        return apartado;
+    });
+}
+
+void LiberarApartado(int numero, bool devolverNumero)
+{
+    core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("liberar las notas de la factura")),
+                           [&](core::TDocumentoAbierto& d) {
+        db::exec(d.Conexion(), QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Folio = :folio"),
+                 {{QStringLiteral("folio"), numero}});
+        // Another workstation's later number stays: then this one is skipped for good.
+        if (devolverNumero)
+            db::exec(d.Conexion(),
+                     QStringLiteral("UPDATE tbl_app_consecutivos SET FacturaConsecutivo = :anterior WHERE "
+                                    "FacturaConsecutivo = :folio"),
+                     {{QStringLiteral("anterior"), numero - 1}, {QStringLiteral("folio"), numero}});
+    });
+}
+
+TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaCFDI40& factura,
+                                  const TClienteFactura& cliente, const QString& comentario, double ivaGeneral)
+{
+    const TOpcionesFactura& o = entrada.Opciones;
+    const TImportesFactura& imp = factura.Importes;
+    TFacturaAGuardar g;
+    g.Numero = entrada.Folio.toInt();
+    g.Serie = entrada.Serie;
+    g.Global = o.Global;
+    g.Total = imp.Total;
+    g.ClienteFactura = o.Global ? QStringLiteral("0") : QString::number(cliente.Id);
+    g.Correo = cliente.Correo;
+    g.Correo2 = cliente.Correo2;
+    for (const TNotaAFacturar& n : entrada.Notas)
+        g.Notas << n.Id;
+    const QHash<int, TCabeceraNota> cabeceras = Cabeceras(g.Notas);
+
+    const auto impuestoNombre = [&](int nota) {
+        const double tasa = cabeceras.value(nota).Iva != 0 ? cabeceras.value(nota).Iva : ivaGeneral;
+        return QStringLiteral("IVA (IVA ") + text::FloatToStr(tasa) + QStringLiteral("%)");
+    };
+    const QString conLetra = core::ImporteConLetra(dec2(imp.Total));
+    const auto cabecera = [&](int nota) {
+        QVariantMap v{{"Folio", g.Numero},
+                      {"Cliente", o.Global ? 0 : cliente.Id},
+                      {"RFCCliente", o.Global ? QStringLiteral("XAXX010101000") : cliente.RFC},
+                      {"Subtotal", imp.Subtotal},
+                      {"IVA", dec2(imp.IVA)},
+                      {"Total", imp.Total},
+                      {"TotalConLetra", conLetra},
+                      {"ImpuestoNombre", impuestoNombre(nota)}};
+        if (o.Global) {
+            // Withheld IVA as the ordinary invoice keeps it; the global one has no ISR, ISH or rates.
+            v.insert("IVARetenido", o.RetencionIVA ? imp.IVARetenido : 0.0);
+            v.insert("IEPS", imp.IEPSNotas);
+        } else {
+            v.insert("DescuentoAplicado", cabeceras.value(nota).InfoDescuento);
+            v.insert("IVARetenido", o.RetencionIVA ? imp.IVARetenido : 0.0);
+            v.insert("TasaIVARetenido", o.RetencionIVA ? text::StrToFloat(o.PorcentajeRetencionIVA) : 0.0);
+            v.insert("ISRRetenido", o.RetencionISR ? imp.ISRRetenido : 0.0);
+            v.insert("TasaISRRetenido", o.RetencionISR ? text::StrToFloat(o.PorcentajeRetencionISR) : 0.0);
+            v.insert("IEPS", imp.IEPS);
+            v.insert("ISH", imp.ISH);
+            v.insert("TasaISH", imp.TasaISH);
+        }
+        return TFilaFactura{TablaSaldos, v};
+    };
+
+    if (o.Global) {
+        if (!entrada.Notas.isEmpty())
+            g.Filas << cabecera(entrada.Notas.first().Id);
+        for (const TNotaAFacturar& n : entrada.Notas) {
+            const TCabeceraNota c = cabeceras.value(n.Id);
+            const double precio = o.NoDesglosarIVA ? c.Total : c.SubTotal;
+            QVariantMap v{{"Folio", g.Numero},     {"Cantidad", 1},      {"Descripcion", QStringLiteral("Venta")},
+                          {"PUnitario", precio},   {"Importe", precio},  {"Unidad", QString()},
+                          {"Codigo", n.Id},        {"ClaveUnidad", "ACT"}, {"ClaveSAT", "01010101"},
+                          {"NoIdentificacion", QString::number(n.Id)}};
+            if (c.TotalIEPS > 0)
+                v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(c.TotalIEPS));
+            v.insert("IVA", c.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
+                                            : QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
+            g.Filas << TFilaFactura{TablaKardex, v};
+        }
+    } else {
+        for (const TNotaAFacturar& n : entrada.Notas) {
+            g.Filas << cabecera(n.Id);
+            for (const TRenglonNota& r : n.Renglones) {
+                const double precio = o.NoDesglosarIVA ? r.Precio : r.PrecioSIVA;
+                QVariantMap v{{"Folio", g.Numero},
+                              {"Cantidad", r.Cantidad},
+                              {"Descripcion", r.Nombre},
+                              {"PUnitario", precio},
+                              {"Importe", r.Cantidad * precio},
+                              {"Unidad", UnidadDelRenglon(r, entrada.Unidades)},
+                              {"Codigo", r.Codigo.toInt()},
+                              {"ClaveUnidad", r.UnidadSAT.trimmed().isEmpty() ? QStringLiteral("XUN") : r.UnidadSAT},
+                              {"ClaveSAT", r.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : r.ClaveSAT},
+                              {"NoIdentificacion", r.CodigoDeBarras}};
+                if (r.TotalIEPS > 0)
+                    v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(r.TotalIEPS) + QStringLiteral(" Traslado, Tasa, ")
+                                         + text::FloatToStr(r.IEPS) + QStringLiteral("%"));
+                if (r.TotalIVA > 0)
+                    v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(r.TotalIVA) + QStringLiteral(" Traslado, Tasa, ")
+                                        + text::FloatToStr(r.Iva) + QStringLiteral("%"));
+                else if (r.TasaCero)
+                    v.insert("IVA", QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%"));
+                g.Filas << TFilaFactura{TablaKardex, v};
+            }
+        }
+    }
+
+    const TDatosINE& ine = entrada.INE;
+    g.CFDI = QVariantMap{
+        {"UsoCFDI", o.Global ? QStringLiteral("S01 -\tSin efectos fiscales") : o.UsoCFDI},
+        {"Folio", QString::number(g.Numero)},
+        {"Serie", g.Serie},
+        {"LugarExpedicion", text::Trim(entrada.Emisor.CodigoPostal)},
+        {"LeyendaImpresa", factura.MetodoPago == QLatin1String("PPD") ? QStringLiteral("PPD - Pago en Parcialidades")
+                                                                      : QStringLiteral("PUE - Pago en una sola exhibición")},
+        {"Cuenta", factura.Cuenta},
+        {"MetodoPago", factura.MetodoPagoNota},
+        {"Comentario", comentario},
+        {"CondicionesDePago", o.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO")},
+        {"TipoProceso", ine.TipoProceso},
+        {"TipoComite", ine.TipoComite},
+        {"ClaveEntidad", ine.ClaveEntidad},
+        {"Ambito", ine.Ambito},
+        {"IdContabilidadNacional", ine.IdContabilidad.trimmed()},
+        {"IdContabilidadEstatal", ine.IdContabilidadEntidad.trimmed()},
+        {"RegimenReceptor", o.Global ? QString() : cliente.RegimenFiscal}};
+    if (o.Global) {
+        g.CFDI.insert("GlobalPerodicidad", o.Periodicidad);
+        g.CFDI.insert("GlobalMeses", o.Meses);
+        g.CFDI.insert("GlobalAno", o.Anio);
+    }
+    return g;
+}
+
+QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
+                double total, const QString& sello)
+{
+    return direccion + QStringLiteral("?id=") + uuid + QStringLiteral("&re=") + rfcEmisor + QStringLiteral("&rr=")
+        + rfcReceptor + QStringLiteral("&tt=") + text::FloatToStr(total) + QStringLiteral("&fe=") + sello.right(8);
+}
+
+void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
+{
+    const QString uuid = f.UUID();
+    core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("guardar la factura ") + f.Folio()),
+                           [&](core::TDocumentoAbierto& d) {
+        const QSqlDatabase& cnn = d.Conexion();
+        // A store whose commit landed before a failure is not made twice.
+        if (db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs WHERE UUID = :uuid"),
+                       {{QStringLiteral("uuid"), uuid}})
+                .toInt()
+            > 0)
+            return;
+        d.Paso(QStringLiteral("renglones"));
+        for (const TFilaFactura& fila : f.Filas)
+            Insertar(cnn, fila.Tabla, fila.Valores);
+        d.Paso(QStringLiteral("notas"));
+        QVariantMap params{{QStringLiteral("fecha"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                           {QStringLiteral("factura"), QString::number(f.Numero)},
+                           {QStringLiteral("cliente"), f.ClienteFactura}};
+        const QString lista = ListaDeNotas(f.Notas, params);
+        db::exec(cnn,
+                 QStringLiteral("UPDATE tbl_app_saldos SET FechaFactura = :fecha, Factura = :factura, ClienteFactura = "
+                                ":cliente WHERE Id IN ")
+                     + lista,
+                 params);
+        d.Paso(QStringLiteral("crédito"));
+        auto notas = db::exec(cnn, QStringLiteral("SELECT Id FROM tbl_app_saldos WHERE Factura = :factura"),
+                              {{QStringLiteral("factura"), QString::number(f.Numero)}});
+        QList<int> facturadas;
+        while (notas.next())
+            facturadas << notas.value(0).toInt();
+        if (facturadas.size() == 1) {
+            auto credito = db::exec(cnn, QStringLiteral("SELECT Id, Cantidad, Saldo FROM tbl_app_Credito WHERE Documento = :nota"),
+                                    {{QStringLiteral("nota"), facturadas.first()}});
+            QList<QVariantList> entradas;
+            while (credito.next())
+                entradas << QVariantList{credito.value(0), credito.value(1), credito.value(2)};
+            if (entradas.size() == 1 && entradas.first()[1].toDouble() == entradas.first()[2].toDouble())
+                db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :total, Saldo = :total WHERE Id = :id"),
+                         {{QStringLiteral("total"), f.Total}, {QStringLiteral("id"), entradas.first()[0]}});
+        }
+        d.Paso(QStringLiteral("CFDI"));
+        QVariantMap cfdi = f.CFDI;
+        const QString& x = f.Timbrado;
+        cfdi.insert("Fecha", ValorDelTimbre(x, QStringLiteral("Fecha")));
+        cfdi.insert("CFDI", x);
+        cfdi.insert("VersionTimbrado", ValorDelTimbre(x, QStringLiteral("Version")));
+        cfdi.insert("UUID", uuid);
+        cfdi.insert("FechaTimbrado", ValorDelTimbre(x, QStringLiteral("FechaTimbrado")));
+        cfdi.insert("SelloCFD", ValorDelTimbre(x, QStringLiteral("SelloCFD")));
+        cfdi.insert("NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("NoCertificadoSAT")));
+        cfdi.insert("SelloSAT", ValorDelTimbre(x, QStringLiteral("SelloSAT")));
+        cfdi.insert("CadenaOriginalTimbre", CadenaOriginalDelTimbre(x));
+        cfdi.insert("CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("NoCertificado")));
+        Insertar(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
+        QVariantMap claim;
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Nota IN ") + ListaDeNotas(f.Notas, claim),
+                 claim);
+    });
+}
+
+QString CarpetaPendientes()
+{
+    return core::Sesion().RutaServerArchivos + QStringLiteral("XML/Pendientes/");
+}
+
+namespace {
+
+QString ArchivoPendiente(const TFacturaAGuardar& f)
+{
+    return CarpetaPendientes() + f.Folio() + QStringLiteral(".json");
+}
+
+} // namespace
+
+void EscribirPendiente(const TFacturaAGuardar& f)
+{
+    QDir().mkpath(CarpetaPendientes());
+    QSaveFile archivo(ArchivoPendiente(f));
+    if (!archivo.open(QIODevice::WriteOnly)
+        || archivo.write(QJsonDocument(f.ComoJson()).toJson(QJsonDocument::Compact)) < 0 || !archivo.commit())
+        throw std::runtime_error(QStringLiteral("No se pudo escribir la factura pendiente %1: %2")
+                                     .arg(archivo.fileName(), archivo.errorString())
+                                     .toStdString());
+}
+
+void QuitarPendiente(const TFacturaAGuardar& f)
+{
+    QFile::remove(ArchivoPendiente(f));
+}
+
+QList<TFacturaAGuardar> PendientesDelEquipo(const QString& equipo)
+{
+    QList<TFacturaAGuardar> pendientes;
+    const QDir carpeta(CarpetaPendientes());
+    for (const QString& nombre : carpeta.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile archivo(carpeta.filePath(nombre));
+        if (!archivo.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument json = QJsonDocument::fromJson(archivo.readAll());
+        if (!json.isObject())
+            continue;
+        TFacturaAGuardar f = TFacturaAGuardar::DeJson(json.object());
+        if (f.Equipo == equipo)
+            pendientes << f;
+    }
+    return pendientes;
+}
+
+QList<int> ApartadosSinEnviar(const QString& equipo)
+{
+    QSet<int> conArchivo;
+    for (const TFacturaAGuardar& f : PendientesDelEquipo(equipo))
+        conArchivo.insert(f.Numero);
+    auto q = db::exec(core::Conexion(core::CnnPrincipal),
+                      QStringLiteral("SELECT DISTINCT Folio FROM Tbl_App_NotasEnFacturacion WHERE Equipo = :equipo"),
+                      {{QStringLiteral("equipo"), equipo}});
+    QList<int> sinEnviar;
+    while (q.next()) {
+        if (!conArchivo.contains(q.value(0).toInt()))
+            sinEnviar << q.value(0).toInt();
+    }
+    return sinEnviar;
+}
+
+void ArchivarXml(const TFacturaAGuardar& f)
+{
+    const QString carpeta = core::Sesion().RutaServerArchivos + QStringLiteral("XML/");
+    QDir().mkpath(carpeta);
+    QString texto = f.Timbrado;
+    texto.remove(QLatin1Char('\n'));
+    texto.remove(QLatin1Char('\r'));
+    QSaveFile archivo(carpeta + f.NombreArchivos() + QStringLiteral(".xml"));
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(texto.toUtf8()) < 0 || !archivo.commit())
+        throw std::runtime_error(
+            QStringLiteral("No se pudo guardar el XML %1: %2").arg(archivo.fileName(), archivo.errorString()).toStdString());
+}
+
+QString EquipoActual()
+{
+    return QSysInfo::machineHostName() + QLatin1Char(':') + core::Sesion().RutaSistema;
+}
+
+} // namespace zant::invoicing

@@ -1,0 +1,105 @@
+#pragma once
+
+// What a stamped CFDI 4.0 invoice leaves in the database: its header rows (Tbl_App_SaldosCFDI,
+// one per listed note, one in all for a global invoice), its lines (Tbl_App_KardexCFDI), its
+// Tbl_App_CFDIs row, the marks on the notes and, for a single unpaid credit note, its credit
+// entry. The rows are made before stamping, so that what was sent and what is stored come from
+// one reading; the stamp's values join them when it arrives.
+//
+// Before stamping, one short transaction takes the invoice number and claims the listed notes
+// (Tbl_App_NotasEnFacturacion), so that no other workstation invoices them meanwhile; the claim
+// goes when the invoice is stored or released. A stamp received is written whole to the pending
+// folder before it is stored, and the next activation stores what a failure left there.
+
+#include "invoicing/cfdi/ContenidoCFDI40.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace zant::invoicing {
+
+// The customer of an ordinary invoice, as the rows keep it.
+struct TClienteFactura
+{
+    int Id = 0;
+    QString RFC;
+    QString RegimenFiscal;
+    QString Correo;
+    QString Correo2;
+};
+
+struct TFilaFactura
+{
+    QString Tabla;
+    QVariantMap Valores;
+};
+
+struct TFacturaAGuardar
+{
+    QString Equipo;     // the workstation that claimed the notes
+    int Numero = 0;     // FacturaConsecutivo taken
+    QString Serie;
+    QList<int> Notas;
+    QString ClienteFactura; // the customer number the notes get ("0" on a global invoice)
+    double Total = 0;
+    QList<TFilaFactura> Filas;  // headers and lines
+    QVariantMap CFDI;           // the Tbl_App_CFDIs columns known before stamping
+    QByteArray Enviado;         // the sealed document sent
+    QString Timbrado;           // the stamped reply; empty until it arrives
+    bool Global = false;
+    QString Correo;
+    QString Correo2;
+
+    QString Folio() const { return Serie + QString::number(Numero); }
+    QString UUID() const;
+    // XML/ + folio + "_" + UUID, without extension.
+    QString NombreArchivos() const;
+
+    QJsonObject ComoJson() const;
+    static TFacturaAGuardar DeJson(const QJsonObject& json);
+};
+
+struct TApartado
+{
+    int Numero = 0;
+    QString Serie;
+};
+
+// Takes the next number and claims the notes, in one transaction. Throws text::Refusal when a
+// note is invoiced already or is being invoiced; core::EDocumentoNoGuardado.
+TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo);
+// Releases the claim of the number; with `devolverNumero` the counter steps back when nobody
+// took a later number meanwhile.
+void LiberarApartado(int numero, bool devolverNumero);
+
+// The rows of the invoice of `factura`, computed from `entrada`; the notes' headers are read for
+// the columns the content does not carry.
+TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaCFDI40& factura,
+                                  const TClienteFactura& cliente, const QString& comentario, double ivaGeneral);
+
+// The QR text of the invoice: the verification address, then id, re, rr, tt and fe.
+QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
+                double total, const QString& sello);
+
+// Stores the stamped invoice in one transaction; an invoice whose UUID is stored already is left
+// as it is. Throws core::EDocumentoNoGuardado.
+void GuardarFacturaTimbrada(const TFacturaAGuardar& factura);
+
+// The pending folder and its files: written whole (a temporary file renamed over it).
+QString CarpetaPendientes();
+void EscribirPendiente(const TFacturaAGuardar& factura);
+void QuitarPendiente(const TFacturaAGuardar& factura);
+QList<TFacturaAGuardar> PendientesDelEquipo(const QString& equipo);
+// The claims of the workstation that have no pending file: nothing was sent for them.
+QList<int> ApartadosSinEnviar(const QString& equipo);
+
+// The stored CFDI text, without line breaks, as XML/<folio>_<UUID>.xml. Throws on a write error.
+void ArchivarXml(const TFacturaAGuardar& factura);
+
+// This workstation's name in the claims.
+QString EquipoActual();
+
+} // namespace zant::invoicing
