@@ -152,6 +152,7 @@ ReportDesignerWindow::ReportDesignerWindow(Report& report, QString path, QWidget
     setWindowTitle(QStringLiteral("Diseñador de Reportes - ") + QFileInfo(path_).fileName());
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(1280, 720);
+    setWindowState(Qt::WindowMaximized);
     ReportTemplate tpl = report.reportTemplate().isEmpty() ? ReportTemplate{} : parseTemplate(writeTemplate(report.reportTemplate()));
     if (tpl.pages.empty()) tpl.pages.emplace_back().name = QStringLiteral("Page1");
     document_ = std::make_unique<TemplateDocument>(std::move(tpl), this);
@@ -249,6 +250,9 @@ ReportDesignerWindow::ReportDesignerWindow(Report& report, QString path, QWidget
     Herramientas->addAction(AcNuevaPagina);
     Herramientas->addSeparator();
     Herramientas->addAction(AcVistaPrevia);
+    // The frequent edits show their icons only, so that the bar fits a small screen.
+    for (QAction* a : {AcDeshacer, AcRehacer, AcCopiar, AcPegar, AcEliminar})
+        if (auto* b = qobject_cast<QToolButton*>(Herramientas->widgetForAction(a))) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto* zoom = new QComboBox(Herramientas);
     zoom->setObjectName(QStringLiteral("CmbZoomDiseno"));
     zoom->addItems({QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
