@@ -89,7 +89,7 @@ TEST_F(ExportFormats, EachFileReadsBackWithTheTextExportsCellsAndItsPicture)
         bool flattened; // a reader that sees each text on its own
         bool picture;
     } cases[] = {
-        {ExportFormat::Xlsx, "xlsx", false, true},   {ExportFormat::Xls, "xls", false, false},
+        {ExportFormat::Xlsx, "xlsx", false, true},   {ExportFormat::Xls, "xls", false, true},
         {ExportFormat::Ods, "ods", false, true},     {ExportFormat::Odt, "odt", false, true},
         {ExportFormat::Docx, "docx", false, true},   {ExportFormat::Pptx, "pptx", true, true},
         {ExportFormat::Dbf, "dbf", false, false},    {ExportFormat::Rtf, "rtf", true, true},
