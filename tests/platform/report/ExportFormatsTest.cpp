@@ -161,3 +161,26 @@ TEST(HtmlText, OnlyTheAllowedTagsShapeTheText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HtmlText, ATextsTagsShapeItInThePdfAndLeaveThePlainOutputs)
+{
+    Report report;
+    report.loadFromData(reportXml(
+        R"(<ReportTitle height="10"><Text left="0" top="0" width="120" height="6" html="1">&lt;b&gt;Total&lt;/b&gt; a &lt;font color="red"&gt;pagar&lt;/font&gt;&lt;br&gt;hoy</Text></ReportTitle>)"));
+    report.prepare();
+    QTemporaryDir dir;
+    exportReport(report.prepared(), ExportFormat::Pdf, dir.filePath("r.pdf"));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {dir.filePath("r.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains("Total a pagar")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("<b>") || pdf.contains("font")) << pdf.toStdString();
+    const QString text = QString::fromLatin1(textExport(report.prepared()));
+    EXPECT_TRUE(text.startsWith("Total a pagar hoy")) << text.toStdString();
+    EXPECT_FALSE(layeredHtmlExport(report.prepared(), {}, false).contains("&lt;b&gt;"));
+}
+
+} // namespace
