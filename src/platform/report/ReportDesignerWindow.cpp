@@ -689,7 +689,7 @@ void ReportDesignerWindow::addBand(BandKind kind)
         case BandKind::GroupHeader:
         case BandKind::GroupFooter: {
             Group& group = dataOwner->groups.emplace_back();
-            group.condition = QStringLiteral("[%1.\"Id\"]").arg(dataOwner->dataset);
+            group.condition = QStringLiteral("%1.\"Id\"").arg(dataOwner->dataset);
             group.header = fresh(BandKind::GroupHeader);
             if (kind == BandKind::GroupFooter) group.footer = fresh(BandKind::GroupFooter);
             added = kind == BandKind::GroupFooter ? group.footer.get() : group.header.get();
