@@ -115,6 +115,19 @@ void writeGraphic(QXmlStreamWriter& x, const QString& relId, int id, double widt
     x.writeEndElement();
 }
 
+// Puts the picture into the package as media/imageN.png of `part` (word, ppt) and relates it to
+// the part that shows it, whose folder is `from`; returns the relation's id.
+QString addPicture(ZipPackage& zip, QList<std::array<QString, 3>>& rels, int& pictures, const char* part, const char* from,
+                   const QImage& image)
+{
+    ++pictures;
+    const QString id = QStringLiteral("rIdImg%1").arg(pictures);
+    const QString name = QStringLiteral("media/image%1.png").arg(pictures);
+    zip.add(QLatin1String(part) + u'/' + name, pngBytes(image));
+    rels.append({id, RelImage, QLatin1String(from) + name});
+    return id;
+}
+
 QByteArray contentTypes(const QList<QPair<QString, QString>>& overrides)
 {
     return part([&](QXmlStreamWriter& x) {
@@ -207,10 +220,7 @@ void writeDocx(const PreparedReport& report, const QString& path, const QString&
             }
             if (options.pictures)
                 for (const PagePicture& picture : pagePictures(page)) {
-                    ++pictures;
-                    const QString id = QStringLiteral("rIdImg%1").arg(pictures);
-                    zip.add(QStringLiteral("word/media/image%1.png").arg(pictures), pngBytes(picture.image));
-                    rels.append({id, RelImage, QStringLiteral("media/image%1.png").arg(pictures)});
+                    const QString id = addPicture(zip, rels, pictures, "word", "", picture.image);
                     x.writeStartElement(W, QStringLiteral("p"));
                     x.writeStartElement(W, QStringLiteral("r"));
                     x.writeStartElement(W, QStringLiteral("drawing"));
@@ -351,11 +361,8 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
             }
             if (options.pictures)
                 for (const PagePicture& picture : pagePictures(page)) {
-                    ++pictures;
                     ++shape;
-                    const QString id = QStringLiteral("rIdImg%1").arg(pictures);
-                    zip.add(QStringLiteral("ppt/media/image%1.png").arg(pictures), pngBytes(picture.image));
-                    rels.append({id, RelImage, QStringLiteral("../media/image%1.png").arg(pictures)});
+                    const QString id = addPicture(zip, rels, pictures, "ppt", "../", picture.image);
                     writePicture(x, P, shape, id, picture.rect);
                 }
             x.writeEndElement();
