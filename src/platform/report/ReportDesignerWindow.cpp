@@ -248,6 +248,16 @@ ReportDesignerWindow::ReportDesignerWindow(Report& report, QString path, QWidget
         setCurrentPage(int(document_->tpl().pages.size()) - 1);
     });
     Herramientas->addAction(AcNuevaPagina);
+    AcEliminarPagina = accion("AcEliminarPagina", QStringLiteral("Eliminar Página"), "edit-delete", [this] {
+        if (document_->tpl().pages.size() < 2)
+            throw ReportError(QStringLiteral("El reporte necesita al menos una página."));
+        document_->edit(QStringLiteral("Eliminar página"), [this](ReportTemplate& t) { t.pages.erase(t.pages.begin() + page_); });
+        setCurrentPage(page_ - 1);
+    });
+    if (auto* b = qobject_cast<QToolButton*>(Herramientas->widgetForAction(AcNuevaPagina))) b->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* paginas = new QMenu(this);
+    paginas->addAction(AcEliminarPagina);
+    if (auto* b = qobject_cast<QToolButton*>(Herramientas->widgetForAction(AcNuevaPagina))) b->setMenu(paginas);
     Herramientas->addSeparator();
     Herramientas->addAction(AcVistaPrevia);
     // The frequent edits show their icons only, so that the bar fits a small screen.

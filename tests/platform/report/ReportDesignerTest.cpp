@@ -221,6 +221,12 @@ TEST(Designer, AMissingFileOpensEmptyAndSavesToTheFileNamed)
         EXPECT_EQ(ExpressionEditor::check(w.page().data[0].groups.at(0).condition, true), QString());
         w.addBand(BandKind::PageFooter);
         w.AcEliminarBanda->trigger();
+        w.AcNuevaPagina->trigger();
+        EXPECT_EQ(w.currentPage(), 1);
+        w.AcEliminarPagina->trigger();
+        EXPECT_EQ(w.currentPage(), 0);
+        script.expectMessage("El reporte necesita al menos una página.");
+        w.AcEliminarPagina->trigger();
         w.save();
     });
     designReport(report, path, nullptr);
