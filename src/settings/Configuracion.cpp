@@ -810,6 +810,8 @@ void TFrmConfiguracion::HabilitarTicket(TControlesDeTicket& t)
                        static_cast<QWidget*>(t.Impresora), static_cast<QWidget*>(t.Copias),
                        static_cast<QWidget*>(t.Previsualizar)})
         w->setEnabled(imprimir);
+    if (t.Texto)
+        t.Texto->setEnabled(imprimir);
     for (QWidget* w : t.Mensajes)
         w->setEnabled(imprimir);
     t.Plantilla->setEnabled(imprimir && DisenadorDisponible());
