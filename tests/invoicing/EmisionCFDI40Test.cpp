@@ -221,6 +221,13 @@ TEST_F(EmisionCFDI40Test, UnaRespuestaPerdidaSePreguntaAlProveedor)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = 101"), 1);
     fake.setConsultaDisponible(true);
     DialogScript script;
+    // Not while the request could still be on its way; once a time-out has passed, it is asked.
+    EXPECT_EQ(emision.Recuperar(), 0);
+    for (const QString& nombre : QDir(CarpetaPendientes()).entryList(QDir::Files)) {
+        QFile pendiente(CarpetaPendientes() + nombre);
+        ASSERT_TRUE(pendiente.open(QIODevice::ReadWrite));
+        pendiente.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
     script.expectMessage("Se guardaron las facturas timbradas que habían quedado pendientes: A43");
     EXPECT_EQ(emision.Recuperar(), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_CFDIs"), 2);
