@@ -164,8 +164,11 @@ TEST_F(EmisionCFDI40Test, LaFacturaGlobalVaAlPublicoEnGeneral)
     p.Solicitud.Opciones.Global = true;
     p.Solicitud.Opciones.Anio = QStringLiteral("2026");
     p.Solicitud.Opciones.Meses = QStringLiteral("12 Diciembre");
+    QString global;
+    emision.Mostrar = [&global](zant::report::Report& r) { global = r.variable("Global").toString(); };
     DialogScript script;
     ASSERT_EQ(emision.Emitir(p), TResultadoEmision::Guardada);
+    EXPECT_EQ(global, "Factura Global");
     EXPECT_EQ(script.shownTexts(), QStringList());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM tbl_app_saldos WHERE Factura = '42' AND ClienteFactura = '0'"), 2);
     EXPECT_EQ(Valor("SELECT UsoCFDI FROM Tbl_App_CFDIs").toString(), "S01 -\tSin efectos fiscales");
