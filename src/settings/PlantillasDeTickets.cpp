@@ -4,6 +4,7 @@
 #include "core/Sesion.h"
 #include "platform/files/WindowsPath.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
 #include "sales/DocumentosVenta.h"
@@ -20,12 +21,6 @@ QString RutaDePlantilla(const QString& nombre)
     const QString ruta = core::Sesion().RutaSistema + QStringLiteral("Reportes/") + nombre;
     const QString encontrada = files::findFileCaseInsensitive(ruta);
     return encontrada.isEmpty() ? ruta : encontrada;
-}
-
-bool DisenadorDisponible()
-{
-    // The report designer is not part of this build yet.
-    return false;
 }
 
 namespace {
@@ -121,13 +116,13 @@ int PrepararPlantilla(report::Report& reporte, const QString& nombre, const TDat
     return reporte.prepared().pageCount();
 }
 
-void EditarPlantillaDeTicket(const QString& nombre)
+void EditarPlantillaDeTicket(const QString& nombre, QWidget* padre)
 {
-    if (!DisenadorDisponible())
-        return;
     report::Report reporte;
     const TDatosDeMuestra muestra;
     PrepararPlantilla(reporte, nombre, muestra);
+    // The designer writes the file itself; "Aceptar" of the settings has nothing to do with it.
+    report::designReport(reporte, RutaDePlantilla(nombre), padre);
     muestra.Retirar(reporte);
 }
 

@@ -778,7 +778,7 @@ private:
                 Fotografiar(QStringLiteral("ReportDesignerWindow"));
                 Cerrar(QApplication::activeModalWidget());
             });
-        credito.BtnModReporteDetallado->click();
+        credito.findChild<QPushButton*>(QStringLiteral("BtnModReporteDetallado"))->click();
     }
 
     // The report screen pattern: a screen of the family with its panel open and its settings
