@@ -139,10 +139,8 @@ int GuardadoApartados::Abonar(int apartado, double importe, TFormaDeAbono forma,
             throw text::Refusal(p(AbonoMayor));
         documento.Paso(p("3456"));
         const double cambio = text::roundHalfEven4(a.Cambio + importe);
-        db::execCached(cnn,
-                       p("UPDATE tbl_app_saldosapartados SET Abonado = ROUND(Abonado + :i, 4), Cambio = :c, Cancelado = 0 "
-                         "WHERE Id = :id"),
-                       {{p("i"), importe}, {p("c"), cambio}, {p("id"), apartado}});
+        db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Abonado = :a, Cambio = :c, Cancelado = 0 WHERE Id = :id"),
+                       {{p("a"), text::roundHalfEven4(a.Abonado + importe)}, {p("c"), cambio}, {p("id"), apartado}});
         const int id = sales::TomarNumero(cnn, sales::ConsecutivoPagosApartados);
         EscribirPago(cnn, id, a, importe, forma, usuario_, p("Abono"), cambio, QVariant());
         if (forma == TFormaDeAbono::Monedero) {
@@ -344,10 +342,10 @@ void GuardadoApartados::CancelarPago(int pago) const
         }
         documento.Paso(p("3538"));
         if (a)
-            db::execCached(cnn,
-                           p("UPDATE tbl_app_saldosapartados SET Cambio = ROUND(Cambio - :t, 4), Abonado = ROUND(Abonado - "
-                             ":t, 4) WHERE Id = :id"),
-                           {{p("t"), total}, {p("id"), apartado}});
+            db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Cambio = :c, Abonado = :a WHERE Id = :id"),
+                           {{p("c"), text::roundHalfEven4(a->Cambio - total)},
+                            {p("a"), text::roundHalfEven4(a->Abonado - total)},
+                            {p("id"), apartado}});
         QSqlQuery m = db::exec(cnn,
                                p("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Producto = :p AND "
                                  "Tipo = 'Retiro'"),

@@ -61,10 +61,10 @@ double TotalizarApartado(const QSqlDatabase& cnn, int id)
     const double total = text::roundHalfEven4(
         db::scalarCached(cnn, p("SELECT COALESCE(SUM(Subtotal), 0) FROM tbl_app_kardexapartados WHERE Saldo = :id"), a)
             .toDouble());
-    db::execCached(cnn,
-                   p("UPDATE tbl_app_saldosapartados SET Total = :t, Cambio = ROUND(Abonado - :t, 4), Efectivo = Abonado "
-                     "WHERE Id = :id"),
-                   {{p("t"), total}, {p("id"), id}});
+    const double abonado =
+        db::scalarCached(cnn, p("SELECT Abonado FROM tbl_app_saldosapartados WHERE Id = :id"), a).toDouble();
+    db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Total = :t, Cambio = :c, Efectivo = Abonado WHERE Id = :id"),
+                   {{p("t"), total}, {p("c"), text::roundHalfEven4(abonado - total)}, {p("id"), id}});
     db::execCached(cnn, p("UPDATE tbl_app_kardexapartados SET Total = :t WHERE Saldo = :id"), {{p("t"), total}, {p("id"), id}});
     return total;
 }

@@ -127,8 +127,8 @@ TEST_F(GuardadoApartadosTest, ElMonederoPagaYSuPagoCanceladoRegresa)
     EXPECT_DOUBLE_EQ(Encabezado("Abonado"), 140);
     Caja().CancelarPago(pago);
     EXPECT_DOUBLE_EQ(Valor("SELECT Cantidad FROM Tbl_App_Monedero WHERE Id = 7").toDouble(), 1000);
-    EXPECT_EQ(Valor("SELECT GROUP_CONCAT(Tipo) FROM (SELECT Tipo FROM tbl_app_KardexMonedero ORDER BY Id)").toString(),
-              QStringLiteral("Retiro,Cancelación"));
+    EXPECT_EQ(Cuantos("tbl_app_KardexMonedero", "Tipo = 'Retiro' AND CantidadAbonada = -40"), 1);
+    EXPECT_EQ(Cuantos("tbl_app_KardexMonedero", "Tipo = 'Cancelación' AND CantidadAbonada = 40 AND Saldo = 1000"), 1);
     EXPECT_DOUBLE_EQ(Encabezado("Abonado"), 100);
     EXPECT_EQ(Rechazo([&] { Caja().CancelarPago(pago); }), QString::fromUtf8(sales::mensajes_apartado::PagoYaCancelado));
     EXPECT_DOUBLE_EQ(Encabezado("Abonado"), 100) << "lowered once";
