@@ -14,6 +14,7 @@
 #include "sales/ClienteVenta.h"
 #include "sales/DocumentosApartado.h"
 #include "sales/GuardadoApartado.h"
+#include "sales/ProcesoDeVenta.h"
 #include "sales/Vencimiento.h"
 
 #include <QAction>
@@ -40,19 +41,6 @@ const char MsgSinPagoOCliente[] =
     "Por favor introduce la cantidad en efectivo o tarjeta a depositar y selecciona el cliente. Gracias!";
 const char MsgConPagos[] = "En agregados a apartados, no puedes capturar cantidades de pago, para hacer abonos, favor de "
                            "dirigirse al módulo de apartados, gracias!";
-const char MsgErrorDelProceso[] =
-    "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el problema "
-    "persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias!";
-
-// A layaway that was stored and whose ticket failed stays stored: the failure is told.
-template <typename Imprimir> void imprimirSinDetener(Imprimir imprimir)
-{
-    try {
-        imprimir();
-    } catch (const std::exception& e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-    }
-}
 
 } // namespace
 
@@ -122,13 +110,13 @@ void TFrmVentas::AcApartadoExecute()
         numero = GuardadoApartado(sesion.IdUsuario(), sesion.ConfExistenciaApartados == 1).Nuevo(venta_, datos);
     } catch (const core::EDocumentoNoGuardado& e) {
         // The payments stay in the panel, an approved card one too: "Apartado" saves again.
-        ui::ShowMessage(u(MsgErrorDelProceso));
+        ui::ShowMessage(u(MensajeErrorDelProceso));
         ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
         return;
     }
     cards::GuardarLog(QStringLiteral("Apartado guardado No: ") + QString::number(numero));
     const QString cliente = LblClienteNombre->text();
-    imprimirSinDetener([&] {
+    ImprimirSinDetener([&] {
         TDocumentosApartado(sesion).ImprimirApartado(numero, cliente, true, TDocumentosApartado::TDestino::Venta);
     });
     reintentable = false;
@@ -172,12 +160,12 @@ void TFrmVentas::AgregarApartado()
     try {
         GuardadoApartado(sesion.IdUsuario(), sesion.ConfExistenciaApartados == 1).Agregar(numero, venta_);
     } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(u(MsgErrorDelProceso));
+        ui::ShowMessage(u(MensajeErrorDelProceso));
         ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
         return;
     }
     cards::GuardarLog(QStringLiteral("Productos agregados al apartado No: ") + QString::number(numero));
-    imprimirSinDetener([&] {
+    ImprimirSinDetener([&] {
         TDocumentosApartado(sesion).ImprimirApartado(numero, nombre, false, TDocumentosApartado::TDestino::Venta);
     });
     terminarApartado();
