@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ TFrmVencimiento::TFrmVencimiento(QWidget* parent)
     fechaVen = new QCalendarWidget(this);
     fechaVen->setObjectName(QStringLiteral("fechaVen"));
     fechaVen->setMinimumSize(320, 220);
+    fechaVen->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
     fechaVen->installEventFilter(this);
     BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
