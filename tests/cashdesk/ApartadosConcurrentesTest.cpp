@@ -4,7 +4,10 @@
 #include "CajaFixture.h"
 
 #include "cashdesk/GuardadoApartados.h"
+#include "core/Conexiones.h"
 #include "core/GuardadoDeDocumento.h"
+#include "platform/db/Query.h"
+#include "support/TestEngine.h"
 #include "platform/text/Refusal.h"
 #include "sales/GuardadoApartado.h"
 #include "sales/VentaEnCurso.h"
@@ -12,7 +15,10 @@
 
 #include <QProcess>
 
+#include <QThread>
+
 #include <cstdio>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -50,6 +56,31 @@ ZANT_CHILD_MODE(OperarApartado)
     return 0;
 }
 
+constexpr int Preparados = 120;
+constexpr double ExistenciaInicial = 100000;
+
+// The child: pays off the open layaways from the lowest, one line to the parent after each.
+ZANT_CHILD_MODE(LiquidarApartados)
+{
+    EstacionDePrueba estacion(arguments.value(0), arguments.value(2));
+    const cashdesk::GuardadoApartados guardado(2, true);
+    tellParent("listo");
+    for (;;) {
+        const int id = db::scalar(core::Conexion(core::CnnPrincipal),
+                                  QStringLiteral("SELECT MIN(Id) FROM tbl_app_saldosapartados WHERE Factura IS NULL"))
+                           .toInt();
+        if (id == 0)
+            return 0;
+        try {
+            guardado.PagarTotalmente(id, cashdesk::TFormaDeAbono::Efectivo);
+            tellParent("liquidado");
+        } catch (const core::EDocumentoNoGuardado& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Mensaje()));
+            return 2;
+        }
+    }
+}
+
 class ApartadosConcurrentesTest : public CajaFixture
 {
 protected:
@@ -58,7 +89,7 @@ protected:
         CajaFixture::SetUp();
         if (IsSkipped())
             return;
-        Articulo(1, 100000);
+        Articulo(1, ExistenciaInicial);
         // One layaway of 1000 with 10 paid.
         sales::TVentaEnCurso venta;
         sales::TClienteVenta cliente;
@@ -121,6 +152,62 @@ TEST_F(ApartadosConcurrentesTest, DosCajasCancelanElMismoPagoUnaVez)
     EXPECT_EQ(salida.count("ok"), 1);
     EXPECT_EQ(salida.count("rechazado"), 1);
     EXPECT_DOUBLE_EQ(Abonado(), 0);
+}
+
+// A till killed at random moments while it pays off layaways (their stock leaving at the pay-off):
+// each layaway is open with no note, or paid off with its note, line, payment and stock; no
+// counter number is used twice.
+TEST_F(ApartadosConcurrentesTest, UnaCajaQueMuereNuncaDejaUnaLiquidacionAMedias)
+{
+    for (int i = 2; i <= Preparados; ++i) {
+        sales::TVentaEnCurso venta;
+        sales::TClienteVenta cliente;
+        cliente.Id = 5;
+        venta.PonerCliente(cliente);
+        venta.AgregarLinea({QStringLiteral("1"), QStringLiteral("Silla"), 1, 100, 0});
+        EXPECT_FALSE(venta.AbrirCobro({}).AgregarPago(sales::TMetodoPago::ZTEfectivo, QStringLiteral("10")));
+        sales::GuardadoApartado(1, true).Nuevo(venta, {});
+    }
+    EnPrincipal("UPDATE tbl_app_saldosapartados SET Cambio = -1, Total = 11, Abonado = 10 WHERE Id = 1");
+    const auto revisar = [&] {
+        if (!testsOnServer()) {
+            EXPECT_EQ(ValorPrincipal("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        }
+        const int liquidados = Cuantos("tbl_app_saldosapartados", "Factura IS NOT NULL");
+        EXPECT_EQ(Cuantos("tbl_app_saldosapartados", "Factura IS NULL AND Cambio < 0"), Preparados - liquidados);
+        EXPECT_EQ(Cuantos("tbl_app_saldosapartados", "Factura IS NOT NULL AND Cambio = 0 AND Abonado = Total"), liquidados);
+        EXPECT_EQ(Cuantos("tbl_app_saldos", "Apartado = 1"), liquidados);
+        EXPECT_EQ(Cuantos("tbl_app_saldos s", "EXISTS (SELECT 1 FROM tbl_app_saldosapartados a WHERE a.Factura = s.Id)"),
+                  liquidados);
+        EXPECT_EQ(Cuantos("tbl_app_saldospagosapartados", "Nota IS NOT NULL"), liquidados);
+        EXPECT_EQ(Cuantos("tbl_app_kardex"), liquidados) << "one line each";
+        EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 25").toInt(),
+                  Cuantos("tbl_app_saldospagosapartados") + 1);
+        EXPECT_EQ(ValorPrincipal("SELECT Notas FROM tbl_app_consecutivos").toInt(), liquidados + 1);
+        return liquidados;
+    };
+    std::mt19937 azar(3271);
+    for (int ronda = 1; ronda <= 100 && !HasFailure() && revisar() < Preparados; ++ronda) {
+        SCOPED_TRACE(testing::Message() << "tras la interrupción " << ronda);
+        QProcess hijo;
+        startChild(hijo, "LiquidarApartados", {carpeta.path(), QString(), servidorDePrueba()});
+        ASSERT_TRUE(hijo.waitForStarted(10000));
+        const int lineas = 1 + int(azar() % 2);
+        int leidas = 0;
+        while (leidas < lineas && hijo.waitForReadyRead(10000))
+            while (leidas < lineas && hijo.canReadLine()) {
+                hijo.readLine();
+                ++leidas;
+            }
+        QThread::usleep(azar() % 8000);
+        hijo.kill();
+        ASSERT_TRUE(hijo.waitForFinished(10000));
+    }
+    const int liquidados = revisar();
+    EXPECT_GT(liquidados, 0);
+    // Layaway 1 has a generic line; every other moved one chair at its pay-off.
+    const int conGenerico = Cuantos("tbl_app_saldosapartados", "Id = 1 AND Factura IS NOT NULL");
+    EXPECT_DOUBLE_EQ(Existencia(1), ExistenciaInicial - (liquidados - conGenerico));
 }
 
 } // namespace
