@@ -56,6 +56,15 @@ TEST_F(VentanaApartadosTest, AbonarLiquidarYCancelarLaLiquidacion)
     EXPECT_EQ(Control<QTableWidget>(ventana, "GridProductos")->rowCount(), 1);
     const double total = ValorPrincipal("SELECT Total FROM tbl_app_saldosapartados").toDouble();
 
+    // The reprint previews the layaway ticket with its customer and its amount in words.
+    Control<QPushButton>(ventana, "BtnReimprimir")->click();
+    ASSERT_EQ(previsualizados, QStringList{QStringLiteral("ApartadoMini.fr3")});
+    EXPECT_TRUE(textosPrevisualizados.last().contains(QStringLiteral("APARTADO")));
+    EXPECT_TRUE(textosPrevisualizados.last().contains(QStringLiteral("Rosa Pérez")));
+    EXPECT_TRUE(textosPrevisualizados.last().contains(QStringLiteral("Mueble")));
+    EXPECT_TRUE(textosPrevisualizados.last().contains(QStringLiteral("PESOS"))) << textosPrevisualizados.last().toStdString();
+    previsualizados.clear();
+
     // Nothing is stored for an amount that is no payment.
     auto* abono = Control<QLineEdit>(ventana, "TxtAbono");
     for (const char* malo : {"0", "-5", "abc", "."}) {
