@@ -2382,6 +2382,7 @@ CREATE TABLE Tbl_App_SaldosRemisionesCanceladas (
     TipoIva TEXT COLLATE NOCASE,
     Activa INTEGER DEFAULT 1,
     Nota INTEGER DEFAULT 0,
+    ClaveDeGuardado TEXT,
     FechaCancelacion TEXT,
     UsuarioCancelacion INTEGER
 );

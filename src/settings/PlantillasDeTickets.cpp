@@ -50,7 +50,7 @@ TDatosDeMuestra::TDatosDeMuestra()
             lista << QString::fromLatin1(nombre);
         return lista;
     };
-    datos_.emplace_back(n({"frxDBDataset2", "frxDBDataset1", "FDDatosEmpresa"}),
+    datos_.emplace_back(n({"frxDBDataset2", "frxDBDataset1", "FDDatosEmpresa", "FDDatosretiro"}),
                         Consulta(QStringLiteral("SELECT * FROM View_App_Datos")));
     datos_.emplace_back(n({"FDDatosCot"}),
                         Consulta(QStringLiteral(
@@ -64,7 +64,10 @@ TDatosDeMuestra::TDatosDeMuestra()
     datos_.emplace_back(n({"DSDatosExtrasNotas"}),
                         Consulta(QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras ORDER BY Id LIMIT 1")));
     // The cash documents' own tables come with their screens; the templates run over no rows.
-    datos_.emplace_back(n({"FDRetiros", "FDCapturados", "DSSumaPagosApar", "DSTotalApartados", "FdCancelaciones",
+    datos_.emplace_back(n({"FDRetiros"}),
+                        Consulta(QStringLiteral("SELECT r.*, c.Categoria AS MotivoTexto FROM tbl_app_KardexRetiros AS r LEFT JOIN "
+                                                "tbl_app_categoriasfinanzas AS c ON c.Id = r.Motivo ORDER BY r.Id LIMIT 1")));
+    datos_.emplace_back(n({"FDCapturados", "DSSumaPagosApar", "DSTotalApartados", "FdCancelaciones",
                            "DsDesgloceISH", "DSDesgloceIEPS", "DSDesgloceIVA", "FdatosCancelaciones"}),
                         Vacio());
 

@@ -444,8 +444,9 @@ void ReportDesignerWindow::fillProperties()
         number(QStringLiteral("Arriba"), [=] { return o().geometry.top(); }, [=](double v) { o().geometry.moveTop(v); });
         number(QStringLiteral("Ancho"), [=] { return o().geometry.width(); }, [=](double v) { o().geometry.setWidth(v); });
         number(QStringLiteral("Alto"), [=] { return o().geometry.height(); }, [=](double v) { o().geometry.setHeight(v); });
-        text(kind == ObjectKind::Picture ? QStringLiteral("Expresión") : QStringLiteral("Texto"), &ReportObject::text,
-             kind == ObjectKind::Picture ? 2 : 1);
+        // A picture's source is read as a text is ("[CBB]", a file name, or both), as the engine
+        // reads it.
+        text(kind == ObjectKind::Picture ? QStringLiteral("Expresión") : QStringLiteral("Texto"), &ReportObject::text, 1);
         text(QStringLiteral("Visible si"), &ReportObject::visibleIf, 2);
         text(QStringLiteral("Formato"), &ReportObject::format);
         text(QStringLiteral("Fuente"), &ReportObject::fontFamily);
@@ -824,8 +825,7 @@ void ReportDesignerWindow::editExpression()
         QTreeWidgetItem* top = ListaCampos->topLevelItem(i);
         for (int c = 0; c < top->childCount(); ++c) fields.append(top->child(c)->data(0, Qt::UserRole).toString());
     }
-    const bool bare = o->kind == ObjectKind::Picture;
-    ExpressionEditor editor(o->text, bare, fields, this);
+    ExpressionEditor editor(o->text, false, fields, this);
     if (ui::showModal(&editor) != QDialog::Accepted) return;
     const QString text = editor.text();
     const ObjectRef ref = selection_.front();
@@ -838,7 +838,7 @@ void ReportDesignerWindow::save()
     for (ReportPage& p : document_->tpl().pages)
         for (const BandEntry& e : pageBands(p))
             for (const ReportObject& o : e.band->objects) {
-                const QString error = ExpressionEditor::check(o.text, o.kind == ObjectKind::Picture);
+                const QString error = ExpressionEditor::check(o.text, false);
                 if (!error.isEmpty() && o.kind != ObjectKind::Line && o.kind != ObjectKind::Frame)
                     throw ReportError(QStringLiteral("El objeto %1 tiene un error: %2").arg(o.name, error));
             }
