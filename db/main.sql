@@ -2626,9 +2626,6 @@ CREATE TABLE IF NOT EXISTS tbl_app_saldospagosapartados (
 CREATE INDEX IF NOT EXISTS IX_saldospagosapartados_Apartado ON tbl_app_saldospagosapartados (Apartado);
 CREATE INDEX IF NOT EXISTS IX_saldospagosapartados_Fecha ON tbl_app_saldospagosapartados (Fecha);
 
--- A cancelled delivery note keeps every column of its note, the save's key too.
-ALTER TABLE Tbl_App_SaldosRemisionesCanceladas ADD COLUMN ClaveDeGuardado TEXT;
-
 -- The short unit name layaway lines keep ("Pza" when empty).
 ALTER TABLE tbl_app_unidades ADD COLUMN Abreviatura TEXT COLLATE NOCASE;
 
