@@ -2470,3 +2470,164 @@ ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioSIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN TotalIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioEspecial REAL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS IX_kardexTraspasos_Codigo ON tbl_app_kardexTraspasos (Codigo);
+
+-- Layaways: goods held for a customer against payments made over time. Cambio is the balance
+-- (Abonado - Total), negative while money is owed; Factura the sale note of the pay-off.
+CREATE TABLE IF NOT EXISTS tbl_app_saldosapartados (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Total REAL DEFAULT 0,
+    Abonado REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Descuento REAL,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    FechaVencimiento TEXT,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER,
+    Usuario INTEGER DEFAULT 0,
+    Almacen INTEGER DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Cancelado INTEGER DEFAULT 0,
+    Factura INTEGER,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Iva REAL,
+    TipoIva TEXT COLLATE NOCASE,
+    EfectivoPagado REAL,
+    ClienteFactura INTEGER,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE,
+    ClaveDeGuardado TEXT
+);
+CREATE INDEX IF NOT EXISTS IX_saldosapartados_Cliente ON tbl_app_saldosapartados (Cliente);
+CREATE INDEX IF NOT EXISTS IX_saldosapartados_Clave ON tbl_app_saldosapartados (ClaveDeGuardado);
+
+CREATE TABLE IF NOT EXISTS tbl_app_kardexapartados (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_kardexapartados_Saldo ON tbl_app_kardexapartados (Saldo);
+
+-- Lines of cancelled layaways, copied as they stood.
+CREATE TABLE IF NOT EXISTS tbl_app_kardexApartadosCancelados (
+    Id INTEGER,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    SubTotalIVA REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0,
+    ISH REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    TotalIEPS REAL DEFAULT 0,
+    TotalISH REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE,
+    ExAct REAL,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_kardexApartadosCancelados_Saldo ON tbl_app_kardexApartadosCancelados (Saldo);
+
+-- Stock moved by the layaway window (returns, pay-offs), one row per product moved.
+CREATE TABLE IF NOT EXISTS Tbl_App_KardexApartadosCanceladosInv (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Precio REAL,
+    Cantidad REAL,
+    Subtotal REAL,
+    Total REAL,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Costo REAL,
+    PrecioEspecial REAL,
+    Vendedor INTEGER,
+    Proveedor INTEGER,
+    Iva REAL,
+    PrecioSIVA REAL,
+    TotalIVA REAL,
+    Usuario INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    ExAct REAL
+);
+CREATE INDEX IF NOT EXISTS IX_KardexApartadosCanceladosInv_Saldo ON Tbl_App_KardexApartadosCanceladosInv (Saldo);
+
+-- Payments of layaways; the cash cut counts those not cancelled.
+CREATE TABLE IF NOT EXISTS tbl_app_saldospagosapartados (
+    Id INTEGER PRIMARY KEY,
+    Apartado INTEGER,
+    Cliente INTEGER DEFAULT 0,
+    Fecha TEXT,
+    Total REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    Transferencia REAL DEFAULT 0,
+    Cambio REAL,
+    Tipo TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Usuario INTEGER DEFAULT 0,
+    Cancelado INTEGER DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    Iva REAL,
+    TipoIva TEXT COLLATE NOCASE,
+    Vendedor INTEGER,
+    EfectivoPagado REAL,
+    Abonado REAL,
+    Descuento REAL
+);
+CREATE INDEX IF NOT EXISTS IX_saldospagosapartados_Apartado ON tbl_app_saldospagosapartados (Apartado);
+CREATE INDEX IF NOT EXISTS IX_saldospagosapartados_Fecha ON tbl_app_saldospagosapartados (Fecha);
+
+-- The short unit name layaway lines keep ("Pza" when empty).
+ALTER TABLE tbl_app_unidades ADD COLUMN Abreviatura TEXT COLLATE NOCASE;
+
+-- Counters of layaways (17) and of their payments (25).
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (17, 1), (25, 1) ON CONFLICT DO NOTHING;

@@ -45,6 +45,7 @@ namespace {
 
 // Permission modules of the window.
 enum Modulo : int {
+    ModModificarReporte = 90,
     ModDevolver = 139,
     ModCancelarVenta = 191,
     ModCancelarRemision = 192,
@@ -219,8 +220,7 @@ TFrmCancelaciones::TFrmCancelaciones(QWidget* parent)
     construir();
     espera_ = std::make_unique<cards::TEsperaEnPantalla>(this);
     cobro_ = std::make_unique<cards::TCobroConTarjeta>(espera_.get());
-    // The report designer comes with the reports' own folder: until then the button stays off.
-    BitBtn6->setEnabled(false);
+    BitBtn6->setEnabled(core::Activado(ModModificarReporte));
     SetupGrid();
 }
 
@@ -328,6 +328,7 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded(this, &TFrmCancelaciones::BitBtn2Click));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded(this, &TFrmCancelaciones::BitBtn3Click));
     connect(BitBtn8, &QPushButton::clicked, this, ui::guarded(this, &TFrmCancelaciones::BitBtn8Click));
+    connect(BitBtn6, &QPushButton::clicked, this, ui::guarded(this, [this] { cashdesk::DisenarCancelacion(this); }));
     return hoja;
 }
 

@@ -4,7 +4,11 @@
 #include "core/ImpresionDeDocumentos.h"
 #include "core/Sesion.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
+#include "platform/report/ReportDesigner.h"
+
+#include <QSqlDatabase>
 
 namespace zant::cashdesk {
 
@@ -55,18 +59,37 @@ void ImprimirTicketDeCaja(report::ReportDataset& renglones, const QString& vouch
         impresion.Imprimir(copia, plantilla, plantilla);
 }
 
+// The cancellation ticket's rows of note :n.
+QString ConsultaCancelacion()
+{
+    return p("SELECT ") + p(CamposDeRenglon)
+        + p(", 'R' || CAST(k.Saldo AS TEXT) AS Barcode, s.Motivo AS MotivoCan FROM Tbl_App_KardexCanceladas AS k "
+            "JOIN tbl_app_saldoscanceladas AS s ON s.Id = k.Saldo LEFT JOIN tbl_app_productos AS p ON p.Id = k.Codigo "
+            "LEFT JOIN tbl_app_usuarios AS u ON u.Id = k.Usuario WHERE k.Saldo = :n ORDER BY k.Id");
+}
+
 } // namespace
 
 void ImprimirCancelacion(int nota, const QString& voucherEVO)
 {
-    report::SqlDataset renglones(
-        Cnn(),
-        p("SELECT ") + p(CamposDeRenglon)
-            + p(", 'R' || CAST(k.Saldo AS TEXT) AS Barcode, s.Motivo AS MotivoCan FROM Tbl_App_KardexCanceladas AS k "
-                "JOIN tbl_app_saldoscanceladas AS s ON s.Id = k.Saldo LEFT JOIN tbl_app_productos AS p ON p.Id = k.Codigo "
-                "LEFT JOIN tbl_app_usuarios AS u ON u.Id = k.Usuario WHERE k.Saldo = :n ORDER BY k.Id"),
-        {{p("n"), nota}});
+    report::SqlDataset renglones(Cnn(), ConsultaCancelacion(), {{p("n"), nota}});
     ImprimirTicketDeCaja(renglones, voucherEVO);
+}
+
+void DisenarCancelacion(QWidget* parent)
+{
+    const TSesion& s = core::Sesion();
+    const QString plantilla = s.ConfImpVenta == 1 ? p("CancelacionMini.fr3") : p("CancelacionLaser.fr3");
+    // The designer's preview shows the last note cancelled, when there is one.
+    report::SqlDataset renglones(Cnn(), ConsultaCancelacion(),
+                                 {{p("n"), db::scalar(QSqlDatabase::database(Cnn()),
+                                                      p("SELECT COALESCE(MAX(Id), 0) FROM tbl_app_saldoscanceladas"))}});
+    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+    report::Report reporte;
+    reporte.setDataset(p("Fdata"), &renglones);
+    reporte.setDataset(p("FdatosCancelaciones"), &empresa);
+    reporte.setVariable(p("EVO"), QString());
+    report::designReport(reporte, s.RutaSistema + p("Reportes/") + plantilla, parent);
 }
 
 void ImprimirDevoluciones(const QList<int>& registros)

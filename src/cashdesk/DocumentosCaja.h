@@ -9,11 +9,15 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace zant::cashdesk {
 
 // The cancellation ticket of note N from its copied rows; `voucherEVO` is the report variable
 // "EVO" (empty without terminal payments).
 void ImprimirCancelacion(int nota, const QString& voucherEVO);
+// "Modificar Reporte": the designer on the cancellation template of the cash sale's printer kind.
+void DisenarCancelacion(QWidget* parent);
 // One ticket for the returns of the list: their rows of Tbl_App_KardexDevolucionesInv.
 void ImprimirDevoluciones(const QList<int>& registros);
 // The voucher of withdrawal `id` by ConfHImpRetiro: 0 none, 1 the copies, 2 the shared preview.

@@ -1,6 +1,8 @@
 #include "cashdesk/RegistroCaja.h"
 
+#include "cashdesk/Apartados.h"
 #include "cashdesk/Cancelaciones.h"
+#include "cashdesk/HistorialPagosApar.h"
 #include "cashdesk/CategoriasFinanzas.h"
 #include "cashdesk/Retiros.h"
 #include "core/AccionesDePantalla.h"
@@ -29,6 +31,10 @@ void AbrirCancelaciones(sales::IVentaAbierta* venta)
 void RegistrarCaja()
 {
     core::RegistrarVentanaPrecreada(core::LugarRetiros, FrmRetiros);
+    core::RegistrarVentanaPrecreada(core::LugarHistorialPagosApar, FrmHistorialPagosApar);
+    core::RegistrarDialogo(QStringLiteral("TFrmHistorialPagosApar"),
+                           [] { return static_cast<QDialog*>(FrmHistorialPagosApar); });
+    core::RegistrarPantalla(QStringLiteral("TFrmApartados"), [] { return static_cast<QWidget*>(new TFrmApartados); });
     core::RegistrarVentanaPrecreada(core::LugarCategoriasFinanzas, FrmCategoriasFinanzas);
     core::RegistrarDialogo(QStringLiteral("TFrmRetiros"), [] { return static_cast<QDialog*>(FrmRetiros); });
     core::RegistrarDialogo(QStringLiteral("TFrmCategoriasFinanzas"),

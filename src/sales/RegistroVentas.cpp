@@ -15,6 +15,7 @@
 #include "sales/CambiaUsuario.h"
 #include "sales/Fotografia.h"
 #include "sales/SelSucursal.h"
+#include "sales/Vencimiento.h"
 #include "sales/Ventas.h"
 
 namespace zant::sales {
@@ -56,6 +57,8 @@ void RegistrarVentas()
     core::RegistrarVentanaPrecreada(core::LugarCapturaDatosExtras, FrmCapturaDatosExtras);
     // "Traspaso Sucursales" asks for the destination with it.
     core::RegistrarVentanaPrecreada(core::LugarSelSucursal, FrmSelSucursal);
+    core::RegistrarVentanaPrecreada(core::LugarVencimiento, FrmVencimiento);
+    core::RegistrarDialogo(QStringLiteral("TFrmVencimiento"), [] { return static_cast<QDialog*>(FrmVencimiento); });
     core::RegistrarDialogo(QStringLiteral("TFrmSelSucursal"), [] { return static_cast<QDialog*>(FrmSelSucursal); });
     // "Cambiar Usuario" shows it modally.
     core::RegistrarDialogo(QStringLiteral("TFrmCambiaUsuario"), [] { return static_cast<QDialog*>(FrmCambiaUsuario); });

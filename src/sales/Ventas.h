@@ -16,6 +16,7 @@
 #include "sales/VentaAbierta.h"
 #include "sales/VentaEnCurso.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -222,6 +223,12 @@ private:
     std::optional<int> numeroDeRemision();
     void AcTraspasoExecute();
 
+    // Layaways (VentasApartado.cpp).
+    void construirApartado(QBoxLayout* franja);
+    void AcApartadoExecute();
+    void AgregarApartado();
+    void terminarApartado();
+
     zant::sales::TVentaEnCurso venta_;
 
     // ---- Controls (the system's names) ----
@@ -310,6 +317,8 @@ private:
     QPushButton* Button26; // "Cancelar" of the panel
     QPushButton* BtnRemision;
     QCheckBox* Chk2daRem;  // "2da. Imp.": the delivery note on the other printer kind
+    QPushButton* BtnApartado;
+    QCheckBox* ChkAgregar; // "Sumar a Existente": the lines join an open layaway
     QProgressBar* Pb1 = nullptr;        // the codes text file's progress
     TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
 
@@ -328,6 +337,7 @@ private:
     QAction* AcCobrar2;
     QAction* AcCancelar2;
     QAction* AcRemision;
+    QAction* AcApartado;
     QAction* AcTraspaso = nullptr; // the side menu's
     QAction* BorrarProducto1 = nullptr; // the grid's context menu
     QList<QAction*> AccionesDelMenu;    // the side menu's, in its order
@@ -348,6 +358,10 @@ private:
     bool Monederoscosto = false; // the wallet top-up just added is a courtesy
     bool genericosiva = false;   // the price typed for the generic line excludes IVA
     int TmpValorRem = 0;         // a scanned number waiting for the automatic delivery note
+    // The due date handed back by the due-date window (the zero date until it is first used),
+    // and whether it was cancelled.
+    QDateTime FechaVenTemp;
+    bool FechaVenCancelar = false;
     // Where the code being processed came from: "codigo", "cantidad" or "ventasgraficas".
     QString EnviaCodigo;
     // What the in-grid editor changes and what Esc puts back.
@@ -369,5 +383,6 @@ extern TFrmVentas* FrmVentas;
 namespace zant::sales {
 inline constexpr int ModuloCerrarConLineas = 198;
 inline constexpr int ModuloRemision = 141; // "Remisión" in the payment panel
+inline constexpr int ModuloApartado = 78;  // "Apartado" in the payment panel
 inline constexpr int ModuloTraspaso = 84;  // "Traspaso Sucursales"
 } // namespace zant::sales

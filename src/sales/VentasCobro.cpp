@@ -295,6 +295,7 @@ void TFrmVentas::construirPanelDePagos()
     connect(AcCobrar2, &QAction::changed, Button25, [this] { Button25->setEnabled(AcCobrar2->isEnabled()); });
     auto* acciones = new QHBoxLayout;
     construirRemision(acciones);
+    construirApartado(acciones);
     acciones->addStretch(1);
     acciones->addWidget(Button25);
     acciones->addWidget(Button26);
@@ -381,6 +382,7 @@ void TFrmVentas::permisosDelPanel()
     ChkParcialidades->setEnabled(core::Activado(ModParcialidades));
     ChkSinNota->setEnabled(core::Activado(ModSinNota));
     AcRemision->setEnabled(core::Activado(ModuloRemision));
+    AcApartado->setEnabled(core::Activado(ModuloApartado));
 }
 
 // ---- Opening, showing and leaving ----
@@ -939,6 +941,10 @@ bool TFrmVentas::teclaDelPanel(int tecla)
     case Qt::Key_F9:
         if (AcRemision->isEnabled())
             AcRemision->trigger();
+        return true;
+    case Qt::Key_F10:
+        if (AcApartado->isEnabled())
+            AcApartado->trigger();
         return true;
     default: return false;
     }

@@ -13,6 +13,7 @@
 #include "sales/ClienteVenta.h"
 #include "sales/DocumentosDeEnvio.h"
 #include "sales/GuardadoRemision.h"
+#include "sales/ProcesoDeVenta.h"
 #include "sales/GuardadoTraspaso.h"
 #include "sales/Remisiones.h"
 #include "sales/ReglasVenta.h"
@@ -43,24 +44,10 @@ const char MsgReemplazar[] = "Estas seguro de querer reemplazar la nota de remis
 const char MsgGuardar[] = "Estas seguro de querer guardar la nota de remisión?";
 const char MsgSinProductos[] = "No hay productos capturados";
 const char MsgNoExiste[] = "No existe la remisión, por favor revisa tu ticket.";
-const char MsgErrorDelProceso[] =
-    "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el problema "
-    "persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias!";
 
 bool confirmar(const char* pregunta)
 {
     return ui::MessageDlg(u(pregunta), ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::DialogResult::Yes;
-}
-
-// A document that was stored and whose ticket failed stays stored: the failure is told and the
-// screen goes on.
-template <typename Imprimir> void imprimirSinDetener(Imprimir imprimir)
-{
-    try {
-        imprimir();
-    } catch (const std::exception& e) {
-        ui::ShowMessage(QString::fromUtf8(e.what()));
-    }
 }
 
 } // namespace
@@ -149,11 +136,11 @@ void TFrmVentas::guardarRemision()
     try {
         numero = GuardadoRemision(sesion.IdUsuario()).Guardar(remision);
     } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(u(MsgErrorDelProceso));
+        ui::ShowMessage(u(MensajeErrorDelProceso));
         ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
         return;
     }
-    imprimirSinDetener([&] { ImprimeRemision(numero); });
+    ImprimirSinDetener([&] { ImprimeRemision(numero); });
 
     habilitarPantalla(true);
     TxtCodigo->setFocus();
@@ -223,7 +210,7 @@ void TFrmVentas::AcTraspasoExecute()
         ui::ShowMessage(e.Mensaje());
         return;
     }
-    imprimirSinDetener([&] { TDocumentosDeEnvio(core::Sesion()).ImprimirTraspaso(numero, sucursal); });
+    ImprimirSinDetener([&] { TDocumentosDeEnvio(core::Sesion()).ImprimirTraspaso(numero, sucursal); });
     ReiniciarVentas();
     TxtCodigo->setFocus();
 }

@@ -7,6 +7,8 @@
 #include "cashdesk/GuardadoCancelacion.h"
 #include "cashdesk/GuardadoRetiro.h"
 #include "cashdesk/Retiros.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportDesignerWindow.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
@@ -19,6 +21,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace zant;
 using zant::test::Control;
@@ -57,7 +60,7 @@ TEST_F(PantallasCajaTest, CancelarUnaNotaYDevolverUnProductoDeOtra)
     ASSERT_EQ(notas->rowCount(), 3);
     EXPECT_EQ(notas->item(0, 0)->text(), QStringLiteral("7")) << "newest first";
     EXPECT_FALSE(Control<QPushButton>(ventana, "BitBtn2")->isVisibleTo(&ventana)) << "no partial return of a layaway";
-    EXPECT_FALSE(Control<QPushButton>(ventana, "BitBtn6")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(ventana, "BitBtn6")->isEnabled()) << "the administrator holds right 90";
 
     Seleccionar(notas, 2); // note 5
     Control<QLineEdit>(ventana, "TxtMotivo")->setText(QStringLiteral("Error de captura"));
@@ -199,3 +202,44 @@ TEST_F(PantallasCajaTest, UnaCategoriaNuevaTomaSuConsecutivo)
 }
 
 } // namespace
+
+namespace zant::test {
+namespace {
+
+// "Modificar Reporte" with right 90: the designer opens on the cancellation template of the cash
+// sale's printer kind, with the ticket's datasets.
+TEST_F(PantallasCajaTest, ModificarReporteAbreElDisenadorDeLaCancelacion)
+{
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 90)");
+    struct Caso
+    {
+        int tipo;
+        const char* plantilla;
+    };
+    for (const Caso c : {Caso{1, "CancelacionMini.fr3"}, Caso{2, "CancelacionLaser.fr3"}}) {
+        sesion.ConfImpVenta = c.tipo;
+        TFrmCancelaciones ventana;
+        ventana.show();
+        auto* boton = Control<QPushButton>(ventana, "BitBtn6");
+        ASSERT_TRUE(boton->isEnabled());
+        DialogScript guion;
+        QString titulo;
+        QStringList conjuntos;
+        guion.expectModal(QString::fromLatin1(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
+            auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
+            titulo = disenador.windowTitle();
+            for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
+                conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
+        });
+        boton->click();
+        EXPECT_TRUE(titulo.contains(QString::fromLatin1(c.plantilla))) << titulo.toStdString();
+        EXPECT_TRUE(conjuntos.contains(QStringLiteral("Fdata")));
+        EXPECT_TRUE(conjuntos.contains(QStringLiteral("FdatosCancelaciones")));
+    }
+    EnPrincipal("DELETE FROM tbl_app_permisos WHERE Modulo = 90");
+    TFrmCancelaciones sinDerecho;
+    EXPECT_FALSE(Control<QPushButton>(sinDerecho, "BitBtn6")->isEnabled());
+}
+
+} // namespace
+} // namespace zant::test

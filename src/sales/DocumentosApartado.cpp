@@ -1,0 +1,131 @@
+#include "sales/DocumentosApartado.h"
+
+#include "core/NumLetra.h"
+#include "core/Sesion.h"
+#include "platform/db/Query.h"
+#include "platform/report/ReportDataset.h"
+
+#include <QSqlDatabase>
+
+#include <memory>
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+core::TImpresoraDeDocumento Impresora(const TSesion& s)
+{
+    return {s.ConfImpApartado, s.ConfNImpApartado, s.ConfCImpApartado, s.ConfHImpApartado, p("Apartados")};
+}
+
+// The wallet part of the layaway's first payment (the header keeps no wallet column).
+const char PagoMonedero[] =
+    "COALESCE((SELECT -SUM(m.CantidadAbonada) FROM tbl_app_saldospagosapartados pp JOIN tbl_app_KardexMonedero m ON "
+    "m.Producto = 'Abono Apartado ' || CAST(pp.Id AS TEXT) AND m.Tipo = 'Retiro' WHERE pp.Apartado = S.Id AND pp.Tipo "
+    "IS NULL AND pp.Nota IS NULL), 0)";
+
+} // namespace
+
+QString ConsultaTicketApartado(bool ordenAlfabetico, bool nuevo)
+{
+    return p("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, K.Saldo, "
+             "K.Costo, K.TotalIVA, K.SubTotalIVA AS SubtotalIVA, K.PrecioSIVA, K.PrecioEspecial, K.ISH, K.TotalISH, ")
+        + (nuevo ? p("0.0001 AS IEPS, 0.0001 AS TotalIEPS, ") : p("K.IEPS, K.TotalIEPS, "))
+        + p("S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, S.InfoDescuento AS "
+            "InfoDesc, S.TipoDeCambio AS TC, S.Descuento, S.Dolares, S.InfoExtra AS InformacionExtra, S.FechaVencimiento AS "
+            "FechaVen, COALESCE(V.Nombre, '') AS Vendedor, A.CodigoProveedor AS CodProveedor, A.CodigoDeBarras AS CodBarras, "
+            "A.Descripcion AS DescripcionProd, F.Nombre AS NomFamilia, N.Abreviatura AS Unidad, U.Nombre AS NomUsuario, "
+            "'R' || CAST(K.Saldo AS TEXT) AS Barcode, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, "
+            "0 AS SaldoAnt, 0 AS SaldoActual, ")
+        + QLatin1String(PagoMonedero)
+        + p(" AS PagoMonedero FROM tbl_app_kardexapartados K JOIN tbl_app_saldosapartados S ON S.Id = K.Saldo "
+            "LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor LEFT JOIN tbl_app_productos A ON A.Id = K.Codigo "
+            "LEFT JOIN tbl_app_familias F ON F.Id = A.Familia LEFT JOIN tbl_app_unidades N ON N.Id = A.Unidad "
+            "LEFT JOIN tbl_app_usuarios U ON U.Id = K.Usuario WHERE K.Saldo = :n")
+        + (ordenAlfabetico ? p(" ORDER BY K.Nombre, K.Id") : p(" ORDER BY K.Id"));
+}
+
+QString ConsultaReciboApartado(bool liquidacion)
+{
+    return p("SELECT P.Apartado AS Id, P.Apartado AS Saldo, 0 AS Codigo, 'Abono Apartado' AS Nombre, P.Total AS Precio, "
+             "P.Total AS Subtotal, P.Total AS Total, P.Total AS Costo, P.Fecha, P.Tipo, P.Efectivo AS efectivo, "
+             "P.Cambio AS cambio, P.Tarjeta AS tarjeta, ")
+        + (liquidacion ? p("0.000000001") : p("P.Tarjeta"))
+        + p(" AS cheque, U.Nombre AS NomUsuario, S.FechaVencimiento AS FechaVen, S.InfoExtra AS InformacionExtra, "
+            "'Vendedor' AS vendedor, '0.00' AS InfoDesc, '' AS CodProveedor, '' AS CodBarras, 'R' AS Barcode, "
+            "'hola' AS NomFamilia, 'hola' AS DescripcionProd, 'hola' AS Unidad, 1.0000001 AS Cantidad, 1.000001 AS TotalIVA, "
+            "1.00000001 AS SubTotalIVA, 1.00000001 AS PrecioSIVA, 1.00000001 AS Dolares, 1.00000001 AS SaldoAnt, "
+            "1.00000001 AS SaldoActual, 1.00000001 AS Descuento, 1.0000001 AS PrecioEspecial, 1.000000001 AS TC, "
+            "0.00001 AS ISH, 0.00001 AS TotalISH, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, "
+            "0 AS IEPS, 0 AS TotalIEPS, 0 AS PagoMonedero "
+            "FROM tbl_app_saldospagosapartados P LEFT JOIN tbl_app_saldosapartados S ON S.Id = P.Apartado "
+            "LEFT JOIN tbl_app_usuarios U ON U.Id = P.Usuario WHERE P.Id = :n");
+}
+
+TDocumentosApartado::TDocumentosApartado(const TSesion& sesion, QString conexion)
+    : sesion_(sesion)
+    , conexion_(std::move(conexion))
+    , impresion_(sesion.RutaSistema + QStringLiteral("Reportes/"))
+{
+}
+
+bool TDocumentosApartado::Imprime() const
+{
+    return sesion_.ConfHImpApartado == 1;
+}
+
+void TDocumentosApartado::ImprimirApartado(int apartado, const QString& nombreCliente, bool nuevo, TDestino destino)
+{
+    const int cliente = db::scalar(QSqlDatabase::database(conexion_),
+                                   p("SELECT Cliente FROM tbl_app_saldosapartados WHERE Id = :n"), {{p("n"), apartado}})
+                            .toInt();
+    imprimir(ConsultaTicketApartado(sesion_.ConfOrdenAlfabetico == 1, nuevo), apartado, cliente, nombreCliente, destino);
+}
+
+void TDocumentosApartado::ImprimirRecibo(int pago, const QString& nombreCliente, bool liquidacion)
+{
+    const int cliente = db::scalar(QSqlDatabase::database(conexion_),
+                                   p("SELECT Cliente FROM tbl_app_saldospagosapartados WHERE Id = :n"), {{p("n"), pago}})
+                            .toInt();
+    imprimir(ConsultaReciboApartado(liquidacion), pago, cliente, nombreCliente, TDestino::Ventana);
+}
+
+void TDocumentosApartado::imprimir(const QString& consulta, int numero, int cliente, const QString& nombreCliente,
+                                   TDestino destino)
+{
+    report::Report& reporte = impresion_.Reporte();
+    report::SqlDataset ticket(conexion_, consulta, {{p("n"), numero}});
+    report::SqlDataset datos(conexion_, p("SELECT * FROM View_App_Datos"));
+    report::SqlDataset clientes(conexion_, p("SELECT * FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), cliente}});
+    ticket.open();
+    const int total = ticket.fieldIndex(p("Total"));
+    // A receipt's words are those of its payment; the layaway ticket's, of the layaway total.
+    const double importe = ticket.rowCount() > 0 ? ticket.value(0, total).toDouble() : 0.0;
+    report::MemoryDataset conLetra({p("totalletra")}, {{core::ImporteConLetra(importe)}});
+    reporte.setDataset(p("Fdata"), &ticket);
+    reporte.setDataset(p("frxDBDataset2"), &datos);
+    reporte.setDataset(p("FDCliente"), &clientes);
+    reporte.setDataset(p("FDConLetraenprincipal"), &conLetra);
+    struct TOlvidar
+    {
+        report::Report& r;
+        ~TOlvidar()
+        {
+            for (const char* nombre : {"Fdata", "frxDBDataset2", "FDCliente", "FDConLetraenprincipal"})
+                r.setDataset(QString::fromLatin1(nombre), nullptr);
+        }
+    } olvidar{reporte};
+    reporte.setVariable(p("nombrecliente"), nombreCliente);
+    core::TImpresoraDeDocumento impresora = Impresora(sesion_);
+    if (destino == TDestino::Ventana && impresora.Modo != 1)
+        impresora.Modo = 2;
+    const QString archivo = impresora.Tipo == 1 ? p("ApartadoMini.fr3") : p("ApartadoLaser.fr3");
+    impresion_.Imprimir(impresora, archivo, archivo);
+}
+
+} // namespace zant::sales

@@ -1,0 +1,283 @@
+#include "sales/GuardadoApartado.h"
+
+#include "platform/db/DbValues.h"
+#include "platform/db/StatementCache.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/Documento.h"
+#include "products/ZANT_Producto.h"
+#include "sales/Apartados.h"
+#include "sales/VentaEnCurso.h"
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QVariant SiNoCero(int valor)
+{
+    return valor != 0 ? QVariant(valor) : QVariant();
+}
+
+QString MensajeNoGuardado(const QString& paso, const QString& detalle)
+{
+    return p("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
+             "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! "
+             "El apartado no se guardó y no quedó registrado nada de él. Error: ")
+        + paso + p("\n") + detalle;
+}
+
+// The first payment split as the header and its payment row keep it. Transfers go with cheques;
+// "No Identificado", "No Aplica" and the wallet count in the paid total only.
+struct TPrimerPago
+{
+    double Abonado = 0, Efectivo = 0, Tarjeta = 0, Cheque = 0, Monedero = 0;
+};
+
+TPrimerPago RepartirPagos(const QList<TPago>& pagos, double tipoDeCambio)
+{
+    TPrimerPago r;
+    for (const TPago& pago : pagos) {
+        const double cantidad = pago.Cantidad();
+        if (cantidad <= 0)
+            throw text::Refusal(p(mensajes_apartado::AbonoCero));
+        switch (pago.Tipo) {
+        case TMetodoPago::ZTEfectivo: r.Efectivo += cantidad; r.Abonado += cantidad; break;
+        case TMetodoPago::ZTDolares: r.Efectivo += cantidad * tipoDeCambio; r.Abonado += cantidad * tipoDeCambio; break;
+        case TMetodoPago::ZTTarjetaDebito:
+        case TMetodoPago::ZTTarjetaCredito: r.Tarjeta += cantidad; r.Abonado += cantidad; break;
+        case TMetodoPago::ZTCheque:
+        case TMetodoPago::ZTTransferencia: r.Cheque += cantidad; r.Abonado += cantidad; break;
+        case TMetodoPago::ZTMonedero: r.Monedero += cantidad; r.Abonado += cantidad; break;
+        case TMetodoPago::ZTNoIdentificado:
+        case TMetodoPago::ZTNoAplica: r.Abonado += cantidad; break;
+        case TMetodoPago::ZTNil: break;
+        }
+    }
+    return r;
+}
+
+// Writes the layaway lines of the sale under layaway `numero`, moving their stock from `almacen`
+// unless it leaves at the pay-off.
+class TLineasDeApartado
+{
+public:
+    TLineasDeApartado(core::TDocumentoAbierto& documento, int usuario, bool existenciaAlPagar)
+        : doc_(documento)
+        , cnn_(documento.Conexion())
+        , usuario_(usuario)
+        , existenciaAlPagar_(existenciaAlPagar)
+    {
+    }
+
+    void Escribir(const QList<TLineaVenta>& lineas, double iva, int vendedor, int numero, int almacen, double total)
+    {
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        for (const TLineaVenta& linea : lineas) {
+            doc_.Paso(p("2000"));
+            TProducto producto;
+            producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+            const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, iva, linea.Descuento);
+            // The line's own values of an active product; a special line finds none and keeps zeros.
+            const QVariant id = IdDeCodigo(linea.Codigo);
+            auto q = db::execCached(cnn_,
+                                    p("SELECT Id, Costo, Proveedor, Unidad, ComisionTipo, ComisionCant, Precio1, TipoProducto "
+                                      "FROM tbl_app_productos WHERE Id = :id AND Inactivo = 0"),
+                                    {{p("id"), id}});
+            const bool esProducto = !id.isNull() && q->next();
+            const auto columna = [&](int c) { return esProducto ? q->value(c) : QVariant(0); };
+            const double precio1 = columna(6).toDouble();
+            const double listaConImpuestos =
+                precio1 * (1 + (partida.IVAPorcentaje + partida.IEPSPorcentaje + partida.ISHPorcentaje) / 100);
+            const double precioEspecial =
+                std::abs(precio1 - partida.PrecioBruto) > 0.00005 ? precio1 : listaConImpuestos;
+            double costo = columna(1).toDouble();
+            const int proveedor = columna(2).toInt();
+            const int idUnidad = columna(3).toInt();
+            const double comision = columna(4).toInt() == 1
+                ? columna(5).toDouble() / 100 * partida.PrecioNeto * linea.Cantidad
+                : columna(5).toDouble() * linea.Cantidad;
+            const bool kit = columna(7).toInt() == 3;
+            q->finish();
+            if (kit)
+                costo = db::scalarCached(cnn_,
+                                         p("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
+                                           "JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :id"),
+                                         {{p("id"), id}})
+                            .toDouble();
+            QVariant exAct;
+            if (!existenciaAlPagar_ && esProducto) {
+                doc_.Paso(p("2021"));
+                TProducto stock;
+                stock.SelProductoParaGuardarVenta(QString::number(id.toInt()));
+                const double cantidad = partida.PrecioNeto < 0 ? linea.Cantidad : -linea.Cantidad;
+                exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, numero);
+            }
+            doc_.Paso(p("2030"));
+            db::execCached(
+                cnn_,
+                p("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Precio, SubTotalIVA, "
+                  "Subtotal, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, PrecioEspecial, Costo, Proveedor, Vendedor, "
+                  "Comision, Unidad, ExAct, Total, Fecha, Tipo, Usuario, Corte) VALUES (:saldo, :codigo, :nombre, "
+                  ":cantidad, :psiva, :precio, :subiva, :subtotal, :iva, :ieps, :ish, :totiva, :totieps, :totish, :pesp, "
+                  ":costo, :prov, :vend, :comision, :unidad, :exact, :total, :fecha, 'Apartado', :usuario, 0)"),
+                {{p("saldo"), numero},
+                 {p("codigo"), linea.Codigo.toInt()},
+                 {p("nombre"), linea.Nombre},
+                 {p("cantidad"), linea.Cantidad},
+                 {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
+                 {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
+                 {p("subiva"), partida.Subtotal},
+                 {p("subtotal"), text::roundHalfEven4(partida.Total)},
+                 {p("iva"), partida.IVAPorcentaje},
+                 {p("ieps"), partida.IEPSPorcentaje},
+                 {p("ish"), partida.ISHPorcentaje},
+                 {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
+                 {p("totieps"), partida.IEPSCantidad},
+                 {p("totish"), partida.ISHCantidad},
+                 {p("pesp"), text::roundHalfEven4(precioEspecial)},
+                 {p("costo"), text::roundHalfEven4(costo)},
+                 {p("prov"), proveedor},
+                 {p("vend"), SiNoCero(vendedor)},
+                 {p("comision"), text::roundHalfEven4(comision)},
+                 {p("unidad"), unidad(idUnidad)},
+                 {p("exact"), exAct},
+                 {p("total"), text::roundHalfEven4(total)},
+                 {p("fecha"), ahora},
+                 {p("usuario"), usuario_}});
+        }
+    }
+
+private:
+    QString unidad(int id)
+    {
+        const QVariant abreviatura =
+            id == 0 ? QVariant()
+                    : db::scalarCached(cnn_, p("SELECT Abreviatura FROM tbl_app_unidades WHERE Id = :u"), {{p("u"), id}});
+        const QString texto = abreviatura.toString();
+        return texto.isEmpty() ? p("Pza") : texto;
+    }
+
+    core::TDocumentoAbierto& doc_;
+    const QSqlDatabase& cnn_;
+    int usuario_;
+    bool existenciaAlPagar_;
+};
+
+} // namespace
+
+GuardadoApartado::GuardadoApartado(int usuario, bool existenciaAlPagar)
+    : usuario_(usuario)
+    , existenciaAlPagar_(existenciaAlPagar)
+{
+}
+
+int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& datos) const
+{
+    TDatosDelCobro cobro;
+    cobro.InfoExtra = datos.InfoExtra;
+    const TVenta v = venta.Venta(cobro);
+    if (v.Lineas.isEmpty())
+        throw text::Refusal(p("No hay productos capturados"));
+    if (v.Pagos.isEmpty() || v.Cliente == 0)
+        throw text::Refusal(p("Por favor introduce la cantidad en efectivo o tarjeta a depositar y selecciona el "
+                              "cliente. Gracias!"));
+    const TPrimerPago pago = RepartirPagos(v.Pagos, datos.TipoDeCambio);
+    if (pago.Monedero > 0 && v.Monedero.isEmpty())
+        throw text::Refusal(p(mensajes_apartado::SinMonedero));
+
+    core::TGuardado guardado = products::GuardadoDeDocumento();
+    guardado.Mensaje = MensajeNoGuardado;
+    guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldosapartados"), p("ClaveDeGuardado")};
+    return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        const double total = text::roundHalfAway2(v.Total);
+        const double abonado = text::roundHalfEven4(pago.Abonado);
+        const double cambio = text::roundHalfEven4(abonado - total);
+        documento.Paso(p("1930"));
+        const int numero = TomarNumero(cnn, ConsecutivoApartados);
+        QVariant descuento;
+        if (v.DescuentoId > 0 && v.DescuentoGeneralCantidad > 0)
+            descuento = db::scalarCached(cnn, p("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :d"),
+                                         {{p("d"), v.DescuentoId}});
+        const QDateTime vencimiento =
+            datos.FechaVencimiento.isValid() ? datos.FechaVencimiento : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        documento.Paso(p("1944"));
+        db::execCached(cnn,
+                       p("INSERT INTO tbl_app_saldosapartados (Id, Total, Abonado, Cambio, Efectivo, Tarjeta, Cheque, Fecha, "
+                         "Tipo, Descuento, InfoDescuento, InfoExtra, FechaVencimiento, Cliente, Vendedor, Usuario, Almacen, "
+                         "Credito, Corte, Cancelado, ClaveDeGuardado) VALUES (:id, :total, :abonado, :cambio, :efectivo, "
+                         ":tarjeta, :cheque, :fecha, 'Apartado', :descuento, :infodesc, :infoextra, :vence, :cliente, "
+                         ":vendedor, :usuario, :almacen, 0, 0, 0, :clave)"),
+                       {{p("id"), numero},
+                        {p("total"), total},
+                        {p("abonado"), abonado},
+                        {p("cambio"), cambio},
+                        {p("efectivo"), text::roundHalfEven4(pago.Efectivo)},
+                        {p("tarjeta"), text::roundHalfEven4(pago.Tarjeta)},
+                        {p("cheque"), text::roundHalfEven4(pago.Cheque)},
+                        {p("fecha"), ahora},
+                        {p("descuento"), descuento},
+                        {p("infodesc"), datos.InfoDescuento},
+                        {p("infoextra"), v.InfoExtra.left(250)},
+                        {p("vence"), db::dbDateTime(vencimiento)},
+                        {p("cliente"), v.Cliente},
+                        {p("vendedor"), SiNoCero(v.Vendedor)},
+                        {p("usuario"), usuario_},
+                        {p("almacen"), v.Almacen},
+                        {p("clave"), documento.Clave()}});
+        documento.Paso(p("1978"));
+        const int idPago = TomarNumero(cnn, ConsecutivoPagosApartados);
+        db::execCached(cnn,
+                       p("INSERT INTO tbl_app_saldospagosapartados (Id, Apartado, Cliente, Fecha, Total, Efectivo, Tarjeta, "
+                         "Cheque, Cambio, Usuario, Cancelado, Credito, Corte) VALUES (:id, :apartado, :cliente, :fecha, "
+                         ":total, :efectivo, :tarjeta, :cheque, :cambio, :usuario, 0, 0, 0)"),
+                       {{p("id"), idPago},
+                        {p("apartado"), numero},
+                        {p("cliente"), v.Cliente},
+                        {p("fecha"), ahora},
+                        {p("total"), abonado},
+                        {p("efectivo"), text::roundHalfEven4(pago.Efectivo)},
+                        {p("tarjeta"), text::roundHalfEven4(pago.Tarjeta)},
+                        {p("cheque"), text::roundHalfEven4(pago.Cheque)},
+                        {p("cambio"), cambio},
+                        {p("usuario"), usuario_}});
+        if (pago.Monedero > 0) {
+            documento.Paso(p("1990"));
+            MoverMonederoDeApartado(cnn, v.Monedero, pago.Monedero, idPago);
+        }
+        TLineasDeApartado(documento, usuario_, existenciaAlPagar_)
+            .Escribir(v.Lineas, v.Iva, v.Vendedor, numero, v.Almacen, total);
+        return numero;
+    });
+}
+
+double GuardadoApartado::Agregar(int apartado, const TVentaEnCurso& venta) const
+{
+    const TVenta v = venta.Venta({});
+    if (!v.Pagos.isEmpty())
+        throw text::Refusal(p("En agregados a apartados, no puedes capturar cantidades de pago, para hacer abonos, "
+                              "favor de dirigirse al módulo de apartados, gracias!"));
+    if (v.Lineas.isEmpty())
+        throw text::Refusal(p("No hay productos capturados"));
+    core::TGuardado guardado = products::GuardadoDeDocumento();
+    guardado.Mensaje = MensajeNoGuardado;
+    return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        documento.Paso(p("2010"));
+        const TApartado a = ApartadoExistente(cnn, apartado);
+        if (a.Factura != 0)
+            throw text::Refusal(p(mensajes_apartado::YaCobradoAgregar));
+        TLineasDeApartado(documento, usuario_, existenciaAlPagar_)
+            .Escribir(v.Lineas, v.Iva, v.Vendedor, apartado, a.Almacen, a.Total);
+        documento.Paso(p("2044"));
+        return TotalizarApartado(cnn, apartado);
+    });
+}
+
+} // namespace zant::sales

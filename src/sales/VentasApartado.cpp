@@ -1,0 +1,186 @@
+// The layaway taken at the payment panel ("Apartado", F10): the sale on the screen becomes a new
+// layaway against its payments, or, with "Sumar a Existente", its lines join a layaway already
+// open. The save is one document (sales/GuardadoApartado.h); its ticket prints after the commit.
+
+#include "sales/Ventas.h"
+
+#include "cards/LogEVO.h"
+#include "core/Escritorio.h"
+#include "core/Sesion.h"
+#include "platform/text/Refusal.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "sales/Apartados.h"
+#include "sales/ClienteVenta.h"
+#include "sales/DocumentosApartado.h"
+#include "sales/GuardadoApartado.h"
+#include "sales/ProcesoDeVenta.h"
+#include "sales/Vencimiento.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+using namespace zant;
+using namespace zant::sales;
+
+namespace {
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+const char MsgSinPagoOCliente[] =
+    "Por favor introduce la cantidad en efectivo o tarjeta a depositar y selecciona el cliente. Gracias!";
+const char MsgConPagos[] = "En agregados a apartados, no puedes capturar cantidades de pago, para hacer abonos, favor de "
+                           "dirigirse al módulo de apartados, gracias!";
+
+} // namespace
+
+void TFrmVentas::construirApartado(QBoxLayout* franja)
+{
+    ChkAgregar = new QCheckBox(u("Sumar a Existente"), GroupBox1);
+    ChkAgregar->setObjectName(QStringLiteral("ChkAgregar"));
+    ChkAgregar->setFocusPolicy(Qt::NoFocus);
+    AcApartado = new QAction(QStringLiteral("Apartado"), this);
+    AcApartado->setObjectName(QStringLiteral("AcApartado"));
+    AcApartado->setToolTip(QStringLiteral("(F10)"));
+    BtnApartado = new QPushButton(AcApartado->text(), GroupBox1);
+    BtnApartado->setObjectName(QStringLiteral("BtnApartado"));
+    BtnApartado->setToolTip(AcApartado->toolTip());
+    BtnApartado->setFocusPolicy(Qt::NoFocus);
+    BtnApartado->setMinimumSize(110, 44);
+    connect(BtnApartado, &QPushButton::clicked, AcApartado, &QAction::trigger);
+    connect(AcApartado, &QAction::changed, BtnApartado, [this] { BtnApartado->setEnabled(AcApartado->isEnabled()); });
+    connect(AcApartado, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcApartadoExecute));
+    franja->addWidget(ChkAgregar);
+    franja->addWidget(BtnApartado);
+}
+
+void TFrmVentas::AcApartadoExecute()
+{
+    cards::GuardarLog(QStringLiteral("Presione Apartado"));
+    registrarPagos();
+    if (venta_.EnProceso())
+        return;
+    AcApartado->setEnabled(false);
+    venta_.PonerEnProceso(true);
+    // Every way out but a stored layaway (which resets the screen) leaves the panel as it was.
+    bool reintentable = true;
+    const auto fin = qScopeGuard([&] {
+        venta_.PonerEnProceso(false);
+        if (reintentable)
+            AcApartado->setEnabled(core::Activado(ModuloApartado));
+    });
+    const TPanelDePagos* cobro = venta_.Cobro();
+    if (ChkAgregar->isChecked()) {
+        if (cobro && !cobro->Pagos().isEmpty()) {
+            ui::ShowMessage(u(MsgConPagos));
+            return;
+        }
+        AgregarApartado();
+        return;
+    }
+    if (LblClienteNombre->text().isEmpty() || !cobro || cobro->Pagos().isEmpty()) {
+        ui::ShowMessage(u(MsgSinPagoOCliente));
+        return;
+    }
+    const TSesion& sesion = core::Sesion();
+    if (sesion.ConfVenApa == QLatin1String("1")) {
+        if (!FrmVencimiento)
+            FrmVencimiento = new TFrmVencimiento(this);
+        FechaVenCancelar = !FrmVencimiento->Pedir(FechaVenTemp);
+        if (FechaVenCancelar)
+            return;
+    }
+    TDatosDeApartado datos;
+    datos.InfoExtra = TxtInfoExtra->text();
+    datos.InfoDescuento = venta_.Totales().DescuentoCant > 0 ? Label8->text() : QString();
+    datos.FechaVencimiento = FechaVenTemp;
+    datos.TipoDeCambio = sesion.ConfTipoCambio;
+    int numero = 0;
+    try {
+        numero = GuardadoApartado(sesion.IdUsuario(), sesion.ConfExistenciaApartados == 1).Nuevo(venta_, datos);
+    } catch (const core::EDocumentoNoGuardado& e) {
+        // The payments stay in the panel, an approved card one too: "Apartado" saves again.
+        ui::ShowMessage(u(MensajeErrorDelProceso));
+        ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
+        return;
+    }
+    cards::GuardarLog(QStringLiteral("Apartado guardado No: ") + QString::number(numero));
+    const QString cliente = LblClienteNombre->text();
+    ImprimirSinDetener([&] {
+        TDocumentosApartado(sesion).ImprimirApartado(numero, cliente, true, TDocumentosApartado::TDestino::Venta);
+    });
+    reintentable = false;
+    terminarApartado();
+}
+
+void TFrmVentas::AgregarApartado()
+{
+    int numero = 0;
+    for (;;) {
+        const QString texto = ui::InputBox(QStringLiteral("ZANT Caja"), QStringLiteral("Por favor captura el Id del apartado"),
+                                           QStringLiteral("Id Apartado"));
+        if (texto == QLatin1String("Id Apartado"))
+            return;
+        bool ok = false;
+        numero = texto.trimmed().toInt(&ok);
+        if (ok && numero > 0)
+            break;
+    }
+    const std::optional<TApartado> apartado = LeerApartado(QSqlDatabase::database(QStringLiteral("cnn")), numero);
+    if (!apartado) {
+        ui::ShowMessage(u(mensajes_apartado::NoExiste));
+        return;
+    }
+    if (apartado->Factura != 0) {
+        ui::ShowMessage(u(mensajes_apartado::YaCobradoAgregar));
+        return;
+    }
+    QString nombre;
+    if (const auto cliente = LeerClienteVenta(QString::number(apartado->Cliente))) {
+        venta_.PonerCliente(*cliente);
+        cargarCliente(*cliente);
+        nombre = cliente->Nombre;
+    }
+    if (ui::MessageDlg(u("Estas seguro de querer agregar los productos al apartado No: ") + QString::number(numero)
+                           + u(" del cliente: ") + nombre + u("?"),
+                       ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+        != ui::DialogResult::Yes)
+        return;
+    const TSesion& sesion = core::Sesion();
+    try {
+        GuardadoApartado(sesion.IdUsuario(), sesion.ConfExistenciaApartados == 1).Agregar(numero, venta_);
+    } catch (const core::EDocumentoNoGuardado& e) {
+        ui::ShowMessage(u(MensajeErrorDelProceso));
+        ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
+        return;
+    }
+    cards::GuardarLog(QStringLiteral("Productos agregados al apartado No: ") + QString::number(numero));
+    ImprimirSinDetener([&] {
+        TDocumentosApartado(sesion).ImprimirApartado(numero, nombre, false, TDocumentosApartado::TDestino::Venta);
+    });
+    terminarApartado();
+    ChkAgregar->setChecked(false);
+}
+
+void TFrmVentas::terminarApartado()
+{
+    ReiniciarVentas();
+    habilitarPantalla(true);
+    TxtCodigo->setFocus();
+    GroupBox1->hide();
+    core::MostrarTeclado(false);
+    AcApartado->setEnabled(core::Activado(ModuloApartado));
+    TxtCantidadCobro->setEnabled(true);
+    AcCobrar2->setEnabled(true);
+    ChkBancos->setEnabled(true);
+}
