@@ -2382,6 +2382,7 @@ CREATE TABLE Tbl_App_SaldosRemisionesCanceladas (
     TipoIva TEXT COLLATE NOCASE,
     Activa INTEGER DEFAULT 1,
     Nota INTEGER DEFAULT 0,
+    ClaveDeGuardado TEXT,
     FechaCancelacion TEXT,
     UsuarioCancelacion INTEGER
 );
@@ -2469,3 +2470,99 @@ ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioSIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN TotalIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioEspecial REAL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS IX_kardexTraspasos_Codigo ON tbl_app_kardexTraspasos (Codigo);
+
+-- The counter's documents of every state, for the reprint window: the live table and its
+-- cancelled copy. A document that is not cancelled carries the marker '21/12/3000' as its
+-- cancellation date. Plain UNION ALL of the two tables so that a condition on Id, Fecha or Saldo
+-- reaches each table's index.
+CREATE VIEW view_app_notastodas AS
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.ClaveDeGuardado,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       '21/12/3000' AS fechacancelacion, '' AS CancelacionUsuario, '' AS Motivo
+FROM tbl_app_saldos S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+UNION ALL
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.ClaveDeGuardado,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       COALESCE(S.FechaCancelacion, '') AS fechacancelacion, COALESCE(X.Nombre, '') AS CancelacionUsuario,
+       COALESCE(S.Motivo, '') AS Motivo
+FROM tbl_app_saldoscanceladas S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+LEFT JOIN tbl_app_usuarios X ON X.Id = S.UsuarioCancelacion;
+
+CREATE VIEW view_app_kardextodas AS
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 0 AS Cancelada
+FROM tbl_app_kardex
+UNION ALL
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 1 AS Cancelada
+FROM Tbl_App_KardexCanceladas;
+
+CREATE VIEW View_App_RemisionesTodas AS
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.Activa, S.Nota,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       '21/12/3000' AS fechacancelacion, '' AS CancelacionUsuario, '' AS Motivo
+FROM tbl_app_saldosremisiones S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+UNION ALL
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.Activa, S.Nota,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       COALESCE(S.FechaCancelacion, '') AS fechacancelacion, COALESCE(X.Nombre, '') AS CancelacionUsuario,
+       '' AS Motivo
+FROM Tbl_App_SaldosRemisionesCanceladas S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+LEFT JOIN tbl_app_usuarios X ON X.Id = S.UsuarioCancelacion;
+
+CREATE VIEW View_App_KardexRemisionestodas AS
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 0 AS Cancelada
+FROM tbl_app_kardexremisiones
+UNION ALL
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 1 AS Cancelada
+FROM tbl_app_kardexRemisionesCanceladas;
+
+-- The reprint window lists the cancelled notes by their sale date too.
+CREATE INDEX IX_saldoscanceladas_FechaVenta ON tbl_app_saldoscanceladas (Fecha);
+CREATE INDEX IF NOT EXISTS IX_saldosremisiones_Fecha ON tbl_app_saldosremisiones (Fecha);
