@@ -2566,3 +2566,65 @@ FROM tbl_app_kardexRemisionesCanceladas;
 -- The reprint window lists the cancelled notes by their sale date too.
 CREATE INDEX IX_saldoscanceladas_FechaVenta ON tbl_app_saldoscanceladas (Fecha);
 CREATE INDEX IF NOT EXISTS IX_saldosremisiones_Fecha ON tbl_app_saldosremisiones (Fecha);
+
+-- Exchanges of goods: the header (Total is the difference, above 0 the shop owes the customer)
+-- and one line per product returned ("Entrada", positive quantity) or taken ("Salida", negative).
+CREATE TABLE tbl_app_saldoscambios (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Factura TEXT COLLATE NOCASE,
+    Iva INTEGER DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    FechaFactura TEXT,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    ClienteFactura INTEGER,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_saldoscambios_Fecha ON tbl_app_saldoscambios (Fecha);
+
+CREATE TABLE Tbl_App_KardexCambios (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Precio REAL,
+    Cantidad REAL,
+    Subtotal REAL,
+    Total REAL,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Costo REAL,
+    PrecioEspecial REAL,
+    Vendedor INTEGER,
+    Proveedor INTEGER,
+    Iva REAL,
+    PrecioSIVA REAL,
+    TotalIVA REAL,
+    Usuario INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    ExAct REAL
+);
+CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
+
+-- The exchanges' counter and the exchange vouchers' numbers.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
+ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;

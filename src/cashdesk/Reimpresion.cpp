@@ -167,6 +167,7 @@ QWidget* TFrmReimpresion::pestanaVentas()
     GridProductos->horizontalHeader()->setStretchLastSection(false);
     GridProductos->setColumnWidth(0, 70);
     GridProductos->setColumnWidth(1, 280);
+    GridProductos->setColumnWidth(5, 150);
     auto* listas = new QSplitter(Qt::Vertical, hoja);
     listas->setObjectName(QStringLiteral("Splitter1"));
     listas->addWidget(GridSaldos);
