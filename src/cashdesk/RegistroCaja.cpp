@@ -1,5 +1,6 @@
 #include "cashdesk/RegistroCaja.h"
 
+#include "cashdesk/Cambios.h"
 #include "cashdesk/Cancelaciones.h"
 #include "cashdesk/CategoriasFinanzas.h"
 #include "cashdesk/MostrarDatosExtras.h"
@@ -12,6 +13,8 @@
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "platform/ui/Dialogs.h"
+#include "products/EntregasBuscador.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "sales/VentaAbierta.h"
 
 #include <QPointer>
@@ -51,6 +54,20 @@ void AbrirReimpresion(sales::IVentaAbierta* venta)
 void RegistrarCaja()
 {
     core::RegistrarVentanaPrecreada(core::LugarMostrarDatosExtras, FrmMostrarDatosExtras);
+    core::RegistrarVentanaPrecreada(core::LugarHistorialCambios, FrmHistorialCambios);
+    core::RegistrarDialogo(QStringLiteral("TFrmHistorialCambios"), [] { return static_cast<QDialog*>(FrmHistorialCambios); });
+    core::RegistrarPantalla(QStringLiteral("TFrmCambios"), [] { return new TFrmCambios; });
+    // The finder writes the chosen product into the exchange's panel: option 1 the one returned.
+    for (const int opcion : {1, products::CualquierOpcion})
+        products::RegistrarEntregaDelBuscador(
+            products::LlamadorCambios,
+            {true,
+             [opcion](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+                 if (auto* cambios = qobject_cast<TFrmCambios*>(abridor))
+                     cambios->PonerCodigo(opcion == 1 ? TLadoDelCambio::Devuelto : TLadoDelCambio::Llevado, eleccion.Id());
+                 return products::TTrasLaEntrega::Cerrar;
+             }},
+            opcion);
     core::RegistrarDialogo(QStringLiteral("TFrmMostrarDatosExtras"),
                            [] { return static_cast<QDialog*>(FrmMostrarDatosExtras); });
     core::RegistrarDialogo(QStringLiteral("TFrmReimpresion"), [] {

@@ -2,11 +2,18 @@
 
 #include "CajaFixture.h"
 
+#include "cashdesk/Cambios.h"
 #include "cashdesk/GuardadoCambio.h"
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
 #include "platform/text/Refusal.h"
+#include "support/Control.h"
+#include "support/DialogScript.h"
 
+#include <QLabel>
+#include <QScopeGuard>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 
 using namespace zant;
@@ -109,6 +116,65 @@ TEST_F(GuardadoCambioTest, ElCodigoDeBarrasNoEsUnPatron)
     const auto porNumero = BuscarProductoDeCambio("1", 16);
     ASSERT_TRUE(porNumero);
     EXPECT_EQ(porNumero->Nombre, QStringLiteral("Producto 1"));
+}
+
+} // namespace
+
+namespace {
+
+using zant::test::Control;
+using zant::test::DialogScript;
+
+TEST_F(GuardadoCambioTest, UnCambioDesdeSuPantallaConSuValeYSuHistorial)
+{
+    sesion.ConfIVA = 16;
+    sesion.ConfValeCambio = QStringLiteral("1");
+    TFrmCambios pantalla;
+    pantalla.show();
+    const auto capturar = [&](const char* codigo, const char* precio, const char* cantidad, bool devuelto) {
+        Control<QLineEdit>(pantalla, devuelto ? "Edit1" : "Edit2")->setText(QString::fromLatin1(codigo));
+        Control<QLineEdit>(pantalla, devuelto ? "Edit1" : "Edit2")->returnPressed();
+        Control<QLineEdit>(pantalla, devuelto ? "Edit4" : "Edit5")->setText(QString::fromLatin1(precio));
+        Control<QLineEdit>(pantalla, devuelto ? "Edit3" : "Edit6")->setText(QString::fromLatin1(cantidad));
+        Control<QPushButton>(pantalla, devuelto ? "BtnAgregaracambiar" : "BtnAgregarsellleva")->click();
+    };
+    {
+        DialogScript guion;
+        guion.expectMessage(QString::fromUtf8(MensajeCambioSinProducto));
+        Control<QPushButton>(pantalla, "BtnAgregaracambiar")->click();
+    }
+    capturar("1", "80", "1", true);
+    capturar("75%01", "50", "1", false);
+    auto* dif = Control<QLabel>(pantalla, "LblDif");
+    EXPECT_EQ(dif->text(), QStringLiteral("$30.00"));
+    EXPECT_EQ(dif->palette().color(QPalette::Window), QColor(192, 220, 192));
+    {
+        DialogScript guion;
+        guion.expectMessage(QStringLiteral("Estas seguro de querer realizar el cambio?")).answer(ui::DialogResult::No);
+        Control<QPushButton>(pantalla, "BtnAceptar")->click();
+    }
+    EXPECT_EQ(Cuantos("tbl_app_saldoscambios"), 0) << "No writes nothing";
+    EXPECT_TRUE(previsualizados.isEmpty());
+    {
+        DialogScript guion;
+        guion.expectMessage(QStringLiteral("Estas seguro de querer realizar el cambio?")).answer(ui::DialogResult::Yes);
+        Control<QPushButton>(pantalla, "BtnAceptar")->click();
+    }
+    EXPECT_EQ(Cuantos("tbl_app_saldoscambios", "Total = 30"), 1);
+    EXPECT_EQ(previsualizados, (QStringList{"CambioMini.fr3", "ValeCambio.fr3"}));
+    EXPECT_TRUE(pantalla.Cambio().Vacio());
+
+    // The history prints the ticket again, without the voucher.
+    TFrmHistorialCambios historialCreado;
+    FrmHistorialCambios = &historialCreado;
+    const auto sinHistorial = qScopeGuard([] { FrmHistorialCambios = nullptr; });
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmHistorialCambios")).acceptModal([](QDialog* historial) {
+        Control<QPushButton>(*historial, "BtnReimprimir")->click();
+    });
+    Control<QPushButton>(pantalla, "BtnHistorial")->click();
+    EXPECT_EQ(previsualizados.size(), 3);
+    EXPECT_EQ(previsualizados.last(), QStringLiteral("CambioMini.fr3"));
 }
 
 } // namespace
