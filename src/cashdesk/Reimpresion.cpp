@@ -104,6 +104,13 @@ void MostrarRenglones(QTableWidget* renglones, bool mostrar)
     renglones->setVisible(mostrar);
 }
 
+bool ConfirmarCorreccion()
+{
+    return ui::MessageDlg(p("¿Estas seguro de querer reasignar los datos?"), ui::MessageKind::Confirmation,
+                          ui::Buttons::YesNo)
+           == ui::DialogResult::Yes;
+}
+
 } // namespace
 
 TFrmReimpresion::TFrmReimpresion(QWidget* parent)
@@ -713,18 +720,22 @@ void TFrmReimpresion::BtnReasignarClick()
     const int nota = NotaActual();
     if (nota <= 0)
         return;
-    if (ui::MessageDlg(p("¿Estas seguro de querer reasignar los datos?"), ui::MessageKind::Confirmation,
-                       ui::Buttons::YesNo) != ui::DialogResult::Yes)
+    if (!ConfirmarCorreccion())
         return;
     const int fila = LstVendedores->currentRow();
     const int vendedor = fila >= 0 && fila < IndiceVendedores.size() ? IndiceVendedores.at(fila) : 0;
     GuardadoCorreccion().Reasignar(nota, clienteId, vendedor);
     // The customer chosen was for this note only.
     ElegirCliente(0, QString());
-    const int filaNota = GridSaldos->currentRow();
+    RecargarEnLaFila();
+}
+
+void TFrmReimpresion::RecargarEnLaFila()
+{
+    const int fila = GridSaldos->currentRow();
     CargarNotas(condicionNotas_, paramsNotas_);
-    if (filaNota >= 0 && filaNota < GridSaldos->rowCount())
-        GridSaldos->setCurrentCell(filaNota, 0);
+    if (fila >= 0 && fila < GridSaldos->rowCount())
+        GridSaldos->setCurrentCell(fila, 0);
 }
 
 void TFrmReimpresion::FormaMarcada(QCheckBox* caja)
@@ -763,12 +774,8 @@ void TFrmReimpresion::BtnMetodoClick()
     const int nota = NotaActual();
     if (nota <= 0)
         return;
-    if (ui::MessageDlg(p("¿Estas seguro de querer reasignar los datos?"), ui::MessageKind::Confirmation,
-                       ui::Buttons::YesNo) != ui::DialogResult::Yes)
+    if (!ConfirmarCorreccion())
         return;
     GuardadoCorreccion().CambiarMetodo(nota, cambio);
-    const int fila = GridSaldos->currentRow();
-    CargarNotas(condicionNotas_, paramsNotas_);
-    if (fila >= 0 && fila < GridSaldos->rowCount())
-        GridSaldos->setCurrentCell(fila, 0);
+    RecargarEnLaFila();
 }

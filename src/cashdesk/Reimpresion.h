@@ -79,6 +79,8 @@ private:
     void BtnReasignarClick();
     void BtnMetodoClick();
     void FormaMarcada(QCheckBox* caja);
+    // After a correction: the list read again, the same row selected.
+    void RecargarEnLaFila();
     int NotaActual() const;
 
     QTabWidget* PageControl1;

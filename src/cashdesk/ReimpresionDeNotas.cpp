@@ -58,21 +58,16 @@ TClaseDeNota TReimpresionDeNotas::Reimprimir(int nota)
     const auto olvido = qScopeGuard([&] { sales::TDatosDeTicket::Retirar(reporte); });
     reporte.setVariable(QStringLiteral("MensajeRPM"), QString());
 
-    if (apartado) {
-        const core::TImpresoraDeDocumento impresora = core::ImpresoraApartado(sesion_);
-        const QString archivo = Plantilla("Apartado", sesion_.ConfImpApartado == 1);
+    if (apartado || credito) {
+        // Neither the layaway nor the credit note carries the wallet or the voucher.
         reporte.setVariable(QStringLiteral("Monedero"), 0.0);
         reporte.setVariable(QStringLiteral("EVO"), QString());
+        const core::TImpresoraDeDocumento impresora =
+            apartado ? core::ImpresoraApartado(sesion_) : core::ImpresoraVentaCredito(sesion_);
+        const QString archivo = apartado ? Plantilla("Apartado", sesion_.ConfImpApartado == 1)
+                                         : Plantilla("NotaCredito", sesion_.ConfImpVentaCredito == 1);
         impresion_.Imprimir(impresora, archivo, archivo);
-        return TClaseDeNota::Apartado;
-    }
-    if (credito) {
-        const core::TImpresoraDeDocumento impresora = core::ImpresoraVentaCredito(sesion_);
-        const QString archivo = Plantilla("NotaCredito", sesion_.ConfImpVentaCredito == 1);
-        reporte.setVariable(QStringLiteral("Monedero"), 0.0);
-        reporte.setVariable(QStringLiteral("EVO"), QString());
-        impresion_.Imprimir(impresora, archivo, archivo);
-        return TClaseDeNota::Credito;
+        return apartado ? TClaseDeNota::Apartado : TClaseDeNota::Credito;
     }
     const core::TImpresoraDeDocumento impresora = core::ImpresoraVenta(sesion_);
     reporte.setVariable(QStringLiteral("Monedero"), monedero);
