@@ -108,7 +108,8 @@ TFrmCambios::TFrmCambios(QWidget* parent)
     connect(cancelar, &QPushButton::clicked, this, ui::guarded(this, &TFrmCambios::AcCancelarExecute));
     connect(historial, &QPushButton::clicked, this, ui::guarded(this, &TFrmCambios::AcHistorialExecute));
     MostrarCambio();
-    resize(1100, 600);
+    // Both lists with their six columns side by side.
+    setMinimumSize(1040, 540);
 }
 
 QWidget* TFrmCambios::panel(TLadoDelCambio lado, const char* titulo)
