@@ -228,6 +228,7 @@ void TFrmReporte::Abrir()
         break;
     }
     if (correr) AcAceptarExecute();
+    else if (miembro_.Periodo == TTipoPeriodo::Ninguno) AbrirSinPeriodo();
     else AbrirParametros(true);
 }
 

@@ -74,6 +74,9 @@ public:
     // The screen's option record of the logged-in user; null without one.
     TUsuarioSettings* RegistroDeOpciones() const;
 
+    // Members without a period open with the panel open; the movements-by-product and restocking
+    // screens leave it as they lay it out (and set their own dates) instead.
+    virtual void AbrirSinPeriodo() { AbrirParametros(true); }
     // Single-date members: whether a user who never chose opens blank (the balance sheet).
     virtual bool PreferenciaVaciaEnBlanco() const { return miembro_.Pantalla == u"TFrmRepBalanceGeneral"; }
 

@@ -22,7 +22,8 @@ TFrmReporteConf::TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlant
     const TMiembroReporte& miembro = padre->Miembro();
     setObjectName(miembro.Configuracion.mid(1));
     setWindowTitle(miembro.TituloConfiguracion);
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setMinimumSize(400, 400);
     registro_ = padre->RegistroDeOpciones();
     using zant::ui::guarded;

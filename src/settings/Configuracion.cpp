@@ -539,8 +539,7 @@ QWidget* TFrmConfiguracion::CrearTickets()
     columna->addWidget(Interruptores("Tickets", "Cambios"));
     auto* vale = Nombrado(new QPushButton(ui::themeIcon(QStringLiteral("document-edit")), QStringLiteral("Modificar Vale")),
                           "BtnPlantillaVale");
-    connect(vale, &QPushButton::clicked, this, ui::guarded(this, [] { EditarPlantillaDeTicket(QStringLiteral("ValeCambio.fr3")); }));
-    vale->setEnabled(DisenadorDisponible());
+    connect(vale, &QPushButton::clicked, this, ui::guarded(this, [this] { EditarPlantillaDeTicket(QStringLiteral("ValeCambio.fr3"), this); }));
     columna->addWidget(vale);
     columna->addStretch();
     PageControl1->addTab(cambios, QStringLiteral("Cambios"));
@@ -810,9 +809,11 @@ void TFrmConfiguracion::HabilitarTicket(TControlesDeTicket& t)
                        static_cast<QWidget*>(t.Impresora), static_cast<QWidget*>(t.Copias),
                        static_cast<QWidget*>(t.Previsualizar)})
         w->setEnabled(imprimir);
+    if (t.Texto)
+        t.Texto->setEnabled(imprimir);
     for (QWidget* w : t.Mensajes)
         w->setEnabled(imprimir);
-    t.Plantilla->setEnabled(imprimir && DisenadorDisponible());
+    t.Plantilla->setEnabled(imprimir);
 }
 
 void TFrmConfiguracion::ActivarBascula()
@@ -870,5 +871,5 @@ void TFrmConfiguracion::ProbarBascula()
 
 void TFrmConfiguracion::EditarPlantilla(const TControlesDeTicket& t)
 {
-    EditarPlantillaDeTicket(PlantillaDeTicket(*t.Pagina, t.Ticket->isChecked()));
+    EditarPlantillaDeTicket(PlantillaDeTicket(*t.Pagina, t.Ticket->isChecked()), this);
 }

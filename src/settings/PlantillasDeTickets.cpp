@@ -4,6 +4,7 @@
 #include "core/Sesion.h"
 #include "platform/files/WindowsPath.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
 #include "sales/DocumentosVenta.h"
@@ -20,12 +21,6 @@ QString RutaDePlantilla(const QString& nombre)
     const QString ruta = core::Sesion().RutaSistema + QStringLiteral("Reportes/") + nombre;
     const QString encontrada = files::findFileCaseInsensitive(ruta);
     return encontrada.isEmpty() ? ruta : encontrada;
-}
-
-bool DisenadorDisponible()
-{
-    // The report designer is not part of this build yet.
-    return false;
 }
 
 namespace {
@@ -50,7 +45,7 @@ TDatosDeMuestra::TDatosDeMuestra()
             lista << QString::fromLatin1(nombre);
         return lista;
     };
-    datos_.emplace_back(n({"frxDBDataset2", "frxDBDataset1", "FDDatosEmpresa"}),
+    datos_.emplace_back(n({"frxDBDataset2", "frxDBDataset1", "FDDatosEmpresa", "FDDatosretiro"}),
                         Consulta(QStringLiteral("SELECT * FROM View_App_Datos")));
     datos_.emplace_back(n({"FDDatosCot"}),
                         Consulta(QStringLiteral(
@@ -64,7 +59,10 @@ TDatosDeMuestra::TDatosDeMuestra()
     datos_.emplace_back(n({"DSDatosExtrasNotas"}),
                         Consulta(QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras ORDER BY Id LIMIT 1")));
     // The cash documents' own tables come with their screens; the templates run over no rows.
-    datos_.emplace_back(n({"FDRetiros", "FDCapturados", "DSSumaPagosApar", "DSTotalApartados", "FdCancelaciones",
+    datos_.emplace_back(n({"FDRetiros"}),
+                        Consulta(QStringLiteral("SELECT r.*, c.Categoria AS MotivoTexto FROM tbl_app_KardexRetiros AS r LEFT JOIN "
+                                                "tbl_app_categoriasfinanzas AS c ON c.Id = r.Motivo ORDER BY r.Id LIMIT 1")));
+    datos_.emplace_back(n({"FDCapturados", "DSSumaPagosApar", "DSTotalApartados", "FdCancelaciones",
                            "DsDesgloceISH", "DSDesgloceIEPS", "DSDesgloceIVA", "FdatosCancelaciones"}),
                         Vacio());
 
@@ -118,13 +116,13 @@ int PrepararPlantilla(report::Report& reporte, const QString& nombre, const TDat
     return reporte.prepared().pageCount();
 }
 
-void EditarPlantillaDeTicket(const QString& nombre)
+void EditarPlantillaDeTicket(const QString& nombre, QWidget* padre)
 {
-    if (!DisenadorDisponible())
-        return;
     report::Report reporte;
     const TDatosDeMuestra muestra;
     PrepararPlantilla(reporte, nombre, muestra);
+    // The designer writes the file itself; "Aceptar" of the settings has nothing to do with it.
+    report::designReport(reporte, RutaDePlantilla(nombre), padre);
     muestra.Retirar(reporte);
 }
 

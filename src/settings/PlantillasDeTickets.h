@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include <memory>
 #include <vector>
 
@@ -30,9 +32,6 @@ QString PlantillaDeTicket(const TPaginaDeTicket& pagina, bool impresoraDeTickets
 // The template's file under the program's Reportes folder, matched without regard to case; the
 // path as named when there is no such file.
 QString RutaDePlantilla(const QString& nombre);
-
-// Whether the report designer can be opened here. Until it is, the template buttons stay disabled.
-bool DisenadorDisponible();
 
 // The datasets the shipped templates bind, each over a sample of the shop's rows: the documents'
 // own datasets (the sale's ticket of the first sale line's note, the first credit payment's
@@ -56,6 +55,6 @@ private:
 // page's button does; the designer then opens on it. Returns the page count of the run; throws
 // report::ReportError for a broken file. The datasets stay handed to the report.
 int PrepararPlantilla(report::Report& reporte, const QString& nombre, const TDatosDeMuestra& muestra);
-void EditarPlantillaDeTicket(const QString& nombre);
+void EditarPlantillaDeTicket(const QString& nombre, QWidget* padre);
 
 } // namespace zant::settings

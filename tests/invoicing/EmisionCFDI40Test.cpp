@@ -164,8 +164,11 @@ TEST_F(EmisionCFDI40Test, LaFacturaGlobalVaAlPublicoEnGeneral)
     p.Solicitud.Opciones.Global = true;
     p.Solicitud.Opciones.Anio = QStringLiteral("2026");
     p.Solicitud.Opciones.Meses = QStringLiteral("12 Diciembre");
+    QString global;
+    emision.Mostrar = [&global](zant::report::Report& r) { global = r.variable("Global").toString(); };
     DialogScript script;
     ASSERT_EQ(emision.Emitir(p), TResultadoEmision::Guardada);
+    EXPECT_EQ(global, "Factura Global");
     EXPECT_EQ(script.shownTexts(), QStringList());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM tbl_app_saldos WHERE Factura = '42' AND ClienteFactura = '0'"), 2);
     EXPECT_EQ(Valor("SELECT UsoCFDI FROM Tbl_App_CFDIs").toString(), "S01 -\tSin efectos fiscales");
@@ -221,6 +224,13 @@ TEST_F(EmisionCFDI40Test, UnaRespuestaPerdidaSePreguntaAlProveedor)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = 101"), 1);
     fake.setConsultaDisponible(true);
     DialogScript script;
+    // Not while the request could still be on its way; once a time-out has passed, it is asked.
+    EXPECT_EQ(emision.Recuperar(), 0);
+    for (const QString& nombre : QDir(CarpetaPendientes()).entryList(QDir::Files)) {
+        QFile pendiente(CarpetaPendientes() + nombre);
+        ASSERT_TRUE(pendiente.open(QIODevice::ReadWrite));
+        pendiente.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
     script.expectMessage("Se guardaron las facturas timbradas que habían quedado pendientes: A43");
     EXPECT_EQ(emision.Recuperar(), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_CFDIs"), 2);

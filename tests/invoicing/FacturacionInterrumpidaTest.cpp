@@ -181,7 +181,8 @@ TEST_F(FacturacionInterrumpidaTest, UnaCajaMuertaEnCualquierMomentoNoPierdeTimbr
         siguiente += int(hijo.readAllStandardOutput().count("facturada"));
         ++siguiente; // the note being invoiced when it died may be stored or not: it is not retried
     }
-    // The last restart stores what the kills left.
+    // The last restart, once no request can still be on its way, stores what the kills left.
+    QThread::msleep(6000);
     QProcess hijo;
     startChild(hijo, "FacturarNotas", Argumentos({}, "caja-1"));
     ASSERT_TRUE(hijo.waitForFinished(60000));

@@ -3,11 +3,16 @@
 #include "TimbradoFixture.h"
 
 #include "core/Sesion.h"
+#include "customers/EntregaDeClientes.h"
+#include "invoicing/RegistroFacturacion.h"
+#include "sales/FacturacionDeVenta.h"
 #include "invoicing/screen/Facturacion.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,4 +139,39 @@ TEST_F(FacturacionTest, SinClienteNiGlobalNoSeFactura)
     Control<QPushButton>(*pantalla, "Button1")->click();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion"), 0);
     EXPECT_EQ(Contar("SELECT FacturaConsecutivo FROM tbl_app_consecutivos"), 41);
+}
+
+TEST_F(FacturacionTest, ElBuscadorDeClientesYLaVentaLleganPorSusRegistros)
+{
+    zant::invoicing::RegistrarFacturacion();
+    zant::customers::TClienteElegido cliente;
+    cliente.Id = 2;
+    cliente.Nombre = "Otro";
+    cliente.Direccion = "Juárez";
+    cliente.Numeroext = "10";
+    cliente.Numeroint = "B";
+    cliente.Colonia = "Centro";
+    cliente.UsoCFDi = "G01 Adquisición de mercancías.";
+    const auto entrega = zant::customers::EntregaDeClienteRegistrada(zant::customers::VentanaFacturacion);
+    ASSERT_TRUE(entrega);
+    EXPECT_TRUE(entrega(pantalla.get(), 1, cliente));
+    EXPECT_EQ(Control<QLineEdit>(*pantalla, "txtnocliente")->text(), "2");
+    EXPECT_EQ(Control<QLabel>(*pantalla, "lbldireccion")->text(), "Juárez #10-B Col. Centro");
+    EXPECT_EQ(Control<QComboBox>(*pantalla, "CmbUsoCFDI")->currentIndex(), 0);
+    EXPECT_TRUE(entrega(pantalla.get(), 2, cliente));
+    EXPECT_EQ(Control<QLineEdit>(*pantalla, "TxtNoclientePagos")->text(), "2");
+    EXPECT_EQ(Control<QLabel>(*pantalla, "LblNombrePagos")->text(), "Otro");
+
+    // The sales screen's hand-off opens a screen of its own with the sale's note.
+    DialogScript script;
+    zant::sales::FacturacionDeVentaRegistrada()(1, 1);
+    TFrmFacturacion* abierta = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TFrmFacturacion*>(w); f && f != pantalla.get())
+            abierta = f;
+    ASSERT_NE(abierta, nullptr);
+    auto* lista = Control<QListWidget>(*abierta, "LstNotas");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_TRUE(lista->item(0)->text().startsWith("Nota: 1 - Contado Cliente No. 1"));
+    abierta->close();
 }

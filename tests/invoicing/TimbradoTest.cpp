@@ -168,3 +168,20 @@ TEST_F(TimbradoTest, LosCreditosMuestranLosUltimosCincoPaquetes)
     EXPECT_EQ(FrmTimbrado->Consultar33(QStringLiteral("hola")), QString());
     EXPECT_EQ(script.pending(), 0);
 }
+
+TEST_F(TimbradoTest, LaCuentaNoViajaAUnaDireccionSinCifrar)
+{
+    Sellar();
+    sesion.Configuracion->GuardarConf(QString::fromLatin1(AjusteUrlTimbradoCFDI33),
+                                      QStringLiteral("http://192.0.2.1/WSTimbrado33/WSCFDI33.svc"), TTipoConfiguracion::ZTGlobal);
+    DialogScript script;
+    script.expectMessageContaining("no es segura");
+    EXPECT_EQ(FrmTimbrado->TimbrarCFDI40(QStringLiteral("A42")).Estado, TEstadoTimbre::Rechazado);
+    UsarLaNube();
+    sesion.Configuracion->GuardarConf(QString::fromLatin1(AjusteUrlTimbradoZANT), QStringLiteral("http://192.0.2.1/default/TimbradoZANT1"),
+                                      TTipoConfiguracion::ZTGlobal);
+    script.expectMessage("Error: La dirección del timbrado en la nube no es segura (debe ser https).");
+    EXPECT_EQ(FrmTimbrado->TimbrarCFDI40(QStringLiteral("A42")).Estado, TEstadoTimbre::Rechazado);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(fake.requests().empty());
+}

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -151,6 +152,21 @@ TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
     script.expectModal("FrmOpcionesExportacion").rejectModal();
     frame.Exportar(1);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+
+    // "Página actual" writes the page shown; a range that does not read keeps the options open.
+    frame.Reporte->setCurrentPage(2);
+    script.expectModal("FrmOpcionesExportacion").acceptModal([&](QDialog* opciones) {
+        auto* rango = opciones->findChild<QLineEdit*>("TxtRango");
+        rango->setText("7");
+        opciones->findChild<QRadioButton*>("RbRango")->setChecked(true);
+        opciones->findChild<QPushButton*>("BtnAceptar")->click();
+        EXPECT_TRUE(opciones->isVisible() || opciones->result() != QDialog::Accepted);
+        opciones->findChild<QRadioButton*>("RbActual")->setChecked(true);
+    });
+    script.expectMessageContaining("El rango de páginas \"7\" no es válido");
+    script.expectFile(DialogKind::SaveFile).answerPath(dir.filePath("pagina.gif"));
+    frame.Exportar(13);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.gif"}, QDir::Files), QStringList{"pagina.gif"});
 }
 
 TEST_F(Preview, ThumbnailsShowEveryPageAndAClickGoesToItsPage)

@@ -7,6 +7,8 @@
 #include "platform/devices/SerialPort.h"
 #include "platform/files/WindowsPath.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportDesignerWindow.h"
 #include "settings/AjustesDeConfiguracion.h"
 #include "settings/PlantillasDeTickets.h"
 #include "support/Control.h"
@@ -14,6 +16,7 @@
 #include "support/FakeScale.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
@@ -120,8 +123,28 @@ TEST_F(HerramientasTest, LaPlantillaEsLaDelRadioEnPantallaYSeBuscaSinMayusculas)
     sesion.ConfImpVenta = 1; // saved: ticket printer
     Control<QAction>(Pantalla(), "AcTickets")->trigger();
     Control<QRadioButton>(Pantalla(), "RbRegularVenta")->setChecked(true);
-    // Until the report designer is part of the program, the buttons stay disabled.
+    // The button follows the page's print box; it opens the variant of the radio on the screen
+    // (not the saved one) in the designer, which saves the file itself.
+    Control<QCheckBox>(Pantalla(), "ChkImprimirVenta")->setChecked(false);
     EXPECT_FALSE(Control<QPushButton>(Pantalla(), "BtnPlantillaVenta")->isEnabled());
+    Control<QCheckBox>(Pantalla(), "ChkImprimirVenta")->setChecked(true);
+    ASSERT_TRUE(Control<QPushButton>(Pantalla(), "BtnPlantillaVenta")->isEnabled());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANT_SOURCE_DIR "/templates/NotaLaser.fr3"),
+                            installation().root() + "Reportes/NotaLaser.fr3"));
+    {
+        DialogScript script;
+        script.expectModal(QString::fromLatin1(report::DesignerObjectName)).acceptModal([](QDialog* dialogo) {
+            auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
+            disenador.select({}, -1);
+            ASSERT_TRUE(disenador.setProperty(QStringLiteral("Título del reporte"), QStringLiteral("Nota rediseñada")));
+            disenador.AcGuardar->trigger();
+        });
+        Control<QPushButton>(Pantalla(), "BtnPlantillaVenta")->click();
+    }
+    report::Report guardado;
+    guardado.loadFromFile(installation().root() + "Reportes/NotaLaser.fr3");
+    EXPECT_EQ(guardado.reportTemplate().title, QStringLiteral("Nota rediseñada"));
+    EXPECT_TRUE(Control<QPushButton>(Pantalla(), "BtnPlantillaVale")->isEnabled());
 
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZANT_SOURCE_DIR "/templates/NotaCreditoMini.fr3"),
                             installation().root() + "Reportes/NotaCreditoMini.fr3"));

@@ -226,6 +226,11 @@ bool FakeTimbrado::start()
     return server_.startTls();
 }
 
+bool FakeTimbrado::startPlain()
+{
+    return server_.start();
+}
+
 QString FakeTimbrado::urlCFDI33() const
 {
     return server_.url(QStringLiteral("/WSTimbrado33/WSCFDI33.svc"));

@@ -53,6 +53,8 @@ public:
     FakeTimbrado();
     ~FakeTimbrado();
     bool start();
+    // Plain HTTP on loopback, for the simulator program.
+    bool startPlain();
 
     QString urlCFDI33() const;
     QString urlTimbradoZANT() const;

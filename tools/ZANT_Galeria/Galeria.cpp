@@ -25,6 +25,10 @@
 #include "credit/SeguimientoNota.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/files/InstallRoot.h"
+#include "platform/report/ReportDesignerWindow.h"
+#include "reports/OpcionesExportacion.h"
+#include "reports/Reporte.h"
+#include "reports/ReporteConf.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/PanelTactil.h"
 #include "sales/Ventas.h"
@@ -281,6 +285,7 @@ private:
         for (const QString& clase : core::PantallasRegistradas())
             Pantalla(clase);
         EsperaDeTimbrado();
+        PatronDeReportes();
 
         const auto vigia = FotografiarModalSiAparece(QStringLiteral("TFrmPrincipal-AlCerrar"));
         FrmPrincipal->close();
@@ -756,6 +761,62 @@ private:
             FrmAgregarSaldos->Cliente = 901;
             ui::showModal(FrmAgregarSaldos);
         });
+        // The designer over the detailed statement, a text of its summary chosen.
+        CuandoSeCumpla(
+            QStringLiteral("ReportDesignerWindow"),
+            [] { return Expuesta(QApplication::activeModalWidget()); },
+            [this] {
+                if (auto* disenador = qobject_cast<report::ReportDesignerWindow*>(QApplication::activeModalWidget())) {
+                    const auto bandas = disenador->bands();
+                    for (int b = int(bandas.size()) - 1; b >= 0; --b)
+                        if (!bandas[std::size_t(b)].band->objects.empty()) {
+                            disenador->select({{b, 0}}, b);
+                            break;
+                        }
+                    Esperar(IntervaloDeRevision);
+                }
+                Fotografiar(QStringLiteral("ReportDesignerWindow"));
+                Cerrar(QApplication::activeModalWidget());
+            });
+        credito.findChild<QPushButton*>(QStringLiteral("BtnModReporteDetallado"))->click();
+    }
+
+    // The report screen pattern: a screen of the family with its panel open and its settings
+    // dialog, both pages, as a member shows them.
+    class TFrmRepGaleria : public TFrmReporte
+    {
+    public:
+        TFrmRepGaleria() : TFrmReporte(*MiembroDeReporte(QStringLiteral("TFrmRepCompras"))) { Abrir(); }
+
+    protected:
+        void PrepararConsultas(const QVariantMap&) override {}
+    };
+
+    void PatronDeReportes()
+    {
+        QPointer<TFrmRepGaleria> pantalla = new TFrmRepGaleria;
+        QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
+        if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
+            Error(QStringLiteral("TFrmReporte: no se mostró"));
+            return;
+        }
+        pantalla->AbrirParametros(true);
+        Fotografiar(QStringLiteral("TFrmReporte"));
+        QPointer<QDialog> conf = new TFrmReporteConf(pantalla, {QStringLiteral("General"), QStringLiteral("Detallado")});
+        Modal(QStringLiteral("TFrmReporteConf"), conf, [conf] { ui::showModal(conf); });
+        delete conf;
+        QPointer<QDialog> opciones = new TFrmOpcionesExportacion(QStringLiteral("Fichero Excel 97/2000/XP"), report::ExportFormat::Xls,
+                                                                  {}, 1, 3, pantalla);
+        Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
+        delete opciones;
+        if (marco)
+            marco->close();
+        EsperarA(
+            [pantalla] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !pantalla;
+            },
+            LimiteParaMostrarse);
     }
 
     QString salida_;

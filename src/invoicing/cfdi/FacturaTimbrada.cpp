@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -465,6 +466,7 @@ QList<TFacturaAGuardar> PendientesDelEquipo(const QString& equipo)
         if (!json.isObject())
             continue;
         TFacturaAGuardar f = TFacturaAGuardar::DeJson(json.object());
+        f.Escrito = QFileInfo(archivo).lastModified();
         if (f.Equipo == equipo)
             pendientes << f;
     }

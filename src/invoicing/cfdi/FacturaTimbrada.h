@@ -14,6 +14,7 @@
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -52,6 +53,7 @@ struct TFacturaAGuardar
     bool Global = false;
     QString Correo;
     QString Correo2;
+    QDateTime Escrito; // when its pending file was last written (not kept in the file)
 
     QString Folio() const { return Serie + QString::number(Numero); }
     QString UUID() const;

@@ -200,6 +200,12 @@ int TEmisionCFDI40::Recuperar()
     QStringList folios;
     for (TFacturaAGuardar& f : PendientesDelEquipo(EquipoDeTrabajo())) {
         if (f.Timbrado.isEmpty()) {
+            // A request sent less than a time-out ago may still be on its way: the provider's
+            // "none" would not yet mean there is none.
+            const int espera = FrmTimbrado->Conexion.totalTimeoutMs > 0 ? FrmTimbrado->Conexion.totalTimeoutMs
+                                                                         : net::DefaultTimeoutMs;
+            if (f.Escrito.isValid() && f.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
+                continue;
             const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
             if (r.Estado == TEstadoTimbre::Incierto)
                 continue;

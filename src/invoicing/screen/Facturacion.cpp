@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -172,10 +173,10 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
     if (sesion.UsuarioActual && sesion.UsuarioActual->ConfPantallaFacturacionPreferencias) {
         auto& preferencias = *sesion.UsuarioActual->ConfPantallaFacturacionPreferencias;
         Panel6->resize(text::StrToIntDef(preferencias.ObtenerValor(1), 457), Panel6->height());
-        Splitter1->setSizes({text::StrToIntDef(preferencias.ObtenerValor(2), 321), 600});
+        Splitter1->setSizes({text::StrToIntDef(preferencias.ObtenerValor(2), 321), 260, 600});
         Splitter3->setSizes({text::StrToIntDef(preferencias.ObtenerValor(1), 457), 600});
     } else {
-        Splitter1->setSizes({321, 600});
+        Splitter1->setSizes({321, 260, 600});
         Splitter3->setSizes({457, 600});
     }
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { GuardarAnchos(2, Panel1->width()); });
@@ -211,7 +212,7 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     auto* capas = new QVBoxLayout(tab);
     Splitter1 = new QSplitter(Qt::Horizontal, tab);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    capas->addWidget(Splitter1, 3);
+    capas->addWidget(Splitter1, 4);
 
     // Left: the notes without invoice and their filters.
     Panel1 = new QGroupBox(QStringLiteral("Notas sin Factura"), Splitter1);
@@ -276,7 +277,7 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     auto* limpiar = Boton(medio, "BtnLimpiar", QStringLiteral("Limpiar"));
     centro->addWidget(limpiar);
 
-    auto* opciones = new QGroupBox(QStringLiteral("Datos de la Factura"), Splitter1);
+    auto* opciones = new QGroupBox(QStringLiteral("Datos de la Factura"));
     opciones->setObjectName(QStringLiteral("Panel3"));
     auto* forma = new QGridLayout(opciones);
     txtnocliente = Caja(opciones, "txtnocliente");
@@ -287,54 +288,30 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     lbldireccion = new QLabel(opciones);
     lbldireccion->setObjectName(QStringLiteral("lbldireccion"));
     lbldireccion->setWordWrap(true);
-    int fila = 0;
-    forma->addWidget(new QLabel(QStringLiteral("No. de Cliente:")), fila, 0);
-    forma->addWidget(txtnocliente, fila, 1);
-    forma->addWidget(Button2, fila++, 2);
-    forma->addWidget(lblnombre, fila++, 0, 1, 4);
-    forma->addWidget(lbldireccion, fila++, 0, 1, 4);
     LblFechaFac = new QLabel(QStringLiteral("Fecha de Factura:"), opciones);
     FechaFac = new QDateTimeEdit(QDateTime::currentDateTime(), opciones);
     FechaFac->setObjectName(QStringLiteral("FechaFac"));
-    forma->addWidget(LblFechaFac, fila, 0);
-    forma->addWidget(FechaFac, fila++, 1, 1, 2);
     CmbCondiciones = Combo(opciones, "CmbCondiciones", {QStringLiteral("Contado"), QStringLiteral("Crédito")});
-    forma->addWidget(new QLabel(QStringLiteral("Condiciones:")), fila, 0);
-    forma->addWidget(CmbCondiciones, fila++, 1, 1, 2);
     LblUsoCFDI = new QLabel(QStringLiteral("Uso de CFDI"), opciones);
     LblUsoCFDI->setObjectName(QStringLiteral("LblUsoCFDI"));
     CmbUsoCFDI = Combo(opciones, "CmbUsoCFDI", UsosCFDI());
     CmbUsoCFDI->setCurrentIndex(-1);
-    CmbUsoCFDI->setMinimumContentsLength(24);
+    CmbUsoCFDI->setMinimumContentsLength(20);
     CmbUsoCFDI->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     BtnIne = Boton(opciones, "BtnIne", QStringLiteral("INE"));
-    forma->addWidget(LblUsoCFDI, fila, 0);
-    forma->addWidget(CmbUsoCFDI, fila, 1, 1, 2);
-    forma->addWidget(BtnIne, fila++, 3);
     ChkParcialidades = Casilla(opciones, "ChkParcialidades", QStringLiteral("Pago en parcialidades"));
-    forma->addWidget(ChkParcialidades, fila++, 0, 1, 3);
     ChkRetencion = Casilla(opciones, "ChkRetencion", QStringLiteral("Retención de IVA:"));
     TxtRetencionIVA = Caja(opciones, "TxtRetencionIVA");
-    TxtRetencionIVA->setMaximumWidth(70);
+    TxtRetencionIVA->setMaximumWidth(60);
     LblPorcentajeIVA = new QLabel(QStringLiteral("%"), opciones);
-    forma->addWidget(ChkRetencion, fila, 0);
-    forma->addWidget(TxtRetencionIVA, fila, 1);
-    forma->addWidget(LblPorcentajeIVA, fila++, 2);
     ChkRetencionISR = Casilla(opciones, "ChkRetencionISR", QStringLiteral("Retención de ISR:"));
     TxtRetencionISR = Caja(opciones, "TxtRetencionISR");
-    TxtRetencionISR->setMaximumWidth(70);
+    TxtRetencionISR->setMaximumWidth(60);
     LblPorcentajeISR = new QLabel(QStringLiteral("%"), opciones);
-    forma->addWidget(ChkRetencionISR, fila, 0);
-    forma->addWidget(TxtRetencionISR, fila, 1);
-    forma->addWidget(LblPorcentajeISR, fila++, 2);
     ChkNoDesglosar = Casilla(opciones, "ChkNoDesglosar", QStringLiteral("No Desglosar IVA"));
     ChkNoIEPS = Casilla(opciones, "ChkNoIEPS", QStringLiteral("No Desglosar IEPS"));
-    forma->addWidget(ChkNoDesglosar, fila, 0);
-    forma->addWidget(ChkNoIEPS, fila++, 1, 1, 2);
     ChkGlobal = Casilla(opciones, "ChkGlobal", QStringLiteral("Factura Global"));
     ChkDesglosar = Casilla(opciones, "ChkDesglosar", QStringLiteral("Desglosar Productos"));
-    forma->addWidget(ChkGlobal, fila, 0);
-    forma->addWidget(ChkDesglosar, fila++, 1, 1, 2);
     CmbPeriodicidad = Combo(opciones, "CmbPeriodicidad",
                             {QStringLiteral("01 Diario"), QStringLiteral("02 Semanal"), QStringLiteral("03 Quincenal"),
                              QStringLiteral("04 Mensual"), QStringLiteral("05 Bimestral")});
@@ -348,25 +325,58 @@ QWidget* TFrmFacturacion::CrearTabNotas()
                       QStringLiteral("15 Mayo-Junio"), QStringLiteral("16 Julio-Agosto"),
                       QStringLiteral("17 Septiembre-Octubre"), QStringLiteral("18 Noviembre-Diciembre")});
     Sano = Caja(opciones, "Sano");
-    Sano->setMaximumWidth(70);
-    forma->addWidget(new QLabel(QStringLiteral("Periodicidad:")), fila, 0);
-    forma->addWidget(CmbPeriodicidad, fila++, 1, 1, 2);
-    forma->addWidget(new QLabel(QStringLiteral("Meses:")), fila, 0);
-    forma->addWidget(CmbMeses, fila++, 1, 1, 2);
-    forma->addWidget(new QLabel(QStringLiteral("Año:")), fila, 0);
-    forma->addWidget(Sano, fila++, 1);
+    Sano->setMaximumWidth(60);
     TxtComentarios = new QPlainTextEdit(opciones);
     TxtComentarios->setObjectName(QStringLiteral("TxtComentarios"));
-    TxtComentarios->setMaximumHeight(60);
-    forma->addWidget(new QLabel(QStringLiteral("Comentarios:")), fila++, 0);
-    forma->addWidget(TxtComentarios, fila++, 0, 1, 4);
+    TxtComentarios->setMaximumHeight(54);
     Button1 = Boton(opciones, "Button1", QStringLiteral("Generar Factura"));
-    Button1->setMinimumHeight(36);
-    forma->addWidget(Button1, fila++, 0, 1, 4);
+    Button1->setMinimumHeight(34);
+
+    // Two columns of options, so that the panel fits a 768-line screen.
+    int fila = 0;
+    forma->addWidget(new QLabel(QStringLiteral("No. de Cliente:")), fila, 0);
+    forma->addWidget(txtnocliente, fila, 1, 1, 2);
+    forma->addWidget(Button2, fila++, 3, 1, 2);
+    forma->addWidget(lblnombre, fila++, 0, 1, 6);
+    forma->addWidget(lbldireccion, fila++, 0, 1, 6);
+    forma->addWidget(LblFechaFac, fila, 0);
+    forma->addWidget(FechaFac, fila++, 1, 1, 2);
+    forma->addWidget(new QLabel(QStringLiteral("Condiciones:")), fila, 0);
+    forma->addWidget(CmbCondiciones, fila, 1, 1, 2);
+    forma->addWidget(ChkParcialidades, fila++, 3, 1, 3);
+    forma->addWidget(LblUsoCFDI, fila, 0);
+    forma->addWidget(CmbUsoCFDI, fila, 1, 1, 4);
+    forma->addWidget(BtnIne, fila++, 5);
+    forma->addWidget(ChkRetencion, fila, 0);
+    forma->addWidget(TxtRetencionIVA, fila, 1);
+    forma->addWidget(LblPorcentajeIVA, fila, 2);
+    forma->addWidget(ChkRetencionISR, fila, 3);
+    forma->addWidget(TxtRetencionISR, fila, 4);
+    forma->addWidget(LblPorcentajeISR, fila++, 5);
+    forma->addWidget(ChkNoDesglosar, fila, 0, 1, 3);
+    forma->addWidget(ChkNoIEPS, fila++, 3, 1, 3);
+    forma->addWidget(ChkGlobal, fila, 0, 1, 3);
+    forma->addWidget(ChkDesglosar, fila++, 3, 1, 3);
+    forma->addWidget(new QLabel(QStringLiteral("Periodicidad:")), fila, 0);
+    forma->addWidget(CmbPeriodicidad, fila, 1, 1, 2);
+    forma->addWidget(new QLabel(QStringLiteral("Año:")), fila, 3);
+    forma->addWidget(Sano, fila++, 4);
+    forma->addWidget(new QLabel(QStringLiteral("Meses:")), fila, 0);
+    forma->addWidget(CmbMeses, fila++, 1, 1, 2);
+    forma->addWidget(new QLabel(QStringLiteral("Comentarios:")), fila++, 0, 1, 2);
+    forma->addWidget(TxtComentarios, fila++, 0, 1, 6);
+    forma->addWidget(Button1, fila++, 0, 1, 6);
     forma->setRowStretch(fila, 1);
+    forma->setColumnStretch(1, 1);
+    forma->setColumnStretch(4, 1);
+    auto* desplazable = new QScrollArea(Splitter1);
+    desplazable->setObjectName(QStringLiteral("ScrOpciones"));
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidget(opciones);
     Splitter1->addWidget(Panel1);
     Splitter1->addWidget(medio);
-    Splitter1->addWidget(opciones);
+    Splitter1->addWidget(desplazable);
     Splitter1->setStretchFactor(2, 1);
     for (QWidget* w : {static_cast<QWidget*>(CmbPeriodicidad), static_cast<QWidget*>(CmbMeses), static_cast<QWidget*>(Sano)})
         w->setEnabled(false);
@@ -403,7 +413,8 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     abajo->addWidget(LstFacturas, 1);
     PBf = Barra(facturas, "PBf");
     abajo->addWidget(PBf);
-    capas->addWidget(facturas, 2);
+    LstFacturas->setMinimumHeight(90);
+    capas->addWidget(facturas, 1);
 
     connect(agregar, &QPushButton::clicked, this, ui::guarded(this, [this] { AcAgregarNotasExecute(); }));
     connect(limpiar, &QPushButton::clicked, this, [this] {
@@ -483,6 +494,8 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     LstPagos->setRootIsDecorated(false);
     LstPagos->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
                                QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")});
+    for (const auto& [columna, ancho] : {std::pair{0, 50}, std::pair{1, 150}, std::pair{2, 90}, std::pair{3, 120}})
+        LstPagos->header()->resizeSection(columna, ancho);
     izquierda->addWidget(LstPagos, 1);
     auto* cliente = new QGridLayout;
     TxtNoclientePagos = Caja(Panel6, "TxtNoclientePagos");
@@ -511,6 +524,8 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     LstFacturasPagos->setRootIsDecorated(false);
     LstFacturasPagos->setHeaderLabels({QStringLiteral("Factura"), QStringLiteral("Cliente"), QStringLiteral("Fecha y Hora"),
                                        QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")});
+    for (const auto& [columna, ancho] : {std::pair{0, 130}, std::pair{1, 200}, std::pair{2, 130}, std::pair{3, 140}})
+        LstFacturasPagos->header()->resizeSection(columna, ancho);
     lado->addWidget(LstFacturasPagos, 1);
     Splitter3->addWidget(Panel6);
     Splitter3->addWidget(derecha);

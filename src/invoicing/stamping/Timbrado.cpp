@@ -225,12 +225,18 @@ TResultadoTimbrado TFrmTimbrado::TimbrarEnLaNube(const QByteArray& documento)
     net::HttpRequest request;
     request.method = net::HttpMethod::Post;
     request.url = AjusteConNombre(AjusteUrlTimbradoZANT);
+    TResultadoTimbrado resultado;
+    resultado.Estado = TEstadoTimbre::Rechazado;
+    // The token goes in a header: only over HTTPS, or to this computer.
+    if (!net::mayCarryCredentials(request.url)) {
+        ui::ShowMessage(QStringLiteral("Error: La dirección del timbrado en la nube no es segura (debe ser https)."));
+        return resultado;
+    }
     request.headers.add("authorization", AutorizacionTimbradoZANT().toUtf8());
     request.headers.add("Content-Type", "text/xml");
     request.body = documento;
     request.connection = Conexion;
     const net::HttpResponse r = net::HttpClient().send(request);
-    TResultadoTimbrado resultado;
     resultado.Estado = TEstadoTimbre::SinTimbre;
     // The cloud has no query for a lost answer: its failures show the error line, and the number
     // stays used rather than risk a second invoice under it.
@@ -333,6 +339,10 @@ QString TFrmTimbrado::ConsultarCreditosEnLaNube()
     net::HttpRequest request;
     request.method = net::HttpMethod::Post;
     request.url = AjusteConNombre(AjusteUrlCreditosZANT);
+    if (!net::mayCarryCredentials(request.url)) {
+        ui::ShowMessage(QStringLiteral("Error en la solicitud: La dirección de créditos no es segura (debe ser https)."));
+        return {};
+    }
     request.headers.add("authorization", AutorizacionTimbradoZANT().toUtf8());
     request.headers.add("Content-Type", "text/xml");
     request.headers.add("RFC", core::Sesion().ConfRFC.toUtf8());

@@ -1,6 +1,7 @@
 #include "invoicing/stamping/WSCFDI33.h"
 
 #include "invoicing/stamping/AjustesFacturacion.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Soap.h"
 
 namespace zant::invoicing {
@@ -25,6 +26,10 @@ net::SoapParameter Parametro(const QString& nombre, const QString& texto)
 net::SoapElement Llamar(const TEnlaceServicio& enlace, const char* interfaz, const char* operacion,
                         QList<net::SoapParameter> parametros)
 {
+    // The account's password travels in the message: only over HTTPS, or to this computer.
+    if (!net::mayCarryCredentials(enlace.Url))
+        throw net::SoapError(net::SoapError::Kind::NotSent,
+                             QStringLiteral("La dirección del servicio de timbrado no es segura (debe ser https): %1").arg(enlace.Url));
     net::SoapRequest request;
     request.url = enlace.Url;
     request.serviceNamespace = ConBarra(enlace.NamespaceServicio);

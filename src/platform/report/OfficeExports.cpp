@@ -57,43 +57,75 @@ QString officeRel(const char* kind)
     return QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + QLatin1String(kind);
 }
 
-// <a:graphic> of a picture, the part both Word and PowerPoint embed.
-void writeGraphic(QXmlStreamWriter& x, const QString& relId, int id, double widthMm, double heightMm)
+// <a:xfrm>: where a shape sits and its size.
+void writeTransform(QXmlStreamWriter& x, const QRectF& r)
 {
-    x.writeStartElement(A, QStringLiteral("graphic"));
-    x.writeStartElement(A, QStringLiteral("graphicData"));
-    x.writeAttribute(QStringLiteral("uri"), PIC);
-    x.writeStartElement(PIC, QStringLiteral("pic"));
-    x.writeStartElement(PIC, QStringLiteral("nvPicPr"));
-    x.writeEmptyElement(PIC, QStringLiteral("cNvPr"));
+    x.writeStartElement(A, QStringLiteral("xfrm"));
+    x.writeEmptyElement(A, QStringLiteral("off"));
+    x.writeAttribute(QStringLiteral("x"), QString::number(emu(r.left())));
+    x.writeAttribute(QStringLiteral("y"), QString::number(emu(r.top())));
+    x.writeEmptyElement(A, QStringLiteral("ext"));
+    x.writeAttribute(QStringLiteral("cx"), QString::number(emu(std::max(0.1, r.width()))));
+    x.writeAttribute(QStringLiteral("cy"), QString::number(emu(std::max(0.1, r.height()))));
+    x.writeEndElement();
+}
+
+void writeRectangleGeometry(QXmlStreamWriter& x)
+{
+    x.writeStartElement(A, QStringLiteral("prstGeom"));
+    x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+    x.writeEmptyElement(A, QStringLiteral("avLst"));
+    x.writeEndElement();
+}
+
+// A <pic> element in Word's picture namespace or in PowerPoint's (which adds <nvPr>), showing
+// the embedded image relId stretched over rect.
+void writePicture(QXmlStreamWriter& x, const QString& ns, int id, const QString& relId, const QRectF& rect)
+{
+    x.writeStartElement(ns, QStringLiteral("pic"));
+    x.writeStartElement(ns, QStringLiteral("nvPicPr"));
+    x.writeEmptyElement(ns, QStringLiteral("cNvPr"));
     x.writeAttribute(QStringLiteral("id"), QString::number(id));
     x.writeAttribute(QStringLiteral("name"), QStringLiteral("Imagen%1").arg(id));
-    x.writeEmptyElement(PIC, QStringLiteral("cNvPicPr"));
+    x.writeEmptyElement(ns, QStringLiteral("cNvPicPr"));
+    if (ns == P) x.writeEmptyElement(ns, QStringLiteral("nvPr"));
     x.writeEndElement();
-    x.writeStartElement(PIC, QStringLiteral("blipFill"));
+    x.writeStartElement(ns, QStringLiteral("blipFill"));
     x.writeEmptyElement(A, QStringLiteral("blip"));
     x.writeAttribute(R, QStringLiteral("embed"), relId);
     x.writeStartElement(A, QStringLiteral("stretch"));
     x.writeEmptyElement(A, QStringLiteral("fillRect"));
     x.writeEndElement();
     x.writeEndElement();
-    x.writeStartElement(PIC, QStringLiteral("spPr"));
-    x.writeStartElement(A, QStringLiteral("xfrm"));
-    x.writeEmptyElement(A, QStringLiteral("off"));
-    x.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    x.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    x.writeEmptyElement(A, QStringLiteral("ext"));
-    x.writeAttribute(QStringLiteral("cx"), QString::number(emu(widthMm)));
-    x.writeAttribute(QStringLiteral("cy"), QString::number(emu(heightMm)));
-    x.writeEndElement();
-    x.writeStartElement(A, QStringLiteral("prstGeom"));
-    x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-    x.writeEmptyElement(A, QStringLiteral("avLst"));
+    x.writeStartElement(ns, QStringLiteral("spPr"));
+    writeTransform(x, rect);
+    writeRectangleGeometry(x);
     x.writeEndElement();
     x.writeEndElement();
+}
+
+// <a:graphic> of a picture, as Word embeds it in a drawing.
+void writeGraphic(QXmlStreamWriter& x, const QString& relId, int id, double widthMm, double heightMm)
+{
+    x.writeStartElement(A, QStringLiteral("graphic"));
+    x.writeStartElement(A, QStringLiteral("graphicData"));
+    x.writeAttribute(QStringLiteral("uri"), PIC);
+    writePicture(x, PIC, id, relId, QRectF(0, 0, widthMm, heightMm));
     x.writeEndElement();
     x.writeEndElement();
-    x.writeEndElement();
+}
+
+// Puts the picture into the package as media/imageN.png of `part` (word, ppt) and relates it to
+// the part that shows it, whose folder is `from`; returns the relation's id.
+QString addPicture(ZipPackage& zip, QList<std::array<QString, 3>>& rels, int& pictures, const char* part, const char* from,
+                   const QImage& image)
+{
+    ++pictures;
+    const QString id = QStringLiteral("rIdImg%1").arg(pictures);
+    const QString name = QStringLiteral("media/image%1.png").arg(pictures);
+    zip.add(QLatin1String(part) + u'/' + name, pngBytes(image));
+    rels.append({id, RelImage, QLatin1String(from) + name});
+    return id;
 }
 
 QByteArray contentTypes(const QList<QPair<QString, QString>>& overrides)
@@ -188,10 +220,7 @@ void writeDocx(const PreparedReport& report, const QString& path, const QString&
             }
             if (options.pictures)
                 for (const PagePicture& picture : pagePictures(page)) {
-                    ++pictures;
-                    const QString id = QStringLiteral("rIdImg%1").arg(pictures);
-                    zip.add(QStringLiteral("word/media/image%1.png").arg(pictures), pngBytes(picture.image));
-                    rels.append({id, RelImage, QStringLiteral("media/image%1.png").arg(pictures)});
+                    const QString id = addPicture(zip, rels, pictures, "word", "", picture.image);
                     x.writeStartElement(W, QStringLiteral("p"));
                     x.writeStartElement(W, QStringLiteral("r"));
                     x.writeStartElement(W, QStringLiteral("drawing"));
@@ -262,16 +291,6 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
         x.writeNamespace(R, QStringLiteral("r"));
         x.writeNamespace(P, QStringLiteral("p"));
     };
-    const auto offset = [](QXmlStreamWriter& x, const QRectF& r) {
-        x.writeStartElement(A, QStringLiteral("xfrm"));
-        x.writeEmptyElement(A, QStringLiteral("off"));
-        x.writeAttribute(QStringLiteral("x"), QString::number(emu(r.left())));
-        x.writeAttribute(QStringLiteral("y"), QString::number(emu(r.top())));
-        x.writeEmptyElement(A, QStringLiteral("ext"));
-        x.writeAttribute(QStringLiteral("cx"), QString::number(emu(std::max(0.1, r.width()))));
-        x.writeAttribute(QStringLiteral("cy"), QString::number(emu(std::max(0.1, r.height()))));
-        x.writeEndElement();
-    };
     QList<std::array<QString, 3>> presentationRels = {
         {QStringLiteral("rIdM"), officeRel("slideMaster"), QStringLiteral("slideMasters/slideMaster1.xml")},
         {QStringLiteral("rIdT"), officeRel("theme"), QStringLiteral("theme/theme1.xml")}};
@@ -297,11 +316,8 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
                 x.writeEmptyElement(P, QStringLiteral("nvPr"));
                 x.writeEndElement();
                 x.writeStartElement(P, QStringLiteral("spPr"));
-                offset(x, item.rect);
-                x.writeStartElement(A, QStringLiteral("prstGeom"));
-                x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-                x.writeEmptyElement(A, QStringLiteral("avLst"));
-                x.writeEndElement();
+                writeTransform(x, item.rect);
+                writeRectangleGeometry(x);
                 if (item.fill.isValid() && options.background) {
                     x.writeStartElement(A, QStringLiteral("solidFill"));
                     x.writeEmptyElement(A, QStringLiteral("srgbClr"));
@@ -345,34 +361,9 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
             }
             if (options.pictures)
                 for (const PagePicture& picture : pagePictures(page)) {
-                    ++pictures;
                     ++shape;
-                    const QString id = QStringLiteral("rIdImg%1").arg(pictures);
-                    zip.add(QStringLiteral("ppt/media/image%1.png").arg(pictures), pngBytes(picture.image));
-                    rels.append({id, RelImage, QStringLiteral("../media/image%1.png").arg(pictures)});
-                    x.writeStartElement(P, QStringLiteral("pic"));
-                    x.writeStartElement(P, QStringLiteral("nvPicPr"));
-                    x.writeEmptyElement(P, QStringLiteral("cNvPr"));
-                    x.writeAttribute(QStringLiteral("id"), QString::number(shape));
-                    x.writeAttribute(QStringLiteral("name"), QStringLiteral("Imagen %1").arg(pictures));
-                    x.writeEmptyElement(P, QStringLiteral("cNvPicPr"));
-                    x.writeEmptyElement(P, QStringLiteral("nvPr"));
-                    x.writeEndElement();
-                    x.writeStartElement(P, QStringLiteral("blipFill"));
-                    x.writeEmptyElement(A, QStringLiteral("blip"));
-                    x.writeAttribute(R, QStringLiteral("embed"), id);
-                    x.writeStartElement(A, QStringLiteral("stretch"));
-                    x.writeEmptyElement(A, QStringLiteral("fillRect"));
-                    x.writeEndElement();
-                    x.writeEndElement();
-                    x.writeStartElement(P, QStringLiteral("spPr"));
-                    offset(x, picture.rect);
-                    x.writeStartElement(A, QStringLiteral("prstGeom"));
-                    x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-                    x.writeEmptyElement(A, QStringLiteral("avLst"));
-                    x.writeEndElement();
-                    x.writeEndElement();
-                    x.writeEndElement();
+                    const QString id = addPicture(zip, rels, pictures, "ppt", "../", picture.image);
+                    writePicture(x, P, shape, id, picture.rect);
                 }
             x.writeEndElement();
             x.writeEndElement();

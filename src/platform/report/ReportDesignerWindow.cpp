@@ -152,6 +152,7 @@ ReportDesignerWindow::ReportDesignerWindow(Report& report, QString path, QWidget
     setWindowTitle(QStringLiteral("Diseñador de Reportes - ") + QFileInfo(path_).fileName());
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(1280, 720);
+    setWindowState(Qt::WindowMaximized);
     ReportTemplate tpl = report.reportTemplate().isEmpty() ? ReportTemplate{} : parseTemplate(writeTemplate(report.reportTemplate()));
     if (tpl.pages.empty()) tpl.pages.emplace_back().name = QStringLiteral("Page1");
     document_ = std::make_unique<TemplateDocument>(std::move(tpl), this);
@@ -247,8 +248,21 @@ ReportDesignerWindow::ReportDesignerWindow(Report& report, QString path, QWidget
         setCurrentPage(int(document_->tpl().pages.size()) - 1);
     });
     Herramientas->addAction(AcNuevaPagina);
+    AcEliminarPagina = accion("AcEliminarPagina", QStringLiteral("Eliminar Página"), "edit-delete", [this] {
+        if (document_->tpl().pages.size() < 2)
+            throw ReportError(QStringLiteral("El reporte necesita al menos una página."));
+        document_->edit(QStringLiteral("Eliminar página"), [this](ReportTemplate& t) { t.pages.erase(t.pages.begin() + page_); });
+        setCurrentPage(page_ - 1);
+    });
+    if (auto* b = qobject_cast<QToolButton*>(Herramientas->widgetForAction(AcNuevaPagina))) b->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* paginas = new QMenu(this);
+    paginas->addAction(AcEliminarPagina);
+    if (auto* b = qobject_cast<QToolButton*>(Herramientas->widgetForAction(AcNuevaPagina))) b->setMenu(paginas);
     Herramientas->addSeparator();
     Herramientas->addAction(AcVistaPrevia);
+    // The frequent edits show their icons only, so that the bar fits a small screen.
+    for (QAction* a : {AcDeshacer, AcRehacer, AcCopiar, AcPegar, AcEliminar})
+        if (auto* b = qobject_cast<QToolButton*>(Herramientas->widgetForAction(a))) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto* zoom = new QComboBox(Herramientas);
     zoom->setObjectName(QStringLiteral("CmbZoomDiseno"));
     zoom->addItems({QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
@@ -444,8 +458,9 @@ void ReportDesignerWindow::fillProperties()
         number(QStringLiteral("Arriba"), [=] { return o().geometry.top(); }, [=](double v) { o().geometry.moveTop(v); });
         number(QStringLiteral("Ancho"), [=] { return o().geometry.width(); }, [=](double v) { o().geometry.setWidth(v); });
         number(QStringLiteral("Alto"), [=] { return o().geometry.height(); }, [=](double v) { o().geometry.setHeight(v); });
-        text(kind == ObjectKind::Picture ? QStringLiteral("Expresión") : QStringLiteral("Texto"), &ReportObject::text,
-             kind == ObjectKind::Picture ? 2 : 1);
+        // A picture's source is read as a text is ("[CBB]", a file name, or both), as the engine
+        // reads it.
+        text(kind == ObjectKind::Picture ? QStringLiteral("Expresión") : QStringLiteral("Texto"), &ReportObject::text, 1);
         text(QStringLiteral("Visible si"), &ReportObject::visibleIf, 2);
         text(QStringLiteral("Formato"), &ReportObject::format);
         text(QStringLiteral("Fuente"), &ReportObject::fontFamily);
@@ -685,7 +700,7 @@ void ReportDesignerWindow::addBand(BandKind kind)
         case BandKind::GroupHeader:
         case BandKind::GroupFooter: {
             Group& group = dataOwner->groups.emplace_back();
-            group.condition = QStringLiteral("[%1.\"Id\"]").arg(dataOwner->dataset);
+            group.condition = QStringLiteral("%1.\"Id\"").arg(dataOwner->dataset);
             group.header = fresh(BandKind::GroupHeader);
             if (kind == BandKind::GroupFooter) group.footer = fresh(BandKind::GroupFooter);
             added = kind == BandKind::GroupFooter ? group.footer.get() : group.header.get();
@@ -824,8 +839,7 @@ void ReportDesignerWindow::editExpression()
         QTreeWidgetItem* top = ListaCampos->topLevelItem(i);
         for (int c = 0; c < top->childCount(); ++c) fields.append(top->child(c)->data(0, Qt::UserRole).toString());
     }
-    const bool bare = o->kind == ObjectKind::Picture;
-    ExpressionEditor editor(o->text, bare, fields, this);
+    ExpressionEditor editor(o->text, false, fields, this);
     if (ui::showModal(&editor) != QDialog::Accepted) return;
     const QString text = editor.text();
     const ObjectRef ref = selection_.front();
@@ -838,7 +852,7 @@ void ReportDesignerWindow::save()
     for (ReportPage& p : document_->tpl().pages)
         for (const BandEntry& e : pageBands(p))
             for (const ReportObject& o : e.band->objects) {
-                const QString error = ExpressionEditor::check(o.text, o.kind == ObjectKind::Picture);
+                const QString error = ExpressionEditor::check(o.text, false);
                 if (!error.isEmpty() && o.kind != ObjectKind::Line && o.kind != ObjectKind::Frame)
                     throw ReportError(QStringLiteral("El objeto %1 tiene un error: %2").arg(o.name, error));
             }

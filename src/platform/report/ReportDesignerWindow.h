@@ -59,6 +59,7 @@ public:
     QAction* AcSubirBanda;
     QAction* AcBajarBanda;
     QAction* AcNuevaPagina;
+    QAction* AcEliminarPagina;
     QAction* AcEditarExpresion;
     std::vector<std::pair<ObjectKind, QAction*>> AccionesInsertar;
     std::vector<std::pair<BandKind, QAction*>> AccionesBanda;

@@ -6,6 +6,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/text/Cp1252.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zant::report {
 
@@ -96,11 +98,18 @@ namespace {
 class Records
 {
 public:
+    // A record longer than BIFF8's 8224 bytes goes on in CONTINUE records.
     void add(quint16 type, const QByteArray& data)
     {
-        put16(out_, type);
-        put16(out_, quint16(data.size()));
-        out_ += data;
+        constexpr qsizetype Most = 8224;
+        qsizetype at = 0;
+        do {
+            const QByteArray part = data.mid(at, Most);
+            put16(out_, at == 0 ? type : quint16(0x003C));
+            put16(out_, quint16(part.size()));
+            out_ += part;
+            at += Most;
+        } while (at < data.size());
     }
     QByteArray& bytes() { return out_; }
 
@@ -162,6 +171,134 @@ QByteArray xf(quint16 fontIndex, bool style, int fillColour = -1)
     R::put32(b, fillColour >= 0 ? (1u << 26) : 0);
     R::put16(b, quint16((fillColour >= 0 ? fillColour : 0x40) | (0x41 << 7)));
     return b;
+}
+
+// --- pictures: the Office drawing records of BIFF8 ----------------------------------------
+
+QByteArray art(quint16 version, quint16 instance, quint16 type, const QByteArray& body)
+{
+    QByteArray b;
+    R::put16(b, quint16(version | (instance << 4)));
+    R::put16(b, type);
+    R::put32(b, quint32(body.size()));
+    return b + body;
+}
+
+struct SheetPicture
+{
+    QByteArray png;
+    QRectF rect;  // mm on its page
+    int page = 0;
+    int line = 0; // the page's line it stands beside (rowOfPicture)
+    int row = 0;  // that line's row in the sheet
+};
+
+constexpr double ColumnMm = 17.0; // Excel's default column, 8.43 characters
+constexpr double RowMm = 4.5;     // its default row, 12.75 points
+
+// The workbook's pictures, in the order the sheets show them (blip i + 1 is pictures[i]).
+QByteArray drawingGroup(const std::vector<std::vector<SheetPicture>>& sheets)
+{
+    QByteArray store;
+    int blips = 0, drawings = 0, shapes = 0;
+    QByteArray clusters;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        if (sheets[s].empty()) continue;
+        ++drawings;
+        shapes += int(sheets[s].size()) + 1;
+        R::put32(clusters, quint32(drawings));
+        R::put32(clusters, quint32(sheets[s].size() + 2));
+        for (const SheetPicture& picture : sheets[s]) {
+            ++blips;
+            const QByteArray uid = QCryptographicHash::hash(picture.png, QCryptographicHash::Md5);
+            const QByteArray blip = art(0, 0x6E0, 0xF01E, uid + char(0xFF) + picture.png);
+            QByteArray bse;
+            bse += char(6), bse += char(6); // PNG for Windows and Mac
+            bse += uid;
+            R::put16(bse, 0xFF);
+            R::put32(bse, quint32(blip.size()));
+            R::put32(bse, 1);
+            R::put32(bse, 0);
+            bse += QByteArray(4, '\0');
+            store += art(2, 6, 0xF007, bse + blip);
+        }
+    }
+    QByteArray dgg;
+    R::put32(dgg, quint32((drawings + 1) * 1024));
+    R::put32(dgg, quint32(drawings + 1));
+    R::put32(dgg, quint32(shapes));
+    R::put32(dgg, quint32(drawings));
+    return art(0xF, 0, 0xF000, art(0, 0, 0xF006, dgg + clusters) + art(0xF, quint16(blips), 0xF001, store));
+}
+
+QByteArray shapeRecord(quint16 shapeType, quint32 id, quint32 flags)
+{
+    QByteArray fsp;
+    R::put32(fsp, id);
+    R::put32(fsp, flags);
+    return art(2, shapeType, 0xF00A, fsp);
+}
+
+QByteArray pictureObject(int id)
+{
+    QByteArray obj;
+    for (quint16 v : {0x15, 0x12, 0x08}) R::put16(obj, v); // ftCmo: a picture
+    R::put16(obj, quint16(id));
+    R::put16(obj, 0x6011);
+    obj += QByteArray(12, '\0');
+    for (quint16 v : {0x07, 0x02, 0xFFFF}) R::put16(obj, v); // ftCf
+    for (quint16 v : {0x08, 0x02, 0x0000}) R::put16(obj, v); // ftPioGrbit
+    R::put32(obj, 0);                                       // ftEnd
+    return obj;
+}
+
+// The sheet's drawing: its records after the cells, one MSODRAWING and one OBJ per picture.
+void writeDrawing(Records& body, const std::vector<SheetPicture>& pictures, int drawing, int firstBlip)
+{
+    if (pictures.empty()) return;
+    const quint32 base = quint32(drawing) * 1024;
+    std::vector<QByteArray> containers;
+    QByteArray group;
+    group += art(1, 0, 0xF009, QByteArray(16, '\0'));
+    group += shapeRecord(0, base, 0x0005);
+    containers.push_back(art(0xF, 0, 0xF004, group));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const SheetPicture& p = pictures[i];
+        QByteArray options;
+        R::put16(options, 0x4104); // pib: the picture's blip
+        R::put32(options, quint32(firstBlip + int(i)));
+        QByteArray anchor;
+        const auto cell = [](double mm, double size, quint16 first) {
+            const double units = mm / size;
+            return std::pair<quint16, quint16>{quint16(first + int(units)), quint16((units - int(units)) * 1023)};
+        };
+        const auto [colL, dxL] = cell(p.rect.left(), ColumnMm, 0);
+        const auto [colR, dxR] = cell(p.rect.right(), ColumnMm, 0);
+        const int rowsHigh = std::max(1, int(std::ceil(p.rect.height() / RowMm)));
+        R::put16(anchor, 0x0002);
+        for (quint16 v : {colL, dxL, quint16(p.row), quint16(0), colR, dxR, quint16(p.row + rowsHigh), quint16(0)})
+            R::put16(anchor, v);
+        containers.push_back(art(0xF, 0, 0xF004,
+                                 shapeRecord(75, base + 1 + quint32(i), 0x0A00) + art(3, 1, 0xF00B, options) +
+                                     art(0, 0, 0xF010, anchor) + art(0, 0, 0xF011, {})));
+    }
+    QByteArray tree;
+    for (const QByteArray& c : containers) tree += c;
+    QByteArray fdg;
+    R::put32(fdg, quint32(pictures.size() + 1));
+    R::put32(fdg, base + quint32(pictures.size()));
+    QByteArray all = art(0xF, 0, 0xF002, art(0, quint16(drawing), 0xF008, fdg) + art(0xF, 0, 0xF003, tree));
+    // The first record runs to the end of the first picture's container; each next one holds one.
+    qsizetype cut = all.size();
+    for (std::size_t i = containers.size(); i-- > 2;) cut -= containers[i].size();
+    body.add(0x00EC, all.left(cut));
+    body.add(0x005D, pictureObject(1));
+    qsizetype at = cut;
+    for (std::size_t i = 2; i < containers.size(); ++i) {
+        body.add(0x00EC, all.mid(at, containers[i].size()));
+        at += containers[i].size();
+        body.add(0x005D, pictureObject(int(i)));
+    }
 }
 
 // An OLE2 compound file with one stream, "Workbook", in 512-byte sectors.
@@ -246,6 +383,15 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         return sheets;
     }();
 
+    // The pictures each sheet shows, with the row of the line they stand beside (set below).
+    std::vector<std::vector<SheetPicture>> pictures(sheetsOf.size());
+    if (options.pictures)
+        for (std::size_t s = 0; s < sheetsOf.size(); ++s)
+            for (int page : sheetsOf[s])
+                for (const PagePicture& picture : pagePictures(report.pages[std::size_t(page)]))
+                    pictures[s].push_back({pngBytes(picture.image), picture.rect, page,
+                                           rowOfPicture(report.pages[std::size_t(page)], picture.rect), 0});
+
     Records globals;
     globals.add(0x0809, bof(0x0005));
     QByteArray codepage;
@@ -282,6 +428,8 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         sheet += biffString(options.sheetPerPage ? QStringLiteral("Página %1").arg(s + 1) : QStringLiteral("Hoja1"), false);
         globals.add(0x0085, sheet);
     }
+    const bool anyPicture = std::any_of(pictures.begin(), pictures.end(), [](const auto& p) { return !p.empty(); });
+    if (anyPicture) globals.add(0x00EB, drawingGroup(pictures));
     globals.add(0x000A, {});
 
     QByteArray stream = globals.bytes();
@@ -299,7 +447,11 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         for (int page : sheetsOf[s]) {
             if (row > 0 && options.pageBreaks) breaks.push_back(row);
             const auto lines = textLines(report.pages[std::size_t(page)]);
+            for (SheetPicture& picture : pictures[s])
+                if (picture.page == page) picture.row = row; // below the last line unless a line is met
             for (std::size_t l = 0; l < lines.size(); ++l) {
+                for (SheetPicture& picture : pictures[s])
+                    if (picture.page == page && picture.line == int(l)) picture.row = row;
                 // Empty lines: the gap to the line above in rows of the default height.
                 for (std::size_t c = 0; c < lines[l].size() && c < 256; ++c) {
                     const QString text = rows[std::size_t(page)][l][qsizetype(c)].left(255);
@@ -320,6 +472,8 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
                     }
                     maxColumn = std::max<quint16>(maxColumn, quint16(c + 1));
                 }
+                for (SheetPicture& picture : pictures[s])
+                    if (picture.page == page && picture.line > int(l)) picture.row = row + 1;
                 if (row == 65535) throw ReportError(QStringLiteral("El reporte tiene más renglones de los que caben en una hoja de Excel 97."));
                 ++row;
                 if (options.emptyLines && l + 1 < lines.size()) {
@@ -347,6 +501,12 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
             for (quint16 r : breaks) R::put16(b, r), R::put16(b, 0), R::put16(b, 255);
             sheet.add(0x001B, b);
         }
+        int firstBlip = 1, drawing = 0;
+        for (std::size_t before = 0; before < s; ++before) {
+            firstBlip += int(pictures[before].size());
+            drawing += pictures[before].empty() ? 0 : 1;
+        }
+        writeDrawing(body, pictures[s], drawing + 1, firstBlip);
         sheet.bytes() += body.bytes();
         QByteArray window2;
         for (quint16 v : {0x06B6, 0, 0, 0x40, 0, 0, 0, 0, 0}) R::put16(window2, v);

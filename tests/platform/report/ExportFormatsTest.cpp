@@ -89,7 +89,7 @@ TEST_F(ExportFormats, EachFileReadsBackWithTheTextExportsCellsAndItsPicture)
         bool flattened; // a reader that sees each text on its own
         bool picture;
     } cases[] = {
-        {ExportFormat::Xlsx, "xlsx", false, true},   {ExportFormat::Xls, "xls", false, false},
+        {ExportFormat::Xlsx, "xlsx", false, true},   {ExportFormat::Xls, "xls", false, true},
         {ExportFormat::Ods, "ods", false, true},     {ExportFormat::Odt, "odt", false, true},
         {ExportFormat::Docx, "docx", false, true},   {ExportFormat::Pptx, "pptx", true, true},
         {ExportFormat::Dbf, "dbf", false, false},    {ExportFormat::Rtf, "rtf", true, true},
@@ -158,6 +158,29 @@ TEST(HtmlText, OnlyTheAllowedTagsShapeTheText)
     EXPECT_EQ(sanitizedHtml("<b>Total</b><br><font color=\"red\">-5</font> <script>x</script> &amp; <i>"),
               "<b>Total</b><br><font color=\"#ff0000\">-5</font> &lt;script&gt;x&lt;/script&gt; &amp; <i>");
     EXPECT_EQ(plainFromHtml("<b>Total</b><br>5 &lt;6&gt; <u>x</u>"), "Total\n5 <6> x");
+}
+
+} // namespace
+
+namespace {
+
+TEST(HtmlText, ATextsTagsShapeItInThePdfAndLeaveThePlainOutputs)
+{
+    Report report;
+    report.loadFromData(reportXml(
+        R"(<ReportTitle height="10"><Text left="0" top="0" width="120" height="6" html="1">&lt;b&gt;Total&lt;/b&gt; a &lt;font color="red"&gt;pagar&lt;/font&gt;&lt;br&gt;hoy</Text></ReportTitle>)"));
+    report.prepare();
+    QTemporaryDir dir;
+    exportReport(report.prepared(), ExportFormat::Pdf, dir.filePath("r.pdf"));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {dir.filePath("r.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains("Total a pagar")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("<b>") || pdf.contains("font")) << pdf.toStdString();
+    const QString text = QString::fromLatin1(textExport(report.prepared()));
+    EXPECT_TRUE(text.startsWith("Total a pagar hoy")) << text.toStdString();
+    EXPECT_FALSE(layeredHtmlExport(report.prepared(), {}, false).contains("&lt;b&gt;"));
 }
 
 } // namespace

@@ -211,6 +211,22 @@ TEST(Designer, AMissingFileOpensEmptyAndSavesToTheFileNamed)
         EXPECT_DOUBLE_EQ(w.bands()[0].band->objects[2].geometry.top(), 0);
         w.AcEliminar->trigger();
         EXPECT_EQ(w.bands()[0].band->objects.size(), 1u);
+        // Two data bands, the second moved up, a group around it; a band deleted.
+        w.addBand(BandKind::MasterData);
+        w.setProperty("Conjunto de datos", "Primero");
+        w.addBand(BandKind::MasterData);
+        w.setProperty("Conjunto de datos", "Segundo");
+        w.moveBand(-1);
+        w.addBand(BandKind::GroupHeader);
+        EXPECT_EQ(ExpressionEditor::check(w.page().data[0].groups.at(0).condition, true), QString());
+        w.addBand(BandKind::PageFooter);
+        w.AcEliminarBanda->trigger();
+        w.AcNuevaPagina->trigger();
+        EXPECT_EQ(w.currentPage(), 1);
+        w.AcEliminarPagina->trigger();
+        EXPECT_EQ(w.currentPage(), 0);
+        script.expectMessage("El reporte necesita al menos una página.");
+        w.AcEliminarPagina->trigger();
         w.save();
     });
     designReport(report, path, nullptr);
@@ -219,6 +235,11 @@ TEST(Designer, AMissingFileOpensEmptyAndSavesToTheFileNamed)
     ASSERT_TRUE(saved.pages[0].reportTitle);
     ASSERT_EQ(saved.pages[0].reportTitle->objects.size(), 1u);
     EXPECT_EQ(saved.pages[0].reportTitle->objects[0].kind, ObjectKind::QRCode);
+    ASSERT_EQ(saved.pages[0].data.size(), 2u);
+    EXPECT_EQ(saved.pages[0].data[0].dataset, "Segundo");
+    EXPECT_EQ(saved.pages[0].data[0].groups.size(), 1u);
+    EXPECT_EQ(saved.pages[0].data[1].dataset, "Primero");
+    EXPECT_FALSE(saved.pages[0].pageFooter);
 }
 
 TEST(Designer, TheExpressionEditorShowsTheEnginesErrorAndKeepsItOut)

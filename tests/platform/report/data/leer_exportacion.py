@@ -43,6 +43,7 @@ def main(kind, path):
         import xlrd
         wb = xlrd.open_workbook(path)
         rows = [sh.row_values(i) for sh in wb.sheets() for i in range(sh.nrows)]
+        pictures = open(path, 'rb').read().count(b'\x89PNG\r\n')
     elif kind == 'ods':
         from odf.opendocument import load
         from odf import table, teletype
