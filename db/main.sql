@@ -2631,3 +2631,161 @@ ALTER TABLE tbl_app_unidades ADD COLUMN Abreviatura TEXT COLLATE NOCASE;
 
 -- Counters of layaways (17) and of their payments (25).
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (17, 1), (25, 1) ON CONFLICT DO NOTHING;
+
+-- The counter's documents of every state, for the reprint window: the live table and its
+-- cancelled copy. A document that is not cancelled carries the marker '21/12/3000' as its
+-- cancellation date. Plain UNION ALL of the two tables so that a condition on Id, Fecha or Saldo
+-- reaches each table's index.
+CREATE VIEW view_app_notastodas AS
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.ClaveDeGuardado,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       '21/12/3000' AS fechacancelacion, '' AS CancelacionUsuario, '' AS Motivo
+FROM tbl_app_saldos S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+UNION ALL
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.ClaveDeGuardado,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       COALESCE(S.FechaCancelacion, '') AS fechacancelacion, COALESCE(X.Nombre, '') AS CancelacionUsuario,
+       COALESCE(S.Motivo, '') AS Motivo
+FROM tbl_app_saldoscanceladas S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+LEFT JOIN tbl_app_usuarios X ON X.Id = S.UsuarioCancelacion;
+
+CREATE VIEW view_app_kardextodas AS
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 0 AS Cancelada
+FROM tbl_app_kardex
+UNION ALL
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 1 AS Cancelada
+FROM Tbl_App_KardexCanceladas;
+
+CREATE VIEW View_App_RemisionesTodas AS
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.Activa, S.Nota,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       '21/12/3000' AS fechacancelacion, '' AS CancelacionUsuario, '' AS Motivo
+FROM tbl_app_saldosremisiones S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+UNION ALL
+SELECT
+       S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
+       S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
+       S.InfoDescuento, S.InfoExtra, S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Factura, S.Credito,
+       S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
+       S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
+       S.FechaFactura, S.ClienteFactura, S.TipoIva, S.Activa, S.Nota,
+       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
+       COALESCE(S.FechaCancelacion, '') AS fechacancelacion, COALESCE(X.Nombre, '') AS CancelacionUsuario,
+       '' AS Motivo
+FROM Tbl_App_SaldosRemisionesCanceladas S
+LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
+LEFT JOIN tbl_app_usuarios X ON X.Id = S.UsuarioCancelacion;
+
+CREATE VIEW View_App_KardexRemisionestodas AS
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 0 AS Cancelada
+FROM tbl_app_kardexremisiones
+UNION ALL
+SELECT
+       Id, Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, ISH,
+       TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial,
+       PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario,
+       Almacen, Fecha, Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado, 1 AS Cancelada
+FROM tbl_app_kardexRemisionesCanceladas;
+
+-- The reprint window lists the cancelled notes by their sale date too.
+CREATE INDEX IX_saldoscanceladas_FechaVenta ON tbl_app_saldoscanceladas (Fecha);
+CREATE INDEX IF NOT EXISTS IX_saldosremisiones_Fecha ON tbl_app_saldosremisiones (Fecha);
+
+-- Exchanges of goods: the header (Total is the difference, above 0 the shop owes the customer)
+-- and one line per product returned ("Entrada", positive quantity) or taken ("Salida", negative).
+CREATE TABLE tbl_app_saldoscambios (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Factura TEXT COLLATE NOCASE,
+    Iva INTEGER DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Cliente INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    FechaFactura TEXT,
+    InfoDescuento TEXT COLLATE NOCASE,
+    InfoExtra TEXT COLLATE NOCASE,
+    ClienteFactura INTEGER,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Cuenta TEXT COLLATE NOCASE,
+    MetodoPago TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_saldoscambios_Fecha ON tbl_app_saldoscambios (Fecha);
+
+CREATE TABLE Tbl_App_KardexCambios (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Precio REAL,
+    Cantidad REAL,
+    Subtotal REAL,
+    Total REAL,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Costo REAL,
+    PrecioEspecial REAL,
+    Vendedor INTEGER,
+    Proveedor INTEGER,
+    Iva REAL,
+    PrecioSIVA REAL,
+    TotalIVA REAL,
+    Usuario INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Comision REAL,
+    Unidad TEXT COLLATE NOCASE,
+    ExAct REAL
+);
+CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
+
+-- The exchanges' counter and the exchange vouchers' numbers.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
+ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;

@@ -4,6 +4,7 @@
 #include "cashdesk/DocumentosCaja.h"
 #include "cashdesk/GuardadoCancelacion.h"
 #include "cashdesk/GuardadoDevolucion.h"
+#include "cashdesk/ListasDeCaja.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "cashdesk/RecargasDeLaNota.h"
 #include "cashdesk/ReversoDeTarjetas.h"
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 using namespace zant;
+using namespace zant::cashdesk;
 
 namespace {
 
@@ -56,17 +58,6 @@ enum Modulo : int {
 // Layaway notes are painted in this colour (red 155, green 198, blue 26).
 constexpr int ColorApartados = 1754779;
 
-const struct
-{
-    const char* texto;
-    int dias; // 0: no limit
-} Periodos[] = {{"Último Día", 1},        {"Último Mes", 31},       {"Últimos 2 Meses", 62},
-                {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365},
-                {"Últimos 2 años", 730},  {"Últimos 4 Años", 1460}, {"Todo", 0}};
-
-// The grids show a memo's first 255 characters.
-constexpr int LargoDeMemo = 255;
-
 QString p(const char* texto)
 {
     return QString::fromUtf8(texto);
@@ -75,19 +66,6 @@ QString p(const char* texto)
 QSqlDatabase cnn()
 {
     return core::Conexion(core::CnnPrincipal);
-}
-
-QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos)
-{
-    auto* g = new QTableWidget(0, titulos.size(), padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
 }
 
 // The documents' grids: number, date, total and user at their widths, the salesperson takes the rest.
@@ -107,77 +85,12 @@ void anchosDeRenglones(QTableWidget* g)
     for (int c : {0, 2, 3, 4})
         g->setColumnWidth(c, anchos[c]);
 }
-
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QLatin1String(nombre));
     b->setAutoDefault(false);
     return b;
-}
-
-QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), c));
-    ResaltarAlEnfocar(c);
-    return c;
-}
-
-QComboBox* listaDePeriodos(QWidget* padre, const char* nombre)
-{
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
-    for (const auto& periodo : Periodos)
-        c->addItem(p(periodo.texto), periodo.dias);
-    return c;
-}
-
-QString fecha(const QVariant& valor)
-{
-    return text::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), db::readDateTime(valor));
-}
-
-// Fills a grid from a query, one text per column by `textos`; the first cell keeps the row's Id.
-void llenar(QTableWidget* g, QSqlQuery& q, const std::function<QStringList(const QSqlQuery&)>& textos,
-            const std::function<QColor(const QSqlQuery&)>& fondo = {})
-{
-    g->setRowCount(0);
-    while (q.next()) {
-        const int fila = g->rowCount();
-        g->insertRow(fila);
-        const QStringList celdas = textos(q);
-        const QColor color = fondo ? fondo(q) : QColor();
-        for (int c = 0; c < celdas.size(); ++c) {
-            auto* item = new QTableWidgetItem(celdas.at(c));
-            if (color.isValid())
-                item->setBackground(color);
-            g->setItem(fila, c, item);
-        }
-        g->item(fila, 0)->setData(Qt::UserRole, q.value(0));
-        g->item(fila, 0)->setData(Qt::UserRole + 1, color.isValid()); // a marked row
-    }
-}
-
-int idDeFila(const QTableWidget* g, int columna = 0)
-{
-    const int fila = g->currentRow();
-    const QTableWidgetItem* item = fila >= 0 ? g->item(fila, columna) : nullptr;
-    return item ? item->data(Qt::UserRole).toInt() : 0;
-}
-
-// The period's condition on Fecha, or the number asked for.
-QString condicion(const QString& alias, int id, int dias, QVariantMap& params)
-{
-    if (id > 0) {
-        params.insert(QStringLiteral("id"), id);
-        return QStringLiteral(" AND %1.Id = :id").arg(alias);
-    }
-    if (dias == 0)
-        return {};
-    params.insert(QStringLiteral("desde"), db::dbDateTime(QDateTime::currentDateTime().addDays(-dias)));
-    return QStringLiteral(" AND %1.Fecha >= :desde").arg(alias);
 }
 
 bool Confirmar(const QString& pregunta)

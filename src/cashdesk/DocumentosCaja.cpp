@@ -10,6 +10,8 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
+
 namespace zant::cashdesk {
 
 namespace {
@@ -131,6 +133,57 @@ void ImprimirRetiro(int id)
     impresion.Reporte().setDataset(p("FDDatosretiro"), &empresa);
     const QString plantilla = impresora.Tipo == 1 ? p("RetiroEfectivoMini.fr3") : p("RetiroEfectivoLaser.fr3");
     impresion.Imprimir(impresora, plantilla, plantilla);
+}
+
+namespace {
+
+// The exchange's lines with its header's amounts, under the names the templates read.
+void ConDatosDelCambio(int id, const std::function<void(core::TImpresionDeDocumentos&)>& imprimir)
+{
+    const TSesion& s = core::Sesion();
+    report::SqlDataset renglones(
+        Cnn(),
+        p("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, K.Saldo, K.Costo, "
+          "K.TotalIVA, K.PrecioSIVA * K.Cantidad AS SubtotalIVA, K.PrecioSIVA, K.PrecioEspecial, S.Efectivo AS efectivo, "
+          "S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, "
+          "S.TipoDeCambio AS TC, A.CodigoProveedor AS CodProveedor, A.CodigoDeBarras AS CodBarras, U.Nombre AS NomUsuario, "
+          "'R' || CAST(K.Saldo AS TEXT) AS Barcode, K.Precio AS SaldoAnt, K.Precio AS SaldoActual "
+          "FROM Tbl_App_KardexCambios K LEFT JOIN tbl_app_saldoscambios S ON S.Id = K.Saldo "
+          "LEFT JOIN tbl_app_productos A ON A.Id = K.Codigo LEFT JOIN tbl_app_usuarios U ON U.Id = K.Usuario "
+          "WHERE K.Saldo = :id ORDER BY K.Id"),
+        {{p("id"), id}});
+    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+    renglones.open();
+    empresa.open();
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
+    impresion.Reporte().setDataset(p("Fdata"), &renglones);
+    impresion.Reporte().setDataset(p("FdatosCancelaciones"), &empresa);
+    imprimir(impresion);
+}
+
+} // namespace
+
+void ImprimirCambio(int id)
+{
+    core::TImpresoraDeDocumento impresora = core::ImpresoraVenta(core::Sesion());
+    // Anything but printing previews, as the exchange always did.
+    impresora.Modo = impresora.Modo == 1 ? 1 : 2;
+    const QString plantilla = impresora.Tipo == 1   ? p("CambioMini.fr3")
+                              : impresora.Tipo == 2 ? p("CambioLaser.fr3")
+                                                    : QString();
+    if (plantilla.isEmpty())
+        return;
+    ConDatosDelCambio(id, [&](core::TImpresionDeDocumentos& impresion) { impresion.Imprimir(impresora, plantilla, plantilla); });
+}
+
+void ImprimirValeCambio(int id, int vale)
+{
+    core::TImpresoraDeDocumento impresora = core::ImpresoraVenta(core::Sesion());
+    impresora.Modo = 2;
+    ConDatosDelCambio(id, [&](core::TImpresionDeDocumentos& impresion) {
+        impresion.Reporte().setVariable(p("Id"), vale);
+        impresion.Imprimir(impresora, p("ValeCambio.fr3"), p("ValeCambio.fr3"));
+    });
 }
 
 } // namespace zant::cashdesk

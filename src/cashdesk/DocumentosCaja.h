@@ -22,5 +22,9 @@ void DisenarCancelacion(QWidget* parent);
 void ImprimirDevoluciones(const QList<int>& registros);
 // The voucher of withdrawal `id` by ConfHImpRetiro: 0 none, 1 the copies, 2 the shared preview.
 void ImprimirRetiro(int id);
+// The ticket of exchange `id` (CambioMini/Laser.fr3) by the cash sale's print settings.
+void ImprimirCambio(int id);
+// The voucher of exchange `id` with its number (ValeCambio.fr3), always previewed.
+void ImprimirValeCambio(int id, int vale);
 
 } // namespace zant::cashdesk

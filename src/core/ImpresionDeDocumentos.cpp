@@ -29,6 +29,12 @@ TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf)
             conf.ConfHImpVentaCredito, QStringLiteral("Ventas a Crédito")};
 }
 
+TImpresoraDeDocumento ImpresoraApartado(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpApartado, conf.ConfNImpApartado, conf.ConfCImpApartado, conf.ConfHImpApartado,
+            QStringLiteral("Apartados")};
+}
+
 QString MensajeImpresoraFaltante(const QString& impresora, const QString& pagina)
 {
     const QString donde = QStringLiteral("por favor elígela en \"Configuración General\", sección \"Tickets\", "

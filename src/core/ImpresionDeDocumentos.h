@@ -36,6 +36,7 @@ struct TImpresoraDeDocumento
 TImpresoraDeDocumento ImpresoraVenta(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf);
+TImpresoraDeDocumento ImpresoraApartado(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf);
 
 // The message for a printer that is missing when the document prints: none chosen (and no

@@ -19,4 +19,18 @@ public:
     virtual int IdDelClienteAbierto() const = 0;
 };
 
+// The customer history and its point "&Reimprimir Nota": the note is printed again without
+// showing the reprint window.
+inline constexpr char PantallaHistorialClientes[] = "TFrmHistorialClientes";
+inline constexpr char AccionReimprimirNota[] = "BtnReimprimir";
+
+class INotaDelHistorial
+{
+public:
+    virtual ~INotaDelHistorial() = default;
+
+    // The note selected in the history; 0 without one.
+    virtual int NotaDelHistorial() const = 0;
+};
+
 } // namespace zant::customers

@@ -1,5 +1,6 @@
 #include "customers/HistorialClientes.h"
 
+#include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
@@ -84,9 +85,14 @@ TFrmHistorialClientes::TFrmHistorialClientes(QWidget* parent)
     BtnModificar->setObjectName(QStringLiteral("BtnModificar"));
     BtnReimprimir = new QPushButton(ui::themeIcon(QStringLiteral("document-print")), QStringLiteral("&Reimprimir Nota"), this);
     BtnReimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
-    // The reprint window is not part of the program yet.
     BtnModificar->setEnabled(core::Activado(ModModificarReportes));
-    BtnReimprimir->setEnabled(false);
+    // The reprint lives in the cash desk, which attaches it.
+    BtnReimprimir->setEnabled(core::HayAccionDePantalla(QString::fromLatin1(zant::customers::PantallaHistorialClientes),
+                                                        QString::fromLatin1(zant::customers::AccionReimprimirNota)));
+    connect(BtnReimprimir, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                if (NotaDelHistorial() > 0)
+                    core::EjecutarAccionDePantalla(*this, QString::fromLatin1(zant::customers::AccionReimprimirNota));
+            }));
 
     GridNotas = new QTableView(this);
     GridNotas->setObjectName(QStringLiteral("GridNotas"));
@@ -191,6 +197,13 @@ void TFrmHistorialClientes::abrir(const QString& desde, const QString& hasta)
                                       QStringLiteral("SELECT SUM(S.Total) FROM tbl_app_saldos AS S WHERE ") + condicion,
                                       parametros);
     LblTotal->setText(text::FormatMoney(total.toDouble()));
+}
+
+int TFrmHistorialClientes::NotaDelHistorial() const
+{
+    if (!QNotas.isActive() || QNotas.currentRow() < 0)
+        return 0;
+    return QNotas.fieldByName(QStringLiteral("Id")).asInteger();
 }
 
 void TFrmHistorialClientes::mostrarDetalle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/ClienteAbierto.h"
 #include "platform/ui/DataBinder.h"
 #include "platform/db/Dataset.h"
 
@@ -13,7 +14,7 @@ class QTableView;
 
 // "Historial Clientes": a customer's sale notes between two dates with their lines and the total
 // bought, and the report of them. An MDI screen opened by the catalogue for its current customer.
-class TFrmHistorialClientes : public QWidget
+class TFrmHistorialClientes : public QWidget, public zant::customers::INotaDelHistorial
 {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
     void ImprimirReporte();
     // "&Modificar Reporte" (right 90): the designer on HistorialClientes.fr3 with the same data.
     void ModificarReporte();
+    int NotaDelHistorial() const override;
 
     QDateEdit* DtpDel;
     QDateEdit* DtpAl;

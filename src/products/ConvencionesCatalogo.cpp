@@ -159,6 +159,7 @@ qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
     const QString nombre = columna == TColumnaConsecutivo::Notas      ? QStringLiteral("Notas")
                            : columna == TColumnaConsecutivo::Clientes ? QStringLiteral("Clientes")
                            : columna == TColumnaConsecutivo::Monederos ? QStringLiteral("Monederos")
+                           : columna == TColumnaConsecutivo::Vales     ? QStringLiteral("Vales")
                                                                        : QStringLiteral("Remisiones");
     db::TransactionGuard transaccion(cnn);
     const QVariant siguiente = db::scalar(cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));

@@ -40,6 +40,7 @@ enum class TConsecutivo {
     ConsecutivoCuentasBancos = 12,
     ConsecutivoMateriales = 13,
     ConsecutivoPasivos = 15,
+    ConsecutivoCambios = 18,
     ConsecutivoCompras = 19,
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
@@ -65,7 +66,7 @@ void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(
                       std::function<void(db::Dataset&)> despuesDeEscribir = {});
 
 // Columns of the one-row counter table tbl_app_consecutivos.
-enum class TColumnaConsecutivo { Notas, Clientes, Monederos, Remisiones };
+enum class TColumnaConsecutivo { Notas, Clientes, Monederos, Remisiones, Vales };
 
 // The column's next number, the column moving on by one. Call it inside the transaction that uses
 // the number, as NumeroDeRegistro. Throws db::DbError when the counter row is missing.

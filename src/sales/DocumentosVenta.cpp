@@ -83,6 +83,13 @@ void TDatosDeTicket::Entregar(report::Report& reporte)
     reporte.setDataset(QStringLiteral("FDAdeudo"), &adeudo_);
 }
 
+void TDatosDeTicket::Retirar(report::Report& reporte)
+{
+    for (const char* nombre : {"Fdata", "FDataReitras", "frxDBDataset2", "FDCliente", "DSDatosExtrasNotas",
+                               "FDConLetraenprincipal", "FDAdeudo"})
+        reporte.setDataset(QString::fromLatin1(nombre), nullptr);
+}
+
 TDocumentosVenta::TDocumentosVenta(const TSesion& sesion, QString conexion)
     : Facturar(FacturacionDeVentaRegistrada()), sesion_(sesion), conexion_(std::move(conexion)),
       impresion_(sesion.RutaSistema + QStringLiteral("Reportes/"))
@@ -103,12 +110,7 @@ TDocumentoEmitido TDocumentosVenta::Emitir(const TDatosDocumentoVenta& venta)
     struct Olvido
     {
         report::Report& reporte;
-        ~Olvido()
-        {
-            for (const char* nombre : {"Fdata", "FDataReitras", "frxDBDataset2", "FDCliente",
-                                       "DSDatosExtrasNotas", "FDConLetraenprincipal", "FDAdeudo"})
-                reporte.setDataset(QString::fromLatin1(nombre), nullptr);
-        }
+        ~Olvido() { TDatosDeTicket::Retirar(reporte); }
     } olvido{reporte};
     datos.Entregar(reporte);
 

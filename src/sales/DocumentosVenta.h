@@ -48,6 +48,8 @@ public:
     // DSDatosExtrasNotas, FDConLetraenprincipal (the amount in words, from the first line's
     // Total) and FDAdeudo (the customer's open credit).
     void Entregar(report::Report& reporte);
+    // The report forgets the datasets handed by Entregar (they live no longer than this).
+    static void Retirar(report::Report& reporte);
     QString ImporteEnLetra();
 
 private:
