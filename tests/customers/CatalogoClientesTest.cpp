@@ -5,8 +5,8 @@
 #include "customers/CategoriasClientes.h"
 #include "customers/Clientes.h"
 #include "customers/GuardadoCliente.h"
+#include "customers/RegistroClientes.h"
 #include "support/DialogScript.h"
-#include "programa/RegistroDeCarpetas.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -93,7 +93,7 @@ protected:
     void SetUp() override
     {
         ClientesFixture::SetUp();
-        programa::RegistrarCarpetas();
+        RegistrarClientes();
         En(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'Mostrador'), (2, 'Mayoreo')"));
         En(QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = 10, Monederos = 42"));
         En(QStringLiteral("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Empleados', 10)"));
