@@ -55,12 +55,6 @@ protected:
             ids << encontrado.Id;
         return ids;
     }
-
-    static void Enter(QWidget* control)
-    {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &enter);
-    }
 };
 
 TEST_F(Buscador, LaPrimeraCajaConTextoDecideLaBusqueda)

@@ -33,12 +33,6 @@ protected:
                                                         {QStringLiteral("Correo2"), QStringLiteral("pagos@lupita.mx")}});
         Cliente(13, QStringLiteral("Carlos Ramírez"), {{QStringLiteral("Correo"), QStringLiteral("carlos@tornillo.mx")}});
     }
-
-    static void Enter(QWidget* control)
-    {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &enter);
-    }
 };
 
 TEST_F(CorreoAClientes, ClientesDelDialogoDeCorreoLlenaLaCajaQueSeDejoAlUltimo)
