@@ -1,16 +1,11 @@
 # The include rules of the layout, checked over every source and header of src/:
 #   platform       platform, Qt and system headers only; platform/db not platform/ui
-#   core           platform
-#   a shop folder  core, platform and the shop folders below it in SHOP_ORDER
-#   checker        core, platform, products
-#   programa       every folder: it calls each folder's registrar for the programs and tests
-#   any other      core and platform (a new folder gets its place here when it needs more)
+#   a folder       itself and the folders it stands on in the layer list (cmake/Capas.cmake)
+#   any other      core and platform (a new folder gets its place in the list)
 # Run as: cmake -DSOURCE_DIR=<checkout> -P CheckIncludes.cmake
 
-set(SHOP_ORDER products customers cards sales credit cashdesk invoicing backoffice reports topups settings
-    legacyimport)
-set(EXTRA_checker products)
-set(EXTRA_programa ${SHOP_ORDER} checker deploy)
+include(${CMAKE_CURRENT_LIST_DIR}/Capas.cmake)
+zant_capas_nombres(CAPAS)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -19,7 +14,7 @@ endif()
 # Our folders, those of the layout and any other of src/: an include that starts with one of them
 # is ours and follows the rules.
 file(GLOB entries LIST_DIRECTORIES true ${SOURCE_DIR}/src/*)
-set(TOP_FOLDERS platform core ${SHOP_ORDER} checker deploy programa)
+set(TOP_FOLDERS ${CAPAS})
 foreach(entry ${entries})
     if(IS_DIRECTORY ${entry})
         get_filename_component(name ${entry} NAME)
@@ -46,20 +41,14 @@ function(allowed_prefixes rel out)
         else()
             set(allowed platform/)
         endif()
-    elseif(top STREQUAL "core")
-        set(allowed core/ platform/)
     else()
-        set(allowed ${top}/ core/ platform/)
-        list(FIND SHOP_ORDER ${top} index)
-        if(index GREATER 0)
-            math(EXPR last "${index} - 1")
-            foreach(i RANGE 0 ${last})
-                list(GET SHOP_ORDER ${i} below)
-                list(APPEND allowed ${below}/)
-            endforeach()
+        zant_capas_debajo(${top} debajo)
+        if(NOT DEFINED debajo)
+            set(debajo platform core)
         endif()
-        foreach(extra ${EXTRA_${top}})
-            list(APPEND allowed ${extra}/)
+        set(allowed ${top}/)
+        foreach(below ${debajo})
+            list(APPEND allowed ${below}/)
         endforeach()
     endif()
     set(${out} ${allowed} PARENT_SCOPE)

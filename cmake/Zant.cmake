@@ -32,3 +32,15 @@ function(zant_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+
+# An executable that links every object of `library` (none left out because nothing called it) with
+# what that library links and nothing more: an undefined call in it fails this link. `library` is a
+# folder's zant_<folder>, or a test's planted unit.
+function(zant_link_alone target library)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/link_alone/${target}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "int main() { return 0; }\n")
+    add_executable(${target} ${unit} ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    zant_warnings(${target})
+endfunction()

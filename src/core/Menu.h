@@ -26,9 +26,6 @@ class QToolButton;
 class QVBoxLayout;
 class TFraMensaje;
 
-// Drag data of a menu button dragged towards the shortcut bar: the action's name, UTF-8.
-inline constexpr char MimeAccionDeMenu[] = "application/x-zant-accion";
-
 // A menu button bound to a main-window action: its caption (word-wrapped) and icon, enabled
 // exactly when the action is, and a click triggers it. In drag mode it can be dragged onto the
 // shortcut bar.

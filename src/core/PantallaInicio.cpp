@@ -1,6 +1,5 @@
 #include "core/PantallaInicio.h"
 
-#include "core/Menu.h"
 #include "core/Principal.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -79,10 +78,7 @@ bool TfrmInicio::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == ImgInicio || objeto == ImgAvisos) {
         switch (evento->type()) {
         case QEvent::MouseButtonRelease:
-            zant::ui::guard(this, [] {
-                if (FrmMenu)
-                    FrmMenu->AlternarMenu();
-            });
+            zant::ui::guard(this, [this] { emit MenuPedido(); });
             return true;
         case QEvent::Enter:
         case QEvent::Leave:

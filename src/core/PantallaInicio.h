@@ -37,6 +37,11 @@ public:
     QPixmap Image2;
     std::array<QPixmap, 10> ImgAvisosN;
 
+signals:
+    // The home picture or the badge was clicked: the overlay menu opens or closes (the main
+    // window joins the two).
+    void MenuPedido();
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

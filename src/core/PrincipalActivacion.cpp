@@ -55,6 +55,17 @@ void TFrmPrincipal::FormActivate()
     frmInicio->show();
     frmInicio->raise();
     FrmShortCuts = new TFrmShortCuts(this);
+    connect(frmInicio, &TfrmInicio::MenuPedido, this, [] {
+        if (FrmMenu)
+            FrmMenu->AlternarMenu();
+    });
+    connect(FrmShortCuts, &TFrmShortCuts::EdicionCambiada, this, [](bool editando) {
+        if (!FrmMenu)
+            return;
+        if (editando)
+            FrmMenu->AbrirMenu();
+        FrmMenu->ArrastrarBotones(editando);
+    });
 
     if (FrmMenu)
         FrmMenu->AbrirMenu();

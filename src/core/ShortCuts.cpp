@@ -2,7 +2,6 @@
 
 #include "core/Ayuda.h"
 #include "core/ConfApariencia.h"
-#include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
 #include "core/Sesion.h"
@@ -231,11 +230,7 @@ void TFrmShortCuts::eliminar(int numero)
 void TFrmShortCuts::cambiarEdicion()
 {
     Editando = !Editando;
-    if (FrmMenu) {
-        if (Editando)
-            FrmMenu->AbrirMenu();
-        FrmMenu->ArrastrarBotones(Editando);
-    }
+    emit EdicionCambiada(Editando);
     mostrarImagenDeEdicion(ImgConfNor->underMouse());
     if (!FrmAyuda)
         return;

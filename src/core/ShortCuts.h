@@ -13,6 +13,9 @@ class QAction;
 class QLabel;
 class QToolButton;
 
+// Drag data of a menu button dropped on the bar: the action's name, UTF-8.
+inline constexpr char MimeAccionDeMenu[] = "application/x-zant-accion";
+
 class TFrmShortCuts : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,11 @@ public:
     QLabel* ImgConfNor; // edit-mode picture, hint "Modificar Atajos"
     QToolButton* Button25;
     QToolButton* Button26;
+
+signals:
+    // The bar's editing began or ended: the overlay menu opens and lets its buttons be dragged
+    // (the main window joins the two, which know nothing of each other).
+    void EdicionCambiada(bool editando);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -3,7 +3,6 @@
 #include "core/Conexiones.h"
 #include "core/EstacionDeTrabajo.h"
 #include "core/Sesion.h"
-#include "credit/Credito.h"
 #include "credit/DocumentosCredito.h"
 #include "credit/GuardadoCredito.h"
 #include "platform/db/DbValues.h"
@@ -97,7 +96,7 @@ void TFrmCancelacionesCredito::BtnReimprimirClick()
                                                     "AS c ON c.Id = k.Credito WHERE k.Saldo = :f ORDER BY k.Id LIMIT 1"),
                                      {{QStringLiteral("f"), folio}})
                               .toInt();
-    credit::ImprimirRecibo(folio, core::EstacionDeTrabajo(), Padre ? Padre->AdeudoMostrado() : 0, documento);
+    credit::ImprimirRecibo(folio, core::EstacionDeTrabajo(), AdeudoMostrado, documento);
 }
 
 void TFrmCancelacionesCredito::BtnCancelarClick()

@@ -4,7 +4,6 @@
 
 class QPushButton;
 class QTableWidget;
-class TFrmCredito;
 
 namespace zant::credit {
 inline constexpr char PreguntaBorrarPago[] = "¿Borrar este movimiento?";
@@ -25,7 +24,8 @@ public:
     // The folio of the selected payment; 0 without one.
     int PagoActual() const;
 
-    TFrmCredito* Padre = nullptr;
+    // The debt the credit window that opened the list shows; a reprinted receipt prints it.
+    double AdeudoMostrado = 0;
 
     QTableWidget* grid;
     QPushButton* BtnReimprimir;

@@ -780,7 +780,7 @@ void TFrmCredito::AcHistorialExecute()
     PanelDerecho->hide();
     if (!FrmCancelacionesCredito)
         return;
-    FrmCancelacionesCredito->Padre = this;
+    FrmCancelacionesCredito->AdeudoMostrado = AdeudoMostrado();
     FrmCancelacionesCredito->Reabrir();
     ui::showModal(FrmCancelacionesCredito);
     if (cliente_ || TSTodos->isChecked())

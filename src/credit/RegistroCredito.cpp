@@ -33,7 +33,7 @@ void RegistrarCredito()
         if (!FrmCancelacionesCredito)
             return;
         auto* credito = qobject_cast<TFrmCredito*>(core::AbrirPantallaDeClase(QStringLiteral("TFrmCredito")));
-        FrmCancelacionesCredito->Padre = credito;
+        FrmCancelacionesCredito->AdeudoMostrado = credito ? credito->AdeudoMostrado() : 0;
         FrmCancelacionesCredito->Reabrir();
         ui::showModal(FrmCancelacionesCredito);
     });

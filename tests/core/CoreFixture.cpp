@@ -2,7 +2,6 @@
 
 #include "core/Menu.h"
 #include "platform/files/InstallSettings.h"
-#include "programa/RegistroDeCarpetas.h"
 
 #include <QDir>
 
@@ -11,7 +10,6 @@ namespace zant::test {
 void CoreFixture::SetUp()
 {
     InstallationFixture::SetUp();
-    programa::RegistrarCarpetas();
     carpetaAnterior_ = QDir::currentPath();
     QDir::setCurrent(installation().root());
     installation().openMain(QStringLiteral("prueba"));

@@ -348,6 +348,8 @@ TEST_F(PrincipalTest, PermissionsFollowTheGrantsOfTheCurrentUser)
 
 TEST_F(PrincipalTest, AUserWithoutGrantsKeepsOnlyTheUngovernedActions)
 {
+    // The user change's dialog is the sales folder's; a registered one keeps its action alive.
+    registrarDialogo(QStringLiteral("TFrmCambiaUsuario"));
     ASSERT_TRUE(Arrancar());
     concederAlUsuario2({});
     principal->AplicarPermisos();

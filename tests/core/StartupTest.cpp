@@ -10,7 +10,6 @@
 #include "platform/files/NumberedLines.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/text/Locale.h"
-#include "products/AvisoDelDia.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -198,16 +197,6 @@ TEST_F(Arranque, UnArranqueFallidoNoEscribeEnLasBases)
     }
 }
 
-TEST_F(Arranque, AvisoDeExistenciasUnaVezPorDia)
-{
-    EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato4 = 'Al inicio del día' WHERE Id = 2"));
-    DialogScript guion;
-    ASSERT_TRUE(Arrancar());
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Dato1 FROM tbl_app_ConfiguracionV2 WHERE Id = 1")).toString(), hoy);
-    EXPECT_FALSE(products::AvisoExistenciasDelDiaPendiente());
-}
-
 // The special load rules and the rules that keep an earlier value.
 struct ValorEspecial
 {
@@ -310,21 +299,6 @@ TEST_F(Arranque, UnaConfiguracionDeInstalacionIlegibleSeMuestraYTermina)
     EXPECT_EQ(FrmPrincipal, nullptr);
     EXPECT_EQ(DataModule1, nullptr);
     EXPECT_EQ(FrmSplashScreen, nullptr);
-}
-
-TEST_F(Arranque, CancelarElAccesoTerminaElPrograma)
-{
-    DialogScript guion;
-    // The windows of the start-up table already exist, hidden, when the login is shown.
-    QStringList creadas;
-    guion.expectModal(QStringLiteral("FrmLogin")).rejectModal([&](QDialog*) {
-        for (const auto* ventana : QApplication::topLevelWidgets())
-            if (!ventana->isVisible())
-                creadas << ventana->objectName();
-    });
-    EXPECT_EQ(EjecutarZantCaja(*qApp), 0);
-    EXPECT_TRUE(creadas.contains(QStringLiteral("FrmPrevisualizacion"))) << creadas.join(u',').toStdString();
-    EXPECT_TRUE(creadas.contains(QStringLiteral("FrmEnviarCorreo"))) << creadas.join(u',').toStdString();
 }
 
 } // namespace

@@ -7,10 +7,9 @@
 #include "customers/CatalogosDeDireccion.h"
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
-#include "reports/EnviarCorreo.h"
+#include "customers/RegistroClientes.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
-#include "programa/RegistroDeCarpetas.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -33,7 +32,7 @@ protected:
     void SetUp() override
     {
         ClientesFixture::SetUp();
-        programa::RegistrarCarpetas();
+        RegistrarClientes();
         Cliente(12, QStringLiteral("Abarrotes Lupita"), {{QStringLiteral("Direccion"), QStringLiteral("Juárez")},
                                                         {QStringLiteral("Numeroext"), QStringLiteral("120")},
                                                         {QStringLiteral("RFC"), QStringLiteral("LUAB800101AAA")},
@@ -56,12 +55,6 @@ protected:
         for (const auto& encontrado : BuscarClientes(core::Conexion(core::CnnPrincipal), criterios))
             ids << encontrado.Id;
         return ids;
-    }
-
-    static void Enter(QWidget* control)
-    {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &enter);
     }
 };
 
@@ -190,38 +183,6 @@ TEST_F(Buscador, CadaClaseDeVentanaEntregaAlAbridorQueLaRegistro)
     EXPECT_EQ(cotizacion.Cliente, 0);
     EXPECT_EQ(FrmBuscaClientes->result(), QDialog::Accepted);
     RegistrarEntregaDeCliente(VentanaCotizaciones, {});
-}
-
-TEST_F(Buscador, ClientesDelDialogoDeCorreoLlenaLaCajaQueSeDejoAlUltimo)
-{
-    const struct
-    {
-        const char* caja;
-        const char* para;
-        const char* copia;
-        QString paraEsperado;
-        QString copiaEsperada;
-    } casos[] = {
-        {"Para", "jefe@tienda.mx", "", QStringLiteral("jefe@tienda.mx;lupita@correo.mx"), QStringLiteral("pagos@lupita.mx")},
-        {"", "", "", QStringLiteral("lupita@correo.mx"), QStringLiteral("pagos@lupita.mx")},
-        {"Copia", "", "a@b.mx", QString(), QStringLiteral("a@b.mx;lupita@correo.mx;pagos@lupita.mx")},
-        {"Otra", "", "", QString(), QString()},
-    };
-    for (const auto& caso : casos) {
-        TFrmEnviarCorreo correo;
-        correo.TxtPara->setText(QLatin1String(caso.para));
-        correo.TxtCopia->setText(QLatin1String(caso.copia));
-        correo.CajaDeTexto = QLatin1String(caso.caja);
-        DialogScript guion;
-        guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
-            FrmBuscaClientes->TxtRfc->setText(QStringLiteral("LUAB"));
-            FrmBuscaClientes->Buscar();
-            Enter(FrmBuscaClientes->grid);
-        });
-        correo.Button1->click();
-        EXPECT_EQ(correo.TxtPara->text(), caso.paraEsperado) << caso.caja;
-        EXPECT_EQ(correo.TxtCopia->text(), caso.copiaEsperada) << caso.caja;
-    }
 }
 
 TEST_F(Buscador, ElegirSinOpcionDeOrdenDeTrabajoSoloCierra)

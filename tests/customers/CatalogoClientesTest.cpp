@@ -5,9 +5,9 @@
 #include "customers/CategoriasClientes.h"
 #include "customers/Clientes.h"
 #include "customers/GuardadoCliente.h"
+#include "customers/RegistroClientes.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
-#include "programa/RegistroDeCarpetas.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -94,7 +94,7 @@ protected:
     void SetUp() override
     {
         ClientesFixture::SetUp();
-        programa::RegistrarCarpetas();
+        RegistrarClientes();
         En(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'Mostrador'), (2, 'Mayoreo')"));
         En(QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = 10, Monederos = 42"));
         En(QStringLiteral("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Empleados', 10)"));

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QVariantMap>
 
 #include <memory>
@@ -33,6 +34,13 @@ protected:
         while (!condicion() && !limite.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condicion();
+    }
+
+    // Return on a control, as the user presses it.
+    static void Enter(QWidget* control)
+    {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &enter);
     }
 
     TSesion sesion;

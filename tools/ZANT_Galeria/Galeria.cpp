@@ -745,9 +745,9 @@ private:
         credito.AbrirCredito(zant::credit::Pagados);
         Fotografiar(QStringLiteral("TFrmCredito-Pagados"));
         credito.AbrirCredito(zant::credit::PorPagar);
-        QPointer<TFrmCredito> abridor = &credito;
-        Modal(QStringLiteral("TFrmCancelacionesCredito"), FrmCancelacionesCredito, [abridor] {
-            FrmCancelacionesCredito->Padre = abridor;
+        const double adeudo = credito.AdeudoMostrado();
+        Modal(QStringLiteral("TFrmCancelacionesCredito"), FrmCancelacionesCredito, [adeudo] {
+            FrmCancelacionesCredito->AdeudoMostrado = adeudo;
             FrmCancelacionesCredito->Reabrir();
             ui::showModal(FrmCancelacionesCredito);
         });

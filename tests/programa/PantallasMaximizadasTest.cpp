@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "programa/RegistroDeCarpetas.h"
 #include "support/DialogScript.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,12 @@ namespace {
 
 class PantallasMaximizadas : public CoreFixture
 {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        programa::RegistrarCarpetas();
+    }
 };
 
 // The sale and the catalogues open maximised, and a maximised screen fits the client area of a
