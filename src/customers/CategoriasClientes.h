@@ -39,11 +39,9 @@ private:
 namespace zant::customers {
 
 inline constexpr char PreguntaBorrarCategoria[] = "¿Estas seguro de querer borrar la categoría?";
-inline constexpr char MensajeCategoriaEnUso[] =
-    "No es posible borrar la categoría porque hay clientes que la tienen asignada, gracias!";
 
-// The current category of `categorias`, deleted with its check in one transaction; refused
-// (text::Refusal, MensajeCategoriaEnUso) while a customer has it.
+// The current category of `categorias`, deleted whether customers have it or not: they keep its
+// Id, and the catalogue shows their category empty until one is chosen.
 void BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias);
 
 } // namespace zant::customers

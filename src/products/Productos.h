@@ -203,6 +203,8 @@ public:
     QAction* AcVerFotografia;
     QAction* AcHistorialCostos;
     QAction* AcMasivoSAT;
+    // The main window's actions the right-edge strip carries.
+    QList<QAction*> accionesDelMenu_;
     QAction* AcAgregarAuto;
     QAction* AcRemoverAuto;
 
