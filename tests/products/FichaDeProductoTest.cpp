@@ -3,10 +3,10 @@
 
 #include "ProductosFixture.h"
 
-#include "core/Escritorio.h"
 #include "products/Productos.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/EscritorioDePrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,22 +151,6 @@ TEST_F(FichaDeProductoTest, AgregarMuestraLaFichaDesdeArribaYCancelarNoDejaRengl
     EXPECT_EQ(catalogo->ProductoActual(), 7);
 }
 
-// A desktop whose menu offers the two actions the strip carries, and records what it runs.
-class EscritorioConMenu : public core::TEscritorio
-{
-public:
-    void MdiChildCreado(QWidget*) override {}
-    void MdiChildDestruido(QWidget*) override {}
-    QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
-    QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
-    void UsuarioCambiado() override {}
-    void MostrarTeclado(bool) override {}
-    void EjecutarAccionDelMenu(const QString& accion) override { ejecutadas << accion; }
-    bool AccionDelMenuDisponible(const QString& accion) const override { return disponibles.contains(accion); }
-    QStringList disponibles;
-    QStringList ejecutadas;
-};
-
 // The right-edge strip carries families and categories, transfers between products and the mass
 // SAT keys; the menu's two run through the main window as they are there. The windows of
 // F10 and "Imprimir Códigos" come later: they stay disabled.
@@ -181,7 +165,7 @@ TEST_F(FichaDeProductoTest, LaTiraDerechaLlevaLasAccionesDelMenu)
     EXPECT_FALSE(C<QAction>("AcExistenciaAlmacenes")->isEnabled());
     EXPECT_FALSE(C<QAction>("AcImprimirCodigos")->isEnabled());
 
-    EscritorioConMenu escritorio;
+    EscritorioDePrueba escritorio;
     escritorio.disponibles = {QStringLiteral("AcFamiliasyCategorias")};
     core::InstalarEscritorio(&escritorio);
     catalogo->hide();

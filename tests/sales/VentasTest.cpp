@@ -17,6 +17,7 @@
 #include "sales/Ventas.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/EscritorioDePrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1020,19 +1021,6 @@ TEST_F(VentasTest, UnProductoConSubproductosMuestraSuFamiliaEnElPanelTactil)
 }
 
 namespace {
-// A desktop that only records what is asked of the keypad.
-class EscritorioConTeclado : public core::TEscritorio
-{
-public:
-    void MdiChildCreado(QWidget*) override {}
-    void MdiChildDestruido(QWidget*) override {}
-    QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
-    QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
-    void UsuarioCambiado() override {}
-    void MostrarTeclado(bool visible) override { teclado << visible; }
-    QList<bool> teclado;
-};
-
 void Enfocar(QWidget* caja, QEvent::Type tipo)
 {
     QFocusEvent evento(tipo);
@@ -1044,7 +1032,7 @@ void Enfocar(QWidget* caja, QEvent::Type tipo)
 // when the payment panel closes; elsewhere it never shows.
 TEST_F(VentasTest, ElTecladoTactilSigueALasCajasDeCantidades)
 {
-    EscritorioConTeclado escritorio;
+    zant::test::EscritorioDePrueba escritorio;
     core::InstalarEscritorio(&escritorio);
     auto v = Abrir();
     Enfocar(Control<QLineEdit>(*v, "TxtCantidad"), QEvent::FocusIn);
