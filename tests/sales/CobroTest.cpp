@@ -381,10 +381,12 @@ TEST_F(CobroTest, UnPlanConInteresesPreciaLosRenglonesYSusParcialidadesSumanLaNo
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Precio FROM tbl_app_kardex WHERE Codigo = 1").toDouble(), 148.02);
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Codigo = 3").toDouble(), 11);
     // 160.78 / 3 months: 54, 54 and the rest.
-    EXPECT_EQ(ValorPrincipal("SELECT GROUP_CONCAT(Cantidad, '|') FROM (SELECT Cantidad FROM tbl_app_credito "
-                             "WHERE Cliente = 8 ORDER BY FechaVencimiento)")
-                  .toString(),
-              QStringLiteral("54.0|54.0|52.78"));
+    QList<double> parcialidades;
+    for (int k = 0; k < 3; ++k)
+        parcialidades << ValorPrincipal("SELECT Cantidad FROM tbl_app_credito WHERE Cliente = 8 "
+                                        "ORDER BY FechaVencimiento LIMIT 1 OFFSET :k", {{"k", k}})
+                             .toDouble();
+    EXPECT_EQ(parcialidades, (QList<double>{54, 54, 52.78}));
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SUM(Cantidad) FROM tbl_app_credito WHERE Cliente = 8").toDouble(), 160.78);
 }
 
