@@ -6,11 +6,13 @@
 #include "customers/Clientes.h"
 #include "customers/GuardadoCliente.h"
 #include "support/DialogScript.h"
+#include "support/TecladoDePrueba.h"
 #include "programa/RegistroDeCarpetas.h"
 
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -30,6 +32,8 @@
 using namespace zant;
 using namespace zant::customers;
 using test::DialogScript;
+using test::EnterAlFoco;
+using test::TeclearAlFoco;
 using ui::DialogResult;
 
 namespace {
@@ -384,6 +388,25 @@ TEST_F(Catalogo, SoloUnSaldoOUnPagoSinAplicarImpidenBorrarAlCliente)
     EXPECT_EQ(Clientes(), 2);
     EXPECT_TRUE(DelCliente(20, "Nombre").isNull());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_saldos WHERE Cliente = 20")).toInt(), 1) << "its sale stays";
+}
+
+// A category typed into the new row of the grid is stored with its name.
+TEST_F(Catalogo, UnaCategoriaNuevaGuardaElNombreTecleado)
+{
+    // Past the categories the fixture wrote.
+    En(QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 10 WHERE Id = 6"));
+    TFrmCategoriasClientes categorias;
+    categorias.show();
+    categorias.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&categorias));
+    auto* rejilla = categorias.findChild<QTableView*>(QStringLiteral("GridCategorias"));
+    ASSERT_NE(rejilla, nullptr);
+    categorias.BtnAgregar->click();
+    TeclearAlFoco(rejilla, QStringLiteral("Empresas"));
+    EnterAlFoco(rejilla);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Nombre FROM Tbl_App_CategoriasClientes WHERE Id = 10")).toString(),
+              QStringLiteral("Empresas"));
+    EXPECT_FALSE(categorias.QCategorias.isEditing());
 }
 
 // A category goes whether customers have it or not; they keep its Id and show no category.

@@ -6,6 +6,7 @@
 #include "products/Familias.h"
 #include "products/Proveedores.h"
 #include "support/Control.h"
+#include "support/TecladoDePrueba.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,19 +19,6 @@
 
 namespace zant::test {
 namespace {
-
-// Keys as the keyboard sends them: to whatever has the focus (the grid, then its cell editor).
-void Teclear(QWidget* ventana, const QString& texto)
-{
-    for (const QChar c : texto) {
-        QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : ventana;
-        QTest::keyClick(destino, c.toLatin1());
-    }
-}
-void Pulsar(QWidget* ventana, Qt::Key tecla)
-{
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : ventana, tecla);
-}
 
 class CatalogosEnRejillaTest : public ProductosFixture
 {
@@ -66,9 +54,8 @@ TEST_F(CatalogosEnRejillaTest, ElPrimerValorTecleadoEnUnRenglonNuevoSeGuarda)
             return 0;
         }();
         rejilla->setCurrentIndex(rejilla->model()->index(rejilla->currentIndex().row(), nombre));
-        Teclear(rejilla, QStringLiteral("Abarrotes"));
-        Pulsar(rejilla, Qt::Key_Return);
-        QApplication::processEvents(); // the cell editor hands in its text right after the key
+        TeclearAlFoco(rejilla, QStringLiteral("Abarrotes"));
+        EnterAlFoco(rejilla);
         EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Nombre = 'Abarrotes'")
                                      .arg(QLatin1String(catalogo.tabla)))
                       .toInt(),
