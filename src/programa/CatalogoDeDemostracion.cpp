@@ -74,8 +74,9 @@ void LlenarCatalogoDeDemostracion(const QSqlDatabase& cnn)
                       "'Guanajuato', 'León', 'Centro', 'León', '477 713 5522', 'taller@hermanosortiz.mx', 3, 1, "
                       "15000, 30, 2, 'G03', '601')"));
     // The counters go past the rows, so that a row the user adds takes a free number. Kind of
-    // counter (families, suppliers, salespeople, customer categories) and its next number.
-    const std::pair<int, int> contadores[] = {{1, 4}, {2, 3}, {5, 4}, {6, 4}};
+    // counter (families, suppliers, salespeople, customer categories, extra barcodes) and its
+    // next number.
+    const std::pair<int, int> contadores[] = {{1, 4}, {2, 3}, {5, 4}, {6, 4}, {31, 3}};
     for (const auto& [tipo, siguiente] : contadores)
         db::exec(cnn,
                  QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :siguiente "

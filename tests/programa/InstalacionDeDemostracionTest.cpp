@@ -44,12 +44,27 @@ TEST(InstalacionDeDemostracion, TraeElCatalogoDeMuestraYLosArchivosDeOrigenQueda
         EXPECT_GT(Filas(principal, tabla), 0) << tabla;
         EXPECT_EQ(Filas(QStringLiteral(ZANT_SETUPFILES_DIR "/ZANT_Caja.mdb"), tabla), 0) << "shipped " << tabla;
     }
-    // New rows the user adds take free numbers.
+    // New rows the user adds take free numbers: each counter is past the rows laid out.
+    const struct
+    {
+        const char* contador;
+        const char* tabla;
+    } contadores[] = {
+        {"SELECT Productos FROM tbl_app_consecutivos", "tbl_app_productos"},
+        {"SELECT Clientes FROM tbl_app_consecutivos", "tbl_app_clientes"},
+        {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 1", "tbl_app_familias"},
+        {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 2", "tbl_app_proveedores"},
+        {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5", "tbl_app_vendedores"},
+        {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 6", "Tbl_App_CategoriasClientes"},
+        {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 31", "tbl_app_CodigosDeBarras"},
+    };
     const QString nombre = QStringLiteral("contadores");
     {
         const QSqlDatabase cnn = db::openConnection(nombre, db::buildConnectionRule(principal, QString()));
-        EXPECT_GT(db::scalar(cnn, QStringLiteral("SELECT Productos FROM tbl_app_consecutivos")).toInt(),
-                  db::scalar(cnn, QStringLiteral("SELECT MAX(Id) FROM tbl_app_productos")).toInt());
+        for (const auto& c : contadores)
+            EXPECT_GT(db::scalar(cnn, QString::fromLatin1(c.contador)).toInt(),
+                      db::scalar(cnn, QStringLiteral("SELECT MAX(Id) FROM %1").arg(QLatin1String(c.tabla))).toInt())
+                << c.tabla;
     }
     db::closeConnection(nombre);
 }
