@@ -2,7 +2,6 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/text/Refusal.h"
 #include "platform/ui/Guard.h"
 
 using namespace zant;
@@ -20,11 +19,6 @@ TFrmCategoriasClientes* frmCategoriasClientes()
 void zant::customers::BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias)
 {
     db::TransactionGuard transaccion(cnn);
-    if (categorias.state() != db::DatasetState::Insert
-        && db::scalar(cnn, QStringLiteral("SELECT 1 FROM tbl_app_clientes WHERE Categoria = :categoria LIMIT 1"),
-                      {{QStringLiteral("categoria"), categorias.fieldByName(QStringLiteral("Id")).asInteger()}})
-               .isValid())
-        throw text::Refusal(QString::fromUtf8(MensajeCategoriaEnUso));
     categorias.deleteAndCommit(transaccion);
 }
 

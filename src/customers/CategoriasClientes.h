@@ -6,7 +6,7 @@
 
 // "Categorías Clientes": the customer categories, edited in a grid. Created once at start-up and
 // shown modally by the catalogue. A new row takes its number from counter kind 6 inside the
-// save; a category that customers have is not deleted.
+// save; a category goes even while customers have it.
 class TFrmCategoriasClientes : public zant::products::TCatalogoSencillo
 {
     Q_OBJECT
@@ -22,11 +22,9 @@ protected:
 namespace zant::customers {
 
 inline constexpr char PreguntaBorrarCategoria[] = "¿Estas seguro de querer borrar la categoría?";
-inline constexpr char MensajeCategoriaEnUso[] =
-    "No es posible borrar la categoría porque hay clientes que la tienen asignada, gracias!";
 
-// The current category of `categorias`, deleted with its check in one transaction; refused
-// (text::Refusal, MensajeCategoriaEnUso) while a customer has it.
+// The current category of `categorias`, deleted whether customers have it or not: they keep its
+// Id, and the catalogue shows their category empty until one is chosen.
 void BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias);
 
 } // namespace zant::customers
