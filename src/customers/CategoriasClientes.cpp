@@ -1,7 +1,5 @@
 #include "customers/CategoriasClientes.h"
 
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Guard.h"
 
 using namespace zant;
@@ -14,12 +12,6 @@ TFrmCategoriasClientes* frmCategoriasClientes()
     if (!FrmCategoriasClientes)
         FrmCategoriasClientes = new TFrmCategoriasClientes;
     return FrmCategoriasClientes;
-}
-
-void zant::customers::BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias)
-{
-    db::TransactionGuard transaccion(cnn);
-    categorias.deleteAndCommit(transaccion);
 }
 
 TFrmCategoriasClientes::TFrmCategoriasClientes(QWidget* parent)
@@ -35,9 +27,4 @@ void TFrmCategoriasClientes::showEvent(QShowEvent* evento)
     if (QCategorias.isActive())
         return;
     ui::guard(this, [this] { QCategorias.open(); });
-}
-
-void TFrmCategoriasClientes::Borrar(const QSqlDatabase& cnn)
-{
-    BorrarCategoriaDeClientes(cnn, QCategorias);
 }
