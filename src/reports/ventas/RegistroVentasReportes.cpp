@@ -4,6 +4,7 @@
 #include "reports/ventas/RepComVendedores.h"
 #include "reports/ventas/RepTopVentas.h"
 #include "reports/ventas/RepVentasXFamilia.h"
+#include "reports/ventas/RepVentasXVendedor.h"
 
 namespace zant::reports {
 
@@ -11,6 +12,7 @@ void RegistrarReportesDeVentas()
 {
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXFamilia"), [] { return new TFrmRepVentasXFamilia; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepComVendedores"), [] { return new TFrmRepComVendedores; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXVendedor"), [] { return new TFrmRepVentasXVendedor; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepTopVentas"), [] { return new TFrmRepTopVentas; });
 }
 
