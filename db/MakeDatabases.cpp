@@ -4,11 +4,14 @@
 // (core::UbicacionEnServidor: ZANT_Caja.mdb is the schema public of <database>, …); the password
 // comes from the environment (PGPASSWORD), never from the command line:
 //   zant_makedb --servidor <host> <port> <database> <user> <main|companion|annex> <folder> <file>
+// A demo installation's main database gets the sample catalogue (programa/CatalogoDeDemostracion.h):
+//   zant_makedb [--servidor <host> <port> <database> <user>] demostracion <main database file>
 
 #include "core/Conexiones.h"
 #include "core/SatCatalogos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
+#include "programa/CatalogoDeDemostracion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +34,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "uso: zant_makedb [--servidor <host> <puerto> <base> <usuario>] <main|companion|annex> "
-                 "<carpeta de scripts> <archivo>\n");
+                 "<carpeta de scripts> <archivo>\n"
+                 "     zant_makedb [--servidor <host> <puerto> <base> <usuario>] demostracion <archivo principal>\n");
     return 2;
 }
 
@@ -41,7 +45,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    if (args.size() == 9 && args[1] == QLatin1String("--servidor")) {
+    if (args.size() >= 8 && args[1] == QLatin1String("--servidor")) {
         zant::db::ServerSettings server;
         server.host = args[2];
         server.port = args[3].toInt();
@@ -51,7 +55,21 @@ int main(int argc, char** argv)
         const QString database = server.database;
         server.locate = [database](const QString& file) { return zant::core::UbicacionEnServidor(database, file); };
         zant::db::useServer(server);
-        args = QStringList{args[0], args[6], args[7], args[8]};
+        args = QStringList{args[0]} + args.mid(6);
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("demostracion")) {
+        const QString name = QStringLiteral("main");
+        try {
+            {
+                const QSqlDatabase main = zant::db::openConnection(name, zant::db::buildConnectionRule(args[2], QString()));
+                zant::programa::LlenarCatalogoDeDemostracion(main);
+            }
+            zant::db::closeConnection(name);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     if (args.size() != 4)
         return usage();

@@ -130,6 +130,17 @@ void MostrarTeclado(bool visible)
         escritorio->MostrarTeclado(visible);
 }
 
+void EjecutarAccionDelMenu(const QString& accion)
+{
+    if (escritorio)
+        escritorio->EjecutarAccionDelMenu(accion);
+}
+
+bool AccionDelMenuDisponible(const QString& accion)
+{
+    return escritorio && escritorio->AccionDelMenuDisponible(accion);
+}
+
 void PantallaMaximizada(QWidget* pantalla)
 {
     pantalla->installEventFilter(new TMaximizarAlMostrar(pantalla));

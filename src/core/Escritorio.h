@@ -30,6 +30,10 @@ public:
     virtual void AplicarPermisos() = 0;
     // Shows or hides the on-screen numeric keypad.
     virtual void MostrarTeclado(bool visible) = 0;
+    // One of the main window's actions, by its name (AcFamiliasyCategorias, ...), as its menu
+    // runs it; and whether it may run now (the user's rights, its window there).
+    virtual void EjecutarAccionDelMenu(const QString& /*accion*/) {}
+    virtual bool AccionDelMenuDisponible(const QString& /*accion*/) const { return false; }
 };
 
 void InstalarEscritorio(TEscritorio* escritorio);
@@ -58,6 +62,11 @@ bool ActivarPantalla(QWidget* pantalla);
 // The main window's on-screen numeric keypad (the tool panel "Herramientas"), shown while a box
 // that takes amounts has the focus on a touch counter. Without a desktop it does nothing.
 void MostrarTeclado(bool visible);
+
+// A screen that carries one of the main window's actions runs it through these; without a
+// desktop the action is not available.
+void EjecutarAccionDelMenu(const QString& accion);
+bool AccionDelMenuDisponible(const QString& accion);
 
 // Whether the session's user holds the module (tbl_app_permisos of `cnn`).
 bool Activado(int Modulo);

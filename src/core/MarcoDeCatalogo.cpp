@@ -116,7 +116,9 @@ void TMarcoDeCatalogo::empezar(TEstadoDeCatalogo estado)
     try {
         catalogo_.EmpezarEdicion(estado);
     } catch (...) {
-        // Nothing was taken into edit: the screen browses again.
+        // Nothing stays in edit: a row half taken is dropped, and the screen browses again.
+        if (datos_.isEditing())
+            datos_.cancel();
         estado_ = TEstadoDeCatalogo::Navegando;
         MostrarEstado();
         volverALaPagina();

@@ -638,7 +638,9 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     auto* pnAvisosyMensajes = new QWidget(panel1);
     pnAvisosyMensajes->setObjectName(QStringLiteral("PnAvisosyMensajes"));
     auto* filaAvisos = new QHBoxLayout(pnAvisosyMensajes);
-    filaAvisos->setContentsMargins(0, 0, 0, 0);
+    // The shortcut bar drops below the start page over the menu's left edge: the notices begin
+    // after it.
+    filaAvisos->setContentsMargins(TFrmShortCuts::Ancho, 0, 0, 0);
     filaAvisos->addWidget(Splitter1);
     auto* columna1 = new QVBoxLayout(panel1);
     columna1->setContentsMargins(0, 0, 0, 0);

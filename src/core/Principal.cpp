@@ -78,7 +78,14 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     Image10->setObjectName(QStringLiteral("Image10"));
     Image10->setScaledContents(true);
+    // It fills the client area (eventFilter keeps it so); until the user chooses a wallpaper it
+    // shows the program's start page, not a bare grey area.
+    Image10->setAlignment(Qt::AlignCenter);
+    Image10->setText(QStringLiteral("<div style='font-size:44pt; font-weight:bold;'>ZANT Caja 8</div>"));
+    Image10->setStyleSheet(QStringLiteral("QLabel#Image10 { color: palette(mid); }"));
+    Image10->setAutoFillBackground(true);
     Image10->lower();
+    MdiArea->viewport()->installEventFilter(this);
     Image23->setObjectName(QStringLiteral("Image23"));
     Image23->setVisible(false);
     Herramientas->setObjectName(QStringLiteral("Herramientas"));

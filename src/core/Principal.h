@@ -86,6 +86,9 @@ public:
     void SaveMercancias();
     // The keypad panel Herramientas.
     void MostrarTeclado(bool visible) override;
+    // TEscritorio: an action of the menu run for a screen that carries it.
+    void EjecutarAccionDelMenu(const QString& accion) override;
+    bool AccionDelMenuDisponible(const QString& accion) const override;
 
     // The activation's once-a-day block has run on FechaGuardada.
     bool PrimeraVez = false;

@@ -121,6 +121,17 @@ void TFrmPrincipal::ejecutarAccion(QAction* accion)
     }
 }
 
+void TFrmPrincipal::EjecutarAccionDelMenu(const QString& accion)
+{
+    ejecutarAccion(Accion(accion));
+}
+
+bool TFrmPrincipal::AccionDelMenuDisponible(const QString& accion) const
+{
+    const QAction* a = Accion(accion);
+    return a && a->isEnabled();
+}
+
 bool TFrmPrincipal::accionDisponible(QAction* accion) const
 {
     const auto* definicion = definicionDe(accion);

@@ -139,6 +139,18 @@ void TFrmPrincipal::MdiChildDestruido(QWidget* pantalla)
     const QSignalBlocker bloqueo(mdiChildrenTabs);
     mdiChildrenTabs->removeTab(indice);
     const int cuantas = mdiChildrenTabs->count();
+    // The tabs after the one removed move down one place; the selection goes with its screen.
+    if (pestanaSeleccionada_ > indice)
+        --pestanaSeleccionada_;
+    else if (pestanaSeleccionada_ == indice)
+        pestanaSeleccionada_ = -1;
+    // The screen shown now (the MDI area may have activated another before this one went) keeps
+    // the highlight.
+    if (QMdiSubWindow* activa = MdiArea->activeSubWindow(); activa && activa->widget() != pantalla) {
+        const int suya = indiceDePestana(activa->widget());
+        if (suya >= 0)
+            pestanaSeleccionada_ = suya;
+    }
     if (pestanaSeleccionada_ >= cuantas)
         pestanaSeleccionada_ = cuantas - 1;
     if (pestanaSeleccionada_ >= 0)
@@ -270,6 +282,8 @@ void TFrmPrincipal::colocarInicio()
 
 bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == MdiArea->viewport() && evento->type() == QEvent::Resize)
+        Image10->setGeometry(MdiArea->viewport()->rect());
     if (objeto == BtnCerrar && evento->type() == QEvent::MouseButtonPress) {
         if (BtnCerrar->isEnabled())
             ui::guard(this, [this] { cerrarPestana(); });

@@ -64,7 +64,7 @@ TFrmShortCuts::TFrmShortCuts(QWidget* parent)
     , imagenAceptar_(ui::themeIcon(QStringLiteral("document-save")))
 {
     setObjectName(QStringLiteral("FrmShortCuts"));
-    setFixedSize(79, 531);
+    setFixedSize(Ancho, Alto);
     setAutoFillBackground(true);
 
     auto* panel = new QWidget;
@@ -155,7 +155,8 @@ void TFrmShortCuts::enlazar(int indice, QAction* accion)
         const bool conAccion = accion && accion->objectName() != NombreAcnone();
         boton->setIcon(conAccion ? accion->icon() : QIcon());
         boton->setToolTip(conAccion ? accion->text() : QString());
-        boton->setText(conAccion && !esRanura ? accion->text() : QString());
+        // The fixed buttons show their caption one word a line: "Cambiar Usuario" fits the bar so.
+        boton->setText(conAccion && !esRanura ? QString(accion->text()).replace(u' ', u'\n') : QString());
         boton->setEnabled(!accion || accion->isEnabled());
     };
     seguir();

@@ -20,6 +20,11 @@ class TFrmShortCuts : public QWidget
 {
     Q_OBJECT
 public:
+    // The bar's size; the overlay menu keeps a strip of this width free at its left, where the
+    // bar drops below the start page.
+    static constexpr int Ancho = 79;
+    static constexpr int Alto = 531;
+
     // The parent is the main window; the current user's slots are loaded.
     explicit TFrmShortCuts(QWidget* parent = nullptr);
 

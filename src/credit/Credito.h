@@ -53,19 +53,6 @@ public:
     bool CargarCliente(int id);
     void FormActivate();
 
-    // ---- The user's actions ----
-    void AcBuscarClienteExecute();
-    void AcAbonarExecute();
-    void AcPagarNotasSeleccionadasExecute();
-    void AcEstadoDeCuentaExecute(bool detallado);
-    void AcModificarReporteExecute(bool detallado);
-    void AcDescuentoProntoPagoExecute();
-    void AcCargarArchivoDeTextoExecute();
-    void AcHistorialDePagosExecute();
-    void AcHistorialExecute();
-    void AcSeguimientoANotaExecute();
-    void TSTodosClick();
-
     // The loaded customer (none with "Mostrar Todos" on or before one is loaded).
     std::optional<int> ClienteCargado() const { return cliente_; }
     QString NombreCliente() const;
@@ -79,6 +66,19 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The user's actions.
+    void AcBuscarClienteExecute();
+    void AcAbonarExecute();
+    void AcPagarNotasSeleccionadasExecute();
+    void AcEstadoDeCuentaExecute(bool detallado);
+    void AcModificarReporteExecute(bool detallado);
+    void AcDescuentoProntoPagoExecute();
+    void AcCargarArchivoDeTextoExecute();
+    void AcHistorialDePagosExecute();
+    void AcHistorialExecute();
+    void AcSeguimientoANotaExecute();
+    void TSTodosClick();
+
     void construir();
     void cargarCuentas();
     void limpiarCliente();

@@ -1,8 +1,5 @@
 #include "customers/CategoriasClientes.h"
 
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
-#include "platform/text/Refusal.h"
 #include "platform/ui/Guard.h"
 
 using namespace zant;
@@ -15,17 +12,6 @@ TFrmCategoriasClientes* frmCategoriasClientes()
     if (!FrmCategoriasClientes)
         FrmCategoriasClientes = new TFrmCategoriasClientes;
     return FrmCategoriasClientes;
-}
-
-void zant::customers::BorrarCategoriaDeClientes(const QSqlDatabase& cnn, db::Dataset& categorias)
-{
-    db::TransactionGuard transaccion(cnn);
-    if (categorias.state() != db::DatasetState::Insert
-        && db::scalar(cnn, QStringLiteral("SELECT 1 FROM tbl_app_clientes WHERE Categoria = :categoria LIMIT 1"),
-                      {{QStringLiteral("categoria"), categorias.fieldByName(QStringLiteral("Id")).asInteger()}})
-               .isValid())
-        throw text::Refusal(QString::fromUtf8(MensajeCategoriaEnUso));
-    categorias.deleteAndCommit(transaccion);
 }
 
 TFrmCategoriasClientes::TFrmCategoriasClientes(QWidget* parent)
@@ -41,9 +27,4 @@ void TFrmCategoriasClientes::showEvent(QShowEvent* evento)
     if (QCategorias.isActive())
         return;
     ui::guard(this, [this] { QCategorias.open(); });
-}
-
-void TFrmCategoriasClientes::Borrar(const QSqlDatabase& cnn)
-{
-    BorrarCategoriaDeClientes(cnn, QCategorias);
 }

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -528,7 +529,10 @@ void TFrmClientes::llenarCategorias()
 bool TFrmClientes::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusIn) {
-        if (auto* lista = qobject_cast<QComboBox*>(objeto))
+        // Coming back from its own drop-down is no entering: a refill then would drop the item
+        // just chosen with the mouse.
+        const bool deSuLista = static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason;
+        if (auto* lista = qobject_cast<QComboBox*>(objeto); lista && !deSuLista)
             ui::guard(this, [&] { alEntrarEnLista(lista); });
         else if (qobject_cast<QToolButton*>(objeto))
             cerrarPaneles();

@@ -74,11 +74,8 @@ QStringList TGuardadoCliente::Pendientes(int cliente) const
         const char* nombre;
         const char* consulta;
     } revisiones[] = {
-        {"créditos", "SELECT 1 FROM Tbl_App_Credito WHERE Cliente = :cliente LIMIT 1"},
-        {"pagos", "SELECT 1 FROM Tbl_App_SaldosCredito WHERE Cliente = :cliente LIMIT 1"},
-        {"ventas", "SELECT 1 FROM tbl_app_saldos WHERE Cliente = :cliente LIMIT 1"},
-        {"un monedero", "SELECT 1 FROM tbl_app_clientes WHERE Id = :cliente AND COALESCE(Monedero, '') <> '' "
-                        "UNION ALL SELECT 1 FROM Tbl_App_Monedero WHERE Cliente = :cliente LIMIT 1"},
+        {"créditos con saldo", "SELECT 1 FROM Tbl_App_Credito WHERE Cliente = :cliente AND Saldo > 0 LIMIT 1"},
+        {"pagos sin aplicar", "SELECT 1 FROM Tbl_App_SaldosCredito WHERE Cliente = :cliente AND Cantidad > 0 LIMIT 1"},
     };
     QStringList pendientes;
     for (const auto& revision : revisiones) {

@@ -33,12 +33,13 @@ public:
     // Sincronizado is cleared. On any failure the edit stays open with its values.
     void Guardar(db::Dataset& clientes, bool nuevo, bool idManual) const;
 
-    // What the customer still has to its name, in the words of the refusal: "créditos", "pagos",
-    // "ventas", "un monedero". Empty when nothing keeps the customer.
+    // The money still open in the customer's name, in the words of the refusal: "créditos con
+    // saldo", "pagos sin aplicar". Empty when nothing keeps the customer.
     QStringList Pendientes(int cliente) const;
-    // Deletes the current customer of `clientes`; refused (text::Refusal) while Pendientes is not
-    // empty, since the money owed and the sales would belong to nobody. The check and the delete
-    // are one transaction, so no sale can slip in between.
+    // Deletes the current customer of `clientes`; its sales, paid entries, extra data and wallet
+    // stay as they are. Refused (text::Refusal) while Pendientes is not empty, since that money
+    // would be owed by nobody. The check and the delete are one transaction, so no entry can slip
+    // in between.
     void Borrar(db::Dataset& clientes) const;
 
     // Gives the current customer the next wallet card (tbl_app_consecutivos.Monederos) and returns

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QIntValidator>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -88,13 +89,20 @@ public:
         }
     }
 
-    bool eventFilter(QObject*, QEvent* evento) override
+    bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (evento->type() != QEvent::KeyPress)
             return false;
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
             return false;
+        // Enter typed in a cell editor comes on to the grid before the editor has handed in its
+        // text (the delegate does so right after): the row is saved when the editor closes, with
+        // the text typed, not now without it.
+        const auto* rejilla = static_cast<QWidget*>(objeto);
+        const QWidget* foco = QApplication::focusWidget();
+        if (foco && foco != rejilla && rejilla->isAncestorOf(foco))
+            return true;
         guardar();
         return true;
     }

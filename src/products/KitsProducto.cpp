@@ -48,12 +48,8 @@ void AgregarComponente(db::Dataset& productos, int componente, double cantidad)
     const int kit = idDelKit(productos);
     if (componente == kit)
         throw text::Refusal(MensajeKitDeSiMismo);
+    // A component already in the kit is added again as a row of its own, as the kit lists it.
     db::TransactionGuard transaccion(cnn);
-    if (db::scalar(cnn,
-                   QStringLiteral("SELECT Id FROM tbl_app_componentes WHERE Producto = :kit AND Componente = :c LIMIT 1"),
-                   {{QStringLiteral("kit"), kit}, {QStringLiteral("c"), componente}})
-            .isValid())
-        throw text::Refusal(MensajeComponenteRepetido);
     db::exec(cnn,
              QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
                             "VALUES (:id, :kit, :c, :cantidad)"),

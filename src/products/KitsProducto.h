@@ -16,14 +16,13 @@ class Dataset;
 namespace zant::products {
 
 inline constexpr char MensajeKitDeSiMismo[] = "Un producto no puede ser componente de sí mismo, gracias!";
-inline constexpr char MensajeComponenteRepetido[] =
-    "Ese producto ya es componente del kit, por favor cambia su cantidad en la lista, gracias!";
 
 // The sum of the kit's components' costs times their quantities.
 double CostoDelKit(const QSqlDatabase& cnn, int kit);
 
-// The kit (the dataset's current row, in browse) gains `cantidad` of `componente`. Refused
-// (text::Refusal) for the kit itself or a component it already holds.
+// The kit (the dataset's current row, in browse) gains `cantidad` of `componente`, also one it
+// holds already (a row more). Refused (text::Refusal) for the kit itself, which would hold itself
+// without end.
 void AgregarComponente(db::Dataset& productos, int componente, double cantidad);
 // A component row goes (its deletion queued for the cloud), and the kit's cost follows.
 void QuitarComponente(db::Dataset& productos, int renglon);

@@ -1,5 +1,6 @@
 #include "products/Productos.h"
 
+#include "core/Acciones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
@@ -30,6 +31,7 @@
 #include "products/ZANT_Producto.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -47,6 +49,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -232,7 +235,7 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     PcDatos->addTab(crearSubProductos(), QStringLiteral("Sub Productos"));
     PcDatos->addTab(crearRefaccionaria(), QStringLiteral("Datos Refaccionaria"));
     centro->addWidget(PcDatos, 1);
-    centro->addWidget(tiraPlegable(this, "SvDerecha", {AcMasivoSAT}, this));
+    centro->addWidget(tiraPlegable(this, "SvDerecha", accionesDelMenu_ + QList<QAction*>{AcMasivoSAT}, this));
     raiz->addLayout(centro, 1);
 
     // Under the pages: the list-editing switch and the filters, on the list page only.
@@ -348,6 +351,15 @@ void TFrmProductos::crearAcciones()
     AcHistorialCostos = accion("AcHistorialCostos", QStringLiteral("Historial de Costos"),
                                &TFrmProductos::AcHistorialCostosExecute);
     AcMasivoSAT = accion("AcMasivoSAT", QStringLiteral("Asignación Masiva Claves SAT"), &TFrmProductos::AcMasivoSATExecute);
+    // Families and categories, transfers between products: the main window runs them as its menu does.
+    for (const char* nombre : {"AcFamiliasyCategorias", "AcTraspasosProds"}) {
+        const auto& definiciones = core::DefinicionesDeAcciones();
+        const auto definicion = std::find_if(definiciones.cbegin(), definiciones.cend(), [nombre](const core::DefinicionAccion& d) {
+            return qstrcmp(d.Nombre, nombre) == 0;
+        });
+        const QString caption = definicion != definiciones.cend() ? QString::fromUtf8(definicion->Caption) : QString();
+        accionesDelMenu_ << accion(nombre, caption, [n = QString::fromLatin1(nombre)] { core::EjecutarAccionDelMenu(n); });
+    }
     AcAgregarAuto = accion("AcAgregarAuto", QStringLiteral("Agregar Auto"), &TFrmProductos::AcAgregarAutoExecute);
     AcRemoverAuto = accion("AcRemoverAuto", QStringLiteral("Remover Auto"), &TFrmProductos::AcRemoverAutoExecute);
     for (QAction* a : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
@@ -394,6 +406,7 @@ QWidget* TFrmProductos::crearListado()
 QWidget* TFrmProductos::crearFicha()
 {
     auto* desplazable = new QScrollArea(this);
+    desplazable->setObjectName(QStringLiteral("ScrollFicha"));
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     auto* pagina = new QWidget(desplazable);
@@ -1132,6 +1145,8 @@ void TFrmProductos::aplicarPermisos()
 {
     if (!Editando())
         marco_.MostrarEstado();
+    for (QAction* a : accionesDelMenu_)
+        a->setEnabled(core::AccionDelMenuDisponible(a->objectName()));
     TSEditarGrid->setEnabled(core::Activado(ModuloEditarLista));
     if (!TSEditarGrid->isEnabled())
         TSEditarGrid->setChecked(false);
@@ -1380,6 +1395,9 @@ void TFrmProductos::EmpezarEdicion(core::TEstadoDeCatalogo estado)
         DBEdit1->setFocus();
     else
         txtnombre->setFocus();
+    // A new product is typed from the top of the card, whatever the last one showed.
+    if (auto* ficha = findChild<QScrollArea*>(QStringLiteral("ScrollFicha")))
+        ficha->verticalScrollBar()->setValue(0);
 }
 
 int TFrmProductos::tipoMarcado() const
@@ -1462,7 +1480,10 @@ void TFrmProductos::EdicionTerminada(bool guardado)
         if (!QProductos.locate(QStringLiteral("Id"), guardado_))
             QProductos.refresh();
     } else {
+        // The row given up shows the one before it in the price boxes: none of that is a price typed.
+        const bool antes = std::exchange(mostrando_, true);
         QProductos.cancel();
+        mostrando_ = antes;
     }
     ActualizarCampos();
     enfocarPagina();

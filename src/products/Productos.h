@@ -240,6 +240,8 @@ private:
     QAction* AcVerFotografia;
     QAction* AcHistorialCostos;
     QAction* AcMasivoSAT;
+    // The main window's actions the right-edge strip carries.
+    QList<QAction*> accionesDelMenu_;
     QAction* AcAgregarAuto;
     QAction* AcRemoverAuto;
 

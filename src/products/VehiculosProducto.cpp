@@ -99,14 +99,6 @@ std::optional<QString> RechazoDeBorrado(const QSqlDatabase& cnn, TNivelVehiculo 
             return QString::fromUtf8(MensajeMotorConProductos);
         }
     }
-    // Models and engines left behind would point at nothing.
-    if (nivel == TNivelVehiculo::Marca
-        && (hay(cnn, QStringLiteral("SELECT Id FROM TblCat_Modelos WHERE Marca = :id LIMIT 1"), id)
-            || hay(cnn, QStringLiteral("SELECT Id FROM TblCat_Motores WHERE Marca = :id LIMIT 1"), id)))
-        return QString::fromUtf8(MensajeMarcaConModelos);
-    if (nivel == TNivelVehiculo::Modelo
-        && hay(cnn, QStringLiteral("SELECT Id FROM TblCat_Motores WHERE Modelo = :id LIMIT 1"), id))
-        return QString::fromUtf8(MensajeModeloConMotores);
     return std::nullopt;
 }
 

@@ -14,10 +14,6 @@ inline constexpr char MensajeFormatoAnos[] = "Por favor verifica el año que ten
 inline constexpr char MensajeMarcaConProductos[] = "No se puede borrar una marca si todavia tiene productos asignados";
 inline constexpr char MensajeModeloConProductos[] = "No se puede borrar un modelo si todavia tiene productos asignados";
 inline constexpr char MensajeMotorConProductos[] = "No se puede borrar un motor si todavia tiene productos asignados";
-inline constexpr char MensajeMarcaConModelos[] =
-    "No se puede borrar una marca si todavia tiene modelos o motores, por favor bórralos primero, gracias!";
-inline constexpr char MensajeModeloConMotores[] =
-    "No se puede borrar un modelo si todavia tiene motores, por favor bórralos primero, gracias!";
 
 // The years of a fitting as typed ("2000-2005"; "2015-0000" is 2015 to 2065) spelt out, separated
 // by commas: empty when the last is before the first. Refused (text::Refusal) with the format
@@ -31,8 +27,8 @@ void RemoverAuto(const QSqlDatabase& cnn, int renglon);
 
 enum class TNivelVehiculo { Marca, Modelo, Motor };
 
-// The refusal of deleting a brand, model or engine, if any: one still named by a fitting, a brand
-// that still has models or engines, a model that still has engines.
+// The refusal of deleting a brand, model or engine, if any: one still named by a fitting. A brand
+// or model deleted leaves its models and engines in their tables.
 std::optional<QString> RechazoDeBorrado(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id);
 // Deletes it, checked again inside the deletion's transaction (refused with text::Refusal).
 void BorrarVehiculo(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id);

@@ -5,12 +5,14 @@
 #include "customers/EntregaDeClientes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
+#include "reports/ventas/RegistroVentasReportes.h"
 
 namespace zant::reports {
 
 void RegistrarReportes()
 {
     core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
+    RegistrarReportesDeVentas();
     core::RegistrarVentanaPrecreada(core::LugarPrevisualizacion, &setFrmPrevisualizacion);
     core::RegistrarVentanaPrecreada(core::LugarEnviarCorreo, &setFrmEnviarCorreo);
     // The dialog's "Clientes": the chosen customer's addresses go to the box left last.

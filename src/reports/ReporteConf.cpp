@@ -16,10 +16,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TFrmReporteConf::TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlantilla)
+TFrmReporteConf::TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlantilla, QStringList plantillaDeOpcion)
     : QDialog(padre), Padre(padre)
 {
     const TMiembroReporte& miembro = padre->Miembro();
+    plantillas_ = plantillaDeOpcion.isEmpty() ? miembro.Plantillas : plantillaDeOpcion;
     setObjectName(miembro.Configuracion.mid(1));
     setWindowTitle(miembro.TituloConfiguracion);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -81,11 +82,11 @@ TFrmReporteConf::TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlant
     auto* modificacion = new QWidget(Paginas);
     modificacion->setObjectName(QStringLiteral("Modificacion"));
     auto* paginaModificacion = new QVBoxLayout(modificacion);
-    if (miembro.Plantillas.size() > 1) {
+    if (plantillas_.size() > 1) {
         auto* grupo = new QGroupBox(QStringLiteral("Reporte"), modificacion);
         auto* lista = new QVBoxLayout(grupo);
-        for (qsizetype i = 0; i < miembro.Plantillas.size(); ++i) {
-            const QString texto = opcionesDePlantilla.value(i, QFileInfo(miembro.Plantillas[i]).completeBaseName());
+        for (qsizetype i = 0; i < plantillas_.size(); ++i) {
+            const QString texto = opcionesDePlantilla.value(i, QFileInfo(plantillas_[i]).completeBaseName());
             auto* opcion = new QRadioButton(texto, grupo);
             opcion->setObjectName(QStringLiteral("RbPlantilla%1").arg(i + 1));
             opcion->setChecked(i == 0);
@@ -115,10 +116,9 @@ TFrmReporteConf::TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlant
 
 QString TFrmReporteConf::PlantillaElegida() const
 {
-    const QStringList& plantillas = Padre->Miembro().Plantillas;
     for (std::size_t i = 0; i < OpcionesDePlantilla.size(); ++i)
-        if (OpcionesDePlantilla[i]->isChecked()) return plantillas.value(qsizetype(i));
-    return plantillas.value(0);
+        if (OpcionesDePlantilla[i]->isChecked()) return plantillas_.value(qsizetype(i));
+    return plantillas_.value(0);
 }
 
 void TFrmReporteConf::showEvent(QShowEvent* evento)

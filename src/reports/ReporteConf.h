@@ -23,8 +23,9 @@ class TFrmReporteConf : public QDialog
 
 public:
     // opcionesDePlantilla: the captions of the template choices, one per template of the member
-    // (empty: the templates' names).
-    explicit TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlantilla = {});
+    // (empty: the templates' names). plantillaDeOpcion: the template of each choice, where two
+    // choices share one (empty: the member's templates in order).
+    explicit TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlantilla = {}, QStringList plantillaDeOpcion = {});
 
     TFrmReporte* Padre;
     QTabWidget* Paginas;
@@ -49,6 +50,7 @@ private:
     void unidadCambiada();
     void cantidadCambiada();
 
+    QStringList plantillas_;
     TUsuarioSettings* registro_ = nullptr;
     bool leyendo_ = false;
     bool leida_ = false;

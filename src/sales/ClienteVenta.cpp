@@ -27,7 +27,7 @@ std::optional<TClienteVenta> LeerClienteVenta(const QString& id)
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
                            QStringLiteral("SELECT Id, Nombre, Direccion, Numeroext, Numeroint, Colonia, Telefono, "
                                           "TipoDePagoPlazos, Descuento, Precio, DescuentoCosto, DescuentoCostoPorcentaje, "
-                                          "Monedero FROM tbl_app_clientes WHERE Id = :cliente"),
+                                          "Monedero, Vendedor FROM tbl_app_clientes WHERE Id = :cliente"),
                            {{QStringLiteral("cliente"), numero}});
     if (!q.next())
         return std::nullopt;
@@ -45,6 +45,7 @@ std::optional<TClienteVenta> LeerClienteVenta(const QString& id)
     c.DescuentoCosto = db::readBool(q.value(10));
     c.DescuentoCostoPorcentaje = q.value(11).toDouble();
     c.Monedero = q.value(12).toString();
+    c.Vendedor = q.value(13).toInt();
     return c;
 }
 

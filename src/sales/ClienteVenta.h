@@ -22,6 +22,7 @@ struct TClienteVenta
     bool DescuentoCosto = false;
     double DescuentoCostoPorcentaje = 0;
     QString Monedero;   // wallet card code
+    int Vendedor = 0;   // the customer's own salesperson, 0 for none
 
     QString Domicilio() const;     // LblDomicilioCliente
     QString ColoniaTelefono() const; // LblColoniaTel

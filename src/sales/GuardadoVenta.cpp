@@ -43,9 +43,12 @@ bool EsCodigoGenerico(const QString& codigo)
 class Escritura
 {
 public:
-    Escritura(const TVenta& v, int usuario, core::TDocumentoAbierto& doc)
+    // `enExistencias` tells the failure's message that a stock movement was being written.
+    Escritura(const TVenta& v, int usuario, core::TDocumentoAbierto& doc, bool& enExistencias)
         : v_(v), usuario_(usuario), doc_(doc), cnn_(doc.Conexion()), ahora_(db::dbDateTime(QDateTime::currentDateTime()))
+        , enExistencias_(enExistencias)
     {
+        enExistencias_ = false;
         const TSesion& s = core::Sesion();
         limiteEfectivo_ = s.ConfLimiteEfectivo;
         tipoDeCambio_ = s.ConfTipoCambio;
@@ -453,6 +456,7 @@ private:
                 exAct = prod.Existencia + prod.ExistenciaEnAlmacenes;
         } else if (!EsCodigoGenerico(linea.Codigo)) {
             const double cantidad = partida.PrecioNeto < 0 ? linea.Cantidad : -linea.Cantidad;
+            enExistencias_ = true;
             if (prod.Leido) {
                 exAct = producto.ModExistencia(TTipoMovimiento::ZTVenta, v_.Almacen, cantidad, nota_);
             } else {
@@ -461,6 +465,7 @@ private:
                 stock.SelProductoParaGuardarVenta(linea.Codigo);
                 exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, v_.Almacen, cantidad, nota_);
             }
+            enExistencias_ = false;
             marcar("4346");
         }
 
@@ -544,14 +549,17 @@ private:
     void totales()
     {
         db::execCached(cnn_,
-                       p("UPDATE tbl_app_saldos SET SubTotal = :s, TotalIVA = :i, TotalIEPS = :e, TotalISH = :h, "
-                         "SaldoMonedero = :m WHERE Id = :id"),
+                       p("UPDATE tbl_app_saldos SET SubTotal = :s, TotalIVA = :i, TotalIEPS = :e, TotalISH = :h "
+                         "WHERE Id = :id"),
                        {{p("s"), text::roundHalfAway2(subtotal_)},
                         {p("i"), text::roundHalfAway2(iva_)},
                         {p("e"), text::roundHalfAway2(ieps_)},
                         {p("h"), text::roundHalfAway2(ish_)},
-                        {p("m"), saldoMonedero().value_or(0)},
                         {p("id"), nota_}});
+        // Only a sale with a wallet card has a wallet balance; the others keep the column's default.
+        if (const std::optional<double> saldo = saldoMonedero())
+            db::execCached(cnn_, p("UPDATE tbl_app_saldos SET SaldoMonedero = :m WHERE Id = :id"),
+                           {{p("m"), *saldo}, {p("id"), nota_}});
     }
 
     std::optional<double> saldoMonedero()
@@ -581,13 +589,30 @@ private:
     std::optional<double> saldoMonedero_;
     QHash<QString, QString> unidades_;
     QHash<int, QSqlRecord> productos_;
+    bool& enExistencias_;
 };
 
-QString MensajeNadaGuardado(const QString& paso, const QString& detalle)
+const char NadaGuardado[] = "La venta no se guardó y no quedó registrado nada de ella, puedes cobrarla de nuevo.";
+
+// The message the system names for the step that failed, and the sentence that nothing of the
+// sale was stored (the whole save rolled back). A stock movement names its own failure.
+QString MensajeDelPaso(const QString& paso, const QString& detalle, bool enExistencias)
 {
-    return p("La venta no se guardó y no quedó registrado nada de ella, puedes cobrarla de nuevo. Si el problema "
-             "persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! Error: ")
-        + paso + p("\n") + detalle;
+    QString mensaje;
+    if (enExistencias)
+        mensaje = p(MensajeErrorExistencias);
+    else if (paso == QLatin1String("3923"))
+        mensaje = p("Posible error con la base de datos en el post de consecutivo de saldos, por favor reporta este "
+                    "error a soporte ZANT México, Gracias!");
+    else if (paso == QLatin1String("3925"))
+        mensaje = p("Posible error con la base de datos en el post de saldos, por favor reporta este error a soporte "
+                    "ZANT México, Gracias!");
+    else
+        mensaje = p("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
+                    "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, "
+                    "Gracias! Error: ")
+            + paso + p("\nEDatabaseError Error generado en el proceso de venta. Mensaje: ") + detalle;
+    return mensaje + p("\n") + p(NadaGuardado);
 }
 
 } // namespace
@@ -602,15 +627,19 @@ TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta) const
 {
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Intentos = IntentosSiOcupada;
-    guardado.Mensaje = MensajeNadaGuardado;
+    bool enExistencias = false;
+    guardado.Mensaje = [&enExistencias](const QString& paso, const QString& detalle) {
+        return MensajeDelPaso(paso, detalle, enExistencias);
+    };
     guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldos"), p("ClaveDeGuardado")};
     if (reconectar_)
         guardado.Reconectar = [this] {
             if (!reconectar_())
-                throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar"), QString());
+                throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar\n") + p(NadaGuardado),
+                                       QString());
         };
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
-        return Escritura(venta, usuario_, documento).Escribir();
+        return Escritura(venta, usuario_, documento, enExistencias).Escribir();
     });
 }
 

@@ -147,12 +147,16 @@ void TPanelDePagos::DesactivarCredito()
 TPlanConIntereses TPanelDePagos::ElegirPlan(double intereses, double enganche)
 {
     plan_ = PlanConIntereses(total_, intereses, enganche);
+    // What is owed includes the interest from now on, also when no payment follows: the credit
+    // entries then hold the whole note, interest included.
+    recalcular();
     return *plan_;
 }
 
 void TPanelDePagos::QuitarPlan()
 {
     plan_.reset();
+    recalcular();
 }
 
 TRechazo TPanelDePagos::Cobrar(const TCreditoDelCliente& cliente, bool mercadotecnia, bool vendedor, bool& bancos,

@@ -1,6 +1,7 @@
 #include "sales/TarjetasDelPanel.h"
 
 #include "cards/AjustesTarjetas.h"
+#include "cards/CobroConTarjeta.h"
 #include "platform/text/Delphi.h"
 
 #include <utility>
@@ -34,6 +35,24 @@ bool TTarjetasDelPanel::PermiteMasDelAdeudo() const
 QString TTarjetasDelPanel::TomarCuenta()
 {
     return std::exchange(cuenta_, QString());
+}
+
+QString RegistrarCobrosSinVenta(const QList<TPago>& pagos)
+{
+    const QString medio = cards::ViaDeCobro() == cards::TViaDeCobro::Pasarela ? QStringLiteral("Pasarela")
+                                                                               : QStringLiteral("Terminal");
+    QStringList cobros;
+    for (const TPago& pago : pagos) {
+        if (!pago.EsTarjeta() || pago.Referencia.isEmpty())
+            continue;
+        cards::RegistrarCobroPendiente({medio, pago.Referencia, QString(), pago.Cantidad()});
+        cobros << QStringLiteral("%1 (referencia %2)").arg(text::FormatMoney(pago.Cantidad()), pago.Referencia);
+    }
+    if (cobros.isEmpty())
+        return {};
+    return QStringLiteral("La venta no se guardó y ya se cobró con tarjeta: %1. Quedó registrado como cobro pendiente; "
+                          "verifícalo con el banco antes de volver a cobrarlo, gracias!")
+        .arg(cobros.join(QStringLiteral(", ")));
 }
 
 } // namespace zant::sales

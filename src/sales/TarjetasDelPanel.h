@@ -7,6 +7,7 @@
 #include "cards/CobroConTarjeta.h"
 #include "sales/PanelDePagos.h"
 
+#include <QList>
 #include <QString>
 
 namespace zant::sales {
@@ -33,5 +34,10 @@ private:
     cards::TCobroConTarjeta cobro_;
     QString cuenta_;
 };
+
+// The card payments of `pagos` that reached the card (they carry the charge's reference) while
+// no sale of them was stored: each is kept as a pending charge, so that the cashier and the
+// manager can settle it with the bank. The notice for the cashier; empty when there is none.
+QString RegistrarCobrosSinVenta(const QList<TPago>& pagos);
 
 } // namespace zant::sales

@@ -77,6 +77,7 @@ enum Modulo : int {
     ModAlmacenPrincipal = 187,
     ModBuscar = 196,
     ModCancelar = 197,
+    ModVendedores = 199,
     ModPorPrecio = 319,
     ModRecargas = 334,
     ModAsignarOrden = 349,
@@ -707,6 +708,10 @@ void TFrmVentas::aplicarPermisos()
     CmbImpuestos->setEnabled(activado(ModImpuestos));
     AcBuscar->setEnabled(activado(ModBuscar) && FrmBuscaProductos != nullptr);
     AcCancelar->setEnabled(activado(ModCancelar));
+    for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
+        a->setEnabled(activado(ModCantidades));
+    BorrarProducto1->setEnabled(activado(ModBorrarProducto));
+    LstVendedores->setEnabled(activado(ModVendedores));
 }
 
 // ---- Warehouses and levels ----
@@ -1195,6 +1200,7 @@ void TFrmVentas::formatgrid()
 
 void TFrmVentas::ReiniciarVentas()
 {
+    guardadoFallido_ = false;
     venta_.Reiniciar();
     LblMonLabel->hide();
     LblMonCant->hide();
@@ -1388,6 +1394,7 @@ void TFrmVentas::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    ui::guard(this, [this] { avisarCobrosSinVenta(); });
     guardarDiseno();
     evento->accept();
 }

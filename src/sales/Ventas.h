@@ -107,6 +107,8 @@ protected:
 
 private:
     void construir();
+    // On close after a failed save: the charged card payments of the panel become pending charges.
+    void avisarCobrosSinVenta();
     void construirBarraSuperior();
     void construirCentro();
     void construirBarraInferior();
@@ -198,9 +200,9 @@ private:
     zant::sales::TCreditoDelCliente creditoDelCliente() const;
     zant::sales::TAjustesDeCobro ajustesDeCobro() const;
     zant::sales::TDatosDelCobro datosDelCobro() const;
-    // The extra sale data window, when the settings or a line's product ask for it; false when
-    // the cashier closed it without saving (the sale is not charged).
-    bool CapturarDatosExtras(zant::sales::TVenta& venta) const;
+    // The extra sale data window, when the settings or a line's product ask for it; closed
+    // without saving, the sale is stored without extra data.
+    void CapturarDatosExtras(zant::sales::TVenta& venta) const;
     void EmitirDocumentos(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada);
     void AcCobrarExecute();
     void AcCobrar2Execute();
@@ -375,6 +377,8 @@ private:
     QString cantidadPorOmision_;
     bool activado_ = false;
     bool procesando_ = false;
+    // The last save of the sale on the panel failed: its card payments are charged and stored nowhere.
+    bool guardadoFallido_ = false;
 };
 
 // The most recently created sales screen.

@@ -357,6 +357,9 @@ void TFrmVentas::llenarListasDelPanel()
     }
     LstVendedores->setCurrentIndex(-1);
 
+    // The second printing option exists only where the workstation set one up.
+    Chk2daopcion->setVisible(core::Sesion().Conf2daopcion == 1);
+
     CmbCuentas->clear();
     cuentas_.clear();
     for (const TOpcionDeVenta& cuenta : CuentasDeBanco()) {
@@ -661,6 +664,7 @@ void TFrmVentas::CmbPlazosChange()
         return;
     venta_.PonerPlan(elegido);
     const TPlanConIntereses plan = cobro->ElegirPlan(elegido->Intereses, elegido->Enganche);
+    mostrarPagos();
     TxtCantidadCobro->setText(text::FloatToStr(plan.Enganche));
     AcCobrar2->setEnabled(true);
 }
@@ -778,12 +782,15 @@ void TFrmVentas::AcCobrar2Execute()
     }
     mostrarPagos();
 
+    // The customer's own salesperson is the sale's, whoever the list showed.
+    if (const auto& cliente = venta_.Cliente(); cliente && cliente->Vendedor > 0) {
+        const qsizetype suyo = IndiceVendedores.indexOf(cliente->Vendedor);
+        if (suyo >= 0)
+            LstVendedores->setCurrentIndex(int(suyo));
+    }
     TVenta venta = venta_.Venta(datosDelCobro());
     // Asked before the save's transaction: a window never waits inside it.
-    if (!CapturarDatosExtras(venta)) {
-        volverAlPanel();
-        return;
-    }
+    CapturarDatosExtras(venta);
     anotar(QStringLiteral("empiezo a guardar venta"));
     registrarPagos();
     const TResumenDePagos resumen = ResumirPagos(venta.Pagos, s.ConfTipoCambio, venta.Total);
@@ -796,10 +803,13 @@ void TFrmVentas::AcCobrar2Execute()
         guardada = GuardadoVenta(core::Sesion().IdUsuario(), [this] { return IntentarReconexion(); }).Guardar(venta);
     } catch (const EVentaNoGuardada& e) {
         // Nothing was stored: the payments stay, so charging again saves the same sale once.
+        guardadoFallido_ = true;
         ui::ShowMessage(e.Mensaje());
         volverAlPanel();
+        anotar(QStringLiteral("Terminó proceso de venta."));
         return;
     }
+    guardadoFallido_ = false;
     LblUltimoTotal->setText(QStringLiteral("Total: ") + text::FormatMoney(guardada.Total));
     LblUltimoPagado->setText(QStringLiteral("Pagado: ")
                              + text::FormatMoney(resumen.Efectivo + resumen.Dolares * s.ConfTipoCambio
@@ -820,20 +830,30 @@ void TFrmVentas::AcCobrar2Execute()
     }
 }
 
-bool TFrmVentas::CapturarDatosExtras(TVenta& venta) const
+void TFrmVentas::avisarCobrosSinVenta()
+{
+    if (!guardadoFallido_ || !venta_.Cobro())
+        return;
+    guardadoFallido_ = false;
+    const QString aviso = RegistrarCobrosSinVenta(venta_.Cobro()->Pagos());
+    if (!aviso.isEmpty())
+        ui::ShowMessage(aviso);
+}
+
+void TFrmVentas::CapturarDatosExtras(TVenta& venta) const
 {
     const TConfDatosExtras conf = LeerConfDatosExtras(core::Conexion(core::CnnPrincipal));
     const QList<TLineaDatosExtras> lineas = LineasQuePidenDatosExtras(venta.Lineas);
     if (!SePidenDatosExtras(conf.MostrarSiempre, int(lineas.size())))
-        return true;
+        return;
     if (!FrmCapturaDatosExtras)
         FrmCapturaDatosExtras = new TFrmCapturaDatosExtras;
+    // Closed without "Guardar": the sale goes on without extra data.
     if (!FrmCapturaDatosExtras->Capturar())
-        return false;
+        return;
     venta.ConDatosExtras = true;
     venta.ValoresDatosExtras = FrmCapturaDatosExtras->Valores();
     venta.LineasDatosExtras = lineas;
-    return true;
 }
 
 void TFrmVentas::EmitirDocumentos(const TVenta& venta, const TVentaGuardada& guardada)

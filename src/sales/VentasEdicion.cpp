@@ -313,16 +313,17 @@ void TFrmVentas::AcRemoverExecute()
 bool TFrmVentas::gridKeyDown(QKeyEvent* tecla)
 {
     const bool teclado = tecla->modifiers() & Qt::KeypadModifier;
+    // Through the actions: a disabled one (module 358) does not run from its key either.
     if (teclado && tecla->key() == Qt::Key_Asterisk) {
-        AcCantidadManualExecute();
+        AcCantidadManual->trigger();
         return true;
     }
     if (teclado && tecla->key() == Qt::Key_Plus) {
-        AcAumentarExecute();
+        AcAumentar->trigger();
         return true;
     }
     if (teclado && tecla->key() == Qt::Key_Minus) {
-        AcDisminuirExecute();
+        AcDisminuir->trigger();
         return true;
     }
     if (tecla->key() == Qt::Key_Up && filaActual() == 1) {

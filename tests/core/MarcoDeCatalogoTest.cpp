@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace zant::test {
 namespace {
 
@@ -48,6 +50,7 @@ public:
     }
 
     bool PuedeBorrar = true;
+    bool FallaAlEmpezar = false;
     int Busquedas = 0;
     QStringList Terminadas;
 
@@ -61,6 +64,8 @@ private:
             datos_.append();
         else
             datos_.edit();
+        if (FallaAlEmpezar)
+            throw std::runtime_error("la ficha no se pudo llenar");
         nombre_->setText(datos_.fieldByName(QStringLiteral("Nombre")).asString());
     }
     bool GuardarRegistro() override
@@ -175,6 +180,19 @@ TEST_F(MarcoDeCatalogoTest, CancelarDescartaYVuelveALaPaginaDeLaQueSeVino)
     EXPECT_EQ(Pagina(), 1);
     EXPECT_EQ(Habilitadas(), AlNavegar);
     EXPECT_EQ(catalogo->Terminadas, QStringList{"cancelado"});
+    EXPECT_EQ(Nombres(), "Uno,Dos");
+}
+
+// A card that fails to fill leaves no half record: the row taken into edit is dropped.
+TEST_F(MarcoDeCatalogoTest, UnaFichaQueNoSeLlenaNoDejaNadaEnEdicion)
+{
+    DialogScript script;
+    catalogo->FallaAlEmpezar = true;
+    script.expectMessageContaining("la ficha no se pudo llenar");
+    Accion("AcAgregar")->trigger();
+    EXPECT_EQ(Habilitadas(), AlNavegar);
+    EXPECT_EQ(Pagina(), 0);
+    Accion("AcFinal")->trigger();
     EXPECT_EQ(Nombres(), "Uno,Dos");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -210,6 +211,35 @@ TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSel
     EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
     EXPECT_FALSE(principal->BtnCerrar->isEnabled());
     EXPECT_FALSE(principal->BtnRenombrar->isEnabled());
+}
+
+// The highlighted tab is the one of the screen shown, also after a screen before it closed.
+TEST_F(PrincipalTest, TheHighlightedTabFollowsTheScreenShown)
+{
+    ASSERT_TRUE(IniciarSesion());
+    for (int i = 0; i < 3; ++i)
+        pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ASSERT_EQ(pestanas()->count(), 3);
+    const auto deLaPestana = [this](int i) { return qobject_cast<QWidget*>(pestanas()->tabData(i).value<QObject*>()); };
+    const auto siguenJuntas = [&] {
+        QMdiSubWindow* activa = principal->MdiArea->activeSubWindow();
+        ASSERT_NE(activa, nullptr);
+        EXPECT_EQ(deLaPestana(pestanas()->currentIndex()), activa->widget());
+        EXPECT_EQ(principal->PestanaSeleccionada(), pestanas()->currentIndex());
+    };
+    siguenJuntas();
+    // Activated from the MDI area, not through its tab.
+    principal->MdiArea->setActiveSubWindow(principal->MdiArea->subWindowList().at(1));
+    siguenJuntas();
+    principal->MdiArea->setActiveSubWindow(principal->MdiArea->subWindowList().at(0));
+    siguenJuntas();
+    // The first closes: the others move down a place and the one shown stays highlighted.
+    presionar(principal->BtnCerrar, Qt::LeftButton);
+    liberarCerradas();
+    ASSERT_EQ(pestanas()->count(), 2);
+    siguenJuntas();
+    principal->MdiArea->setActiveSubWindow(principal->MdiArea->subWindowList().at(1));
+    siguenJuntas();
 }
 
 TEST_F(PrincipalTest, AWindowWithoutATabSelectsNoTab)
@@ -526,6 +556,48 @@ TEST_F(PrincipalTest, TheHomeAreaTogglesTheMenuAndBringsTheShortcutBar)
     EXPECT_FALSE(principal->EnInicio);
     principal->Timer3Timer();
     EXPECT_FALSE(principal->ShortCutsVisibles);
+}
+
+// The shortcut bar drops below the start page over the open menu without covering its notices,
+// and its fixed buttons show their captions whole.
+TEST_F(PrincipalTest, TheShortcutBarCoversNoNoticeAndShowsItsCaptionsWhole)
+{
+    ASSERT_TRUE(IniciarSesion());
+    principal->resize(1366, 768);
+    principal->show();
+    ASSERT_NE(FrmMenu, nullptr);
+    FrmMenu->setGeometry(principal->rect());
+    FrmMenu->show();
+    principal->EnInicio = true;
+    principal->Timer3Timer();
+    QApplication::processEvents();
+    TFrmShortCuts* barra = principal->FrmShortCuts;
+    ASSERT_TRUE(barra->isVisible());
+    const auto enPantalla = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QWidget* avisos = FrmMenu->findChild<QWidget*>(QStringLiteral("PnAvisos"));
+    ASSERT_NE(avisos, nullptr);
+    EXPECT_FALSE(enPantalla(barra).intersects(enPantalla(avisos)));
+    for (const char* nombre : {"Button25", "Button26"}) {
+        const auto* boton = barra->findChild<QToolButton*>(QLatin1String(nombre));
+        ASSERT_NE(boton, nullptr);
+        ASSERT_FALSE(boton->text().isEmpty()) << nombre;
+        for (const QString& renglon : boton->text().split(u'\n'))
+            EXPECT_LE(boton->fontMetrics().horizontalAdvance(renglon), boton->width() - 4) << renglon.toStdString();
+    }
+}
+
+// With no screen open the client area shows the start page whole, at any size of the window.
+TEST_F(PrincipalTest, TheStartPageFillsTheClientArea)
+{
+    ASSERT_TRUE(IniciarSesion());
+    principal->show();
+    for (const QSize tamano : {QSize(1366, 768), QSize(1920, 1080)}) {
+        principal->resize(tamano);
+        QApplication::processEvents();
+        const QWidget* area = principal->MdiArea->viewport();
+        EXPECT_EQ(principal->Image10->geometry(), area->rect());
+        EXPECT_TRUE(principal->Image10->isVisible());
+    }
 }
 
 TEST_F(PrincipalTest, EveryActivationClosesTheHelpWindow)

@@ -8,12 +8,16 @@
 #include "customers/RegistroClientes.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/TecladoDePrueba.h"
 
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -29,6 +33,8 @@
 using namespace zant;
 using namespace zant::customers;
 using test::DialogScript;
+using test::EnterAlFoco;
+using test::TeclearAlFoco;
 using ui::DialogResult;
 
 namespace {
@@ -342,18 +348,17 @@ TEST_F(Catalogo, UnConsecutivoDeMonederoQueYaNoCabeNoAsignaNada)
     EXPECT_FALSE(catalogo->Editando());
 }
 
-TEST_F(Catalogo, NoSeBorraUnClienteConAdeudosPagosVentasOMonedero)
+// Only money still open keeps a customer: a balance owed or a payment not applied. Sales, paid
+// entries and a wallet stay behind when the customer goes.
+TEST_F(Catalogo, SoloUnSaldoOUnPagoSinAplicarImpidenBorrarAlCliente)
 {
     const struct
     {
         const char* pendiente;
         const char* alta;
     } casos[] = {
-        {"créditos", "INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo) VALUES (:c, 10, 500, 0)"},
-        {"pagos", "INSERT INTO Tbl_App_SaldosCredito (Cliente, Cantidad) VALUES (:c, 200)"},
-        {"ventas", "INSERT INTO tbl_app_saldos (Id, Cliente, Total) VALUES (900 + :c, :c, 50)"},
-        {"un monedero", "UPDATE tbl_app_clientes SET Monedero = '17000009' WHERE Id = :c"},
-        {"un monedero", "INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('x', :c, 0)"},
+        {"créditos con saldo", "INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo) VALUES (:c, 10, 500, 300)"},
+        {"pagos sin aplicar", "INSERT INTO Tbl_App_SaldosCredito (Cliente, Cantidad) VALUES (:c, 200)"},
     };
     int id = 1;
     for (const auto& caso : casos) {
@@ -369,21 +374,44 @@ TEST_F(Catalogo, NoSeBorraUnClienteConAdeudosPagosVentasOMonedero)
         test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
         test::Control<QAction>(*catalogo, "AcSiguiente")->trigger();
     }
-    EXPECT_EQ(Clientes(), 5);
+    EXPECT_EQ(Clientes(), 2);
 
-    Cliente(20, QStringLiteral("Sin pendientes"));
+    Cliente(20, QStringLiteral("Sin pendientes"), {{QStringLiteral("Monedero"), QStringLiteral("17000009")}});
     En(QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES (20, 'Placa', 'ABC')"));
+    En(QStringLiteral("INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo) VALUES (20, 11, 500, 0)"));
+    En(QStringLiteral("INSERT INTO tbl_app_saldos (Id, Cliente, Total) VALUES (920, 20, 50)"));
+    En(QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('17000009', 20, 0)"));
     catalogo = Abrir();
     test::Control<QAction>(*catalogo, "AcFinal")->trigger();
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
     test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
-    EXPECT_EQ(Clientes(), 5);
+    EXPECT_EQ(Clientes(), 2);
     EXPECT_TRUE(DelCliente(20, "Nombre").isNull());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_saldos WHERE Cliente = 20")).toInt(), 1) << "its sale stays";
 }
 
-// A category some customer has stays; one nobody has goes.
-TEST_F(Catalogo, UnaCategoriaEnUsoNoSeBorra)
+// A category typed into the new row of the grid is stored with its name.
+TEST_F(Catalogo, UnaCategoriaNuevaGuardaElNombreTecleado)
+{
+    // Past the categories the fixture wrote.
+    En(QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 10 WHERE Id = 6"));
+    TFrmCategoriasClientes categorias;
+    categorias.show();
+    categorias.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&categorias));
+    auto* rejilla = categorias.findChild<QTableView*>(QStringLiteral("GridCategorias"));
+    ASSERT_NE(rejilla, nullptr);
+    categorias.BtnAgregar->click();
+    TeclearAlFoco(rejilla, QStringLiteral("Empresas"));
+    EnterAlFoco(rejilla);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Nombre FROM Tbl_App_CategoriasClientes WHERE Id = 10")).toString(),
+              QStringLiteral("Empresas"));
+    EXPECT_FALSE(categorias.QCategorias.isEditing());
+}
+
+// A category goes whether customers have it or not; they keep its Id and show no category.
+TEST_F(Catalogo, UnaCategoriaEnUsoSeBorraYElClienteConservaSuId)
 {
     Cliente(1, QStringLiteral("Lupita"), {{QStringLiteral("Categoria"), 2}});
     TFrmCategoriasClientes categorias;
@@ -400,24 +428,20 @@ TEST_F(Catalogo, UnaCategoriaEnUsoNoSeBorra)
         DialogScript guion;
         ASSERT_TRUE(categorias.QCategorias.locate(QStringLiteral("Id"), 2));
         guion.expectMessage(QString::fromUtf8(PreguntaBorrarCategoria)).answer(DialogResult::Yes);
-        guion.expectMessage(QString::fromUtf8(MensajeCategoriaEnUso));
         categorias.BtnBorrar->click();
+        EXPECT_EQ(guion.pending(), 0);
     }
-    EXPECT_EQ(categoriasGuardadas(), QStringLiteral("Mostrador,Mayoreo"));
-    {
-        DialogScript guion;
-        ASSERT_TRUE(categorias.QCategorias.locate(QStringLiteral("Id"), 1));
-        guion.expectMessage(QString::fromUtf8(PreguntaBorrarCategoria)).answer(DialogResult::Yes);
-        categorias.BtnBorrar->click();
-    }
-    EXPECT_EQ(categoriasGuardadas(), QStringLiteral("Mayoreo"));
+    EXPECT_EQ(categoriasGuardadas(), QStringLiteral("Mostrador"));
+    EXPECT_EQ(DelCliente(1, "Categoria").toInt(), 2);
+    auto catalogo = Abrir();
+    EXPECT_EQ(catalogo->findChild<QComboBox*>(QStringLiteral("CmbCategoria"))->currentText(), QString());
 }
 
 TEST(PendientesDeCliente, ElMensajeNombraTodoLoQueQuedaria)
 {
-    EXPECT_EQ(MensajeClienteConPendientes({QStringLiteral("créditos"), QStringLiteral("ventas"), QStringLiteral("un monedero")}),
-              QStringLiteral("No es posible borrar el cliente porque tiene créditos, ventas y un monedero a su nombre; "
-                             "quedarían sin cliente. Por favor liquida o reasigna primero, gracias!"));
+    EXPECT_EQ(MensajeClienteConPendientes({QStringLiteral("créditos con saldo"), QStringLiteral("pagos sin aplicar")}),
+              QStringLiteral("No es posible borrar el cliente porque tiene créditos con saldo y pagos sin aplicar a su "
+                             "nombre; quedarían sin cliente. Por favor liquida o reasigna primero, gracias!"));
 }
 
 TEST_F(Catalogo, LasListasDeDomicilioSeReducenAlEntrarEnEllas)
@@ -456,6 +480,34 @@ TEST_F(Catalogo, LasListasDeDomicilioSeReducenAlEntrarEnEllas)
     // After the save the lists hold every state and municipality again.
     EXPECT_GT(test::Control<QComboBox>(*catalogo, "CmbMunicipio")->count(), 2000);
     EXPECT_EQ(test::Control<QComboBox>(*catalogo, "CmbMunicipio")->currentText(), QStringLiteral("Álvaro Obregón"));
+}
+
+// A state chosen with the mouse stays chosen: the focus coming back from the list's own drop-down
+// does not fill the list again under the click.
+TEST_F(Catalogo, ElEstadoSeEligeConElRaton)
+{
+    auto catalogo = Abrir();
+    catalogo->show();
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
+    Elegir(test::Control<QComboBox>(*catalogo, "CmbPais"), QStringLiteral("México"));
+    QComboBox* estado = test::Control<QComboBox>(*catalogo, "CmbEstado");
+    estado->setFocus(Qt::MouseFocusReason);
+    Entrar(estado);
+    ASSERT_EQ(estado->count(), 32);
+    const int jalisco = estado->findText(QStringLiteral("Jalisco"));
+    ASSERT_GE(jalisco, 0);
+    // The drop-down as the user meets it: the row is clicked, the list closes and gives the
+    // focus back to the box, then the box takes the row.
+    estado->showPopup();
+    QAbstractItemView* vista = estado->view();
+    const QModelIndex fila = vista->model()->index(jalisco, 0);
+    vista->setCurrentIndex(fila);
+    QFocusEvent vuelve(QEvent::FocusIn, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(estado, &vuelve);
+    estado->hidePopup();
+    estado->setCurrentIndex(vista->currentIndex().row());
+    EXPECT_EQ(estado->currentText(), QStringLiteral("Jalisco"));
+    EXPECT_EQ(estado->currentData().toString(), QStringLiteral("JAL"));
 }
 
 TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)

@@ -194,16 +194,18 @@ TEST_F(CatalogoProductosTest, UnKitNoSeTomaASiMismoYUnAutoPideSuFormato)
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), 0);
 }
 
-TEST_F(CatalogoProductosTest, UnaMarcaConModelosNoSeBorra)
+TEST_F(CatalogoProductosTest, UnaMarcaConModelosPeroSinProductosSeBorra)
 {
     DialogScript script;
     EnPrincipal("INSERT INTO TblCat_Marcas (Id, Marca) VALUES (1, 'Nissan')");
     EnPrincipal("INSERT INTO TblCat_Modelos (Id, Marca, Modelo) VALUES (10, 1, 'Tsuru')");
     TFrmMarcas marcas;
     EXPECT_EQ(marcas.QModelos.recordCount(), 1);
-    script.expectMessage(MensajeMarcaConModelos);
+    script.expectMessageContaining("Nissan").answer(DialogResult::Yes);
     marcas.BtnDelete->click();
-    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Marcas").toInt(), 1);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Marcas").toInt(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Modelos").toInt(), 1);
 }
 
 // A product's colour is the platform's BGR integer with 0 for none; black, whose integer is 0,

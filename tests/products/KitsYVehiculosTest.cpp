@@ -92,13 +92,16 @@ TEST_F(KitsTest, ElCostoDelKitSigueASusComponentes)
               5);
 }
 
-TEST_F(KitsTest, UnKitNoSeContieneNiRepiteComponentes)
+// A kit never holds itself; a component it holds already comes in again as a row of its own,
+// and the cost counts both.
+TEST_F(KitsTest, UnKitNoSeContieneYUnComponenteRepetidoSeAgrega)
 {
     EXPECT_THROW(AgregarComponente(*datos, 3, 1), text::Refusal);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes").toInt(), 0);
     AgregarComponente(*datos, 1, 2);
-    EXPECT_THROW(AgregarComponente(*datos, 1, 5), text::Refusal);
-    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes").toInt(), 1);
-    EXPECT_DOUBLE_EQ(CostoDelKitGuardado(), 20);
+    AgregarComponente(*datos, 1, 5);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes WHERE Componente = 1").toInt(), 2);
+    EXPECT_DOUBLE_EQ(CostoDelKitGuardado(), 70);
     EXPECT_FALSE(datos->isEditing());
 }
 
@@ -173,6 +176,7 @@ TEST_F(VehiculosTest, UnAutoSeGuardaConSusAnosYSinMotor)
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), 1);
 }
 
+// Only a fitting keeps a brand, model or engine; one deleted leaves its models and engines.
 TEST_F(VehiculosTest, NoSeBorraLoQueTodaviaSeUsa)
 {
     EnPrincipal("INSERT INTO TblCat_Marcas (Id, Marca) VALUES (1, 'Nissan'), (2, 'Ford'), (3, 'Seat')");
@@ -182,16 +186,15 @@ TEST_F(VehiculosTest, NoSeBorraLoQueTodaviaSeUsa)
 
     EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 1).value_or(""), MensajeMarcaConProductos);
     EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 10).value_or(""), MensajeModeloConProductos);
-    EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 2).value_or(""), MensajeMarcaConModelos);
-    EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 20).value_or(""), MensajeModeloConMotores);
-    EXPECT_THROW(BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 2), text::Refusal);
+    EXPECT_THROW(BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 1), text::Refusal);
+    EXPECT_FALSE(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 2).has_value()) << "models without fittings";
+    EXPECT_FALSE(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 20).has_value()) << "engines without fittings";
 
-    // From the bottom up it goes.
-    BorrarVehiculo(Cnn(), TNivelVehiculo::Motor, 100);
-    BorrarVehiculo(Cnn(), TNivelVehiculo::Modelo, 20);
     BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 2);
     BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 3);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Marcas").toInt(), 1);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Modelos WHERE Marca = 2").toInt(), 1);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Motores WHERE Marca = 2").toInt(), 1);
 }
 
 class FiltroProductosTest : public ProductosFixture

@@ -36,6 +36,7 @@ using namespace zant;
 using namespace zant::sales;
 using zant::test::Control;
 using zant::test::DialogScript;
+using zant::ui::DialogResult;
 
 namespace {
 
@@ -225,12 +226,6 @@ TEST_F(CobroTest, LosDatosExtrasSePidenAntesDeGuardarYElTicketSaleDespues)
 
     auto v = VentaEnElPanel();
     Teclear(*v, QStringLiteral("200e"));
-    // Closed without saving: nothing is charged and the panel stays as it was.
-    guion->expectModal("FrmCapturaDatosExtras").rejectModal();
-    Control<QPushButton>(*v, "Button25")->click();
-    EXPECT_EQ(Notas(), 0);
-    EXPECT_EQ(Lista(*v), QStringList{QStringLiteral("Efectivo $200.00")});
-
     guion->expectModal("FrmCapturaDatosExtras").acceptModal([](QDialog* d) {
         Control<QLineEdit>(d, "TxtCampo1")->setText(QStringLiteral("JAL-4521"));
     });
@@ -243,6 +238,17 @@ TEST_F(CobroTest, LosDatosExtrasSePidenAntesDeGuardarYElTicketSaleDespues)
     devices::clearCapturedJobs();
     ASSERT_EQ(impresos.size(), 1u);
     EXPECT_EQ(impresos[0].job.printerName, QStringLiteral("Tickets"));
+
+    // Closed without "Guardar": the sale is stored all the same, with no extra data.
+    sesion.ConfImpVenta = 0;
+    v->ProcesarCodigo(QStringLiteral("1"), 1);
+    QTest::keyClick(Control<QLineEdit>(*v, "TxtCodigo"), Qt::Key_Return);
+    Teclear(*v, QStringLiteral("200e"));
+    guion->expectModal("FrmCapturaDatosExtras").rejectModal();
+    Control<QPushButton>(*v, "Button25")->click();
+    EXPECT_EQ(Notas(), 2);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_SaldosDatosExtras WHERE Nota = 2").toInt(), 0);
+    EXPECT_EQ(guion->pending(), 0);
 }
 
 // Cobrar with the rest unpaid and credit off is the quick cash sale; dollars count at the rate.
@@ -300,6 +306,32 @@ TEST_F(CobroTest, CreditoRechazadoDetieneElCobro)
     }
 }
 
+// The customer's own salesperson is the sale's, whoever the list showed; without one the list's
+// choice stands.
+TEST_F(CobroTest, ElVendedorDelClienteEsElDeLaVenta)
+{
+    EnPrincipal("INSERT INTO tbl_app_vendedores (Id, Nombre) VALUES (1, 'Ana'), (2, 'Beto')");
+    EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, Vendedor) VALUES (9, 'Sin Vendedor', 0)");
+    EnPrincipal("UPDATE tbl_app_clientes SET Vendedor = 2 WHERE Id = 8");
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 199)");
+    const struct
+    {
+        const char* cliente;
+        int vendedor;
+    } casos[] = {{"CC8CC", 2}, {"CC9CC", 1}, {"", 1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.cliente);
+        auto v = VentaEnElPanel(QString::fromLatin1(caso.cliente));
+        Control<QComboBox>(*v, "LstVendedores")->setCurrentIndex(0); // Ana
+        Teclear(*v, QStringLiteral("200e"));
+        Control<QPushButton>(*v, "Button25")->click();
+        EXPECT_EQ(guion->shownTexts(), QStringList());
+        EXPECT_EQ(DeLaNota("Vendedor").toInt(), caso.vendedor);
+        EXPECT_EQ(ValorPrincipal("SELECT MIN(Vendedor) FROM tbl_app_kardex WHERE Saldo = (SELECT MAX(Id) FROM tbl_app_saldos)").toInt(),
+                  caso.vendedor);
+    }
+}
+
 TEST_F(CobroTest, VentaACreditoConSuPlan)
 {
     EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
@@ -324,6 +356,69 @@ TEST_F(CobroTest, VentaACreditoConSuPlan)
     EXPECT_EQ(DeLaNota("Cliente").toInt(), 8);
     EXPECT_DOUBLE_EQ(DeLaNota("Total").toDouble(), 160.78);
     EXPECT_GT(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_credito WHERE Cliente = 8").toInt(), 0);
+}
+
+// A plan with interest and no down payment, through the save: every line at its price raised by
+// the rate, and the instalments summing to the note's total.
+TEST_F(CobroTest, UnPlanConInteresesPreciaLosRenglonesYSusParcialidadesSumanLaNota)
+{
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
+    EnPrincipal("UPDATE tbl_app_clientes SET LimiteCredito = 10000 WHERE Id = 8");
+    EnPrincipal("INSERT INTO tbl_app_plazos (Id, Nombre, Meses, Intereses, Enganche) VALUES (4, 'Tres meses', 3, 10, 0)");
+    auto v = VentaEnElPanel(QStringLiteral("CC8CC"));
+    v->TeclaDeVentana(Qt::Key_F5);
+    ASSERT_TRUE(Control<QCheckBox>(*v, "chkcredito")->isChecked());
+    Control<QComboBox>(*v, "CmbPlazos")->setCurrentIndex(1);
+    emit Control<QComboBox>(*v, "CmbPlazos")->activated(1);
+    EXPECT_EQ(Control<QLabel>(*v, "Label9")->text(), QStringLiteral("-$160.78")) << "owed with the interest";
+    Control<QLineEdit>(*v, "TxtCantidadCobro")->clear();
+    Control<QPushButton>(*v, "Button25")->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    ASSERT_EQ(Notas(), 1);
+    // 146.16 + 10 %.
+    EXPECT_DOUBLE_EQ(DeLaNota("Total").toDouble(), 160.78);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Codigo = 1").toDouble(), 127.6);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Precio FROM tbl_app_kardex WHERE Codigo = 1").toDouble(), 148.02);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Codigo = 3").toDouble(), 11);
+    // 160.78 / 3 months: 54, 54 and the rest.
+    QList<double> parcialidades;
+    for (int k = 0; k < 3; ++k)
+        parcialidades << ValorPrincipal("SELECT Cantidad FROM tbl_app_credito WHERE Cliente = 8 "
+                                        "ORDER BY FechaVencimiento LIMIT 1 OFFSET :k", {{"k", k}})
+                             .toDouble();
+    EXPECT_EQ(parcialidades, (QList<double>{54, 54, 52.78}));
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SUM(Cantidad) FROM tbl_app_credito WHERE Cliente = 8").toDouble(), 160.78);
+}
+
+// Dollars that pay more than the note: the change goes back in pesos, the cash kept is the note's
+// amount, and the running cash grows by it.
+TEST_F(CobroTest, DolaresDeMasDanCambio)
+{
+    sesion.ConfLimiteEfectivo = 100000;
+    const struct
+    {
+        const char* teclas;
+        double efectivo, dolares, pagado, cambio;
+    } casos[] = {
+        {"10d", 0, 10, 146.16, 53.84},          // 200 pesos for 146.16
+        {"100e5d", 100, 5, 146.16, 53.84},      // 100 pesos and 100 in dollars
+    };
+    double acumulado = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.teclas);
+        auto v = VentaEnElPanel();
+        Teclear(*v, QString::fromLatin1(caso.teclas));
+        Control<QPushButton>(*v, "Button25")->click();
+        EXPECT_EQ(guion->shownTexts(), QStringList());
+        EXPECT_DOUBLE_EQ(DeLaNota("Efectivo").toDouble(), caso.efectivo);
+        EXPECT_DOUBLE_EQ(DeLaNota("Dolares").toDouble(), caso.dolares);
+        EXPECT_DOUBLE_EQ(DeLaNota("EfectivoPagado").toDouble(), caso.pagado);
+        EXPECT_DOUBLE_EQ(DeLaNota("Cambio").toDouble(), caso.cambio);
+        EXPECT_EQ(DeLaNota("MetodoPago").toString(), QStringLiteral("01-Efectivo"));
+        acumulado += caso.pagado;
+        EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT CantidadAcumulada FROM tbl_tmp_efectivoacumulado WHERE Usuario = 1").toDouble(),
+                         acumulado);
+    }
 }
 
 TEST_F(CobroTest, EliminarYCancelarSinTerminal)
@@ -458,6 +553,32 @@ TEST_F(CobroConTerminalTest, UnGuardadoFallidoConservaElPagoConTarjeta)
     EXPECT_EQ(Notas(), 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Tarjeta").toDouble(), 146.16);
     EXPECT_EQ(CargosEnviados(), 1);
+}
+
+// Closing the screen after a failed save leaves the charged card payment as a pending charge,
+// and the cashier is told; a payment that was never charged is not one.
+TEST_F(CobroConTerminalTest, CerrarTrasUnGuardadoFallidoDejaElCobroPendiente)
+{
+    EnPrincipal("CREATE TRIGGER falla AFTER INSERT ON tbl_app_kardex BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 198)");
+    auto v = VentaConTerminal();
+    Teclear(*v, QStringLiteral("46.16e"));
+    Control<QPushButton>(*v, "Button31")->click();
+    ASSERT_EQ(Lista(*v), (QStringList{QStringLiteral("Efectivo $46.16"), QStringLiteral("Tarjeta Débito $100.00")}));
+    const QString referencia = Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(1)->text(3);
+    guion->expectMessageContaining(QStringLiteral("La venta no se guardó"));
+    Control<QPushButton>(*v, "Button25")->click();
+    ASSERT_EQ(Notas(), 0);
+    EXPECT_EQ(Log().value(Log().size() - 1), QStringLiteral("Terminó proceso de venta.")) << "logged after a failure too";
+
+    guion->expectMessage(QStringLiteral("Tienes productos capturados, estas seguro de querer cerrar la ventana?"))
+        .answer(DialogResult::Yes);
+    guion->expectMessageContaining(QStringLiteral("$100.00 (referencia ") + referencia + QStringLiteral(")"));
+    EXPECT_TRUE(v->close());
+    EXPECT_EQ(guion->pending(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT Medio || '|' || Referencia || '|' || Importe FROM Tbl_App_CobrosTarjetaPendientes").toString(),
+              QStringLiteral("Terminal|") + referencia + QStringLiteral("|100.0"));
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_CobrosTarjetaPendientes").toInt(), 1);
 }
 
 // Through the web gateway the entry is named by the card the gateway answers, whichever button

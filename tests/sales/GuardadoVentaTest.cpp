@@ -208,6 +208,19 @@ TEST_F(GuardadoVentaTest, MonederoPagaOAbona)
     EXPECT_EQ(ValorPrincipal("SELECT Producto FROM tbl_app_KardexMonedero WHERE Tipo = 'Retiro'").toString(),
               QStringLiteral("Aplicación de Puntos"));
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Monedero FROM tbl_app_kardex WHERE Saldo = 2 AND Codigo = 2").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SaldoMonedero FROM tbl_app_saldos WHERE Id = 2").toDouble(), 429);
+
+    // Without a card the balance column is not written: it keeps the table's default.
+    EnPrincipal("CREATE TABLE escrituras (Nota INTEGER)");
+    EnPrincipal("CREATE TRIGGER saldomonedero AFTER UPDATE OF SaldoMonedero ON tbl_app_saldos "
+                "BEGIN INSERT INTO escrituras VALUES (new.Id); END");
+    v.Monedero.clear();
+    const auto sinTarjeta = Guardar(v);
+    EXPECT_FALSE(sinTarjeta.SaldoMonedero.has_value());
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM escrituras WHERE Nota = 3"), 0);
+    v.Monedero = QStringLiteral("M-1");
+    Guardar(v);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM escrituras WHERE Nota = 4"), 1);
 }
 
 TEST_F(GuardadoVentaTest, DepositoEnBanco)
@@ -242,7 +255,6 @@ TEST_F(GuardadoVentaTest, UnRenglonQueFallaNoDejaNada)
         Guardar(v);
         FAIL() << "the sale was stored";
     } catch (const sales::EVentaNoGuardada& e) {
-        EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("La venta no se guardó y no quedó registrado nada de ella")));
         EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Error: 4346"))) << e.Mensaje().toStdString();
     }
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_saldos"), 0);
@@ -254,6 +266,106 @@ TEST_F(GuardadoVentaTest, UnRenglonQueFallaNoDejaNada)
     EXPECT_TRUE(OtraEstacionPuedeEscribir());
     EnPrincipal("DROP TRIGGER falla");
     EXPECT_EQ(Guardar(v).Nota, 1) << "the number was not used";
+}
+
+// A line with a negative price puts its goods back and takes its amount off the totals.
+TEST_F(GuardadoVentaTest, UnRenglonConPrecioNegativoRegresaLaExistencia)
+{
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 3, 100), Linea(2, 5, -2)};
+    v.Total = 290;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "290")};
+    Guardar(v);
+    EXPECT_DOUBLE_EQ(Existencia(1), 47);
+    EXPECT_DOUBLE_EQ(Existencia(2), 505);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT ExAct FROM tbl_app_kardex WHERE Codigo = 2").toDouble(), 505);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Subtotal FROM tbl_app_kardex WHERE Codigo = 2").toDouble(), -10);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SubTotal FROM tbl_app_saldos").toDouble(), 290);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Total FROM tbl_app_saldos").toDouble(), 290);
+}
+
+// The line's commission by the product's kind and amount, with the salesperson's extra.
+TEST_F(GuardadoVentaTest, ComisionPorTipoYSobrecomision)
+{
+    EnPrincipal("INSERT INTO tbl_app_vendedores (Id, Nombre, Sobrecomision) VALUES (1, 'Con extra', 5), (2, 'Sin extra', 0)");
+    Producto(10, {{"Nombre", "Sin comisión"}, {"Precio1", 100}, {"Existencia", 10}, {"Grabable", 0}, {"ComisionCant", 0}});
+    Producto(11, {{"Nombre", "Por porcentaje"}, {"Precio1", 100}, {"Existencia", 10}, {"Grabable", 0},
+                  {"ComisionTipo", 1}, {"ComisionCant", 3}});
+    Producto(12, {{"Nombre", "Por cantidad"}, {"Precio1", 100}, {"Existencia", 10}, {"Grabable", 0},
+                  {"ComisionTipo", 2}, {"ComisionCant", 4}});
+    const struct
+    {
+        int producto, vendedor;
+        double comision;
+    } casos[] = {
+        {10, 1, 10},  // 100 × 5 % × 2: only the extra
+        {11, 1, 16},  // 100 × (3 + 5) % × 2
+        {12, 1, 8.4}, // (4 + 4 × 5 %) × 2
+        {10, 2, 0},
+        {11, 2, 6},
+        {12, 2, 8},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.producto) + "/" + std::to_string(caso.vendedor));
+        sales::TVenta v;
+        v.Lineas = {Linea(caso.producto, 2, 100)};
+        v.Total = 200;
+        v.Vendedor = caso.vendedor;
+        v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "200")};
+        const int nota = Guardar(v).Nota;
+        EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Comision FROM tbl_app_kardex WHERE Saldo = :n", {{"n", nota}}).toDouble(),
+                         caso.comision);
+    }
+}
+
+// Each step that fails names itself as the system does, and says that nothing was stored.
+TEST_F(GuardadoVentaTest, CadaPasoFallidoDiceSuMensajeYQueNadaSeGuardo)
+{
+    const QString nada = QStringLiteral("\nLa venta no se guardó y no quedó registrado nada de ella, puedes cobrarla de nuevo.");
+    const struct
+    {
+        const char* falla;
+        const char* deshacer;
+        QString mensaje;
+    } casos[] = {
+        {"DELETE FROM tbl_app_consecutivos", "INSERT INTO tbl_app_consecutivos (Id, Notas) VALUES (1, 1)",
+         QStringLiteral("Posible error con la base de datos en el post de consecutivo de saldos, por favor reporta este "
+                        "error a soporte ZANT México, Gracias!")
+             + nada},
+        {"CREATE TRIGGER falla AFTER INSERT ON tbl_app_saldos BEGIN SELECT RAISE(ABORT, 'disco lleno'); END",
+         "DROP TRIGGER falla",
+         QStringLiteral("Posible error con la base de datos en el post de saldos, por favor reporta este error a "
+                        "soporte ZANT México, Gracias!")
+             + nada},
+        {"CREATE TRIGGER falla AFTER UPDATE ON tbl_app_productos BEGIN SELECT RAISE(ABORT, 'disco lleno'); END",
+         "DROP TRIGGER falla",
+         QStringLiteral("Posible error con la base de datos en el post de existencias, por favor reporta este error a "
+                        "soporte ZANT México, Gracias!")
+             + nada},
+        {"CREATE TRIGGER falla AFTER INSERT ON tbl_app_kardex BEGIN SELECT RAISE(ABORT, 'disco lleno'); END",
+         "DROP TRIGGER falla",
+         QStringLiteral("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si "
+                        "el problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, "
+                        "Gracias! Error: 4346\nEDatabaseError Error generado en el proceso de venta. Mensaje: ")},
+    };
+    sales::TVenta v;
+    v.Lineas = {Linea(1, 2, 100)};
+    v.Total = 200;
+    v.Pagos = {Pago(TMetodoPago::ZTEfectivo, "200")};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.falla);
+        EnPrincipal(QString::fromLatin1(caso.falla));
+        try {
+            Guardar(v);
+            ADD_FAILURE() << "the sale was stored";
+        } catch (const sales::EVentaNoGuardada& e) {
+            EXPECT_TRUE(e.Mensaje().startsWith(caso.mensaje)) << e.Mensaje().toStdString();
+            EXPECT_TRUE(e.Mensaje().endsWith(nada)) << e.Mensaje().toStdString();
+        }
+        EnPrincipal(QString::fromLatin1(caso.deshacer));
+        EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_saldos"), 0);
+        EXPECT_DOUBLE_EQ(Existencia(1), 50);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "sales/Ventas.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/EscritorioDePrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -723,6 +724,7 @@ TEST_F(VentasTest, ElPrecioTecleadoSeGuardaSinImpuestos)
 
 TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
 {
+    Permitir({358});
     auto v = Abrir();
     v->ProcesarCodigo(QStringLiteral("1"), 9);
     Seleccionar(*v, 1);
@@ -755,6 +757,182 @@ TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("1"));
 }
 
+// Each module of the screen enables its controls when the screen is activated, and only then;
+// a disabled line tool does not run from its key either.
+TEST_F(VentasTest, CadaModuloHabilitaSusControles)
+{
+    const struct
+    {
+        int modulo;
+        QStringList controles;
+    } casos[] = {
+        {358, {"AcAumentar", "AcDisminuir", "AcCantidadManual"}},
+        {199, {"LstVendedores"}},
+        {143, {"BorrarProducto1"}},
+        {319, {"ChkPorPrecio"}},
+        {91, {"AcCobrar"}},
+        {103, {"CmbPrecio"}},
+        {104, {"ChkAlmacen"}},
+        {142, {"AcSeleccionarCliente"}},
+        {161, {"CmbImpuestos"}},
+        {197, {"AcCancelar"}},
+        {98, {"Button27", "Button30"}},
+        {99, {"Button31", "Button32"}},
+        {100, {"Button33", "Button34"}},
+        {403, {"Button35"}},
+        {408, {"ChkParcialidades"}},
+        {158, {"ChkSinNota"}},
+    };
+    const auto habilitado = [](TFrmVentas& v, const QString& nombre) {
+        if (auto* a = v.findChild<QAction*>(nombre))
+            return a->isEnabled();
+        return Control<QWidget>(v, nombre.toLatin1().constData())->isEnabled();
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.modulo);
+        Quitar(caso.modulo);
+        auto v = Abrir();
+        for (const QString& control : caso.controles)
+            EXPECT_FALSE(habilitado(*v, control)) << control.toStdString();
+        Permitir({caso.modulo});
+        v->FormActivate();
+        for (const QString& control : caso.controles)
+            EXPECT_TRUE(habilitado(*v, control)) << control.toStdString();
+        Quitar(caso.modulo);
+        v->FormActivate();
+        for (const QString& control : caso.controles)
+            EXPECT_FALSE(habilitado(*v, control)) << control.toStdString();
+        if (Cajero.contains(caso.modulo))
+            Permitir({caso.modulo});
+    }
+
+    // Without 358 the keypad's "+" on the grid leaves the quantity as it is.
+    Quitar(358);
+    auto v = Abrir();
+    v->ProcesarCodigo(QStringLiteral("1"), 2);
+    Seleccionar(*v, 1);
+    QTest::keyClick(Control<QTableView>(*v, "grid"), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("2"));
+    Permitir({358});
+    v->FormActivate();
+    QTest::keyClick(Control<QTableView>(*v, "grid"), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("3"));
+}
+
+// The second printing option shows only where the workstation set one up.
+TEST_F(VentasTest, LaSegundaOpcionDeImpresionSoloConSuAjuste)
+{
+    for (const int conf : {0, 1, 2}) {
+        SCOPED_TRACE(conf);
+        sesion.Conf2daopcion = conf;
+        auto v = Abrir();
+        EXPECT_EQ(!Control<QCheckBox>(*v, "Chk2daopcion")->isHidden(), conf == 1);
+    }
+}
+
+// "Por Precio": the amount typed buys the quantity at the line's net price, to three decimals;
+// a unit product refuses a fraction, and a whole number of units by price as not fractional.
+TEST_F(VentasTest, PorPrecioElMontoDaLaCantidad)
+{
+    Permitir({319});
+    const struct
+    {
+        const char* codigo;
+        const char* monto;
+        const char* mensaje; // empty: the line is added
+        const char* cantidad;
+        bool sigueMarcada; // "Por Precio" after the code
+    } casos[] = {
+        {"3", "50", "", "4.31", false},      // 50 / 11.60
+        {"9", "100", "", "0.5", false},      // weighed, by price: no weight asked; 100 / 200
+        {"1", "50", "Este producto no se puede vender en fracciones, gracias", "", true},
+        {"1", "269.12", "Este producto no se puede vender por precio, ya que no es fraccional", "", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo + std::string(" ") + caso.monto);
+        auto v = Abrir();
+        Control<QLineEdit>(*v, "TxtCantidad")->setText(QString::fromLatin1(caso.monto));
+        Control<QLineEdit>(*v, "TxtCodigo")->setText(QString::fromLatin1(caso.codigo));
+        if (*caso.mensaje)
+            guion->expectMessage(QString::fromUtf8(caso.mensaje));
+        Control<QCheckBox>(*v, "ChkPorPrecio")->click();
+        EXPECT_EQ(guion->pending(), 0);
+        EXPECT_EQ(Control<QCheckBox>(*v, "ChkPorPrecio")->isChecked(), caso.sigueMarcada);
+        if (*caso.mensaje) {
+            EXPECT_EQ(Rejilla(*v).Lineas(), 0);
+        } else {
+            ASSERT_EQ(Rejilla(*v).Lineas(), 1);
+            EXPECT_EQ(Celda(*v, 1, ColCantidad), QString::fromLatin1(caso.cantidad));
+        }
+    }
+}
+
+// A customer at cost with an increment pays the cost (without IVA for a taxable product) plus
+// the increment, unless the product blocks discounts.
+TEST_F(VentasTest, ClienteAlCostoConIncremento)
+{
+    EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre, DescuentoCosto, DescuentoCostoPorcentaje) "
+                "VALUES (5, 'Taller Ortiz', 1, 10)");
+    Producto(20, {{"Nombre", "Filtro"}, {"Precio1", 150}, {"Costo", 116}, {"Existencia", 10}, {"Grabable", 1}});
+    Producto(21, {{"Nombre", "Banda"}, {"Precio1", 150}, {"Costo", 80}, {"Existencia", 10}, {"Grabable", 0}});
+    Producto(22, {{"Nombre", "Aceite"}, {"Precio1", 150}, {"Costo", 80}, {"Existencia", 10}, {"BloquearDescuentos", 1}});
+    const struct
+    {
+        const char* codigo;
+        const char* bruto;
+        const char* precio;
+    } casos[] = {
+        {"20", "110", "$127.60"}, // 116 / 1.16 = 100, + 10 %, + IVA
+        {"21", "88", "$88.00"},   // not taxable: its cost + 10 %
+        {"22", "150", "$174.00"}, // blocks discounts: the list price
+    };
+    auto v = Abrir();
+    Escanear(*v, QStringLiteral("CC5CC"));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        v->ProcesarCodigo(QString::fromLatin1(caso.codigo), 1);
+        const int fila = Rejilla(*v).Lineas();
+        EXPECT_EQ(Celda(*v, fila, ColPrecioBruto), QString::fromLatin1(caso.bruto));
+        EXPECT_EQ(Celda(*v, fila, ColPrecio), QString::fromLatin1(caso.precio));
+    }
+}
+
+// Weighed-article labels of Tbl_App_EAN13 with ConfEAN13 = 1: each layout in table order gives the
+// product and its weight; without the setting the label is no code.
+TEST_F(VentasTest, EtiquetasDePesoDeLaTablaEAN13)
+{
+    EnPrincipal("INSERT INTO Tbl_App_EAN13 (Longitud, IdentificadorLong, Identificador, PesoPosicion, PesoEnteros, "
+                "PesoLongitud, PLUPosicion, PLULongitud) VALUES (13, 2, '20', 8, 2, 5, 3, 5), "
+                "(13, 2, '21', 7, 3, 6, 3, 4)");
+    sesion.ConfEAN13 = QStringLiteral("1");
+    const struct
+    {
+        const char* etiqueta;
+        const char* cantidad;
+        const char* tipo;
+    } casos[] = {
+        {"2000003012345", "1.234", "3"}, // first layout: PLU 00003, 01.234 kg
+        {"2100030015007", "1.5", "3"},   // second layout: PLU 0003, 001.500 kg
+        {"7501", "1", "1"},              // no label: the barcode of product 1
+    };
+    auto v = Abrir();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.etiqueta);
+        Escanear(*v, QString::fromLatin1(caso.etiqueta));
+        const int fila = Rejilla(*v).Lineas();
+        ASSERT_GT(fila, 0);
+        EXPECT_EQ(Celda(*v, fila, ColTipo), QString::fromLatin1(caso.tipo));
+        EXPECT_EQ(Celda(*v, fila, ColCantidad), QString::fromLatin1(caso.cantidad));
+    }
+    EXPECT_EQ(Rejilla(*v).Lineas(), 3);
+
+    sesion.ConfEAN13 = QStringLiteral("0");
+    guion->expectMessage(QStringLiteral("El producto no existe!, Gracias!"));
+    Escanear(*v, QStringLiteral("2000003012345"));
+    EXPECT_EQ(guion->pending(), 0);
+    EXPECT_EQ(Rejilla(*v).Lineas(), 3);
+}
+
 TEST_F(VentasTest, RemoverRenglonPideElModulo143)
 {
     auto v = Abrir();
@@ -775,6 +953,7 @@ TEST_F(VentasTest, RemoverRenglonPideElModulo143)
 // again. Either way they are the sums of adding every line from the first.
 TEST_F(VentasTest, LosTotalesCorridosSonLosDeSumarTodaLaVenta)
 {
+    Permitir({358});
     Producto(20, {{"Nombre", "Licor"}, {"Precio1", 100}, {"Existencia", 10}, {"IEPS", 8}, {"ISH", 3}});
     Permitir({143});
     auto v = Abrir();
@@ -843,20 +1022,6 @@ TEST_F(VentasTest, UnProductoConSubproductosMuestraSuFamiliaEnElPanelTactil)
 }
 
 namespace {
-// A desktop that only records what is asked of the keypad.
-class EscritorioConTeclado : public core::TEscritorio
-{
-public:
-    void MdiChildCreado(QWidget*) override {}
-    void MdiChildDestruido(QWidget*) override {}
-    QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
-    QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
-    void UsuarioCambiado() override {}
-    void AplicarPermisos() override {}
-    void MostrarTeclado(bool visible) override { teclado << visible; }
-    QList<bool> teclado;
-};
-
 void Enfocar(QWidget* caja, QEvent::Type tipo)
 {
     QFocusEvent evento(tipo);
@@ -868,7 +1033,7 @@ void Enfocar(QWidget* caja, QEvent::Type tipo)
 // when the payment panel closes; elsewhere it never shows.
 TEST_F(VentasTest, ElTecladoTactilSigueALasCajasDeCantidades)
 {
-    EscritorioConTeclado escritorio;
+    zant::test::EscritorioDePrueba escritorio;
     core::InstalarEscritorio(&escritorio);
     auto v = Abrir();
     Enfocar(Control<QLineEdit>(*v, "TxtCantidad"), QEvent::FocusIn);

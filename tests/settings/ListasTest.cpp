@@ -5,6 +5,7 @@
 #include "core/Escritorio.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/EscritorioDePrueba.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -32,20 +33,6 @@ protected:
         Modelo(rejilla)->setData(Modelo(rejilla)->index(fila, columna), valor);
     }
     void Enter(const char* rejilla) { QTest::keyClick(Control<QTableView>(Pantalla(), rejilla), Qt::Key_Return); }
-};
-
-// A desktop that counts how often the actions take the user's rights again.
-class EscritorioDePrueba : public core::TEscritorio
-{
-public:
-    void MdiChildCreado(QWidget*) override {}
-    void MdiChildDestruido(QWidget*) override {}
-    QWidget* AbrirPantallaDeClase(const QString&) override { return nullptr; }
-    QWidget* AbrirPantallaUnica(const QString&, const QString&) override { return nullptr; }
-    void UsuarioCambiado() override {}
-    void AplicarPermisos() override { ++permisosAplicados; }
-    void MostrarTeclado(bool) override {}
-    int permisosAplicados = 0;
 };
 
 } // namespace
@@ -104,7 +91,7 @@ TEST_F(ListasTest, UnRenglonQueNoSeGuardaSeAvisaYQuedaEnEdicion)
 TEST_F(ListasTest, UnDerechoCambiadoSeAplicaYLaListaDeFamiliasGuardaAlMomento)
 {
     Ejecutar("INSERT INTO tbl_app_familias (Id, Nombre, MostrarVenGra) VALUES (5, 'Bebidas', 0), (6, 'Abarrotes', 1)");
-    EscritorioDePrueba escritorio;
+    test::EscritorioDePrueba escritorio;
     core::InstalarEscritorio(&escritorio);
     Control<QAction>(Pantalla(), "AcUsuarios")->trigger();
     auto* modulos = Control<QListWidget>(Pantalla(), "ChkModulos");

@@ -146,7 +146,7 @@ void DatasetTableModel::stateChanged()
 {
     if (!editable_)
         return;
-    const int rows = rowCount();
+    const int rows = liveRowCount();
     if (rows > rows_) {
         beginInsertRows({}, rows_, rows - 1);
         rows_ = rows;
@@ -175,15 +175,24 @@ void DatasetTableModel::reset()
     }
     beginResetModel();
     columns_ = std::move(columns);
-    rows_ = rowCount();
+    rows_ = liveRowCount();
     endResetModel();
+}
+
+int DatasetTableModel::liveRowCount() const
+{
+    if (datasetGone_)
+        return 0;
+    return dataset_.recordCount() + (editable_ && dataset_.state() == db::DatasetState::Insert ? 1 : 0);
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || datasetGone_)
         return 0;
-    return dataset_.recordCount() + (editable_ && dataset_.state() == db::DatasetState::Insert ? 1 : 0);
+    // An editable grid's rows as the views have been told of them: the appended row exists for
+    // them once its insertion is announced, not as soon as the dataset starts the insert.
+    return editable_ ? rows_ : liveRowCount();
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
@@ -435,7 +444,13 @@ void DataBinder::userChanged(QWidget* control)
 void DataBinder::writeChanged()
 {
     for (const Binding& binding : bindings_) {
-        if (binding.changed && binding.control)
+        if (!binding.control)
+            continue;
+        // A check box always shows a state: a row that holds none yet (a new one) takes the
+        // state shown, not the column's default.
+        const bool casillaSinValor =
+            qobject_cast<QCheckBox*>(binding.control) && dataset_.fieldByName(binding.field).isNull();
+        if (binding.changed || casillaSinValor)
             dataset_.setFieldValue(binding.field, valueOf(binding.control));
     }
 }

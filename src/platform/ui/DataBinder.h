@@ -45,6 +45,8 @@ public:
 private:
     void reset();
     void stateChanged();
+    // The dataset's rows, with the one being appended.
+    int liveRowCount() const;
     int editingRow() const;
     QVariant typed(int column, const QVariant& value) const;
 

@@ -1,0 +1,19 @@
+#include "reports/ventas/RegistroVentasReportes.h"
+
+#include "core/RegistroDeVentanas.h"
+#include "reports/ventas/RepComVendedores.h"
+#include "reports/ventas/RepTopVentas.h"
+#include "reports/ventas/RepVentasXFamilia.h"
+#include "reports/ventas/RepVentasXVendedor.h"
+
+namespace zant::reports {
+
+void RegistrarReportesDeVentas()
+{
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXFamilia"), [] { return new TFrmRepVentasXFamilia; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepComVendedores"), [] { return new TFrmRepComVendedores; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXVendedor"), [] { return new TFrmRepVentasXVendedor; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepTopVentas"), [] { return new TFrmRepTopVentas; });
+}
+
+} // namespace zant::reports

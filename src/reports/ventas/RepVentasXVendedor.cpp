@@ -1,0 +1,110 @@
+#include "reports/ventas/RepVentasXVendedor.h"
+
+#include "core/Conexiones.h"
+#include "platform/db/Query.h"
+#include "reports/ReporteConf.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+TFrmRepVentasXVendedor::TFrmRepVentasXVendedor(QWidget* parent)
+    : TFrmReporte(*MiembroDeReporte(QStringLiteral("TFrmRepVentasXVendedor")), parent),
+      QVentasXVendedor(QString::fromLatin1(zant::core::CnnPrincipal), {})
+{
+    Opciones->addWidget(new QLabel(QStringLiteral("Vendedores"), PanelParametros));
+    LstVendedores = new QListWidget(PanelParametros);
+    LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
+    Opciones->addWidget(LstVendedores, 1);
+    CheckBox1 = new QCheckBox(QStringLiteral("Seleccionar Todos"), PanelParametros);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    Opciones->addWidget(CheckBox1);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool todos) {
+        for (int i = 0; i < LstVendedores->count(); ++i) LstVendedores->item(i)->setCheckState(todos ? Qt::Checked : Qt::Unchecked);
+    });
+    Opciones->addWidget(new QLabel(QStringLiteral("Mostrar datos Por:"), PanelParametros));
+    auto* grupo = new QButtonGroup(this);
+    RbOp1 = new QRadioButton(QStringLiteral("Tipo Pago / Tipo de Cliente /\nVendedor / Cliente"), PanelParametros);
+    RbOp1->setObjectName(QStringLiteral("RbOp1"));
+    RbOp2 = new QRadioButton(QStringLiteral("Vendedor / Tipo de Cliente / Cliente"), PanelParametros);
+    RbOp2->setObjectName(QStringLiteral("RbOp2"));
+    grupo->addButton(RbOp1);
+    grupo->addButton(RbOp2);
+    RbOp1->setChecked(true);
+    Opciones->addWidget(RbOp1);
+    Opciones->addWidget(RbOp2);
+    ChkNuevos = new QCheckBox(QStringLiteral("Sólo clientes nuevos"), PanelParametros);
+    ChkNuevos->setObjectName(QStringLiteral("ChkNuevos"));
+    Opciones->addWidget(ChkNuevos);
+
+    Reporte().setDataset(QStringLiteral("FDVentasXVendedor"), &QVentasXVendedor);
+    Abrir();
+}
+
+void TFrmRepVentasXVendedor::LlenarListas()
+{
+    LstVendedores->clear();
+    IndiceVendedores.clear();
+    QSqlQuery filas = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal),
+                                     QStringLiteral("SELECT Id, Nombre FROM tbl_app_vendedores ORDER BY Nombre"));
+    while (filas.next()) {
+        auto* item = new QListWidgetItem(filas.value(1).toString(), LstVendedores);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        IndiceVendedores.append(filas.value(0).toInt());
+    }
+}
+
+QString TFrmRepVentasXVendedor::VerificarParametros()
+{
+    for (int i = 0; i < LstVendedores->count(); ++i)
+        if (LstVendedores->item(i)->checkState() == Qt::Checked) return {};
+    return QStringLiteral("Por favor selecciona los vendedores que deseas, gracias!");
+}
+
+void TFrmRepVentasXVendedor::PrepararConsultas(const QVariantMap& periodo)
+{
+    QVariantMap parametros = periodo;
+    QStringList marcados;
+    for (int i = 0; i < LstVendedores->count(); ++i) {
+        if (LstVendedores->item(i)->checkState() != Qt::Checked) continue;
+        const QString nombre = QStringLiteral("v%1").arg(i);
+        marcados << QLatin1Char(':') + nombre;
+        parametros.insert(nombre, IndiceVendedores.value(i));
+    }
+    QString sql = QStringLiteral(
+        "SELECT A.Id AS id, A.Total AS total, A.Fecha AS fecha, (SELECT Z.Nombre FROM tbl_app_clientes AS Z WHERE Z.Id = A.Cliente) AS cliente, "
+        "A.Cliente AS clienteId, (SELECT X.Nombre FROM tbl_app_vendedores AS X WHERE X.Id = A.Vendedor) AS Vendedor, "
+        "(SELECT SUM(Y.Comision) FROM tbl_app_kardex AS Y WHERE Y.Saldo = A.Id) AS Sumcot, "
+        "CASE WHEN A.Credito <> 0 THEN 'Credito' ELSE 'Contado' END AS TipoNota, "
+        "(SELECT W.Nombre FROM Tbl_App_CategoriasClientes AS W WHERE W.Id = B.Categoria) AS CategoriaCliente "
+        "FROM tbl_app_saldos AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id "
+        "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' AND A.Vendedor IN (%1)").arg(marcados.join(QStringLiteral(", ")));
+    if (ChkNuevos->isChecked()) {
+        // The customer has no note before the period.
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbl_app_saldos AS V WHERE V.Cliente = A.Cliente AND V.Fecha < :fecha3)");
+        parametros.insert(QStringLiteral("fecha3"), periodo.value(QStringLiteral("fecha1")));
+    }
+    sql += RbOp1->isChecked() ? QStringLiteral(" ORDER BY A.Credito, COALESCE(B.Categoria, 0), A.Vendedor, A.Id")
+                              : QStringLiteral(" ORDER BY A.Vendedor, COALESCE(B.Categoria, 0), A.Id");
+    QVentasXVendedor.close();
+    QVentasXVendedor.setStatement(sql, parametros);
+}
+
+QString TFrmRepVentasXVendedor::PlantillaDeLaCorrida() const { return Miembro().Plantillas.value(RbOp1->isChecked() ? 0 : 1); }
+
+void TFrmRepVentasXVendedor::PonerVariables(zant::report::Report& reporte)
+{
+    reporte.setVariable(QStringLiteral("Fecha1"), Fecha1->date().toString(QStringLiteral("dd/MM/yyyy")));
+    reporte.setVariable(QStringLiteral("Fecha2"), Fecha2->date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TFrmReporteConf* TFrmRepVentasXVendedor::CrearConfiguracion()
+{
+    return new TFrmReporteConf(this, {QStringLiteral("Tipo Pago / Tipo de Cliente / Vendedor / Cliente"), QStringLiteral("Vendedor / Tipo de Cliente / Cliente")});
+}
