@@ -842,8 +842,16 @@ QStringList Report::usedDatasets() const
     forEachText(template_, [&](const QString& text) {
         if (!text.contains(u'.')) return;
         try {
-            const TextExpression parsed = text.contains(u'[') ? parseTextExpression(text)
-                                                               : TextExpression{{{{}, parseExpression(text)}}};
+            // Built step by step: a braced temporary inside the conditional is destroyed too early
+            // by this compiler (the address sanitizer sees its string used after its scope).
+            TextExpression parsed;
+            if (text.contains(u'[')) {
+                parsed = parseTextExpression(text);
+            } else {
+                TextExpression::Part part;
+                part.expression = parseExpression(text);
+                parsed.parts.push_back(std::move(part));
+            }
             for (const auto& part : parsed.parts)
                 if (part.expression)
                     forEachNode(*part.expression, [&](const ExpressionNode& n) {
