@@ -6,6 +6,8 @@
 #include "cashdesk/GuardadoCambio.h"
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportDesignerWindow.h"
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
@@ -175,6 +177,35 @@ TEST_F(GuardadoCambioTest, UnCambioDesdeSuPantallaConSuValeYSuHistorial)
     Control<QPushButton>(pantalla, "BtnHistorial")->click();
     EXPECT_EQ(previsualizados.size(), 3);
     EXPECT_EQ(previsualizados.last(), QStringLiteral("CambioMini.fr3"));
+}
+
+// "Modificar Comprobante" opens the designer on the ticket of the cash sale's printer kind.
+TEST_F(GuardadoCambioTest, ModificarComprobanteAbreElDisenadorDelTicketDeCambio)
+{
+    struct Caso
+    {
+        int tipo;
+        const char* plantilla;
+    };
+    for (const Caso c : {Caso{1, "CambioMini.fr3"}, Caso{2, "CambioLaser.fr3"}}) {
+        sesion.ConfImpVenta = c.tipo;
+        TFrmCambios pantalla;
+        pantalla.show();
+        auto* boton = Control<QPushButton>(pantalla, "BtnModificarComprobante");
+        ASSERT_TRUE(boton->isEnabled());
+        DialogScript guion;
+        QString titulo;
+        QStringList conjuntos;
+        guion.expectModal(QString::fromLatin1(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
+            auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
+            titulo = disenador.windowTitle();
+            for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
+                conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
+        });
+        boton->click();
+        EXPECT_TRUE(titulo.contains(QString::fromLatin1(c.plantilla))) << titulo.toStdString();
+        EXPECT_TRUE(conjuntos.contains(QStringLiteral("Fdata")));
+    }
 }
 
 } // namespace
