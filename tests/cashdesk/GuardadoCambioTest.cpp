@@ -6,11 +6,10 @@
 #include "cashdesk/GuardadoCambio.h"
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
-#include "platform/report/ReportDesigner.h"
-#include "platform/report/ReportDesignerWindow.h"
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -193,18 +192,9 @@ TEST_F(GuardadoCambioTest, ModificarComprobanteAbreElDisenadorDelTicketDeCambio)
         pantalla.show();
         auto* boton = Control<QPushButton>(pantalla, "BtnModificarComprobante");
         ASSERT_TRUE(boton->isEnabled());
-        DialogScript guion;
-        QString titulo;
-        QStringList conjuntos;
-        guion.expectModal(QString::fromLatin1(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
-            auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
-            titulo = disenador.windowTitle();
-            for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
-                conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
-        });
-        boton->click();
-        EXPECT_TRUE(titulo.contains(QString::fromLatin1(c.plantilla))) << titulo.toStdString();
-        EXPECT_TRUE(conjuntos.contains(QStringLiteral("Fdata")));
+        const test::TDisenadorVisto visto = test::AbrirDisenador([&] { boton->click(); });
+        EXPECT_TRUE(visto.titulo.contains(QString::fromLatin1(c.plantilla))) << visto.titulo.toStdString();
+        EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("Fdata")));
     }
 }
 
