@@ -22,6 +22,7 @@
 #include "sales/Ventas.h"
 
 #include "Humo.h"
+#include "ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,11 +57,6 @@ const int Rondas = Medida(15, 1);
 
 using Reloj = std::chrono::steady_clock;
 
-QString carpetaDelProyecto()
-{
-    return QDir::cleanPath(QStringLiteral(__FILE__ "/../.."));
-}
-
 QString barras(int id)
 {
     return QStringLiteral("75%1").arg(id, 11, 10, QChar(u'0'));
@@ -70,8 +66,8 @@ void catalogo(const QTemporaryDir& carpeta)
 {
     const QString principal = carpeta.filePath(QStringLiteral("ZANT_Caja.mdb"));
     const QString anexa = carpeta.filePath(QStringLiteral("ZANT_Ane_Caja.mdb"));
-    db::createDatabaseFile(anexa, {carpetaDelProyecto() + QStringLiteral("/db/annex.sql")});
-    db::createDatabaseFile(principal, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+    db::createDatabaseFile(anexa, {CarpetaDelProyecto() + QStringLiteral("/db/annex.sql")});
+    db::createDatabaseFile(principal, {CarpetaDelProyecto() + QStringLiteral("/db/main.sql")});
     db::openConnection(core::CnnAnexa, db::buildConnectionRule(anexa, QString()));
     db::openConnection(core::CnnPrincipal, db::buildConnectionRule(principal, QString()));
     db::openConnection(core::CnnEstacion, db::buildConnectionRule(principal, QString()));
@@ -162,13 +158,13 @@ sqlite3* basesDelGuardado(const QTemporaryDir& carpeta)
                  {core::CnnAnexa, "annex", "ZANT_Ane_Caja.mdb"}};
     for (const auto& b : bases) {
         const QString ruta = carpeta.filePath(QLatin1String(b.archivo));
-        db::createDatabaseFile(ruta, {carpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(b.esquema))});
+        db::createDatabaseFile(ruta, {CarpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(b.esquema))});
         db::openConnection(QLatin1String(b.conexion), db::buildConnectionRule(ruta, QString()));
     }
     const QString crudaPrincipal = carpeta.filePath(QStringLiteral("cruda.mdb"));
     const QString crudaComplementaria = carpeta.filePath(QStringLiteral("cruda_com.mdb"));
-    db::createDatabaseFile(crudaPrincipal, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
-    db::createDatabaseFile(crudaComplementaria, {carpetaDelProyecto() + QStringLiteral("/db/companion.sql")});
+    db::createDatabaseFile(crudaPrincipal, {CarpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+    db::createDatabaseFile(crudaComplementaria, {CarpetaDelProyecto() + QStringLiteral("/db/companion.sql")});
     sqlite3* cruda = nullptr;
     sqlite3_open(crudaPrincipal.toUtf8().constData(), &cruda);
     sqlite3_exec(cruda, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
@@ -270,76 +266,6 @@ const char* const Archivos[] = {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb", "ZANT_Ane_
 const char* const Esquemas[] = {"main", "companion", "annex"};
 const char* const Conexiones[] = {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa};
 
-// The server of the test environment, or a private one started here and stopped at the end.
-class Servidor
-{
-public:
-    Servidor()
-    {
-        host = qEnvironmentVariable("ZANT_TEST_PG_HOST");
-        port = qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT");
-        user = qEnvironmentVariable("ZANT_TEST_PG_USER");
-        if (!host.isEmpty())
-            return;
-        propio_ = carpeta_.path() + QStringLiteral("/pg");
-        // The server runs as another user when this runs as root: it must reach its folder.
-        QFile::setPermissions(carpeta_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                   QFileDevice::ExeGroup | QFileDevice::ExeOther);
-        QProcess inicio;
-        inicio.start(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
-        inicio.waitForFinished(120000);
-        for (const QString& linea : QString::fromUtf8(inicio.readAllStandardOutput()).split(u'\n')) {
-            const QString valor = linea.section(u'=', 1);
-            if (linea.startsWith(QLatin1String("ZANT_TEST_PG_HOST=")))
-                host = valor;
-            else if (linea.startsWith(QLatin1String("ZANT_TEST_PG_PORT=")))
-                port = valor.toInt();
-            else if (linea.startsWith(QLatin1String("ZANT_TEST_PG_USER=")))
-                user = valor;
-        }
-    }
-    ~Servidor()
-    {
-        if (!propio_.isEmpty())
-            QProcess::execute(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
-    }
-    Servidor(const Servidor&) = delete;
-    Servidor& operator=(const Servidor&) = delete;
-
-    bool listo() const { return !host.isEmpty(); }
-    // The environment a till's process reaches the same server with.
-    QStringList entorno() const
-    {
-        return {QStringLiteral("ZANT_TEST_PG_HOST=") + host, QStringLiteral("ZANT_TEST_PG_PORT=%1").arg(port),
-                QStringLiteral("ZANT_TEST_PG_USER=") + user};
-    }
-
-    QString host;
-    int port = 0;
-    QString user;
-
-private:
-    QTemporaryDir carpeta_;
-    QString propio_;
-};
-
-void usarServidor(const QString& host, int port, const QString& user, const QString& base)
-{
-    db::ServerSettings ajustes;
-    ajustes.host = host;
-    ajustes.port = port;
-    ajustes.user = user;
-    ajustes.database = base;
-    ajustes.locate = [base](const QString& archivo) { return core::UbicacionEnServidor(base, archivo); };
-    db::useServer(ajustes);
-}
-
-void usarServidorDelEntorno(const QString& base)
-{
-    usarServidor(qEnvironmentVariable("ZANT_TEST_PG_HOST"), qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT"),
-                 qEnvironmentVariable("ZANT_TEST_PG_USER"), base);
-}
-
 // The three databases of a till, made (in the folder, or on the server in use) and opened on the
 // program's connections, with the ten products of the sale.
 void basesDeLaCaja(const QString& carpeta, bool crear)
@@ -347,7 +273,7 @@ void basesDeLaCaja(const QString& carpeta, bool crear)
     for (int i = 0; i < 3; ++i) {
         const QString ruta = carpeta.isEmpty() ? QLatin1String(Archivos[i]) : QDir(carpeta).filePath(QLatin1String(Archivos[i]));
         if (crear)
-            db::createDatabaseFile(ruta, {carpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(Esquemas[i]))});
+            db::createDatabaseFile(ruta, {CarpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(Esquemas[i]))});
         db::openConnection(QLatin1String(Conexiones[i]), db::buildConnectionRule(ruta, QString()));
     }
     if (!crear)

@@ -212,15 +212,7 @@ TEST_F(CorteConcurrenteTest, UnaCajaQueMuereNuncaDejaUnTurnoAMedias)
         ASSERT_TRUE(hijo.waitForStarted(10000));
         // Past "listo" and a shift or none, then anywhere in the next one.
         const int lineas = 1 + int(azar() % 2);
-        int leidas = 0;
-        while (leidas < lineas && hijo.waitForReadyRead(10000))
-            while (leidas < lineas && hijo.canReadLine()) {
-                hijo.readLine();
-                ++leidas;
-            }
-        QThread::usleep(azar() % 8000);
-        hijo.kill();
-        ASSERT_TRUE(hijo.waitForFinished(10000));
+        ASSERT_TRUE(killAfterLines(hijo, lineas, int(azar() % 8000)));
     }
     EXPECT_GT(revisar(), 0);
 }
