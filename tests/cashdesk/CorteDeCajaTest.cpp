@@ -279,6 +279,21 @@ TEST_F(CorteDeCajaTest, UnaVentaEntreElTicketYElSiNoSeCierraYEntraEnElSiguiente)
     EXPECT_EQ(Abiertos(3), 0);
 }
 
+// Yesterday's counted row left open (its cut never closed): the shift's cut counts the amounts
+// processed now, not the user's first open counted row, and closes both.
+TEST_F(CorteDeCajaTest, PorTurnoCuentaElRenglonQueSeAcabaDeProcesar)
+{
+    Venta(1, 3, 100, {{"EfectivoPagado", 100}});
+    GuardadoCorte(3, QDateTime::currentDateTime().addDays(-1)).GuardarConteo({0, 999, 0, 0, 0}, 18.5);
+    const int hoy = GuardadoCorte(3, QDateTime::currentDateTime()).GuardarConteo({0, 100, 0, 0, 0}, 18.5);
+    DialogScript guion;
+    guion.expectMessage(QString::fromUtf8(PreguntaCerrarCorte)).answer(ui::DialogResult::Yes);
+    const TResultadoCorte r = ImprimirCorte(Turno(3, hoy));
+    EXPECT_DOUBLE_EQ(r.Sumas.Contado.Efectivo, 100);
+    EXPECT_NEAR(r.Totales.difefectivo, 0, 1e-9);
+    EXPECT_EQ(Cuantos("tbl_app_cortedecaja", "Usuario = 3 AND Corte = 1"), 2);
+}
+
 TEST_F(CorteDeCajaTest, LasExclusionesYLasNotasDelDia)
 {
     TurnoDeAna();
