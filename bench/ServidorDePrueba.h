@@ -1,7 +1,7 @@
 #pragma once
 
-// The database server a benchmark measures on: the one of ZANT_TEST_PG_HOST/PORT/USER when set,
-// else a private one started here (scripts/pg-test-server) and stopped at the end.
+// The database server a benchmark measures on: the test environment's (ZANT_TEST_PG_HOST/PORT/USER)
+// when set, else a private one started here (scripts/pg-test-server) and stopped at the end.
 
 #include "core/Conexiones.h"
 #include "platform/db/Server.h"
@@ -9,12 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace zant::bench {
-
-inline QString carpetaDelProyecto()
+inline QString CarpetaDelProyecto()
 {
     return QDir::cleanPath(QStringLiteral(__FILE__ "/../.."));
 }
@@ -34,7 +33,7 @@ public:
         QFile::setPermissions(carpeta_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
         QProcess inicio;
-        inicio.start(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
+        inicio.start(CarpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
         inicio.waitForFinished(120000);
         for (const QString& linea : QString::fromUtf8(inicio.readAllStandardOutput()).split(u'\n')) {
             const QString valor = linea.section(u'=', 1);
@@ -49,7 +48,7 @@ public:
     ~Servidor()
     {
         if (!propio_.isEmpty())
-            QProcess::execute(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
+            QProcess::execute(CarpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
     }
     Servidor(const Servidor&) = delete;
     Servidor& operator=(const Servidor&) = delete;
@@ -73,13 +72,18 @@ private:
 
 inline void usarServidor(const QString& host, int port, const QString& user, const QString& base)
 {
-    db::ServerSettings ajustes;
+    zant::db::ServerSettings ajustes;
     ajustes.host = host;
     ajustes.port = port;
     ajustes.user = user;
     ajustes.database = base;
-    ajustes.locate = [base](const QString& archivo) { return core::UbicacionEnServidor(base, archivo); };
-    db::useServer(ajustes);
+    ajustes.locate = [base](const QString& archivo) { return zant::core::UbicacionEnServidor(base, archivo); };
+    zant::db::useServer(ajustes);
 }
 
-} // namespace zant::bench
+inline void usarServidorDelEntorno(const QString& base)
+{
+    usarServidor(qEnvironmentVariable("ZANT_TEST_PG_HOST"), qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT"),
+                 qEnvironmentVariable("ZANT_TEST_PG_USER"), base);
+}
+

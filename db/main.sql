@@ -2789,3 +2789,39 @@ CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
 -- The exchanges' counter and the exchange vouchers' numbers.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
+
+-- ---------------------------------------------------------------------------------------------
+-- Cash cut: the counted amounts of a day and user (-1 in the amounts marks a row holding only the
+-- initial fund), the lookups of a shift (the user's open rows) and of a day in every table the cut
+-- reads, and the lines the ISH breakdown groups.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE tbl_app_cortedecaja (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    SaldoInicial REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheques REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_cortedecaja_Usuario ON tbl_app_cortedecaja (Usuario, Corte);
+CREATE INDEX IX_cortedecaja_Fecha ON tbl_app_cortedecaja (Usuario, Fecha);
+CREATE INDEX IX_saldos_Corte ON tbl_app_saldos (Usuario, Corte);
+CREATE INDEX IX_kardex_Corte ON tbl_app_kardex (Usuario, Corte);
+CREATE INDEX IX_kardex_Fecha ON tbl_app_kardex (Fecha);
+CREATE INDEX IX_KardexRetiros_Corte ON tbl_app_KardexRetiros (Usuario, Corte);
+CREATE INDEX IX_Credito_Corte ON Tbl_App_Credito (Usuario, Corte);
+CREATE INDEX IX_Credito_Fecha ON Tbl_App_Credito (Fecha);
+CREATE INDEX IX_kardexcredito_Corte ON tbl_app_kardexcredito (Usuario, Corte);
+CREATE INDEX IX_kardexcredito_Fecha ON tbl_app_kardexcredito (Fecha);
+CREATE INDEX IX_saldoscanceladas_Corte ON tbl_app_saldoscanceladas (Usuario, Corte);
+CREATE INDEX IX_saldospagosapartados_Corte ON tbl_app_saldospagosapartados (Usuario, Corte);
+
+CREATE VIEW View_App_KardexPCorte AS SELECT
+    Id, Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, Usuario,
+    Corte, Fecha
+FROM tbl_app_kardex;

@@ -20,6 +20,8 @@ inline constexpr char AccionDescuentos[] = "AcVentas_Descuentos";
 // "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)" and "Retiro de Efectivo".
 inline constexpr char AccionCancelaciones[] = "AcVentas_Cancelaciones";
 inline constexpr char AccionRetiroDeEfectivo[] = "AcVentas_RetirodeEfectivo";
+// "Corte de Caja".
+inline constexpr char AccionCorte[] = "AcVentas_Corte";
 // "Reimprimir (Notas/Remisiones/Retiros)".
 inline constexpr char AccionReimprimir[] = "AcVentas_Reimprimir";
 

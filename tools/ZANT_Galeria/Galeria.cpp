@@ -9,6 +9,8 @@
 // With --estilo the administrator's stored style is set before the login, as the style chooser
 // would, so that the login applies it. Exit code: 0 when every window was shown and pictured.
 
+#include "cashdesk/CorteDeCaja.h"
+#include "cashdesk/GuardadoCorte.h"
 #include "core/ConfApariencia.h"
 #include "core/Ayuda.h"
 #include "core/Conexiones.h"
@@ -580,6 +582,8 @@ private:
             VentaConLineas(*ventas);
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
+        if (auto* corte = qobject_cast<TFrmCorteDeCaja*>(pantalla.data()))
+            CorteBloqueado(*corte);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
@@ -595,6 +599,19 @@ private:
                 },
                 LimiteParaMostrarse))
             Error(clase + QStringLiteral(": no se cerró"));
+    }
+
+    // The day's cut processed for the current user: the boxes show it, locked; the row goes again.
+    void CorteBloqueado(TFrmCorteDeCaja& corte)
+    {
+        const cashdesk::GuardadoCorte guardado(core::Sesion().ConfUsuario, QDateTime::currentDateTime());
+        const int renglon = guardado.GuardarConteo({500, 1245.5, 370, 215, 10}, 18.5);
+        corte.ActivarTxt();
+        Esperar(IntervaloDeRevision);
+        Fotografiar(QStringLiteral("TFrmCorteDeCaja-Bloqueado"));
+        db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("DELETE FROM tbl_app_cortedecaja WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
+        corte.ActivarTxt();
     }
 
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,
