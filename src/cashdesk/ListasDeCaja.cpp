@@ -1,6 +1,7 @@
 #include "cashdesk/ListasDeCaja.h"
 
 #include "core/ZANT_Configuracion.h"
+#include "customers/ListasDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/text/Delphi.h"
 
@@ -12,18 +13,6 @@
 #include <QTableWidget>
 
 namespace zant::cashdesk {
-
-namespace {
-
-const struct
-{
-    const char* texto;
-    int dias; // 0: no limit
-} Periodos[] = {{"Último Día", 1},        {"Último Mes", 31},       {"Últimos 2 Meses", 62},
-                {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365},
-                {"Últimos 2 años", 730},  {"Últimos 4 Años", 1460}, {"Todo", 0}};
-
-} // namespace
 
 QString fecha(const QVariant& valor)
 {
@@ -54,11 +43,7 @@ QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)
 
 QComboBox* listaDePeriodos(QWidget* padre, const char* nombre)
 {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
-    for (const auto& periodo : Periodos)
-        c->addItem(QString::fromUtf8(periodo.texto), periodo.dias);
-    return c;
+    return customers::ListaDePeriodos(padre, QLatin1String(nombre), true);
 }
 
 // Fills a grid from a query, one text per column by `textos`; the first cell keeps the row's Id.
