@@ -359,7 +359,9 @@ TEST_F(CotizacionesTest, ElDocumentoLlevaElNumeroYLaFechaDeLaCotizacionReabierta
     EnPrincipal("INSERT INTO tbl_app_kardexcotizaciones (Saldo, Codigo, Nombre, Cantidad, Precio) VALUES "
                 "(7, 1, 'Refresco', 2, 100), (7, 3, 'Cable', 1, 10)");
     Cotizar(*v, [&](QDialog* d) {
-        emit Control<QComboBox>(d, "CmbDias")->activated(Control<QComboBox>(d, "CmbDias")->count() - 1);
+        auto* dias = Control<QComboBox>(d, "CmbDias");
+        dias->setCurrentIndex(dias->count() - 1);
+        emit dias->activated(dias->count() - 1);
         Elegir(d, 0);
         Clic(d, "BtnAbrir");
     });
