@@ -21,15 +21,7 @@ QString fecha(const QVariant& valor)
 
 QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos)
 {
-    auto* g = new QTableWidget(0, titulos.size(), padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
+    return customers::RejillaDeLista(padre, QLatin1String(nombre), titulos);
 }
 
 QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)

@@ -6,6 +6,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "customers/GuardadoEntrega.h"
 #include "customers/HistorialEntregas.h"
+#include "customers/ListasDeClientes.h"
 #include "customers/PanelDeslizable.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/text/Delphi.h"
@@ -46,14 +47,9 @@ enum Columna { ColIndicador = 0, ColCantidad = 1, ColProducto = 2, ColId = 3 };
 
 QTableWidget* rejillaDeEntrega(QWidget* padre, const QString& nombre)
 {
-    auto* g = ui::named<QTableWidget>(padre, nombre);
-    g->setColumnCount(4);
-    g->setHorizontalHeaderLabels({QString(), QStringLiteral("Cantidad"), QStringLiteral("Producto"), QString()});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
+    auto* g = RejillaDeLista(padre, nombre, {QString(), QStringLiteral("Cantidad"), QStringLiteral("Producto"), QString()});
     g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setMinimumSectionSize(10);
     g->setColumnWidth(ColIndicador, 10);
     g->setColumnWidth(ColCantidad, 70);
     g->setColumnWidth(ColProducto, 280);
@@ -157,13 +153,7 @@ TFrmEntregaMercancia::TFrmEntregaMercancia(QWidget* parent)
 
     auto* entregados = new QGroupBox(QStringLiteral("Productos Entregados"), this);
     entregados->setObjectName(QStringLiteral("PnEntregados"));
-    DBGrid1 = ui::named<QTableWidget>(entregados, QStringLiteral("DBGrid1"));
-    DBGrid1->setColumnCount(2);
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Cantidad"), QStringLiteral("Nombre")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = RejillaDeLista(entregados, QStringLiteral("DBGrid1"), {QStringLiteral("Cantidad"), QStringLiteral("Nombre")});
     DBGrid1->setColumnWidth(0, 80);
     (new QVBoxLayout(entregados))->addWidget(DBGrid1);
 

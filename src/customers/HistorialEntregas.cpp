@@ -39,19 +39,6 @@ QString u(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-QTableWidget* lista(QWidget* padre, const QString& nombre, const QStringList& titulos)
-{
-    auto* g = ui::named<QTableWidget>(padre, nombre);
-    g->setColumnCount(static_cast<int>(titulos.size()));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QString fecha(const QDateTime& valor)
 {
     return text::FormatDateTime(u("dd/mm/yyyy hh:nn:ss"), valor);
@@ -75,9 +62,9 @@ TFrmHistorialEntregas::TFrmHistorialEntregas(QWidget* parent)
     CmbDias = ListaDePeriodos(this, QStringLiteral("CmbDias"), false);
     BtnFiltrar = ui::pushButton(this, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"));
     BtnReimprimir = ui::pushButton(this, QStringLiteral("BtnReimprimir"), QStringLiteral("&Reimprimir"));
-    GridEntregas = lista(this, QStringLiteral("GridEntregas"), {QStringLiteral("Id"), QStringLiteral("Nota"),
+    GridEntregas = RejillaDeLista(this, QStringLiteral("GridEntregas"), {QStringLiteral("Id"), QStringLiteral("Nota"),
                                                                 QStringLiteral("Fecha")});
-    GridLineas = lista(this, QStringLiteral("GridLineas"),
+    GridLineas = RejillaDeLista(this, QStringLiteral("GridLineas"),
                        {QStringLiteral("Id"), QStringLiteral("Saldo"), QStringLiteral("KardexId"),
                         QStringLiteral("Cantidad"), QStringLiteral("Producto"), QStringLiteral("Fecha"),
                         QStringLiteral("Usuario"), QStringLiteral("IdProd"), QStringLiteral("Cliente")});

@@ -4,8 +4,10 @@
 #include "platform/db/Query.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QTableWidget>
 
 namespace zant::customers {
 
@@ -37,6 +39,19 @@ std::optional<int> DiasDelPeriodo(const QComboBox* lista)
     if (dias <= 0)
         return std::nullopt;
     return dias;
+}
+
+QTableWidget* RejillaDeLista(QWidget* padre, const QString& nombre, const QStringList& titulos)
+{
+    auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
+    g->setObjectName(nombre);
+    g->setHorizontalHeaderLabels(titulos);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
 }
 
 void LlenarVendedores(QComboBox* lista, QList<int>& indice)

@@ -5,10 +5,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class QComboBox;
+class QTableWidget;
 class QWidget;
 
 namespace zant::customers {
@@ -18,6 +20,10 @@ namespace zant::customers {
 QComboBox* ListaDePeriodos(QWidget* padre, const QString& nombre, bool conUltimoDia);
 // The days of the chosen entry; none for "Todo".
 std::optional<int> DiasDelPeriodo(const QComboBox* lista);
+
+// A read-only list grid: whole rows selected one at a time, no row numbers, the last column
+// stretched.
+QTableWidget* RejillaDeLista(QWidget* padre, const QString& nombre, const QStringList& titulos);
 
 // Every salesperson of tbl_app_vendedores by name, its Id at the entry's position of `indice`.
 void LlenarVendedores(QComboBox* lista, QList<int>& indice);

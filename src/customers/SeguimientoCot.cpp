@@ -40,18 +40,6 @@ QString fecha(const QVariant& valor)
     return text::FormatDateTime(u("dd/mm/yyyy hh:nn:ss"), db::readDateTime(valor));
 }
 
-QTableWidget* rejilla(QWidget* padre, const QString& nombre, const QStringList& titulos)
-{
-    auto* g = ui::named<QTableWidget>(padre, nombre);
-    g->setColumnCount(static_cast<int>(titulos.size()));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QTableWidgetItem* celda(const QString& texto, bool editable = false)
 {
     auto* item = new QTableWidgetItem(texto);
@@ -67,21 +55,19 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmSeguimientoCot"));
     setWindowTitle(QStringLiteral("Seguimiento de Cotizaciones"));
-    resize(900, 600);
 
     CmbVendedores = ui::comboBox(this, QStringLiteral("CmbVendedores"));
     CmbVendedores->setMinimumWidth(260);
     BtnTodos = ui::pushButton(this, QStringLiteral("BtnTodos"), QStringLiteral("Todos"));
-    GdCotizaciones = rejilla(this, QStringLiteral("GdCotizaciones"),
+    GdCotizaciones = RejillaDeLista(this, QStringLiteral("GdCotizaciones"),
                              {QStringLiteral("Status"), u("Cotización"), QStringLiteral("Fecha"),
                               QStringLiteral("Vendedor"), QStringLiteral("Cliente")});
-    GdCotizaciones->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* abajo = new QWidget(this);
     CmbStatus = ui::comboBox(abajo, QStringLiteral("CmbStatus"));
     for (const char* status : StatusDeCotizacion)
         CmbStatus->addItem(u(status));
     CmbStatus->setCurrentIndex(-1);
-    GdComentarios = rejilla(abajo, QStringLiteral("GdComentarios"),
+    GdComentarios = RejillaDeLista(abajo, QStringLiteral("GdComentarios"),
                             {QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("Comentario")});
     GdComentarios->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);

@@ -28,6 +28,9 @@ public:
     explicit TFrmSeguimientoCot(QWidget* parent = nullptr);
     ~TFrmSeguimientoCot() override;
 
+    // Its size when its sub-window opens: the lists with all their columns.
+    QSize sizeHint() const override { return {960, 620}; }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
