@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/devices/Printing.h"
 #include "platform/text/Refusal.h"
+#include "customers/SeguimientoCot.h"
 #include "sales/Cotizaciones.h"
 #include "sales/DocumentosCotizacion.h"
 #include "sales/GuardadoCotizacion.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 #include <cstdio>
@@ -408,6 +410,33 @@ TEST_F(CotizacionesTest, LasCopiasSeImprimenSinMensajeYSinImpresionNoSeImprimeNa
     EXPECT_EQ(trabajos.at(0).job.printerName, QStringLiteral("Tickets"));
     EXPECT_EQ(trabajos.at(0).job.documentName, QStringLiteral("CotizacionMini"));
     EXPECT_EQ(guion->shownTexts().count(QString::fromUtf8(core::SiguienteCopia)), 0);
+}
+
+TEST_F(CotizacionesTest, ElSeguimientoSeAbreDesdeLaVentanaYDesdeElMenuConSuPermiso)
+{
+    core::RegistrarPantalla(QString::fromLatin1(customers::PantallaSeguimientoCot), [] { return new TFrmSeguimientoCot; });
+    const auto abiertos = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TFrmSeguimientoCot*>(w) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    auto v = Pantalla();
+    Cotizar(*v, [&](QDialog* d) {
+        ASSERT_TRUE(Control<QPushButton>(d, "BtnSeguimiento")->isEnabled());
+        Clic(d, "BtnSeguimiento");
+        EXPECT_FALSE(d->isVisible()) << "the quotation window closes first";
+    });
+    EXPECT_EQ(abiertos(), 1);
+    Control<QAction>(*v, "AcVentas_SeguimientoCotizaciones")->trigger();
+    EXPECT_EQ(abiertos(), 2) << "a new one each time";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFrmSeguimientoCot*>(w))
+            delete w;
+
+    EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 93");
+    Cotizar(*v, [&](QDialog* d) { EXPECT_FALSE(Control<QPushButton>(d, "BtnSeguimiento")->isEnabled()); });
+    core::RegistrarPantalla(QString::fromLatin1(customers::PantallaSeguimientoCot), {});
 }
 
 TEST_F(CotizacionesTest, UnReemplazoQueFallaDejaLaCotizacionAnteriorYElContador)
