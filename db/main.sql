@@ -2825,3 +2825,92 @@ CREATE VIEW View_App_KardexPCorte AS SELECT
     Id, Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, Usuario,
     Corte, Fecha
 FROM tbl_app_kardex;
+-- Quotations: a sale rung up and kept under a name, to be charged later (the sale header's layout
+-- plus Nombre; Tipo is the follow-up's status), its lines (the sale line's layout), and the
+-- follow-up's dated comments. Counter 20 numbers them; a replaced quotation takes a new number.
+CREATE TABLE tbl_app_saldoscotizaciones (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    Cliente INTEGER DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Nombre TEXT COLLATE NOCASE,
+    Vendedor INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    Efectivo REAL DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Factura TEXT COLLATE NOCASE,
+    Iva INTEGER DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0
+);
+CREATE INDEX IX_saldoscotizaciones_Fecha ON tbl_app_saldoscotizaciones (Fecha);
+CREATE INDEX IX_saldoscotizaciones_Nombre ON tbl_app_saldoscotizaciones (Nombre);
+CREATE INDEX IX_saldoscotizaciones_Vendedor ON tbl_app_saldoscotizaciones (Vendedor);
+
+CREATE TABLE tbl_app_kardexcotizaciones (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    PrecioEspecial REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Fecha TEXT,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexcotizaciones_Saldo ON tbl_app_kardexcotizaciones (Saldo);
+CREATE INDEX IX_kardexcotizaciones_Fecha ON tbl_app_kardexcotizaciones (Fecha);
+
+CREATE TABLE tbl_app_ComentariosCot (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cotizacion INTEGER,
+    Comentario TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER
+);
+CREATE INDEX IX_ComentariosCot_Cotizacion ON tbl_app_ComentariosCot (Cotizacion, Fecha);
+
+-- Deliveries of goods left pending by a sale: one header per delivery (counter 22) and one line
+-- per delivered quantity of a sale line (KardexId = tbl_app_kardex.Id).
+CREATE TABLE Tbl_App_SaldosEntregaMercancia (
+    Id INTEGER PRIMARY KEY,
+    Nota INTEGER,
+    Fecha TEXT
+);
+CREATE INDEX IX_SaldosEntregaMercancia_Nota ON Tbl_App_SaldosEntregaMercancia (Nota);
+CREATE INDEX IX_SaldosEntregaMercancia_Fecha ON Tbl_App_SaldosEntregaMercancia (Fecha);
+
+CREATE TABLE Tbl_App_KardexEntregaMercancia (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    KardexId INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Producto TEXT,
+    Fecha TEXT,
+    Usuario INTEGER,
+    IdProd INTEGER,
+    Cliente INTEGER
+);
+CREATE INDEX IX_KardexEntregaMercancia_Saldo ON Tbl_App_KardexEntregaMercancia (Saldo);
+CREATE INDEX IX_KardexEntregaMercancia_KardexId ON Tbl_App_KardexEntregaMercancia (KardexId);
+
+-- The pending-notes list reads only the lines still pending, never every sale line.
+CREATE INDEX IX_kardex_PendientesEntrega ON tbl_app_kardex (PendientesEntrega, Saldo);
+
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (20, 1), (22, 1) ON CONFLICT DO NOTHING;

@@ -61,6 +61,14 @@ TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf)
     return {conf.ConfImpTraspaso, conf.ConfNImpTraspaso, conf.ConfCImpTraspaso, conf.ConfHImpTraspaso};
 }
 
+TImpresoraDeDocumento ImpresoraCotizacion(const TCamposConfiguracion& conf)
+{
+    TImpresoraDeDocumento impresora{conf.ConfImpCotizacion, conf.ConfNImpCotizacion, conf.ConfCImpCotizacion,
+                                    conf.ConfHImpCotizacion, QStringLiteral("Cotización")};
+    impresora.AvisoEntreCopias = false;
+    return impresora;
+}
+
 TImpresionDeDocumentos::TImpresionDeDocumentos(QString carpetaReportes)
     : carpeta_(std::move(carpetaReportes)),
       previsualizar_([](report::Report& reporte, const QString& impresora) {
@@ -98,7 +106,7 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
         for (int copia = 1; copia <= impresora.Copias; ++copia) {
             if (!plantillaDeCopia.isEmpty()) ImprimirCopia(plantillaDeCopia, impresora.Nombre);
             if (trasCadaCopia_) trasCadaCopia_();
-            if (copia < impresora.Copias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
+            if (copia < impresora.Copias && impresora.AvisoEntreCopias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
         }
         return;
     case ModoDeImpresion::Previsualizar:

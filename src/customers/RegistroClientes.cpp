@@ -7,10 +7,13 @@
 #include "customers/Clientes.h"
 #include "customers/DatosExtrasClientes.h"
 #include "customers/EntregaDeClientes.h"
+#include "customers/EntregaMercancia.h"
 #include "customers/HistorialClientes.h"
+#include "customers/HistorialEntregas.h"
 #include "customers/Mercadotecnia.h"
 #include "customers/MonederoElectronico.h"
 #include "customers/Plazos.h"
+#include "customers/SeguimientoCot.h"
 
 namespace zant::customers {
 
@@ -32,6 +35,17 @@ void RegistrarClientes()
     RegistrarEntregaDeCliente<TFrmClientes>(VentanaClientes, [](TFrmClientes& catalogo, int, const TClienteElegido& cliente) {
         return catalogo.PosicionarEn(cliente.Id);
     });
+
+    // The quotation follow-up: a new one for every opener.
+    core::RegistrarPantalla(QString::fromLatin1(PantallaSeguimientoCot), [] { return new TFrmSeguimientoCot; });
+    // "Entrega de Mercancía", its history and the customer it lists the notes of.
+    core::RegistrarPantalla(QStringLiteral("TFrmEntregaMercancia"), [] { return new TFrmEntregaMercancia; });
+    core::RegistrarVentanaPrecreada(core::LugarHistorialEntregas, FrmHistorialEntregas);
+    RegistrarEntregaDeCliente<TFrmEntregaMercancia>(
+        VentanaEntregaMercancia, [](TFrmEntregaMercancia& entrega, int, const TClienteElegido& cliente) {
+            entrega.ClienteElegido(cliente.Id, cliente.Nombre);
+            return true;
+        });
 }
 
 } // namespace zant::customers

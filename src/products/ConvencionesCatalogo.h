@@ -42,6 +42,8 @@ enum class TConsecutivo {
     ConsecutivoPasivos = 15,
     ConsecutivoCambios = 18,
     ConsecutivoCompras = 19,
+    ConsecutivoCotizaciones = 20,
+    ConsecutivoEntregasMercancia = 22,
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
     ConsecutivoCodigosDeBarras = 31,

@@ -12,6 +12,7 @@
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
 #include "products/ZANT_Producto.h"
+#include "sales/ConsultasDeVenta.h"
 #include "sales/DatosExtrasVenta.h"
 #include "sales/ReglasDeCredito.h"
 
@@ -350,13 +351,7 @@ private:
         const auto leida = unidades_.constFind(claveSAT);
         if (leida != unidades_.cend())
             return *leida;
-        QString nombre;
-        auto q = db::execCached(products::ConexionAnexa(),
-                                p("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"), {{p("c"), claveSAT}});
-        if (q->next()) {
-            const QString simbolo = q->value(0).toString();
-            nombre = simbolo.trimmed().isEmpty() ? q->value(1).toString() : simbolo;
-        }
+        const QString nombre = TextoDeUnidadSAT(claveSAT);
         unidades_.insert(claveSAT, nombre);
         return nombre;
     }

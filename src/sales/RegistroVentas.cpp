@@ -1,9 +1,12 @@
 #include "sales/RegistroVentas.h"
 
 #include "core/LugaresDelArranque.h"
+#include "core/AccionesDePantalla.h"
+#include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
+#include "customers/SeguimientoCot.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -13,6 +16,7 @@
 #include "sales/CapturaDatosExtras.h"
 #include "sales/ConfDatosExtras.h"
 #include "sales/CambiaUsuario.h"
+#include "sales/Cotizaciones.h"
 #include "sales/Fotografia.h"
 #include "sales/SelSucursal.h"
 #include "sales/Vencimiento.h"
@@ -65,6 +69,21 @@ void RegistrarVentas()
     // Shown by the payment panel; reachable by its class like the other dialogs.
     core::RegistrarDialogo(QStringLiteral("TFrmCalculadora"), [] { return static_cast<QDialog*>(FrmCalculadora); });
     core::RegistrarDialogo(QStringLiteral("TFrmConfDatosExtras"), [] { return static_cast<QDialog*>(FrmConfDatosExtras); });
+    // Quotations: "Cotización" (F5) over the screen's sale, and their follow-up, which the
+    // quotation window opens too.
+    core::RegistrarVentanaPrecreada(core::LugarCotizaciones, FrmCotizaciones);
+    core::RegistrarAccionDePantalla<IVentaAbierta>(PantallaVentas, AccionCotizacion, [](IVentaAbierta& venta) {
+        if (!FrmCotizaciones)
+            FrmCotizaciones = new TFrmCotizaciones;
+        FrmCotizaciones->Mostrar(venta);
+    });
+    core::RegistrarAccionDePantalla(QString::fromLatin1(PantallaVentas), QString::fromLatin1(AccionSeguimientoCotizaciones),
+                                    [](QWidget&) { core::AbrirPantallaDeClase(QString::fromLatin1(customers::PantallaSeguimientoCot)); });
+    customers::RegistrarEntregaDeCliente<TFrmCotizaciones>(
+        customers::VentanaCotizaciones, [](TFrmCotizaciones& cotizaciones, int, const customers::TClienteElegido& cliente) {
+            cotizaciones.ClienteElegido(cliente.Id, cliente.Nombre);
+            return true;
+        });
     // Opened by "Ver Imagen" and by the product catalogue.
     core::RegistrarPantalla(QStringLiteral("TFrmFotografia"), [] { return new TFrmFotografia; });
 }

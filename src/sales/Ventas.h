@@ -90,6 +90,11 @@ public:
     // IVentaAbierta: after a withdrawal, and after each sale.
     void ChecaEfectivo() override;
     void EnfocarCodigo() override;
+    // IVentaAbierta: a quotation reopened into the sale, and the end of the quotation's print.
+    void CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<zant::sales::TLineaNueva>& lineas,
+                          int cliente) override;
+    void TerminarVenta() override;
+    zant::sales::TVenta VentaMostrada() const override;
 
     // The payment panel's card service.
     zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }

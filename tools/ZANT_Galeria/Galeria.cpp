@@ -25,6 +25,9 @@
 #include "credit/Credito.h"
 #include "credit/HistorialPagos.h"
 #include "credit/SeguimientoNota.h"
+#include "customers/EntregaMercancia.h"
+#include "customers/HistorialEntregas.h"
+#include "customers/PanelDeslizable.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
@@ -33,6 +36,7 @@
 #include "reports/ReporteConf.h"
 #include "programa/CatalogoDeDemostracion.h"
 #include "programa/RegistroDeCarpetas.h"
+#include "sales/Cotizaciones.h"
 #include "sales/PanelTactil.h"
 #include "sales/Ventas.h"
 #include "platform/files/InstallSettings.h"
@@ -59,6 +63,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -69,6 +74,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -431,6 +437,36 @@ private:
                                      "Usuario, Corte) VALUES (1, :f1, 500, 'Ricardo Flores Aguilar', 1, 1, 0), "
                                      "(2, :f2, 1750, 'Claudia Jiménez Soto', 3, 1, 0)"),
                  {{QStringLiteral("f1"), ahora.addSecs(-5400)}, {QStringLiteral("f2"), ahora.addSecs(-900)}});
+        // Quotations with their follow-up, and a note whose goods wait to be handed over, with one
+        // delivery made already.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldoscotizaciones (Id, Fecha, Cliente, Total, Nombre, "
+                                     "Vendedor, Tipo) VALUES (1, :f1, 901, 1250, 'Ferretería López_02_12_2026_10_15', 1, "
+                                     "'Activa'), (2, :f2, 0, 380.5, 'Remodelación cocina', 0, 'Postergada'), "
+                                     "(3, :f3, 901, 96, 'Pedido mensual', 2, 'Aceptada')"),
+                 {{QStringLiteral("f1"), ahora.addDays(-15)}, {QStringLiteral("f2"), ahora.addDays(-6)},
+                  {QStringLiteral("f3"), ahora.addDays(-1)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardexcotizaciones (Id, Saldo, Codigo, Nombre, Cantidad, "
+                                     "Precio, Subtotal) VALUES (1, 1, 1, 'Arroz blanco súper extra 1 kg', 20, 26, 520), "
+                                     "(2, 2, 5, 'Aceite vegetal 900 ml', 8, 42.5, 340), (3, 3, 2, 'Agua natural 1.5 L', 8, "
+                                     "12, 96)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_ComentariosCot (Id, Cotizacion, Comentario, Fecha, "
+                                     "Usuario) VALUES (1, 2, 'Llamó el cliente, lo confirma la próxima semana', :f1, 1), "
+                                     "(2, 2, 'Se envió la cotización por correo', :f2, 1)"),
+                 {{QStringLiteral("f1"), ahora.addDays(-2)}, {QStringLiteral("f2"), ahora.addDays(-5)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Tipo, Fecha, "
+                                     "Usuario, Cliente, Factura) VALUES (104, 1560, 1560, 1560, 'venta', :f, 1, 901, '0')"),
+                 {{QStringLiteral("f"), ahora.addDays(-3)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, "
+                                     "PendientesEntrega, Precio, Subtotal, Total, Tipo, Usuario, Fecha) VALUES "
+                                     "(1006, 104, 4, 'Detergente en polvo 1 kg', 12, 8, 38.9, 466.8, 1560, 'venta', 1, :f), "
+                                     "(1007, 104, 5, 'Aceite vegetal 900 ml', 24, 24, 42.5, 1020, 1560, 'venta', 1, :f)"),
+                 {{QStringLiteral("f"), ahora.addDays(-3)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosEntregaMercancia (Id, Nota, Fecha) VALUES (1, 104, :f)"),
+                 {{QStringLiteral("f"), ahora.addDays(-2)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_KardexEntregaMercancia (Id, Saldo, KardexId, Cantidad, "
+                                     "Producto, Fecha, Usuario, IdProd, Cliente) VALUES (1, 1, 1006, 4, 'Detergente en polvo "
+                                     "1 kg', :f, 1, 4, 901)"),
+                 {{QStringLiteral("f"), ahora.addDays(-2)}});
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -584,6 +620,8 @@ private:
             CreditoConNotas(*credito);
         if (auto* corte = qobject_cast<TFrmCorteDeCaja*>(pantalla.data()))
             CorteBloqueado(*corte);
+        if (auto* entrega = qobject_cast<TFrmEntregaMercancia*>(pantalla.data()))
+            EntregaConNota(*entrega);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
@@ -626,6 +664,7 @@ private:
             emit codigo->returnPressed();
         }
         Fotografiar(QStringLiteral("TFrmVentas-ConLineas"));
+        Cotizaciones(ventas);
         auto abrirOCerrar = [&ventas](const char* asa) {
             QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                                Qt::NoModifier);
@@ -650,6 +689,54 @@ private:
         ventas.findChild<QAction*>(QStringLiteral("AcCancelar2"))->trigger();
         ventas.ReiniciarVentas();
         VentaConPanelTactil();
+    }
+
+    // "Cotización" (F5) over the sale: the quotation list, then the save panel with a name typed.
+    void Cotizaciones(TFrmVentas& ventas)
+    {
+        QAction* cotizacion = ventas.findChild<QAction*>(QStringLiteral("AcVentas_Cotizacion"));
+        if (!cotizacion || !FrmCotizaciones) {
+            Error(QStringLiteral("TFrmCotizaciones: no está registrada"));
+            return;
+        }
+        Modal(QStringLiteral("TFrmCotizaciones"), FrmCotizaciones, [cotizacion] { cotizacion->trigger(); }, [] {
+            auto* lista = FrmCotizaciones->findChild<QListWidget*>(QStringLiteral("Lstcot"));
+            if (lista && lista->count() > 0)
+                lista->setCurrentRow(0);
+        });
+        Modal(QStringLiteral("TFrmCotizaciones-Guardar"), FrmCotizaciones, [cotizacion] { cotizacion->trigger(); }, [] {
+            FrmCotizaciones->findChild<QPushButton*>(QStringLiteral("BtnGuardarCotizacion"))->click();
+            FrmCotizaciones->findChild<QLineEdit*>(QStringLiteral("txtnombre"))->setText(QStringLiteral("Obra Hidalgo"));
+            Esperar(IntervaloDeRevision);
+        });
+    }
+
+    // The pending note opened, part of its goods chosen, the side panel open, and the history.
+    void EntregaConNota(TFrmEntregaMercancia& entrega)
+    {
+        auto* notas = entrega.findChild<QListWidget*>(QStringLiteral("LstNotas"));
+        if (!notas || notas->count() == 0) {
+            Error(QStringLiteral("TFrmEntregaMercancia: sin notas pendientes"));
+            return;
+        }
+        notas->setCurrentRow(0);
+        emit notas->itemClicked(notas->item(0));
+        auto* pendientes = entrega.findChild<QTableWidget*>(QStringLiteral("GridPendientes"));
+        pendientes->setCurrentCell(0, 1);
+        auto* cantidad = entrega.findChild<QLineEdit*>(QStringLiteral("TxtCantidad"));
+        cantidad->setText(QStringLiteral("5"));
+        entrega.findChild<QAction*>(QStringLiteral("AcAgregar"))->trigger();
+        entrega.findChild<QTableWidget*>(QStringLiteral("GridEntregar"))->setCurrentCell(0, 1);
+        if (auto* panel = entrega.findChild<customers::TPanelDeslizable*>(QStringLiteral("SVHerramientas")))
+            panel->Abrir();
+        Esperar(IntervaloDeRevision);
+        Fotografiar(QStringLiteral("TFrmEntregaMercancia-ConNota"));
+        if (!FrmHistorialEntregas)
+            return;
+        Modal(QStringLiteral("TFrmHistorialEntregas"), FrmHistorialEntregas, [] { FrmHistorialEntregas->Mostrar(); }, [] {
+            FrmHistorialEntregas->findChild<QPushButton*>(QStringLiteral("BtnFiltrar"))->click();
+            Esperar(IntervaloDeRevision);
+        });
     }
 
     // A counter without a scanner: a second sale screen with the touch panel, a family open.
