@@ -22,6 +22,9 @@ inline constexpr char AccionCancelaciones[] = "AcVentas_Cancelaciones";
 inline constexpr char AccionRetiroDeEfectivo[] = "AcVentas_RetirodeEfectivo";
 // "Reimprimir (Notas/Remisiones/Retiros)".
 inline constexpr char AccionReimprimir[] = "AcVentas_Reimprimir";
+// "Abrir Orden de Trabajo" (F9) and "Asignar Orden de Trabajo" (F10): the work-order finder.
+inline constexpr char AccionAbrirOrdenDeTrabajo[] = "AcAbrirOrdenDeTrabajo";
+inline constexpr char AccionAsignarOrdenDeTrabajo[] = "AcAsignarOrdenDeTrabajo";
 
 class IVentaAbierta
 {
