@@ -50,8 +50,8 @@ const TPeriodoDeOrdenes PeriodosDeOrdenes[9] = {
 TConsultaDeOrdenes OrdenesDelPeriodo(int dias, const QDateTime& ahora)
 {
     if (dias < 0)
-        return Con({}, {}, u("O.Fecha DESC"));
-    return Con(u("O.Fecha >= :desde"), {{u("desde"), db::dbDateTime(ahora.addDays(-dias))}}, u("O.Fecha DESC"));
+        return Con({}, {}, u("O.Fecha DESC, O.Id DESC"));
+    return Con(u("O.Fecha >= :desde"), {{u("desde"), db::dbDateTime(ahora.addDays(-dias))}}, u("O.Fecha DESC, O.Id DESC"));
 }
 
 TConsultaDeOrdenes OrdenesPorNumero(const QString& numero)
