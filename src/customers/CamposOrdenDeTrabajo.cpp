@@ -29,9 +29,10 @@ TFrmCamposOrdenDeTrabajo::TFrmCamposOrdenDeTrabajo(QWidget* parent)
     setWindowTitle(QStringLiteral("Configuración Campos Órdenes de Trabajo"));
     NoCampos = ui::named<QSpinBox>(this, QStringLiteral("NoCampos"));
     NoCampos->setRange(1, DatosEditables);
+    NoCampos->setMaximumWidth(80);
     auto* forma = new QGridLayout;
     forma->addWidget(ui::label(this, QStringLiteral("Número de Campos a Mostrar:")), 0, 0);
-    forma->addWidget(NoCampos, 0, 1);
+    forma->addWidget(NoCampos, 0, 1, Qt::AlignLeft);
     for (int n = 1; n <= DatosEditables; ++n) {
         QLineEdit* caja = ui::lineEdit(this, QStringLiteral("Campo") + QString::number(n));
         caja->setMaxLength(255);

@@ -121,6 +121,7 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(QWidget* parent)
 
     PanelHerramientas = new TPanelDeslizable(u("PanelHerramientas"), TPanelDeslizable::Asa::Izquierda, this);
     PanelHerramientas->AgregarAccion(AcCorreos);
+    PanelHerramientas->Cerrar();
     auto* cuerpo = new QHBoxLayout(this);
     cuerpo->addLayout(centro, 1);
     cuerpo->addWidget(PanelHerramientas);

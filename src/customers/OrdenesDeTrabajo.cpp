@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -174,6 +175,8 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     comentarios->setObjectName(u("PanelComentarios"));
     MemoComentarios = ui::named<QPlainTextEdit>(comentarios, u("MemoComentarios"));
     MemoComentarios->setReadOnly(true);
+    // The history's rules of 69 characters line up in a fixed-width font.
+    MemoComentarios->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     MemoAgregarComentario = ui::named<QPlainTextEdit>(comentarios, u("MemoAgregarComentario"));
     MemoAgregarComentario->setMaximumHeight(90);
     auto* columnaComentarios = new QVBoxLayout(comentarios);
@@ -234,6 +237,7 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     PanelHerramientas = new TPanelDeslizable(u("PanelHerramientas"), TPanelDeslizable::Asa::Izquierda, this);
     PanelHerramientas->AgregarAccion(AcImprimir);
     PanelHerramientas->AgregarAccion(AcModificarComprobante);
+    PanelHerramientas->Cerrar();
 
     auto* cuerpo = new QHBoxLayout;
     auto* centro = new QVBoxLayout;

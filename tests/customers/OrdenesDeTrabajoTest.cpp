@@ -16,6 +16,10 @@
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/PlantillasDeLaTienda.h"
+#include "core/RegistroDeVentanas.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -286,6 +292,62 @@ TEST_F(OrdenesDeTrabajo, ElDialogoDeCamposGuardaLosTitulosYCuantosSeMuestran)
     EXPECT_EQ(Control<QLabel>(*v, "LblCampo2")->text(), QStringLiteral("Kilometraje"));
     Accion(*v, "AcNueva");
     EXPECT_FALSE(Control<QLineEdit>(*v, "EditCampo3")->isVisibleTo(v.get()));
+}
+
+// What the preview receives, as its PDF reads.
+class ImpresionDeOrdenes : public OrdenesDeTrabajo
+{
+protected:
+    void SetUp() override
+    {
+        OrdenesDeTrabajo::SetUp();
+        test::CopiarPlantillas(sesion.RutaSistema);
+        ASSERT_TRUE(salida.isValid());
+        core::RegistrarPrevisualizacion([this](report::Report& reporte, const QString&) {
+            reporte.prepare();
+            const QString pdf = salida.filePath(QStringLiteral("orden.pdf"));
+            report::exportReport(reporte.prepared(), report::ExportFormat::Pdf, pdf);
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            pdftotext.waitForFinished(30000);
+            Texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        });
+    }
+    void TearDown() override
+    {
+        core::RegistrarPrevisualizacion({});
+        OrdenesDeTrabajo::TearDown();
+    }
+
+    QTemporaryDir salida;
+    QString Texto;
+};
+
+TEST_F(ImpresionDeOrdenes, LaOrdenImpresaLlevaSusCamposConceptosYComentarios)
+{
+    Orden(6, QStringLiteral("En Proceso"), {{"Cliente", 8}, {"Dato1", "Podadora"}, {"Dato2", "Truper"}});
+    Concepto(6, QStringLiteral("3"), 1, 0, 104.4);
+    Concepto(6, QStringLiteral("00"), 2, 0, 1200);
+    En(QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo, Comentario, Fecha, Usuario) "
+                      "VALUES (6, 'Se pidió el carburador', now(), 1)"));
+    auto v = Ventana();
+    v->SeleccionarOrden(6);
+    Accion(*v, "AcImprimir");
+    for (const char* esperado : {"ORDEN DE TRABAJO", "#6", "Cliente: Taller Ruiz", "Equipo: Podadora", "Marca: Truper",
+                                 "En Proceso", "Refacción", "$104.40", "$1,304.40", "Administrador",
+                                 "Se pidió el carburador"})
+        EXPECT_TRUE(Texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << Texto.toStdString();
+
+    // The finder prints the list it shows, with its total.
+    Orden(7, QStringLiteral("Abierta"), {{"Cliente", 8}});
+    guion.expectModal(QStringLiteral("FrmBuscarOrdenDeTrabajo")).rejectModal([](QDialog* d) {
+        QTest::keyClicks(Control<QLineEdit>(*d, "TxtNumero"), QStringLiteral("6"));
+        QTest::mouseClick(Control<QPushButton>(*d, "AcImprimir"), Qt::LeftButton);
+    });
+    BuscarOrdenDeTrabajo(VentanaOrdenesTrabajo, nullptr);
+    EXPECT_TRUE(Texto.contains(QStringLiteral("Ordenes de Trabajo"))) << Texto.toStdString();
+    EXPECT_TRUE(Texto.contains(QStringLiteral("$1,304.40")));
+    EXPECT_FALSE(Texto.contains(QStringLiteral("\n7 "))) << "only the listed order";
 }
 
 // ---- The finder ----

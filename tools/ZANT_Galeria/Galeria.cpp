@@ -18,6 +18,8 @@
 #include "core/Escritorio.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/BuscarOrdenDeTrabajo.h"
+#include "customers/EntregaDeOrdenes.h"
 #include "customers/OrdenesDeTrabajo.h"
 #include "credit/AgregarSaldos.h"
 #include "credit/CancelacionesCredito.h"
@@ -284,6 +286,8 @@ private:
         for (const QString& clase : core::DialogosRegistrados())
             Dialogo(clase);
         VentanasDeProductos();
+        Modal(QStringLiteral("TFrmBuscarOrdenDeTrabajo"), FrmBuscarOrdenDeTrabajo,
+              [] { customers::BuscarOrdenDeTrabajo(customers::VentanaOrdenesTrabajo, nullptr); });
         for (const QString& clase : core::PantallasRegistradas())
             Pantalla(clase);
         EsperaDeTimbrado();
@@ -446,6 +450,11 @@ private:
                                      "Cantidad, Precio, Subtotal, PrecioSIVA, Descuento, Total, Almacen) VALUES "
                                      "(1, 1, '2', 'Agua natural 1.5 L', 2, 12, 24, 10.34, 0, 374, 0), "
                                      "(2, 1, '00', 'Mano de obra: afinación', 1, 350, 350, 301.72, 0, 374, 0)"));
+        // A sender account and a test address of the mass e-mail (the grid shows only a mask).
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_CorreosCorreoMasivo (Id, Correo, Relays, Prueba, Host, "
+                                     "Usuario, Pass, Puerto) VALUES (1, 'ventas@tienda.mx', 200, 0, 'smtp.tienda.mx', "
+                                     "'ventas@tienda.mx', 'demostracion', '587'), (2, 'gerente@tienda.mx', 0, 1, '', '', "
+                                     "'', '')"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Id, Saldo, Comentario, "
                                      "Fecha, Usuario) VALUES (1, 1, 'Se revisó la bujía; se pidió el carburador.', :f, 1)"),
                  {{QStringLiteral("f"), ahora.addSecs(-3000)}});
