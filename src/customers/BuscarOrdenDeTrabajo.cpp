@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zant;
 using namespace zant::customers;
 
@@ -172,6 +174,7 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
     BtnFechaCreacion = ui::pushButton(this, u("AcFiltrarfechacreacion"), u("Fecha de Creación"));
     BtnFechaVencimiento = ui::pushButton(this, u("AcFiltrarFechavencimiento"), u("Fecha de Vencimiento"));
     CmbStatus = ui::comboBox(this, u("CmbStatus"));
+    CmbStatus->setMinimumWidth(170);
     for (QPushButton* b : {BtnFechaCreacion, BtnFechaVencimiento})
         b->setAutoDefault(false);
 
@@ -204,8 +207,10 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->verticalHeader()->hide();
     Grid->installEventFilter(this);
+    // The design widths, widened where a title would be cut.
     for (int c = 0; c < modelo_->columnCount(); ++c)
-        Grid->setColumnWidth(c, c < ColumnaPrimerDato ? AnchosDeDiseno[c] : AnchoDeDato);
+        Grid->setColumnWidth(c, std::max(c < ColumnaPrimerDato ? AnchosDeDiseno[c] : AnchoDeDato,
+                                         Grid->horizontalHeader()->sectionSizeHint(c)));
     connect(Grid, &QTableView::doubleClicked, this, ui::guarded(this, &TFrmBuscarOrdenDeTrabajo::elegir));
 
     auto* abajo = new QGridLayout;
@@ -298,10 +303,6 @@ void TFrmBuscarOrdenDeTrabajo::primeraActivacion()
                                                        : QGuiApplication::primaryScreen()->availableGeometry();
     move(marco.x() + static_cast<int>(std::lround((marco.width() - width()) / 2.0)),
          marco.y() + static_cast<int>(std::lround((marco.height() - height()) / 2.0)));
-    for (int c = 0; c < ColumnasRecordadas; ++c)
-        if (const int recordado = ValorRecordado(LugarDeColumna(c)))
-            Grid->setColumnWidth(c, recordado);
-
     const TCamposDeOrden campos = LeerCampos(cnn);
     for (int k = 1; k <= DatosDeOrden; ++k) {
         const QString titulo = campos.Campos.value(k - 1);
@@ -310,7 +311,12 @@ void TFrmBuscarOrdenDeTrabajo::primeraActivacion()
         LblCampos[k - 1]->setText(titulo);
         LblCampos[k - 1]->setVisible(k <= campos.CamposAMostrar);
         TxtCampos[k - 1]->setVisible(k <= campos.CamposAMostrar);
+        const int columna = ColumnaPrimerDato + k - 1;
+        Grid->setColumnWidth(columna, std::max(AnchoDeDato, Grid->horizontalHeader()->sectionSizeHint(columna)));
     }
+    for (int c = 0; c < ColumnasRecordadas; ++c)
+        if (const int recordado = ValorRecordado(LugarDeColumna(c)))
+            Grid->setColumnWidth(c, recordado);
 }
 
 void TFrmBuscarOrdenDeTrabajo::done(int resultado)

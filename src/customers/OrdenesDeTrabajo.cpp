@@ -242,7 +242,14 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     auto* cuerpo = new QHBoxLayout;
     auto* centro = new QVBoxLayout;
     centro->addWidget(tabs);
-    centro->addWidget(PanelOrden, 1);
+    // The order's area keeps its place while no order is shown.
+    auto* area = new QWidget(this);
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* columnaArea = new QVBoxLayout(area);
+    columnaArea->setContentsMargins(0, 0, 0, 0);
+    PanelOrden->setParent(area);
+    columnaArea->addWidget(PanelOrden);
+    centro->addWidget(area, 1);
     cuerpo->addLayout(centro, 1);
     cuerpo->addWidget(PanelHerramientas);
     auto* columna = new QVBoxLayout(this);
