@@ -2914,3 +2914,88 @@ CREATE INDEX IX_KardexEntregaMercancia_KardexId ON Tbl_App_KardexEntregaMercanci
 CREATE INDEX IX_kardex_PendientesEntrega ON tbl_app_kardex (PendientesEntrega, Saldo);
 
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (20, 1), (22, 1) ON CONFLICT DO NOTHING;
+-- Work orders: the job, its concepts (lines the sales screen assigns), its comments, the captions
+-- of its user fields, and the status catalogue ("Terminada" locks an order and lets the sales
+-- screen charge it; the first row is a new order's status).
+CREATE TABLE tbl_app_OrdenesDeTrabajo (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    FechaVencimiento TEXT,
+    Cliente INTEGER,
+    Status TEXT COLLATE NOCASE,
+    Dato1 TEXT COLLATE NOCASE, Dato2 TEXT COLLATE NOCASE, Dato3 TEXT COLLATE NOCASE,
+    Dato4 TEXT COLLATE NOCASE, Dato5 TEXT COLLATE NOCASE, Dato6 TEXT COLLATE NOCASE,
+    Dato7 TEXT COLLATE NOCASE, Dato8 TEXT COLLATE NOCASE, Dato9 TEXT COLLATE NOCASE,
+    Dato10 TEXT COLLATE NOCASE, Dato11 TEXT COLLATE NOCASE, Dato12 TEXT COLLATE NOCASE,
+    Dato13 TEXT COLLATE NOCASE, Dato14 TEXT COLLATE NOCASE, Dato15 TEXT COLLATE NOCASE,
+    Dato16 TEXT COLLATE NOCASE, Dato17 TEXT COLLATE NOCASE, Dato18 TEXT COLLATE NOCASE,
+    Dato19 TEXT COLLATE NOCASE, Dato20 TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Usuario INTEGER
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Fecha ON tbl_app_OrdenesDeTrabajo (Fecha);
+
+CREATE TABLE tbl_app_OrdenesDeTrabajo_Status (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE
+);
+INSERT INTO tbl_app_OrdenesDeTrabajo_Status (Nombre) VALUES
+    ('Abierta'), ('En Proceso'), ('En Espera de Refacciones'), ('Terminada');
+
+CREATE TABLE tbl_app_OrdenesDeTrabajo_Conceptos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT,
+    Cantidad REAL,
+    Precio REAL,
+    Subtotal REAL,
+    PrecioSIVA REAL,
+    Descuento REAL,
+    Total REAL,
+    Almacen INTEGER DEFAULT 0
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Conceptos_Saldo ON tbl_app_OrdenesDeTrabajo_Conceptos (Saldo);
+
+CREATE TABLE Tbl_App_OrdenesDeTrabajo_Comentarios (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Comentario TEXT,
+    Fecha TEXT,
+    Usuario INTEGER
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Comentarios_Saldo ON Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo);
+
+CREATE TABLE Tbl_App_OrdenesDeTrabajo_Campos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Campo1 TEXT COLLATE NOCASE, Campo2 TEXT COLLATE NOCASE, Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE, Campo5 TEXT COLLATE NOCASE, Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE, Campo8 TEXT COLLATE NOCASE, Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE, Campo11 TEXT COLLATE NOCASE, Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE, Campo14 TEXT COLLATE NOCASE, Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE, Campo17 TEXT COLLATE NOCASE, Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE, Campo20 TEXT COLLATE NOCASE,
+    CamposAMostrar INTEGER DEFAULT 5
+);
+INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (Campo1, Campo2, Campo3, Campo4, Campo5, Campo6, Campo7, Campo8,
+    Campo9, Campo10, Campo11, Campo12, Campo13, Campo14, Campo15, Campo16, Campo17, Campo18, Campo19, Campo20,
+    CamposAMostrar) VALUES
+    ('Equipo', 'Marca', 'Modelo', 'No. de Serie', 'Falla Reportada', 'Campo 6', 'Campo 7', 'Campo 8', 'Campo 9',
+     'Campo 10', 'Campo 11', 'Campo 12', 'Campo 13', 'Campo 14', 'Campo 15', 'Campo 16', 'Campo 17', 'Campo 18',
+     'Campo 19', 'Campo 20', 5);
+
+-- The work orders' counter.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (14, 1) ON CONFLICT DO NOTHING;
+
+-- Sender accounts and test addresses of the mass e-mail; Pass is kept protected under the
+-- installation key (a plain value of older data is still read).
+CREATE TABLE Tbl_App_CorreosCorreoMasivo (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Correo TEXT COLLATE NOCASE,
+    Relays INTEGER DEFAULT 0,
+    Prueba INTEGER DEFAULT 0,
+    Host TEXT COLLATE NOCASE,
+    Usuario TEXT COLLATE NOCASE,
+    Pass TEXT,
+    Puerto TEXT COLLATE NOCASE
+);

@@ -39,6 +39,7 @@ enum class TConsecutivo {
     ConsecutivoCategoriasFinanzas = 9,
     ConsecutivoCuentasBancos = 12,
     ConsecutivoMateriales = 13,
+    ConsecutivoOrdenesDeTrabajo = 14,
     ConsecutivoPasivos = 15,
     ConsecutivoCambios = 18,
     ConsecutivoCompras = 19,

@@ -28,6 +28,9 @@ inline constexpr char AccionReimprimir[] = "AcVentas_Reimprimir";
 // "Cotización" (F5) and "Seguimiento a Cotizaciones".
 inline constexpr char AccionCotizacion[] = "AcVentas_Cotizacion";
 inline constexpr char AccionSeguimientoCotizaciones[] = "AcVentas_SeguimientoCotizaciones";
+// "Abrir Orden de Trabajo" (F9) and "Asignar Orden de Trabajo" (F10): the work-order finder.
+inline constexpr char AccionAbrirOrdenDeTrabajo[] = "AcAbrirOrdenDeTrabajo";
+inline constexpr char AccionAsignarOrdenDeTrabajo[] = "AcAsignarOrdenDeTrabajo";
 
 class IVentaAbierta
 {

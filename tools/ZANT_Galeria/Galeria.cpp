@@ -20,6 +20,9 @@
 #include "core/Escritorio.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/BuscarOrdenDeTrabajo.h"
+#include "customers/EntregaDeOrdenes.h"
+#include "customers/OrdenesDeTrabajo.h"
 #include "credit/AgregarSaldos.h"
 #include "credit/CancelacionesCredito.h"
 #include "credit/Credito.h"
@@ -291,6 +294,8 @@ private:
         for (const QString& clase : core::DialogosRegistrados())
             Dialogo(clase);
         VentanasDeProductos();
+        Modal(QStringLiteral("TFrmBuscarOrdenDeTrabajo"), FrmBuscarOrdenDeTrabajo,
+              [] { customers::BuscarOrdenDeTrabajo(customers::VentanaOrdenesTrabajo, nullptr); });
         for (const QString& clase : core::PantallasRegistradas())
             Pantalla(clase);
         EsperaDeTimbrado();
@@ -470,6 +475,27 @@ private:
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
+        // Two work orders for the order window and its finder, one of them with concepts and comments.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_OrdenesDeTrabajo (Id, Fecha, FechaVencimiento, Cliente, "
+                                     "Status, Dato1, Dato2, Dato3, Dato4, Dato5, Nota, Usuario) VALUES "
+                                     "(1, :f1, :v1, 901, 'En Proceso', 'Podadora', 'Truper', 'PT-450', 'TR88213', "
+                                     "'No arranca, hace ruido al encender', 0, 1), "
+                                     "(2, :f2, :v2, 0, 'Terminada', 'Taladro', 'Bosch', 'GSB 13', 'B7731', "
+                                     "'Cambio de carbones', 0, 1)"),
+                 {{QStringLiteral("f1"), ahora.addSecs(-5000)}, {QStringLiteral("v1"), ahora.addDays(2)},
+                  {QStringLiteral("f2"), ahora.addSecs(-2500)}, {QStringLiteral("v2"), ahora.addDays(1)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_OrdenesDeTrabajo_Conceptos (Id, Saldo, Codigo, Nombre, "
+                                     "Cantidad, Precio, Subtotal, PrecioSIVA, Descuento, Total, Almacen) VALUES "
+                                     "(1, 1, '2', 'Agua natural 1.5 L', 2, 12, 24, 10.34, 0, 374, 0), "
+                                     "(2, 1, '00', 'Mano de obra: afinación', 1, 350, 350, 301.72, 0, 374, 0)"));
+        // A sender account and a test address of the mass e-mail (the grid shows only a mask).
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_CorreosCorreoMasivo (Id, Correo, Relays, Prueba, Host, "
+                                     "Usuario, Pass, Puerto) VALUES (1, 'ventas@tienda.mx', 200, 0, 'smtp.tienda.mx', "
+                                     "'ventas@tienda.mx', 'demostracion', '587'), (2, 'gerente@tienda.mx', 0, 1, '', '', "
+                                     "'', '')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Id, Saldo, Comentario, "
+                                     "Fecha, Usuario) VALUES (1, 1, 'Se revisó la bujía; se pidió el carburador.', :f, 1)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-3000)}});
     }
 
     // The finder and the catalogue's small windows, shown as their openers show them.
@@ -622,6 +648,12 @@ private:
             CorteBloqueado(*corte);
         if (auto* entrega = qobject_cast<TFrmEntregaMercancia*>(pantalla.data()))
             EntregaConNota(*entrega);
+        if (auto* ordenes = qobject_cast<TFrmOrdenesDeTrabajo*>(pantalla.data())) {
+            ordenes->SeleccionarOrden(2);
+            ordenes->SeleccionarOrden(1);
+            Esperar(IntervaloDeFotos);
+            Fotografiar(QStringLiteral("TFrmOrdenesDeTrabajo-ConOrden"));
+        }
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
