@@ -2789,3 +2789,32 @@ CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
 -- The exchanges' counter and the exchange vouchers' numbers.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
+
+-- The labels screen's work list: one list for the whole company database, kept until cleared.
+CREATE TABLE tbl_Tmp_etiquetas (
+    Identificador INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad INTEGER DEFAULT 0,
+    Familia TEXT COLLATE NOCASE,
+    Proveedor TEXT COLLATE NOCASE,
+    CodigoBarras TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+
+-- The labels being printed, one row per label, each workstation's apart: Estacion names the
+-- workstation that filled them (two printing at once never print each other's labels).
+CREATE TABLE tbl_App_etiquetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Estacion TEXT COLLATE NOCASE,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Precio TEXT COLLATE NOCASE,
+    CodigoB TEXT COLLATE NOCASE,
+    Precio2 TEXT COLLATE NOCASE,
+    Precio3 TEXT COLLATE NOCASE,
+    Precio4 TEXT COLLATE NOCASE,
+    Precio5 TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_App_etiquetas_Estacion ON tbl_App_etiquetas (Estacion);
