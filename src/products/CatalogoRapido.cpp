@@ -12,7 +12,7 @@ const QString Columnas = QStringLiteral(
     "A.CodigoDeBarras, A.Familia, A.Minimo, A.Maximo, A.Fraccional, A.Categoria, A.TipoProducto, A.Unidad, "
     "A.TiempoResurtido, A.Grabable, A.CodigoProveedor, A.Precio3, A.Precio4, A.Precio5, A.ComisionTipo, "
     "A.ComisionCant, A.Sellado, A.Pesado, A.Monedero, A.MonederoTipo, A.UnidadesPaquete, A.Caducidad, "
-    "A.DatosExtras, A.Ganancia, A.IEPS, A.PrecioManual, A.Inactivo, A.ISH, A.Marca, A.MayoreoP2, A.MayoreoP3, "
+    "A.DatosExtras, A.IEPS, A.PrecioManual, A.Inactivo, A.ISH, A.Marca, A.MayoreoP2, A.MayoreoP3, "
     "A.MayoreoP4, A.MayoreoP5, A.MayoreoP2Cantidad, A.MayoreoP3Cantidad, A.MayoreoP4Cantidad, "
     "A.MayoreoP5Cantidad, A.BasculaCompras, A.Dolares, B.Id AS IdFamilia, B.Nombre AS NombreFamilia, "
     "B.Porcentaje, B.PorcentajeMonedero, B.MostrarVenGra, "

@@ -93,7 +93,8 @@ void LlenarEtiquetas(const QSqlDatabase& cnn, const QString& estacion, const QLi
                 {QStringLiteral("p3"), textos[2]},
                 {QStringLiteral("p4"), textos[3]},
                 {QStringLiteral("p5"), textos[4]},
-                {QStringLiteral("proveedor"), existe ? producto.value(11).toString() : QString()}};
+                {QStringLiteral("proveedor"),
+                 existe && opciones.ConCodigoProveedor ? producto.value(11).toString() : QString()}};
             producto.finish();
             for (int copia = 0; copia < renglon.Cantidad; ++copia)
                 db::run(alta, valores);

@@ -33,6 +33,7 @@ struct TOpcionesDeEtiqueta
     TCodigoAImprimir Codigo = TCodigoAImprimir::Interno;
     int Precio = 1; // the level printed, 1 to 5; 0: "NINGUNO"
     bool SinImpuestos = false; // "NO Incluir Impuestos"
+    bool ConCodigoProveedor = true; // the quick labels leave the label's supplier code empty
 };
 
 // What the price rule reads of a product.

@@ -41,7 +41,9 @@ TFrmEtiquetasRapidas::~TFrmEtiquetasRapidas() = default;
 void TFrmEtiquetasRapidas::Imprimir()
 {
     const QString estacion = core::EstacionDeTrabajo();
-    LlenarEtiquetas(ConexionPrincipal(), estacion, {{Producto, 1}}, opciones_->Opciones(), core::Sesion().ConfIVA);
+    TOpcionesDeEtiqueta opciones = opciones_->Opciones();
+    opciones.ConCodigoProveedor = false;
+    LlenarEtiquetas(ConexionPrincipal(), estacion, {{Producto, 1}}, opciones, core::Sesion().ConfIVA);
     etiquetas_ = std::make_unique<TDatosEtiquetas>(QString::fromLatin1(core::CnnPrincipal), estacion);
     PrepararEtiquetas(reporte_, QString::fromLatin1(PlantillaEtiquetas30), *etiquetas_);
     // Each copy is a page holding the one label.
