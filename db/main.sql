@@ -2999,3 +2999,31 @@ CREATE TABLE Tbl_App_CorreosCorreoMasivo (
     Pass TEXT,
     Puerto TEXT COLLATE NOCASE
 );
+-- The labels screen's work list: one list for the whole company database, kept until cleared.
+CREATE TABLE tbl_Tmp_etiquetas (
+    Identificador INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad INTEGER DEFAULT 0,
+    Familia TEXT COLLATE NOCASE,
+    Proveedor TEXT COLLATE NOCASE,
+    CodigoBarras TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+
+-- The labels being printed, one row per label, each workstation's apart: Estacion names the
+-- workstation that filled them (two printing at once never print each other's labels).
+CREATE TABLE tbl_App_etiquetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Estacion TEXT COLLATE NOCASE,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Precio TEXT COLLATE NOCASE,
+    CodigoB TEXT COLLATE NOCASE,
+    Precio2 TEXT COLLATE NOCASE,
+    Precio3 TEXT COLLATE NOCASE,
+    Precio4 TEXT COLLATE NOCASE,
+    Precio5 TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_App_etiquetas_Estacion ON tbl_App_etiquetas (Estacion);

@@ -44,7 +44,13 @@ QString RutaDePlantilla(const QString& nombreArchivo)
 
 QString RutaDePlantillaOriginal(const QString& nombreArchivo)
 {
-    return carpeta(&TSesion::RutaServerArchivos) + QStringLiteral("RestoreReports/") + nombreArchivo;
+    // The shared files folder's copy first; an installation that keeps none there has the
+    // shipped copies in its own RestoreReports.
+    const QString compartida = carpeta(&TSesion::RutaServerArchivos) + QStringLiteral("RestoreReports/") + nombreArchivo;
+    if (QFileInfo::exists(compartida))
+        return compartida;
+    const QString instalada = files::installRoot() + QStringLiteral("RestoreReports/") + nombreArchivo;
+    return QFileInfo::exists(instalada) ? instalada : compartida;
 }
 
 void RestaurarReporte(const QString& nombreArchivo, QWidget* parent)

@@ -23,8 +23,9 @@ namespace zant::products {
 // minus sign anywhere; every other typed character is dropped (Ctrl+V typed in the box too).
 void FiltroNumerico(QLineEdit* caja, bool conMenos = false);
 
-// Enter in the grid saves its current row, also when it closes a cell editor. A failed save shows
-// nothing and leaves the row as edited.
+// Enter in the grid saves its current row, also when it closes a cell editor (of the grid's
+// delegate or of the column delegates set before the call). A failed save shows nothing and
+// leaves the row as edited.
 void EnterGuardaRenglon(QAbstractItemView* rejilla, std::function<void()> guardar);
 
 // Counter kinds of Tbl_app_Consecutivos2 that number catalogue rows and documents.
