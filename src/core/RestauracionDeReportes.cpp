@@ -42,9 +42,14 @@ QString RutaDePlantilla(const QString& nombreArchivo)
     return carpeta(&TSesion::RutaSistema) + QStringLiteral("Reportes/") + nombreArchivo;
 }
 
+QString CarpetaDePlantillasOriginales()
+{
+    return carpeta(&TSesion::RutaServerArchivos) + QStringLiteral("RestoreReports/");
+}
+
 QString RutaDePlantillaOriginal(const QString& nombreArchivo)
 {
-    return carpeta(&TSesion::RutaServerArchivos) + QStringLiteral("RestoreReports/") + nombreArchivo;
+    return CarpetaDePlantillasOriginales() + nombreArchivo;
 }
 
 void RestaurarReporte(const QString& nombreArchivo, QWidget* parent)

@@ -17,6 +17,8 @@ bool RestaurarArchivo(const QString& origen, const QString& destino);
 // The template's path in Reportes of the session's program folder, and its shipped copy.
 QString RutaDePlantilla(const QString& nombreArchivo);
 QString RutaDePlantillaOriginal(const QString& nombreArchivo);
+// The folder of the shipped copies, with its separator.
+QString CarpetaDePlantillasOriginales();
 
 // Asks the question, restores on Yes and shows the outcome.
 void RestaurarReporte(const QString& nombreArchivo, QWidget* parent = nullptr);
