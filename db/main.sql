@@ -3027,3 +3027,160 @@ CREATE TABLE tbl_App_etiquetas (
     CodigoProveedor TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_App_etiquetas_Estacion ON tbl_App_etiquetas (Estacion);
+-- Catalogue exchange, global search and the diagnosis window.
+-- ---------------------------------------------------------------------------------------------
+
+-- Who ran which data movement (the catalogue download), to the minute.
+CREATE TABLE IF NOT EXISTS tbl_app_RastreoDeMovimientos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Movimiento TEXT COLLATE NOCASE
+);
+
+-- Finance: fixed assets, liabilities, their movements and balance snapshots. Shared with the cash
+-- desk and the finance screens; created only when missing.
+CREATE TABLE IF NOT EXISTS tbl_app_activos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Precio REAL DEFAULT 0,
+    PrecioReVenta REAL DEFAULT 0,
+    TiempoVida INTEGER DEFAULT 0,
+    Fecha TEXT
+);
+
+CREATE TABLE IF NOT EXISTS tbl_app_pasivos (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Saldo REAL DEFAULT 0,
+    Fecha TEXT
+);
+
+CREATE TABLE IF NOT EXISTS Tbl_App_MovimientosPasivos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Pasivo INTEGER,
+    Tipo TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    Saldo REAL
+);
+
+CREATE TABLE IF NOT EXISTS tbl_hist_pasivos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Pasivo INTEGER,
+    Saldo REAL DEFAULT 0,
+    Fecha TEXT
+);
+CREATE INDEX IF NOT EXISTS IX_hist_pasivos_Pasivo ON tbl_hist_pasivos (Pasivo, Fecha);
+CREATE INDEX IF NOT EXISTS IX_hist_bancos_cuenta ON tbl_hist_bancos (cuenta, fecha);
+
+-- The global search's "contains" on customer names reads their trigrams, as the product finder
+-- does; the triggers keep it in step with every write of a customer.
+CREATE VIRTUAL TABLE tbl_app_clientes_nombres USING fts5(
+    Nombre, content = 'tbl_app_clientes', content_rowid = 'Id', tokenize = 'trigram');
+CREATE TRIGGER TR_clientes_nombres_alta AFTER INSERT ON tbl_app_clientes BEGIN
+    INSERT INTO tbl_app_clientes_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+CREATE TRIGGER TR_clientes_nombres_baja AFTER DELETE ON tbl_app_clientes BEGIN
+    INSERT INTO tbl_app_clientes_nombres (tbl_app_clientes_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+END;
+CREATE TRIGGER TR_clientes_nombres_cambio AFTER UPDATE OF Id, Nombre ON tbl_app_clientes BEGIN
+    INSERT INTO tbl_app_clientes_nombres (tbl_app_clientes_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+    INSERT INTO tbl_app_clientes_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+
+-- The program's functions for the global search: the Id selects the main window's action, tags
+-- are further words that find it.
+CREATE TABLE Tbl_App_Funciones (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Seccion TEXT COLLATE NOCASE,
+    tags TEXT COLLATE NOCASE
+);
+INSERT INTO Tbl_App_Funciones (Id, Nombre, Seccion, tags) VALUES
+    (1, 'Pantalla de Ventas', 'Ventas', 'cobrar caja vender ticket punto de venta'),
+    (2, 'Entrega de Mercancía', 'Ventas', 'entregas remisiones'),
+    (3, 'Órdenes de Trabajo', 'Ventas', 'servicio taller reparacion'),
+    (4, 'Cambios de Mercancía', 'Ventas', 'cambio devolucion cliente'),
+    (5, 'Corte de Caja', 'Ventas', 'cierre caja efectivo arqueo'),
+    (6, 'Historial Traspasos', 'Ventas', 'sucursales envio'),
+    (7, 'Facturación', 'Facturación', 'cfdi factura timbrar sat'),
+    (8, 'Control de Crédito', 'Crédito', 'credito abonos fiado'),
+    (9, 'Apartados', 'Crédito', 'apartado enganche'),
+    (10, 'Catálogo de Plazos', 'Crédito', 'plazos pagos'),
+    (11, 'Catálogo de Clientes', 'Crédito', 'clientes alta'),
+    (12, 'Catálogo de Vendedores/Repartidores', 'Crédito', 'vendedores repartidores'),
+    (13, 'Catálogo de Productos', 'Inventarios', 'articulos mercancia alta precios'),
+    (14, 'Compras', 'Inventarios', 'compra proveedor entrada'),
+    (15, 'Órdenes de Compra', 'Inventarios', 'pedido proveedor'),
+    (16, 'Inventario Físico', 'Inventarios', 'conteo inventario'),
+    (17, 'Traspasos entre Almacenes', 'Inventarios', 'almacen traspaso'),
+    (18, 'Devoluciones a Compras', 'Inventarios', 'devolucion proveedor'),
+    (19, 'Catálogo de Proveedores', 'Inventarios', 'proveedores alta'),
+    (20, 'Egresos y Otros Ingresos', 'Finanzas', 'gastos ingresos egresos'),
+    (21, 'Movimientos en Cuentas', 'Finanzas', 'banco deposito retiro'),
+    (22, 'Control de Cheques Prefechados', 'Finanzas', 'cheques'),
+    (23, 'Catálogo de Cuentas', 'Finanzas', 'bancos cuentas'),
+    (24, 'Control de Pasivos', 'Finanzas', 'deudas pasivos'),
+    (25, 'Cuentas por Pagar', 'Finanzas', 'pagos proveedores deudas'),
+    (26, 'Órdenes de Producción', 'Producción', 'fabricar produccion'),
+    (27, 'Asignación de Materiales', 'Producción', 'materiales asignar'),
+    (28, 'Catálogo de Materiales', 'Producción', 'materias primas'),
+    (29, 'Ventas', 'Reportes de Ventas', 'ventas del dia reporte'),
+    (30, 'Ganancias', 'Reportes de Ventas', 'utilidad ganancia familias'),
+    (31, 'Gráfica de Ventas', 'Reportes de Ventas', 'grafica ventas'),
+    (32, 'Ventas por Cliente', 'Reportes de Ventas', 'ventas clientes reporte'),
+    (33, 'Gráfica de Ventas Vs Cobranza', 'Reportes de Ventas', 'cobranza grafica'),
+    (34, 'Ventas por Vendedor', 'Reportes de Ventas', 'vendedor reporte'),
+    (35, 'Corte de Caja Simplificado', 'Reportes de Ventas', 'corte simplificado'),
+    (36, 'Ventas/Cotizaciones por Proveedor', 'Reportes de Ventas', 'proveedor cotizaciones'),
+    (37, 'Comisiones por Vendedor', 'Reportes', 'comisiones'),
+    (38, 'Detalle de Notas y Facturas', 'Reportes', 'notas facturas detalle'),
+    (39, 'Seguimiento a Cotizaciones', 'Reportes', 'cotizaciones seguimiento'),
+    (40, 'Cambios de Mercancía', 'Reportes de Ventas', 'cambios reporte'),
+    (41, 'Remisiones', 'Reportes de Ventas', 'remisiones reporte'),
+    (42, 'Reporte Diario', 'Reportes de Ventas', 'diario reporte'),
+    (43, 'Apartados', 'Reportes de Ventas', 'apartados reporte'),
+    (44, 'Top Ventas', 'Reportes de Ventas', 'mas vendidos top'),
+    (45, 'Ventas y Ganancias Respecto a Cobranza', 'Reportes de Ventas', 'ganancias cobranza'),
+    (46, 'Datos Extras', 'Reportes de Ventas', 'datos extras reporte'),
+    (47, 'Existencias', 'Reportes de Inventarios', 'existencias stock inventario'),
+    (48, 'Movimientos por Producto (KARDEX)', 'Reportes de Inventarios', 'kardex movimientos'),
+    (49, 'Etiquetas de Código de Barras', 'Reportes de Inventarios', 'etiquetas codigo barras imprimir'),
+    (50, 'Resurtido de Mercancía', 'Reportes de Inventarios', 'resurtir minimos'),
+    (51, 'Compras', 'Reportes de Inventarios', 'compras reporte'),
+    (52, 'Traspasos', 'Reportes', 'traspasos reporte'),
+    (53, 'Mermas', 'Reportes de Inventarios', 'mermas perdidas'),
+    (54, 'Caducidades', 'Reportes de Inventarios', 'caducidad lotes'),
+    (55, 'Flujo de Efectivo', 'Reportes de Finanzas', 'flujo efectivo'),
+    (56, 'Balance General', 'Reportes de Finanzas', 'balance'),
+    (57, 'Saldos de Clientes', 'Reportes de Finanzas', 'saldos clientes deudores'),
+    (58, 'Pagos a Créditos', 'Reportes', 'pagos creditos'),
+    (59, 'Seguimiento a Créditos', 'Reportes de Finanzas', 'creditos seguimiento'),
+    (60, 'Catálogo de Productos', 'Reportes de Catálogos', 'lista productos'),
+    (61, 'Catálogo de Clientes', 'Reportes de Catálogos', 'lista clientes'),
+    (62, 'Productos para Exportación', 'Reportes de Catálogos', 'exportar productos'),
+    (63, 'Correo Masivo', 'Herramientas', 'correo masivo email'),
+    (64, 'Ofertas', 'Herramientas', 'ofertas promociones descuentos'),
+    (65, 'Cambio Masivo de Precios', 'Herramientas', 'precios masivos aumento'),
+    (66, 'Importar Datos desde Excel', 'Herramientas', 'excel importar'),
+    (67, 'Restaurar Base de Datos ZANT', 'Herramientas', 'restaurar respaldo base'),
+    (68, 'Reinicializar Datos', 'Herramientas', 'borrar datos reiniciar'),
+    (69, 'Exportar Ventas', 'Reportes de Ventas', 'exportar ventas contabilidad'),
+    (70, 'Configuración General', 'Configuración', 'configuracion general ajustes'),
+    (71, 'Configuración de Facturación', 'Configuración', 'certificado sello facturacion'),
+    (72, 'Configuración Recargas y Servicios', 'Configuración', 'recargas servicios tiempo aire'),
+    (73, 'Configuración Sucursales', 'Configuración', 'sucursales'),
+    (74, 'Configuración Multiempresa', 'Configuración', 'empresas multiempresa'),
+    (75, 'Configuración Monedero Electrónico', 'Configuración', 'monedero puntos'),
+    (76, 'Configuración Mercadotecnia', 'Configuración', 'mercadotecnia'),
+    (77, 'Configuración Tipo de Cambio', 'Configuración', 'dolar tipo de cambio'),
+    (78, 'Configuración Campos Órdenes de Trabajo', 'Configuración', 'campos ordenes'),
+    (79, 'Configuración Datos Extras', 'Configuración', 'datos extras'),
+    (80, 'Configuración Almacenes', 'Configuración', 'almacenes bodegas'),
+    (81, 'Configuración Avisos', 'Configuración', 'avisos notificaciones'),
+    (82, 'Configuración Pago Tarjetas', 'Configuración', 'tarjeta terminal pago'),
+    (83, 'Ayuda y Soporte', 'Ayuda y Soporte', 'ayuda soporte manual'),
+    (84, 'Micrositio Clientes ZANT México', 'Ayuda y Soporte', 'micrositio clientes'),
+    (85, 'Catálogo de Familias', 'Inventarios', 'familias categorias');

@@ -15,6 +15,7 @@
 #include "core/Escritorio.h"
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/busqueda/AperturasDeBusqueda.h"
 #include "platform/ui/Dialogs.h"
 #include "products/EntregasBuscador.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -83,6 +84,16 @@ void RegistrarCaja()
     core::RegistrarAccionDePantalla<sales::IVentaAbierta>(sales::PantallaVentas, sales::AccionReimprimir,
                                                           [](sales::IVentaAbierta& venta) { AbrirReimpresion(&venta); });
     core::RegistrarAccionEspecial(QStringLiteral("AcReimpresionVentas"), [] { AbrirReimpresion(VentaParaReimprimir()); });
+    // A note line found by the global search: the sales screen, and over it the reprint window
+    // holding that one note.
+    core::RegistrarAperturaDeResultado(core::TTipoDeResultado::Nota, [](int nota) {
+        core::EjecutarAccionDelMenu(QStringLiteral("AcVentas"));
+        TFrmReimpresion reimpresion;
+        reimpresion.Padre = sales::VentaAbiertaActual();
+        reimpresion.BuscarNota(nota);
+        reimpresion.DesdeBusqueda = true;
+        ui::showModal(&reimpresion);
+    });
     // The customer history prints the note again without showing the window.
     core::RegistrarAccionDePantalla<customers::INotaDelHistorial>(
         customers::PantallaHistorialClientes, customers::AccionReimprimirNota,

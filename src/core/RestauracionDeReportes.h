@@ -18,6 +18,8 @@ bool RestaurarArchivo(const QString& origen, const QString& destino);
 // RestoreReports of the shared files folder, else of the installation folder.
 QString RutaDePlantilla(const QString& nombreArchivo);
 QString RutaDePlantillaOriginal(const QString& nombreArchivo);
+// The folder of the shipped copies, with its separator.
+QString CarpetaDePlantillasOriginales();
 
 // Asks the question, restores on Yes and shows the outcome.
 void RestaurarReporte(const QString& nombreArchivo, QWidget* parent = nullptr);

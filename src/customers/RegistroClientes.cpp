@@ -1,6 +1,8 @@
 #include "customers/RegistroClientes.h"
 
+#include "core/Escritorio.h"
 #include "core/LugaresDelArranque.h"
+#include "core/busqueda/AperturasDeBusqueda.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/BuscaClientes.h"
 #include "customers/BuscarOrdenDeTrabajo.h"
@@ -27,6 +29,12 @@ void RegistrarClientes()
 {
     core::RegistrarPantalla(QStringLiteral("TFrmClientes"), [] { return new TFrmClientes; });
     core::RegistrarPantallaUnica(QStringLiteral("AcClientes"), QString::fromLatin1(BanderaClientes));
+    // A customer found by the global search: the catalogue opened on it.
+    core::RegistrarAperturaDeResultado(core::TTipoDeResultado::Cliente, [](int id) {
+        core::EjecutarAccionDelMenu(QStringLiteral("AcClientes"));
+        if (TFrmClientes* catalogo = TFrmClientes::Abierto())
+            catalogo->PosicionarEn(id);
+    });
     core::RegistrarPantalla(QStringLiteral("TFrmHistorialClientes"), [] { return new TFrmHistorialClientes; });
     core::RegistrarPantalla(QStringLiteral("TFrmMonederoElectronico"), [] { return new TFrmMonederoElectronico; });
     core::RegistrarPantalla(QStringLiteral("TFrmPlazos"), [] { return new TFrmPlazos; });

@@ -96,9 +96,7 @@ TSentencia BusquedaPorNombre(const TCriteriosPorNombre& c)
 
 QString FraseDeTrigramas(const QString& texto)
 {
-    QString frase = texto;
-    frase.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + frase + u'"';
+    return db::trigramPhrase(texto);
 }
 
 QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos)

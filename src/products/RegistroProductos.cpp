@@ -1,6 +1,8 @@
 #include "products/RegistroProductos.h"
 
+#include "core/Escritorio.h"
 #include "core/LugaresDelArranque.h"
+#include "core/busqueda/AperturasDeBusqueda.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/AutorizacionesTraspasos.h"
 #include "products/AvisoDelDia.h"
@@ -20,6 +22,7 @@
 #include "products/QuickProd.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
+#include "products/intercambio/RegistroIntercambio.h"
 
 #include <QLineEdit>
 
@@ -78,6 +81,13 @@ void registrarEntregas()
 
 void RegistrarProductos()
 {
+    RegistrarIntercambioDeCatalogo();
+    // A product found by the global search: the catalogue opened on it.
+    core::RegistrarAperturaDeResultado(core::TTipoDeResultado::Producto, [](int id) {
+        core::EjecutarAccionDelMenu(QStringLiteral("AcProductos"));
+        if (FrmProductos)
+            FrmProductos->ProductoBuscado(id);
+    });
     core::RegistrarPasoDelArranque(QStringLiteral("AvisoExistenciasDelDia"), &AvisoExistenciasDelArranque);
     core::RegistrarPasoAlAbrirMenu(QStringLiteral("CrearAvisosTraspasos"), &CrearAvisosTraspasos);
     core::RegistrarAutorizacionDeAviso(AvisoDeTraspaso, &AutorizarTraspaso);

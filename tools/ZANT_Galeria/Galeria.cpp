@@ -23,6 +23,8 @@
 #include "customers/BuscarOrdenDeTrabajo.h"
 #include "customers/EntregaDeOrdenes.h"
 #include "customers/OrdenesDeTrabajo.h"
+#include "core/busqueda/Buscar.h"
+#include "core/diagnostico/Diagnostico.h"
 #include "credit/AgregarSaldos.h"
 #include "credit/CancelacionesCredito.h"
 #include "credit/Credito.h"
@@ -56,6 +58,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -291,6 +295,7 @@ private:
         EsperarA([] { return !FrmMenu->isVisible(); }, LimiteParaMostrarse);
 
         DatosDeDemostracion();
+        BusquedaGlobal();
         for (const QString& clase : core::DialogosRegistrados())
             Dialogo(clase);
         VentanasDeProductos();
@@ -498,6 +503,42 @@ private:
                  {{QStringLiteral("f"), ahora.addSecs(-3000)}});
     }
 
+    // The global search over the main window, a word typed and its results found.
+    void BusquedaGlobal()
+    {
+        FrmBuscar->Mostrar();
+        FrmBuscar->findChild<QLineEdit*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("a"));
+        if (!EsperarA([] { return Expuesta(FrmBuscar); }, LimiteParaMostrarse))
+            Error(QStringLiteral("TFrmBuscar: no se mostró"));
+        EsperarA(
+            [] {
+                const core::TBuscar* busqueda = FrmBuscar->BusquedaActual();
+                return busqueda && busqueda->isFinished();
+            },
+            LimiteParaMostrarse);
+        Fotografiar(QStringLiteral("TFrmBuscar"));
+        FrmBuscar->CerrarVentanaBusqueda();
+        EsperarA([] { return !FrmBuscar->isVisible(); }, LimiteParaMostrarse);
+    }
+
+    // Three indicators over two periods of the demo sales.
+    void DiagnosticoConIntervalos(TFrmDiagnostico& diagnostico)
+    {
+        const QDate hoy = QDate::currentDate();
+        auto* inicio = diagnostico.findChild<QCalendarWidget*>(QStringLiteral("fecha1"));
+        auto* fin = diagnostico.findChild<QCalendarWidget*>(QStringLiteral("fecha2"));
+        for (const char* casilla : {"CheckBox4", "CheckBox5", "CheckBox8"})
+            diagnostico.findChild<QCheckBox*>(QLatin1String(casilla))->setChecked(true);
+        auto* agregar = diagnostico.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        inicio->setSelectedDate(hoy.addDays(-30));
+        fin->setSelectedDate(hoy.addDays(-1));
+        agregar->click();
+        inicio->setSelectedDate(hoy);
+        fin->setSelectedDate(hoy);
+        agregar->click();
+        Fotografiar(QStringLiteral("TFrmDiagnostico-Intervalos"));
+    }
+
     // The finder and the catalogue's small windows, shown as their openers show them.
     void VentanasDeProductos()
     {
@@ -654,6 +695,8 @@ private:
             Esperar(IntervaloDeFotos);
             Fotografiar(QStringLiteral("TFrmOrdenesDeTrabajo-ConOrden"));
         }
+        if (auto* diagnostico = qobject_cast<TFrmDiagnostico*>(pantalla.data()))
+            DiagnosticoConIntervalos(*diagnostico);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
