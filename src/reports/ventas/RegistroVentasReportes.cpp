@@ -1,6 +1,7 @@
 #include "reports/ventas/RegistroVentasReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/ventas/GraficaVentas.h"
 #include "reports/ventas/RepComVendedores.h"
 #include "reports/ventas/RepTopVentas.h"
 #include "reports/ventas/RepVentasXFamilia.h"
@@ -14,6 +15,8 @@ void RegistrarReportesDeVentas()
     core::RegistrarPantalla(QStringLiteral("TFrmRepComVendedores"), [] { return new TFrmRepComVendedores; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXVendedor"), [] { return new TFrmRepVentasXVendedor; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepTopVentas"), [] { return new TFrmRepTopVentas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmGrafica"), [] { return new TFrmGrafica; });
+    core::RegistrarPantalla(QStringLiteral("TFrmVentasVsCobranza"), [] { return new TFrmVentasVsCobranza; });
 }
 
 } // namespace zant::reports
