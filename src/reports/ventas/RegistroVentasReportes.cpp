@@ -4,6 +4,7 @@
 #include "reports/ventas/GraficaVentas.h"
 #include "reports/ventas/RepComVendedores.h"
 #include "reports/ventas/RepTopVentas.h"
+#include "reports/ventas/RepVentas.h"
 #include "reports/ventas/RepVentasXFamilia.h"
 #include "reports/ventas/RepVentasXVendedor.h"
 
@@ -15,6 +16,7 @@ void RegistrarReportesDeVentas()
     core::RegistrarPantalla(QStringLiteral("TFrmRepComVendedores"), [] { return new TFrmRepComVendedores; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXVendedor"), [] { return new TFrmRepVentasXVendedor; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepTopVentas"), [] { return new TFrmRepTopVentas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentas"), [] { return new TFrmRepVentas; });
     core::RegistrarPantalla(QStringLiteral("TFrmGrafica"), [] { return new TFrmGrafica; });
     core::RegistrarPantalla(QStringLiteral("TFrmVentasVsCobranza"), [] { return new TFrmVentasVsCobranza; });
 }
