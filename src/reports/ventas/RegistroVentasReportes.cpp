@@ -5,6 +5,7 @@
 #include "reports/ventas/RepComVendedores.h"
 #include "reports/ventas/RepTopVentas.h"
 #include "reports/ventas/RepVentas.h"
+#include "reports/ventas/RepVentasPorCliente.h"
 #include "reports/ventas/RepVentasXFamilia.h"
 #include "reports/ventas/RepVentasXVendedor.h"
 
@@ -17,6 +18,7 @@ void RegistrarReportesDeVentas()
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXVendedor"), [] { return new TFrmRepVentasXVendedor; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepTopVentas"), [] { return new TFrmRepTopVentas; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentas"), [] { return new TFrmRepVentas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentasPorCliente"), [] { return new TFrmRepVentasPorCliente; });
     core::RegistrarPantalla(QStringLiteral("TFrmGrafica"), [] { return new TFrmGrafica; });
     core::RegistrarPantalla(QStringLiteral("TFrmVentasVsCobranza"), [] { return new TFrmVentasVsCobranza; });
 }
