@@ -2789,3 +2789,53 @@ CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
 -- The exchanges' counter and the exchange vouchers' numbers.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
+
+-- Quotation lines (the sale-line layout); the quotations screen writes them, the sales and
+-- quotations by supplier report reads them. Written IF NOT EXISTS: the quotations work defines
+-- the same table.
+CREATE TABLE IF NOT EXISTS tbl_app_kardexcotizaciones (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    PrecioEspecial REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Fecha TEXT,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_kardexcotizaciones_Saldo ON tbl_app_kardexcotizaciones (Saldo);
+CREATE INDEX IF NOT EXISTS IX_kardexcotizaciones_Fecha ON tbl_app_kardexcotizaciones (Fecha);
+
+-- Every stock movement of a product, for the product movements report: sale lines, purchase
+-- lines, stock adjustments and transfers, each with the document it belongs to and the stock it
+-- left. A new movement table joins it with one more UNION ALL.
+CREATE VIEW view_app_Kardexproducto AS
+SELECT K.Codigo AS CodProd, CAST(K.Nombre AS TEXT) AS NomProd, K.Fecha AS Fecha, CAST(K.Tipo AS TEXT) AS TipoMovimiento,
+       K.Saldo AS NumMovimiento, K.Cantidad AS CantidadMov, K.ExAct AS SaldoExistencia,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario) AS NomUsuario
+FROM tbl_app_kardex AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexCompras AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Id, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexajustes AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexTraspasos AS K;

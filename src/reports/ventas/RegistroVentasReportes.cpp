@@ -6,6 +6,7 @@
 #include "reports/ventas/RepTopVentas.h"
 #include "reports/ventas/RepVentas.h"
 #include "reports/ventas/RepVentasPorCliente.h"
+#include "reports/ventas/RepVentasProveedor.h"
 #include "reports/ventas/RepVentasXFamilia.h"
 #include "reports/ventas/RepVentasXVendedor.h"
 
@@ -19,6 +20,7 @@ void RegistrarReportesDeVentas()
     core::RegistrarPantalla(QStringLiteral("TFrmRepTopVentas"), [] { return new TFrmRepTopVentas; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentas"), [] { return new TFrmRepVentas; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasPorCliente"), [] { return new TFrmRepVentasPorCliente; });
+    core::RegistrarPantalla(QStringLiteral("TRepVentasProveedor"), [] { return new TRepVentasProveedor; });
     core::RegistrarPantalla(QStringLiteral("TFrmGrafica"), [] { return new TFrmGrafica; });
     core::RegistrarPantalla(QStringLiteral("TFrmVentasVsCobranza"), [] { return new TFrmVentasVsCobranza; });
 }
