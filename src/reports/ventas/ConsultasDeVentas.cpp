@@ -5,6 +5,11 @@ QString OrdenDescendenteVaciosAlFinal(const QString& columna)
     return QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, %1 DESC").arg(columna);
 }
 
+QString OrdenAscendenteVaciosPrimero(const QString& columna)
+{
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1").arg(columna);
+}
+
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
 

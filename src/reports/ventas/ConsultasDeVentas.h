@@ -7,6 +7,9 @@
 // "col DESC" with the rows whose value is empty last: SQLite sorts them last already, the server
 // first unless told.
 QString OrdenDescendenteVaciosAlFinal(const QString& columna);
+// "col" ascending with the empty ones first, as SQLite sorts them; the server puts them last
+// unless told.
+QString OrdenAscendenteVaciosPrimero(const QString& columna);
 
 #include <QList>
 #include <QVariantMap>

@@ -7,6 +7,7 @@
 #include "reports/ventas/RepVentas.h"
 #include "reports/ventas/RepVentasPorCliente.h"
 #include "reports/ventas/RepVentasProveedor.h"
+#include "reports/ventas/RepVentasXProducto.h"
 #include "reports/ventas/RepVentasXFamilia.h"
 #include "reports/ventas/RepVentasXVendedor.h"
 
@@ -21,6 +22,8 @@ void RegistrarReportesDeVentas()
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentas"), [] { return new TFrmRepVentas; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasPorCliente"), [] { return new TFrmRepVentasPorCliente; });
     core::RegistrarPantalla(QStringLiteral("TRepVentasProveedor"), [] { return new TRepVentasProveedor; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentasXProducto"), [] { return new TFrmRepVentasXProducto; });
+    RegistrarEntregaMovimientos();
     core::RegistrarPantalla(QStringLiteral("TFrmGrafica"), [] { return new TFrmGrafica; });
     core::RegistrarPantalla(QStringLiteral("TFrmVentasVsCobranza"), [] { return new TFrmVentasVsCobranza; });
 }
