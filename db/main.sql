@@ -2839,3 +2839,6 @@ UNION ALL
 SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
        (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
 FROM tbl_app_kardexTraspasos AS K;
+
+-- The sales reports read the period's sale lines by date.
+CREATE INDEX IF NOT EXISTS IX_kardex_Fecha ON tbl_app_kardex (Fecha);

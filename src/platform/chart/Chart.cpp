@@ -23,12 +23,12 @@ namespace zant::chart {
 
 void Series::add(double value, const QString& label, const QColor& color)
 {
-    points_.append({double(points_.size()), value, label, color});
+    points_.append({double(points_.size()), value, label, color, {}});
 }
 
-void Series::addXY(double x, double y, const QString& label, const QColor& color)
+void Series::addXY(double x, double y, const QString& label, const QColor& color, const QString& slot)
 {
-    points_.append({x, y, label, color});
+    points_.append({x, y, label, color, slot});
 }
 
 QColor paletteColor(int index)
@@ -97,21 +97,23 @@ QColor pointColor(const Series& series, const ChartPoint& point, int index)
     return series.colorEachPoint() ? paletteColor(index) : series.color();
 }
 
-// The bars of every bar series over the labels of all of them, in the order of their X values:
-// a label one series lacks is a bar of nothing there.
+// The bars of every bar series over the slots of all of them, in the order of their X values: a
+// slot one series lacks is a bar of nothing there. A slot shows the label of its first point.
 void drawBars(QChart* chart, const std::vector<const Series*>& bars)
 {
-    struct Etiqueta { double x; QString label; };
-    std::vector<Etiqueta> labels;
+    struct Lugar { double x; QString slot; QString label; };
+    std::vector<Lugar> lugares;
+    const auto slotOf = [](const ChartPoint& p) { return p.slot.isEmpty() ? p.label : p.slot; };
     for (const Series* s : bars)
         for (const ChartPoint& p : s->points()) {
-            const auto found = std::find_if(labels.begin(), labels.end(), [&](const Etiqueta& e) { return e.label == p.label; });
-            if (found == labels.end()) labels.push_back({p.x, p.label});
+            const QString slot = slotOf(p);
+            const auto found = std::find_if(lugares.begin(), lugares.end(), [&](const Lugar& l) { return l.slot == slot; });
+            if (found == lugares.end()) lugares.push_back({p.x, slot, p.label});
             else found->x = std::min(found->x, p.x);
         }
-    std::stable_sort(labels.begin(), labels.end(), [](const Etiqueta& a, const Etiqueta& b) { return a.x < b.x; });
+    std::stable_sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) { return a.x < b.x; });
     QStringList categories;
-    for (const Etiqueta& e : labels) categories << e.label;
+    for (const Lugar& l : lugares) categories << l.label;
 
     auto* barSeries = new QBarSeries;
     double top = 0;
@@ -119,10 +121,11 @@ void drawBars(QChart* chart, const std::vector<const Series*>& bars)
     for (const Series* s : bars) {
         auto* set = new QBarSet(s->title());
         set->setColor(s->color());
-        for (const QString& category : categories) {
+        set->setLabelColor(Qt::black);
+        for (const Lugar& l : lugares) {
             double value = 0;
             for (const ChartPoint& p : s->points())
-                if (p.label == category) value += p.y;
+                if (slotOf(p) == l.slot) value += p.y;
             set->append(value);
             top = std::max(top, value);
         }
@@ -205,13 +208,20 @@ void drawHorizontalArea(QChart* chart, const Series& s)
     fill.setAlpha(170);
     area->setBrush(fill);
     area->setPen(s.areaLinesVisible() ? QPen(s.color().darker(), 1) : QPen(Qt::NoPen));
-    area->setPointLabelsFormat(QStringLiteral("@xPoint"));
-    area->setPointLabelsVisible(s.marksVisible());
-    area->setPointLabelsClipping(false);
-    area->setPointsVisible(s.colorEachPoint());
-    for (int i = 0; i < points.size(); ++i)
-        edge->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)}});
     chart->addSeries(area);
+    // The marks and the points' colours on a copy of the edge without a line: the area's own
+    // marks would label its base too.
+    auto* marcas = new QLineSeries;
+    marcas->setPen(Qt::NoPen);
+    for (int i = 0; i < points.size(); ++i) marcas->append(points[i].x, points[i].y);
+    marcas->setPointsVisible(s.colorEachPoint());
+    marcas->setMarkerSize(7);
+    for (int i = 0; i < points.size(); ++i)
+        marcas->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)}});
+    marcas->setPointLabelsFormat(QStringLiteral("@xPoint"));
+    marcas->setPointLabelsVisible(s.marksVisible());
+    marcas->setPointLabelsClipping(false);
+    chart->addSeries(marcas);
     auto* axisX = new QValueAxis;
     axisX->setRange(0, high > 0 ? high * 1.3 : 1);
     axisX->setLabelFormat(QStringLiteral("%.0f"));
@@ -221,8 +231,10 @@ void drawHorizontalArea(QChart* chart, const Series& s)
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    area->attachAxis(axisX);
-    area->attachAxis(axisY);
+    for (QAbstractSeries* serie : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(marcas)}) {
+        serie->attachAxis(axisX);
+        serie->attachAxis(axisY);
+    }
 }
 
 } // namespace

@@ -22,6 +22,9 @@ struct ChartPoint
     double y = 0;
     QString label;
     QColor color; // invalid: the chart's palette colour of the point
+    // Bars: the points of the bar series that share a slot stand side by side there (a month,
+    // say, whose points carry different labels or dates); empty: the label is the slot.
+    QString slot;
 };
 
 enum class SeriesKind {
@@ -41,7 +44,7 @@ public:
     void clear() { points_.clear(); }
     // At the next running index (0, 1, 2, ...).
     void add(double value, const QString& label = {}, const QColor& color = {});
-    void addXY(double x, double y, const QString& label = {}, const QColor& color = {});
+    void addXY(double x, double y, const QString& label = {}, const QColor& color = {}, const QString& slot = {});
     const QList<ChartPoint>& points() const { return points_; }
 
     // Value marks above (or beside) each point.

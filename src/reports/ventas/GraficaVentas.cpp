@@ -68,9 +68,12 @@ void LlenarPorMes(zant::chart::Series* serie, QSqlQuery filas, bool septiembreLa
 {
     serie->clear();
     serie->setXDateTime(true);
+    // A slot per month: the sales and the collections of a month stand together although their
+    // labels and dates differ.
     while (filas.next())
         serie->addXY(DiaDeGrafica(filas.value(2).toString()), filas.value(3).toDouble(),
-                     MesDeGrafica(filas.value(1).toInt(), septiembreLargo) + u'/' + filas.value(0).toString());
+                     MesDeGrafica(filas.value(1).toInt(), septiembreLargo) + u'/' + filas.value(0).toString(), {},
+                     QStringLiteral("%1-%2").arg(filas.value(0).toInt()).arg(filas.value(1).toInt(), 2, 10, QLatin1Char('0')));
 }
 
 } // namespace

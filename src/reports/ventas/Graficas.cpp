@@ -275,7 +275,9 @@ QToolBar* TPantallaDeGrafica::BarraDeGrafica(zant::chart::Chart* grafica, const 
     using zant::ui::guarded;
     auto* barra = new QToolBar(Area);
     barra->setObjectName(QLatin1String(nombre));
-    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Text under the icons: both buttons fit over the narrow hour chart.
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barra->setIconSize(QSize(20, 20));
     QAction* imprimir = barra->addAction(zant::ui::themeIcon(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
     connect(imprimir, &QAction::triggered, this, guarded(this, [this, grafica] { grafica->printPreview(this); }));
     QAction* guardar = barra->addAction(zant::ui::themeIcon(QStringLiteral("document-save-as")), QStringLiteral("Guardar como imagen..."));

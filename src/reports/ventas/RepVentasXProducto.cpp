@@ -87,7 +87,7 @@ TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
     prodsgrid->verticalHeader()->hide();
     prodsgrid->verticalHeader()->setDefaultSectionSize(18);
     prodsgrid->setColumnWidth(0, 10);
-    prodsgrid->setColumnWidth(ColumnaCodigo, 40);
+    prodsgrid->setColumnWidth(ColumnaCodigo, 60); // the header reads whole
     prodsgrid->horizontalHeader()->setStretchLastSection(true);
     prodsgrid->setMinimumHeight(140);
     Opciones->addWidget(prodsgrid, 1);

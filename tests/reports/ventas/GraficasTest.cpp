@@ -146,6 +146,8 @@ TEST_F(Graficas, SalesAndCollectionsStandMonthByMonth)
     EXPECT_EQ(ventas->points()[0].x, QDate(1899, 12, 30).daysTo(QDate(2024, 9, 3)) + 10.0 / 24);
     EXPECT_EQ(etiquetas(cobranza), (QStringList{"Sept./2024", "Nov./2024"}));
     EXPECT_EQ(cobranza->points()[1].y, 30);
+    // September's two bars share the month's slot although their labels differ.
+    EXPECT_EQ(ventas->points()[0].slot, cobranza->points()[0].slot);
 }
 
 TEST_F(Graficas, SavingThePictureProposesTheChartsFileName)
