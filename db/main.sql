@@ -3184,3 +3184,24 @@ INSERT INTO Tbl_App_Funciones (Id, Nombre, Seccion, tags) VALUES
     (83, 'Ayuda y Soporte', 'Ayuda y Soporte', 'ayuda soporte manual'),
     (84, 'Micrositio Clientes ZANT México', 'Ayuda y Soporte', 'micrositio clientes'),
     (85, 'Catálogo de Familias', 'Inventarios', 'familias categorias');
+
+-- Every stock movement of a product, for the product movements report: sale lines, purchase
+-- lines, stock adjustments and transfers, each with the document it belongs to and the stock it
+-- left. A new movement table joins it with one more UNION ALL.
+CREATE VIEW view_app_Kardexproducto AS
+SELECT K.Codigo AS CodProd, CAST(K.Nombre AS TEXT) AS NomProd, K.Fecha AS Fecha, CAST(K.Tipo AS TEXT) AS TipoMovimiento,
+       K.Saldo AS NumMovimiento, K.Cantidad AS CantidadMov, K.ExAct AS SaldoExistencia,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario) AS NomUsuario
+FROM tbl_app_kardex AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexCompras AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Id, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexajustes AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexTraspasos AS K;

@@ -39,6 +39,7 @@
 #include "reports/OpcionesExportacion.h"
 #include "reports/Reporte.h"
 #include "reports/ReporteConf.h"
+#include "reports/ventas/GraficaVentas.h"
 #include "programa/CatalogoDeDemostracion.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/Cotizaciones.h"
@@ -305,6 +306,7 @@ private:
             Pantalla(clase);
         EsperaDeTimbrado();
         PatronDeReportes();
+        ConfiguracionDeGraficas();
 
         const auto vigia = FotografiarModalSiAparece(QStringLiteral("TFrmPrincipal-AlCerrar"));
         FrmPrincipal->close();
@@ -477,6 +479,28 @@ private:
                                      "Producto, Fecha, Usuario, IdProd, Cliente) VALUES (1, 1, 1006, 4, 'Detergente en polvo "
                                      "1 kg', :f, 1, 4, 901)"),
                  {{QStringLiteral("f"), ahora.addDays(-2)}});
+        // Half a year of sales and collections, for the sales report and the charts.
+        for (int mes = 0; mes < 6; ++mes)
+            for (int n = 0; n < 4; ++n) {
+                const int id = 201 + mes * 4 + n;
+                const QDateTime cuando(hoy.addMonths(-mes).addDays(-3 * n), QTime(9 + 3 * n, 15));
+                if (cuando.date() > hoy) continue;
+                db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, SubTotal, TotalIVA, EfectivoPagado, "
+                                             "Tipo, Fecha, Usuario, Mercadotecnia) VALUES (:id, :t, :s, :i, :t, 'Venta', :f, 1, :m)"),
+                         {{QStringLiteral("id"), id}, {QStringLiteral("t"), 850.0 + 310 * ((id * 7) % 5) + 45 * n},
+                          {QStringLiteral("s"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) / 1.16},
+                          {QStringLiteral("i"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) * 0.16 / 1.16}, {QStringLiteral("f"), cuando},
+                          {QStringLiteral("m"), n % 2 ? QStringLiteral("Radio") : QStringLiteral("Redes sociales")}});
+                db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, "
+                                             "Subtotal, Total, Tipo, Usuario, Fecha) VALUES (:k, :id, :c, 'Producto de demostración', "
+                                             ":q, 25, :st, :st, 'Venta', 1, :f)"),
+                         {{QStringLiteral("k"), 2001 + id}, {QStringLiteral("id"), id}, {QStringLiteral("c"), 1 + id % 5},
+                          {QStringLiteral("q"), 1 + id % 4}, {QStringLiteral("st"), 25.0 * (1 + id % 4)}, {QStringLiteral("f"), cuando}});
+                if (n == 0)
+                    db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha) "
+                                                 "VALUES (:id, 901, :c, :f)"),
+                             {{QStringLiteral("id"), 100 + mes}, {QStringLiteral("c"), 400.0 + 150 * mes}, {QStringLiteral("f"), cuando}});
+            }
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -924,6 +948,29 @@ private:
                                                                   {}, 1, 3, pantalla);
         Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
         delete opciones;
+        if (marco)
+            marco->close();
+        EsperarA(
+            [pantalla] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !pantalla;
+            },
+            LimiteParaMostrarse);
+    }
+
+    // The settings window of the sales charts, over a chart screen.
+    void ConfiguracionDeGraficas()
+    {
+        QPointer<TFrmGrafica> pantalla = new TFrmGrafica;
+        QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
+        if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
+            Error(QStringLiteral("TFrmGrafica: no se mostró"));
+            return;
+        }
+        QPointer<QDialog> conf = new TFrmGraficaConf(pantalla, nullptr, QStringLiteral("FrmGraficaVentasConf"),
+                                                     QStringLiteral("Configuración Gráfica de Ventas"));
+        Modal(QStringLiteral("TFrmGraficaConf"), conf, [conf] { ui::showModal(conf); });
+        delete conf;
         if (marco)
             marco->close();
         EsperarA(
