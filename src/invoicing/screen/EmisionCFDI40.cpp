@@ -7,6 +7,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "invoicing/cfdi/XmlCFDI40.h"
 #include "invoicing/screen/CorreoFactura.h"
+#include "invoicing/screen/PublicacionCFDI.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
@@ -27,16 +28,6 @@ namespace zant::invoicing {
 namespace {
 
 constexpr char MensajeProblemaTimbrado[] = "Problema con XML Timbrado: ";
-
-QString CarpetaXml()
-{
-    return core::Sesion().RutaServerArchivos + QStringLiteral("XML/");
-}
-
-QString ArchivoCBB(const QString& uuid)
-{
-    return core::Sesion().RutaServerArchivos + QStringLiteral("CBBs/") + uuid + QStringLiteral(".bmp");
-}
 
 TClienteFactura LeerCliente(int id)
 {
@@ -237,7 +228,7 @@ void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool p
 {
     const QString conexion = QString::fromLatin1(core::CnnPrincipal);
     report::Report& reporte = *reporte_;
-    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/CFDI33.fr3"));
+    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + Plantilla);
     reporte.setVariable(QStringLiteral("cancelada"), cancelada);
     reporte.setVariable(QStringLiteral("Global"), global);
     const QVariantMap porFolio{{QStringLiteral("folio"), numero}};
@@ -258,17 +249,8 @@ void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool p
     reporte.setDataset(QStringLiteral("DSCFDi"), cfdi_.get());
     reporte.setDataset(QStringLiteral("DSSaldosCFDI"), saldos_.get());
     reporte.setDataset(QStringLiteral("DSKardexCFDI"), kardex_.get());
-    // The QR picture, unless a preview is being made (FRCFDiBeforePrint): the bitmap's bytes, since
-    // a template reads no file outside its own folder.
-    reporte.setVariable(QStringLiteral("CBB"), QByteArray());
-    if (!previsualizar && report::findObject(reporte.reportTemplate(), QStringLiteral("Picture2"))) {
-        QFile cbb(ArchivoCBB(uuid));
-        const QByteArray bytes = cbb.open(QIODevice::ReadOnly) ? cbb.readAll() : QByteArray();
-        if (QImage::fromData(bytes).isNull())
-            ui::ShowMessage(QStringLiteral("Error con el CBB, favor de revisar archivos."));
-        else
-            reporte.setVariable(QStringLiteral("CBB"), bytes);
-    }
+    // The QR picture, unless a preview is being made (FRCFDiBeforePrint).
+    PonerCBB(reporte, uuid, previsualizar);
     reporte.prepare();
 }
 
@@ -277,21 +259,10 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
     const QString uuid = f.UUID();
     const QString nombre = f.NombreArchivos();
     // Each step may fail alone: the invoice is stored, and a reprint makes the files again.
-    const auto paso = [](const std::function<void()>& hacer) {
-        try {
-            hacer();
-        } catch (const std::exception& e) {
-            ui::MessageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-        }
-    };
+    const auto paso = [](const std::function<void()>& hacer) { PasoPosterior(hacer); };
     paso([&] {
-        QDir().mkpath(core::Sesion().RutaServerArchivos + QStringLiteral("CBBs"));
-        const QString texto = TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid,
-                                      ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")),
-                                      RfcDelReceptor(f.Timbrado), f.Total,
-                                      ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
-        if (!report::qrCodeImage(texto, report::QrLevel::L, 4, 3).save(ArchivoCBB(uuid), "BMP"))
-            throw std::runtime_error(QStringLiteral("No se pudo escribir el código QR %1").arg(ArchivoCBB(uuid)).toStdString());
+        EscribirCBB(uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")), RfcDelReceptor(f.Timbrado), f.Total,
+                    ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
     });
     TReporteCFDI33 reporte;
     const QString global = f.Global ? QStringLiteral("Factura Global") : QString();
