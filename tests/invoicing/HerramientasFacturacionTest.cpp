@@ -12,8 +12,10 @@
 #include "platform/report/ReportDataset.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/FakeSmtpServer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,4 +259,30 @@ TEST_F(HerramientasFacturacionTest, ReimprimirMarcaCanceladaSoloLaEntradaCancela
     }
     zant::core::RegistrarPrevisualizacion({});
     EXPECT_EQ(marcas, QStringList({"Cancelada", ""}));
+}
+
+TEST_F(HerramientasFacturacionTest, ReenviarHaceOtraVezElPdfYElXmlYLosManda)
+{
+    zant::test::FakeSmtpServer smtp;
+    ASSERT_TRUE(smtp.start());
+    sesion.ConfMensajeSiempre = "0";
+    sesion.ConfCuenta = "facturas@example.com";
+    sesion.ConfCuentacopia = "copia@example.com";
+    sesion.ConfSMTPServer = "127.0.0.1";
+    sesion.ConfSMTPPuerto = QString::number(smtp.port());
+    sesion.ConfNombreEmpresa = "Tienda";
+    sesion.ConfRazonSocial = "ESCUELA KEMPER URGATE";
+    pantalla->FormActivate();
+    ElegirFactura("42");
+    DialogScript script;
+    script.expectMessage("Error con el CBB, favor de revisar archivos."); // the fixture's invoice has no bitmap
+    Control<QPushButton>(*pantalla, "BtnReenviarCorreo")->click();
+    EXPECT_EQ(script.pending(), 0);
+    const auto mensajes = smtp.messages();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes.front().entity().text("Subject"), "Factura: A42 Enviada por: Tienda - ESCUELA KEMPER URGATE");
+    EXPECT_EQ(mensajes.front().recipients, QList<QByteArray>({"cliente@example.com", "copia@example.com"}));
+    const QString base = sesion.RutaServerArchivos + "XML/A42_" + UuidDeFactura(42);
+    EXPECT_TRUE(QFileInfo::exists(base + ".pdf"));
+    EXPECT_TRUE(QFileInfo::exists(base + ".xml"));
 }
