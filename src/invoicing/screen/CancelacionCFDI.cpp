@@ -43,7 +43,8 @@ int CopiarYReiniciar(const QString& origen, const QString& destino, const QStrin
         d.Paso(QStringLiteral("copia"));
         const QSqlQuery copia = db::exec(
             cnn,
-            QStringLiteral("INSERT INTO %1 (%2, fechacancelacion, UsuarioCancelacion) SELECT %2, :fecha, :usuario FROM %3 "
+            QStringLiteral("INSERT INTO %1 (%2, fechacancelacion, UsuarioCancelacion) SELECT %2, CAST(:fecha AS TEXT), "
+                           "CAST(:usuario AS INTEGER) FROM %3 "
                            "WHERE Factura = :folio")
                 .arg(destino, columnas, origen),
             {{QStringLiteral("fecha"), db::dbDateTime(fecha)},
