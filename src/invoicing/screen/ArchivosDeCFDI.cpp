@@ -91,24 +91,18 @@ bool ReenviarPorElServicioRemoto(const QString& folio)
 {
     const TCFDIGuardado c = LeerCFDI(folio);
     const TCorreosCliente correos = CorreosDe(QStringLiteral("Tbl_App_SaldosCFDI"), folio.toInt());
-    const std::unique_ptr<IServicioRemotoCFDI> servicio = ServicioRemotoCFDI();
-    if (!servicio) {
-        ui::ShowMessage(QString::fromUtf8(MensajeServicioRemotoNoDisponible));
+    const std::optional<TRespuestaRemota> respuesta = LlamarServicioRemoto(
+        [&](IServicioRemotoCFDI& servicio, const TCredencialesRemotas& credenciales) {
+            return servicio.EnviarCFDI(credenciales, c.UUID, correos.Correo);
+        });
+    if (!respuesta)
         return false;
-    }
-    TRespuestaRemota respuesta;
-    try {
-        respuesta = servicio->EnviarCFDI(CredencialesRemotas(), c.UUID, correos.Correo);
-    } catch (const std::exception&) {
-        ui::ShowMessage(QString::fromUtf8(MensajeErrorConexionFEL));
-        return false;
-    }
-    if (respuesta.OperacionExitosa)
+    if (respuesta->OperacionExitosa)
         ui::ShowMessage(QStringLiteral("Factura enviada correctamente al correo: ") + correos.Correo);
     else
         ui::ShowMessage(QStringLiteral("El envío de la factura al correo: ") + correos.Correo
-                        + QStringLiteral(" ha fallado, por las siguientes razones: ") + respuesta.ErrorGeneral
-                        + QStringLiteral(", ") + respuesta.ErrorDetallado
+                        + QStringLiteral(" ha fallado, por las siguientes razones: ") + respuesta->ErrorGeneral
+                        + QStringLiteral(", ") + respuesta->ErrorDetallado
                         + QStringLiteral(", Por favor corrige los datos y presiona el botón \"Enviar de Nuevo\", Gracias!"));
     return true;
 }

@@ -68,24 +68,18 @@ QString UuidDelFolio(const QString& folio)
 
 bool CancelarEnElServicioRemoto(const QString& folio)
 {
-    const std::unique_ptr<IServicioRemotoCFDI> servicio = ServicioRemotoCFDI();
-    if (!servicio) {
-        ui::ShowMessage(QString::fromUtf8(MensajeServicioRemotoNoDisponible));
+    const std::optional<TRespuestaRemota> respuesta = LlamarServicioRemoto(
+        [&](IServicioRemotoCFDI& servicio, const TCredencialesRemotas& credenciales) {
+            return servicio.CancelarCFDIs(credenciales, {UuidDelFolio(folio)});
+        });
+    if (!respuesta)
         return false;
-    }
-    TRespuestaRemota respuesta;
-    try {
-        respuesta = servicio->CancelarCFDIs(CredencialesRemotas(), {UuidDelFolio(folio)});
-    } catch (const std::exception&) {
-        ui::ShowMessage(QString::fromUtf8(MensajeErrorConexionFEL));
-        return false;
-    }
-    if (respuesta.OperacionExitosa) {
+    if (respuesta->OperacionExitosa) {
         ui::ShowMessage(QStringLiteral("Factura correctamente cancelada"));
         return true;
     }
-    ui::ShowMessage(QStringLiteral("Error al cancelar factura, respuesta del servidor: ") + respuesta.ErrorGeneral
-                    + QStringLiteral(", ") + respuesta.ErrorDetallado);
+    ui::ShowMessage(QStringLiteral("Error al cancelar factura, respuesta del servidor: ") + respuesta->ErrorGeneral
+                    + QStringLiteral(", ") + respuesta->ErrorDetallado);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "invoicing/stamping/TimbradoConfirmado.h"
 #include "platform/db/Query.h"
 #include "platform/report/Codes.h"
 #include "platform/report/Report.h"
@@ -136,13 +137,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
 
     progreso(QStringLiteral("XML Terminado! Enviando a timbrado..."));
     const QString folio = guardar.Folio();
-    TResultadoTimbrado timbre = FrmTimbrado->TimbrarCFDI40(folio);
-    if (timbre.Estado == TEstadoTimbre::Incierto) {
-        const QString mensaje = timbre.Mensaje;
-        timbre = FrmTimbrado->ConsultarTimbre(folio, guardar.Enviado);
-        if (timbre.Estado == TEstadoTimbre::Rechazado)
-            ui::ShowMessage(mensaje);
-    }
+    const TResultadoTimbrado timbre = TimbrarConfirmando(folio, guardar.Enviado);
     switch (timbre.Estado) {
     case TEstadoTimbre::Timbrado:
         break;
@@ -193,9 +188,7 @@ int TEmisionCFDI40::Recuperar()
         if (f.Timbrado.isEmpty()) {
             // A request sent less than a time-out ago may still be on its way: the provider's
             // "none" would not yet mean there is none.
-            const int espera = FrmTimbrado->Conexion.totalTimeoutMs > 0 ? FrmTimbrado->Conexion.totalTimeoutMs
-                                                                         : net::DefaultTimeoutMs;
-            if (f.Escrito.isValid() && f.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
+            if (!PuedePreguntarse(f.Escrito))
                 continue;
             const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
             if (r.Estado == TEstadoTimbre::Incierto)

@@ -12,6 +12,7 @@
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "invoicing/stamping/TimbradoConfirmado.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -113,13 +114,7 @@ TResultadoEmision TEmisionReciboPago::Emitir(const TPeticionReciboPago& peticion
     if (FrmTimbrado)
         FrmTimbrado->Estado(QStringLiteral("XML Terminado! Enviando a timbrado..."));
     const QString folio = guardar.Folio();
-    TResultadoTimbrado timbre = FrmTimbrado->TimbrarCFDI40(folio);
-    if (timbre.Estado == TEstadoTimbre::Incierto) {
-        const QString mensaje = timbre.Mensaje;
-        timbre = FrmTimbrado->ConsultarTimbre(folio, guardar.Enviado);
-        if (timbre.Estado == TEstadoTimbre::Rechazado)
-            ui::ShowMessage(mensaje);
-    }
+    const TResultadoTimbrado timbre = TimbrarConfirmando(folio, guardar.Enviado);
     switch (timbre.Estado) {
     case TEstadoTimbre::Timbrado:
         break;
@@ -169,9 +164,7 @@ int TEmisionReciboPago::Recuperar()
     for (TReciboAGuardar& r : RecibosPendientesDelEquipo(EquipoDeTrabajo())) {
         if (r.Timbrado.isEmpty()) {
             // A request sent less than a time-out ago may still be on its way.
-            const int espera = FrmTimbrado->Conexion.totalTimeoutMs > 0 ? FrmTimbrado->Conexion.totalTimeoutMs
-                                                                         : net::DefaultTimeoutMs;
-            if (r.Escrito.isValid() && r.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
+            if (!PuedePreguntarse(r.Escrito))
                 continue;
             const TResultadoTimbrado t = FrmTimbrado->ConsultarTimbre(r.Folio(), r.Enviado);
             if (t.Estado == TEstadoTimbre::Incierto)

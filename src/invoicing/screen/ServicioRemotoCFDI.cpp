@@ -1,6 +1,7 @@
 #include "invoicing/screen/ServicioRemotoCFDI.h"
 
 #include "invoicing/stamping/AjustesFacturacion.h"
+#include "platform/ui/Dialogs.h"
 
 namespace zant::invoicing {
 
@@ -22,6 +23,22 @@ void RegistrarServicioRemotoCFDI(TFabricaServicioRemoto fabrica)
 std::unique_ptr<IServicioRemotoCFDI> ServicioRemotoCFDI()
 {
     return Fabrica() ? Fabrica()() : nullptr;
+}
+
+std::optional<TRespuestaRemota> LlamarServicioRemoto(
+    const std::function<TRespuestaRemota(IServicioRemotoCFDI& servicio, const TCredencialesRemotas& credenciales)>& llamada)
+{
+    const std::unique_ptr<IServicioRemotoCFDI> servicio = ServicioRemotoCFDI();
+    if (!servicio) {
+        ui::ShowMessage(QString::fromUtf8(MensajeServicioRemotoNoDisponible));
+        return std::nullopt;
+    }
+    try {
+        return llamada(*servicio, CredencialesRemotas());
+    } catch (const std::exception&) {
+        ui::ShowMessage(QString::fromUtf8(MensajeErrorConexionFEL));
+        return std::nullopt;
+    }
 }
 
 TCredencialesRemotas CredencialesRemotas()

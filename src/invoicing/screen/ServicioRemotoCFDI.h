@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zant::invoicing {
 
@@ -42,6 +43,10 @@ using TFabricaServicioRemoto = std::function<std::unique_ptr<IServicioRemotoCFDI
 void RegistrarServicioRemotoCFDI(TFabricaServicioRemoto fabrica);
 // Null while no client is registered.
 std::unique_ptr<IServicioRemotoCFDI> ServicioRemotoCFDI();
+// Runs `llamada` on the registered service with the settings' credentials. Says so and gives
+// nothing when no client is registered or the service cannot be reached.
+std::optional<TRespuestaRemota> LlamarServicioRemoto(
+    const std::function<TRespuestaRemota(IServicioRemotoCFDI& servicio, const TCredencialesRemotas& credenciales)>& llamada);
 // The credentials of the invoicing settings.
 TCredencialesRemotas CredencialesRemotas();
 
