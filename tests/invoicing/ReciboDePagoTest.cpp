@@ -4,6 +4,7 @@
 #include "OraculosSAT.h"
 #include "RecibosFixture.h"
 
+#include "core/Conexiones.h"
 #include "core/Sesion.h"
 #include "invoicing/cfdi/DatosReciboPago.h"
 #include "invoicing/cfdi/ReciboPagoCFDI40.h"
@@ -11,6 +12,7 @@
 #include "invoicing/screen/EmisionReciboPago.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
+#include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "support/DialogScript.h"
@@ -219,10 +221,13 @@ TEST_F(ReciboDePagoTest, UnPagoDeDosNotasDaUnReciboConSusDosDocumentos)
                      "RFCCliente = 'MCI7306249Y1'"),
               1);
     EXPECT_EQ(Contar("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 30"), 2);
-    EXPECT_EQ(Valor("SELECT GROUP_CONCAT(Folio || ':' || ImpPago || ':' || NumParcialidad || ':' || MetodoDePagoDR, ' ') "
-                    "FROM (SELECT * FROM Tbl_App_KardexCFDIPagos WHERE Saldo = 1 ORDER BY Id) AS k")
-                  .toString(),
-              "43:232.00:1:PPD 42:116.00:1:PPD");
+    QStringList documentos;
+    auto q = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal),
+                            "SELECT Folio || ':' || ImpPago || ':' || NumParcialidad || ':' || MetodoDePagoDR FROM "
+                            "Tbl_App_KardexCFDIPagos WHERE Saldo = 1 ORDER BY Id");
+    while (q.next())
+        documentos << q.value(0).toString();
+    EXPECT_EQ(documentos, QStringList({"43:232.00:1:PPD", "42:116.00:1:PPD"}));
     EXPECT_EQ(Valor("SELECT FechaPago FROM Tbl_App_KardexCFDIPagos LIMIT 1").toString(), "2026-12-15T10:30:00");
     EXPECT_EQ(Valor("SELECT Factura FROM Tbl_App_SaldosCredito WHERE Id = 5").toString(), "58P");
     EXPECT_EQ(Valor("SELECT LENGTH(FechaFactura) FROM Tbl_App_SaldosCredito WHERE Id = 5").toInt(), 16);

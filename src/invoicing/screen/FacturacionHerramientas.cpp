@@ -14,21 +14,22 @@
 #include "platform/ui/Guard.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace zant;
 using namespace zant::invoicing;
 
 namespace {
 
-// A tools panel beside a list: its bar label opens and closes the buttons.
-QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* barra, QWidget** botones)
+// A tools panel beside a list: its bar label opens and closes the buttons, laid out in
+// `columnas` columns (two under the invoices, whose list is short, so that it keeps its height).
+QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* barra, int columnas, QWidget** botones)
 {
     auto* panel = new QWidget(padre);
     auto* capas = new QHBoxLayout(panel);
@@ -40,8 +41,11 @@ QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* bar
     capas->addWidget(etiqueta);
     auto* herramientas = new QWidget(panel);
     herramientas->setObjectName(QString::fromLatin1(nombre));
-    herramientas->setFixedWidth(190);
-    new QVBoxLayout(herramientas);
+    herramientas->setFixedWidth(190 * columnas);
+    herramientas->setProperty("columnas", columnas);
+    auto* rejilla = new QGridLayout(herramientas);
+    rejilla->setContentsMargins(4, 0, 4, 0);
+    rejilla->setAlignment(Qt::AlignTop);
     herramientas->hide();
     capas->addWidget(herramientas);
     struct TAlternar : QObject
@@ -63,8 +67,11 @@ QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* bar
 QPushButton* Herramienta(QWidget* panel, const char* nombre, const QString& texto)
 {
     QPushButton* boton = ui::pushButton(panel, QString::fromLatin1(nombre), texto);
-    boton->setMinimumHeight(30);
-    static_cast<QVBoxLayout*>(panel->layout())->addWidget(boton);
+    boton->setMinimumHeight(28);
+    auto* rejilla = static_cast<QGridLayout*>(panel->layout());
+    const int columnas = panel->property("columnas").toInt();
+    const int lugar = rejilla->count();
+    rejilla->addWidget(boton, lugar / columnas, lugar % columnas);
     return boton;
 }
 
@@ -72,12 +79,11 @@ QPushButton* Herramienta(QWidget* panel, const char* nombre, const QString& text
 
 QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
 {
-    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools", "RzLabel1", &SvProdTools);
+    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools", "RzLabel1", 2, &SvProdTools);
     BtnReimprimirFactura = Herramienta(SvProdTools, "BtnReimprimirFactura", QStringLiteral("Reimprimir Factura"));
     BtnReenviarCorreo = Herramienta(SvProdTools, "BtnReenviarCorreo", QStringLiteral("Reenviar Correo Electrónico"));
     BtnGuardarXML = Herramienta(SvProdTools, "BtnGuardarXML", QStringLiteral("Guardar XML"));
     BtnCancelarFactura = Herramienta(SvProdTools, "BtnCancelarFactura", QStringLiteral("Cancelar Factura"));
-    static_cast<QVBoxLayout*>(SvProdTools->layout())->addStretch();
 
     // A key or mouse release on the list shows the tools while an entry is selected.
     struct TSeguirSeleccion : QObject
@@ -129,12 +135,11 @@ QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
 
 QWidget* TFrmFacturacion::CrearHerramientasPagos(QWidget* padre)
 {
-    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools2", "RzLabel2", &SvProdTools2);
+    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools2", "RzLabel2", 1, &SvProdTools2);
     auto* reimprimir = Herramienta(SvProdTools2, "BtnReimprimirFacturaPagos", QStringLiteral("Reimprimir Factura"));
     auto* reenviar = Herramienta(SvProdTools2, "BtnReenviarCorreoPago", QStringLiteral("Reenviar Correo"));
     auto* guardar = Herramienta(SvProdTools2, "BtnGuardarXMLPagos", QStringLiteral("Guardar XML"));
     auto* cancelar = Herramienta(SvProdTools2, "BtnCancelarPago", QStringLiteral("Cancelar Pago"));
-    static_cast<QVBoxLayout*>(SvProdTools2->layout())->addStretch();
 
     connect(LstFacturasPagos, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!LstFacturasPagos->selectedItems().isEmpty())
