@@ -14,6 +14,7 @@
 #include "support/DialogScript.h"
 #include "support/FakeSmtpServer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -98,11 +99,11 @@ protected:
     void ElegirFila(const char* lista, const QString& texto)
     {
         auto* t = Control<QTreeWidget>(*pantalla, lista);
+        QApplication::processEvents(); // the rows refilled are laid out
         for (int i = 0; i < t->topLevelItemCount(); ++i)
-            if (t->topLevelItem(i)->text(0) == texto) {
-                t->setCurrentItem(t->topLevelItem(i));
-                emit t->itemClicked(t->topLevelItem(i), 0);
-            }
+            if (t->topLevelItem(i)->text(0) == texto)
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                  t->visualItemRect(t->topLevelItem(i)).topLeft() + QPoint(8, 4)); // on the first column
     }
     void IrAPagos() { Control<QTabWidget>(*pantalla, "PageControl1")->setCurrentIndex(1); }
 
@@ -201,6 +202,7 @@ TEST_F(HerramientasFacturacionTest, UnReciboDesdeLaPestanaPagosSeListaSeReimprim
 
     // "Guardar XML" proposes the UUID and writes the declaration the files carry.
     ElegirFila("LstFacturasPagos", "58P");
+    EXPECT_TRUE(Control<QWidget>(*pantalla, "SvProdTools2")->isVisible());
     const QString uuid = Valor("SELECT UUID FROM Tbl_App_CFDIs WHERE Folio = '58P'").toString();
     QTemporaryDir destino;
     {
@@ -285,4 +287,18 @@ TEST_F(HerramientasFacturacionTest, ReenviarHaceOtraVezElPdfYElXmlYLosManda)
     const QString base = sesion.RutaServerArchivos + "XML/A42_" + UuidDeFactura(42);
     EXPECT_TRUE(QFileInfo::exists(base + ".pdf"));
     EXPECT_TRUE(QFileInfo::exists(base + ".xml"));
+}
+
+TEST_F(HerramientasFacturacionTest, EnOtroModoLaFacturaCanceladaSigueListadaComoTal)
+{
+    sesion.ConfTipoFactura = 4;
+    ElegirFactura("43");
+    DialogScript script;
+    script.expectMessage("Eliminar la factura No. 43?").answer(zant::ui::DialogResult::Yes);
+    script.expectMessage("Factura cancelada!");
+    Control<QPushButton>(*pantalla, "BtnCancelarFactura")->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(Valor("SELECT Factura FROM tbl_app_saldos WHERE Id = 12").toString(), "0");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas WHERE Factura = '43'"), 1);
+    EXPECT_EQ(Facturas().filter("Factura: 43 ").value(0).contains("***CANCELADA"), true);
 }

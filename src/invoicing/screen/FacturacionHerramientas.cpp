@@ -13,7 +13,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,35 @@ QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* bar
     return panel;
 }
 
+// The list's events of `eventos` show its tools while a row is selected; with `ocultar`, they
+// hide them too when none is.
+void SeguirSeleccion(QAbstractItemView* lista, QWidget* herramientas, QList<QEvent::Type> eventos, bool ocultar)
+{
+    struct TSeguir : QObject
+    {
+        QAbstractItemView* lista;
+        QWidget* herramientas;
+        QList<QEvent::Type> eventos;
+        bool ocultar;
+        TSeguir(QAbstractItemView* l, QWidget* h, QList<QEvent::Type> e, bool o)
+            : QObject(l), lista(l), herramientas(h), eventos(std::move(e)), ocultar(o)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (!eventos.contains(e->type()))
+                return false;
+            const bool elegida = lista->selectionModel() && lista->selectionModel()->hasSelection();
+            if (elegida || ocultar)
+                herramientas->setVisible(elegida);
+            return false;
+        }
+    };
+    auto* seguir = new TSeguir(lista, herramientas, std::move(eventos), ocultar);
+    lista->installEventFilter(seguir);
+    lista->viewport()->installEventFilter(seguir);
+}
+
 QPushButton* Herramienta(QWidget* panel, const char* nombre, const QString& texto)
 {
     QPushButton* boton = ui::pushButton(panel, QString::fromLatin1(nombre), texto);
@@ -86,21 +117,7 @@ QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
     BtnCancelarFactura = Herramienta(SvProdTools, "BtnCancelarFactura", QStringLiteral("Cancelar Factura"));
 
     // A key or mouse release on the list shows the tools while an entry is selected.
-    struct TSeguirSeleccion : QObject
-    {
-        QListWidget* lista;
-        QWidget* herramientas;
-        TSeguirSeleccion(QListWidget* l, QWidget* h) : QObject(l), lista(l), herramientas(h) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease)
-                herramientas->setVisible(!lista->selectedItems().isEmpty());
-            return false;
-        }
-    };
-    auto* seguir = new TSeguirSeleccion(LstFacturas, SvProdTools);
-    LstFacturas->installEventFilter(seguir);
-    LstFacturas->viewport()->installEventFilter(seguir);
+    SeguirSeleccion(LstFacturas, SvProdTools, {QEvent::MouseButtonRelease, QEvent::KeyRelease}, true);
     connect(BtnReimprimirFactura, &QPushButton::clicked, this, ui::guarded(this, [this] {
                 const QString folio = FolioDeFacturaElegida();
                 if (!folio.isEmpty())
@@ -141,10 +158,8 @@ QWidget* TFrmFacturacion::CrearHerramientasPagos(QWidget* padre)
     auto* guardar = Herramienta(SvProdTools2, "BtnGuardarXMLPagos", QStringLiteral("Guardar XML"));
     auto* cancelar = Herramienta(SvProdTools2, "BtnCancelarPago", QStringLiteral("Cancelar Pago"));
 
-    connect(LstFacturasPagos, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!LstFacturasPagos->selectedItems().isEmpty())
-            SvProdTools2->show();
-    });
+    // Entering the list, or choosing a row of it, shows its tools.
+    SeguirSeleccion(LstFacturasPagos, SvProdTools2, {QEvent::FocusIn, QEvent::MouseButtonRelease}, false);
     connect(reimprimir, &QPushButton::clicked, this, ui::guarded(this, [this] {
                 const QString folio = FolioDeReciboElegido();
                 if (!folio.isEmpty())
