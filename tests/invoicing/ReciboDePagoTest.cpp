@@ -16,6 +16,7 @@
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "support/DialogScript.h"
+#include "support/FakeSmtpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,4 +336,31 @@ TEST_F(ReciboDePagoTest, UnReciboQueNoSePudoGuardarSeGuardaEnLaSiguienteActivaci
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_KardexCFDIPagos"), 1);
     EXPECT_TRUE(QDir(CarpetaPendientesDePagos()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(emision.Recuperar(), 0);
+}
+
+TEST_F(ReciboDePagoTest, ElReciboSeMandaConSusArchivosCuandoElCorreoEsAutomatico)
+{
+    zant::test::FakeSmtpServer smtp;
+    ASSERT_TRUE(smtp.start());
+    sesion.ConfCorreoAut = "1";
+    sesion.ConfMensajeSiempre = "0";
+    sesion.ConfCuenta = "facturas@example.com";
+    sesion.ConfSMTPServer = "127.0.0.1";
+    sesion.ConfSMTPPuerto = QString::number(smtp.port());
+    sesion.ConfNombreEmpresa = "Tienda";
+    sesion.ConfRazonSocial = "ESCUELA KEMPER URGATE";
+    NotaFacturada(10, 116, {{16, 100, 16}}, 42);
+    Pago(5, {{10, 116, 116}});
+    DialogScript script;
+    ASSERT_EQ(emision.Emitir(Peticion(5)), TResultadoEmision::Guardada);
+    EXPECT_EQ(script.shownTexts(), QStringList());
+    const auto mensajes = smtp.messages();
+    ASSERT_EQ(mensajes.size(), 1u);
+    const auto correo = mensajes.front().entity();
+    EXPECT_EQ(correo.text("Subject"), "Factura: 58P Enviada por: Tienda - ESCUELA KEMPER URGATE");
+    EXPECT_EQ(mensajes.front().recipients, QList<QByteArray>{"cliente@example.com"});
+    const auto partes = correo.parts();
+    ASSERT_EQ(partes.size(), 4u);
+    EXPECT_TRUE(partes[1].decodedBody().startsWith("%PDF"));
+    EXPECT_TRUE(partes[3].decodedBody().contains("pago20:Pagos"));
 }
