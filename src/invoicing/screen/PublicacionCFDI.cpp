@@ -76,7 +76,8 @@ void TReporteCFDIPagos::Preparar(const QString& folio, const QString& uuid, cons
         conexion,
         QStringLiteral("SELECT s.Id AS IdPago, s.Folio, s.Cliente, s.RFCCliente, c.Id AS IdCliente, c.Nombre, c.RazonSocial, "
                        "c.CP, c.RegimenFiscal, c.Direccion, c.Numeroext, c.Colonia, c.Correo, d.RazonSocial AS "
-                       "RazonSocialEmisor, d.RFC AS RFCEmisor, d.Regimen AS RegimenEmisor FROM Tbl_App_SaldosCFDIPagos s "
+                       "RazonSocialEmisor, d.RFC AS RFCEmisor, d.Regimen AS RegimenEmisor, (SELECT SUM(CAST(k.ImpPago AS REAL)) "
+                       "FROM Tbl_App_KardexCFDIPagos k WHERE k.Saldo = s.Id) AS Monto FROM Tbl_App_SaldosCFDIPagos s "
                        "LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id CROSS JOIN View_App_Datos d WHERE s.Folio = :folio"),
         porFolio);
     const int idPago = db::scalar(core::Conexion(core::CnnPrincipal),
