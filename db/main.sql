@@ -3205,6 +3205,7 @@ UNION ALL
 SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
        (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
 FROM tbl_app_kardexTraspasos AS K;
+
 -- Payment receipts: counter 29 is the last receipt folio taken (the next is one more, followed
 -- by "P"), counter 30 the next receipt row.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (29, 0), (30, 1) ON CONFLICT DO NOTHING;
