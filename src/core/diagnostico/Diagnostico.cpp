@@ -1,7 +1,7 @@
 #include "core/diagnostico/Diagnostico.h"
 
 #include "core/Conexiones.h"
-#include "platform/chart/BarChart.h"
+#include "platform/chart/Chart.h"
 #include "platform/devices/Printing.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
@@ -148,18 +148,18 @@ void TFrmDiagnostico::Dibujar()
             mostrados.prepend(TIndicador::Mercancias);
     }
     for (int k = 0; k < mostrados.size(); ++k) {
-        QList<chart::Bar> barras;
+        auto* vista = new chart::Chart(core::NombreDeIndicador(mostrados[k]), Panel2);
+        vista->setObjectName(QStringLiteral("Grafica%1").arg(int(mostrados[k]) + 1));
+        vista->setLegendVisible(false);
+        chart::Series* barras = vista->addSeries(core::NombreDeIndicador(mostrados[k]), chart::SeriesKind::Bar);
         for (const TIntervalo& intervalo : intervalos_) {
             // An interval without this indicator's value (ticked later) shows none for it.
             const qsizetype desfase = mostrados.size() - intervalo.Valores.size();
             const qsizetype i = k - desfase;
             if (i >= 0 && i < intervalo.Valores.size())
-                barras << chart::Bar{intervalo.Etiqueta, intervalo.Valores[i]};
+                barras->add(intervalo.Valores[i], intervalo.Etiqueta);
         }
-        auto* vista = new chart::BarChart(Panel2);
-        vista->setObjectName(QStringLiteral("Grafica%1").arg(int(mostrados[k]) + 1));
-        vista->setTitle(core::NombreDeIndicador(mostrados[k]));
-        vista->setBars(barras);
+        vista->refresh();
         vista->setMinimumHeight(220);
         graficas_->addWidget(vista, k / GraficasPorRenglon, k % GraficasPorRenglon);
         vistas_ << vista;

@@ -15,7 +15,7 @@ class QGridLayout;
 class QPushButton;
 
 namespace zant::chart {
-class BarChart;
+class Chart;
 }
 
 class TFrmDiagnostico : public QWidget
@@ -50,7 +50,7 @@ private:
     QList<QCheckBox*> casillas_; // CheckBox1 … CheckBox11
     QWidget* Panel2;
     QGridLayout* graficas_;
-    QList<zant::chart::BarChart*> vistas_;
+    QList<zant::chart::Chart*> vistas_;
     QList<zant::core::TIndicador> indicadores_; // those of the intervals on show
     QList<TIntervalo> intervalos_;
 };
