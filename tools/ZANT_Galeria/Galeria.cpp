@@ -765,6 +765,8 @@ private:
         db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("DELETE FROM tbl_app_cortedecaja WHERE Id = :id"),
                  {{QStringLiteral("id"), renglon}});
         corte.ActivarTxt();
+    }
+
     // The invoicing screen with the tools of its invoices list and of its receipts list open, as
     // choosing an entry opens them.
     void FacturacionConHerramientas(QWidget& facturacion)
