@@ -1,7 +1,7 @@
 #pragma once
 
-// The database server a benchmark measures on: the test environment's (ZANT_TEST_PG_HOST/PORT/USER)
-// when set, else a private one started here (scripts/pg-test-server) and stopped at the end.
+// The database server a benchmark measures on: the one of ZANT_TEST_PG_HOST/PORT/USER when set,
+// else a private one started here (scripts/pg-test-server) and stopped at the end.
 
 #include "core/Conexiones.h"
 #include "platform/db/Server.h"
@@ -9,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-inline QString CarpetaDelProyecto()
+namespace zant::bench {
+
+inline QString carpetaDelProyecto()
 {
     return QDir::cleanPath(QStringLiteral(__FILE__ "/../.."));
 }
@@ -33,7 +34,7 @@ public:
         QFile::setPermissions(carpeta_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
         QProcess inicio;
-        inicio.start(CarpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
+        inicio.start(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
         inicio.waitForFinished(120000);
         for (const QString& linea : QString::fromUtf8(inicio.readAllStandardOutput()).split(u'\n')) {
             const QString valor = linea.section(u'=', 1);
@@ -48,7 +49,7 @@ public:
     ~Servidor()
     {
         if (!propio_.isEmpty())
-            QProcess::execute(CarpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
+            QProcess::execute(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
     }
     Servidor(const Servidor&) = delete;
     Servidor& operator=(const Servidor&) = delete;
@@ -72,18 +73,13 @@ private:
 
 inline void usarServidor(const QString& host, int port, const QString& user, const QString& base)
 {
-    zant::db::ServerSettings ajustes;
+    db::ServerSettings ajustes;
     ajustes.host = host;
     ajustes.port = port;
     ajustes.user = user;
     ajustes.database = base;
-    ajustes.locate = [base](const QString& archivo) { return zant::core::UbicacionEnServidor(base, archivo); };
-    zant::db::useServer(ajustes);
+    ajustes.locate = [base](const QString& archivo) { return core::UbicacionEnServidor(base, archivo); };
+    db::useServer(ajustes);
 }
 
-inline void usarServidorDelEntorno(const QString& base)
-{
-    usarServidor(qEnvironmentVariable("ZANT_TEST_PG_HOST"), qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT"),
-                 qEnvironmentVariable("ZANT_TEST_PG_USER"), base);
-}
-
+} // namespace zant::bench

@@ -101,7 +101,7 @@ void Preparar(const QString& archivo, bool conHistoria)
 {
     if (archivo.contains(u'/'))
         QDir().mkpath(QFileInfo(archivo).path());
-    db::createDatabaseFile(archivo, {CarpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+    db::createDatabaseFile(archivo, {bench::carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
     const QSqlDatabase cnn = db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
     int nota = 1;
     const QDate hoy = QDate::currentDate();
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         const TTiempos solo = MedirEn(carpeta.filePath(QStringLiteral("solo/ZANT_Caja.mdb")), false);
         Informar("SQLite", anio, solo);
     }
-    Servidor servidor;
+    bench::Servidor servidor;
     if (!servidor.listo()) {
         std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
         return 0;
@@ -210,7 +210,7 @@ int main(int argc, char** argv)
     TTiempos tiempos[2];
     for (int i = 0; i < 2; ++i) {
         const QString base = (i == 0 ? QStringLiteral("zb_corte_anio_") : QStringLiteral("zb_corte_solo_")) + pid;
-        usarServidor(servidor.host, servidor.port, servidor.user, base);
+        bench::usarServidor(servidor.host, servidor.port, servidor.user, base);
         db::dropServerDatabase(base);
         db::createServerDatabase(base);
         tiempos[i] = MedirEn(QStringLiteral("ZANT_Caja.mdb"), i == 0);

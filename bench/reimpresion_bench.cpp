@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace zant;
+using namespace zant::bench;
 
 namespace {
 
@@ -74,7 +75,7 @@ public:
             db::createServerDatabase(base_);
         }
         const QString archivo = motor == EnServidor ? QStringLiteral("ZANT_Caja.mdb") : carpeta_.filePath(QStringLiteral("ZANT_Caja.mdb"));
-        db::createDatabaseFile(archivo, {CarpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+        db::createDatabaseFile(archivo, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
         cnn = db::openConnection(nombre, db::buildConnectionRule(archivo, QString()));
         LlenarAnio(cnn);
         if (motor == EnServidor)

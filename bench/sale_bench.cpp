@@ -48,6 +48,7 @@
 #include <vector>
 
 using namespace zant;
+using namespace zant::bench;
 
 namespace {
 
@@ -66,8 +67,8 @@ void catalogo(const QTemporaryDir& carpeta)
 {
     const QString principal = carpeta.filePath(QStringLiteral("ZANT_Caja.mdb"));
     const QString anexa = carpeta.filePath(QStringLiteral("ZANT_Ane_Caja.mdb"));
-    db::createDatabaseFile(anexa, {CarpetaDelProyecto() + QStringLiteral("/db/annex.sql")});
-    db::createDatabaseFile(principal, {CarpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+    db::createDatabaseFile(anexa, {carpetaDelProyecto() + QStringLiteral("/db/annex.sql")});
+    db::createDatabaseFile(principal, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
     db::openConnection(core::CnnAnexa, db::buildConnectionRule(anexa, QString()));
     db::openConnection(core::CnnPrincipal, db::buildConnectionRule(principal, QString()));
     db::openConnection(core::CnnEstacion, db::buildConnectionRule(principal, QString()));
@@ -158,13 +159,13 @@ sqlite3* basesDelGuardado(const QTemporaryDir& carpeta)
                  {core::CnnAnexa, "annex", "ZANT_Ane_Caja.mdb"}};
     for (const auto& b : bases) {
         const QString ruta = carpeta.filePath(QLatin1String(b.archivo));
-        db::createDatabaseFile(ruta, {CarpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(b.esquema))});
+        db::createDatabaseFile(ruta, {carpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(b.esquema))});
         db::openConnection(QLatin1String(b.conexion), db::buildConnectionRule(ruta, QString()));
     }
     const QString crudaPrincipal = carpeta.filePath(QStringLiteral("cruda.mdb"));
     const QString crudaComplementaria = carpeta.filePath(QStringLiteral("cruda_com.mdb"));
-    db::createDatabaseFile(crudaPrincipal, {CarpetaDelProyecto() + QStringLiteral("/db/main.sql")});
-    db::createDatabaseFile(crudaComplementaria, {CarpetaDelProyecto() + QStringLiteral("/db/companion.sql")});
+    db::createDatabaseFile(crudaPrincipal, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+    db::createDatabaseFile(crudaComplementaria, {carpetaDelProyecto() + QStringLiteral("/db/companion.sql")});
     sqlite3* cruda = nullptr;
     sqlite3_open(crudaPrincipal.toUtf8().constData(), &cruda);
     sqlite3_exec(cruda, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
@@ -266,6 +267,12 @@ const char* const Archivos[] = {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb", "ZANT_Ane_
 const char* const Esquemas[] = {"main", "companion", "annex"};
 const char* const Conexiones[] = {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa};
 
+void usarServidorDelEntorno(const QString& base)
+{
+    usarServidor(qEnvironmentVariable("ZANT_TEST_PG_HOST"), qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT"),
+                 qEnvironmentVariable("ZANT_TEST_PG_USER"), base);
+}
+
 // The three databases of a till, made (in the folder, or on the server in use) and opened on the
 // program's connections, with the ten products of the sale.
 void basesDeLaCaja(const QString& carpeta, bool crear)
@@ -273,7 +280,7 @@ void basesDeLaCaja(const QString& carpeta, bool crear)
     for (int i = 0; i < 3; ++i) {
         const QString ruta = carpeta.isEmpty() ? QLatin1String(Archivos[i]) : QDir(carpeta).filePath(QLatin1String(Archivos[i]));
         if (crear)
-            db::createDatabaseFile(ruta, {CarpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(Esquemas[i]))});
+            db::createDatabaseFile(ruta, {carpetaDelProyecto() + QStringLiteral("/db/%1.sql").arg(QLatin1String(Esquemas[i]))});
         db::openConnection(QLatin1String(Conexiones[i]), db::buildConnectionRule(ruta, QString()));
     }
     if (!crear)

@@ -2820,6 +2820,14 @@ CREATE INDEX IX_kardexcredito_Corte ON tbl_app_kardexcredito (Usuario, Corte);
 CREATE INDEX IX_kardexcredito_Fecha ON tbl_app_kardexcredito (Fecha);
 CREATE INDEX IX_saldoscanceladas_Corte ON tbl_app_saldoscanceladas (Usuario, Corte);
 CREATE INDEX IX_saldospagosapartados_Corte ON tbl_app_saldospagosapartados (Usuario, Corte);
+-- A day of one user: the user's rows by date, never the user's whole history.
+CREATE INDEX IX_saldos_UsuarioFecha ON tbl_app_saldos (Usuario, Fecha);
+CREATE INDEX IX_kardex_UsuarioFecha ON tbl_app_kardex (Usuario, Fecha);
+CREATE INDEX IX_KardexRetiros_UsuarioFecha ON tbl_app_KardexRetiros (Usuario, Fecha);
+CREATE INDEX IX_Credito_UsuarioFecha ON Tbl_App_Credito (Usuario, Fecha);
+CREATE INDEX IX_kardexcredito_UsuarioFecha ON tbl_app_kardexcredito (Usuario, Fecha);
+CREATE INDEX IX_saldoscanceladas_UsuarioFecha ON tbl_app_saldoscanceladas (Usuario, FechaCancelacion);
+CREATE INDEX IX_saldospagosapartados_UsuarioFecha ON tbl_app_saldospagosapartados (Usuario, Fecha);
 
 CREATE VIEW View_App_KardexPCorte AS SELECT
     Id, Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, Usuario,

@@ -321,6 +321,13 @@ TSumasDelCorte TDatosDelCorte::Sumas() const
     return s;
 }
 
+void TDatosDelCorte::Retirar(report::Report& reporte) const
+{
+    for (const TConjunto& c : conjuntos_)
+        if (!c.Nombre.isEmpty())
+            reporte.setDataset(c.Nombre, nullptr);
+}
+
 void TDatosDelCorte::Entregar(report::Report& reporte) const
 {
     for (const TConjunto& c : conjuntos_)

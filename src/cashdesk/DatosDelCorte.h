@@ -78,6 +78,8 @@ public:
 
     // The datasets under their names, the company's data and the seven variables.
     void Entregar(report::Report& reporte) const;
+    // Takes the datasets back from the report, before this goes.
+    void Retirar(report::Report& reporte) const;
     // A dataset by its report name (frxDBDataset2, FDCapturados, ...), for the tests; null when
     // there is none of that name.
     const report::ReportDataset* Conjunto(const QString& nombre) const;
