@@ -16,6 +16,7 @@
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 #include "support/PlantillasDeLaTienda.h"
 #include "core/RegistroDeVentanas.h"
 #include "platform/report/Report.h"
@@ -348,6 +349,23 @@ TEST_F(ImpresionDeOrdenes, LaOrdenImpresaLlevaSusCamposConceptosYComentarios)
     EXPECT_TRUE(Texto.contains(QStringLiteral("Ordenes de Trabajo"))) << Texto.toStdString();
     EXPECT_TRUE(Texto.contains(QStringLiteral("$1,304.40")));
     EXPECT_FALSE(Texto.contains(QStringLiteral("\n7 "))) << "only the listed order";
+}
+
+TEST_F(ImpresionDeOrdenes, ModificarComprobanteDiseniaLaPlantillaConSusCuatroConjuntosSoloConElPermiso90)
+{
+    Orden(6, QStringLiteral("Abierta"));
+    auto v = Ventana();
+    v->SeleccionarOrden(6);
+    ASSERT_TRUE(Control<QAction>(*v, "AcModificarComprobante")->isEnabled());
+    const test::TDisenadorVisto visto = test::AbrirDisenador([&] { Accion(*v, "AcModificarComprobante"); });
+    EXPECT_TRUE(visto.abierto);
+    EXPECT_TRUE(visto.titulo.contains(QStringLiteral("OrdenDeTrabajo.fr3"))) << visto.titulo.toStdString();
+    for (const char* conjunto : {"FDOrdenes", "FDConceptos", "FDComentarios", "FDCampos"})
+        EXPECT_TRUE(visto.conjuntos.contains(QLatin1String(conjunto))) << conjunto;
+
+    En(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 90"));
+    auto sinPermiso = Ventana();
+    EXPECT_FALSE(Control<QAction>(*sinPermiso, "AcModificarComprobante")->isEnabled());
 }
 
 // ---- The finder ----
