@@ -173,11 +173,15 @@ void AlActivarPantalla(QWidget* pantalla, std::function<void()> activacion)
 
 bool ActivarPantalla(QWidget* pantalla)
 {
-    auto* activacion = pantalla ? pantalla->findChild<TActivacion*>({}, Qt::FindDirectChildrenOnly) : nullptr;
-    if (!activacion)
+    if (!pantalla)
         return false;
-    activacion->Activar();
-    return true;
+    // TActivacion has no meta-object of its own, so findChild would take any child for it.
+    for (QObject* hijo : pantalla->children())
+        if (auto* activacion = dynamic_cast<TActivacion*>(hijo)) {
+            activacion->Activar();
+            return true;
+        }
+    return false;
 }
 
 bool Activado(int Modulo)

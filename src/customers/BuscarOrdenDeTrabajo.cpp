@@ -149,7 +149,7 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
 {
     setObjectName(u("FrmBuscarOrdenDeTrabajo"));
     setWindowTitle(u("Buscar Orden de Trabajo"));
-    resize(1000, 600);
+    resize(1150, 620);
 
     TxtNumero = ui::lineEdit(this, u("TxtNumero"));
     TxtNumero->setValidator(new QRegularExpressionValidator(QRegularExpression(u("[0-9]*")), TxtNumero));

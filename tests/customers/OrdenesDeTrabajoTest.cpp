@@ -4,6 +4,8 @@
 #include "ClientesFixture.h"
 #include "VentanaDePrueba.h"
 
+#include "core/Conexiones.h"
+#include "core/Escritorio.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
 #include "customers/BuscarOrdenDeTrabajo.h"
@@ -16,6 +18,7 @@
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 #include "support/PlantillasDeLaTienda.h"
 #include "core/RegistroDeVentanas.h"
 #include "platform/report/Report.h"
@@ -170,7 +173,8 @@ TEST_F(OrdenesDeTrabajo, LosCamposOcultosTambienSeGuardan)
     }
     Control<QDateEdit>(*v, "Fecha")->setDate(QDate(2027, 3, 9));
     Control<QTimeEdit>(*v, "Hora")->setTime(QTime(17, 45, 30));
-    v->ClienteElegido(8, QStringLiteral("Taller Ruiz"));
+    // The customer picker hands its choice over by the window's kind.
+    EntregaDeClienteRegistrada(VentanaOrdenesDeTrabajo)(v.get(), 0, *TClienteElegido::Leer(core::Conexion(core::CnnPrincipal), 8));
     Accion(*v, "AcGuardar");
     const int id = Valor(QStringLiteral("SELECT MAX(Id) FROM tbl_app_OrdenesDeTrabajo")).toInt();
     const auto columna = [&](const char* nombre) {
@@ -182,6 +186,23 @@ TEST_F(OrdenesDeTrabajo, LosCamposOcultosTambienSeGuardan)
     EXPECT_EQ(columna("Cliente").toInt(), 8);
     EXPECT_EQ(columna("FechaVencimiento").toString(), QStringLiteral("2027-03-09 17:45:30"));
     EXPECT_EQ(Control<QLabel>(*v, "LblCliente")->text(), QStringLiteral("Taller Ruiz"));
+}
+
+TEST_F(OrdenesDeTrabajo, AlActivarseLaVentanaLeeOtraVezLaOrdenSalvoCambiosSinGuardar)
+{
+    Orden(5, QStringLiteral("Abierta"), {{"Dato1", "Podadora"}});
+    auto v = Ventana();
+    v->SeleccionarOrden(5);
+    // Another window changed it meanwhile.
+    En(QStringLiteral("UPDATE tbl_app_OrdenesDeTrabajo SET Dato1 = 'Desbrozadora', Nota = 33 WHERE Id = 5"));
+    ASSERT_TRUE(core::ActivarPantalla(v.get()));
+    EXPECT_EQ(Control<QLineEdit>(*v, "EditCampo1")->text(), QStringLiteral("Desbrozadora"));
+    EXPECT_EQ(Control<QLabel>(*v, "LblCobrada")->text(), QStringLiteral("PAGADA... Nota: 33"));
+    // What the user typed and has not saved stays on the screen.
+    QTest::keyClicks(Control<QLineEdit>(*v, "EditCampo2"), QStringLiteral("Truper"));
+    En(QStringLiteral("UPDATE tbl_app_OrdenesDeTrabajo SET Dato1 = 'Otra' WHERE Id = 5"));
+    core::ActivarPantalla(v.get());
+    EXPECT_EQ(Control<QLineEdit>(*v, "EditCampo2")->text(), QStringLiteral("Truper"));
 }
 
 TEST_F(OrdenesDeTrabajo, UnaOrdenTerminadaYaNoSeEditaTampocoAlReabrirla)
@@ -348,6 +369,23 @@ TEST_F(ImpresionDeOrdenes, LaOrdenImpresaLlevaSusCamposConceptosYComentarios)
     EXPECT_TRUE(Texto.contains(QStringLiteral("Ordenes de Trabajo"))) << Texto.toStdString();
     EXPECT_TRUE(Texto.contains(QStringLiteral("$1,304.40")));
     EXPECT_FALSE(Texto.contains(QStringLiteral("\n7 "))) << "only the listed order";
+}
+
+TEST_F(ImpresionDeOrdenes, ModificarComprobanteDiseniaLaPlantillaConSusCuatroConjuntosSoloConElPermiso90)
+{
+    Orden(6, QStringLiteral("Abierta"));
+    auto v = Ventana();
+    v->SeleccionarOrden(6);
+    ASSERT_TRUE(Control<QAction>(*v, "AcModificarComprobante")->isEnabled());
+    const test::TDisenadorVisto visto = test::AbrirDisenador([&] { Accion(*v, "AcModificarComprobante"); });
+    EXPECT_TRUE(visto.abierto);
+    EXPECT_TRUE(visto.titulo.contains(QStringLiteral("OrdenDeTrabajo.fr3"))) << visto.titulo.toStdString();
+    for (const char* conjunto : {"FDOrdenes", "FDConceptos", "FDComentarios", "FDCampos"})
+        EXPECT_TRUE(visto.conjuntos.contains(QLatin1String(conjunto))) << conjunto;
+
+    En(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 90"));
+    auto sinPermiso = Ventana();
+    EXPECT_FALSE(Control<QAction>(*sinPermiso, "AcModificarComprobante")->isEnabled());
 }
 
 // ---- The finder ----
