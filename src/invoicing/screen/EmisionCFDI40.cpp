@@ -150,35 +150,13 @@ bool TEmisionCFDI40::Guardar(TFacturaAGuardar& factura, const QString& timbrado)
 
 int TEmisionCFDI40::Recuperar()
 {
-    int guardadas = 0;
-    QStringList folios;
-    for (TFacturaAGuardar& f : PendientesDelEquipo(EquipoDeTrabajo())) {
-        if (f.Timbrado.isEmpty()) {
-            // A request sent less than a time-out ago may still be on its way: the provider's
-            // "none" would not yet mean there is none.
-            if (!PuedePreguntarse(f.Escrito))
-                continue;
-            const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
-            if (r.Estado == TEstadoTimbre::Incierto)
-                continue;
-            if (r.Estado == TEstadoTimbre::Rechazado) {
-                QuitarPendiente(f);
-                LiberarApartado(f.Numero, true);
-                continue;
-            }
-            f.Timbrado = r.Xml;
-        }
-        if (Guardar(f, f.Timbrado)) {
-            ++guardadas;
-            folios << f.Folio();
-        }
-    }
+    const QStringList guardadas = GuardarPendientes<TFacturaAGuardar>(
+        PendientesDelEquipo(EquipoDeTrabajo()), [](const TFacturaAGuardar& f) { LiberarApartado(f.Numero, true); },
+        [this](TFacturaAGuardar& f, const QString& timbrado) { return Guardar(f, timbrado); },
+        QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: "));
     for (int numero : ApartadosSinEnviar(EquipoDeTrabajo()))
         LiberarApartado(numero, false);
-    if (guardadas > 0)
-        ui::ShowMessage(QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: %1")
-                            .arg(folios.join(QStringLiteral(", "))));
-    return guardadas;
+    return int(guardadas.size());
 }
 
 TReporteCFDI33::TReporteCFDI33() : reporte_(std::make_unique<report::Report>()) {}

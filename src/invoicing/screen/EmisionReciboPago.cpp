@@ -127,34 +127,14 @@ bool TEmisionReciboPago::Guardar(TReciboAGuardar& recibo, const QString& timbrad
 
 int TEmisionReciboPago::Recuperar()
 {
-    int guardados = 0;
-    QStringList folios;
-    for (TReciboAGuardar& r : RecibosPendientesDelEquipo(EquipoDeTrabajo())) {
-        if (r.Timbrado.isEmpty()) {
-            // A request sent less than a time-out ago may still be on its way.
-            if (!PuedePreguntarse(r.Escrito))
-                continue;
-            const TResultadoTimbrado t = FrmTimbrado->ConsultarTimbre(r.Folio(), r.Enviado);
-            if (t.Estado == TEstadoTimbre::Incierto)
-                continue;
-            if (t.Estado == TEstadoTimbre::Rechazado) {
-                QuitarPendiente(r);
-                LiberarApartadoDePago(r.Pago, r.Numero, true);
-                continue;
-            }
-            r.Timbrado = t.Xml;
-        }
-        if (Guardar(r, r.Timbrado)) {
-            ++guardados;
-            folios << r.Folio();
-        }
-    }
+    const QStringList guardados = GuardarPendientes<TReciboAGuardar>(
+        RecibosPendientesDelEquipo(EquipoDeTrabajo()),
+        [](const TReciboAGuardar& r) { LiberarApartadoDePago(r.Pago, r.Numero, true); },
+        [this](TReciboAGuardar& r, const QString& timbrado) { return Guardar(r, timbrado); },
+        QStringLiteral("Se guardaron las facturas de pago timbradas que habían quedado pendientes: "));
     for (const auto& [pago, numero] : PagosApartadosSinEnviar(EquipoDeTrabajo()))
         LiberarApartadoDePago(pago, numero, false);
-    if (guardados > 0)
-        ui::ShowMessage(QStringLiteral("Se guardaron las facturas de pago timbradas que habían quedado pendientes: %1")
-                            .arg(folios.join(QStringLiteral(", "))));
-    return guardados;
+    return int(guardados.size());
 }
 
 void TEmisionReciboPago::Publicar(const TReciboAGuardar& r)

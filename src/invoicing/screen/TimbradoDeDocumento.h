@@ -9,7 +9,9 @@
 #include "invoicing/stamping/TimbradoConfirmado.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -72,6 +74,38 @@ std::optional<QString> TimbrarDocumento(TDocumento& documento, TApartadoDeEmisio
     ui::ShowMessage(QString::fromUtf8(MensajeProblemaTimbrado) + timbre.Xml);
     resultado = TResultadoEmision::Ninguna;
     return std::nullopt;
+}
+
+// Stores the stamped documents a failure or a kill left pending, asking the provider about those
+// whose answer was lost once no request can still be on its way; a document the provider says it
+// never stamped gives its claim and number back (`devolver`). Says which it stored, after `aviso`.
+template <typename TDocumento>
+QStringList GuardarPendientes(QList<TDocumento> pendientes, const std::function<void(const TDocumento&)>& devolver,
+                              const std::function<bool(TDocumento&, const QString&)>& guardar, const QString& aviso)
+{
+    QStringList folios;
+    for (TDocumento& d : pendientes) {
+        if (d.Timbrado.isEmpty()) {
+            // The provider's "none" would not yet mean there is none.
+            if (!PuedePreguntarse(d.Escrito))
+                continue;
+            const TResultadoTimbrado t = FrmTimbrado->ConsultarTimbre(d.Folio(), d.Enviado);
+            if (t.Estado == TEstadoTimbre::Incierto)
+                continue;
+            if (t.Estado == TEstadoTimbre::Rechazado) {
+                QuitarPendiente(d);
+                devolver(d);
+                continue;
+            }
+            d.Timbrado = t.Xml;
+        }
+        const QString timbrado = d.Timbrado;
+        if (guardar(d, timbrado))
+            folios << d.Folio();
+    }
+    if (!folios.isEmpty())
+        ui::ShowMessage(aviso + folios.join(QStringLiteral(", ")));
+    return folios;
 }
 
 } // namespace zant::invoicing
