@@ -132,20 +132,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
 
 bool TEmisionCFDI40::Guardar(TFacturaAGuardar& factura, const QString& timbrado)
 {
-    factura.Timbrado = timbrado;
-    // The stamp is written whole before the transaction: a failed commit or a kill leaves it for
-    // the next activation.
-    EscribirPendiente(factura);
-    try {
-        GuardarFacturaTimbrada(factura);
-    } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(e.Mensaje() + QStringLiteral("\nLa factura timbrada quedó pendiente y se guardará al volver a "
-                                                     "abrir la pantalla de facturación."));
-        return false;
-    }
-    ArchivarXml(factura);
-    QuitarPendiente(factura);
-    return true;
+    return GuardarTimbrado<TFacturaAGuardar>(factura, timbrado, GuardarFacturaTimbrada, QStringLiteral("La factura timbrada"));
 }
 
 int TEmisionCFDI40::Recuperar()

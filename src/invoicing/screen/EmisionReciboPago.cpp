@@ -109,20 +109,8 @@ TResultadoEmision TEmisionReciboPago::Emitir(const TPeticionReciboPago& peticion
 
 bool TEmisionReciboPago::Guardar(TReciboAGuardar& recibo, const QString& timbrado)
 {
-    recibo.Timbrado = timbrado;
-    // Written whole before the transaction: a failed commit or a kill leaves it for the next
-    // activation.
-    EscribirPendiente(recibo);
-    try {
-        GuardarReciboTimbrado(recibo);
-    } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(e.Mensaje() + QStringLiteral("\nLa factura de pago timbrada quedó pendiente y se guardará al volver "
-                                                     "a abrir la pantalla de facturación."));
-        return false;
-    }
-    PasoPosterior([&] { EscribirXml(CarpetaXml() + recibo.NombreArchivos() + QStringLiteral(".xml"), recibo.Timbrado); });
-    QuitarPendiente(recibo);
-    return true;
+    return GuardarTimbrado<TReciboAGuardar>(recibo, timbrado, GuardarReciboTimbrado,
+                                            QStringLiteral("La factura de pago timbrada"));
 }
 
 int TEmisionReciboPago::Recuperar()

@@ -5,6 +5,7 @@
 // and the stamp itself with what each outcome leaves: a refusal gives the number back, a cloud
 // failure keeps it used, an unknown outcome keeps the claim for the next activation.
 
+#include "core/GuardadoDeDocumento.h"
 #include "invoicing/screen/EmisionCFDI40.h"
 #include "invoicing/stamping/TimbradoConfirmado.h"
 #include "platform/ui/Dialogs.h"
@@ -74,6 +75,28 @@ std::optional<QString> TimbrarDocumento(TDocumento& documento, TApartadoDeEmisio
     ui::ShowMessage(QString::fromUtf8(MensajeProblemaTimbrado) + timbre.Xml);
     resultado = TResultadoEmision::Ninguna;
     return std::nullopt;
+}
+
+// Stores a stamped document: the stamp is written whole to its pending file before the
+// transaction, so that a failed commit or a kill leaves it for the next activation; then its XML
+// file, and the pending file goes. `cual` names it in the message of a failed store ("La factura
+// timbrada").
+template <typename TDocumento>
+bool GuardarTimbrado(TDocumento& documento, const QString& timbrado, const std::function<void(const TDocumento&)>& guardar,
+                     const QString& cual)
+{
+    documento.Timbrado = timbrado;
+    EscribirPendiente(documento);
+    try {
+        guardar(documento);
+    } catch (const core::EDocumentoNoGuardado& e) {
+        ui::ShowMessage(e.Mensaje() + u'\n' + cual
+                        + QStringLiteral(" quedó pendiente y se guardará al volver a abrir la pantalla de facturación."));
+        return false;
+    }
+    ArchivarXml(documento);
+    QuitarPendiente(documento);
+    return true;
 }
 
 // Stores the stamped documents a failure or a kill left pending, asking the provider about those
