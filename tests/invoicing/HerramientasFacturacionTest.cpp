@@ -302,3 +302,18 @@ TEST_F(HerramientasFacturacionTest, EnOtroModoLaFacturaCanceladaSigueListadaComo
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas WHERE Factura = '43'"), 1);
     EXPECT_EQ(Facturas().filter("Factura: 43 ").value(0).contains("***CANCELADA"), true);
 }
+
+TEST_F(HerramientasFacturacionTest, UnReciboSeCancelaEnElPortalAunEnModoRemoto)
+{
+    sesion.ConfTipoFactura = 3;
+    Ejecutar("UPDATE Tbl_App_SaldosCredito SET Factura = '7P', FechaFactura = now() WHERE Id = 5");
+    IrAPagos();
+    ElegirFila("LstFacturasPagos", "7P");
+    DialogScript script;
+    script.expectMessage("Eliminar la factura de pago No. 7P?").answer(zant::ui::DialogResult::Yes);
+    script.expectMessage(MensajePortalSAT());
+    script.expectMessage("Factura de pago cancelada!");
+    Control<QPushButton>(*pantalla, "BtnCancelarPago")->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(Filas("LstFacturasPagos"), QStringList{"7P ***CANCELADA"});
+}

@@ -206,6 +206,12 @@ void GuardarReciboTimbrado(const TReciboAGuardar& r)
     });
 }
 
+void ArchivarXml(const TReciboAGuardar& r)
+{
+    EscribirXml(core::Sesion().RutaServerArchivos + QStringLiteral("XML/") + r.NombreArchivos() + QStringLiteral(".xml"),
+                r.Timbrado);
+}
+
 QString CarpetaPendientesDePagos()
 {
     return CarpetaPendientes() + QStringLiteral("Pagos/");

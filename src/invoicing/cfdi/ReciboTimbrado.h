@@ -58,6 +58,9 @@ TReciboAGuardar FilasDelRecibo(const TEntradaReciboPago& entrada, const TReciboP
 // core::EDocumentoNoGuardado.
 void GuardarReciboTimbrado(const TReciboAGuardar& recibo);
 
+// The stored CFDI text as XML/<folio>_<UUID>.xml. Throws on a write error.
+void ArchivarXml(const TReciboAGuardar& recibo);
+
 QString CarpetaPendientesDePagos();
 void EscribirPendiente(const TReciboAGuardar& recibo);
 void QuitarPendiente(const TReciboAGuardar& recibo);

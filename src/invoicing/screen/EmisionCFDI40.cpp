@@ -8,6 +8,7 @@
 #include "invoicing/cfdi/XmlCFDI40.h"
 #include "invoicing/screen/CorreoFactura.h"
 #include "invoicing/screen/PublicacionCFDI.h"
+#include "invoicing/screen/TimbradoDeDocumento.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
@@ -28,8 +29,6 @@ namespace zant::invoicing {
 
 namespace {
 
-constexpr char MensajeProblemaTimbrado[] = "Problema con XML Timbrado: ";
-
 TClienteFactura LeerCliente(int id)
 {
     TClienteFactura c;
@@ -40,27 +39,6 @@ TClienteFactura LeerCliente(int id)
         c = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
     return c;
 }
-
-// Releases the claim unless the stamp is still unknown, on every way out before the store.
-struct TApartadoAbierto
-{
-    int Numero = 0;
-    bool Cerrado = false;
-    void Liberar(bool devolverNumero)
-    {
-        if (Cerrado)
-            return;
-        Cerrado = true;
-        LiberarApartado(Numero, devolverNumero);
-    }
-    ~TApartadoAbierto()
-    {
-        try {
-            Liberar(false);
-        } catch (...) {
-        }
-    }
-};
 
 } // namespace
 
@@ -105,7 +83,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
     } ocultar;
     const TConfiguracionFacturacion configuracion = LeerConfiguracionFacturacion();
     const TApartado apartado = ApartarFolioYNotas(peticion.Solicitud.Notas, EquipoDeTrabajo());
-    TApartadoAbierto abierto{apartado.Numero};
+    TApartadoDeEmision abierto([numero = apartado.Numero](bool devolver) { LiberarApartado(numero, devolver); });
 
     TSolicitudCFDI40 solicitud = peticion.Solicitud;
     solicitud.Serie = apartado.Serie;
@@ -137,26 +115,16 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
 
     progreso(QStringLiteral("XML Terminado! Enviando a timbrado..."));
     const QString folio = guardar.Folio();
-    const TResultadoTimbrado timbre = TimbrarConfirmando(folio, guardar.Enviado);
-    switch (timbre.Estado) {
-    case TEstadoTimbre::Timbrado:
-        break;
-    case TEstadoTimbre::Incierto:
-        abierto.Cerrado = true; // the notes stay claimed until the provider answers
-        ui::ShowMessage(QStringLiteral("No se pudo confirmar con el proveedor si la factura %1 quedó timbrada. Las notas "
-                                       "quedan apartadas y se volverá a consultar al abrir la pantalla de facturación, "
-                                       "gracias!")
-                            .arg(folio));
-        return TResultadoEmision::Pendiente;
-    case TEstadoTimbre::Rechazado:
-    case TEstadoTimbre::SinTimbre:
-        QuitarPendiente(guardar);
-        abierto.Liberar(timbre.Estado == TEstadoTimbre::Rechazado);
-        ui::ShowMessage(QString::fromUtf8(MensajeProblemaTimbrado) + timbre.Xml);
-        return TResultadoEmision::Ninguna;
-    }
-    abierto.Cerrado = true;
-    if (!Guardar(guardar, timbre.Xml))
+    TResultadoEmision resultado = TResultadoEmision::Ninguna;
+    const std::optional<QString> timbrado = TimbrarDocumento(
+        guardar, abierto,
+        QStringLiteral("No se pudo confirmar con el proveedor si la factura %1 quedó timbrada. Las notas quedan apartadas "
+                       "y se volverá a consultar al abrir la pantalla de facturación, gracias!")
+            .arg(folio),
+        resultado);
+    if (!timbrado)
+        return resultado;
+    if (!Guardar(guardar, *timbrado))
         return TResultadoEmision::Pendiente;
     Publicar(guardar, peticion.Previsualizar, peticion.DesdeFacAutomatica, peticion.DialogoDeImpresion);
     return TResultadoEmision::Guardada;
@@ -164,53 +132,18 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
 
 bool TEmisionCFDI40::Guardar(TFacturaAGuardar& factura, const QString& timbrado)
 {
-    factura.Timbrado = timbrado;
-    // The stamp is written whole before the transaction: a failed commit or a kill leaves it for
-    // the next activation.
-    EscribirPendiente(factura);
-    try {
-        GuardarFacturaTimbrada(factura);
-    } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(e.Mensaje() + QStringLiteral("\nLa factura timbrada quedó pendiente y se guardará al volver a "
-                                                     "abrir la pantalla de facturación."));
-        return false;
-    }
-    ArchivarXml(factura);
-    QuitarPendiente(factura);
-    return true;
+    return GuardarTimbrado<TFacturaAGuardar>(factura, timbrado, GuardarFacturaTimbrada, QStringLiteral("La factura timbrada"));
 }
 
 int TEmisionCFDI40::Recuperar()
 {
-    int guardadas = 0;
-    QStringList folios;
-    for (TFacturaAGuardar& f : PendientesDelEquipo(EquipoDeTrabajo())) {
-        if (f.Timbrado.isEmpty()) {
-            // A request sent less than a time-out ago may still be on its way: the provider's
-            // "none" would not yet mean there is none.
-            if (!PuedePreguntarse(f.Escrito))
-                continue;
-            const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
-            if (r.Estado == TEstadoTimbre::Incierto)
-                continue;
-            if (r.Estado == TEstadoTimbre::Rechazado) {
-                QuitarPendiente(f);
-                LiberarApartado(f.Numero, true);
-                continue;
-            }
-            f.Timbrado = r.Xml;
-        }
-        if (Guardar(f, f.Timbrado)) {
-            ++guardadas;
-            folios << f.Folio();
-        }
-    }
+    const QStringList guardadas = GuardarPendientes<TFacturaAGuardar>(
+        PendientesDelEquipo(EquipoDeTrabajo()), [](const TFacturaAGuardar& f) { LiberarApartado(f.Numero, true); },
+        [this](TFacturaAGuardar& f, const QString& timbrado) { return Guardar(f, timbrado); },
+        QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: "));
     for (int numero : ApartadosSinEnviar(EquipoDeTrabajo()))
         LiberarApartado(numero, false);
-    if (guardadas > 0)
-        ui::ShowMessage(QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: %1")
-                            .arg(folios.join(QStringLiteral(", "))));
-    return guardadas;
+    return int(guardadas.size());
 }
 
 TReporteCFDI33::TReporteCFDI33() : reporte_(std::make_unique<report::Report>()) {}

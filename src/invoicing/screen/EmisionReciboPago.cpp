@@ -9,6 +9,7 @@
 #include "invoicing/screen/CorreoFactura.h"
 #include "invoicing/screen/EmisionCFDI40.h"
 #include "invoicing/screen/PublicacionCFDI.h"
+#include "invoicing/screen/TimbradoDeDocumento.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
@@ -24,30 +25,6 @@
 namespace zant::invoicing {
 
 namespace {
-
-constexpr char MensajeProblemaTimbrado[] = "Problema con XML Timbrado: ";
-
-// Releases the payment's claim on every way out before the store, unless the stamp is unknown.
-struct TPagoApartado
-{
-    int Pago = 0;
-    int Numero = 0;
-    bool Cerrado = false;
-    void Liberar(bool devolverNumero)
-    {
-        if (Cerrado)
-            return;
-        Cerrado = true;
-        LiberarApartadoDePago(Pago, Numero, devolverNumero);
-    }
-    ~TPagoApartado()
-    {
-        try {
-            Liberar(false);
-        } catch (...) {
-        }
-    }
-};
 
 struct TCorreos
 {
@@ -90,8 +67,9 @@ TResultadoEmision TEmisionReciboPago::Emitir(const TPeticionReciboPago& peticion
     const TConfiguracionFacturacion configuracion = LeerConfiguracionFacturacion();
     // A note without invoice stops it before any number is taken.
     TEntradaReciboPago entrada = EntradaReciboPago(peticion.Pago, peticion.Cliente);
-    TPagoApartado apartado{peticion.Pago, ApartarFolioDePago(peticion.Pago, EquipoDeTrabajo())};
-    entrada.Folio = QString::number(apartado.Numero) + QLatin1Char('P');
+    const int numero = ApartarFolioDePago(peticion.Pago, EquipoDeTrabajo());
+    TApartadoDeEmision apartado([pago = peticion.Pago, numero](bool devolver) { LiberarApartadoDePago(pago, numero, devolver); });
+    entrada.Folio = QString::number(numero) + QLatin1Char('P');
     entrada.Ahora = peticion.Ahora.isValid() ? peticion.Ahora : QDateTime::currentDateTime();
     const TReciboPago40 recibo = ContenidoReciboPago(entrada);
     TCFDISellado sellado;
@@ -104,7 +82,7 @@ TResultadoEmision TEmisionReciboPago::Emitir(const TPeticionReciboPago& peticion
         return TResultadoEmision::Ninguna;
     }
     const TCorreos correos = CorreosDelCliente(peticion.Cliente);
-    TReciboAGuardar guardar = FilasDelRecibo(entrada, recibo, apartado.Numero, peticion.Comentario, correos.Correo,
+    TReciboAGuardar guardar = FilasDelRecibo(entrada, recibo, numero, peticion.Comentario, correos.Correo,
                                              correos.Correo2);
     guardar.Equipo = EquipoDeTrabajo();
     guardar.Enviado = sellado.Xml;
@@ -114,26 +92,16 @@ TResultadoEmision TEmisionReciboPago::Emitir(const TPeticionReciboPago& peticion
     if (FrmTimbrado)
         FrmTimbrado->Estado(QStringLiteral("XML Terminado! Enviando a timbrado..."));
     const QString folio = guardar.Folio();
-    const TResultadoTimbrado timbre = TimbrarConfirmando(folio, guardar.Enviado);
-    switch (timbre.Estado) {
-    case TEstadoTimbre::Timbrado:
-        break;
-    case TEstadoTimbre::Incierto:
-        apartado.Cerrado = true; // the payment stays claimed until the provider answers
-        ui::ShowMessage(QStringLiteral("No se pudo confirmar con el proveedor si la factura de pago %1 quedó timbrada. El "
-                                       "pago queda apartado y se volverá a consultar al abrir la pantalla de facturación, "
-                                       "gracias!")
-                            .arg(folio));
-        return TResultadoEmision::Pendiente;
-    case TEstadoTimbre::Rechazado:
-    case TEstadoTimbre::SinTimbre:
-        QuitarPendiente(guardar);
-        apartado.Liberar(timbre.Estado == TEstadoTimbre::Rechazado);
-        ui::ShowMessage(QString::fromUtf8(MensajeProblemaTimbrado) + timbre.Xml);
-        return TResultadoEmision::Ninguna;
-    }
-    apartado.Cerrado = true;
-    if (!Guardar(guardar, timbre.Xml))
+    TResultadoEmision resultado = TResultadoEmision::Ninguna;
+    const std::optional<QString> timbrado = TimbrarDocumento(
+        guardar, apartado,
+        QStringLiteral("No se pudo confirmar con el proveedor si la factura de pago %1 quedó timbrada. El pago queda "
+                       "apartado y se volverá a consultar al abrir la pantalla de facturación, gracias!")
+            .arg(folio),
+        resultado);
+    if (!timbrado)
+        return resultado;
+    if (!Guardar(guardar, *timbrado))
         return TResultadoEmision::Pendiente;
     Publicar(guardar);
     return TResultadoEmision::Guardada;
@@ -141,52 +109,20 @@ TResultadoEmision TEmisionReciboPago::Emitir(const TPeticionReciboPago& peticion
 
 bool TEmisionReciboPago::Guardar(TReciboAGuardar& recibo, const QString& timbrado)
 {
-    recibo.Timbrado = timbrado;
-    // Written whole before the transaction: a failed commit or a kill leaves it for the next
-    // activation.
-    EscribirPendiente(recibo);
-    try {
-        GuardarReciboTimbrado(recibo);
-    } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(e.Mensaje() + QStringLiteral("\nLa factura de pago timbrada quedó pendiente y se guardará al volver "
-                                                     "a abrir la pantalla de facturación."));
-        return false;
-    }
-    PasoPosterior([&] { EscribirXml(CarpetaXml() + recibo.NombreArchivos() + QStringLiteral(".xml"), recibo.Timbrado); });
-    QuitarPendiente(recibo);
-    return true;
+    return GuardarTimbrado<TReciboAGuardar>(recibo, timbrado, GuardarReciboTimbrado,
+                                            QStringLiteral("La factura de pago timbrada"));
 }
 
 int TEmisionReciboPago::Recuperar()
 {
-    int guardados = 0;
-    QStringList folios;
-    for (TReciboAGuardar& r : RecibosPendientesDelEquipo(EquipoDeTrabajo())) {
-        if (r.Timbrado.isEmpty()) {
-            // A request sent less than a time-out ago may still be on its way.
-            if (!PuedePreguntarse(r.Escrito))
-                continue;
-            const TResultadoTimbrado t = FrmTimbrado->ConsultarTimbre(r.Folio(), r.Enviado);
-            if (t.Estado == TEstadoTimbre::Incierto)
-                continue;
-            if (t.Estado == TEstadoTimbre::Rechazado) {
-                QuitarPendiente(r);
-                LiberarApartadoDePago(r.Pago, r.Numero, true);
-                continue;
-            }
-            r.Timbrado = t.Xml;
-        }
-        if (Guardar(r, r.Timbrado)) {
-            ++guardados;
-            folios << r.Folio();
-        }
-    }
+    const QStringList guardados = GuardarPendientes<TReciboAGuardar>(
+        RecibosPendientesDelEquipo(EquipoDeTrabajo()),
+        [](const TReciboAGuardar& r) { LiberarApartadoDePago(r.Pago, r.Numero, true); },
+        [this](TReciboAGuardar& r, const QString& timbrado) { return Guardar(r, timbrado); },
+        QStringLiteral("Se guardaron las facturas de pago timbradas que habían quedado pendientes: "));
     for (const auto& [pago, numero] : PagosApartadosSinEnviar(EquipoDeTrabajo()))
         LiberarApartadoDePago(pago, numero, false);
-    if (guardados > 0)
-        ui::ShowMessage(QStringLiteral("Se guardaron las facturas de pago timbradas que habían quedado pendientes: %1")
-                            .arg(folios.join(QStringLiteral(", "))));
-    return guardados;
+    return int(guardados.size());
 }
 
 void TEmisionReciboPago::Publicar(const TReciboAGuardar& r)
