@@ -34,7 +34,6 @@ TFrmQuickPRod::TFrmQuickPRod(QWidget* parent)
     setObjectName(QStringLiteral("FrmQuickPRod"));
     setWindowTitle(QStringLiteral("Catálogo Rápido de Productos"));
     setMinimumSize(900, 500);
-    resize(1200, 640);
 
     auto* raiz = new QVBoxLayout(this);
     cbar = new QWidget(this);

@@ -29,6 +29,8 @@
 #include "reports/OpcionesExportacion.h"
 #include "reports/Reporte.h"
 #include "reports/ReporteConf.h"
+#include "reports/RepEtiquetasCB.h"
+#include "reports/RepEtiquetasCBConf.h"
 #include "programa/CatalogoDeDemostracion.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/PanelTactil.h"
@@ -39,6 +41,8 @@
 #include "platform/ui/Dialogs.h"
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
+#include "products/EtiquetasRapidas.h"
+#include "products/ExistenciasAlmacenes.h"
 #include "products/GuardadoOferta.h"
 #include "products/HistCostos.h"
 #include "products/ProductoEnEdicion.h"
@@ -429,6 +433,17 @@ private:
                                      "Usuario, Corte) VALUES (1, :f1, 500, 'Ricardo Flores Aguilar', 1, 1, 0), "
                                      "(2, :f2, 1750, 'Claudia Jiménez Soto', 3, 1, 0)"),
                  {{QStringLiteral("f1"), ahora.addSecs(-5400)}, {QStringLiteral("f2"), ahora.addSecs(-900)}});
+        // Two more warehouses with stock of the first products, and a work list of labels.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_almacenes (Id, Nombre) VALUES (1, 'Bodega'), "
+                                     "(2, 'Sucursal Norte')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES "
+                                     "(1, 1, 24), (1, 2, 6), (2, 1, 12)"));
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_Tmp_etiquetas (Id, Nombre, Cantidad, Familia, Proveedor, "
+                                     "CodigoBarras, CodigoProveedor) SELECT Id, Nombre, 2, "
+                                     "(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = P.Familia), "
+                                     "(SELECT V.Nombre FROM tbl_app_proveedores AS V WHERE V.Id = P.Proveedor), "
+                                     "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos AS P WHERE Id <= 8 "
+                                     "AND NOT EXISTS (SELECT 1 FROM tbl_Tmp_etiquetas)"));
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -455,6 +470,16 @@ private:
         Modal(QStringLiteral("TFrmCodigosDeBarraExtras"), FrmCodigosDeBarraExtras,
               [] { FrmCodigosDeBarraExtras->Mostrar(1); });
         Modal(QStringLiteral("TFrmHistCostos"), FrmHistCostos, [] { FrmHistCostos->Mostrar(&producto); });
+        Modal(QStringLiteral("TFrmExistenciasAlmacenes"), FrmExistenciasAlmacenes,
+              [] { FrmExistenciasAlmacenes->Abrir(1, true); });
+        Modal(QStringLiteral("TFrmEtiquetasRapidas"), FrmEtiquetasRapidas, [] {
+            FrmEtiquetasRapidas->Producto = 1;
+            FrmEtiquetasRapidas->Cantidad = 12;
+            ui::showModal(FrmEtiquetasRapidas);
+        });
+        QPointer<QDialog> configuracion = new TFrmRepEtiquetasCBConf(nullptr, FrmPrincipal);
+        Modal(QStringLiteral("TFrmRepEtiquetasCBConf"), configuracion, [configuracion] { ui::showModal(configuracion); });
+        delete configuracion;
     }
 
     void Paginas(const QString& clase, QWidget* ventana)
@@ -583,6 +608,13 @@ private:
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
+        if (auto* etiquetas = qobject_cast<TFrmRepEtiquetasCB*>(pantalla.data())) {
+            // The work list's labels in the preview, the panel closed as "Aceptar" leaves it.
+            if (auto* aceptar = etiquetas->findChild<QAction*>(QStringLiteral("AcAceptar")))
+                aceptar->trigger();
+            Esperar(IntervaloDeFotos);
+            Fotografiar(clase + QStringLiteral("-Etiquetas"));
+        }
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();
