@@ -3,10 +3,9 @@
 // (one transaction of the save frame), against the same ten statements in one bare SQLite
 // transaction with the same durability (journal DELETE, synchronous FULL). Targets: at most 1.5
 // times the bare run, and under 2 s, so that tills waiting for the lock (5 s) are not refused.
-// Each run raises the prices and the next lowers them back, so the data stays the same.
+// The rule once more on the database server (its own database, dropped at the end). Each run
+// raises the prices and the next lowers them back, so the data stays the same.
 
-#include "core/Conexiones.h"
-#include "core/Sesion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
@@ -15,17 +14,21 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "ServidorDePrueba.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
 using namespace zant;
+using namespace zant::bench;
 
 namespace {
 
@@ -33,20 +36,57 @@ const int Productos = Medida(100000, 2000);
 constexpr int Familias = 40;
 constexpr int Excepciones = 500;
 
-struct Catalogo
+enum Motor { Archivo, EnServidor };
+
+class Catalogo
 {
-    QTemporaryDir carpeta;
+public:
+    explicit Catalogo(Motor motor)
+    {
+        if (motor == EnServidor) {
+            servidor_ = std::make_unique<Servidor>();
+            if (!servidor_->listo())
+                return;
+            base_ = QStringLiteral("zb_precios_%1").arg(QCoreApplication::applicationPid());
+            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
+            db::dropServerDatabase(base_);
+            db::createServerDatabase(base_);
+        }
+        archivo = motor == EnServidor ? QStringLiteral("ZANT_Caja.mdb") : carpeta_.filePath(QStringLiteral("ZANT_Caja.mdb"));
+        db::createDatabaseFile(archivo, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+        cnn = db::openConnection(motor == EnServidor ? QStringLiteral("precios_servidor") : QStringLiteral("precios_archivo"),
+                                 db::buildConnectionRule(archivo, QString()));
+        llenar();
+        if (motor == EnServidor) {
+            db::exec(cnn, QStringLiteral("ANALYZE"));
+            db::useFiles();
+        }
+    }
+    ~Catalogo()
+    {
+        if (!cnn.isValid())
+            return;
+        const QString nombre = cnn.connectionName();
+        cnn = QSqlDatabase();
+        db::closeConnection(nombre);
+        if (!base_.isEmpty()) {
+            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
+            db::dropServerDatabase(base_);
+            db::useFiles();
+        }
+    }
+    Catalogo(const Catalogo&) = delete;
+    Catalogo& operator=(const Catalogo&) = delete;
+
+    bool listo() const { return cnn.isValid() && cnn.isOpen(); }
+
+    QSqlDatabase cnn;
     QString archivo;
-    TSesion sesion;
-    core::TSesionInstalada instalada{sesion};
     products::TCambioMasivo cambio;
 
-    Catalogo()
+private:
+    void llenar()
     {
-        archivo = carpeta.filePath(QStringLiteral("ZANT_Caja.mdb"));
-        db::createDatabaseFile(archivo, {QStringLiteral(ZANT_SOURCE_DIR "/db/main.sql")});
-        const QSqlDatabase cnn =
-            db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
         std::mt19937 azar(11);
         db::TransactionGuard carga(cnn);
         for (int f = 1; f <= Familias; ++f)
@@ -74,21 +114,21 @@ struct Catalogo
         cambio.Porcentaje = 10;
         cambio.Cantidad = 1.5;
     }
+
+    QTemporaryDir carpeta_;
+    std::unique_ptr<Servidor> servidor_;
+    QString base_;
 };
 
-Catalogo& catalogo()
-{
-    static Catalogo c;
-    return c;
-}
+std::unique_ptr<Catalogo> catalogos[2];
 
-void PorLaRegla(benchmark::State& state)
+void PorLaRegla(benchmark::State& state, Motor motor)
 {
-    Catalogo& c = catalogo();
+    Catalogo& c = *catalogos[motor];
     bool arriba = true;
     for (auto _ : state) {
         c.cambio.AumentarPorcentaje = c.cambio.AumentarCantidad = arriba;
-        products::AplicarCambioMasivo(core::Conexion(core::CnnPrincipal), c.cambio);
+        products::AplicarCambioMasivo(c.cnn, c.cambio);
         arriba = !arriba;
     }
 }
@@ -96,7 +136,7 @@ void PorLaRegla(benchmark::State& state)
 // The same ten statements on a connection of its own, bound by hand, in one transaction.
 void SqliteDirecto(benchmark::State& state)
 {
-    Catalogo& c = catalogo();
+    Catalogo& c = *catalogos[Archivo];
     sqlite3* crudo = nullptr;
     sqlite3_open_v2(c.archivo.toUtf8().constData(), &crudo, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(crudo, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000;", nullptr,
@@ -134,8 +174,16 @@ void SqliteDirecto(benchmark::State& state)
     sqlite3_close(crudo);
 }
 
-BENCHMARK(PorLaRegla)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
-BENCHMARK(SqliteDirecto)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+void Registrar()
+{
+    benchmark::RegisterBenchmark("PorLaRegla", PorLaRegla, Archivo)
+        ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+    benchmark::RegisterBenchmark("SqliteDirecto", SqliteDirecto)
+        ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+    if (catalogos[EnServidor]->listo())
+        benchmark::RegisterBenchmark("PorLaReglaEnServidor", PorLaRegla, EnServidor)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+}
 
 void Cocientes(const Medianas& medianas)
 {
@@ -143,6 +191,8 @@ void Cocientes(const Medianas& medianas)
         std::printf("cambio masivo: regla %.0f ms, SQLite directo %.0f ms, cociente %.2f (meta: 1.5 y 2000 ms)\n",
                     medianas.at("PorLaRegla"), medianas.at("SqliteDirecto"),
                     medianas.at("PorLaRegla") / medianas.at("SqliteDirecto"));
+    if (medianas.count("PorLaReglaEnServidor"))
+        std::printf("cambio masivo en el servidor: %.0f ms\n", medianas.at("PorLaReglaEnServidor"));
 }
 
 } // namespace
@@ -151,8 +201,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    catalogos[Archivo] = std::make_unique<Catalogo>(Archivo);
+    catalogos[EnServidor] = std::make_unique<Catalogo>(EnServidor);
+    if (!catalogos[EnServidor]->listo())
+        std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
+    Registrar();
     TReporteDeMedianas reporte(Cocientes);
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
+    for (auto& catalogo : catalogos)
+        catalogo.reset();
     return 0;
 }

@@ -166,6 +166,16 @@ TEST_F(QuickProdTest, UnGuardadoFallidoLoDiceYConservaLoTecleado)
     EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 4.0);
 }
 
+// Closing records the day's goods value with the corrected stock.
+TEST_F(QuickProdTest, AlCerrarSeGuardaLaMercanciaDelDia)
+{
+    Teclear(7, ColExistencia, "20");
+    ASSERT_TRUE(ventana->close());
+    EXPECT_GT(ValorPrincipal("SELECT COUNT(*) FROM tbl_hist_mercancias").toInt(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT total FROM tbl_hist_mercancias WHERE familia = 'Abarrotes'").toDouble(),
+              ValorPrincipal("SELECT total FROM View_App_Mercancias WHERE familia = 'Abarrotes'").toDouble());
+}
+
 // The per-warehouse window from the quick editor's button: editable.
 TEST_F(QuickProdTest, LaExistenciaDeUnAlmacenDejaSuAjusteSinCosto)
 {
