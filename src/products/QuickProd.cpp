@@ -123,6 +123,9 @@ void TFrmQuickPRod::abrir(const TSentencia& sentencia)
 
 void TFrmQuickPRod::Buscar()
 {
+    // A row being typed is saved before the list changes under it.
+    if (ADOQuery1.isEditing())
+        GuardarRenglonDeProducto(ADOQuery1);
     const QString codigo = Edit1->text();
     if (!codigo.isEmpty()) {
         abrir(ListaRapidaPorCodigo(codigo));

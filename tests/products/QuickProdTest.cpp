@@ -3,13 +3,17 @@
 
 #include "ProductosFixture.h"
 
+#include "products/EtiquetasRapidas.h"
 #include "products/ExistenciasAlmacenes.h"
+#include "products/Productos.h"
 #include "products/QuickProd.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/TecladoDePrueba.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +217,39 @@ TEST_F(QuickProdTest, SinAlmacenesLaVentanaQuedaVaciaYDeSoloLectura)
         EXPECT_FALSE(Control<QPushButton>(*d, "BtnGuardar")->isEnabled());
     });
     almacenes.Abrir(750, false);
+}
+
+// The catalogue's "Existencia en Almacenes" (read-only unless the list is edited in the grid) and
+// "Imprimir Códigos" (the copies preset to the stock) on its current product.
+TEST_F(QuickProdTest, ElCatalogoAbreLosAlmacenesYLasEtiquetasDeSuProducto)
+{
+    FrmExistenciasAlmacenes = new TFrmExistenciasAlmacenes;
+    FrmEtiquetasRapidas = new TFrmEtiquetasRapidas;
+    {
+        TFrmProductos catalogo;
+        catalogo.show();
+        ASSERT_TRUE(ElegirRenglonCon(Control<QTableView>(catalogo, "DBGrid3"), "Leche", 1)
+                    || ElegirRenglonCon(Control<QTableView>(catalogo, "DBGrid3"), "7", 0));
+        for (const bool enRejilla : {false, true}) {
+            Control<QCheckBox>(catalogo, "TSEditarGrid")->setChecked(enRejilla);
+            DialogScript guion;
+            guion.expectModal("FrmExistenciasAlmacenes").acceptModal([enRejilla](QDialog* d) {
+                EXPECT_EQ(Renglones(Control<QTableView>(*d, "grid")), 2);
+                EXPECT_EQ(Control<QPushButton>(*d, "BtnGuardar")->isEnabled(), enRejilla);
+            });
+            Control<QAction>(catalogo, "AcExistenciaAlmacenes")->trigger();
+        }
+        DialogScript guion;
+        guion.expectModal("FrmEtiquetasRapidas").rejectModal([](QDialog*) {
+            EXPECT_EQ(FrmEtiquetasRapidas->Producto, 7);
+            EXPECT_EQ(FrmEtiquetasRapidas->Cantidad, 10);
+        });
+        Control<QAction>(catalogo, "AcImprimirCodigos")->trigger();
+    }
+    delete FrmExistenciasAlmacenes;
+    FrmExistenciasAlmacenes = nullptr;
+    delete FrmEtiquetasRapidas;
+    FrmEtiquetasRapidas = nullptr;
 }
 
 } // namespace
