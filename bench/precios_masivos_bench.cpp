@@ -6,9 +6,7 @@
 // The rule once more on the database server (its own database, dropped at the end). Each run
 // raises the prices and the next lowers them back, so the data stays the same.
 
-#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/SchemaRunner.h"
 #include "platform/db/Transaction.h"
 #include "products/CambioMasivoPrecios.h"
 
@@ -17,8 +15,6 @@
 #include "ServidorDePrueba.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -36,76 +32,37 @@ const int Productos = Medida(100000, 2000);
 constexpr int Familias = 40;
 constexpr int Excepciones = 500;
 
-enum Motor { Archivo, EnServidor };
+void LlenarCatalogo(QSqlDatabase& cnn)
+{
+    std::mt19937 azar(11);
+    db::TransactionGuard carga(cnn);
+    for (int f = 1; f <= Familias; ++f)
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (:id, :nombre)"),
+                 {{QStringLiteral("id"), f}, {QStringLiteral("nombre"), QStringLiteral("Familia %1").arg(f)}});
+    QSqlQuery alta = db::prepare(
+        cnn, QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Familia, CodigoDeBarras, Precio1, Precio2, "
+                            "Precio3, Precio4, Precio5, Costo) VALUES (:id, :nombre, :familia, :barras, :p, :p, :p, "
+                            ":p, :p, :c)"));
+    for (int i = 1; i <= Productos; ++i) {
+        const double precio = 5 + static_cast<double>(azar() % 50000) / 100;
+        db::run(alta, {{QStringLiteral("id"), i},
+                       {QStringLiteral("nombre"), QStringLiteral("Artículo %1").arg(i)},
+                       {QStringLiteral("familia"), 1 + static_cast<int>(azar() % Familias)},
+                       {QStringLiteral("barras"), QStringLiteral("750%1").arg(i, 10, 10, QLatin1Char('0'))},
+                       {QStringLiteral("p"), precio},
+                       {QStringLiteral("c"), precio * 0.7}});
+    }
+    carga.commit();
+}
 
-class Catalogo
+// The catalogue and the change measured on it: 38 of the 40 families, 500 products left out.
+class Catalogo : public BaseDePrueba
 {
 public:
     explicit Catalogo(Motor motor)
+        : BaseDePrueba(motor, QStringLiteral("precios_%1").arg(int(motor)), QStringLiteral("zb_precios"), &LlenarCatalogo)
     {
-        if (motor == EnServidor) {
-            servidor_ = std::make_unique<Servidor>();
-            if (!servidor_->listo())
-                return;
-            base_ = QStringLiteral("zb_precios_%1").arg(QCoreApplication::applicationPid());
-            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
-            db::dropServerDatabase(base_);
-            db::createServerDatabase(base_);
-        }
-        archivo = motor == EnServidor ? QStringLiteral("ZANT_Caja.mdb") : carpeta_.filePath(QStringLiteral("ZANT_Caja.mdb"));
-        db::createDatabaseFile(archivo, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
-        cnn = db::openConnection(motor == EnServidor ? QStringLiteral("precios_servidor") : QStringLiteral("precios_archivo"),
-                                 db::buildConnectionRule(archivo, QString()));
-        llenar();
-        if (motor == EnServidor) {
-            db::exec(cnn, QStringLiteral("ANALYZE"));
-            db::useFiles();
-        }
-    }
-    ~Catalogo()
-    {
-        if (!cnn.isValid())
-            return;
-        const QString nombre = cnn.connectionName();
-        cnn = QSqlDatabase();
-        db::closeConnection(nombre);
-        if (!base_.isEmpty()) {
-            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
-            db::dropServerDatabase(base_);
-            db::useFiles();
-        }
-    }
-    Catalogo(const Catalogo&) = delete;
-    Catalogo& operator=(const Catalogo&) = delete;
-
-    bool listo() const { return cnn.isValid() && cnn.isOpen(); }
-
-    QSqlDatabase cnn;
-    QString archivo;
-    products::TCambioMasivo cambio;
-
-private:
-    void llenar()
-    {
-        std::mt19937 azar(11);
-        db::TransactionGuard carga(cnn);
-        for (int f = 1; f <= Familias; ++f)
-            db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (:id, :nombre)"),
-                     {{QStringLiteral("id"), f}, {QStringLiteral("nombre"), QStringLiteral("Familia %1").arg(f)}});
-        QSqlQuery alta = db::prepare(
-            cnn, QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Familia, CodigoDeBarras, Precio1, Precio2, "
-                                "Precio3, Precio4, Precio5, Costo) VALUES (:id, :nombre, :familia, :barras, :p, :p, :p, "
-                                ":p, :p, :c)"));
-        for (int i = 1; i <= Productos; ++i) {
-            const double precio = 5 + static_cast<double>(azar() % 50000) / 100;
-            db::run(alta, {{QStringLiteral("id"), i},
-                           {QStringLiteral("nombre"), QStringLiteral("Artículo %1").arg(i)},
-                           {QStringLiteral("familia"), 1 + static_cast<int>(azar() % Familias)},
-                           {QStringLiteral("barras"), QStringLiteral("750%1").arg(i, 10, 10, QLatin1Char('0'))},
-                           {QStringLiteral("p"), precio},
-                           {QStringLiteral("c"), precio * 0.7}});
-        }
-        carga.commit();
+        std::mt19937 azar(12);
         for (int f = 1; f <= Familias - 2; ++f)
             cambio.Familias << f;
         for (int e = 0; e < Excepciones; ++e)
@@ -115,9 +72,7 @@ private:
         cambio.Cantidad = 1.5;
     }
 
-    QTemporaryDir carpeta_;
-    std::unique_ptr<Servidor> servidor_;
-    QString base_;
+    products::TCambioMasivo cambio;
 };
 
 std::unique_ptr<Catalogo> catalogos[2];
