@@ -135,9 +135,11 @@ void Registrar()
         ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
     benchmark::RegisterBenchmark("SqliteDirecto", SqliteDirecto)
         ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+    // The server writes a new version of every row it changes, with its index entries: one
+    // repetition of a raise and a fall back is the figure.
     if (catalogos[EnServidor]->listo())
         benchmark::RegisterBenchmark("PorLaReglaEnServidor", PorLaRegla, EnServidor)
-            ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 void Cocientes(const Medianas& medianas)
@@ -146,8 +148,6 @@ void Cocientes(const Medianas& medianas)
         std::printf("cambio masivo: regla %.0f ms, SQLite directo %.0f ms, cociente %.2f (meta: 1.5 y 2000 ms)\n",
                     medianas.at("PorLaRegla"), medianas.at("SqliteDirecto"),
                     medianas.at("PorLaRegla") / medianas.at("SqliteDirecto"));
-    if (medianas.count("PorLaReglaEnServidor"))
-        std::printf("cambio masivo en el servidor: %.0f ms\n", medianas.at("PorLaReglaEnServidor"));
 }
 
 } // namespace
