@@ -3,29 +3,28 @@
 // (one transaction of the save frame), against the same ten statements in one bare SQLite
 // transaction with the same durability (journal DELETE, synchronous FULL). Targets: at most 1.5
 // times the bare run, and under 2 s, so that tills waiting for the lock (5 s) are not refused.
-// Each run raises the prices and the next lowers them back, so the data stays the same.
+// The rule once more on the database server (its own database, dropped at the end). Each run
+// raises the prices and the next lowers them back, so the data stays the same.
 
-#include "core/Conexiones.h"
-#include "core/Sesion.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/SchemaRunner.h"
 #include "platform/db/Transaction.h"
 #include "products/CambioMasivoPrecios.h"
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "ServidorDePrueba.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
 using namespace zant;
+using namespace zant::bench;
 
 namespace {
 
@@ -33,39 +32,37 @@ const int Productos = Medida(100000, 2000);
 constexpr int Familias = 40;
 constexpr int Excepciones = 500;
 
-struct Catalogo
+void LlenarCatalogo(QSqlDatabase& cnn)
 {
-    QTemporaryDir carpeta;
-    QString archivo;
-    TSesion sesion;
-    core::TSesionInstalada instalada{sesion};
-    products::TCambioMasivo cambio;
+    std::mt19937 azar(11);
+    db::TransactionGuard carga(cnn);
+    for (int f = 1; f <= Familias; ++f)
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (:id, :nombre)"),
+                 {{QStringLiteral("id"), f}, {QStringLiteral("nombre"), QStringLiteral("Familia %1").arg(f)}});
+    QSqlQuery alta = db::prepare(
+        cnn, QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Familia, CodigoDeBarras, Precio1, Precio2, "
+                            "Precio3, Precio4, Precio5, Costo) VALUES (:id, :nombre, :familia, :barras, :p, :p, :p, "
+                            ":p, :p, :c)"));
+    for (int i = 1; i <= Productos; ++i) {
+        const double precio = 5 + static_cast<double>(azar() % 50000) / 100;
+        db::run(alta, {{QStringLiteral("id"), i},
+                       {QStringLiteral("nombre"), QStringLiteral("Artículo %1").arg(i)},
+                       {QStringLiteral("familia"), 1 + static_cast<int>(azar() % Familias)},
+                       {QStringLiteral("barras"), QStringLiteral("750%1").arg(i, 10, 10, QLatin1Char('0'))},
+                       {QStringLiteral("p"), precio},
+                       {QStringLiteral("c"), precio * 0.7}});
+    }
+    carga.commit();
+}
 
-    Catalogo()
+// The catalogue and the change measured on it: 38 of the 40 families, 500 products left out.
+class Catalogo : public BaseDePrueba
+{
+public:
+    explicit Catalogo(Motor motor)
+        : BaseDePrueba(motor, QStringLiteral("precios_%1").arg(int(motor)), QStringLiteral("zb_precios"), &LlenarCatalogo)
     {
-        archivo = carpeta.filePath(QStringLiteral("ZANT_Caja.mdb"));
-        db::createDatabaseFile(archivo, {QStringLiteral(ZANT_SOURCE_DIR "/db/main.sql")});
-        const QSqlDatabase cnn =
-            db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
-        std::mt19937 azar(11);
-        db::TransactionGuard carga(cnn);
-        for (int f = 1; f <= Familias; ++f)
-            db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (:id, :nombre)"),
-                     {{QStringLiteral("id"), f}, {QStringLiteral("nombre"), QStringLiteral("Familia %1").arg(f)}});
-        QSqlQuery alta = db::prepare(
-            cnn, QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Familia, CodigoDeBarras, Precio1, Precio2, "
-                                "Precio3, Precio4, Precio5, Costo) VALUES (:id, :nombre, :familia, :barras, :p, :p, :p, "
-                                ":p, :p, :c)"));
-        for (int i = 1; i <= Productos; ++i) {
-            const double precio = 5 + static_cast<double>(azar() % 50000) / 100;
-            db::run(alta, {{QStringLiteral("id"), i},
-                           {QStringLiteral("nombre"), QStringLiteral("Artículo %1").arg(i)},
-                           {QStringLiteral("familia"), 1 + static_cast<int>(azar() % Familias)},
-                           {QStringLiteral("barras"), QStringLiteral("750%1").arg(i, 10, 10, QLatin1Char('0'))},
-                           {QStringLiteral("p"), precio},
-                           {QStringLiteral("c"), precio * 0.7}});
-        }
-        carga.commit();
+        std::mt19937 azar(12);
         for (int f = 1; f <= Familias - 2; ++f)
             cambio.Familias << f;
         for (int e = 0; e < Excepciones; ++e)
@@ -74,21 +71,19 @@ struct Catalogo
         cambio.Porcentaje = 10;
         cambio.Cantidad = 1.5;
     }
+
+    products::TCambioMasivo cambio;
 };
 
-Catalogo& catalogo()
-{
-    static Catalogo c;
-    return c;
-}
+std::unique_ptr<Catalogo> catalogos[2];
 
-void PorLaRegla(benchmark::State& state)
+void PorLaRegla(benchmark::State& state, Motor motor)
 {
-    Catalogo& c = catalogo();
+    Catalogo& c = *catalogos[motor];
     bool arriba = true;
     for (auto _ : state) {
         c.cambio.AumentarPorcentaje = c.cambio.AumentarCantidad = arriba;
-        products::AplicarCambioMasivo(core::Conexion(core::CnnPrincipal), c.cambio);
+        products::AplicarCambioMasivo(c.cnn, c.cambio);
         arriba = !arriba;
     }
 }
@@ -96,7 +91,7 @@ void PorLaRegla(benchmark::State& state)
 // The same ten statements on a connection of its own, bound by hand, in one transaction.
 void SqliteDirecto(benchmark::State& state)
 {
-    Catalogo& c = catalogo();
+    Catalogo& c = *catalogos[Archivo];
     sqlite3* crudo = nullptr;
     sqlite3_open_v2(c.archivo.toUtf8().constData(), &crudo, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(crudo, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000;", nullptr,
@@ -134,8 +129,18 @@ void SqliteDirecto(benchmark::State& state)
     sqlite3_close(crudo);
 }
 
-BENCHMARK(PorLaRegla)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
-BENCHMARK(SqliteDirecto)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+void Registrar()
+{
+    benchmark::RegisterBenchmark("PorLaRegla", PorLaRegla, Archivo)
+        ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+    benchmark::RegisterBenchmark("SqliteDirecto", SqliteDirecto)
+        ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(Medida(5, 1));
+    // The server writes a new version of every row it changes, with its index entries: one
+    // repetition of a raise and a fall back is the figure.
+    if (catalogos[EnServidor]->listo())
+        benchmark::RegisterBenchmark("PorLaReglaEnServidor", PorLaRegla, EnServidor)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+}
 
 void Cocientes(const Medianas& medianas)
 {
@@ -151,8 +156,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    catalogos[Archivo] = std::make_unique<Catalogo>(Archivo);
+    catalogos[EnServidor] = std::make_unique<Catalogo>(EnServidor);
+    if (!catalogos[EnServidor]->listo())
+        std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
+    Registrar();
     TReporteDeMedianas reporte(Cocientes);
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
+    for (auto& catalogo : catalogos)
+        catalogo.reset();
     return 0;
 }

@@ -33,9 +33,6 @@ namespace {
 
 const int Notas = Medida(100000, 2000);
 
-enum Motor { Archivo, EnServidor };
-const char* const NombreDelMotor[] = {"SQLite", "PostgreSQL"};
-
 // A year of notes in the main database of `cnn`, made empty just before.
 void LlenarAnio(QSqlDatabase& cnn)
 {
@@ -53,57 +50,16 @@ void LlenarAnio(QSqlDatabase& cnn)
         db::run(i % 20 == 0 ? cancelada : viva, {{QStringLiteral("id"), i}, {QStringLiteral("t"), i % 500}, {QStringLiteral("f"), fecha}});
     }
     transaccion.commit();
-    // A server that has run for a day has analysed its tables; one just loaded has not.
-    if (db::isServer(cnn))
-        db::exec(cnn, QStringLiteral("ANALYZE"));
 }
 
-class Anio
+// The server's year lives in a database of its own, dropped at the end.
+class Anio : public BaseDePrueba
 {
 public:
-    // The server's year lives in a database of its own, dropped at the end.
     explicit Anio(Motor motor)
+        : BaseDePrueba(motor, QStringLiteral("reimpresion_%1").arg(int(motor)), QStringLiteral("zb_reimpresion"), &LlenarAnio)
     {
-        const QString nombre = QStringLiteral("reimpresion_%1").arg(int(motor));
-        if (motor == EnServidor) {
-            servidor_ = std::make_unique<Servidor>();
-            if (!servidor_->listo())
-                return;
-            base_ = QStringLiteral("zb_reimpresion_%1").arg(QCoreApplication::applicationPid());
-            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
-            db::dropServerDatabase(base_);
-            db::createServerDatabase(base_);
-        }
-        const QString archivo = motor == EnServidor ? QStringLiteral("ZANT_Caja.mdb") : carpeta_.filePath(QStringLiteral("ZANT_Caja.mdb"));
-        db::createDatabaseFile(archivo, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
-        cnn = db::openConnection(nombre, db::buildConnectionRule(archivo, QString()));
-        LlenarAnio(cnn);
-        if (motor == EnServidor)
-            db::useFiles();
     }
-    ~Anio()
-    {
-        if (!cnn.isValid())
-            return;
-        const QString nombre = cnn.connectionName();
-        cnn = QSqlDatabase();
-        db::closeConnection(nombre);
-        if (!base_.isEmpty()) {
-            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
-            db::dropServerDatabase(base_);
-            db::useFiles();
-        }
-    }
-    Anio(const Anio&) = delete;
-    Anio& operator=(const Anio&) = delete;
-
-    bool listo() const { return cnn.isValid() && cnn.isOpen(); }
-    QSqlDatabase cnn;
-
-private:
-    QTemporaryDir carpeta_;
-    std::unique_ptr<Servidor> servidor_;
-    QString base_;
 };
 
 std::unique_ptr<Anio> anios[2];

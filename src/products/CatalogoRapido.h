@@ -11,7 +11,8 @@
 
 namespace zant::products {
 
-// A column of the quick editor's grid: its title, the row's field, its width (0: the grid's own),
+// A column of the quick editor's grid: its title, the row's field, its width (0: the grid's own;
+// the prices a little wider than the system's 50 so that their titles show whole),
 // whether it is typed into, and the order a click on its title reloads the list in.
 struct TColumnaRapida
 {

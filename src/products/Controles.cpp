@@ -6,13 +6,60 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace zant::products {
+
+namespace {
+
+// A click on the handle opens or closes the panel.
+class TAsaDelPanel : public QObject
+{
+public:
+    TAsaDelPanel(QObject* asa, QWidget* panel)
+        : QObject(asa)
+        , panel_(panel)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            panel_->setVisible(!panel_->isVisible());
+        return false;
+    }
+
+private:
+    QWidget* panel_;
+};
+
+} // namespace
+
+QVBoxLayout* PanelDeHerramientas(QWidget* padre, QWidget*& panel, const QList<QPushButton*>& botones)
+{
+    auto* columna = new QVBoxLayout;
+    auto* asa = ui::label(padre, QStringLiteral("||||"), QStringLiteral("LblSvProdTools"));
+    asa->setCursor(Qt::PointingHandCursor);
+    panel = new QWidget(padre);
+    panel->setObjectName(QStringLiteral("SvProdTools"));
+    auto* herramientas = new QVBoxLayout(panel);
+    for (QPushButton* boton : botones) {
+        boton->setParent(panel);
+        herramientas->addWidget(boton);
+    }
+    herramientas->addStretch(1);
+    panel->hide();
+    asa->installEventFilter(new TAsaDelPanel(asa, panel));
+    columna->addWidget(asa);
+    columna->addWidget(panel, 1);
+    return columna;
+}
 
 QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButton*& borrar)
 {

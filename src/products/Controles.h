@@ -1,7 +1,7 @@
 #pragma once
 
-// Small pieces of the folder's windows: the "Agregar" / "Borrar" bar over a catalogue's grid, and
-// grid column widths that survive a reopened dataset. The controls themselves come from
+// Small pieces of the folder's windows: the "Agregar" / "Borrar" bar over a catalogue's grid, the
+// folding side panel of a list's tools, and grid column widths that survive a reopened dataset. The controls themselves come from
 // platform/ui/Controls.h.
 
 #include <QMap>
@@ -12,6 +12,7 @@
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 class QTableView;
 class QWidget;
 
@@ -19,6 +20,10 @@ namespace zant::products {
 
 // The buttons BtnAgregar and BtnBorrar, left-aligned in the returned bar.
 QHBoxLayout* BarraAgregarBorrar(QWidget* padre, QPushButton*& agregar, QPushButton*& borrar);
+
+// The side panel SvProdTools (hidden at first, its buttons stacked from the top) under its handle
+// LblSvProdTools "||||", which opens or closes it with a click; the returned column holds both.
+QVBoxLayout* PanelDeHerramientas(QWidget* padre, QWidget*& panel, const QList<QPushButton*>& botones);
 
 // Column widths by position. They are applied again whenever the grid's model is reset (a dataset
 // opened after the window was built), and no column is narrower than its title.

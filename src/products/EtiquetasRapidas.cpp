@@ -25,6 +25,7 @@ TFrmEtiquetasRapidas::TFrmEtiquetasRapidas(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmEtiquetasRapidas"));
     setWindowTitle(QStringLiteral("Etiquetas Rápidas"));
+    setMinimumWidth(320);
     auto* raiz = new QVBoxLayout(this);
     opciones_ = new TOpcionesDeEtiquetaBox(this);
     raiz->addWidget(opciones_);

@@ -126,21 +126,8 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     captura->setColumnStretch(3, 1);
     cuerpo->addWidget(Pno, 1);
 
-    // The side bar opens and closes by a click on its label.
-    auto* lateral = new QVBoxLayout;
-    LblSvProdTools = new QLabel(QStringLiteral("||||"), this);
-    LblSvProdTools->setObjectName(QStringLiteral("LblSvProdTools"));
-    LblSvProdTools->setCursor(Qt::PointingHandCursor);
-    LblSvProdTools->installEventFilter(this);
-    SvProdTools = new QWidget(this);
-    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
-    auto* herramientas = new QVBoxLayout(SvProdTools);
-    BtnBorrar = ui::pushButton(SvProdTools, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
-    herramientas->addWidget(BtnBorrar);
-    herramientas->addStretch(1);
-    SvProdTools->hide();
-    lateral->addWidget(LblSvProdTools);
-    lateral->addWidget(SvProdTools, 1);
+    BtnBorrar = ui::pushButton(this, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
+    auto* lateral = PanelDeHerramientas(this, SvProdTools, {BtnBorrar});
     cuerpo->addLayout(lateral);
 
     QOfertas.setSql(QStringLiteral("SELECT Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad "
@@ -295,11 +282,4 @@ void TFrmOfertas::BtnBorrarClick()
         return;
     GuardadoOferta(ConexionPrincipal()).Borrar(static_cast<int>(QOfertas.fieldByName(QStringLiteral("Id")).asInteger()));
     leerOfertas();
-}
-
-bool TFrmOfertas::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == LblSvProdTools && evento->type() == QEvent::MouseButtonRelease)
-        SvProdTools->setVisible(!SvProdTools->isVisible());
-    return QWidget::eventFilter(objeto, evento);
 }

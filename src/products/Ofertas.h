@@ -58,11 +58,7 @@ public:
     QLineEdit* Edit4; // priority
     QPushButton* BtnGuardar;
     QWidget* SvProdTools;
-    QLabel* LblSvProdTools;
     QPushButton* BtnBorrar;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void leerOfertas();

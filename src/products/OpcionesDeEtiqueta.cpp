@@ -6,10 +6,52 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace zant::products {
+
+TTipoDeEtiquetaBox::TTipoDeEtiquetaBox(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TipoDeEtiqueta"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo"), this);
+    auto* capaTipo = new QHBoxLayout(tipo);
+    RBProductos = ui::radioButton(tipo, QStringLiteral("RBProductos"), QStringLiteral("Productos"));
+    RBCabezera = ui::radioButton(tipo, QStringLiteral("RBCabezera"), QStringLiteral("Cabezera"));
+    RBProductos->setChecked(true);
+    capaTipo->addWidget(RBProductos);
+    capaTipo->addWidget(RBCabezera);
+    raiz->addWidget(tipo);
+    auto* hoja = new QGroupBox(QStringLiteral("Hoja"), this);
+    auto* capaHoja = new QHBoxLayout(hoja);
+    R30 = ui::radioButton(hoja, QStringLiteral("R30"), QStringLiteral("30 Etiquetas x Hoja"));
+    R80 = ui::radioButton(hoja, QStringLiteral("R80"), QStringLiteral("80 Etiquetas x Hoja"));
+    R30->setChecked(true);
+    capaHoja->addWidget(R30);
+    capaHoja->addWidget(R80);
+    raiz->addWidget(hoja);
+    connect(RBCabezera, &QRadioButton::toggled, this, [this](bool cabezera) {
+        if (cabezera)
+            R30->setChecked(true);
+        R30->setEnabled(!cabezera);
+        R80->setEnabled(!cabezera);
+        emit TipoCambiado(cabezera);
+    });
+}
+
+bool TTipoDeEtiquetaBox::Cabezera() const
+{
+    return RBCabezera->isChecked();
+}
+
+QString TTipoDeEtiquetaBox::Plantilla() const
+{
+    return PlantillaDeEtiquetas(RBCabezera->isChecked(), R80->isChecked());
+}
 
 TOpcionesDeEtiquetaBox::TOpcionesDeEtiquetaBox(QWidget* parent)
     : QWidget(parent)

@@ -1,7 +1,9 @@
 #pragma once
 
-// The price and code options of a label ("Precio a Imprimir", "Código a Imprimir" and "NO Incluir
-// Impuestos"), shared by the labels screen and the quick labels.
+// The choices of a label shared by the screens that print or design them: the kind and sheet
+// ("Productos" or "Cabezera", "30 Etiquetas x Hoja" or "80 Etiquetas x Hoja": a header has one
+// sheet), and the price and code options ("Precio a Imprimir", "Código a Imprimir" and "NO Incluir
+// Impuestos").
 
 #include "products/Etiquetas.h"
 
@@ -13,6 +15,27 @@ class QCheckBox;
 class QRadioButton;
 
 namespace zant::products {
+
+class TTipoDeEtiquetaBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TTipoDeEtiquetaBox(QWidget* parent = nullptr);
+
+    bool Cabezera() const;
+    // The template of the kind and sheet chosen.
+    QString Plantilla() const;
+
+signals:
+    void TipoCambiado(bool cabezera);
+
+private:
+    QRadioButton* RBProductos;
+    QRadioButton* RBCabezera;
+    QRadioButton* R30;
+    QRadioButton* R80;
+};
 
 class TOpcionesDeEtiquetaBox : public QWidget
 {

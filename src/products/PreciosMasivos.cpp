@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BusquedaProductos.h"
+#include "products/Controles.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
@@ -143,20 +144,8 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     centro->addLayout(botones);
     raiz->addLayout(centro, 3);
 
-    auto* lateral = new QVBoxLayout;
-    LblSvProdTools = new QLabel(QStringLiteral("||||"), this);
-    LblSvProdTools->setObjectName(QStringLiteral("LblSvProdTools"));
-    LblSvProdTools->setCursor(Qt::PointingHandCursor);
-    LblSvProdTools->installEventFilter(this);
-    SvProdTools = new QWidget(this);
-    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
-    auto* herramientas = new QVBoxLayout(SvProdTools);
-    BtnEliminar = ui::pushButton(SvProdTools, QStringLiteral("BtnEliminar"), QStringLiteral("Eliminar Producto"));
-    herramientas->addWidget(BtnEliminar);
-    herramientas->addStretch(1);
-    SvProdTools->hide();
-    lateral->addWidget(LblSvProdTools);
-    lateral->addWidget(SvProdTools, 1);
+    BtnEliminar = ui::pushButton(this, QStringLiteral("BtnEliminar"), QStringLiteral("Eliminar Producto"));
+    auto* lateral = PanelDeHerramientas(this, SvProdTools, {BtnEliminar});
     raiz->addLayout(lateral);
 
     // The side panel is the grid's: entering anything else closes it.
@@ -264,9 +253,7 @@ void TFrmPreciosMasivos::AcCancelarExecute()
 
 bool TFrmPreciosMasivos::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == LblSvProdTools && evento->type() == QEvent::MouseButtonRelease)
-        SvProdTools->setVisible(!SvProdTools->isVisible());
-    else if (evento->type() == QEvent::FocusIn)
+    if (evento->type() == QEvent::FocusIn)
         SvProdTools->setVisible(objeto == Grid);
     return QWidget::eventFilter(objeto, evento);
 }

@@ -12,7 +12,6 @@
 #include <array>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -55,7 +54,6 @@ private:
     QLineEdit* TxtCodigo;
     QPushButton* BtnAgregar;
     zant::products::TListaDeProductos* Grid;
-    QLabel* LblSvProdTools;
     QWidget* SvProdTools;
     QPushButton* BtnEliminar;
     QPushButton* BtnAceptar;

@@ -319,9 +319,6 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     connect(&QProductos, &db::Dataset::scrolled, this, [this] { ui::guard(this, [this] { alNavegar(); }); });
     marco_.Paginas(PcDatos, PaginaFicha);
     marco_.MostrarEstado();
-    // These windows come with later work.
-    AcExistenciaAlmacenes->setEnabled(false);
-    AcImprimirCodigos->setEnabled(false);
     ActualizarCampos();
     filtros->setVisible(true);
 

@@ -34,7 +34,6 @@ TFrmQuickPRod::TFrmQuickPRod(QWidget* parent)
     setObjectName(QStringLiteral("FrmQuickPRod"));
     setWindowTitle(QStringLiteral("Catálogo Rápido de Productos"));
     setMinimumSize(900, 500);
-    resize(1200, 640);
 
     auto* raiz = new QVBoxLayout(this);
     cbar = new QWidget(this);
@@ -124,6 +123,9 @@ void TFrmQuickPRod::abrir(const TSentencia& sentencia)
 
 void TFrmQuickPRod::Buscar()
 {
+    // A row being typed is saved before the list changes under it.
+    if (ADOQuery1.isEditing())
+        GuardarRenglonDeProducto(ADOQuery1);
     const QString codigo = Edit1->text();
     if (!codigo.isEmpty()) {
         abrir(ListaRapidaPorCodigo(codigo));

@@ -30,6 +30,9 @@ public:
     explicit TFrmQuickPRod(QWidget* parent = nullptr);
     ~TFrmQuickPRod() override;
 
+    // Opens wide enough for the prices, the family and the supplier.
+    QSize sizeHint() const override { return {1240, 620}; }
+
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

@@ -25,7 +25,6 @@
 #include "reports/ReportePers.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -36,7 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QShortcut>
@@ -170,22 +168,8 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
     auto* parametros = new QWidget(PageControl1);
     parametros->setObjectName(QStringLiteral("TabParametros"));
     auto* capaParametros = new QVBoxLayout(parametros);
-    auto* tipo = new QGroupBox(QStringLiteral("Tipo"), parametros);
-    auto* capaTipo = new QHBoxLayout(tipo);
-    RBProductos = ui::radioButton(tipo, QStringLiteral("RBProductos"), QStringLiteral("Productos"));
-    RBCabezera = ui::radioButton(tipo, QStringLiteral("RBCabezera"), QStringLiteral("Cabezera"));
-    RBProductos->setChecked(true);
-    capaTipo->addWidget(RBProductos);
-    capaTipo->addWidget(RBCabezera);
-    capaParametros->addWidget(tipo);
-    auto* hoja = new QGroupBox(QStringLiteral("Hoja"), parametros);
-    auto* capaHoja = new QHBoxLayout(hoja);
-    R30 = ui::radioButton(hoja, QStringLiteral("R30"), QStringLiteral("30 Etiquetas x Hoja"));
-    R80 = ui::radioButton(hoja, QStringLiteral("R80"), QStringLiteral("80 Etiquetas x Hoja"));
-    R30->setChecked(true);
-    capaHoja->addWidget(R30);
-    capaHoja->addWidget(R80);
-    capaParametros->addWidget(hoja);
+    tipo_ = new TTipoDeEtiquetaBox(parametros);
+    capaParametros->addWidget(tipo_);
     opciones_ = new TOpcionesDeEtiquetaBox(parametros);
     capaParametros->addWidget(opciones_);
     capaParametros->addStretch(1);
@@ -239,7 +223,7 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
                              {QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Familia"),
                               QStringLiteral("Proveedor"), QStringLiteral("CodigoBarras"), QStringLiteral("CodigoProveedor")});
     DBGrid1->setItemDelegateForColumn(2, new TDelegadoNumerico(true, DBGrid1));
-    DBGrid1->setColumnWidth(0, 70);
+    DBGrid1->setColumnWidth(0, 84);
     DBGrid1->setColumnWidth(1, 200);
     DBGrid1->setColumnWidth(2, 60);
     EnterGuardaRenglon(DBGrid1, [this] {
@@ -264,7 +248,8 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
     connect(LstProveedores, &QListWidget::itemClicked, this, ui::guarded(this, [this] {
                 AgregarPor(LstProveedores, idsProveedores_, false);
             }));
-    connect(RBProductos, &QRadioButton::toggled, this, &TFrmRepEtiquetasCB::TipoElegido);
+    // A shelf header always carries a price.
+    connect(tipo_, &TTipoDeEtiquetaBox::TipoCambiado, this, [this](bool cabezera) { opciones_->PermitirSinPrecio(!cabezera); });
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f4, &QShortcut::activated, AcBuscar, &QAction::trigger);
@@ -294,17 +279,6 @@ void TFrmRepEtiquetasCB::leerLista()
     QTmpEtiquetas.close();
     QTmpEtiquetas.open();
     QTmpEtiquetas.last();
-}
-
-void TFrmRepEtiquetasCB::TipoElegido()
-{
-    // A shelf header has its own template and always a price.
-    const bool productos = RBProductos->isChecked();
-    if (!productos)
-        R30->setChecked(true);
-    R30->setEnabled(productos);
-    R80->setEnabled(productos);
-    opciones_->PermitirSinPrecio(productos);
 }
 
 void TFrmRepEtiquetasCB::BuscaProducto()
@@ -417,7 +391,7 @@ void TFrmRepEtiquetasCB::AcAceptarExecute()
         const QString estacion = core::EstacionDeTrabajo();
         LlenarEtiquetas(ConexionPrincipal(), estacion, renglones, opciones_->Opciones(), core::Sesion().ConfIVA);
         etiquetas_ = std::make_unique<TDatosEtiquetas>(QString::fromLatin1(core::CnnPrincipal), estacion);
-        PrepararEtiquetas(reporte_, PlantillaDeEtiquetas(RBCabezera->isChecked(), R80->isChecked()), *etiquetas_);
+        PrepararEtiquetas(reporte_, tipo_->Plantilla(), *etiquetas_);
         FraReportePers1->ShowPreparedReport();
     });
     AcAceptar->setEnabled(true);

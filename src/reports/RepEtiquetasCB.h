@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTableView;
 class TFraReportePers;
@@ -27,6 +26,7 @@ class TFraReportePers;
 namespace zant::products {
 class TDatosEtiquetas;
 class TOpcionesDeEtiquetaBox;
+class TTipoDeEtiquetaBox;
 }
 
 class TFrmRepEtiquetasCB : public QWidget, public zant::core::TConsultaDeCierre
@@ -61,7 +61,6 @@ private:
     void AcAceptarExecute();
     void AcConfiguracionExecute();
     void AgregarPor(QListWidget* lista, const QList<int>& ids, bool porFamilia);
-    void TipoElegido();
     void AbrirParametros(bool abierto);
     void leerLista();
 
@@ -84,10 +83,7 @@ private:
     QListWidget* LstProveedores;
     QList<int> idsFamilias_;
     QList<int> idsProveedores_;
-    QRadioButton* RBProductos;
-    QRadioButton* RBCabezera;
-    QRadioButton* R30;
-    QRadioButton* R80;
+    zant::products::TTipoDeEtiquetaBox* tipo_;
     zant::products::TOpcionesDeEtiquetaBox* opciones_;
     QPushButton* BtnAceptar;
     TFraReportePers* FraReportePers1;

@@ -3,14 +3,11 @@
 #include "core/RestauracionDeReportes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
-#include "products/Etiquetas.h"
+#include "products/OpcionesDeEtiqueta.h"
 #include "reports/RepEtiquetasCB.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -21,26 +18,11 @@ TFrmRepEtiquetasCBConf::TFrmRepEtiquetasCBConf(TFrmRepEtiquetasCB* padre, QWidge
 {
     setObjectName(QStringLiteral("FrmRepEtiquetasCBConf"));
     setWindowTitle(QStringLiteral("Configuración Reporte de Etiquetas de Código de Barras"));
+    setMinimumWidth(560);
     auto* raiz = new QVBoxLayout(this);
 
-    auto* tipo = new QGroupBox(QStringLiteral("Tipo"), this);
-    auto* capaTipo = new QHBoxLayout(tipo);
-    RBProductos = ui::radioButton(tipo, QStringLiteral("RBProductos"), QStringLiteral("Productos"));
-    RBCabezera = ui::radioButton(tipo, QStringLiteral("RBCabezera"), QStringLiteral("Cabezera"));
-    RBProductos->setChecked(true);
-    capaTipo->addWidget(RBProductos);
-    capaTipo->addWidget(RBCabezera);
-    raiz->addWidget(tipo);
-
-    auto* hoja = new QGroupBox(QStringLiteral("Hoja"), this);
-    auto* capaHoja = new QHBoxLayout(hoja);
-    R30 = ui::radioButton(hoja, QStringLiteral("R30"), QStringLiteral("30 Etiquetas x Hoja"));
-    R80 = ui::radioButton(hoja, QStringLiteral("R80"), QStringLiteral("80 Etiquetas x Hoja"));
-    R30->setChecked(true);
-    capaHoja->addWidget(R30);
-    capaHoja->addWidget(R80);
-    raiz->addWidget(hoja);
-    connect(RBCabezera, &QRadioButton::toggled, hoja, [hoja](bool cabezera) { hoja->setEnabled(!cabezera); });
+    tipo_ = new products::TTipoDeEtiquetaBox(this);
+    raiz->addWidget(tipo_);
 
     auto* botones = new QHBoxLayout;
     Button1 = ui::pushButton(this, QStringLiteral("Button1"), QStringLiteral("Modificar Reporte"));
@@ -59,5 +41,5 @@ TFrmRepEtiquetasCBConf::TFrmRepEtiquetasCBConf(TFrmRepEtiquetasCB* padre, QWidge
 
 QString TFrmRepEtiquetasCBConf::PlantillaElegida() const
 {
-    return products::PlantillaDeEtiquetas(RBCabezera->isChecked(), R80->isChecked());
+    return tipo_->Plantilla();
 }

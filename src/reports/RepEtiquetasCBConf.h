@@ -6,8 +6,11 @@
 #include <QDialog>
 
 class QPushButton;
-class QRadioButton;
 class TFrmRepEtiquetasCB;
+
+namespace zant::products {
+class TTipoDeEtiquetaBox;
+}
 
 class TFrmRepEtiquetasCBConf : public QDialog
 {
@@ -21,10 +24,7 @@ public:
     QString PlantillaElegida() const;
 
 private:
-    QRadioButton* RBProductos;
-    QRadioButton* RBCabezera;
-    QRadioButton* R30;
-    QRadioButton* R80;
+    zant::products::TTipoDeEtiquetaBox* tipo_;
     QPushButton* Button1; // "Modificar Reporte"
     QPushButton* Button2; // "Restaurar Reporte"
 };

@@ -152,8 +152,8 @@ TEST_F(FichaDeProductoTest, AgregarMuestraLaFichaDesdeArribaYCancelarNoDejaRengl
 }
 
 // The right-edge strip carries families and categories, transfers between products and the mass
-// SAT keys; the menu's two run through the main window as they are there. The windows of
-// F10 and "Imprimir Códigos" come later: they stay disabled.
+// SAT keys; the menu's two run through the main window as they are there. F10 and "Imprimir
+// Códigos" open windows of the catalogue's own folder: always there.
 TEST_F(FichaDeProductoTest, LaTiraDerechaLlevaLasAccionesDelMenu)
 {
     QStringList enLaTira;
@@ -162,8 +162,8 @@ TEST_F(FichaDeProductoTest, LaTiraDerechaLlevaLasAccionesDelMenu)
     EXPECT_EQ(enLaTira, (QStringList{QStringLiteral("Catálogo de Familias"), QStringLiteral("Traspaso entre Productos"),
                                      QStringLiteral("Asignación Masiva Claves SAT")}));
     EXPECT_FALSE(C<QAction>("AcFamiliasyCategorias")->isEnabled()) << "no main window";
-    EXPECT_FALSE(C<QAction>("AcExistenciaAlmacenes")->isEnabled());
-    EXPECT_FALSE(C<QAction>("AcImprimirCodigos")->isEnabled());
+    EXPECT_TRUE(C<QAction>("AcExistenciaAlmacenes")->isEnabled());
+    EXPECT_TRUE(C<QAction>("AcImprimirCodigos")->isEnabled());
 
     EscritorioDePrueba escritorio;
     escritorio.disponibles = {QStringLiteral("AcFamiliasyCategorias")};
@@ -174,8 +174,6 @@ TEST_F(FichaDeProductoTest, LaTiraDerechaLlevaLasAccionesDelMenu)
     EXPECT_FALSE(C<QAction>("AcTraspasosProds")->isEnabled()) << "its window is not there";
     C<QAction>("AcFamiliasyCategorias")->trigger();
     EXPECT_EQ(escritorio.ejecutadas, QStringList{QStringLiteral("AcFamiliasyCategorias")});
-    QTest::keyClick(catalogo.get(), Qt::Key_F10);
-    EXPECT_FALSE(C<QAction>("AcExistenciaAlmacenes")->isEnabled());
     core::QuitarEscritorio(&escritorio);
 }
 

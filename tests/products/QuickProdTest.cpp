@@ -3,13 +3,17 @@
 
 #include "ProductosFixture.h"
 
+#include "products/EtiquetasRapidas.h"
 #include "products/ExistenciasAlmacenes.h"
+#include "products/Productos.h"
 #include "products/QuickProd.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/TecladoDePrueba.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +170,16 @@ TEST_F(QuickProdTest, UnGuardadoFallidoLoDiceYConservaLoTecleado)
     EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 4.0);
 }
 
+// Closing records the day's goods value with the corrected stock.
+TEST_F(QuickProdTest, AlCerrarSeGuardaLaMercanciaDelDia)
+{
+    Teclear(7, ColExistencia, "20");
+    ASSERT_TRUE(ventana->close());
+    EXPECT_GT(ValorPrincipal("SELECT COUNT(*) FROM tbl_hist_mercancias").toInt(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT total FROM tbl_hist_mercancias WHERE familia = 'Abarrotes'").toDouble(),
+              ValorPrincipal("SELECT total FROM View_App_Mercancias WHERE familia = 'Abarrotes'").toDouble());
+}
+
 // The per-warehouse window from the quick editor's button: editable.
 TEST_F(QuickProdTest, LaExistenciaDeUnAlmacenDejaSuAjusteSinCosto)
 {
@@ -203,6 +217,39 @@ TEST_F(QuickProdTest, SinAlmacenesLaVentanaQuedaVaciaYDeSoloLectura)
         EXPECT_FALSE(Control<QPushButton>(*d, "BtnGuardar")->isEnabled());
     });
     almacenes.Abrir(750, false);
+}
+
+// The catalogue's "Existencia en Almacenes" (read-only unless the list is edited in the grid) and
+// "Imprimir Códigos" (the copies preset to the stock) on its current product.
+TEST_F(QuickProdTest, ElCatalogoAbreLosAlmacenesYLasEtiquetasDeSuProducto)
+{
+    FrmExistenciasAlmacenes = new TFrmExistenciasAlmacenes;
+    FrmEtiquetasRapidas = new TFrmEtiquetasRapidas;
+    {
+        TFrmProductos catalogo;
+        catalogo.show();
+        ASSERT_TRUE(ElegirRenglonCon(Control<QTableView>(catalogo, "DBGrid3"), "Leche", 1)
+                    || ElegirRenglonCon(Control<QTableView>(catalogo, "DBGrid3"), "7", 0));
+        for (const bool enRejilla : {false, true}) {
+            Control<QCheckBox>(catalogo, "TSEditarGrid")->setChecked(enRejilla);
+            DialogScript guion;
+            guion.expectModal("FrmExistenciasAlmacenes").acceptModal([enRejilla](QDialog* d) {
+                EXPECT_EQ(Renglones(Control<QTableView>(*d, "grid")), 2);
+                EXPECT_EQ(Control<QPushButton>(*d, "BtnGuardar")->isEnabled(), enRejilla);
+            });
+            Control<QAction>(catalogo, "AcExistenciaAlmacenes")->trigger();
+        }
+        DialogScript guion;
+        guion.expectModal("FrmEtiquetasRapidas").rejectModal([](QDialog*) {
+            EXPECT_EQ(FrmEtiquetasRapidas->Producto, 7);
+            EXPECT_EQ(FrmEtiquetasRapidas->Cantidad, 10);
+        });
+        Control<QAction>(catalogo, "AcImprimirCodigos")->trigger();
+    }
+    delete FrmExistenciasAlmacenes;
+    FrmExistenciasAlmacenes = nullptr;
+    delete FrmEtiquetasRapidas;
+    FrmEtiquetasRapidas = nullptr;
 }
 
 } // namespace

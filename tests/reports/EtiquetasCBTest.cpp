@@ -10,6 +10,7 @@
 #include "reports/ReportePers.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 #include "support/InstallationFixture.h"
 #include "support/PlantillasDeLaTienda.h"
 
@@ -155,6 +156,16 @@ TEST_F(EtiquetasCBTest, NoSeCierraMientrasSeArmanLasEtiquetas)
         Aceptar();
     }
     EXPECT_TRUE(Control<QAction>(*pantalla, "AcAceptar")->isEnabled());
+}
+
+TEST_F(EtiquetasCBTest, ModificarAbreElDisenadorSobreLaPlantillaElegidaConSusEtiquetas)
+{
+    TFrmRepEtiquetasCBConf conf(pantalla.get());
+    Control<QRadioButton>(conf, "RBCabezera")->setChecked(true);
+    const TDisenadorVisto visto = AbrirDisenador([&] { Control<QPushButton>(conf, "Button1")->click(); });
+    ASSERT_TRUE(visto.abierto);
+    EXPECT_TRUE(visto.titulo.contains("EtiquetasCabezeras.fr3")) << visto.titulo.toStdString();
+    EXPECT_TRUE(visto.conjuntos.contains("FDEtiquetas"));
 }
 
 TEST_F(EtiquetasCBTest, RestaurarTomaLaCopiaDeLaInstalacionSiNoHayCompartida)

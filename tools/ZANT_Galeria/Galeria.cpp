@@ -40,6 +40,8 @@
 #include "reports/Reporte.h"
 #include "reports/ReporteConf.h"
 #include "reports/ventas/GraficaVentas.h"
+#include "reports/RepEtiquetasCB.h"
+#include "reports/RepEtiquetasCBConf.h"
 #include "programa/CatalogoDeDemostracion.h"
 #include "programa/RegistroDeCarpetas.h"
 #include "sales/Cotizaciones.h"
@@ -51,6 +53,8 @@
 #include "platform/ui/Dialogs.h"
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
+#include "products/EtiquetasRapidas.h"
+#include "products/ExistenciasAlmacenes.h"
 #include "products/GuardadoOferta.h"
 #include "products/HistCostos.h"
 #include "products/ProductoEnEdicion.h"
@@ -505,7 +509,7 @@ private:
         // An invoiced note, and the credit payment's receipt with a cancelled one before it, for the
         // invoicing screen's lists and their tools.
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Usuario, Cliente, Credito, "
-                                     "Factura, FechaFactura) VALUES (104, 1160, 'venta', :f, 1, 901, 1, '15', :f)"),
+                                     "Factura, FechaFactura) VALUES (105, 1160, 'venta', :f, 1, 901, 1, '15', :f)"),
                  {{QStringLiteral("f"), ahora.addSecs(-3000)}});
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha, InfoExtra, "
                                      "FormaDePago, Factura, FechaFactura) VALUES (2, 901, 580, :f, 'Transferencia', "
@@ -515,6 +519,17 @@ private:
                                      "Fecha, Factura, FechaFactura, fechacancelacion, UsuarioCancelacion) VALUES (3, 901, 300, "
                                      ":f, '1P', :f, :c, 1)"),
                  {{QStringLiteral("f"), ahora.addSecs(-2400)}, {QStringLiteral("c"), ahora.addSecs(-2000)}});
+        // Two more warehouses with stock of the first products, and a work list of labels.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_almacenes (Id, Nombre) VALUES (1, 'Bodega'), "
+                                     "(2, 'Sucursal Norte')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES "
+                                     "(1, 1, 24), (1, 2, 6), (2, 1, 12)"));
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_Tmp_etiquetas (Id, Nombre, Cantidad, Familia, Proveedor, "
+                                     "CodigoBarras, CodigoProveedor) SELECT Id, Nombre, 2, "
+                                     "(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = P.Familia), "
+                                     "(SELECT V.Nombre FROM tbl_app_proveedores AS V WHERE V.Id = P.Proveedor), "
+                                     "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos AS P WHERE Id <= 8 "
+                                     "AND NOT EXISTS (SELECT 1 FROM tbl_Tmp_etiquetas)"));
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -598,6 +613,16 @@ private:
         Modal(QStringLiteral("TFrmCodigosDeBarraExtras"), FrmCodigosDeBarraExtras,
               [] { FrmCodigosDeBarraExtras->Mostrar(1); });
         Modal(QStringLiteral("TFrmHistCostos"), FrmHistCostos, [] { FrmHistCostos->Mostrar(&producto); });
+        Modal(QStringLiteral("TFrmExistenciasAlmacenes"), FrmExistenciasAlmacenes,
+              [] { FrmExistenciasAlmacenes->Abrir(1, true); });
+        Modal(QStringLiteral("TFrmEtiquetasRapidas"), FrmEtiquetasRapidas, [] {
+            FrmEtiquetasRapidas->Producto = 1;
+            FrmEtiquetasRapidas->Cantidad = 12;
+            ui::showModal(FrmEtiquetasRapidas);
+        });
+        QPointer<QDialog> configuracion = new TFrmRepEtiquetasCBConf(nullptr, FrmPrincipal);
+        Modal(QStringLiteral("TFrmRepEtiquetasCBConf"), configuracion, [configuracion] { ui::showModal(configuracion); });
+        delete configuracion;
     }
 
     void Paginas(const QString& clase, QWidget* ventana)
@@ -740,6 +765,13 @@ private:
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
+        if (auto* etiquetas = qobject_cast<TFrmRepEtiquetasCB*>(pantalla.data())) {
+            // The work list's labels in the preview, the panel closed as "Aceptar" leaves it.
+            if (auto* aceptar = etiquetas->findChild<QAction*>(QStringLiteral("AcAceptar")))
+                aceptar->trigger();
+            Esperar(IntervaloDeFotos);
+            Fotografiar(clase + QStringLiteral("-Etiquetas"));
+        }
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlCerrar"));
         if (auto* subVentana = qobject_cast<QMdiSubWindow*>(pantalla->parentWidget()))
             subVentana->close();
