@@ -2789,3 +2789,7 @@ CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
 -- The exchanges' counter and the exchange vouchers' numbers.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
+
+-- The remote-invoicing service's namespace (the provider's WSDL fixes it).
+INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
+    ('NamespaceConexionRemota', 'http://www.fel.mx/WSConexionRemota/');

@@ -57,6 +57,8 @@ public:
     bool startPlain();
 
     QString urlCFDI33() const;
+    // IWSTFD: a CFDI 3.2, its seal checked with SAT's 3.2 transformation, stamped with TFD 1.0.
+    QString urlCFDI32() const;
     QString urlTimbradoZANT() const;
     QString urlCreditosZANT() const;
 

@@ -38,6 +38,7 @@ struct TRenglonNota
     QString CodigoDeBarras;
     int TipoIEPS = 0;
     bool TasaCero = false;
+    QString Unidad; // the line's own unit text (tbl_app_kardex)
 };
 
 // A listed sale note (tbl_app_saldos) with its lines, in list order.
@@ -47,6 +48,9 @@ struct TNotaAFacturar
     QString MetodoPago; // the payment-form text, "01-Efectivo"
     QString Cuenta;
     double Total = 0;
+    double Iva = 0; // the note's IVA rate; 0: the general one
+    QString InfoDescuento;
+    bool Credito = false;
     QList<TRenglonNota> Renglones;
 };
 

@@ -7,6 +7,7 @@
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,12 @@ struct TSolicitudCFDI40
     QString Folio;
     QDateTime Ahora;
 };
+
+
+
+// The listed notes that exist, in list order, each with its lines and their products. Throws
+// db::DbError.
+QList<TNotaAFacturar> LeerNotasAFacturar(const QSqlDatabase& cnn, const QList<int>& ids);
 
 // Throws db::DbError.
 TEntradaCFDI40 EntradaCFDI40(const TSolicitudCFDI40& solicitud);
