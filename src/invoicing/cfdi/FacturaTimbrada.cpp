@@ -148,7 +148,10 @@ QJsonObject TFacturaAGuardar::ComoJson() const
     QJsonArray filas;
     for (const TFilaFactura& f : Filas)
         filas.append(QJsonObject{{"Tabla", f.Tabla}, {"Valores", QJsonObject::fromVariantMap(f.Valores)}});
-    return QJsonObject{{"Equipo", Equipo},
+    return QJsonObject{{"Tipo", int(Tipo)},
+                       {"FechaFactura", FechaFactura},
+                       {"Clave", Clave},
+                       {"Equipo", Equipo},
                        {"Numero", Numero},
                        {"Serie", Serie},
                        {"Notas", notas},
@@ -166,6 +169,9 @@ QJsonObject TFacturaAGuardar::ComoJson() const
 TFacturaAGuardar TFacturaAGuardar::DeJson(const QJsonObject& j)
 {
     TFacturaAGuardar f;
+    f.Tipo = TTipoCFDI(j.value("Tipo").toInt());
+    f.FechaFactura = j.value("FechaFactura").toString();
+    f.Clave = j.value("Clave").toString();
     f.Equipo = j.value("Equipo").toString();
     f.Numero = j.value("Numero").toInt();
     f.Serie = j.value("Serie").toString();
@@ -184,42 +190,61 @@ TFacturaAGuardar TFacturaAGuardar::DeJson(const QJsonObject& j)
     return f;
 }
 
+namespace {
+
+// Refuses a note invoiced already or claimed by another run, then claims them all under `clave`.
+void ReclamarNotas(const QSqlDatabase& cnn, const QList<int>& notas, int clave, const QString& equipo)
+{
+    for (int nota : notas) {
+        const QVariant factura = db::scalar(cnn, QStringLiteral("SELECT Factura FROM tbl_app_saldos WHERE Id = :id"),
+                                            {{QStringLiteral("id"), nota}});
+        const QString texto = factura.toString().trimmed();
+        if (!texto.isEmpty() && texto != QLatin1String("0"))
+            throw text::Refusal(QStringLiteral("La nota %1 ya se encuentra facturada, por lo tanto no se puede facturar. Gracias!")
+                                    .arg(nota));
+        if (db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = :id"),
+                       {{QStringLiteral("id"), nota}})
+                .toInt()
+            > 0)
+            throw text::Refusal(
+                QStringLiteral("La nota %1 se está facturando en otra caja en este momento, gracias!").arg(nota));
+    }
+    for (int nota : notas)
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_NotasEnFacturacion (Nota, Folio, Equipo, Fecha) VALUES (:nota, "
+                                ":folio, :equipo, :fecha)"),
+                 {{QStringLiteral("nota"), nota},
+                  {QStringLiteral("folio"), clave},
+                  {QStringLiteral("equipo"), equipo},
+                  {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())}});
+}
+
+} // namespace
+
 TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo)
 {
     return core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("tomar el número de factura")),
                                   [&](core::TDocumentoAbierto& d) {
         const QSqlDatabase& cnn = d.Conexion();
-        for (int nota : notas) {
-            const QVariant factura = db::scalar(cnn, QStringLiteral("SELECT Factura FROM tbl_app_saldos WHERE Id = :id"),
-                                                {{QStringLiteral("id"), nota}});
-            const QString texto = factura.toString().trimmed();
-            if (!texto.isEmpty() && texto != QLatin1String("0"))
-                throw text::Refusal(QStringLiteral("La nota %1 ya se encuentra facturada, por lo tanto no se puede facturar. Gracias!")
-                                        .arg(nota));
-            if (db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = :id"),
-                           {{QStringLiteral("id"), nota}})
-                    .toInt()
-                > 0)
-                throw text::Refusal(
-                    QStringLiteral("La nota %1 se está facturando en otra caja en este momento, gracias!").arg(nota));
-        }
+        TApartado apartado;
+        // The number is taken first: the claim is kept under it.
         db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET FacturaConsecutivo = COALESCE(FacturaConsecutivo, 0) + 1"));
         auto q = db::exec(cnn, QStringLiteral("SELECT FacturaSerie, FacturaConsecutivo FROM tbl_app_consecutivos"));
-        TApartado apartado;
         if (q.next()) {
             apartado.Serie = q.value(0).toString();
             apartado.Numero = q.value(1).toInt();
         }
-        for (int nota : notas)
-            db::exec(cnn,
-                     QStringLiteral("INSERT INTO Tbl_App_NotasEnFacturacion (Nota, Folio, Equipo, Fecha) VALUES (:nota, "
-                                    ":folio, :equipo, :fecha)"),
-                     {{QStringLiteral("nota"), nota},
-                      {QStringLiteral("folio"), apartado.Numero},
-                      {QStringLiteral("equipo"), equipo},
-                      {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())}});
+        ReclamarNotas(cnn, notas, apartado.Numero, equipo);
         return apartado;
     });
+}
+
+int ApartarNotas(const QList<int>& notas, const QString& equipo)
+{
+    const int clave = notas.isEmpty() ? 0 : -notas.first();
+    core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("apartar las notas de la factura")),
+                           [&](core::TDocumentoAbierto& d) { ReclamarNotas(d.Conexion(), notas, clave, equipo); });
+    return clave;
 }
 
 void LiberarApartado(int numero, bool devolverNumero)
@@ -356,11 +381,35 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
     return g;
 }
 
+QString VersionCFDI32(const QString& xml)
+{
+    // The document's own version, not the XML declaration's.
+    const qsizetype comprobante = xml.indexOf(QStringLiteral("<cfdi:Comprobante"));
+    return ValorDelTimbre(comprobante < 0 ? xml : xml.mid(comprobante), QStringLiteral("version"));
+}
+
+QString CadenaOriginalDelTimbre10(const QString& xml)
+{
+    return QStringLiteral("||1.0|") + ValorDelTimbre(xml, QStringLiteral("UUID")) + u'|'
+        + ValorDelTimbre(xml, QStringLiteral("FechaTimbrado")) + u'|' + ValorDelTimbre(xml, QStringLiteral("selloCFD")) + u'|'
+        + ValorDelTimbre(xml, QStringLiteral("noCertificadoSAT")) + QStringLiteral("||");
+}
+
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
                 double total, const QString& sello)
 {
     return direccion + QStringLiteral("?id=") + uuid + QStringLiteral("&re=") + rfcEmisor + QStringLiteral("&rr=")
         + rfcReceptor + QStringLiteral("&tt=") + text::FloatToStr(total) + QStringLiteral("&fe=") + sello.right(8);
+}
+
+QString TextoQR32(const QString& direccion, const TFacturaAGuardar& f)
+{
+    const QString& x = f.Timbrado;
+    const qsizetype receptor = x.indexOf(QStringLiteral("<cfdi:Receptor"));
+    return direccion + QStringLiteral("?&id=") + f.UUID() + QStringLiteral("&re=") + ValorDelTimbre(x, QStringLiteral("rfc"))
+        + QStringLiteral("&rr=") + (receptor < 0 ? QString() : ValorDelTimbre(x.mid(receptor), QStringLiteral("rfc")))
+        + QStringLiteral("&tt=") + text::FloatToStr(f.Total) + QStringLiteral("&fe=")
+        + ValorDelTimbre(x, QStringLiteral("sello")).right(8);
 }
 
 void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
@@ -379,7 +428,10 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         for (const TFilaFactura& fila : f.Filas)
             Insertar(cnn, fila.Tabla, fila.Valores);
         d.Paso(QStringLiteral("notas"));
-        QVariantMap params{{QStringLiteral("fecha"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+        const QString fechaFactura = f.FechaFactura.isEmpty()
+            ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+            : f.FechaFactura;
+        QVariantMap params{{QStringLiteral("fecha"), fechaFactura},
                            {QStringLiteral("factura"), QString::number(f.Numero)},
                            {QStringLiteral("cliente"), f.ClienteFactura}};
         const QString lista = ListaDeNotas(f.Notas, params);
@@ -394,7 +446,8 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         QList<int> facturadas;
         while (notas.next())
             facturadas << notas.value(0).toInt();
-        if (facturadas.size() == 1) {
+        // Only the CFDI 4.0 invoice of one unpaid credit note takes its amount into the credit entry.
+        if (facturadas.size() == 1 && !f.EsCFDI32()) {
             auto credito = db::exec(cnn, QStringLiteral("SELECT Id, Cantidad, Saldo FROM tbl_app_Credito WHERE Documento = :nota"),
                                     {{QStringLiteral("nota"), facturadas.first()}});
             QList<QVariantList> entradas;
@@ -407,16 +460,27 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         d.Paso(QStringLiteral("CFDI"));
         QVariantMap cfdi = f.CFDI;
         const QString& x = f.Timbrado;
-        cfdi.insert("Fecha", ValorDelTimbre(x, QStringLiteral("Fecha")));
         cfdi.insert("CFDI", x);
-        cfdi.insert("VersionTimbrado", ValorDelTimbre(x, QStringLiteral("Version")));
         cfdi.insert("UUID", uuid);
         cfdi.insert("FechaTimbrado", ValorDelTimbre(x, QStringLiteral("FechaTimbrado")));
-        cfdi.insert("SelloCFD", ValorDelTimbre(x, QStringLiteral("SelloCFD")));
-        cfdi.insert("NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("NoCertificadoSAT")));
-        cfdi.insert("SelloSAT", ValorDelTimbre(x, QStringLiteral("SelloSAT")));
-        cfdi.insert("CadenaOriginalTimbre", CadenaOriginalDelTimbre(x));
-        cfdi.insert("CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("NoCertificado")));
+        if (f.EsCFDI32()) {
+            // CFDI 3.2 and its stamp (TFD 1.0) name their values in lower case.
+            cfdi.insert("Fecha", ValorDelTimbre(x, QStringLiteral("fecha")));
+            cfdi.insert("VersionTimbrado", VersionCFDI32(x));
+            cfdi.insert("SelloCFD", ValorDelTimbre(x, QStringLiteral("selloCFD")));
+            cfdi.insert("NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("noCertificadoSAT")));
+            cfdi.insert("SelloSAT", ValorDelTimbre(x, QStringLiteral("selloSAT")));
+            cfdi.insert("CadenaOriginalTimbre", CadenaOriginalDelTimbre10(x));
+            cfdi.insert("CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("noCertificado")));
+        } else {
+            cfdi.insert("Fecha", ValorDelTimbre(x, QStringLiteral("Fecha")));
+            cfdi.insert("VersionTimbrado", ValorDelTimbre(x, QStringLiteral("Version")));
+            cfdi.insert("SelloCFD", ValorDelTimbre(x, QStringLiteral("SelloCFD")));
+            cfdi.insert("NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("NoCertificadoSAT")));
+            cfdi.insert("SelloSAT", ValorDelTimbre(x, QStringLiteral("SelloSAT")));
+            cfdi.insert("CadenaOriginalTimbre", CadenaOriginalDelTimbre(x));
+            cfdi.insert("CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("NoCertificado")));
+        }
         Insertar(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
         QVariantMap claim;
         db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Nota IN ") + ListaDeNotas(f.Notas, claim),
@@ -433,7 +497,7 @@ namespace {
 
 QString ArchivoPendiente(const TFacturaAGuardar& f)
 {
-    return CarpetaPendientes() + f.Folio() + QStringLiteral(".json");
+    return CarpetaPendientes() + (f.Clave.isEmpty() ? f.Folio() : f.Clave) + QStringLiteral(".json");
 }
 
 } // namespace
@@ -476,8 +540,12 @@ QList<TFacturaAGuardar> PendientesDelEquipo(const QString& equipo)
 QList<int> ApartadosSinEnviar(const QString& equipo)
 {
     QSet<int> conArchivo;
-    for (const TFacturaAGuardar& f : PendientesDelEquipo(equipo))
+    for (const TFacturaAGuardar& f : PendientesDelEquipo(equipo)) {
         conArchivo.insert(f.Numero);
+        // A remote invoice is claimed before the service gives its number.
+        if (f.Tipo == TTipoCFDI::Remota && !f.Notas.isEmpty())
+            conArchivo.insert(-f.Notas.first());
+    }
     auto q = db::exec(core::Conexion(core::CnnPrincipal),
                       QStringLiteral("SELECT DISTINCT Folio FROM Tbl_App_NotasEnFacturacion WHERE Equipo = :equipo"),
                       {{QStringLiteral("equipo"), equipo}});

@@ -38,8 +38,13 @@ struct TFilaFactura
     QVariantMap Valores;
 };
 
+// Which writer made the invoice: the CFDI 4.0 one, the CFDI 3.2 one, or the provider's remote
+// service (a CFDI 3.2 whose number comes in the reply).
+enum class TTipoCFDI { CFDI40 = 0, CFDI32 = 1, Remota = 2 };
+
 struct TFacturaAGuardar
 {
+    TTipoCFDI Tipo = TTipoCFDI::CFDI40;
     QString Equipo;     // the workstation that claimed the notes
     int Numero = 0;     // FacturaConsecutivo taken
     QString Serie;
@@ -54,6 +59,10 @@ struct TFacturaAGuardar
     QString Correo;
     QString Correo2;
     QDateTime Escrito; // when its pending file was last written (not kept in the file)
+    QString FechaFactura; // the notes' FechaFactura; empty: now
+    QString Clave;        // the pending file's name while the number is not known
+
+    bool EsCFDI32() const { return Tipo != TTipoCFDI::CFDI40; }
 
     QString Folio() const { return Serie + QString::number(Numero); }
     QString UUID() const;
@@ -73,6 +82,9 @@ struct TApartado
 // Takes the next number and claims the notes, in one transaction. Throws text::Refusal when a
 // note is invoiced already or is being invoiced; core::EDocumentoNoGuardado.
 TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo);
+// Claims the notes for a remote invoice, whose number the service gives: the claim's key is the
+// negative of the first note. Throws as ApartarFolioYNotas.
+int ApartarNotas(const QList<int>& notas, const QString& equipo);
 // Releases the claim of the number; with `devolverNumero` the counter steps back when nobody
 // took a later number meanwhile.
 void LiberarApartado(int numero, bool devolverNumero);
@@ -82,9 +94,16 @@ void LiberarApartado(int numero, bool devolverNumero);
 TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaCFDI40& factura,
                                   const TClienteFactura& cliente, const QString& comentario, double ivaGeneral);
 
+// The values of a stamped CFDI 3.2 that its Tbl_App_CFDIs row keeps (lower-case names, TFD 1.0).
+QString VersionCFDI32(const QString& xml);
+QString CadenaOriginalDelTimbre10(const QString& xml);
+
 // The QR text of the invoice: the verification address, then id, re, rr, tt and fe.
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
                 double total, const QString& sello);
+
+// The QR text of a CFDI 3.2: "?&id=", then re, rr, tt and fe from the stamped document.
+QString TextoQR32(const QString& direccion, const TFacturaAGuardar& factura);
 
 // Stores the stamped invoice in one transaction; an invoice whose UUID is stored already is left
 // as it is. Throws core::EDocumentoNoGuardado.

@@ -10,6 +10,8 @@
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "invoicing/stamping/WSCFDI33.h"
+#include "platform/net/Soap.h"
 #include "platform/db/Query.h"
 #include "platform/report/Codes.h"
 #include "platform/report/Report.h"
@@ -206,15 +208,20 @@ int TEmisionCFDI40::Recuperar()
                                                                          : net::DefaultTimeoutMs;
             if (f.Escrito.isValid() && f.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
                 continue;
-            const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
-            if (r.Estado == TEstadoTimbre::Incierto)
-                continue;
-            if (r.Estado == TEstadoTimbre::Rechazado) {
-                QuitarPendiente(f);
-                LiberarApartado(f.Numero, true);
-                continue;
+            if (f.EsCFDI32()) {
+                if (!ResolverSinTimbre32(f))
+                    continue;
+            } else {
+                const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
+                if (r.Estado == TEstadoTimbre::Incierto)
+                    continue;
+                if (r.Estado == TEstadoTimbre::Rechazado) {
+                    QuitarPendiente(f);
+                    LiberarApartado(f.Numero, true);
+                    continue;
+                }
+                f.Timbrado = r.Xml;
             }
-            f.Timbrado = r.Xml;
         }
         if (Guardar(f, f.Timbrado)) {
             ++guardadas;
@@ -229,7 +236,39 @@ int TEmisionCFDI40::Recuperar()
     return guardadas;
 }
 
-TReporteCFDI33::TReporteCFDI33() : reporte_(std::make_unique<report::Report>()) {}
+bool TEmisionCFDI40::ResolverSinTimbre32(TFacturaAGuardar& f)
+{
+    if (f.Tipo == TTipoCFDI::Remota) {
+        // The remote request carries no reference: a reply lost in flight cannot be asked for.
+        QuitarPendiente(f);
+        LiberarApartado(-f.Notas.value(0), false);
+        ui::ShowMessage(QStringLiteral("No se recibió la respuesta del servicio de facturación remota para las notas %1. "
+                                       "Por favor revisa en el portal del proveedor si la factura se generó antes de "
+                                       "volver a facturarlas, gracias!")
+                            .arg([&] {
+                                QStringList n;
+                                for (int nota : f.Notas)
+                                    n << QString::number(nota);
+                                return n.join(QStringLiteral(", "));
+                            }()));
+        return false;
+    }
+    const TConfiguracionFacturacion c = LeerConfiguracionFacturacion();
+    try {
+        const TRespuestaTFD r = GetIWSTFD(FrmTimbrado->Conexion)->ConsultarTimbrePorReferencia(c.Cuentarac, c.Passwordrac, f.Folio());
+        if (r.OperacionExitosa && !r.XMLResultado.isEmpty()) {
+            f.Timbrado = r.XMLResultado;
+            return true;
+        }
+    } catch (const net::SoapError&) {
+        return false; // asked again at the next activation
+    }
+    QuitarPendiente(f);
+    LiberarApartado(f.Numero, true);
+    return false;
+}
+
+TReporteCFDI33::TReporteCFDI33(QString plantilla) : plantilla_(std::move(plantilla)), reporte_(std::make_unique<report::Report>()) {}
 TReporteCFDI33::~TReporteCFDI33() = default;
 
 void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
@@ -237,7 +276,7 @@ void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool p
 {
     const QString conexion = QString::fromLatin1(core::CnnPrincipal);
     report::Report& reporte = *reporte_;
-    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/CFDI33.fr3"));
+    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + plantilla_);
     reporte.setVariable(QStringLiteral("cancelada"), cancelada);
     reporte.setVariable(QStringLiteral("Global"), global);
     const QVariantMap porFolio{{QStringLiteral("folio"), numero}};
@@ -286,15 +325,15 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
     };
     paso([&] {
         QDir().mkpath(core::Sesion().RutaServerArchivos + QStringLiteral("CBBs"));
-        const QString texto = TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid,
-                                      ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")),
-                                      RfcDelReceptor(f.Timbrado), f.Total,
-                                      ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
+        const QString texto = f.EsCFDI32()
+            ? TextoQR32(AjusteConNombre(AjusteUrlVerificacionCFDI), f)
+            : TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")),
+                      RfcDelReceptor(f.Timbrado), f.Total, ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
         if (!report::qrCodeImage(texto, report::QrLevel::L, 4, 3).save(ArchivoCBB(uuid), "BMP"))
             throw std::runtime_error(QStringLiteral("No se pudo escribir el código QR %1").arg(ArchivoCBB(uuid)).toStdString());
     });
-    TReporteCFDI33 reporte;
-    const QString global = f.Global ? QStringLiteral("Factura Global") : QString();
+    TReporteCFDI33 reporte(f.EsCFDI32() ? QStringLiteral("CFDi.fr3") : QStringLiteral("CFDI33.fr3"));
+    const QString global = f.Global && !f.EsCFDI32() ? QStringLiteral("Factura Global") : QString();
     bool preparado = false;
     paso([&] {
         reporte.Preparar(QString::number(f.Numero), uuid, previsualizar, QString(), global);

@@ -23,11 +23,11 @@ namespace zant::invoicing {
 
 // The printout CFDI33.fr3 of a stored invoice with its three datasets (DSCFDi, DSSaldosCFDI,
 // DSKardexCFDI) on the invoice number, its variables "cancelada" and "Global", and the QR bitmap
-// in "Picture2" unless a preview is being made.
+// in "Picture2" unless a preview is being made. The CFDI 3.2 invoices print CFDi.fr3 the same way.
 class TReporteCFDI33
 {
 public:
-    TReporteCFDI33();
+    explicit TReporteCFDI33(QString plantilla = QStringLiteral("CFDI33.fr3"));
     ~TReporteCFDI33();
 
     void Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
@@ -35,6 +35,7 @@ public:
     report::Report& Reporte() { return *reporte_; }
 
 private:
+    QString plantilla_;
     std::unique_ptr<report::Report> reporte_;
     std::unique_ptr<report::SqlDataset> cfdi_;
     std::unique_ptr<report::SqlDataset> saldos_;
@@ -81,9 +82,15 @@ public:
     // printout. `previsualizar` leaves the QR picture out of the printout.
     void Publicar(const TFacturaAGuardar& factura, bool previsualizar, bool desdeAutomatica, bool dialogo);
 
+    // Keeps the stamp in the pending folder, stores it and files its XML. False when the store
+    // failed (it stays pending, the user is told).
+    bool Guardar(TFacturaAGuardar& factura, const QString& timbrado);
+
 private:
     QString EquipoDeTrabajo() const;
-    bool Guardar(TFacturaAGuardar& factura, const QString& timbrado);
+    // A pending CFDI 3.2 or remote invoice without its stamp: asked about (3.2) or let go
+    // (remote, which cannot be asked). False: it stays pending.
+    bool ResolverSinTimbre32(TFacturaAGuardar& factura);
 };
 
 } // namespace zant::invoicing
