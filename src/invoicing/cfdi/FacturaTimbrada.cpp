@@ -402,14 +402,29 @@ QString TextoQR(const QString& direccion, const QString& uuid, const QString& rf
         + rfcReceptor + QStringLiteral("&tt=") + text::FloatToStr(total) + QStringLiteral("&fe=") + sello.right(8);
 }
 
+namespace {
+
+QString RfcReceptor32(const QString& x)
+{
+    const qsizetype receptor = x.indexOf(QStringLiteral("<cfdi:Receptor"));
+    return receptor < 0 ? QString() : ValorDelTimbre(x.mid(receptor), QStringLiteral("rfc"));
+}
+
+} // namespace
+
 QString TextoQR32(const QString& direccion, const TFacturaAGuardar& f)
 {
     const QString& x = f.Timbrado;
-    const qsizetype receptor = x.indexOf(QStringLiteral("<cfdi:Receptor"));
     return direccion + QStringLiteral("?&id=") + f.UUID() + QStringLiteral("&re=") + ValorDelTimbre(x, QStringLiteral("rfc"))
-        + QStringLiteral("&rr=") + (receptor < 0 ? QString() : ValorDelTimbre(x.mid(receptor), QStringLiteral("rfc")))
-        + QStringLiteral("&tt=") + text::FloatToStr(f.Total) + QStringLiteral("&fe=")
-        + ValorDelTimbre(x, QStringLiteral("sello")).right(8);
+        + QStringLiteral("&rr=") + RfcReceptor32(x) + QStringLiteral("&tt=") + text::FloatToStr(f.Total)
+        + QStringLiteral("&fe=") + ValorDelTimbre(x, QStringLiteral("sello")).right(8);
+}
+
+QString TextoQRRemota(const TFacturaAGuardar& f)
+{
+    const QString& x = f.Timbrado;
+    return QStringLiteral("?re=") + ValorDelTimbre(x, QStringLiteral("rfc")) + QStringLiteral("&rr=") + RfcReceptor32(x)
+        + QStringLiteral("&tt=") + text::FloatToStr(f.Total) + QStringLiteral("&id=") + f.UUID();
 }
 
 void GuardarFacturaTimbrada(const TFacturaAGuardar& f)

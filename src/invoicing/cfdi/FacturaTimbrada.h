@@ -105,6 +105,9 @@ QString TextoQR(const QString& direccion, const QString& uuid, const QString& rf
 // The QR text of a CFDI 3.2: "?&id=", then re, rr, tt and fe from the stamped document.
 QString TextoQR32(const QString& direccion, const TFacturaAGuardar& factura);
 
+// The QR text of a remote invoice: "?re=", rr, tt and id.
+QString TextoQRRemota(const TFacturaAGuardar& factura);
+
 // Stores the stamped invoice in one transaction; an invoice whose UUID is stored already is left
 // as it is. Throws core::EDocumentoNoGuardado.
 void GuardarFacturaTimbrada(const TFacturaAGuardar& factura);

@@ -201,6 +201,9 @@ int TEmisionCFDI40::Recuperar()
     int guardadas = 0;
     QStringList folios;
     for (TFacturaAGuardar& f : PendientesDelEquipo(EquipoDeTrabajo())) {
+        // A remote invoice whose number did not read stays for support to settle.
+        if (f.Tipo == TTipoCFDI::Remota && f.Numero <= 0)
+            continue;
         if (f.Timbrado.isEmpty()) {
             // A request sent less than a time-out ago may still be on its way: the provider's
             // "none" would not yet mean there is none.
@@ -325,7 +328,8 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
     };
     paso([&] {
         QDir().mkpath(core::Sesion().RutaServerArchivos + QStringLiteral("CBBs"));
-        const QString texto = f.EsCFDI32()
+        const QString texto = f.Tipo == TTipoCFDI::Remota ? TextoQRRemota(f)
+            : f.EsCFDI32()
             ? TextoQR32(AjusteConNombre(AjusteUrlVerificacionCFDI), f)
             : TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")),
                       RfcDelReceptor(f.Timbrado), f.Total, ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
@@ -342,7 +346,8 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
                              CarpetaXml() + nombre + QStringLiteral(".pdf"));
         preparado = true;
     });
-    if (core::Sesion().ConfCorreoAut == QLatin1String("1")) {
+    // The remote service mails its own invoices.
+    if (core::Sesion().ConfCorreoAut == QLatin1String("1") && f.Tipo != TTipoCFDI::Remota) {
         const QString r = EnviarCorreoFactura(CuentaDeFacturacion(core::Sesion()), nombre + QStringLiteral(".xml"),
                                               nombre + QStringLiteral(".pdf"), CarpetaXml(), f.Correo, f.Correo2,
                                               core::Sesion().ConfCuentacopia, f.Folio(), ConexionCorreo);
