@@ -6,6 +6,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "invoicing/screen/ComplementoINE.h"
 #include "invoicing/screen/Facturacion.h"
+#include "invoicing/screen/FacturacionAutomatica.h"
 #include "sales/FacturacionDeVenta.h"
 #include "invoicing/stamping/ConfigFactura.h"
 #include "invoicing/stamping/Timbrado.h"
@@ -19,6 +20,7 @@ void RegistrarFacturacion()
     core::RegistrarVentanaPrecreada(core::LugarComplementoINE, FrmComplementoINE);
     core::RegistrarVentanaPrecreada(core::LugarConfigFactura, FrmConfigFactura);
     core::RegistrarVentanaPrecreada(core::LugarTimbrado, FrmTimbrado);
+    core::RegistrarVentanaPrecreada(core::LugarFacturacionAutomatica, FrmFacturacionAutomatica);
     // AcConfFacturacion shows the settings; the INE dialog is shown by the invoicing screen.
     core::RegistrarDialogo(QStringLiteral("TFrmConfigFactura"), [] { return static_cast<QDialog*>(FrmConfigFactura); });
     core::RegistrarDialogo(QStringLiteral("TFrmComplementoINE"),
@@ -30,6 +32,14 @@ void RegistrarFacturacion()
             facturacion.ClienteElegido(opcion, cliente);
             return true;
         });
+
+    // Batch invoicing's finder: its global instance takes the customer and adds him.
+    customers::RegistrarEntregaDeCliente(customers::VentanaFacturacionAutomatica,
+                                         [](QWidget*, int, const customers::TClienteElegido& cliente) {
+                                             if (FrmFacturacionAutomatica)
+                                                 FrmFacturacionAutomatica->ClienteElegido(cliente.Id);
+                                             return true;
+                                         });
 
     // A sale saved with its invoice switch on opens the screen with its note listed.
     sales::RegistrarFacturacionDeVenta([](int nota, int cliente) {

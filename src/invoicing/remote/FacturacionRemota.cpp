@@ -39,6 +39,17 @@ QString ImpuestoNombre(double tasa)
 
 } // namespace
 
+TPeticionRemota PeticionRemota(const TPeticionCFDI40& p, int clienteCargado, const QDate& fechaFac)
+{
+    TPeticionRemota r;
+    r.Notas = p.Solicitud.Notas;
+    r.Cliente = clienteCargado;
+    r.Opciones = p.Solicitud.Opciones;
+    r.Comentario = p.Comentario;
+    r.FechaFac = fechaFac;
+    return r;
+}
+
 TSolicitudRemota SolicitudRemota(const TPeticionRemota& p)
 {
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);

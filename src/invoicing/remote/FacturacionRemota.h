@@ -21,6 +21,9 @@ struct TPeticionRemota
     QDate FechaFac; // the invoice date of the screen; the notes get it with the time of day
 };
 
+// The screen's request as the remote run takes it.
+TPeticionRemota PeticionRemota(const TPeticionCFDI40& peticion, int clienteCargado, const QDate& fechaFac);
+
 // The request of the notes: the customer, concepts, taxes and the rest of the header.
 struct TSolicitudRemota
 {

@@ -73,6 +73,19 @@ QString ImpuestoNombre(const TNotaAFacturar& nota, double ivaGeneral)
 
 } // namespace
 
+TPeticionCFDI32 PeticionCFDI32(const TPeticionCFDI40& p, int clienteCargado)
+{
+    TPeticionCFDI32 r;
+    r.Notas = p.Solicitud.Notas;
+    r.Cliente = clienteCargado;
+    r.Opciones = p.Solicitud.Opciones;
+    r.INE = p.Solicitud.INE;
+    r.Comentario = p.Comentario;
+    r.DesdeFacAutomatica = p.DesdeFacAutomatica;
+    r.DialogoDeImpresion = p.DialogoDeImpresion;
+    return r;
+}
+
 TEntradaCFDI32 EntradaCFDI32(const TPeticionCFDI32& p)
 {
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);

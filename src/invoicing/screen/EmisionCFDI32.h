@@ -23,6 +23,9 @@ struct TPeticionCFDI32
     bool DialogoDeImpresion = true;
 };
 
+// The screen's request as the CFDI 3.2 run takes it: the loaded customer also on a global invoice.
+TPeticionCFDI32 PeticionCFDI32(const TPeticionCFDI40& peticion, int clienteCargado);
+
 // The inputs of the notes, the company, the branch and the customer as the database holds them.
 TEntradaCFDI32 EntradaCFDI32(const TPeticionCFDI32& peticion);
 

@@ -7,7 +7,10 @@
 #include "core/ZANT_Usuario.h"
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
+#include "invoicing/remote/FacturacionRemota.h"
 #include "invoicing/screen/ComplementoINE.h"
+#include "invoicing/screen/EmisionCFDI32.h"
+#include "invoicing/screen/FacturacionAutomatica.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/db/DbValues.h"
@@ -1027,7 +1030,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
         QPushButton* boton;
         ~TRehabilitar() { boton->setEnabled(true); }
     } rehabilitar{Button1};
-    if (ModoCFDI40()) {
+    const int tipo = core::Sesion().ConfTipoFactura;
+    if (ModoCFDI40() || tipo == 3 || tipo == 5) {
         Facturando = true;
         const struct TFin
         {
@@ -1035,8 +1039,16 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
             ~TFin() { facturando = false; }
         } fin{Facturando};
         const TPeticionCFDI40 peticion = Peticion();
+        bool limpiarOpciones = !DesdeFacAutomatica;
         try {
-            emision_.Emitir(peticion);
+            if (ModoCFDI40())
+                emision_.Emitir(peticion);
+            else if (tipo == 5)
+                TEmisionCFDI32(emision_).Emitir(PeticionCFDI32(peticion, clienteCargado_.value_or(0)));
+            else
+                limpiarOpciones = TFacturacionRemota(emision_).FacElectronica(PeticionRemota(peticion, clienteCargado_.value_or(0),
+                                                                                             FechaFac->date()))
+                                      != TResultadoRemoto::Fallida;
         } catch (const text::Refusal& r) {
             ui::ShowMessage(r.message());
         }
@@ -1047,14 +1059,14 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
         lbldireccion->clear();
         lblnombre->clear();
         clienteCargado_.reset();
-        if (!DesdeFacAutomatica) {
+        if (limpiarOpciones) {
             for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
                 c->setChecked(false);
             ChkGlobalClick();
             TxtComentarios->clear();
         }
     }
-    // Modes 3 and 5 have their writers elsewhere; another mode issues nothing.
+    // Another mode issues nothing.
     LstNotas->clear();
     IndiceNotas2.clear();
     FormActivate();
@@ -1091,9 +1103,28 @@ void TFrmFacturacion::AcConsultarTimbresExecute()
 void TFrmFacturacion::AcFacturacionAutomaticaExecute()
 {
     SVTools->hide();
-    if (const core::DialogoDelSistema automatica = core::DialogoRegistrado(QStringLiteral("TFrmFacturacionAutomatica")))
-        if (QDialog* dialogo = automatica())
-            ui::showModal(dialogo);
+    if (!FrmFacturacionAutomatica)
+        return;
+    FrmFacturacionAutomatica->Facturacion = this;
+    ui::showModal(FrmFacturacionAutomatica);
+}
+
+void TFrmFacturacion::LimpiarNotasAFacturar()
+{
+    LstNotas->clear();
+    IndiceNotas2.clear();
+}
+
+void TFrmFacturacion::AgregarNotaAFacturar(int nota)
+{
+    LstNotas->addItem(QString::number(nota));
+    IndiceNotas2 << nota;
+}
+
+void TFrmFacturacion::CargarClienteDeFactura(int cliente)
+{
+    txtnocliente->setText(QString::number(cliente));
+    BuscaCliente();
 }
 
 void TFrmFacturacion::FacturarNota(int nota, int cliente)

@@ -62,6 +62,12 @@ public:
     // The customer picker's choice (caller kind 3): opcion 1 the invoice's, other the receipt's.
     void ClienteElegido(int opcion, const zant::customers::TClienteElegido& cliente);
 
+    // ---- What batch invoicing drives, one customer's invoice at a time ----
+    void LimpiarNotasAFacturar();
+    void AgregarNotaAFacturar(int nota);
+    void CargarClienteDeFactura(int cliente);
+    void AcGenerarFactura() { AcGenerarFacturaExecute(); }
+
     // ---- Public fields other Parts read and write ----
     bool Cargando = false;
     bool Previsualizar = false;
