@@ -2793,3 +2793,12 @@ ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
 -- The remote-invoicing service's namespace (the provider's WSDL fixes it).
 INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
     ('NamespaceConexionRemota', 'http://www.fel.mx/WSConexionRemota/');
+
+-- The invoice preview's scratch rows are kept per workstation (Equipo), so that two tills
+-- previewing at once neither see nor delete each other's rows.
+ALTER TABLE Tbl_App_PRE_CFDIs ADD COLUMN Equipo TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_PRE_saldosCFDI ADD COLUMN Equipo TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_PRE_kardexCFDI ADD COLUMN Equipo TEXT COLLATE NOCASE;
+CREATE INDEX IX_PRE_CFDIs_Equipo ON Tbl_App_PRE_CFDIs (Equipo);
+CREATE INDEX IX_PRE_saldosCFDI_Equipo ON tbl_app_PRE_saldosCFDI (Equipo);
+CREATE INDEX IX_PRE_kardexCFDI_Equipo ON tbl_app_PRE_kardexCFDI (Equipo);

@@ -48,6 +48,9 @@ struct TNotaAFacturar
     QString MetodoPago; // the payment-form text, "01-Efectivo"
     QString Cuenta;
     double Total = 0;
+    double SubTotal = 0;
+    double TotalIVA = 0;
+    double TotalIEPS = 0;
     double Iva = 0; // the note's IVA rate; 0: the general one
     QString InfoDescuento;
     bool Credito = false;

@@ -39,7 +39,8 @@ QList<TNotaAFacturar> LeerNotasAFacturar(const QSqlDatabase& cnn, const QList<in
     const QString lista = ListaDeParametros(valores, parametros);
 
     QHash<int, TNotaAFacturar> porId;
-    auto encabezados = db::exec(cnn, QStringLiteral("SELECT Id, MetodoPago, Cuenta, Total, Iva, InfoDescuento, Credito FROM tbl_app_saldos WHERE Id IN (")
+    auto encabezados = db::exec(cnn, QStringLiteral("SELECT Id, MetodoPago, Cuenta, Total, Iva, InfoDescuento, Credito, SubTotal, TotalIVA, TotalIEPS FROM tbl_app_saldos "
+                                                   "WHERE Id IN (")
                                          + lista + u')',
                                 parametros);
     while (encabezados.next()) {
@@ -51,6 +52,9 @@ QList<TNotaAFacturar> LeerNotasAFacturar(const QSqlDatabase& cnn, const QList<in
         nota.Iva = encabezados.value(4).toDouble();
         nota.InfoDescuento = encabezados.value(5).toString();
         nota.Credito = encabezados.value(6).toInt() != 0;
+        nota.SubTotal = encabezados.value(7).toDouble();
+        nota.TotalIVA = encabezados.value(8).toDouble();
+        nota.TotalIEPS = encabezados.value(9).toDouble();
         porId.insert(nota.Id, nota);
     }
 

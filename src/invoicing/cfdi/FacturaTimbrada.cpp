@@ -49,9 +49,17 @@ const QHash<QString, QSet<QString>>& ColumnasPermitidas()
     return columnas;
 }
 
-void Insertar(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
+} // namespace
+
+void InsertarFilaCFDI(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
 {
-    const QSet<QString>& permitidas = ColumnasPermitidas().value(tabla);
+    // The preview's scratch tables take the columns of their counterparts and the workstation.
+    const auto previa = QHash<QString, QString>{{QStringLiteral("Tbl_App_PRE_CFDIs"), QStringLiteral("Tbl_App_CFDIs")},
+                                                {QStringLiteral("tbl_app_PRE_saldosCFDI"), TablaSaldos},
+                                                {QStringLiteral("tbl_app_PRE_kardexCFDI"), TablaKardex}};
+    QSet<QString> permitidas = ColumnasPermitidas().value(previa.value(tabla, tabla));
+    if (previa.contains(tabla))
+        permitidas.insert(QStringLiteral("Equipo"));
     if (permitidas.isEmpty())
         throw std::runtime_error(QStringLiteral("Tabla no válida en la factura pendiente: %1").arg(tabla).toStdString());
     QStringList columnas, parametros;
@@ -67,6 +75,8 @@ void Insertar(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& 
     db::exec(cnn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(u','), parametros.join(u',')),
              params);
 }
+
+namespace {
 
 // "IN (:n0, :n1, ...)" with one parameter per note.
 QString ListaDeNotas(const QList<int>& notas, QVariantMap& params)
@@ -330,25 +340,7 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
         for (const TNotaAFacturar& n : entrada.Notas) {
             g.Filas << cabecera(n.Id);
             for (const TRenglonNota& r : n.Renglones) {
-                const double precio = o.NoDesglosarIVA ? r.Precio : r.PrecioSIVA;
-                QVariantMap v{{"Folio", g.Numero},
-                              {"Cantidad", r.Cantidad},
-                              {"Descripcion", r.Nombre},
-                              {"PUnitario", precio},
-                              {"Importe", r.Cantidad * precio},
-                              {"Unidad", UnidadDelRenglon(r, entrada.Unidades)},
-                              {"Codigo", r.Codigo.toInt()},
-                              {"ClaveUnidad", r.UnidadSAT.trimmed().isEmpty() ? QStringLiteral("XUN") : r.UnidadSAT},
-                              {"ClaveSAT", r.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : r.ClaveSAT},
-                              {"NoIdentificacion", r.CodigoDeBarras}};
-                if (r.TotalIEPS > 0)
-                    v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(r.TotalIEPS) + QStringLiteral(" Traslado, Tasa, ")
-                                         + text::FloatToStr(r.IEPS) + QStringLiteral("%"));
-                if (r.TotalIVA > 0)
-                    v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(r.TotalIVA) + QStringLiteral(" Traslado, Tasa, ")
-                                        + text::FloatToStr(r.Iva) + QStringLiteral("%"));
-                else if (r.TasaCero)
-                    v.insert("IVA", QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%"));
+                const QVariantMap v = RenglonKardexCFDI40(r, entrada.Unidades, g.Numero, o.NoDesglosarIVA);
                 g.Filas << TFilaFactura{TablaKardex, v};
             }
         }
@@ -393,6 +385,30 @@ QString CadenaOriginalDelTimbre10(const QString& xml)
     return QStringLiteral("||1.0|") + ValorDelTimbre(xml, QStringLiteral("UUID")) + u'|'
         + ValorDelTimbre(xml, QStringLiteral("FechaTimbrado")) + u'|' + ValorDelTimbre(xml, QStringLiteral("selloCFD")) + u'|'
         + ValorDelTimbre(xml, QStringLiteral("noCertificadoSAT")) + QStringLiteral("||");
+}
+
+QVariantMap RenglonKardexCFDI40(const TRenglonNota& r, const TCatalogoUnidades& unidades, int folio, bool noDesglosarIVA)
+{
+    const double precio = noDesglosarIVA ? r.Precio : r.PrecioSIVA;
+    QVariantMap v{{"Folio", folio},
+                  {"Cantidad", r.Cantidad},
+                  {"Descripcion", r.Nombre},
+                  {"PUnitario", precio},
+                  {"Importe", r.Cantidad * precio},
+                  {"Unidad", UnidadDelRenglon(r, unidades)},
+                  {"Codigo", r.Codigo.toInt()},
+                  {"ClaveUnidad", r.UnidadSAT.trimmed().isEmpty() ? QStringLiteral("XUN") : r.UnidadSAT},
+                  {"ClaveSAT", r.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : r.ClaveSAT},
+                  {"NoIdentificacion", r.CodigoDeBarras}};
+    if (r.TotalIEPS > 0)
+        v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(r.TotalIEPS) + QStringLiteral(" Traslado, Tasa, ")
+                             + text::FloatToStr(r.IEPS) + QStringLiteral("%"));
+    if (r.TotalIVA > 0)
+        v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(r.TotalIVA) + QStringLiteral(" Traslado, Tasa, ")
+                            + text::FloatToStr(r.Iva) + QStringLiteral("%"));
+    else if (r.TasaCero)
+        v.insert("IVA", QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%"));
+    return v;
 }
 
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
@@ -441,7 +457,7 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
             return;
         d.Paso(QStringLiteral("renglones"));
         for (const TFilaFactura& fila : f.Filas)
-            Insertar(cnn, fila.Tabla, fila.Valores);
+            InsertarFilaCFDI(cnn, fila.Tabla, fila.Valores);
         d.Paso(QStringLiteral("notas"));
         const QString fechaFactura = f.FechaFactura.isEmpty()
             ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
@@ -496,7 +512,7 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
             cfdi.insert("CadenaOriginalTimbre", CadenaOriginalDelTimbre(x));
             cfdi.insert("CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("NoCertificado")));
         }
-        Insertar(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
+        InsertarFilaCFDI(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
         QVariantMap claim;
         db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Nota IN ") + ListaDeNotas(f.Notas, claim),
                  claim);

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QSqlDatabase>
 #include <QVariantMap>
 
 namespace zant::invoicing {
@@ -97,6 +98,14 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
 // The values of a stamped CFDI 3.2 that its Tbl_App_CFDIs row keeps (lower-case names, TFD 1.0).
 QString VersionCFDI32(const QString& xml);
 QString CadenaOriginalDelTimbre10(const QString& xml);
+
+// A sale line as the CFDI 4.0 invoice lines keep it (Tbl_App_KardexCFDI).
+QVariantMap RenglonKardexCFDI40(const TRenglonNota& renglon, const TCatalogoUnidades& unidades, int folio,
+                                bool noDesglosarIVA);
+
+// Appends a row to an invoice table or to the preview's copy of it; a column the table does not
+// keep is refused. Throws db::DbError, std::runtime_error.
+void InsertarFilaCFDI(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores);
 
 // The QR text of the invoice: the verification address, then id, re, rr, tt and fe.
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,

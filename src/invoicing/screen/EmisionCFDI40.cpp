@@ -277,26 +277,43 @@ TReporteCFDI33::~TReporteCFDI33() = default;
 void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
                               const QString& global)
 {
+    Cargar({QStringLiteral("Tbl_App_CFDIs"), QStringLiteral("Tbl_App_SaldosCFDI"), QStringLiteral("Tbl_App_KardexCFDI"),
+            QStringLiteral("Folio = :folio"), {{QStringLiteral("folio"), numero}}},
+           uuid, previsualizar, cancelada, global);
+}
+
+void TReporteCFDI33::PrepararPrevia(const QString& equipo, const QString& global)
+{
+    Cargar({QStringLiteral("Tbl_App_PRE_CFDIs"), QStringLiteral("tbl_app_PRE_saldosCFDI"),
+            QStringLiteral("tbl_app_PRE_kardexCFDI"), QStringLiteral("Equipo = :equipo"),
+            {{QStringLiteral("equipo"), equipo}}},
+           QString(), true, QString(), global);
+}
+
+void TReporteCFDI33::Cargar(const TOrigen& origen, const QString& uuid, bool previsualizar, const QString& cancelada,
+                            const QString& global)
+{
     const QString conexion = QString::fromLatin1(core::CnnPrincipal);
     report::Report& reporte = *reporte_;
     reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + plantilla_);
     reporte.setVariable(QStringLiteral("cancelada"), cancelada);
     reporte.setVariable(QStringLiteral("Global"), global);
-    const QVariantMap porFolio{{QStringLiteral("folio"), numero}};
-    cfdi_ = std::make_unique<report::SqlDataset>(conexion, QStringLiteral("SELECT * FROM Tbl_App_CFDIs WHERE Folio = :folio"),
-                                                 porFolio);
+    cfdi_ = std::make_unique<report::SqlDataset>(
+        conexion, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(origen.CFDIs, origen.Condicion), origen.Parametros);
     saldos_ = std::make_unique<report::SqlDataset>(
         conexion,
         QStringLiteral("SELECT s.*, c.Nombre, c.RazonSocial, c.CP, c.Direccion, c.Numeroext, c.Colonia, c.Correo, "
                        "d.RazonSocial AS RazonSocialEmisor, d.RFC AS RFCEmisor, d.Regimen AS RegimenEmisor "
-                       "FROM Tbl_App_SaldosCFDI s LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id "
-                       "CROSS JOIN View_App_Datos d WHERE s.Folio = :folio ORDER BY s.Id"),
-        porFolio);
+                       "FROM %1 s LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id "
+                       "CROSS JOIN View_App_Datos d WHERE s.%2 ORDER BY s.Id")
+            .arg(origen.Saldos, origen.Condicion),
+        origen.Parametros);
     kardex_ = std::make_unique<report::SqlDataset>(
         conexion,
-        QStringLiteral("SELECT k.*, p.CodigoDeBarras, p.CodigoProveedor FROM Tbl_App_KardexCFDI k LEFT JOIN "
-                       "tbl_app_Productos p ON k.Codigo = p.Id WHERE k.Folio = :folio ORDER BY k.Id"),
-        porFolio);
+        QStringLiteral("SELECT k.*, p.CodigoDeBarras, p.CodigoProveedor FROM %1 k LEFT JOIN "
+                       "tbl_app_Productos p ON k.Codigo = p.Id WHERE k.%2 ORDER BY k.Id")
+            .arg(origen.Kardex, origen.Condicion),
+        origen.Parametros);
     reporte.setDataset(QStringLiteral("DSCFDi"), cfdi_.get());
     reporte.setDataset(QStringLiteral("DSSaldosCFDI"), saldos_.get());
     reporte.setDataset(QStringLiteral("DSKardexCFDI"), kardex_.get());

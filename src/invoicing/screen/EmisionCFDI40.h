@@ -10,6 +10,7 @@
 #include "platform/net/ConnectionSettings.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -32,9 +33,20 @@ public:
 
     void Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
                   const QString& global);
+    // The invoice preview: the workstation's scratch rows, without the QR picture.
+    void PrepararPrevia(const QString& equipo, const QString& global);
     report::Report& Reporte() { return *reporte_; }
 
 private:
+    // The tables the datasets read and the condition on them (fixed texts of this class).
+    struct TOrigen
+    {
+        QString CFDIs, Saldos, Kardex, Condicion;
+        QVariantMap Parametros;
+    };
+    void Cargar(const TOrigen& origen, const QString& uuid, bool previsualizar, const QString& cancelada,
+                const QString& global);
+
     QString plantilla_;
     std::unique_ptr<report::Report> reporte_;
     std::unique_ptr<report::SqlDataset> cfdi_;

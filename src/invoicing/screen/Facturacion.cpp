@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/EstacionDeTrabajo.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
@@ -11,6 +12,7 @@
 #include "invoicing/screen/ComplementoINE.h"
 #include "invoicing/screen/EmisionCFDI32.h"
 #include "invoicing/screen/FacturacionAutomatica.h"
+#include "invoicing/screen/PrevisualizacionFactura.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/db/DbValues.h"
@@ -334,6 +336,8 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     TxtComentarios->setMaximumHeight(54);
     Button1 = Boton(opciones, "Button1", QStringLiteral("Generar Factura"));
     Button1->setMinimumHeight(34);
+    BtnPrevisualizar = Boton(opciones, "BtnPrevisualizar", QStringLiteral("Previsualizar"));
+    BtnPrevisualizar->setMinimumHeight(34);
 
     // Two columns of options, so that the panel fits a 768-line screen.
     int fila = 0;
@@ -368,7 +372,8 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     forma->addWidget(CmbMeses, fila++, 1, 1, 2);
     forma->addWidget(new QLabel(QStringLiteral("Comentarios:")), fila++, 0, 1, 2);
     forma->addWidget(TxtComentarios, fila++, 0, 1, 6);
-    forma->addWidget(Button1, fila++, 0, 1, 6);
+    forma->addWidget(Button1, fila, 0, 1, 4);
+    forma->addWidget(BtnPrevisualizar, fila++, 4, 1, 2);
     forma->setRowStretch(fila, 1);
     forma->setColumnStretch(1, 1);
     forma->setColumnStretch(4, 1);
@@ -462,6 +467,7 @@ QWidget* TFrmFacturacion::CrearTabNotas()
             ui::showModal(FrmComplementoINE);
     });
     connect(Button1, &QPushButton::clicked, this, ui::guarded(this, [this] { AcGenerarFacturaExecute(); }));
+    connect(BtnPrevisualizar, &QPushButton::clicked, this, ui::guarded(this, [this] { AcPrevisualizarExecute(); }));
     connect(CmbDias, &QComboBox::activated, this, ui::guarded(this, [this](int) { AplicarPeriodoFacturas(); }));
     connect(reiniciarFacturas, &QPushButton::clicked, this, ui::guarded(this, [this] { AplicarPeriodoFacturas(); }));
     connect(filtrarFacturas, &QPushButton::clicked, this, ui::guarded(this, [this] { AcFiltrarFacturasExecute(); }));
@@ -1081,6 +1087,39 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
     }
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
+}
+
+void TFrmFacturacion::AcPrevisualizarExecute()
+{
+    if (!clienteCargado_ && !ChkGlobal->isChecked()) {
+        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+        return;
+    }
+    if (ModoCFDI40() && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
+        ui::ShowMessage(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
+        return;
+    }
+    // Cleared when the preview closes, so that later reprints keep their QR picture.
+    Previsualizar = true;
+    const struct TFin
+    {
+        bool& previsualizar;
+        ~TFin() { previsualizar = false; }
+    } fin{Previsualizar};
+    const TPeticionCFDI40 solicitud = Peticion();
+    TPeticionPrevia previa;
+    previa.Notas = solicitud.Solicitud.Notas;
+    previa.Cliente = clienteCargado_.value_or(0);
+    previa.Opciones = solicitud.Solicitud.Opciones;
+    previa.INE = solicitud.Solicitud.INE;
+    previa.Comentario = solicitud.Comentario;
+    previa.Modo = ModoDeFacturacion();
+    previa.Equipo = core::EstacionDeTrabajo();
+    EscribirPrevisualizacion(previa);
+    const bool cfdi40 = previa.Modo == TModoFactura::CFDI40;
+    TReporteCFDI33 reporte(cfdi40 ? QStringLiteral("CFDI33.fr3") : QStringLiteral("CFDi.fr3"));
+    reporte.PrepararPrevia(previa.Equipo, cfdi40 && previa.Opciones.Global ? QStringLiteral("Factura Global") : QString());
+    emision_.Mostrar(reporte.Reporte());
 }
 
 void TFrmFacturacion::AcConsultarTimbresExecute()

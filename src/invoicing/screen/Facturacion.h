@@ -95,6 +95,7 @@ private:
     void AcReiniciarNotasExecute();
     void AcBuscaCliente2Execute();
     void AcGenerarFacturaExecute();
+    void AcPrevisualizarExecute();
     void AcConsultarTimbresExecute();
     void AcFacturacionAutomaticaExecute();
     void AplicarPeriodoFacturas();
@@ -159,6 +160,7 @@ private:
     QComboBox* CmbUsoCFDI;
     QPushButton* BtnIne;
     QPushButton* Button1; // "Generar Factura"
+    QPushButton* BtnPrevisualizar;
 
     // "Facturas Realizadas"
     QListWidget* LstFacturas;
