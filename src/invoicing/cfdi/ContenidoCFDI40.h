@@ -104,6 +104,10 @@ struct TOpcionesFactura
     QString PorcentajeRetencionIVA; // as typed; read as a number when the first concept needs it
     bool RetencionISR = false;
     QString PorcentajeRetencionISR;
+    // The Carta Porte tab's invoice: always per note when global, no fixed-amount IEPS, the IEPS
+    // of every line broken down, the ISR base with IEPS, no zero-rate entries per note, and the
+    // summary of taxes always present.
+    bool CartaPorte = false;
 };
 
 // The INE complement's data (the dialog "Complemento INE"); no process: no complement.

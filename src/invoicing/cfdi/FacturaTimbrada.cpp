@@ -280,7 +280,8 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
     TFacturaAGuardar g;
     g.Numero = entrada.Folio.toInt();
     g.Serie = entrada.Serie;
-    g.Global = o.Global;
+    // The printout's "Factura Global" legend, which the Carta Porte invoice does not set.
+    g.Global = o.Global && !o.CartaPorte;
     g.Total = imp.Total;
     g.ClienteFactura = o.Global ? QStringLiteral("0") : QString::number(cliente.Id);
     g.Correo = cliente.Correo;
@@ -332,8 +333,11 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
                           {"NoIdentificacion", QString::number(n.Id)}};
             if (c.TotalIEPS > 0)
                 v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(c.TotalIEPS));
-            v.insert("IVA", c.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
-                                            : QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
+            if (!o.CartaPorte)
+                v.insert("IVA", c.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
+                                                : QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
+            else if (c.TotalIVA > 0 && !o.NoDesglosarIVA)
+                v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
             g.Filas << TFilaFactura{TablaKardex, v};
         }
     } else {
@@ -365,6 +369,12 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
         {"IdContabilidadNacional", ine.IdContabilidad.trimmed()},
         {"IdContabilidadEstatal", ine.IdContabilidadEntidad.trimmed()},
         {"RegimenReceptor", o.Global ? QString() : cliente.RegimenFiscal}};
+    if (o.CartaPorte) {
+        g.CFDI.insert("MetodoPago", factura.MetodoPago == QLatin1String("PPD") ? QStringLiteral("PPD - Pago en Parcialidades")
+                                                                               : QStringLiteral("PUE - Pago en una sola exhibición"));
+        g.CFDI.insert("LeyendaImpresa", factura.FormaPago.isEmpty() ? QStringLiteral("99") : factura.FormaPago);
+        g.CFDI.remove("RegimenReceptor");
+    }
     if (o.Global) {
         g.CFDI.insert("GlobalPerodicidad", o.Periodicidad);
         g.CFDI.insert("GlobalMeses", o.Meses);

@@ -13,6 +13,7 @@
 #include "invoicing/screen/EmisionCFDI32.h"
 #include "invoicing/screen/FacturacionAutomatica.h"
 #include "invoicing/screen/PrevisualizacionFactura.h"
+#include "invoicing/screen/TabCartaPorte.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/db/DbValues.h"
@@ -142,9 +143,23 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
     auto* egreso = new QWidget;
     egreso->setObjectName(QStringLiteral("TabSheet3"));
     PageControl1->addTab(egreso, QStringLiteral("Egreso"));
-    auto* cartaPorte = new QWidget;
-    cartaPorte->setObjectName(QStringLiteral("TabSheet4"));
-    PageControl1->addTab(cartaPorte, QStringLiteral("    Carta Porte    "));
+    cartaPorte_ = new TTabCartaPorte(Periodos);
+    PageControl1->addTab(cartaPorte_, QStringLiteral("    Carta Porte    "));
+    connect(cartaPorte_, &TTabCartaPorte::AgregarANotasAFacturar, this, ui::guarded(this, [this] {
+                for (const auto& [texto, nota] : cartaPorte_->TomarMarcadas()) {
+                    if (IndiceNotas2.contains(nota)) {
+                        ui::ShowMessage(QString::fromUtf8(MensajeNotaRepetida));
+                        continue;
+                    }
+                    LstNotas->addItem(texto);
+                    IndiceNotas2 << nota;
+                }
+            }));
+    connect(cartaPorte_, &TTabCartaPorte::LimpiarNotasAFacturar, this, [this] { LimpiarNotasAFacturar(); });
+    connect(cartaPorte_, &TTabCartaPorte::BuscarCliente, this,
+            [this] { customers::BuscarCliente(customers::VentanaFacturacion, this, 2); });
+    connect(cartaPorte_, &TTabCartaPorte::GenerarCartaPorte, this,
+            ui::guarded(this, [this] { AcGenerarFacturaCartaPorteExecute(); }));
     raiz->addWidget(PageControl1, 1);
 
     // The tools panel on the right, opened and closed by its bar label.
@@ -623,6 +638,9 @@ void TFrmFacturacion::FormActivate()
         LlenaPagos();
         LlenaPagosConFactura();
         break;
+    case 3:
+        cartaPorte_->LlenaNotasCartaPorte(NotasDelUltimoMes());
+        break;
     default:
         break;
     }
@@ -1052,7 +1070,7 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
             else if (tipo == 5)
                 TEmisionCFDI32(emision_).Emitir(PeticionCFDI32(peticion, clienteCargado_.value_or(0)));
             else
-                limpiarOpciones = TFacturacionRemota(emision_).FacElectronica(PeticionRemota(peticion, clienteCargado_.value_or(0),
+                limpiarOpciones = limpiarOpciones && TFacturacionRemota(emision_).FacElectronica(PeticionRemota(peticion, clienteCargado_.value_or(0),
                                                                                              FechaFac->date()))
                                       != TResultadoRemoto::Fallida;
         } catch (const text::Refusal& r) {
@@ -1060,17 +1078,7 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
         }
         if (DesdeFacAutomatica)
             ++ContadorImpresiones;
-        // The end of the run: the screen is left ready for the next invoice.
-        txtnocliente->clear();
-        lbldireccion->clear();
-        lblnombre->clear();
-        clienteCargado_.reset();
-        if (limpiarOpciones) {
-            for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
-                c->setChecked(false);
-            ChkGlobalClick();
-            TxtComentarios->clear();
-        }
+        FinDeLaCorrida(limpiarOpciones);
     }
     // Another mode issues nothing.
     LstNotas->clear();
@@ -1087,6 +1095,47 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
     }
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
+}
+
+void TFrmFacturacion::FinDeLaCorrida(bool limpiarOpciones)
+{
+    // The screen is left ready for the next invoice.
+    txtnocliente->clear();
+    lbldireccion->clear();
+    lblnombre->clear();
+    clienteCargado_.reset();
+    if (limpiarOpciones) {
+        for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
+            c->setChecked(false);
+        ChkGlobalClick();
+        TxtComentarios->clear();
+    }
+}
+
+void TFrmFacturacion::AcGenerarFacturaCartaPorteExecute()
+{
+    // Always CFDI 4.0, with none of the invoice tab's checks: the receptor is taken as it is.
+    Previsualizar = false;
+    if (Facturando)
+        return;
+    Facturando = true;
+    const struct TFin
+    {
+        bool& facturando;
+        ~TFin() { facturando = false; }
+    } fin{Facturando};
+    TPeticionCFDI40 peticion = Peticion();
+    peticion.Solicitud.Opciones.CartaPorte = true;
+    TResultadoEmision resultado = TResultadoEmision::Ninguna;
+    try {
+        resultado = emision_.Emitir(peticion);
+    } catch (const text::Refusal& r) {
+        ui::ShowMessage(r.message());
+    }
+    // Its notes leave the list, so that a second press does not invoice them again.
+    if (resultado == TResultadoEmision::Guardada)
+        LimpiarNotasAFacturar();
+    FinDeLaCorrida(!DesdeFacAutomatica);
 }
 
 void TFrmFacturacion::AcPrevisualizarExecute()

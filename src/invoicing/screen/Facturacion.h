@@ -27,6 +27,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
+class TTabCartaPorte;
 
 namespace zant::customers {
 struct TClienteElegido;
@@ -96,6 +97,9 @@ private:
     void AcBuscaCliente2Execute();
     void AcGenerarFacturaExecute();
     void AcPrevisualizarExecute();
+    void AcGenerarFacturaCartaPorteExecute();
+    // The end of every invoice run: the customer cleared, and the options unless `limpiarOpciones` is false.
+    void FinDeLaCorrida(bool limpiarOpciones);
     void AcConsultarTimbresExecute();
     void AcFacturacionAutomaticaExecute();
     void AplicarPeriodoFacturas();
@@ -161,6 +165,7 @@ private:
     QPushButton* BtnIne;
     QPushButton* Button1; // "Generar Factura"
     QPushButton* BtnPrevisualizar;
+    TTabCartaPorte* cartaPorte_;
 
     // "Facturas Realizadas"
     QListWidget* LstFacturas;
