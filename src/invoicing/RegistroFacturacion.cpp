@@ -23,6 +23,8 @@ void RegistrarFacturacion()
     core::RegistrarVentanaPrecreada(core::LugarFacturacionAutomatica, FrmFacturacionAutomatica);
     // AcConfFacturacion shows the settings; the INE dialog is shown by the invoicing screen.
     core::RegistrarDialogo(QStringLiteral("TFrmConfigFactura"), [] { return static_cast<QDialog*>(FrmConfigFactura); });
+    core::RegistrarDialogo(QStringLiteral("TFrmFacturacionAutomatica"),
+                           [] { return static_cast<QDialog*>(FrmFacturacionAutomatica); });
     core::RegistrarDialogo(QStringLiteral("TFrmComplementoINE"),
                            [] { return static_cast<QDialog*>(FrmComplementoINE); });
 
