@@ -231,6 +231,12 @@ bool FakeTimbrado::timbrar(const QString& xml, const QString& referencia, QStrin
         return false;
     }
     const bool v32 = comprobante.value(QStringLiteral("version")) == QLatin1String("3.2");
+    const QMap<QString, QString> receptor = AtributosDe(xml, QStringLiteral("Receptor"));
+    if (!rfcRechazado.isEmpty() && receptor.value(v32 ? QStringLiteral("rfc") : QStringLiteral("Rfc")) == rfcRechazado) {
+        *codigo = QStringLiteral("CFDI40145");
+        *mensaje = QStringLiteral("El RFC del receptor no se encuentra en la lista de RFC inscritos.");
+        return false;
+    }
     const QByteArray cadena = TransformarConSAT(v32 ? QStringLiteral("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt")
                                                     : QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"),
                                                 xml.toUtf8());

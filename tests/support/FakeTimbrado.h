@@ -67,6 +67,8 @@ public:
     QString password = QStringLiteral("secreto-pruebas");
     QString token = QStringLiteral("token-de-la-nube");
     QString serviceNamespace = QStringLiteral("http://tempuri.org/");
+    // A receiver whose documents are refused (set before start).
+    QString rfcRechazado;
 
     void setModo(Modo modo);
     void rechazar(const QString& codigo, const QString& mensaje, const QString& detalle = {});

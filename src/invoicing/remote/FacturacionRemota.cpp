@@ -308,6 +308,8 @@ TResultadoRemoto TFacturacionRemota::FacElectronica(const TPeticionRemota& petic
     // The stamped reply is kept first: nothing can ask the service for it again.
     EscribirPendiente(guardar);
     liberar = false;
+    if (AlConservarRespuesta)
+        AlConservarRespuesta();
     if (!folioValido) {
         ui::ShowMessage(QStringLiteral("La factura %1 se generó, pero el servicio respondió con un folio no válido (\"%2\"). "
                                        "Queda pendiente en %3, por favor comunícate con soporte, gracias!")

@@ -58,6 +58,9 @@ public:
     // The proxy of GenerarCFDIv32 (the screen's own transport) and of EnviarCFDI.
     std::function<std::unique_ptr<ConexionRemotaSoap>()> Proxy = [] { return GetConexionRemotaSoap(true); };
 
+    // Told once the service's reply is kept in the pending folder.
+    std::function<void()> AlConservarRespuesta;
+
     TResultadoRemoto FacElectronica(const TPeticionRemota& peticion);
 
 private:
