@@ -2,9 +2,11 @@
 // one invoice per customer made by the open invoicing screen against the loopback provider.
 #include "TimbradoFixture.h"
 
+#include "core/Conexiones.h"
 #include "invoicing/screen/Facturacion.h"
 #include "invoicing/screen/FacturacionAutomatica.h"
 #include "invoicing/screen/LoteDeFacturacion.h"
+#include "platform/db/Query.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
@@ -110,11 +112,14 @@ TEST_F(FacturacionAutomaticaTest, FacturarHaceUnaFacturaPorClienteConSusNotasYPr
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_CFDIs"), 3);
     const QList<std::pair<int, QString>> esperado{{1, "10,11"}, {2, "20"}, {3, "30,31,32,33"}};
-    for (const auto& [cliente, notas] : esperado)
-        EXPECT_EQ(Valor("SELECT group_concat(Id, ',') FROM (SELECT Id FROM tbl_app_saldos WHERE ClienteFactura = :c ORDER BY Id)",
-                        {{"c", QString::number(cliente)}})
-                      .toString(),
-                  notas);
+    for (const auto& [cliente, notas] : esperado) {
+        QStringList ids;
+        auto q = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal),
+                                "SELECT Id FROM tbl_app_saldos WHERE ClienteFactura = :c ORDER BY Id", {{"c", QString::number(cliente)}});
+        while (q.next())
+            ids << q.value(0).toString();
+        EXPECT_EQ(ids.join(','), notas);
+    }
     EXPECT_EQ(Contar("SELECT COUNT(DISTINCT Factura) FROM tbl_app_saldos WHERE Factura <> '0'"), 3);
     EXPECT_EQ(Valor("SELECT Factura FROM tbl_app_saldos WHERE Id = 40").toString(), "0");
     EXPECT_EQ(impresas, 3);

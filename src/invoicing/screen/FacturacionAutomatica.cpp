@@ -43,6 +43,7 @@ TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(QWidget* parent) : QDialog(
     fecha1 = ui::named<QCalendarWidget>(this, QStringLiteral("fecha1"));
     fecha2 = ui::named<QCalendarWidget>(this, QStringLiteral("fecha2"));
     for (QCalendarWidget* c : {fecha1, fecha2}) {
+        c->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
         c->setSelectedDate(QDate::currentDate());
         c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         c->setGridVisible(false);
@@ -52,6 +53,7 @@ TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(QWidget* parent) : QDialog(
     ResaltarAlEnfocar(TxtCliente);
     auto* buscar = ui::pushButton(this, QStringLiteral("BtnBuscar"), QStringLiteral("..."));
     buscar->setToolTip(QStringLiteral("Buscar cliente"));
+    buscar->setFixedWidth(32);
     auto* agregar = ui::pushButton(this, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
     auto* agregarTodos = ui::pushButton(this, QStringLiteral("BtnAgregarTodos"), QStringLiteral("Agregar Todos"));
     auto* eliminar = ui::pushButton(this, QStringLiteral("BtnEliminar"), QStringLiteral("Eliminar"));

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@ QTreeWidget* Lista(QWidget* padre, const char* nombre, const QStringList& column
     auto* l = ui::named<QTreeWidget>(padre, QString::fromLatin1(nombre));
     l->setHeaderLabels(columnas);
     l->setRootIsDecorated(false);
+    // Room for the longest title, "Usuario Cancelación".
+    l->header()->setDefaultSectionSize(150);
     return l;
 }
 
@@ -139,6 +142,8 @@ TTabCartaPorte::TTabCartaPorte(const QStringList& periodos, QWidget* parent) : Q
     auto* DateTimePicker3 = ui::named<QDateEdit>(destinos, QStringLiteral("DateTimePicker3"));
     DateTimePicker3->setDate(QDate::currentDate());
     DateTimePicker3->setCalendarPopup(true);
+    DateTimePicker3->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
+    DateTimePicker3->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     auto* DateTimePicker4 = ui::named<QTimeEdit>(destinos, QStringLiteral("DateTimePicker4"));
     DateTimePicker4->setTime(QTime::currentTime());
     auto* llegada = new QHBoxLayout;
