@@ -223,11 +223,6 @@ namespace {
 net::SoapElement Llamar(const QString& url, const QString& ns, const net::ConnectionSettings& conexion,
                         const char* operacion, QList<SoapParameter> parametros)
 {
-    // The account's password travels in the message: only over HTTPS, or to this computer.
-    if (!net::mayCarryCredentials(url))
-        throw net::SoapError(net::SoapError::Kind::NotSent,
-                             QStringLiteral("La dirección del servicio de facturación remota no es segura (debe ser https): %1")
-                                 .arg(url));
     net::SoapRequest request;
     request.url = url;
     request.serviceNamespace = ns;
@@ -235,9 +230,8 @@ net::SoapElement Llamar(const QString& url, const QString& ns, const net::Connec
     request.soapAction = ns + request.operation;
     request.parameters = std::move(parametros);
     request.connection = conexion;
-    const net::SoapElement respuesta = net::soapCall(request);
-    const net::SoapElement* resultado = respuesta.child(request.operation + QStringLiteral("Result"));
-    return resultado ? *resultado : net::SoapElement{};
+    // The account's password travels in the message.
+    return net::soapResult(request, QStringLiteral("facturación remota"));
 }
 
 } // namespace

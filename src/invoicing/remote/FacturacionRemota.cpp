@@ -5,6 +5,7 @@
 #include "core/Sesion.h"
 #include "invoicing/cfdi/DatosCFDI40.h"
 #include "invoicing/cfdi/NumerosCFDI.h"
+#include "invoicing/screen/EmisionCFDI32.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "platform/db/Query.h"
 #include "platform/net/Soap.h"
@@ -190,24 +191,8 @@ TFacturaAGuardar FilasDeLaFacturaRemota(const TPeticionRemota& p, const TSolicit
         g.Notas << n.Id;
     const QString conLetra = s.Comprobante.ImporteConLetra.value_or(QString());
     const auto cabecera = [&](const TNotaAFacturar& nota, bool conISH) {
-        QVariantMap v{{"Folio", folio},
-                      {"Cliente", p.Cliente},
-                      {"Subtotal", m.Subtotal},
-                      {"IVA", m.IVA},
-                      {"Total", m.Total},
-                      {"TotalConLetra", conLetra},
-                      {"ImpuestoNombre", ImpuestoNombre(nota.Iva != 0 ? nota.Iva : core::Sesion().ConfIVA)},
-                      {"DescuentoAplicado", nota.InfoDescuento},
-                      {"IEPS", m.IEPS},
-                      {"IVARetenido", o.RetencionIVA ? m.IVARetenido : 0.0},
-                      {"TasaIVARetenido", o.RetencionIVA ? text::StrToFloat(o.PorcentajeRetencionIVA) : 0.0},
-                      {"ISRRetenido", o.RetencionISR ? m.ISRRetenido : 0.0},
-                      {"TasaISRRetenido", o.RetencionISR ? text::StrToFloat(o.PorcentajeRetencionISR) : 0.0}};
-        if (conISH) {
-            v.insert("ISH", m.ISH);
-            v.insert("TasaISH", m.TasaISHPositiva);
-        }
-        return TFilaFactura{TablaSaldos, v};
+        return CabeceraDeFactura32(m, o, nota, folio, p.Cliente, conLetra, core::Sesion().ConfIVA,
+                                   conISH ? std::optional<double>(m.TasaISHPositiva) : std::nullopt);
     };
     if (o.Global) {
         g.Filas << cabecera(s.Notas.first(), false);

@@ -100,6 +100,29 @@ TEntradaCFDI32 EntradaCFDI32(const TPeticionCFDI32& p)
     return e;
 }
 
+TFilaFactura CabeceraDeFactura32(const TSumas32& s, const TOpcionesFactura& o, const TNotaAFacturar& nota, int folio,
+                                 int cliente, const QString& conLetra, double ivaGeneral, std::optional<double> tasaISH)
+{
+    QVariantMap v{{"Folio", folio},
+                  {"Cliente", cliente},
+                  {"Subtotal", s.Subtotal},
+                  {"IVA", s.IVA},
+                  {"Total", s.Total},
+                  {"TotalConLetra", conLetra},
+                  {"ImpuestoNombre", ImpuestoNombre(nota, ivaGeneral)},
+                  {"DescuentoAplicado", nota.InfoDescuento},
+                  {"IEPS", s.IEPS},
+                  {"IVARetenido", o.RetencionIVA ? s.IVARetenido : 0.0},
+                  {"TasaIVARetenido", o.RetencionIVA ? text::StrToFloat(o.PorcentajeRetencionIVA) : 0.0},
+                  {"ISRRetenido", o.RetencionISR ? s.ISRRetenido : 0.0},
+                  {"TasaISRRetenido", o.RetencionISR ? text::StrToFloat(o.PorcentajeRetencionISR) : 0.0}};
+    if (tasaISH) {
+        v.insert("ISH", s.ISH);
+        v.insert("TasaISH", *tasaISH);
+    }
+    return TFilaFactura{TablaSaldos, v};
+}
+
 TFacturaAGuardar FilasDeLaFactura32(const TEntradaCFDI32& e, const TFacturaCFDI32& f, int numero, const QString& serie,
                                     int cliente, const QString& comentario)
 {
@@ -119,24 +142,8 @@ TFacturaAGuardar FilasDeLaFactura32(const TEntradaCFDI32& e, const TFacturaCFDI3
     const QString conLetra = core::ImporteConLetra(dec2(s.Total));
     // Every header row, the global one too, keeps the invoice's totals and retentions.
     const auto cabecera = [&](const TNotaAFacturar& nota, bool conISH) {
-        QVariantMap v{{"Folio", numero},
-                      {"Cliente", cliente},
-                      {"Subtotal", s.Subtotal},
-                      {"IVA", s.IVA},
-                      {"Total", s.Total},
-                      {"TotalConLetra", conLetra},
-                      {"ImpuestoNombre", ImpuestoNombre(nota, e.IVAGeneral)},
-                      {"DescuentoAplicado", nota.InfoDescuento},
-                      {"IEPS", s.IEPS},
-                      {"IVARetenido", o.RetencionIVA ? s.IVARetenido : 0.0},
-                      {"TasaIVARetenido", o.RetencionIVA ? text::StrToFloat(o.PorcentajeRetencionIVA) : 0.0},
-                      {"ISRRetenido", o.RetencionISR ? s.ISRRetenido : 0.0},
-                      {"TasaISRRetenido", o.RetencionISR ? text::StrToFloat(o.PorcentajeRetencionISR) : 0.0}};
-        if (conISH) {
-            v.insert("ISH", s.ISH);
-            v.insert("TasaISH", s.TasaISHUltima);
-        }
-        return TFilaFactura{TablaSaldos, v};
+        return CabeceraDeFactura32(s, o, nota, numero, cliente, conLetra, e.IVAGeneral,
+                                   conISH ? std::optional<double>(s.TasaISHUltima) : std::nullopt);
     };
     const auto linea = [&](double cantidad, const QString& descripcion, double unitario, double importe,
                            const QString& unidad, int codigo) {
@@ -183,17 +190,7 @@ TFacturaAGuardar FilasDeLaFactura32(const TEntradaCFDI32& e, const TFacturaCFDI3
 
 TResultadoEmision TEmisionCFDI32::Emitir(const TPeticionCFDI32& peticion)
 {
-    if (FrmTimbrado)
-        FrmTimbrado->Mostrar(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
-    // The wait window goes on every way out.
-    const struct TOcultar
-    {
-        ~TOcultar()
-        {
-            if (FrmTimbrado)
-                FrmTimbrado->Ocultar();
-        }
-    } ocultar;
+    const TEsperaDeTimbrado espera(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
     const TConfiguracionFacturacion configuracion = LeerConfiguracionFacturacion();
     const QString equipo = publicacion_.Equipo.isEmpty() ? EquipoActual() : publicacion_.Equipo;
     const TApartado apartado = ApartarFolioYNotas(peticion.Notas, equipo);

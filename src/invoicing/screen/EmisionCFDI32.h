@@ -29,6 +29,12 @@ TPeticionCFDI32 PeticionCFDI32(const TPeticionCFDI40& peticion, int clienteCarga
 // The inputs of the notes, the company, the branch and the customer as the database holds them.
 TEntradaCFDI32 EntradaCFDI32(const TPeticionCFDI32& peticion);
 
+// A Tbl_App_SaldosCFDI row of the older modes: the invoice's totals and retentions, the rate and
+// discount of its note; with `tasaISH` the lodging tax too.
+TFilaFactura CabeceraDeFactura32(const TSumas32& sumas, const TOpcionesFactura& opciones, const TNotaAFacturar& nota,
+                                 int folio, int cliente, const QString& conLetra, double ivaGeneral,
+                                 std::optional<double> tasaISH);
+
 // The rows the invoice leaves: header rows, lines and the Tbl_App_CFDIs columns known before
 // stamping.
 TFacturaAGuardar FilasDeLaFactura32(const TEntradaCFDI32& entrada, const TFacturaCFDI32& factura, int numero,

@@ -103,16 +103,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
         else if (FrmTimbrado)
             FrmTimbrado->Estado(texto);
     };
-    if (FrmTimbrado)
-        FrmTimbrado->Mostrar(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
-    const struct TOcultar
-    {
-        ~TOcultar()
-        {
-            if (FrmTimbrado)
-                FrmTimbrado->Ocultar();
-        }
-    } ocultar;
+    const TEsperaDeTimbrado espera(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
     const TConfiguracionFacturacion configuracion = LeerConfiguracionFacturacion();
     const TApartado apartado = ApartarFolioYNotas(peticion.Solicitud.Notas, EquipoDeTrabajo());
     TApartadoAbierto abierto{apartado.Numero};

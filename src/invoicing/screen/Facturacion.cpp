@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -1040,14 +1041,8 @@ TPeticionCFDI40 TFrmFacturacion::Peticion() const
 void TFrmFacturacion::AcGenerarFacturaExecute()
 {
     Previsualizar = false;
-    if (!clienteCargado_ && !ChkGlobal->isChecked()) {
-        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+    if (!ClienteYUsoElegidos())
         return;
-    }
-    if (ModoCFDI40() && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
-        ui::ShowMessage(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
-        return;
-    }
     Button1->setEnabled(false);
     const struct TRehabilitar
     {
@@ -1097,6 +1092,19 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
         FrmComplementoINE->Limpiar();
 }
 
+bool TFrmFacturacion::ClienteYUsoElegidos()
+{
+    if (!clienteCargado_ && !ChkGlobal->isChecked()) {
+        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+        return false;
+    }
+    if (ModoCFDI40() && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
+        ui::ShowMessage(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
+        return false;
+    }
+    return true;
+}
+
 void TFrmFacturacion::FinDeLaCorrida(bool limpiarOpciones)
 {
     // The screen is left ready for the next invoice.
@@ -1119,11 +1127,7 @@ void TFrmFacturacion::AcGenerarFacturaCartaPorteExecute()
     if (Facturando)
         return;
     Facturando = true;
-    const struct TFin
-    {
-        bool& facturando;
-        ~TFin() { facturando = false; }
-    } fin{Facturando};
+    const auto fin = qScopeGuard([this] { Facturando = false; });
     TPeticionCFDI40 peticion = Peticion();
     peticion.Solicitud.Opciones.CartaPorte = true;
     TResultadoEmision resultado = TResultadoEmision::Ninguna;
@@ -1140,21 +1144,11 @@ void TFrmFacturacion::AcGenerarFacturaCartaPorteExecute()
 
 void TFrmFacturacion::AcPrevisualizarExecute()
 {
-    if (!clienteCargado_ && !ChkGlobal->isChecked()) {
-        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+    if (!ClienteYUsoElegidos())
         return;
-    }
-    if (ModoCFDI40() && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
-        ui::ShowMessage(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
-        return;
-    }
     // Cleared when the preview closes, so that later reprints keep their QR picture.
     Previsualizar = true;
-    const struct TFin
-    {
-        bool& previsualizar;
-        ~TFin() { previsualizar = false; }
-    } fin{Previsualizar};
+    const auto fin = qScopeGuard([this] { Previsualizar = false; });
     const TPeticionCFDI40 solicitud = Peticion();
     TPeticionPrevia previa;
     previa.Notas = solicitud.Solicitud.Notas;

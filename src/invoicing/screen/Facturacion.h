@@ -100,6 +100,8 @@ private:
     void AcGenerarFacturaCartaPorteExecute();
     // The end of every invoice run: the customer cleared, and the options unless `limpiarOpciones` is false.
     void FinDeLaCorrida(bool limpiarOpciones);
+    // The checks before an invoice or its preview: a customer or "Factura Global", a CFDI use.
+    bool ClienteYUsoElegidos();
     void AcConsultarTimbresExecute();
     void AcFacturacionAutomaticaExecute();
     void AplicarPeriodoFacturas();

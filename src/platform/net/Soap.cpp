@@ -181,4 +181,14 @@ SoapElement soapCall(const SoapRequest& request)
     }
 }
 
+SoapElement soapResult(const SoapRequest& request, const QString& service)
+{
+    if (!mayCarryCredentials(request.url))
+        throw SoapError(SoapError::Kind::NotSent,
+                        QStringLiteral("La dirección del servicio de %1 no es segura (debe ser https): %2").arg(service, request.url));
+    const SoapElement answer = soapCall(request);
+    const SoapElement* result = answer.child(request.operation + QStringLiteral("Result"));
+    return result ? *result : SoapElement{};
+}
+
 } // namespace zant::net

@@ -95,5 +95,9 @@ SoapElement soapBody(const QByteArray& envelope);
 
 // Sends the request and returns the first element of the answer's Body. Throws SoapError.
 SoapElement soapCall(const SoapRequest& request);
+// The same call's result element ("<operation>Result" in the answer); empty when it has none.
+// A request that carries an account's password goes only over HTTPS or to this computer:
+// `service` names the service in the NotSent error otherwise.
+SoapElement soapResult(const SoapRequest& request, const QString& service);
 
 } // namespace zant::net
