@@ -1,6 +1,7 @@
 #include "support/FakeConexionRemota.h"
 
 #include "support/CFDIDePrueba.h"
+#include "support/RespuestaSoap.h"
 
 #include <QDateTime>
 #include <QXmlStreamWriter>
@@ -10,48 +11,17 @@ namespace zant::test {
 namespace {
 
 const QString NamespaceCFDI3 = QStringLiteral("http://www.sat.gob.mx/cfd/3");
-const QString Soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-
-FakeHttpReply Sobre(const QString& ns, const QString& operacion, const std::function<void(QXmlStreamWriter&)>& campos)
-{
-    QByteArray cuerpo;
-    QXmlStreamWriter w(&cuerpo);
-    w.writeStartDocument();
-    w.writeNamespace(Soap, QStringLiteral("soap"));
-    w.writeStartElement(Soap, QStringLiteral("Envelope"));
-    w.writeStartElement(Soap, QStringLiteral("Body"));
-    w.writeDefaultNamespace(ns);
-    w.writeStartElement(ns, operacion + QStringLiteral("Response"));
-    w.writeStartElement(ns, operacion + QStringLiteral("Result"));
-    campos(w);
-    w.writeEndDocument();
-    FakeHttpReply r;
-    r.headerLines << "Content-Type: text/xml; charset=utf-8";
-    r.body = cuerpo;
-    return r;
-}
 
 FakeHttpReply RespuestaOperacion(const QString& ns, const QString& operacion, bool exito, const QString& general,
                                  const QString& detallado, const QString& xml = {})
 {
-    return Sobre(ns, operacion, [&](QXmlStreamWriter& w) {
+    return RespuestaSoap(ns, operacion, {}, [&](QXmlStreamWriter& w) {
         w.writeTextElement(ns, QStringLiteral("OperacionExitosa"), exito ? QStringLiteral("true") : QStringLiteral("false"));
         w.writeTextElement(ns, QStringLiteral("ErrorGeneral"), general);
         w.writeTextElement(ns, QStringLiteral("ErrorDetallado"), detallado);
         if (!xml.isEmpty())
             w.writeTextElement(ns, QStringLiteral("XML"), xml);
     });
-}
-
-FakeHttpReply Falla(const QString& texto)
-{
-    FakeHttpReply r;
-    r.status = 500;
-    r.headerLines << "Content-Type: text/xml; charset=utf-8";
-    r.body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-             "<faultcode>soap:Server</faultcode><faultstring>"
-        + texto.toHtmlEscaped().toUtf8() + "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
-    return r;
 }
 
 // A required attribute always; an optional one when the request gave it a value.
@@ -251,10 +221,10 @@ std::optional<FakeHttpReply> FakeConexionRemota::responder(const RecordedHttpReq
     try {
         operacion = net::soapBody(request.body);
     } catch (const net::SoapError&) {
-        return Falla(QStringLiteral("Mensaje no válido"));
+        return FallaSoap(QStringLiteral("Mensaje no válido"));
     }
     if (request.headers.value("SOAPAction") != '"' + serviceNamespace.toUtf8() + operacion.name.toUtf8() + '"')
-        return Falla(QStringLiteral("Acción SOAP desconocida"));
+        return FallaSoap(QStringLiteral("Acción SOAP desconocida"));
     const net::SoapElement credenciales =
         operacion.child(QStringLiteral("credenciales")) ? *operacion.child(QStringLiteral("credenciales")) : net::SoapElement{};
     const bool cuentaValida = credenciales.childText(QStringLiteral("Usuario")) == usuario
@@ -272,7 +242,7 @@ std::optional<FakeHttpReply> FakeConexionRemota::responder(const RecordedHttpReq
         }
         switch (modo) {
         case Modo::Fallo:
-            return Falla(QStringLiteral("Servicio no disponible"));
+            return FallaSoap(QStringLiteral("Servicio no disponible"));
         case Modo::Demorar: {
             FakeHttpReply r;
             r.delayMs = demoraMs;
@@ -309,7 +279,7 @@ std::optional<FakeHttpReply> FakeConexionRemota::responder(const RecordedHttpReq
         std::lock_guard lock(mutex_);
         cancelaciones_ << uuids;
         const bool exito = cuentaValida && cancelacionExitosa_;
-        return Sobre(ns, operacion.name, [&](QXmlStreamWriter& w) {
+        return RespuestaSoap(ns, operacion.name, {}, [&](QXmlStreamWriter& w) {
             w.writeTextElement(ns, QStringLiteral("OperacionExitosa"), exito ? QStringLiteral("true") : QStringLiteral("false"));
             w.writeTextElement(ns, QStringLiteral("ErrorGeneral"), exito ? QString() : QStringLiteral("Cancelación rechazada"));
             w.writeTextElement(ns, QStringLiteral("ErrorDetallado"),
@@ -326,7 +296,7 @@ std::optional<FakeHttpReply> FakeConexionRemota::responder(const RecordedHttpReq
             w.writeTextElement(ns, QStringLiteral("Acuse"), exito ? QStringLiteral("<Acuse/>") : QString());
         });
     }
-    return Falla(QStringLiteral("Operación no disponible"));
+    return FallaSoap(QStringLiteral("Operación no disponible"));
 }
 
 } // namespace zant::test

@@ -2,6 +2,7 @@
 
 #include "platform/net/Soap.h"
 #include "support/CFDIDePrueba.h"
+#include "support/RespuestaSoap.h"
 
 #include <QDir>
 #include <QUuid>
@@ -71,28 +72,6 @@ QString ConTimbre(QString xml, const QString& timbre)
     return i < 0 ? xml : xml.insert(i, QStringLiteral("<cfdi:Complemento>") + timbre + cierre);
 }
 
-FakeHttpReply Sobre(const QString& ns, const QString& operacion, const QString& namespaceDatos,
-                    const std::function<void(QXmlStreamWriter&)>& campos)
-{
-    QByteArray cuerpo;
-    QXmlStreamWriter w(&cuerpo);
-    const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-    w.writeStartDocument();
-    w.writeNamespace(soap, QStringLiteral("s"));
-    w.writeStartElement(soap, QStringLiteral("Envelope"));
-    w.writeStartElement(soap, QStringLiteral("Body"));
-    w.writeDefaultNamespace(ns);
-    w.writeStartElement(ns, operacion + QStringLiteral("Response"));
-    w.writeNamespace(namespaceDatos, QStringLiteral("a"));
-    w.writeStartElement(ns, operacion + QStringLiteral("Result"));
-    campos(w);
-    w.writeEndDocument();
-    FakeHttpReply r;
-    r.headerLines << "Content-Type: text/xml; charset=utf-8";
-    r.body = cuerpo;
-    return r;
-}
-
 QString NamespaceDatos()
 {
     return QStringLiteral("http://schemas.datacontract.org/2004/07/TES.TFD.V33.Negocios");
@@ -102,7 +81,7 @@ FakeHttpReply RespuestaTFD(const QString& ns, const QString& operacion, bool exi
                            const QString& mensaje, const QString& detalle, const QString& xml)
 {
     const QString d = NamespaceDatos();
-    return Sobre(ns, operacion, d, [&](QXmlStreamWriter& w) {
+    return RespuestaSoap(ns, operacion, d, [&](QXmlStreamWriter& w) {
         w.writeTextElement(d, QStringLiteral("CodigoRespuesta"), codigo);
         w.writeTextElement(d, QStringLiteral("CreditosRestantes"), QStringLiteral("100"));
         w.writeTextElement(d, QStringLiteral("MensajeError"), mensaje);
@@ -111,17 +90,6 @@ FakeHttpReply RespuestaTFD(const QString& ns, const QString& operacion, bool exi
         if (!xml.isEmpty())
             w.writeTextElement(d, QStringLiteral("XMLResultado"), xml);
     });
-}
-
-FakeHttpReply Falla(const QString& texto)
-{
-    FakeHttpReply r;
-    r.status = 500;
-    r.headerLines << "Content-Type: text/xml; charset=utf-8";
-    r.body = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
-             "<faultcode>s:Server</faultcode><faultstring>"
-        + texto.toHtmlEscaped().toUtf8() + "</faultstring></s:Fault></s:Body></s:Envelope>";
-    return r;
 }
 
 } // namespace
@@ -280,7 +248,7 @@ FakeHttpReply FakeTimbrado::timbrarSoap(const QMap<QString, QString>& p)
     const QString operacion = QStringLiteral("TimbrarCFDI");
     switch (modo) {
     case Modo::Fallo:
-        return Falla(QStringLiteral("El servicio no está disponible por mantenimiento"));
+        return FallaSoap(QStringLiteral("El servicio no está disponible por mantenimiento"));
     case Modo::Http500: {
         FakeHttpReply r;
         r.status = 500;
@@ -374,7 +342,7 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
     try {
         operacion = net::soapBody(request.body);
     } catch (const net::SoapError&) {
-        return Falla(QStringLiteral("Mensaje no válido"));
+        return FallaSoap(QStringLiteral("Mensaje no válido"));
     }
     QMap<QString, QString> p;
     for (const net::SoapElement& c : operacion.children)
@@ -382,14 +350,14 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
     const QByteArray accion = request.headers.value("SOAPAction");
     const QByteArray interfaz = tfd ? "IWSTFD/" : "IWSCFDI33/";
     if (accion != '"' + serviceNamespace.toUtf8() + interfaz + operacion.name.toUtf8() + '"')
-        return Falla(QStringLiteral("Acción SOAP desconocida"));
+        return FallaSoap(QStringLiteral("Acción SOAP desconocida"));
     if (operacion.name == QLatin1String("TimbrarCFDI"))
         return timbrarSoap(p);
     const bool cuentaValida = p.value(QStringLiteral("usuario")) == usuario && p.value(QStringLiteral("password")) == password;
     if (operacion.name == QLatin1String("ConsultarTimbrePorReferencia")) {
         std::lock_guard lock(mutex_);
         if (!consultaDisponible_)
-            return Falla(QStringLiteral("Consulta no disponible"));
+            return FallaSoap(QStringLiteral("Consulta no disponible"));
         for (const TimbreEmitido& e : emitidos_) {
             if (cuentaValida && e.referencia == p.value(QStringLiteral("referencia")))
                 return RespuestaTFD(serviceNamespace, operacion.name, true, QStringLiteral("200"), {}, {}, e.xml);
@@ -400,7 +368,7 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
     if (operacion.name == QLatin1String("ConsultarCreditos")) {
         const QString d = NamespaceDatos();
         std::lock_guard lock(mutex_);
-        return Sobre(serviceNamespace, operacion.name, d, [&](QXmlStreamWriter& w) {
+        return RespuestaSoap(serviceNamespace, operacion.name, d, [&](QXmlStreamWriter& w) {
             w.writeTextElement(d, QStringLiteral("MensajeError"), cuentaValida ? QString() : QStringLiteral("Cuenta inválida"));
             w.writeTextElement(d, QStringLiteral("OperacionExitosa"), cuentaValida ? QStringLiteral("true") : QStringLiteral("false"));
             w.writeStartElement(d, QStringLiteral("Paquetes"));
@@ -418,7 +386,7 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
             w.writeEndElement();
         });
     }
-    return Falla(QStringLiteral("Operación no disponible"));
+    return FallaSoap(QStringLiteral("Operación no disponible"));
 }
 
 } // namespace zant::test
