@@ -216,3 +216,16 @@ TEST_F(CFDI32Test, UnTimbradoRechazadoDevuelveElNumeroYNoGuardaNada)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_SaldosCFDI"), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion"), 0);
 }
+
+TEST_F(CFDI32Test, UnTimbreCuyaRespuestaSePerdioSePideYSeGuarda)
+{
+    fake.setModo(zant::test::FakeTimbrado::Modo::TimbrarYPerder);
+    DialogScript script;
+    script.expectMessage(); // the transport's failure
+    TEmisionCFDI32 run(emision);
+    EXPECT_EQ(run.Emitir(Peticion({100})), TResultadoEmision::Guardada);
+    EXPECT_EQ(script.pending(), 0);
+    ASSERT_EQ(fake.emitidos().size(), 1);
+    EXPECT_EQ(Valor("SELECT UUID FROM Tbl_App_CFDIs").toString(), fake.emitidos().first().uuid);
+    EXPECT_EQ(Contar("SELECT FacturaConsecutivo FROM tbl_app_consecutivos"), 42);
+}

@@ -218,12 +218,20 @@ TResultadoEmision TEmisionCFDI32::Emitir(const TPeticionCFDI32& peticion)
     // What was sent is kept before it goes: a kill meanwhile leaves it to be asked about.
     EscribirPendiente(guardar);
     liberar = false;
-    const QString timbrado = FrmTimbrado->Timbrar(guardar.Folio());
+    QString timbrado = FrmTimbrado->Timbrar(guardar.Folio());
     if (timbrado.isEmpty()) {
-        QuitarPendiente(guardar);
-        LiberarApartado(apartado.Numero, true);
-        ui::ShowMessage(QStringLiteral("Problema con XML Timbrado: "));
-        return TResultadoEmision::Ninguna;
+        // A stamp whose answer was lost on its way is asked for before the number goes back.
+        switch (publicacion_.ResolverSinTimbre32(guardar)) {
+        case TEstadoTimbre::Timbrado:
+            timbrado = guardar.Timbrado;
+            break;
+        case TEstadoTimbre::Incierto:
+            ui::ShowMessage(MensajeTimbreIncierto(guardar.Folio()));
+            return TResultadoEmision::Pendiente;
+        default:
+            ui::ShowMessage(QStringLiteral("Problema con XML Timbrado: "));
+            return TResultadoEmision::Ninguna;
+        }
     }
     if (!publicacion_.Guardar(guardar, timbrado))
         return TResultadoEmision::Pendiente;

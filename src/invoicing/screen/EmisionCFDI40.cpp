@@ -74,6 +74,13 @@ struct TApartadoAbierto
 
 } // namespace
 
+QString MensajeTimbreIncierto(const QString& folio)
+{
+    return QStringLiteral("No se pudo confirmar con el proveedor si la factura %1 quedó timbrada. Las notas quedan apartadas y "
+                          "se volverá a consultar al abrir la pantalla de facturación, gracias!")
+        .arg(folio);
+}
+
 TEmisionCFDI40::TEmisionCFDI40()
     : Mostrar([](report::Report& r) { core::MostrarEnPrevisualizacion(r); }),
       Imprimir([](report::Report& r, bool dialogo) {
@@ -150,10 +157,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
         break;
     case TEstadoTimbre::Incierto:
         abierto.Cerrado = true; // the notes stay claimed until the provider answers
-        ui::ShowMessage(QStringLiteral("No se pudo confirmar con el proveedor si la factura %1 quedó timbrada. Las notas "
-                                       "quedan apartadas y se volverá a consultar al abrir la pantalla de facturación, "
-                                       "gracias!")
-                            .arg(folio));
+        ui::ShowMessage(MensajeTimbreIncierto(folio));
         return TResultadoEmision::Pendiente;
     case TEstadoTimbre::Rechazado:
     case TEstadoTimbre::SinTimbre:
@@ -203,7 +207,7 @@ int TEmisionCFDI40::Recuperar()
             if (f.Escrito.isValid() && f.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
                 continue;
             if (f.EsCFDI32()) {
-                if (!ResolverSinTimbre32(f))
+                if (ResolverSinTimbre32(f) != TEstadoTimbre::Timbrado)
                     continue;
             } else {
                 const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
@@ -230,36 +234,33 @@ int TEmisionCFDI40::Recuperar()
     return guardadas;
 }
 
-bool TEmisionCFDI40::ResolverSinTimbre32(TFacturaAGuardar& f)
+TEstadoTimbre TEmisionCFDI40::ResolverSinTimbre32(TFacturaAGuardar& f)
 {
     if (f.Tipo == TTipoCFDI::Remota) {
-        // The remote request carries no reference: a reply lost in flight cannot be asked for.
         QuitarPendiente(f);
         LiberarApartado(-f.Notas.value(0), false);
+        QStringList notas;
+        for (int nota : f.Notas)
+            notas << QString::number(nota);
         ui::ShowMessage(QStringLiteral("No se recibió la respuesta del servicio de facturación remota para las notas %1. "
                                        "Por favor revisa en el portal del proveedor si la factura se generó antes de "
                                        "volver a facturarlas, gracias!")
-                            .arg([&] {
-                                QStringList n;
-                                for (int nota : f.Notas)
-                                    n << QString::number(nota);
-                                return n.join(QStringLiteral(", "));
-                            }()));
-        return false;
+                            .arg(notas.join(QStringLiteral(", "))));
+        return TEstadoTimbre::Rechazado;
     }
     const TConfiguracionFacturacion c = LeerConfiguracionFacturacion();
     try {
         const TRespuestaTFD r = GetIWSTFD(FrmTimbrado->Conexion)->ConsultarTimbrePorReferencia(c.Cuentarac, c.Passwordrac, f.Folio());
         if (r.OperacionExitosa && !r.XMLResultado.isEmpty()) {
             f.Timbrado = r.XMLResultado;
-            return true;
+            return TEstadoTimbre::Timbrado;
         }
     } catch (const net::SoapError&) {
-        return false; // asked again at the next activation
+        return TEstadoTimbre::Incierto; // asked again at the next activation
     }
     QuitarPendiente(f);
     LiberarApartado(f.Numero, true);
-    return false;
+    return TEstadoTimbre::Rechazado;
 }
 
 TReporteCFDI33::TReporteCFDI33(QString plantilla) : plantilla_(std::move(plantilla)), reporte_(std::make_unique<report::Report>()) {}

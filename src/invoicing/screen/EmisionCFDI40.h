@@ -7,6 +7,7 @@
 
 #include "invoicing/cfdi/DatosCFDI40.h"
 #include "invoicing/cfdi/FacturaTimbrada.h"
+#include "invoicing/stamping/Timbrado.h"
 #include "platform/net/ConnectionSettings.h"
 
 #include <QString>
@@ -63,6 +64,9 @@ struct TPeticionCFDI40
     bool DialogoDeImpresion = true; // batch invoicing: only for its first invoice
 };
 
+// A stamp whose fate the provider could not confirm: its notes stay claimed until it answers.
+QString MensajeTimbreIncierto(const QString& folio);
+
 enum class TResultadoEmision {
     Guardada, // stamped and stored
     Ninguna,  // nothing stored; the messages were shown
@@ -98,11 +102,13 @@ public:
     // failed (it stays pending, the user is told).
     bool Guardar(TFacturaAGuardar& factura, const QString& timbrado);
 
+    // A CFDI 3.2 or remote invoice sent without a stamp back: the provider is asked by reference
+    // (3.2; Timbrado fills factura.Timbrado, Rechazado lets the claim and number go), or, for a
+    // remote one, which cannot be asked, it is let go with a message. Incierto: it stays pending.
+    TEstadoTimbre ResolverSinTimbre32(TFacturaAGuardar& factura);
+
 private:
     QString EquipoDeTrabajo() const;
-    // A pending CFDI 3.2 or remote invoice without its stamp: asked about (3.2) or let go
-    // (remote, which cannot be asked). False: it stays pending.
-    bool ResolverSinTimbre32(TFacturaAGuardar& factura);
 };
 
 } // namespace zant::invoicing
