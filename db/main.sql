@@ -2790,6 +2790,23 @@ CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
 
+-- Payment receipts: counter 29 is the last receipt folio taken (the next is one more, followed
+-- by "P"), counter 30 the next receipt row.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (29, 0), (30, 1) ON CONFLICT DO NOTHING;
+-- Credit payments being given their receipt: claimed with the folio number before stamping, so
+-- that no other workstation makes a second receipt meanwhile; the claim goes when the receipt is
+-- stored or released.
+CREATE TABLE Tbl_App_PagosEnFacturacion (
+    Pago INTEGER PRIMARY KEY,
+    Folio INTEGER,
+    Equipo TEXT COLLATE NOCASE,
+    Fecha TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosCredito_Factura ON Tbl_App_SaldosCredito (Factura);
+-- The SAT's invoice portal, where stamped invoices and receipts are cancelled.
+INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
+    ('UrlPortalSAT', 'https://portalcfdi.facturaelectronica.sat.gob.mx/');
+
 -- The remote-invoicing service's namespace (the provider's WSDL fixes it).
 INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
     ('NamespaceConexionRemota', 'http://www.fel.mx/WSConexionRemota/');

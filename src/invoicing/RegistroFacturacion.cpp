@@ -4,6 +4,7 @@
 #include "core/RegistroDeVentanas.h"
 #include "core/Escritorio.h"
 #include "customers/EntregaDeClientes.h"
+#include "invoicing/remote/ConexionRemota.h"
 #include "invoicing/screen/ComplementoINE.h"
 #include "invoicing/screen/Facturacion.h"
 #include "invoicing/screen/FacturacionAutomatica.h"
@@ -34,6 +35,9 @@ void RegistrarFacturacion()
             facturacion.ClienteElegido(opcion, cliente);
             return true;
         });
+
+    // Mode 3's cancel and resend go to the provider's remote-invoicing service.
+    RegistrarServicioRemotoCFDI(NuevoServicioRemotoFEL);
 
     // Batch invoicing's finder: its global instance takes the customer and adds him.
     customers::RegistrarEntregaDeCliente(customers::VentanaFacturacionAutomatica,

@@ -57,6 +57,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -70,6 +71,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstdio>
@@ -429,6 +431,19 @@ private:
                                      "Usuario, Corte) VALUES (1, :f1, 500, 'Ricardo Flores Aguilar', 1, 1, 0), "
                                      "(2, :f2, 1750, 'Claudia Jiménez Soto', 3, 1, 0)"),
                  {{QStringLiteral("f1"), ahora.addSecs(-5400)}, {QStringLiteral("f2"), ahora.addSecs(-900)}});
+        // An invoiced note, and the credit payment's receipt with a cancelled one before it, for the
+        // invoicing screen's lists and their tools.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Usuario, Cliente, Credito, "
+                                     "Factura, FechaFactura) VALUES (104, 1160, 'venta', :f, 1, 901, 1, '15', :f)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-3000)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha, InfoExtra, "
+                                     "FormaDePago, Factura, FechaFactura) VALUES (2, 901, 580, :f, 'Transferencia', "
+                                     "'03-Transferencia electrónica de fondos', '2P', :f)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-1200)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldosCreditofacturascanceladas (Id, Cliente, Cantidad, "
+                                     "Fecha, Factura, FechaFactura, fechacancelacion, UsuarioCancelacion) VALUES (3, 901, 300, "
+                                     ":f, '1P', :f, :c, 1)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-2400)}, {QStringLiteral("c"), ahora.addSecs(-2000)}});
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -580,6 +595,8 @@ private:
             VentaConLineas(*ventas);
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
+        if (clase == QLatin1String("TFrmFacturacion"))
+            FacturacionConHerramientas(*pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
@@ -595,6 +612,33 @@ private:
                 },
                 LimiteParaMostrarse))
             Error(clase + QStringLiteral(": no se cerró"));
+    }
+
+    // The invoicing screen with the tools of its invoices list and of its receipts list open, as
+    // choosing an entry opens them.
+    void FacturacionConHerramientas(QWidget& facturacion)
+    {
+        auto* pestanas = facturacion.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* facturas = facturacion.findChild<QListWidget*>(QStringLiteral("LstFacturas"));
+        auto* recibos = facturacion.findChild<QTreeWidget*>(QStringLiteral("LstFacturasPagos"));
+        if (!pestanas || !facturas || !recibos) {
+            Error(QStringLiteral("TFrmFacturacion: sin sus listas"));
+            return;
+        }
+        if (facturas->count() > 0) {
+            facturas->setCurrentRow(0);
+            facturacion.findChild<QWidget*>(QStringLiteral("SvProdTools"))->show();
+            Esperar(IntervaloDeRevision);
+            Fotografiar(QStringLiteral("TFrmFacturacion-HerramientasFacturas"));
+        }
+        pestanas->setCurrentIndex(1);
+        Esperar(IntervaloDeRevision);
+        if (recibos->topLevelItemCount() > 0)
+            recibos->setCurrentItem(recibos->topLevelItem(0));
+        facturacion.findChild<QWidget*>(QStringLiteral("SvProdTools2"))->show();
+        Esperar(IntervaloDeRevision);
+        Fotografiar(QStringLiteral("TFrmFacturacion-HerramientasPagos"));
+        pestanas->setCurrentIndex(0);
     }
 
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,

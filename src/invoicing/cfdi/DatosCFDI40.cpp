@@ -125,6 +125,8 @@ TCatalogoUnidades LeerUnidades(const QList<TNotaAFacturar>& notas)
     return unidades;
 }
 
+} // namespace
+
 TEmisorCFDI LeerEmisor(const QSqlDatabase& cnn)
 {
     TEmisorCFDI emisor;
@@ -152,8 +154,6 @@ TReceptorCFDI LeerReceptor(const QSqlDatabase& cnn, int cliente)
     }
     return receptor;
 }
-
-} // namespace
 
 TEntradaCFDI40 EntradaCFDI40(const TSolicitudCFDI40& solicitud)
 {

@@ -24,11 +24,14 @@ struct TSolicitudCFDI40
     QDateTime Ahora;
 };
 
-
-
 // The listed notes that exist, in list order, each with its lines and their products. Throws
 // db::DbError.
 QList<TNotaAFacturar> LeerNotasAFacturar(const QSqlDatabase& cnn, const QList<int>& ids);
+
+// The company's data with the branch's postal code, and a customer (empty when missing); the
+// payment receipts read them too.
+TEmisorCFDI LeerEmisor(const QSqlDatabase& cnn);
+TReceptorCFDI LeerReceptor(const QSqlDatabase& cnn, int cliente);
 
 // Throws db::DbError.
 TEntradaCFDI40 EntradaCFDI40(const TSolicitudCFDI40& solicitud);

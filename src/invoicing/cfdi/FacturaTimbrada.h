@@ -11,12 +11,14 @@
 // goes when the invoice is stored or released. A stamp received is written whole to the pending
 // folder before it is stored, and the next activation stores what a failure left there.
 
+#include "core/GuardadoDeDocumento.h"
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QSqlDatabase>
 #include <QVariantMap>
@@ -103,10 +105,6 @@ QString CadenaOriginalDelTimbre10(const QString& xml);
 QVariantMap RenglonKardexCFDI40(const TRenglonNota& renglon, const TCatalogoUnidades& unidades, int folio,
                                 bool noDesglosarIVA);
 
-// Appends a row to an invoice table or to the preview's copy of it; a column the table does not
-// keep is refused. Throws db::DbError, std::runtime_error.
-void InsertarFilaCFDI(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores);
-
 // The QR text of the invoice: the verification address, then id, re, rr, tt and fe.
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
                 double total, const QString& sello);
@@ -131,6 +129,23 @@ QList<int> ApartadosSinEnviar(const QString& equipo);
 
 // The stored CFDI text, without line breaks, as XML/<folio>_<UUID>.xml. Throws on a write error.
 void ArchivarXml(const TFacturaAGuardar& factura);
+
+// A stored CFDI text as its file holds it: no line breaks, declared version "1.0" and encoding
+// "utf-8". Throws std::runtime_error when it is not well-formed XML.
+QByteArray XmlParaArchivo(const QString& cfdi);
+// Writes it whole at `ruta`. Throws on a write error.
+void EscribirXml(const QString& ruta, const QString& cfdi);
+
+// What every stored CFDI shares, for the receipts too: a row whose columns are checked against
+// the table's known ones (a pending file lies in a shared folder), the Tbl_App_CFDIs columns a
+// stamp gives, a pending file written whole, and the pending files of a folder with their times.
+core::TGuardado GuardadoDeFacturacion(const QString& que); // on the main connection, "No se pudo <que>, ..."
+// The preview's scratch tables take their counterparts' columns and the workstation's.
+void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores);
+// With `cfdi32` the lower-case names of a CFDI 3.2 and TFD 1.0's chain.
+QVariantMap ColumnasDelTimbre(const QString& timbrado, bool cfdi32 = false);
+void EscribirArchivoPendiente(const QString& ruta, const QJsonObject& json);
+QList<std::pair<QJsonObject, QDateTime>> ArchivosPendientes(const QString& carpeta);
 
 // This workstation's name in the claims.
 QString EquipoActual();

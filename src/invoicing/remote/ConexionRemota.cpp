@@ -295,10 +295,28 @@ std::unique_ptr<ConexionRemotaSoap> GetConexionRemotaSoap(bool usarWSDL, const Q
                                                 conexion.value_or(ConexionRemotaPorOmision()));
 }
 
-TCredenciales CredencialesRemotas()
+namespace {
+
+class TServicioRemotoFEL : public IServicioRemotoCFDI
 {
-    const TConfiguracionFacturacion c = LeerConfiguracionFacturacion();
-    return {c.Rfcrac, c.Cuentarac, c.Passwordrac};
+public:
+    TRespuestaRemota CancelarCFDIs(const TCredencialesRemotas& credenciales, const QStringList& uuids) override
+    {
+        const TRespuestaCancelacionR r = GetConexionRemotaSoap()->CancelarCFDIs(credenciales, uuids);
+        return {r.OperacionExitosa, r.ErrorGeneral, r.ErrorDetallado};
+    }
+    TRespuestaRemota EnviarCFDI(const TCredencialesRemotas& credenciales, const QString& uuid, const QString& correo) override
+    {
+        const TRespuestaOperacion r = GetConexionRemotaSoap()->EnviarCFDI(credenciales, uuid, correo);
+        return {r.OperacionExitosa, r.ErrorGeneral, r.ErrorDetallado};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IServicioRemotoCFDI> NuevoServicioRemotoFEL()
+{
+    return std::make_unique<TServicioRemotoFEL>();
 }
 
 QString DecimalR(double valor)

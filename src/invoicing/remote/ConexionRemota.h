@@ -10,6 +10,7 @@
 // integers and enumerations always. Decimals are kept as the text they go out as (digits with a
 // point), so what is sent is what the writer formatted.
 
+#include "invoicing/screen/ServicioRemotoCFDI.h"
 #include "platform/net/ConnectionSettings.h"
 
 #include <QList>
@@ -24,12 +25,8 @@ namespace zant::invoicing {
 using TTextoR = std::optional<QString>;
 using TDecimalR = std::optional<QString>; // the decimal's text, "12.5"
 
-struct TCredenciales
-{
-    QString Usuario;
-    QString Cuenta;
-    QString Password;
-};
+// Usuario (setting 71), Cuenta (72), Password (73); CredencialesRemotas() reads them.
+using TCredenciales = TCredencialesRemotas;
 
 struct TReceptorR
 {
@@ -199,8 +196,8 @@ net::ConnectionSettings& ConexionRemotaPorOmision();
 std::unique_ptr<ConexionRemotaSoap> GetConexionRemotaSoap(bool usarWSDL = false, const QString& direccion = {},
                                                           std::optional<net::ConnectionSettings> conexion = {});
 
-// The credentials of the settings 71, 72 and 73 (the password in clear).
-TCredenciales CredencialesRemotas();
+// The invoicing screen's cancel and resend of mode 3 on this client (registered at start-up).
+std::unique_ptr<IServicioRemotoCFDI> NuevoServicioRemotoFEL();
 
 // The remote service's decimal text: the shortest form with a point.
 QString DecimalR(double valor);

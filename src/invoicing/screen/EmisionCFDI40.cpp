@@ -7,9 +7,12 @@
 #include "customers/EntregaDeClientes.h"
 #include "invoicing/cfdi/XmlCFDI40.h"
 #include "invoicing/screen/CorreoFactura.h"
+#include "invoicing/screen/PublicacionCFDI.h"
+#include "invoicing/screen/TimbradoDeDocumento.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "invoicing/stamping/TimbradoConfirmado.h"
 #include "invoicing/stamping/WSCFDI33.h"
 #include "platform/net/Soap.h"
 #include "platform/db/Query.h"
@@ -28,18 +31,6 @@ namespace zant::invoicing {
 
 namespace {
 
-constexpr char MensajeProblemaTimbrado[] = "Problema con XML Timbrado: ";
-
-QString CarpetaXml()
-{
-    return core::Sesion().RutaServerArchivos + QStringLiteral("XML/");
-}
-
-QString ArchivoCBB(const QString& uuid)
-{
-    return core::Sesion().RutaServerArchivos + QStringLiteral("CBBs/") + uuid + QStringLiteral(".bmp");
-}
-
 TClienteFactura LeerCliente(int id)
 {
     TClienteFactura c;
@@ -50,27 +41,6 @@ TClienteFactura LeerCliente(int id)
         c = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
     return c;
 }
-
-// Releases the claim unless the stamp is still unknown, on every way out before the store.
-struct TApartadoAbierto
-{
-    int Numero = 0;
-    bool Cerrado = false;
-    void Liberar(bool devolverNumero)
-    {
-        if (Cerrado)
-            return;
-        Cerrado = true;
-        LiberarApartado(Numero, devolverNumero);
-    }
-    ~TApartadoAbierto()
-    {
-        try {
-            Liberar(false);
-        } catch (...) {
-        }
-    }
-};
 
 } // namespace
 
@@ -113,7 +83,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
     const TEsperaDeTimbrado espera(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
     const TConfiguracionFacturacion configuracion = LeerConfiguracionFacturacion();
     const TApartado apartado = ApartarFolioYNotas(peticion.Solicitud.Notas, EquipoDeTrabajo());
-    TApartadoAbierto abierto{apartado.Numero};
+    TApartadoDeEmision abierto([numero = apartado.Numero](bool devolver) { LiberarApartado(numero, devolver); });
 
     TSolicitudCFDI40 solicitud = peticion.Solicitud;
     solicitud.Serie = apartado.Serie;
@@ -145,29 +115,14 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
 
     progreso(QStringLiteral("XML Terminado! Enviando a timbrado..."));
     const QString folio = guardar.Folio();
-    TResultadoTimbrado timbre = FrmTimbrado->TimbrarCFDI40(folio);
-    if (timbre.Estado == TEstadoTimbre::Incierto) {
-        const QString mensaje = timbre.Mensaje;
-        timbre = FrmTimbrado->ConsultarTimbre(folio, guardar.Enviado);
-        if (timbre.Estado == TEstadoTimbre::Rechazado)
-            ui::ShowMessage(mensaje);
-    }
-    switch (timbre.Estado) {
-    case TEstadoTimbre::Timbrado:
-        break;
-    case TEstadoTimbre::Incierto:
-        abierto.Cerrado = true; // the notes stay claimed until the provider answers
-        ui::ShowMessage(MensajeTimbreIncierto(folio));
-        return TResultadoEmision::Pendiente;
-    case TEstadoTimbre::Rechazado:
-    case TEstadoTimbre::SinTimbre:
-        QuitarPendiente(guardar);
-        abierto.Liberar(timbre.Estado == TEstadoTimbre::Rechazado);
-        ui::ShowMessage(QString::fromUtf8(MensajeProblemaTimbrado) + timbre.Xml);
-        return TResultadoEmision::Ninguna;
-    }
-    abierto.Cerrado = true;
-    if (!Guardar(guardar, timbre.Xml))
+    TResultadoEmision resultado = TResultadoEmision::Ninguna;
+    const std::optional<QString> timbrado = TimbrarDocumento(
+        guardar, abierto,
+        MensajeTimbreIncierto(folio),
+        resultado);
+    if (!timbrado)
+        return resultado;
+    if (!Guardar(guardar, *timbrado))
         return TResultadoEmision::Pendiente;
     Publicar(guardar, peticion.Previsualizar, peticion.DesdeFacAutomatica, peticion.DialogoDeImpresion);
     return TResultadoEmision::Guardada;
@@ -193,45 +148,32 @@ bool TEmisionCFDI40::Guardar(TFacturaAGuardar& factura, const QString& timbrado)
 
 int TEmisionCFDI40::Recuperar()
 {
-    int guardadas = 0;
-    QStringList folios;
+    // The CFDI 3.2 and remote invoices are asked about as their modes allow; the 4.0 ones as every
+    // 4.0 document is.
+    QList<TFacturaAGuardar> cfdi40;
+    QStringList folios32;
     for (TFacturaAGuardar& f : PendientesDelEquipo(EquipoDeTrabajo())) {
+        if (!f.EsCFDI32()) {
+            cfdi40 << f;
+            continue;
+        }
         // A remote invoice whose number did not read stays for support to settle.
         if (f.Tipo == TTipoCFDI::Remota && f.Numero <= 0)
             continue;
-        if (f.Timbrado.isEmpty()) {
-            // A request sent less than a time-out ago may still be on its way: the provider's
-            // "none" would not yet mean there is none.
-            const int espera = FrmTimbrado->Conexion.totalTimeoutMs > 0 ? FrmTimbrado->Conexion.totalTimeoutMs
-                                                                         : net::DefaultTimeoutMs;
-            if (f.Escrito.isValid() && f.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
-                continue;
-            if (f.EsCFDI32()) {
-                if (ResolverSinTimbre32(f) != TEstadoTimbre::Timbrado)
-                    continue;
-            } else {
-                const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
-                if (r.Estado == TEstadoTimbre::Incierto)
-                    continue;
-                if (r.Estado == TEstadoTimbre::Rechazado) {
-                    QuitarPendiente(f);
-                    LiberarApartado(f.Numero, true);
-                    continue;
-                }
-                f.Timbrado = r.Xml;
-            }
-        }
-        if (Guardar(f, f.Timbrado)) {
-            ++guardadas;
-            folios << f.Folio();
-        }
+        if (f.Timbrado.isEmpty() && (!PuedePreguntarse(f.Escrito) || ResolverSinTimbre32(f) != TEstadoTimbre::Timbrado))
+            continue;
+        if (Guardar(f, f.Timbrado))
+            folios32 << f.Folio();
     }
+    const QString aviso = QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: ");
+    if (!folios32.isEmpty())
+        ui::ShowMessage(aviso + folios32.join(QStringLiteral(", ")));
+    const QStringList guardadas = GuardarPendientes<TFacturaAGuardar>(
+        cfdi40, [](const TFacturaAGuardar& f) { LiberarApartado(f.Numero, true); },
+        [this](TFacturaAGuardar& f, const QString& timbrado) { return Guardar(f, timbrado); }, aviso);
     for (int numero : ApartadosSinEnviar(EquipoDeTrabajo()))
         LiberarApartado(numero, false);
-    if (guardadas > 0)
-        ui::ShowMessage(QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: %1")
-                            .arg(folios.join(QStringLiteral(", "))));
-    return guardadas;
+    return int(guardadas.size());
 }
 
 TEstadoTimbre TEmisionCFDI40::ResolverSinTimbre32(TFacturaAGuardar& f)
@@ -263,7 +205,7 @@ TEstadoTimbre TEmisionCFDI40::ResolverSinTimbre32(TFacturaAGuardar& f)
     return TEstadoTimbre::Rechazado;
 }
 
-TReporteCFDI33::TReporteCFDI33(QString plantilla) : plantilla_(std::move(plantilla)), reporte_(std::make_unique<report::Report>()) {}
+TReporteCFDI33::TReporteCFDI33() : reporte_(std::make_unique<report::Report>()) {}
 TReporteCFDI33::~TReporteCFDI33() = default;
 
 void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
@@ -287,7 +229,7 @@ void TReporteCFDI33::Cargar(const TOrigen& origen, const QString& uuid, bool pre
 {
     const QString conexion = QString::fromLatin1(core::CnnPrincipal);
     report::Report& reporte = *reporte_;
-    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + plantilla_);
+    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + Plantilla);
     reporte.setVariable(QStringLiteral("cancelada"), cancelada);
     reporte.setVariable(QStringLiteral("Global"), global);
     cfdi_ = std::make_unique<report::SqlDataset>(
@@ -309,17 +251,8 @@ void TReporteCFDI33::Cargar(const TOrigen& origen, const QString& uuid, bool pre
     reporte.setDataset(QStringLiteral("DSCFDi"), cfdi_.get());
     reporte.setDataset(QStringLiteral("DSSaldosCFDI"), saldos_.get());
     reporte.setDataset(QStringLiteral("DSKardexCFDI"), kardex_.get());
-    // The QR picture, unless a preview is being made (FRCFDiBeforePrint): the bitmap's bytes, since
-    // a template reads no file outside its own folder.
-    reporte.setVariable(QStringLiteral("CBB"), QByteArray());
-    if (!previsualizar && report::findObject(reporte.reportTemplate(), QStringLiteral("Picture2"))) {
-        QFile cbb(ArchivoCBB(uuid));
-        const QByteArray bytes = cbb.open(QIODevice::ReadOnly) ? cbb.readAll() : QByteArray();
-        if (QImage::fromData(bytes).isNull())
-            ui::ShowMessage(QStringLiteral("Error con el CBB, favor de revisar archivos."));
-        else
-            reporte.setVariable(QStringLiteral("CBB"), bytes);
-    }
+    // The QR picture, unless a preview is being made (FRCFDiBeforePrint).
+    PonerCBB(reporte, uuid, previsualizar);
     reporte.prepare();
 }
 
@@ -328,24 +261,19 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
     const QString uuid = f.UUID();
     const QString nombre = f.NombreArchivos();
     // Each step may fail alone: the invoice is stored, and a reprint makes the files again.
-    const auto paso = [](const std::function<void()>& hacer) {
-        try {
-            hacer();
-        } catch (const std::exception& e) {
-            ui::MessageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-        }
-    };
+    const auto paso = [](const std::function<void()>& hacer) { PasoPosterior(hacer); };
     paso([&] {
-        QDir().mkpath(core::Sesion().RutaServerArchivos + QStringLiteral("CBBs"));
-        const QString texto = f.Tipo == TTipoCFDI::Remota ? TextoQRRemota(f)
-            : f.EsCFDI32()
-            ? TextoQR32(AjusteConNombre(AjusteUrlVerificacionCFDI), f)
-            : TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")),
-                      RfcDelReceptor(f.Timbrado), f.Total, ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
-        if (!report::qrCodeImage(texto, report::QrLevel::L, 4, 3).save(ArchivoCBB(uuid), "BMP"))
-            throw std::runtime_error(QStringLiteral("No se pudo escribir el código QR %1").arg(ArchivoCBB(uuid)).toStdString());
+        if (f.EsCFDI32())
+            EscribirCBBDeTexto(uuid, f.Tipo == TTipoCFDI::Remota
+                                         ? TextoQRRemota(f)
+                                         : TextoQR32(AjusteConNombre(AjusteUrlVerificacionCFDI), f));
+        else
+            EscribirCBB(uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")), RfcDelReceptor(f.Timbrado), f.Total,
+                        ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
     });
-    TReporteCFDI33 reporte(f.EsCFDI32() ? QStringLiteral("CFDi.fr3") : QStringLiteral("CFDI33.fr3"));
+    TReporteCFDI33 reporte;
+    if (f.EsCFDI32())
+        reporte.Plantilla = QStringLiteral("CFDi.fr3");
     const QString global = f.Global && !f.EsCFDI32() ? QStringLiteral("Factura Global") : QString();
     bool preparado = false;
     paso([&] {

@@ -29,7 +29,7 @@ namespace zant::invoicing {
 class TReporteCFDI33
 {
 public:
-    explicit TReporteCFDI33(QString plantilla = QStringLiteral("CFDI33.fr3"));
+    TReporteCFDI33();
     ~TReporteCFDI33();
 
     void Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
@@ -37,6 +37,9 @@ public:
     // The invoice preview: the workstation's scratch rows, without the QR picture.
     void PrepararPrevia(const QString& equipo, const QString& global);
     report::Report& Reporte() { return *reporte_; }
+
+    // The template in Reportes/: the CFDI 3.2 invoices print on CFDi.fr3.
+    QString Plantilla = QStringLiteral("CFDI33.fr3");
 
 private:
     // The tables the datasets read and the condition on them (fixed texts of this class).
@@ -48,7 +51,6 @@ private:
     void Cargar(const TOrigen& origen, const QString& uuid, bool previsualizar, const QString& cancelada,
                 const QString& global);
 
-    QString plantilla_;
     std::unique_ptr<report::Report> reporte_;
     std::unique_ptr<report::SqlDataset> cfdi_;
     std::unique_ptr<report::SqlDataset> saldos_;

@@ -434,7 +434,10 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     LstFacturas = new QListWidget(facturas);
     LstFacturas->setObjectName(QStringLiteral("LstFacturas"));
     LstFacturas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    abajo->addWidget(LstFacturas, 1);
+    auto* listaYHerramientas = new QHBoxLayout;
+    listaYHerramientas->addWidget(LstFacturas, 1);
+    listaYHerramientas->addWidget(CrearHerramientasFacturas(facturas));
+    abajo->addLayout(listaYHerramientas, 1);
     PBf = Barra(facturas, "PBf");
     abajo->addWidget(PBf);
     LstFacturas->setMinimumHeight(90);
@@ -534,6 +537,10 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     cliente->addWidget(LblNombrePagos, 1, 0, 1, 2);
     cliente->addWidget(LblDireccionpagos, 2, 0, 1, 2);
     izquierda->addLayout(cliente);
+    BtnGenerarFacturaPagos = Boton(Panel6, "BtnGenerarFacturaPagos", QStringLiteral("Generar Factura"));
+    BtnGenerarFacturaPagos->setMinimumHeight(34);
+    izquierda->addWidget(BtnGenerarFacturaPagos);
+    connect(BtnGenerarFacturaPagos, &QPushButton::clicked, this, ui::guarded(this, [this] { AcGenerarFacturaPagosExecute(); }));
 
     auto* derecha = new QGroupBox(QStringLiteral("Facturas de Pagos Realizadas"), Splitter3);
     derecha->setObjectName(QStringLiteral("Panel7"));
@@ -551,7 +558,10 @@ QWidget* TFrmFacturacion::CrearTabPagos()
                                        QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")});
     for (const auto& [columna, ancho] : {std::pair{0, 130}, std::pair{1, 200}, std::pair{2, 130}, std::pair{3, 140}})
         LstFacturasPagos->header()->resizeSection(columna, ancho);
-    lado->addWidget(LstFacturasPagos, 1);
+    auto* listaYHerramientas = new QHBoxLayout;
+    listaYHerramientas->addWidget(LstFacturasPagos, 1);
+    listaYHerramientas->addWidget(CrearHerramientasPagos(derecha));
+    lado->addLayout(listaYHerramientas, 1);
     Splitter3->addWidget(Panel6);
     Splitter3->addWidget(derecha);
     Splitter3->setStretchFactor(1, 1);
@@ -628,6 +638,7 @@ void TFrmFacturacion::FormActivate()
             ~TFin() { facturando = false; }
         } finRecuperar{Facturando};
         emision_.Recuperar();
+        emisionPagos_.Recuperar();
     }
     switch (PageControl1->currentIndex()) {
     case 0:
@@ -647,6 +658,7 @@ void TFrmFacturacion::FormActivate()
     }
     const bool modulo12 = core::Activado(12);
     Button1->setEnabled(modulo12);
+    PermisosDeHerramientas();
 }
 
 void TFrmFacturacion::ConsultarNotas(const QString& condicion, const QVariantMap& params)
@@ -1160,7 +1172,9 @@ void TFrmFacturacion::AcPrevisualizarExecute()
     previa.Equipo = core::EstacionDeTrabajo();
     EscribirPrevisualizacion(previa);
     const bool cfdi40 = previa.Modo == TModoFactura::CFDI40;
-    TReporteCFDI33 reporte(cfdi40 ? QStringLiteral("CFDI33.fr3") : QStringLiteral("CFDi.fr3"));
+    TReporteCFDI33 reporte;
+    if (!cfdi40)
+        reporte.Plantilla = QStringLiteral("CFDi.fr3");
     reporte.PrepararPrevia(previa.Equipo, cfdi40 && previa.Opciones.Global ? QStringLiteral("Factura Global") : QString());
     emision_.Mostrar(reporte.Reporte());
 }

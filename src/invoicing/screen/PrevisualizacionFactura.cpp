@@ -256,11 +256,11 @@ void EscribirPrevisualizacion(const TPeticionPrevia& p)
             db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Equipo = :equipo").arg(tabla), {{QStringLiteral("equipo"), p.Equipo}});
         for (TFilaFactura fila : filas) {
             fila.Valores.insert("Equipo", p.Equipo);
-            InsertarFilaCFDI(cnn, fila.Tabla, fila.Valores);
+            InsertarFila(cnn, fila.Tabla, fila.Valores);
         }
         if (!filas.isEmpty()) {
             cfdi.insert("Equipo", p.Equipo);
-            InsertarFilaCFDI(cnn, PreCFDIs, cfdi);
+            InsertarFila(cnn, PreCFDIs, cfdi);
         }
     });
     if (t.Renglones == 0)
