@@ -162,3 +162,26 @@ TEST_F(ConexionRemotaTest, LaCuentaNoViajaPorHttpSinCifrar)
                                        conexion);
     EXPECT_THROW(proxy->EnviarCFDI(Cuenta(), QStringLiteral("U"), QStringLiteral("a@example.com")), zant::net::SoapError);
 }
+
+TEST_F(ConexionRemotaTest, ElServicioDelModoTresCancelaYReenviaPorEsteCliente)
+{
+    for (const auto& [id, valor] : {std::pair{int(AjusteRfcrac), fake.usuario}, std::pair{int(AjusteCuentarac), fake.cuenta},
+                                    std::pair{int(AjustePasswordrac), SecretoProtegido(fake.password)}})
+        Ejecutar("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id", {{"id", id}, {"valor", valor}});
+    ConexionRemotaPorOmision() = conexion;
+    RegistrarServicioRemotoCFDI(NuevoServicioRemotoFEL);
+    const auto cancelada = LlamarServicioRemoto([](IServicioRemotoCFDI& s, const TCredencialesRemotas& c) {
+        return s.CancelarCFDIs(c, {QStringLiteral("UUID-9")});
+    });
+    ASSERT_TRUE(cancelada.has_value());
+    EXPECT_TRUE(cancelada->OperacionExitosa);
+    fake.setEnvioExitoso(false);
+    const auto enviada = LlamarServicioRemoto([](IServicioRemotoCFDI& s, const TCredencialesRemotas& c) {
+        return s.EnviarCFDI(c, QStringLiteral("UUID-9"), QStringLiteral("c@example.com"));
+    });
+    ASSERT_TRUE(enviada.has_value());
+    EXPECT_FALSE(enviada->OperacionExitosa);
+    EXPECT_EQ(fake.cancelaciones(), QList<QStringList>({{"UUID-9"}}));
+    RegistrarServicioRemotoCFDI({});
+    ConexionRemotaPorOmision() = {};
+}
