@@ -3230,3 +3230,16 @@ CREATE INDEX IX_SaldosCredito_Factura ON Tbl_App_SaldosCredito (Factura);
 -- The SAT's invoice portal, where stamped invoices and receipts are cancelled.
 INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
     ('UrlPortalSAT', 'https://portalcfdi.facturaelectronica.sat.gob.mx/');
+
+-- The remote-invoicing service's namespace (the provider's WSDL fixes it).
+INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
+    ('NamespaceConexionRemota', 'http://www.fel.mx/WSConexionRemota/');
+
+-- The invoice preview's scratch rows are kept per workstation (Equipo), so that two tills
+-- previewing at once neither see nor delete each other's rows.
+ALTER TABLE Tbl_App_PRE_CFDIs ADD COLUMN Equipo TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_PRE_saldosCFDI ADD COLUMN Equipo TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_PRE_kardexCFDI ADD COLUMN Equipo TEXT COLLATE NOCASE;
+CREATE INDEX IX_PRE_CFDIs_Equipo ON Tbl_App_PRE_CFDIs (Equipo);
+CREATE INDEX IX_PRE_saldosCFDI_Equipo ON tbl_app_PRE_saldosCFDI (Equipo);
+CREATE INDEX IX_PRE_kardexCFDI_Equipo ON tbl_app_PRE_kardexCFDI (Equipo);

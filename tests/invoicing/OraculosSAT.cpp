@@ -96,22 +96,24 @@ QString OraculosSAT::Escribir(const QString& nombre, const QByteArray& contenido
     return ruta;
 }
 
-QByteArray OraculosSAT::CadenaDeSAT(const QByteArray& xml) const
+QByteArray OraculosSAT::CadenaDeSAT(const QByteArray& xml, bool v32) const
 {
     const QString documento = Escribir(QStringLiteral("cadena.xml"), xml);
     const TSalida salida = Ejecutar(QStringLiteral("xsltproc"),
                                     {QStringLiteral("--nonet"),
-                                     Recursos() + QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"),
+                                     Recursos() + (v32 ? QStringLiteral("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt")
+                                                       : QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")),
                                      documento},
                                     catalogo_);
     EXPECT_EQ(salida.codigo, 0) << salida.errores.toStdString();
     return salida.salida;
 }
 
-QStringList OraculosSAT::ErroresDeEsquema(const QList<QByteArray>& documentos) const
+QStringList OraculosSAT::ErroresDeEsquema(const QList<QByteArray>& documentos, bool v32) const
 {
     QStringList argumentos{QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"),
-                           QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI40.xsd")};
+                           v32 ? QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI32.xsd")
+                               : QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI40.xsd")};
     QStringList archivos;
     for (int i = 0; i < documentos.size(); ++i)
         archivos << Escribir(QStringLiteral("documento%1.xml").arg(i), documentos[i]);
@@ -135,12 +137,12 @@ QStringList OraculosSAT::ErroresDeEsquema(const QList<QByteArray>& documentos) c
     return errores;
 }
 
-bool OraculosSAT::SelloVerifica(const QByteArray& cadena, const QString& sello) const
+bool OraculosSAT::SelloVerifica(const QByteArray& cadena, const QString& sello, bool sha1) const
 {
     const QString firma = Escribir(QStringLiteral("sello.bin"), QByteArray::fromBase64(sello.toLatin1()));
     const QString datos = Escribir(QStringLiteral("cadena.txt"), cadena);
     const TSalida salida =
-        Ejecutar(QStringLiteral("openssl"), {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-verify"),
+        Ejecutar(QStringLiteral("openssl"), {QStringLiteral("dgst"), sha1 ? QStringLiteral("-sha1") : QStringLiteral("-sha256"), QStringLiteral("-verify"),
                                              CertificadoPEM(), QStringLiteral("-signature"), firma, datos});
     return salida.codigo == 0 && salida.salida.contains("Verified OK");
 }

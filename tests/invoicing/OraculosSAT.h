@@ -28,12 +28,13 @@ public:
     static inline const QString ClaveDePrueba = QStringLiteral("12345678a");
     static QString Muestra();
 
-    // The chain SAT's transformation gives for the document.
-    QByteArray CadenaDeSAT(const QByteArray& xml) const;
+    // The chain SAT's transformation gives for the document (CFDI 4.0, or 3.2 with `v32`).
+    QByteArray CadenaDeSAT(const QByteArray& xml, bool v32 = false) const;
     // One schema load for all: per document, empty when it validates, else what xmllint said.
-    QStringList ErroresDeEsquema(const QList<QByteArray>& documentos) const;
-    // Whether the Base64 seal is the certificate's SHA-256 signature of the chain.
-    bool SelloVerifica(const QByteArray& cadena, const QString& sello) const;
+    // With `v32`: cfdv32.xsd and TFD 1.0.
+    QStringList ErroresDeEsquema(const QList<QByteArray>& documentos, bool v32 = false) const;
+    // Whether the Base64 seal is the certificate's SHA-256 (SHA-1 with `sha1`) signature of the chain.
+    bool SelloVerifica(const QByteArray& cadena, const QString& sello, bool sha1 = false) const;
 
 private:
     QString Escribir(const QString& nombre, const QByteArray& contenido) const;

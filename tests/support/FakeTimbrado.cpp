@@ -1,16 +1,14 @@
 #include "support/FakeTimbrado.h"
 
 #include "platform/net/Soap.h"
+#include "support/CFDIDePrueba.h"
+#include "support/RespuestaSoap.h"
 
 #include <QDir>
 #include <QUuid>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <libxml/parser.h>
-#include <libxslt/transform.h>
-#include <libxslt/xslt.h>
-#include <libxslt/xsltutils.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -23,57 +21,6 @@ constexpr char NamespaceTFD[] = "http://www.sat.gob.mx/TimbreFiscalDigital";
 constexpr char NamespaceXsi[] = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr char RfcProveedor[] = "SPR190613I52";
 constexpr char CertificadoSAT[] = "30001000000500003456";
-
-QString RecursosSAT()
-{
-    return QDir::cleanPath(QStringLiteral(ZANT_SOURCE_DIR "/tests/data/cfdi/sat-xml/resources/www.sat.gob.mx/"
-                                          "sitio_internet/cfd"));
-}
-
-// SAT's transformations, parsed once; libxslt applies them under one lock.
-std::mutex& CandadoXslt()
-{
-    static std::mutex m;
-    return m;
-}
-
-void Callar(void*, const char*, ...) {}
-
-xsltStylesheetPtr Hoja(const QString& ruta)
-{
-    static std::map<QString, xsltStylesheetPtr> hojas;
-    auto& hoja = hojas[ruta];
-    if (!hoja) {
-        // SAT's sheets say version 2.0 and use only 1.0: libxslt runs them forwards-compatibly
-        // and would say so once per included sheet.
-        xsltSetGenericErrorFunc(nullptr, Callar);
-        hoja = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.toUtf8().constData()));
-        xsltSetGenericErrorFunc(nullptr, nullptr);
-    }
-    return hoja;
-}
-
-QByteArray Transformar(const QString& xslt, const QByteArray& xml)
-{
-    std::lock_guard lock(CandadoXslt());
-    xsltStylesheetPtr hoja = Hoja(xslt);
-    if (!hoja)
-        return {};
-    xmlDocPtr documento = xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", "UTF-8", XML_PARSE_NONET);
-    if (!documento)
-        return {};
-    QByteArray salida;
-    if (xmlDocPtr resultado = xsltApplyStylesheet(hoja, documento, nullptr)) {
-        xmlChar* texto = nullptr;
-        int largo = 0;
-        if (xsltSaveResultToString(&texto, &largo, resultado, hoja) == 0 && texto)
-            salida = QByteArray(reinterpret_cast<const char*>(texto), largo);
-        xmlFree(texto);
-        xmlFreeDoc(resultado);
-    }
-    xmlFreeDoc(documento);
-    return salida;
-}
 
 EVP_PKEY* LlaveDelProveedor()
 {
@@ -96,40 +43,6 @@ QString Firmar(const QByteArray& datos)
     }
     EVP_MD_CTX_free(ctx);
     return QString::fromLatin1(firma.toBase64());
-}
-
-bool SelloVerifica(const QByteArray& cadena, const QString& sello, const QString& certificado)
-{
-    const QByteArray der = QByteArray::fromBase64(certificado.toLatin1());
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
-    X509* x509 = d2i_X509(nullptr, &p, long(der.size()));
-    if (!x509)
-        return false;
-    EVP_PKEY* publica = X509_get_pubkey(x509);
-    const QByteArray firma = QByteArray::fromBase64(sello.toLatin1());
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok = publica && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, publica) == 1
-        && EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(firma.constData()), size_t(firma.size()),
-                            reinterpret_cast<const unsigned char*>(cadena.constData()), size_t(cadena.size()))
-            == 1;
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(publica);
-    X509_free(x509);
-    return ok;
-}
-
-QMap<QString, QString> AtributosDelComprobante(const QString& xml)
-{
-    QMap<QString, QString> a;
-    QXmlStreamReader lector(xml);
-    while (!lector.atEnd()) {
-        if (lector.readNext() == QXmlStreamReader::StartElement && lector.name() == QLatin1String("Comprobante")) {
-            for (const QXmlStreamAttribute& atributo : lector.attributes())
-                a.insert(atributo.qualifiedName().toString(), atributo.value().toString());
-            break;
-        }
-    }
-    return lector.hasError() ? QMap<QString, QString>{} : a;
 }
 
 // The stamp element; `propio` declares the schema-instance prefix, for a document of its own.
@@ -159,28 +72,6 @@ QString ConTimbre(QString xml, const QString& timbre)
     return i < 0 ? xml : xml.insert(i, QStringLiteral("<cfdi:Complemento>") + timbre + cierre);
 }
 
-FakeHttpReply Sobre(const QString& ns, const QString& operacion, const QString& namespaceDatos,
-                    const std::function<void(QXmlStreamWriter&)>& campos)
-{
-    QByteArray cuerpo;
-    QXmlStreamWriter w(&cuerpo);
-    const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-    w.writeStartDocument();
-    w.writeNamespace(soap, QStringLiteral("s"));
-    w.writeStartElement(soap, QStringLiteral("Envelope"));
-    w.writeStartElement(soap, QStringLiteral("Body"));
-    w.writeDefaultNamespace(ns);
-    w.writeStartElement(ns, operacion + QStringLiteral("Response"));
-    w.writeNamespace(namespaceDatos, QStringLiteral("a"));
-    w.writeStartElement(ns, operacion + QStringLiteral("Result"));
-    campos(w);
-    w.writeEndDocument();
-    FakeHttpReply r;
-    r.headerLines << "Content-Type: text/xml; charset=utf-8";
-    r.body = cuerpo;
-    return r;
-}
-
 QString NamespaceDatos()
 {
     return QStringLiteral("http://schemas.datacontract.org/2004/07/TES.TFD.V33.Negocios");
@@ -190,7 +81,7 @@ FakeHttpReply RespuestaTFD(const QString& ns, const QString& operacion, bool exi
                            const QString& mensaje, const QString& detalle, const QString& xml)
 {
     const QString d = NamespaceDatos();
-    return Sobre(ns, operacion, d, [&](QXmlStreamWriter& w) {
+    return RespuestaSoap(ns, operacion, d, [&](QXmlStreamWriter& w) {
         w.writeTextElement(d, QStringLiteral("CodigoRespuesta"), codigo);
         w.writeTextElement(d, QStringLiteral("CreditosRestantes"), QStringLiteral("100"));
         w.writeTextElement(d, QStringLiteral("MensajeError"), mensaje);
@@ -199,17 +90,6 @@ FakeHttpReply RespuestaTFD(const QString& ns, const QString& operacion, bool exi
         if (!xml.isEmpty())
             w.writeTextElement(d, QStringLiteral("XMLResultado"), xml);
     });
-}
-
-FakeHttpReply Falla(const QString& texto)
-{
-    FakeHttpReply r;
-    r.status = 500;
-    r.headerLines << "Content-Type: text/xml; charset=utf-8";
-    r.body = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
-             "<faultcode>s:Server</faultcode><faultstring>"
-        + texto.toHtmlEscaped().toUtf8() + "</faultstring></s:Fault></s:Body></s:Envelope>";
-    return r;
 }
 
 } // namespace
@@ -234,6 +114,11 @@ bool FakeTimbrado::startPlain()
 QString FakeTimbrado::urlCFDI33() const
 {
     return server_.url(QStringLiteral("/WSTimbrado33/WSCFDI33.svc"));
+}
+
+QString FakeTimbrado::urlCFDI32() const
+{
+    return server_.url(QStringLiteral("/WSTimbrado/WSTFD.svc"));
 }
 
 QString FakeTimbrado::urlTimbradoZANT() const
@@ -301,25 +186,42 @@ int FakeTimbrado::timbradosPedidos() const
 QString FakeTimbrado::CadenaDelTimbreDeSAT(const QString& timbre)
 {
     return QString::fromUtf8(
-        Transformar(RecursosSAT() + QStringLiteral("/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt"), timbre.toUtf8()));
+        TransformarConSAT(QStringLiteral("TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt"), timbre.toUtf8()));
 }
 
 bool FakeTimbrado::timbrar(const QString& xml, const QString& referencia, QString* timbrado, QString* codigo,
                            QString* mensaje)
 {
-    const QMap<QString, QString> comprobante = AtributosDelComprobante(xml);
+    const QMap<QString, QString> comprobante = AtributosDe(xml, QStringLiteral("Comprobante"));
     if (comprobante.isEmpty()) {
         *codigo = QStringLiteral("301");
         *mensaje = QStringLiteral("XML mal formado");
         return false;
     }
-    const QByteArray cadena =
-        Transformar(RecursosSAT() + QStringLiteral("/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"), xml.toUtf8());
-    if (cadena.isEmpty() || !SelloVerifica(cadena, comprobante.value(QStringLiteral("Sello")),
-                                           comprobante.value(QStringLiteral("Certificado")))) {
-        *codigo = QStringLiteral("CFDI40102");
+    const bool v32 = comprobante.value(QStringLiteral("version")) == QLatin1String("3.2");
+    const QMap<QString, QString> receptor = AtributosDe(xml, QStringLiteral("Receptor"));
+    if (!rfcRechazado.isEmpty() && receptor.value(v32 ? QStringLiteral("rfc") : QStringLiteral("Rfc")) == rfcRechazado) {
+        *codigo = QStringLiteral("CFDI40145");
+        *mensaje = QStringLiteral("El RFC del receptor no se encuentra en la lista de RFC inscritos.");
+        return false;
+    }
+    const QByteArray cadena = TransformarConSAT(v32 ? QStringLiteral("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt")
+                                                    : QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"),
+                                                xml.toUtf8());
+    const QString sello = comprobante.value(v32 ? QStringLiteral("sello") : QStringLiteral("Sello"));
+    const QString certificado = comprobante.value(v32 ? QStringLiteral("certificado") : QStringLiteral("Certificado"));
+    if (cadena.isEmpty()
+        || !SelloVerificaConCertificado(cadena, sello, certificado, v32 ? DigestoSello::SHA1 : DigestoSello::SHA256)) {
+        *codigo = v32 ? QStringLiteral("302") : QStringLiteral("CFDI40102");
         *mensaje = QStringLiteral("El resultado de la digestión debe ser igual al resultado de la desencripción del sello.");
         return false;
+    }
+    if (v32) {
+        QString uuid;
+        *timbrado = ConTimbreTFD10(xml, &uuid);
+        std::lock_guard lock(mutex_);
+        emitidos_.append({uuid, referencia, *timbrado});
+        return true;
     }
     QMap<QString, QString> valores{{QStringLiteral("Version"), QStringLiteral("1.1")},
                                    {QStringLiteral("UUID"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
@@ -346,7 +248,7 @@ FakeHttpReply FakeTimbrado::timbrarSoap(const QMap<QString, QString>& p)
     const QString operacion = QStringLiteral("TimbrarCFDI");
     switch (modo) {
     case Modo::Fallo:
-        return Falla(QStringLiteral("El servicio no está disponible por mantenimiento"));
+        return FallaSoap(QStringLiteral("El servicio no está disponible por mantenimiento"));
     case Modo::Http500: {
         FakeHttpReply r;
         r.status = 500;
@@ -433,27 +335,29 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
         r.body = "{\"RFC\":\"" + request.headers.value("RFC") + "\",\"Creditos\":" + QByteArray::number(creditosNube_) + "}";
         return r;
     }
-    if (request.path != "/WSTimbrado33/WSCFDI33.svc")
+    const bool tfd = request.path == "/WSTimbrado/WSTFD.svc";
+    if (request.path != "/WSTimbrado33/WSCFDI33.svc" && !tfd)
         return std::nullopt;
     net::SoapElement operacion;
     try {
         operacion = net::soapBody(request.body);
     } catch (const net::SoapError&) {
-        return Falla(QStringLiteral("Mensaje no válido"));
+        return FallaSoap(QStringLiteral("Mensaje no válido"));
     }
     QMap<QString, QString> p;
     for (const net::SoapElement& c : operacion.children)
         p.insert(c.name, c.text);
     const QByteArray accion = request.headers.value("SOAPAction");
-    if (accion != '"' + serviceNamespace.toUtf8() + "IWSCFDI33/" + operacion.name.toUtf8() + '"')
-        return Falla(QStringLiteral("Acción SOAP desconocida"));
+    const QByteArray interfaz = tfd ? "IWSTFD/" : "IWSCFDI33/";
+    if (accion != '"' + serviceNamespace.toUtf8() + interfaz + operacion.name.toUtf8() + '"')
+        return FallaSoap(QStringLiteral("Acción SOAP desconocida"));
     if (operacion.name == QLatin1String("TimbrarCFDI"))
         return timbrarSoap(p);
     const bool cuentaValida = p.value(QStringLiteral("usuario")) == usuario && p.value(QStringLiteral("password")) == password;
     if (operacion.name == QLatin1String("ConsultarTimbrePorReferencia")) {
         std::lock_guard lock(mutex_);
         if (!consultaDisponible_)
-            return Falla(QStringLiteral("Consulta no disponible"));
+            return FallaSoap(QStringLiteral("Consulta no disponible"));
         for (const TimbreEmitido& e : emitidos_) {
             if (cuentaValida && e.referencia == p.value(QStringLiteral("referencia")))
                 return RespuestaTFD(serviceNamespace, operacion.name, true, QStringLiteral("200"), {}, {}, e.xml);
@@ -464,7 +368,7 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
     if (operacion.name == QLatin1String("ConsultarCreditos")) {
         const QString d = NamespaceDatos();
         std::lock_guard lock(mutex_);
-        return Sobre(serviceNamespace, operacion.name, d, [&](QXmlStreamWriter& w) {
+        return RespuestaSoap(serviceNamespace, operacion.name, d, [&](QXmlStreamWriter& w) {
             w.writeTextElement(d, QStringLiteral("MensajeError"), cuentaValida ? QString() : QStringLiteral("Cuenta inválida"));
             w.writeTextElement(d, QStringLiteral("OperacionExitosa"), cuentaValida ? QStringLiteral("true") : QStringLiteral("false"));
             w.writeStartElement(d, QStringLiteral("Paquetes"));
@@ -482,7 +386,7 @@ std::optional<FakeHttpReply> FakeTimbrado::responder(const RecordedHttpRequest& 
             w.writeEndElement();
         });
     }
-    return Falla(QStringLiteral("Operación no disponible"));
+    return FallaSoap(QStringLiteral("Operación no disponible"));
 }
 
 } // namespace zant::test

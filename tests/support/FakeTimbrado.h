@@ -57,6 +57,8 @@ public:
     bool startPlain();
 
     QString urlCFDI33() const;
+    // IWSTFD: a CFDI 3.2, its seal checked with SAT's 3.2 transformation, stamped with TFD 1.0.
+    QString urlCFDI32() const;
     QString urlTimbradoZANT() const;
     QString urlCreditosZANT() const;
 
@@ -65,6 +67,8 @@ public:
     QString password = QStringLiteral("secreto-pruebas");
     QString token = QStringLiteral("token-de-la-nube");
     QString serviceNamespace = QStringLiteral("http://tempuri.org/");
+    // A receiver whose documents are refused (set before start).
+    QString rfcRechazado;
 
     void setModo(Modo modo);
     void rechazar(const QString& codigo, const QString& mensaje, const QString& detalle = {});

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("UrlTimbradoCFDI33=%s\n", qPrintable(simulador.urlCFDI33()));
+    std::printf("UrlTimbradoCFDI32=%s\n", qPrintable(simulador.urlCFDI32()));
     std::printf("UrlTimbradoZANT=%s\n", qPrintable(simulador.urlTimbradoZANT()));
     std::printf("UrlCreditosZANT=%s\n", qPrintable(simulador.urlCreditosZANT()));
     std::printf("Cuenta del proveedor: %s / %s\n", qPrintable(simulador.usuario), qPrintable(simulador.password));

@@ -74,6 +74,12 @@ void TCadenaOriginal::AgregarLimpio(const QString& valorLimpio)
     cadena_.append(u'|');
 }
 
+void TCadenaOriginal::AgregarRequerido(const QString& valorLimpio)
+{
+    cadena_.append(valorLimpio);
+    cadena_.append(u'|');
+}
+
 void TCadenaOriginal::Cerrar()
 {
     cadena_.append(u'|');

@@ -27,6 +27,8 @@ public:
     // A value cleaned already by LimpiaCampo (the writers clean each value once, for the XML
     // attribute and the chain alike).
     void AgregarLimpio(const QString& valorLimpio);
+    // A value that SAT's transformation reads as required: it enters even when empty, as "|".
+    void AgregarRequerido(const QString& valorLimpio);
     // The closing "|".
     void Cerrar();
 

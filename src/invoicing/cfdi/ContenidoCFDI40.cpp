@@ -139,7 +139,7 @@ public:
         if (renglones_ == 0)
             throw text::Refusal(QString::fromUtf8(MensajeSinRenglones));
         Encabezado();
-        if (opciones_.Global && !opciones_.DesglosarProductos)
+        if (opciones_.Global && (!opciones_.DesglosarProductos || opciones_.CartaPorte))
             ConceptosPorNota();
         else
             ConceptosPorRenglon();
@@ -197,7 +197,9 @@ private:
             f.MetodoPagoNota = QStringLiteral("99 - Por Definir");
         }
         f.Cuenta = primeraConRenglones_ ? primeraConRenglones_->Cuenta : QString();
-        if (!f.Global)
+        if (!f.Global && opciones_.CartaPorte)
+            f.CondicionesDePago = opciones_.Credito ? QStringLiteral("Crédito") : QStringLiteral("Contado");
+        else if (!f.Global)
             f.CondicionesDePago = opciones_.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO");
         f.MetodoPago = opciones_.Parcialidades && !f.Global ? QStringLiteral("PPD") : QStringLiteral("PUE");
 
@@ -271,7 +273,8 @@ private:
     TConceptoCFDI ConceptoDeRenglon(const TRenglonNota& renglon)
     {
         double unidad = ValorUnitarioDeLaNota(renglon, opciones_);
-        if (opciones_.NoDesglosarIEPS)
+        const bool noDesglosarIEPS = opciones_.NoDesglosarIEPS && !opciones_.CartaPorte;
+        if (noDesglosarIEPS)
             unidad = dec2(renglon.PrecioSIVA + renglon.TotalIEPS / renglon.Cantidad);
         const double cantidad = dec3(renglon.Cantidad);
         const double importe = dec2(unidad * cantidad);
@@ -305,8 +308,8 @@ private:
 
         std::optional<TImpuestoCFDI> ieps;
         double importeIEPS = 0;
-        if (renglon.TotalIEPS > 0 && !opciones_.NoDesglosarIEPS) {
-            if (renglon.TipoIEPS != 0) {
+        if (renglon.TotalIEPS > 0 && !noDesglosarIEPS) {
+            if (renglon.TipoIEPS != 0 && !opciones_.CartaPorte) {
                 importeIEPS = renglon.Cantidad * dec6(renglon.IEPS);
                 const QString tasa = TextoSeisDecimales(renglon.IEPS);
                 ieps = Entrada(TextoSimple(renglon.Cantidad), ImpuestoIEPS, Cuota, tasa, TextoSimple(importeIEPS));
@@ -360,7 +363,7 @@ private:
             sumas_.IVARetenido += retenido;
         }
         if (opciones_.RetencionISR) {
-            const double base = dec2(renglon.TotalISH + importe);
+            const double base = dec2(renglon.TotalISH + importe + (opciones_.CartaPorte ? importeIEPS : 0.0));
             const double tasa = retencionISR_.Valor();
             const double retenido = dec2(base * tasa);
             c.Retenciones.append(Entrada(TextoDosDecimales(base), ImpuestoISR, Tasa, TextoSeisDecimales(tasa),
@@ -409,7 +412,7 @@ private:
                         }
                 }
                 if (renglon.TotalIVA <= 0 || opciones_.NoDesglosarIVA) {
-                    if (renglon.TasaCero) {
+                    if (renglon.TasaCero && !opciones_.CartaPorte) {
                         baseTasaCero += importe;
                         sumas_.ConTasaCero = true;
                     }
@@ -465,6 +468,7 @@ private:
     void Resumen()
     {
         TFacturaCFDI40& f = factura_;
+        f.ConImpuestos = opciones_.CartaPorte;
         for (const TConceptoCFDI& c : f.Conceptos)
             f.ConImpuestos = f.ConImpuestos || c.TieneImpuestos();
 

@@ -38,6 +38,7 @@ struct TRenglonNota
     QString CodigoDeBarras;
     int TipoIEPS = 0;
     bool TasaCero = false;
+    QString Unidad; // the line's own unit text (tbl_app_kardex)
 };
 
 // A listed sale note (tbl_app_saldos) with its lines, in list order.
@@ -47,6 +48,12 @@ struct TNotaAFacturar
     QString MetodoPago; // the payment-form text, "01-Efectivo"
     QString Cuenta;
     double Total = 0;
+    double SubTotal = 0;
+    double TotalIVA = 0;
+    double TotalIEPS = 0;
+    double Iva = 0; // the note's IVA rate; 0: the general one
+    QString InfoDescuento;
+    bool Credito = false;
     QList<TRenglonNota> Renglones;
 };
 
@@ -97,6 +104,10 @@ struct TOpcionesFactura
     QString PorcentajeRetencionIVA; // as typed; read as a number when the first concept needs it
     bool RetencionISR = false;
     QString PorcentajeRetencionISR;
+    // The Carta Porte tab's invoice: always per note when global, no fixed-amount IEPS, the IEPS
+    // of every line broken down, the ISR base with IEPS, no zero-rate entries per note, and the
+    // summary of taxes always present.
+    bool CartaPorte = false;
 };
 
 // The INE complement's data (the dialog "Complemento INE"); no process: no complement.

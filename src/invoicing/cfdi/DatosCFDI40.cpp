@@ -25,7 +25,9 @@ QString ListaDeParametros(const QVariantList& valores, QVariantMap& parametros)
     return nombres.join(QStringLiteral(", "));
 }
 
-QList<TNotaAFacturar> LeerNotas(const QSqlDatabase& cnn, const QList<int>& ids)
+} // namespace
+
+QList<TNotaAFacturar> LeerNotasAFacturar(const QSqlDatabase& cnn, const QList<int>& ids)
 {
     QList<TNotaAFacturar> notas;
     if (ids.isEmpty())
@@ -37,7 +39,8 @@ QList<TNotaAFacturar> LeerNotas(const QSqlDatabase& cnn, const QList<int>& ids)
     const QString lista = ListaDeParametros(valores, parametros);
 
     QHash<int, TNotaAFacturar> porId;
-    auto encabezados = db::exec(cnn, QStringLiteral("SELECT Id, MetodoPago, Cuenta, Total FROM tbl_app_saldos WHERE Id IN (")
+    auto encabezados = db::exec(cnn, QStringLiteral("SELECT Id, MetodoPago, Cuenta, Total, Iva, InfoDescuento, Credito, SubTotal, TotalIVA, TotalIEPS FROM tbl_app_saldos "
+                                                   "WHERE Id IN (")
                                          + lista + u')',
                                 parametros);
     while (encabezados.next()) {
@@ -46,6 +49,12 @@ QList<TNotaAFacturar> LeerNotas(const QSqlDatabase& cnn, const QList<int>& ids)
         nota.MetodoPago = encabezados.value(1).toString();
         nota.Cuenta = encabezados.value(2).toString();
         nota.Total = encabezados.value(3).toDouble();
+        nota.Iva = encabezados.value(4).toDouble();
+        nota.InfoDescuento = encabezados.value(5).toString();
+        nota.Credito = encabezados.value(6).toInt() != 0;
+        nota.SubTotal = encabezados.value(7).toDouble();
+        nota.TotalIVA = encabezados.value(8).toDouble();
+        nota.TotalIEPS = encabezados.value(9).toDouble();
         porId.insert(nota.Id, nota);
     }
 
@@ -53,7 +62,7 @@ QList<TNotaAFacturar> LeerNotas(const QSqlDatabase& cnn, const QList<int>& ids)
         cnn,
         QStringLiteral("SELECT K.Saldo, K.Codigo, K.Nombre, K.Precio, K.PrecioSIVA, K.Cantidad, K.Iva, K.TotalIVA, "
                        "K.IEPS, K.TotalIEPS, K.ISH, K.TotalISH, P.UnidadSAT, P.ClaveSAT, P.CodigoDeBarras, "
-                       "P.TipoIEPS, P.TasaCero FROM tbl_app_kardex AS K LEFT JOIN tbl_app_productos AS P "
+                       "P.TipoIEPS, P.TasaCero, K.Unidad FROM tbl_app_kardex AS K LEFT JOIN tbl_app_productos AS P "
                        "ON K.Codigo = P.Id WHERE K.Saldo IN (")
             + lista + QStringLiteral(") ORDER BY K.Id"),
         parametros);
@@ -78,6 +87,7 @@ QList<TNotaAFacturar> LeerNotas(const QSqlDatabase& cnn, const QList<int>& ids)
         r.CodigoDeBarras = renglones.value(14).toString();
         r.TipoIEPS = renglones.value(15).toInt();
         r.TasaCero = renglones.value(16).toInt() != 0;
+        r.Unidad = renglones.value(17).toString();
         nota->Renglones.append(r);
     }
 
@@ -86,6 +96,8 @@ QList<TNotaAFacturar> LeerNotas(const QSqlDatabase& cnn, const QList<int>& ids)
             notas.append(porId.value(id));
     return notas;
 }
+
+namespace {
 
 TCatalogoUnidades LeerUnidades(const QList<TNotaAFacturar>& notas)
 {
@@ -147,7 +159,7 @@ TEntradaCFDI40 EntradaCFDI40(const TSolicitudCFDI40& solicitud)
 {
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     TEntradaCFDI40 entrada;
-    entrada.Notas = LeerNotas(cnn, solicitud.Notas);
+    entrada.Notas = LeerNotasAFacturar(cnn, solicitud.Notas);
     entrada.Unidades = LeerUnidades(entrada.Notas);
     entrada.Emisor = LeerEmisor(cnn);
     if (!solicitud.Opciones.Global)

@@ -24,6 +24,10 @@ struct TSolicitudCFDI40
     QDateTime Ahora;
 };
 
+// The listed notes that exist, in list order, each with its lines and their products. Throws
+// db::DbError.
+QList<TNotaAFacturar> LeerNotasAFacturar(const QSqlDatabase& cnn, const QList<int>& ids);
+
 // The company's data with the branch's postal code, and a customer (empty when missing); the
 // payment receipts read them too.
 TEmisorCFDI LeerEmisor(const QSqlDatabase& cnn);

@@ -59,7 +59,13 @@ const QHash<QString, QSet<QString>>& ColumnasPermitidas()
 
 void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
 {
-    const QSet<QString>& permitidas = ColumnasPermitidas().value(tabla);
+    // The preview's scratch tables take the columns of their counterparts and the workstation.
+    const auto previa = QHash<QString, QString>{{QStringLiteral("Tbl_App_PRE_CFDIs"), QStringLiteral("Tbl_App_CFDIs")},
+                                                {QStringLiteral("tbl_app_PRE_saldosCFDI"), TablaSaldos},
+                                                {QStringLiteral("tbl_app_PRE_kardexCFDI"), TablaKardex}};
+    QSet<QString> permitidas = ColumnasPermitidas().value(previa.value(tabla, tabla));
+    if (previa.contains(tabla))
+        permitidas.insert(QStringLiteral("Equipo"));
     if (permitidas.isEmpty())
         throw std::runtime_error(QStringLiteral("Tabla no válida en la factura pendiente: %1").arg(tabla).toStdString());
     QStringList columnas, parametros;
@@ -158,7 +164,10 @@ QJsonObject TFacturaAGuardar::ComoJson() const
     QJsonArray filas;
     for (const TFilaFactura& f : Filas)
         filas.append(QJsonObject{{"Tabla", f.Tabla}, {"Valores", QJsonObject::fromVariantMap(f.Valores)}});
-    return QJsonObject{{"Equipo", Equipo},
+    return QJsonObject{{"Tipo", int(Tipo)},
+                       {"FechaFactura", FechaFactura},
+                       {"Clave", Clave},
+                       {"Equipo", Equipo},
                        {"Numero", Numero},
                        {"Serie", Serie},
                        {"Notas", notas},
@@ -176,6 +185,9 @@ QJsonObject TFacturaAGuardar::ComoJson() const
 TFacturaAGuardar TFacturaAGuardar::DeJson(const QJsonObject& j)
 {
     TFacturaAGuardar f;
+    f.Tipo = TTipoCFDI(j.value("Tipo").toInt());
+    f.FechaFactura = j.value("FechaFactura").toString();
+    f.Clave = j.value("Clave").toString();
     f.Equipo = j.value("Equipo").toString();
     f.Numero = j.value("Numero").toInt();
     f.Serie = j.value("Serie").toString();
@@ -194,42 +206,61 @@ TFacturaAGuardar TFacturaAGuardar::DeJson(const QJsonObject& j)
     return f;
 }
 
+namespace {
+
+// Refuses a note invoiced already or claimed by another run, then claims them all under `clave`.
+void ReclamarNotas(const QSqlDatabase& cnn, const QList<int>& notas, int clave, const QString& equipo)
+{
+    for (int nota : notas) {
+        const QVariant factura = db::scalar(cnn, QStringLiteral("SELECT Factura FROM tbl_app_saldos WHERE Id = :id"),
+                                            {{QStringLiteral("id"), nota}});
+        const QString texto = factura.toString().trimmed();
+        if (!texto.isEmpty() && texto != QLatin1String("0"))
+            throw text::Refusal(QStringLiteral("La nota %1 ya se encuentra facturada, por lo tanto no se puede facturar. Gracias!")
+                                    .arg(nota));
+        if (db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = :id"),
+                       {{QStringLiteral("id"), nota}})
+                .toInt()
+            > 0)
+            throw text::Refusal(
+                QStringLiteral("La nota %1 se está facturando en otra caja en este momento, gracias!").arg(nota));
+    }
+    for (int nota : notas)
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_NotasEnFacturacion (Nota, Folio, Equipo, Fecha) VALUES (:nota, "
+                                ":folio, :equipo, :fecha)"),
+                 {{QStringLiteral("nota"), nota},
+                  {QStringLiteral("folio"), clave},
+                  {QStringLiteral("equipo"), equipo},
+                  {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())}});
+}
+
+} // namespace
+
 TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo)
 {
     return core::GuardarDocumento(GuardadoDeFacturacion(QStringLiteral("tomar el número de factura")),
                                   [&](core::TDocumentoAbierto& d) {
         const QSqlDatabase& cnn = d.Conexion();
-        for (int nota : notas) {
-            const QVariant factura = db::scalar(cnn, QStringLiteral("SELECT Factura FROM tbl_app_saldos WHERE Id = :id"),
-                                                {{QStringLiteral("id"), nota}});
-            const QString texto = factura.toString().trimmed();
-            if (!texto.isEmpty() && texto != QLatin1String("0"))
-                throw text::Refusal(QStringLiteral("La nota %1 ya se encuentra facturada, por lo tanto no se puede facturar. Gracias!")
-                                        .arg(nota));
-            if (db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion WHERE Nota = :id"),
-                           {{QStringLiteral("id"), nota}})
-                    .toInt()
-                > 0)
-                throw text::Refusal(
-                    QStringLiteral("La nota %1 se está facturando en otra caja en este momento, gracias!").arg(nota));
-        }
+        TApartado apartado;
+        // The number is taken first: the claim is kept under it.
         db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET FacturaConsecutivo = COALESCE(FacturaConsecutivo, 0) + 1"));
         auto q = db::exec(cnn, QStringLiteral("SELECT FacturaSerie, FacturaConsecutivo FROM tbl_app_consecutivos"));
-        TApartado apartado;
         if (q.next()) {
             apartado.Serie = q.value(0).toString();
             apartado.Numero = q.value(1).toInt();
         }
-        for (int nota : notas)
-            db::exec(cnn,
-                     QStringLiteral("INSERT INTO Tbl_App_NotasEnFacturacion (Nota, Folio, Equipo, Fecha) VALUES (:nota, "
-                                    ":folio, :equipo, :fecha)"),
-                     {{QStringLiteral("nota"), nota},
-                      {QStringLiteral("folio"), apartado.Numero},
-                      {QStringLiteral("equipo"), equipo},
-                      {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())}});
+        ReclamarNotas(cnn, notas, apartado.Numero, equipo);
         return apartado;
     });
+}
+
+int ApartarNotas(const QList<int>& notas, const QString& equipo)
+{
+    const int clave = notas.isEmpty() ? 0 : -notas.first();
+    core::GuardarDocumento(GuardadoDeFacturacion(QStringLiteral("apartar las notas de la factura")),
+                           [&](core::TDocumentoAbierto& d) { ReclamarNotas(d.Conexion(), notas, clave, equipo); });
+    return clave;
 }
 
 void LiberarApartado(int numero, bool devolverNumero)
@@ -255,7 +286,8 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
     TFacturaAGuardar g;
     g.Numero = entrada.Folio.toInt();
     g.Serie = entrada.Serie;
-    g.Global = o.Global;
+    // The printout's "Factura Global" legend, which the Carta Porte invoice does not set.
+    g.Global = o.Global && !o.CartaPorte;
     g.Total = imp.Total;
     g.ClienteFactura = o.Global ? QStringLiteral("0") : QString::number(cliente.Id);
     g.Correo = cliente.Correo;
@@ -307,33 +339,18 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
                           {"NoIdentificacion", QString::number(n.Id)}};
             if (c.TotalIEPS > 0)
                 v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(c.TotalIEPS));
-            v.insert("IVA", c.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
-                                            : QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
+            if (!o.CartaPorte)
+                v.insert("IVA", c.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
+                                                : QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
+            else if (c.TotalIVA > 0 && !o.NoDesglosarIVA)
+                v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
             g.Filas << TFilaFactura{TablaKardex, v};
         }
     } else {
         for (const TNotaAFacturar& n : entrada.Notas) {
             g.Filas << cabecera(n.Id);
             for (const TRenglonNota& r : n.Renglones) {
-                const double precio = o.NoDesglosarIVA ? r.Precio : r.PrecioSIVA;
-                QVariantMap v{{"Folio", g.Numero},
-                              {"Cantidad", r.Cantidad},
-                              {"Descripcion", r.Nombre},
-                              {"PUnitario", precio},
-                              {"Importe", r.Cantidad * precio},
-                              {"Unidad", UnidadDelRenglon(r, entrada.Unidades)},
-                              {"Codigo", r.Codigo.toInt()},
-                              {"ClaveUnidad", r.UnidadSAT.trimmed().isEmpty() ? QStringLiteral("XUN") : r.UnidadSAT},
-                              {"ClaveSAT", r.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : r.ClaveSAT},
-                              {"NoIdentificacion", r.CodigoDeBarras}};
-                if (r.TotalIEPS > 0)
-                    v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(r.TotalIEPS) + QStringLiteral(" Traslado, Tasa, ")
-                                         + text::FloatToStr(r.IEPS) + QStringLiteral("%"));
-                if (r.TotalIVA > 0)
-                    v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(r.TotalIVA) + QStringLiteral(" Traslado, Tasa, ")
-                                        + text::FloatToStr(r.Iva) + QStringLiteral("%"));
-                else if (r.TasaCero)
-                    v.insert("IVA", QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%"));
+                const QVariantMap v = RenglonKardexCFDI40(r, entrada.Unidades, g.Numero, o.NoDesglosarIVA);
                 g.Filas << TFilaFactura{TablaKardex, v};
             }
         }
@@ -358,12 +375,56 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
         {"IdContabilidadNacional", ine.IdContabilidad.trimmed()},
         {"IdContabilidadEstatal", ine.IdContabilidadEntidad.trimmed()},
         {"RegimenReceptor", o.Global ? QString() : cliente.RegimenFiscal}};
+    if (o.CartaPorte) {
+        g.CFDI.insert("MetodoPago", factura.MetodoPago == QLatin1String("PPD") ? QStringLiteral("PPD - Pago en Parcialidades")
+                                                                               : QStringLiteral("PUE - Pago en una sola exhibición"));
+        g.CFDI.insert("LeyendaImpresa", factura.FormaPago.isEmpty() ? QStringLiteral("99") : factura.FormaPago);
+        g.CFDI.remove("RegimenReceptor");
+    }
     if (o.Global) {
         g.CFDI.insert("GlobalPerodicidad", o.Periodicidad);
         g.CFDI.insert("GlobalMeses", o.Meses);
         g.CFDI.insert("GlobalAno", o.Anio);
     }
     return g;
+}
+
+QString VersionCFDI32(const QString& xml)
+{
+    // The document's own version, not the XML declaration's.
+    const qsizetype comprobante = xml.indexOf(QStringLiteral("<cfdi:Comprobante"));
+    return ValorDelTimbre(comprobante < 0 ? xml : xml.mid(comprobante), QStringLiteral("version"));
+}
+
+QString CadenaOriginalDelTimbre10(const QString& xml)
+{
+    return QStringLiteral("||1.0|") + ValorDelTimbre(xml, QStringLiteral("UUID")) + u'|'
+        + ValorDelTimbre(xml, QStringLiteral("FechaTimbrado")) + u'|' + ValorDelTimbre(xml, QStringLiteral("selloCFD")) + u'|'
+        + ValorDelTimbre(xml, QStringLiteral("noCertificadoSAT")) + QStringLiteral("||");
+}
+
+QVariantMap RenglonKardexCFDI40(const TRenglonNota& r, const TCatalogoUnidades& unidades, int folio, bool noDesglosarIVA)
+{
+    const double precio = noDesglosarIVA ? r.Precio : r.PrecioSIVA;
+    QVariantMap v{{"Folio", folio},
+                  {"Cantidad", r.Cantidad},
+                  {"Descripcion", r.Nombre},
+                  {"PUnitario", precio},
+                  {"Importe", r.Cantidad * precio},
+                  {"Unidad", UnidadDelRenglon(r, unidades)},
+                  {"Codigo", r.Codigo.toInt()},
+                  {"ClaveUnidad", r.UnidadSAT.trimmed().isEmpty() ? QStringLiteral("XUN") : r.UnidadSAT},
+                  {"ClaveSAT", r.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : r.ClaveSAT},
+                  {"NoIdentificacion", r.CodigoDeBarras}};
+    if (r.TotalIEPS > 0)
+        v.insert("IEPS", QStringLiteral("003 - IEPS ") + Dinero(r.TotalIEPS) + QStringLiteral(" Traslado, Tasa, ")
+                             + text::FloatToStr(r.IEPS) + QStringLiteral("%"));
+    if (r.TotalIVA > 0)
+        v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(r.TotalIVA) + QStringLiteral(" Traslado, Tasa, ")
+                            + text::FloatToStr(r.Iva) + QStringLiteral("%"));
+    else if (r.TasaCero)
+        v.insert("IVA", QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%"));
+    return v;
 }
 
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
@@ -373,8 +434,44 @@ QString TextoQR(const QString& direccion, const QString& uuid, const QString& rf
         + rfcReceptor + QStringLiteral("&tt=") + text::FloatToStr(total) + QStringLiteral("&fe=") + sello.right(8);
 }
 
-QVariantMap ColumnasDelTimbre(const QString& x)
+namespace {
+
+QString RfcReceptor32(const QString& x)
 {
+    const qsizetype receptor = x.indexOf(QStringLiteral("<cfdi:Receptor"));
+    return receptor < 0 ? QString() : ValorDelTimbre(x.mid(receptor), QStringLiteral("rfc"));
+}
+
+} // namespace
+
+QString TextoQR32(const QString& direccion, const TFacturaAGuardar& f)
+{
+    const QString& x = f.Timbrado;
+    return direccion + QStringLiteral("?&id=") + f.UUID() + QStringLiteral("&re=") + ValorDelTimbre(x, QStringLiteral("rfc"))
+        + QStringLiteral("&rr=") + RfcReceptor32(x) + QStringLiteral("&tt=") + text::FloatToStr(f.Total)
+        + QStringLiteral("&fe=") + ValorDelTimbre(x, QStringLiteral("sello")).right(8);
+}
+
+QString TextoQRRemota(const TFacturaAGuardar& f)
+{
+    const QString& x = f.Timbrado;
+    return QStringLiteral("?re=") + ValorDelTimbre(x, QStringLiteral("rfc")) + QStringLiteral("&rr=") + RfcReceptor32(x)
+        + QStringLiteral("&tt=") + text::FloatToStr(f.Total) + QStringLiteral("&id=") + f.UUID();
+}
+
+QVariantMap ColumnasDelTimbre(const QString& x, bool cfdi32)
+{
+    if (cfdi32) // CFDI 3.2 and its stamp (TFD 1.0) name their values in lower case.
+        return QVariantMap{{"Fecha", ValorDelTimbre(x, QStringLiteral("fecha"))},
+                           {"CFDI", x},
+                           {"VersionTimbrado", VersionCFDI32(x)},
+                           {"UUID", ValorDelTimbre(x, QStringLiteral("UUID"))},
+                           {"FechaTimbrado", ValorDelTimbre(x, QStringLiteral("FechaTimbrado"))},
+                           {"SelloCFD", ValorDelTimbre(x, QStringLiteral("selloCFD"))},
+                           {"NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("noCertificadoSAT"))},
+                           {"SelloSAT", ValorDelTimbre(x, QStringLiteral("selloSAT"))},
+                           {"CadenaOriginalTimbre", CadenaOriginalDelTimbre10(x)},
+                           {"CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("noCertificado"))}};
     return QVariantMap{{"Fecha", ValorDelTimbre(x, QStringLiteral("Fecha"))},
                        {"CFDI", x},
                        {"VersionTimbrado", ValorDelTimbre(x, QStringLiteral("Version"))},
@@ -403,7 +500,10 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         for (const TFilaFactura& fila : f.Filas)
             InsertarFila(cnn, fila.Tabla, fila.Valores);
         d.Paso(QStringLiteral("notas"));
-        QVariantMap params{{QStringLiteral("fecha"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+        const QString fechaFactura = f.FechaFactura.isEmpty()
+            ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+            : f.FechaFactura;
+        QVariantMap params{{QStringLiteral("fecha"), fechaFactura},
                            {QStringLiteral("factura"), QString::number(f.Numero)},
                            {QStringLiteral("cliente"), f.ClienteFactura}};
         const QString lista = ListaDeNotas(f.Notas, params);
@@ -418,7 +518,8 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         QList<int> facturadas;
         while (notas.next())
             facturadas << notas.value(0).toInt();
-        if (facturadas.size() == 1) {
+        // Only the CFDI 4.0 invoice of one unpaid credit note takes its amount into the credit entry.
+        if (facturadas.size() == 1 && !f.EsCFDI32()) {
             auto credito = db::exec(cnn, QStringLiteral("SELECT Id, Cantidad, Saldo FROM tbl_app_Credito WHERE Documento = :nota"),
                                     {{QStringLiteral("nota"), facturadas.first()}});
             QList<QVariantList> entradas;
@@ -430,7 +531,7 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         }
         d.Paso(QStringLiteral("CFDI"));
         QVariantMap cfdi = f.CFDI;
-        cfdi.insert(ColumnasDelTimbre(f.Timbrado));
+        cfdi.insert(ColumnasDelTimbre(f.Timbrado, f.EsCFDI32()));
         InsertarFila(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
         QVariantMap claim;
         db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Nota IN ") + ListaDeNotas(f.Notas, claim),
@@ -447,7 +548,7 @@ namespace {
 
 QString ArchivoPendiente(const TFacturaAGuardar& f)
 {
-    return CarpetaPendientes() + f.Folio() + QStringLiteral(".json");
+    return CarpetaPendientes() + (f.Clave.isEmpty() ? f.Folio() : f.Clave) + QStringLiteral(".json");
 }
 
 } // namespace
@@ -503,8 +604,12 @@ QList<TFacturaAGuardar> PendientesDelEquipo(const QString& equipo)
 QList<int> ApartadosSinEnviar(const QString& equipo)
 {
     QSet<int> conArchivo;
-    for (const TFacturaAGuardar& f : PendientesDelEquipo(equipo))
+    for (const TFacturaAGuardar& f : PendientesDelEquipo(equipo)) {
         conArchivo.insert(f.Numero);
+        // A remote invoice is claimed before the service gives its number.
+        if (f.Tipo == TTipoCFDI::Remota && !f.Notas.isEmpty())
+            conArchivo.insert(-f.Notas.first());
+    }
     auto q = db::exec(core::Conexion(core::CnnPrincipal),
                       QStringLiteral("SELECT DISTINCT Folio FROM Tbl_App_NotasEnFacturacion WHERE Equipo = :equipo"),
                       {{QStringLiteral("equipo"), equipo}});

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QSqlDatabase>
 #include <QVariantMap>
 
 namespace zant::invoicing {
@@ -40,8 +41,13 @@ struct TFilaFactura
     QVariantMap Valores;
 };
 
+// Which writer made the invoice: the CFDI 4.0 one, the CFDI 3.2 one, or the provider's remote
+// service (a CFDI 3.2 whose number comes in the reply).
+enum class TTipoCFDI { CFDI40 = 0, CFDI32 = 1, Remota = 2 };
+
 struct TFacturaAGuardar
 {
+    TTipoCFDI Tipo = TTipoCFDI::CFDI40;
     QString Equipo;     // the workstation that claimed the notes
     int Numero = 0;     // FacturaConsecutivo taken
     QString Serie;
@@ -56,6 +62,10 @@ struct TFacturaAGuardar
     QString Correo;
     QString Correo2;
     QDateTime Escrito; // when its pending file was last written (not kept in the file)
+    QString FechaFactura; // the notes' FechaFactura; empty: now
+    QString Clave;        // the pending file's name while the number is not known
+
+    bool EsCFDI32() const { return Tipo != TTipoCFDI::CFDI40; }
 
     QString Folio() const { return Serie + QString::number(Numero); }
     QString UUID() const;
@@ -75,6 +85,9 @@ struct TApartado
 // Takes the next number and claims the notes, in one transaction. Throws text::Refusal when a
 // note is invoiced already or is being invoiced; core::EDocumentoNoGuardado.
 TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo);
+// Claims the notes for a remote invoice, whose number the service gives: the claim's key is the
+// negative of the first note. Throws as ApartarFolioYNotas.
+int ApartarNotas(const QList<int>& notas, const QString& equipo);
 // Releases the claim of the number; with `devolverNumero` the counter steps back when nobody
 // took a later number meanwhile.
 void LiberarApartado(int numero, bool devolverNumero);
@@ -84,9 +97,23 @@ void LiberarApartado(int numero, bool devolverNumero);
 TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaCFDI40& factura,
                                   const TClienteFactura& cliente, const QString& comentario, double ivaGeneral);
 
+// The values of a stamped CFDI 3.2 that its Tbl_App_CFDIs row keeps (lower-case names, TFD 1.0).
+QString VersionCFDI32(const QString& xml);
+QString CadenaOriginalDelTimbre10(const QString& xml);
+
+// A sale line as the CFDI 4.0 invoice lines keep it (Tbl_App_KardexCFDI).
+QVariantMap RenglonKardexCFDI40(const TRenglonNota& renglon, const TCatalogoUnidades& unidades, int folio,
+                                bool noDesglosarIVA);
+
 // The QR text of the invoice: the verification address, then id, re, rr, tt and fe.
 QString TextoQR(const QString& direccion, const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
                 double total, const QString& sello);
+
+// The QR text of a CFDI 3.2: "?&id=", then re, rr, tt and fe from the stamped document.
+QString TextoQR32(const QString& direccion, const TFacturaAGuardar& factura);
+
+// The QR text of a remote invoice: "?re=", rr, tt and id.
+QString TextoQRRemota(const TFacturaAGuardar& factura);
 
 // Stores the stamped invoice in one transaction; an invoice whose UUID is stored already is left
 // as it is. Throws core::EDocumentoNoGuardado.
@@ -113,8 +140,10 @@ void EscribirXml(const QString& ruta, const QString& cfdi);
 // the table's known ones (a pending file lies in a shared folder), the Tbl_App_CFDIs columns a
 // stamp gives, a pending file written whole, and the pending files of a folder with their times.
 core::TGuardado GuardadoDeFacturacion(const QString& que); // on the main connection, "No se pudo <que>, ..."
+// The preview's scratch tables take their counterparts' columns and the workstation's.
 void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores);
-QVariantMap ColumnasDelTimbre(const QString& timbrado);
+// With `cfdi32` the lower-case names of a CFDI 3.2 and TFD 1.0's chain.
+QVariantMap ColumnasDelTimbre(const QString& timbrado, bool cfdi32 = false);
 void EscribirArchivoPendiente(const QString& ruta, const QJsonObject& json);
 QList<std::pair<QJsonObject, QDateTime>> ArchivosPendientes(const QString& carpeta);
 

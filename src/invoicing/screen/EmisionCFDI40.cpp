@@ -13,6 +13,8 @@
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "invoicing/stamping/TimbradoConfirmado.h"
+#include "invoicing/stamping/WSCFDI33.h"
+#include "platform/net/Soap.h"
 #include "platform/db/Query.h"
 #include "platform/report/Codes.h"
 #include "platform/report/Report.h"
@@ -41,6 +43,13 @@ TClienteFactura LeerCliente(int id)
 }
 
 } // namespace
+
+QString MensajeTimbreIncierto(const QString& folio)
+{
+    return QStringLiteral("No se pudo confirmar con el proveedor si la factura %1 quedó timbrada. Las notas quedan apartadas y "
+                          "se volverá a consultar al abrir la pantalla de facturación, gracias!")
+        .arg(folio);
+}
 
 TEmisionCFDI40::TEmisionCFDI40()
     : Mostrar([](report::Report& r) { core::MostrarEnPrevisualizacion(r); }),
@@ -71,16 +80,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
         else if (FrmTimbrado)
             FrmTimbrado->Estado(texto);
     };
-    if (FrmTimbrado)
-        FrmTimbrado->Mostrar(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
-    const struct TOcultar
-    {
-        ~TOcultar()
-        {
-            if (FrmTimbrado)
-                FrmTimbrado->Ocultar();
-        }
-    } ocultar;
+    const TEsperaDeTimbrado espera(QStringLiteral("Timbrando CFDi"), QStringLiteral("Creando Xml..."));
     const TConfiguracionFacturacion configuracion = LeerConfiguracionFacturacion();
     const TApartado apartado = ApartarFolioYNotas(peticion.Solicitud.Notas, EquipoDeTrabajo());
     TApartadoDeEmision abierto([numero = apartado.Numero](bool devolver) { LiberarApartado(numero, devolver); });
@@ -118,9 +118,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
     TResultadoEmision resultado = TResultadoEmision::Ninguna;
     const std::optional<QString> timbrado = TimbrarDocumento(
         guardar, abierto,
-        QStringLiteral("No se pudo confirmar con el proveedor si la factura %1 quedó timbrada. Las notas quedan apartadas "
-                       "y se volverá a consultar al abrir la pantalla de facturación, gracias!")
-            .arg(folio),
+        MensajeTimbreIncierto(folio),
         resultado);
     if (!timbrado)
         return resultado;
@@ -137,13 +135,61 @@ bool TEmisionCFDI40::Guardar(TFacturaAGuardar& factura, const QString& timbrado)
 
 int TEmisionCFDI40::Recuperar()
 {
+    // The CFDI 3.2 and remote invoices are asked about as their modes allow; the 4.0 ones as every
+    // 4.0 document is.
+    QList<TFacturaAGuardar> cfdi40;
+    QStringList folios32;
+    for (TFacturaAGuardar& f : PendientesDelEquipo(EquipoDeTrabajo())) {
+        if (!f.EsCFDI32()) {
+            cfdi40 << f;
+            continue;
+        }
+        // A remote invoice whose number did not read stays for support to settle.
+        if (f.Tipo == TTipoCFDI::Remota && f.Numero <= 0)
+            continue;
+        if (f.Timbrado.isEmpty() && (!PuedePreguntarse(f.Escrito) || ResolverSinTimbre32(f) != TEstadoTimbre::Timbrado))
+            continue;
+        if (Guardar(f, f.Timbrado))
+            folios32 << f.Folio();
+    }
+    const QString aviso = QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: ");
+    if (!folios32.isEmpty())
+        ui::ShowMessage(aviso + folios32.join(QStringLiteral(", ")));
     const QStringList guardadas = GuardarPendientes<TFacturaAGuardar>(
-        PendientesDelEquipo(EquipoDeTrabajo()), [](const TFacturaAGuardar& f) { LiberarApartado(f.Numero, true); },
-        [this](TFacturaAGuardar& f, const QString& timbrado) { return Guardar(f, timbrado); },
-        QStringLiteral("Se guardaron las facturas timbradas que habían quedado pendientes: "));
+        cfdi40, [](const TFacturaAGuardar& f) { LiberarApartado(f.Numero, true); },
+        [this](TFacturaAGuardar& f, const QString& timbrado) { return Guardar(f, timbrado); }, aviso);
     for (int numero : ApartadosSinEnviar(EquipoDeTrabajo()))
         LiberarApartado(numero, false);
     return int(guardadas.size());
+}
+
+TEstadoTimbre TEmisionCFDI40::ResolverSinTimbre32(TFacturaAGuardar& f)
+{
+    if (f.Tipo == TTipoCFDI::Remota) {
+        QuitarPendiente(f);
+        LiberarApartado(-f.Notas.value(0), false);
+        QStringList notas;
+        for (int nota : f.Notas)
+            notas << QString::number(nota);
+        ui::ShowMessage(QStringLiteral("No se recibió la respuesta del servicio de facturación remota para las notas %1. "
+                                       "Por favor revisa en el portal del proveedor si la factura se generó antes de "
+                                       "volver a facturarlas, gracias!")
+                            .arg(notas.join(QStringLiteral(", "))));
+        return TEstadoTimbre::Rechazado;
+    }
+    const TConfiguracionFacturacion c = LeerConfiguracionFacturacion();
+    try {
+        const TRespuestaTFD r = GetIWSTFD(FrmTimbrado->Conexion)->ConsultarTimbrePorReferencia(c.Cuentarac, c.Passwordrac, f.Folio());
+        if (r.OperacionExitosa && !r.XMLResultado.isEmpty()) {
+            f.Timbrado = r.XMLResultado;
+            return TEstadoTimbre::Timbrado;
+        }
+    } catch (const net::SoapError&) {
+        return TEstadoTimbre::Incierto; // asked again at the next activation
+    }
+    QuitarPendiente(f);
+    LiberarApartado(f.Numero, true);
+    return TEstadoTimbre::Rechazado;
 }
 
 TReporteCFDI33::TReporteCFDI33() : reporte_(std::make_unique<report::Report>()) {}
@@ -152,26 +198,43 @@ TReporteCFDI33::~TReporteCFDI33() = default;
 void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
                               const QString& global)
 {
+    Cargar({QStringLiteral("Tbl_App_CFDIs"), QStringLiteral("Tbl_App_SaldosCFDI"), QStringLiteral("Tbl_App_KardexCFDI"),
+            QStringLiteral("Folio = :folio"), {{QStringLiteral("folio"), numero}}},
+           uuid, previsualizar, cancelada, global);
+}
+
+void TReporteCFDI33::PrepararPrevia(const QString& equipo, const QString& global)
+{
+    Cargar({QStringLiteral("Tbl_App_PRE_CFDIs"), QStringLiteral("tbl_app_PRE_saldosCFDI"),
+            QStringLiteral("tbl_app_PRE_kardexCFDI"), QStringLiteral("Equipo = :equipo"),
+            {{QStringLiteral("equipo"), equipo}}},
+           QString(), true, QString(), global);
+}
+
+void TReporteCFDI33::Cargar(const TOrigen& origen, const QString& uuid, bool previsualizar, const QString& cancelada,
+                            const QString& global)
+{
     const QString conexion = QString::fromLatin1(core::CnnPrincipal);
     report::Report& reporte = *reporte_;
     reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + Plantilla);
     reporte.setVariable(QStringLiteral("cancelada"), cancelada);
     reporte.setVariable(QStringLiteral("Global"), global);
-    const QVariantMap porFolio{{QStringLiteral("folio"), numero}};
-    cfdi_ = std::make_unique<report::SqlDataset>(conexion, QStringLiteral("SELECT * FROM Tbl_App_CFDIs WHERE Folio = :folio"),
-                                                 porFolio);
+    cfdi_ = std::make_unique<report::SqlDataset>(
+        conexion, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(origen.CFDIs, origen.Condicion), origen.Parametros);
     saldos_ = std::make_unique<report::SqlDataset>(
         conexion,
         QStringLiteral("SELECT s.*, c.Nombre, c.RazonSocial, c.CP, c.Direccion, c.Numeroext, c.Colonia, c.Correo, "
                        "d.RazonSocial AS RazonSocialEmisor, d.RFC AS RFCEmisor, d.Regimen AS RegimenEmisor "
-                       "FROM Tbl_App_SaldosCFDI s LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id "
-                       "CROSS JOIN View_App_Datos d WHERE s.Folio = :folio ORDER BY s.Id"),
-        porFolio);
+                       "FROM %1 s LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id "
+                       "CROSS JOIN View_App_Datos d WHERE s.%2 ORDER BY s.Id")
+            .arg(origen.Saldos, origen.Condicion),
+        origen.Parametros);
     kardex_ = std::make_unique<report::SqlDataset>(
         conexion,
-        QStringLiteral("SELECT k.*, p.CodigoDeBarras, p.CodigoProveedor FROM Tbl_App_KardexCFDI k LEFT JOIN "
-                       "tbl_app_Productos p ON k.Codigo = p.Id WHERE k.Folio = :folio ORDER BY k.Id"),
-        porFolio);
+        QStringLiteral("SELECT k.*, p.CodigoDeBarras, p.CodigoProveedor FROM %1 k LEFT JOIN "
+                       "tbl_app_Productos p ON k.Codigo = p.Id WHERE k.%2 ORDER BY k.Id")
+            .arg(origen.Kardex, origen.Condicion),
+        origen.Parametros);
     reporte.setDataset(QStringLiteral("DSCFDi"), cfdi_.get());
     reporte.setDataset(QStringLiteral("DSSaldosCFDI"), saldos_.get());
     reporte.setDataset(QStringLiteral("DSKardexCFDI"), kardex_.get());
@@ -187,11 +250,18 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
     // Each step may fail alone: the invoice is stored, and a reprint makes the files again.
     const auto paso = [](const std::function<void()>& hacer) { PasoPosterior(hacer); };
     paso([&] {
-        EscribirCBB(uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")), RfcDelReceptor(f.Timbrado), f.Total,
-                    ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
+        if (f.EsCFDI32())
+            EscribirCBBDeTexto(uuid, f.Tipo == TTipoCFDI::Remota
+                                         ? TextoQRRemota(f)
+                                         : TextoQR32(AjusteConNombre(AjusteUrlVerificacionCFDI), f));
+        else
+            EscribirCBB(uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")), RfcDelReceptor(f.Timbrado), f.Total,
+                        ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
     });
     TReporteCFDI33 reporte;
-    const QString global = f.Global ? QStringLiteral("Factura Global") : QString();
+    if (f.EsCFDI32())
+        reporte.Plantilla = QStringLiteral("CFDi.fr3");
+    const QString global = f.Global && !f.EsCFDI32() ? QStringLiteral("Factura Global") : QString();
     bool preparado = false;
     paso([&] {
         reporte.Preparar(QString::number(f.Numero), uuid, previsualizar, QString(), global);
@@ -200,7 +270,8 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
                              CarpetaXml() + nombre + QStringLiteral(".pdf"));
         preparado = true;
     });
-    if (core::Sesion().ConfCorreoAut == QLatin1String("1")) {
+    // The remote service mails its own invoices.
+    if (core::Sesion().ConfCorreoAut == QLatin1String("1") && f.Tipo != TTipoCFDI::Remota) {
         const QString r = EnviarCorreoFactura(CuentaDeFacturacion(core::Sesion()), nombre + QStringLiteral(".xml"),
                                               nombre + QStringLiteral(".pdf"), CarpetaXml(), f.Correo, f.Correo2,
                                               core::Sesion().ConfCuentacopia, f.Folio(), ConexionCorreo);

@@ -7,9 +7,11 @@
 
 #include "invoicing/cfdi/DatosCFDI40.h"
 #include "invoicing/cfdi/FacturaTimbrada.h"
+#include "invoicing/stamping/Timbrado.h"
 #include "platform/net/ConnectionSettings.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -23,7 +25,7 @@ namespace zant::invoicing {
 
 // The printout CFDI33.fr3 of a stored invoice with its three datasets (DSCFDi, DSSaldosCFDI,
 // DSKardexCFDI) on the invoice number, its variables "cancelada" and "Global", and the QR bitmap
-// in "Picture2" unless a preview is being made.
+// in "Picture2" unless a preview is being made. The CFDI 3.2 invoices print CFDi.fr3 the same way.
 class TReporteCFDI33
 {
 public:
@@ -32,12 +34,23 @@ public:
 
     void Preparar(const QString& numero, const QString& uuid, bool previsualizar, const QString& cancelada,
                   const QString& global);
+    // The invoice preview: the workstation's scratch rows, without the QR picture.
+    void PrepararPrevia(const QString& equipo, const QString& global);
     report::Report& Reporte() { return *reporte_; }
 
     // The template in Reportes/: the CFDI 3.2 invoices print on CFDi.fr3.
     QString Plantilla = QStringLiteral("CFDI33.fr3");
 
 private:
+    // The tables the datasets read and the condition on them (fixed texts of this class).
+    struct TOrigen
+    {
+        QString CFDIs, Saldos, Kardex, Condicion;
+        QVariantMap Parametros;
+    };
+    void Cargar(const TOrigen& origen, const QString& uuid, bool previsualizar, const QString& cancelada,
+                const QString& global);
+
     std::unique_ptr<report::Report> reporte_;
     std::unique_ptr<report::SqlDataset> cfdi_;
     std::unique_ptr<report::SqlDataset> saldos_;
@@ -52,6 +65,9 @@ struct TPeticionCFDI40
     bool Previsualizar = false;
     bool DialogoDeImpresion = true; // batch invoicing: only for its first invoice
 };
+
+// A stamp whose fate the provider could not confirm: its notes stay claimed until it answers.
+QString MensajeTimbreIncierto(const QString& folio);
 
 enum class TResultadoEmision {
     Guardada, // stamped and stored
@@ -84,9 +100,17 @@ public:
     // printout. `previsualizar` leaves the QR picture out of the printout.
     void Publicar(const TFacturaAGuardar& factura, bool previsualizar, bool desdeAutomatica, bool dialogo);
 
+    // Keeps the stamp in the pending folder, stores it and files its XML. False when the store
+    // failed (it stays pending, the user is told).
+    bool Guardar(TFacturaAGuardar& factura, const QString& timbrado);
+
+    // A CFDI 3.2 or remote invoice sent without a stamp back: the provider is asked by reference
+    // (3.2; Timbrado fills factura.Timbrado, Rechazado lets the claim and number go), or, for a
+    // remote one, which cannot be asked, it is let go with a message. Incierto: it stays pending.
+    TEstadoTimbre ResolverSinTimbre32(TFacturaAGuardar& factura);
+
 private:
     QString EquipoDeTrabajo() const;
-    bool Guardar(TFacturaAGuardar& factura, const QString& timbrado);
 };
 
 } // namespace zant::invoicing

@@ -2,12 +2,18 @@
 
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/EstacionDeTrabajo.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
+#include "invoicing/remote/FacturacionRemota.h"
 #include "invoicing/screen/ComplementoINE.h"
+#include "invoicing/screen/EmisionCFDI32.h"
+#include "invoicing/screen/FacturacionAutomatica.h"
+#include "invoicing/screen/PrevisualizacionFactura.h"
+#include "invoicing/screen/TabCartaPorte.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/db/DbValues.h"
@@ -32,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -137,9 +144,23 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
     auto* egreso = new QWidget;
     egreso->setObjectName(QStringLiteral("TabSheet3"));
     PageControl1->addTab(egreso, QStringLiteral("Egreso"));
-    auto* cartaPorte = new QWidget;
-    cartaPorte->setObjectName(QStringLiteral("TabSheet4"));
-    PageControl1->addTab(cartaPorte, QStringLiteral("    Carta Porte    "));
+    cartaPorte_ = new TTabCartaPorte(Periodos);
+    PageControl1->addTab(cartaPorte_, QStringLiteral("    Carta Porte    "));
+    connect(cartaPorte_, &TTabCartaPorte::AgregarANotasAFacturar, this, ui::guarded(this, [this] {
+                for (const auto& [texto, nota] : cartaPorte_->TomarMarcadas()) {
+                    if (IndiceNotas2.contains(nota)) {
+                        ui::ShowMessage(QString::fromUtf8(MensajeNotaRepetida));
+                        continue;
+                    }
+                    LstNotas->addItem(texto);
+                    IndiceNotas2 << nota;
+                }
+            }));
+    connect(cartaPorte_, &TTabCartaPorte::LimpiarNotasAFacturar, this, [this] { LimpiarNotasAFacturar(); });
+    connect(cartaPorte_, &TTabCartaPorte::BuscarCliente, this,
+            [this] { customers::BuscarCliente(customers::VentanaFacturacion, this, 2); });
+    connect(cartaPorte_, &TTabCartaPorte::GenerarCartaPorte, this,
+            ui::guarded(this, [this] { AcGenerarFacturaCartaPorteExecute(); }));
     raiz->addWidget(PageControl1, 1);
 
     // The tools panel on the right, opened and closed by its bar label.
@@ -331,6 +352,8 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     TxtComentarios->setMaximumHeight(54);
     Button1 = Boton(opciones, "Button1", QStringLiteral("Generar Factura"));
     Button1->setMinimumHeight(34);
+    BtnPrevisualizar = Boton(opciones, "BtnPrevisualizar", QStringLiteral("Previsualizar"));
+    BtnPrevisualizar->setMinimumHeight(34);
 
     // Two columns of options, so that the panel fits a 768-line screen.
     int fila = 0;
@@ -365,7 +388,8 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     forma->addWidget(CmbMeses, fila++, 1, 1, 2);
     forma->addWidget(new QLabel(QStringLiteral("Comentarios:")), fila++, 0, 1, 2);
     forma->addWidget(TxtComentarios, fila++, 0, 1, 6);
-    forma->addWidget(Button1, fila++, 0, 1, 6);
+    forma->addWidget(Button1, fila, 0, 1, 4);
+    forma->addWidget(BtnPrevisualizar, fila++, 4, 1, 2);
     forma->setRowStretch(fila, 1);
     forma->setColumnStretch(1, 1);
     forma->setColumnStretch(4, 1);
@@ -462,6 +486,7 @@ QWidget* TFrmFacturacion::CrearTabNotas()
             ui::showModal(FrmComplementoINE);
     });
     connect(Button1, &QPushButton::clicked, this, ui::guarded(this, [this] { AcGenerarFacturaExecute(); }));
+    connect(BtnPrevisualizar, &QPushButton::clicked, this, ui::guarded(this, [this] { AcPrevisualizarExecute(); }));
     connect(CmbDias, &QComboBox::activated, this, ui::guarded(this, [this](int) { AplicarPeriodoFacturas(); }));
     connect(reiniciarFacturas, &QPushButton::clicked, this, ui::guarded(this, [this] { AplicarPeriodoFacturas(); }));
     connect(filtrarFacturas, &QPushButton::clicked, this, ui::guarded(this, [this] { AcFiltrarFacturasExecute(); }));
@@ -624,6 +649,9 @@ void TFrmFacturacion::FormActivate()
     case 1:
         LlenaPagos();
         LlenaPagosConFactura();
+        break;
+    case 3:
+        cartaPorte_->LlenaNotasCartaPorte(NotasDelUltimoMes());
         break;
     default:
         break;
@@ -1025,21 +1053,16 @@ TPeticionCFDI40 TFrmFacturacion::Peticion() const
 void TFrmFacturacion::AcGenerarFacturaExecute()
 {
     Previsualizar = false;
-    if (!clienteCargado_ && !ChkGlobal->isChecked()) {
-        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+    if (!ClienteYUsoElegidos())
         return;
-    }
-    if (ModoCFDI40() && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
-        ui::ShowMessage(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
-        return;
-    }
     Button1->setEnabled(false);
     const struct TRehabilitar
     {
         QPushButton* boton;
         ~TRehabilitar() { boton->setEnabled(true); }
     } rehabilitar{Button1};
-    if (ModoCFDI40()) {
+    const int tipo = core::Sesion().ConfTipoFactura;
+    if (ModoCFDI40() || tipo == 3 || tipo == 5) {
         Facturando = true;
         const struct TFin
         {
@@ -1047,26 +1070,24 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
             ~TFin() { facturando = false; }
         } fin{Facturando};
         const TPeticionCFDI40 peticion = Peticion();
+        bool limpiarOpciones = !DesdeFacAutomatica;
         try {
-            emision_.Emitir(peticion);
+            if (ModoCFDI40())
+                emision_.Emitir(peticion);
+            else if (tipo == 5)
+                TEmisionCFDI32(emision_).Emitir(PeticionCFDI32(peticion, clienteCargado_.value_or(0)));
+            else
+                limpiarOpciones = limpiarOpciones && TFacturacionRemota(emision_).FacElectronica(PeticionRemota(peticion, clienteCargado_.value_or(0),
+                                                                                             FechaFac->date()))
+                                      != TResultadoRemoto::Fallida;
         } catch (const text::Refusal& r) {
             ui::ShowMessage(r.message());
         }
         if (DesdeFacAutomatica)
             ++ContadorImpresiones;
-        // The end of the run: the screen is left ready for the next invoice.
-        txtnocliente->clear();
-        lbldireccion->clear();
-        lblnombre->clear();
-        clienteCargado_.reset();
-        if (!DesdeFacAutomatica) {
-            for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
-                c->setChecked(false);
-            ChkGlobalClick();
-            TxtComentarios->clear();
-        }
+        FinDeLaCorrida(limpiarOpciones);
     }
-    // Modes 3 and 5 have their writers elsewhere; another mode issues nothing.
+    // Another mode issues nothing.
     LstNotas->clear();
     IndiceNotas2.clear();
     FormActivate();
@@ -1081,6 +1102,81 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
     }
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
+}
+
+bool TFrmFacturacion::ClienteYUsoElegidos()
+{
+    if (!clienteCargado_ && !ChkGlobal->isChecked()) {
+        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+        return false;
+    }
+    if (ModoCFDI40() && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
+        ui::ShowMessage(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
+        return false;
+    }
+    return true;
+}
+
+void TFrmFacturacion::FinDeLaCorrida(bool limpiarOpciones)
+{
+    // The screen is left ready for the next invoice.
+    txtnocliente->clear();
+    lbldireccion->clear();
+    lblnombre->clear();
+    clienteCargado_.reset();
+    if (limpiarOpciones) {
+        for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
+            c->setChecked(false);
+        ChkGlobalClick();
+        TxtComentarios->clear();
+    }
+}
+
+void TFrmFacturacion::AcGenerarFacturaCartaPorteExecute()
+{
+    // Always CFDI 4.0, with none of the invoice tab's checks: the receptor is taken as it is.
+    Previsualizar = false;
+    if (Facturando)
+        return;
+    Facturando = true;
+    const auto fin = qScopeGuard([this] { Facturando = false; });
+    TPeticionCFDI40 peticion = Peticion();
+    peticion.Solicitud.Opciones.CartaPorte = true;
+    TResultadoEmision resultado = TResultadoEmision::Ninguna;
+    try {
+        resultado = emision_.Emitir(peticion);
+    } catch (const text::Refusal& r) {
+        ui::ShowMessage(r.message());
+    }
+    // Its notes leave the list, so that a second press does not invoice them again.
+    if (resultado == TResultadoEmision::Guardada)
+        LimpiarNotasAFacturar();
+    FinDeLaCorrida(!DesdeFacAutomatica);
+}
+
+void TFrmFacturacion::AcPrevisualizarExecute()
+{
+    if (!ClienteYUsoElegidos())
+        return;
+    // Cleared when the preview closes, so that later reprints keep their QR picture.
+    Previsualizar = true;
+    const auto fin = qScopeGuard([this] { Previsualizar = false; });
+    const TPeticionCFDI40 solicitud = Peticion();
+    TPeticionPrevia previa;
+    previa.Notas = solicitud.Solicitud.Notas;
+    previa.Cliente = clienteCargado_.value_or(0);
+    previa.Opciones = solicitud.Solicitud.Opciones;
+    previa.INE = solicitud.Solicitud.INE;
+    previa.Comentario = solicitud.Comentario;
+    previa.Modo = ModoDeFacturacion();
+    previa.Equipo = core::EstacionDeTrabajo();
+    EscribirPrevisualizacion(previa);
+    const bool cfdi40 = previa.Modo == TModoFactura::CFDI40;
+    TReporteCFDI33 reporte;
+    if (!cfdi40)
+        reporte.Plantilla = QStringLiteral("CFDi.fr3");
+    reporte.PrepararPrevia(previa.Equipo, cfdi40 && previa.Opciones.Global ? QStringLiteral("Factura Global") : QString());
+    emision_.Mostrar(reporte.Reporte());
 }
 
 void TFrmFacturacion::AcConsultarTimbresExecute()
@@ -1103,9 +1199,28 @@ void TFrmFacturacion::AcConsultarTimbresExecute()
 void TFrmFacturacion::AcFacturacionAutomaticaExecute()
 {
     SVTools->hide();
-    if (const core::DialogoDelSistema automatica = core::DialogoRegistrado(QStringLiteral("TFrmFacturacionAutomatica")))
-        if (QDialog* dialogo = automatica())
-            ui::showModal(dialogo);
+    if (!FrmFacturacionAutomatica)
+        return;
+    FrmFacturacionAutomatica->Facturacion = this;
+    ui::showModal(FrmFacturacionAutomatica);
+}
+
+void TFrmFacturacion::LimpiarNotasAFacturar()
+{
+    LstNotas->clear();
+    IndiceNotas2.clear();
+}
+
+void TFrmFacturacion::AgregarNotaAFacturar(int nota)
+{
+    LstNotas->addItem(QString::number(nota));
+    IndiceNotas2 << nota;
+}
+
+void TFrmFacturacion::CargarClienteDeFactura(int cliente)
+{
+    txtnocliente->setText(QString::number(cliente));
+    BuscaCliente();
 }
 
 void TFrmFacturacion::FacturarNota(int nota, int cliente)

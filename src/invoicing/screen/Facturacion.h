@@ -28,6 +28,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
+class TTabCartaPorte;
 
 namespace zant::customers {
 struct TClienteElegido;
@@ -63,6 +64,12 @@ public:
     // The customer picker's choice (caller kind 3): opcion 1 the invoice's, other the receipt's.
     void ClienteElegido(int opcion, const zant::customers::TClienteElegido& cliente);
 
+    // ---- What batch invoicing drives, one customer's invoice at a time ----
+    void LimpiarNotasAFacturar();
+    void AgregarNotaAFacturar(int nota);
+    void CargarClienteDeFactura(int cliente);
+    void AcGenerarFactura() { AcGenerarFacturaExecute(); }
+
     // ---- Public fields other Parts read and write ----
     bool Cargando = false;
     bool Previsualizar = false;
@@ -91,6 +98,12 @@ private:
     void AcReiniciarNotasExecute();
     void AcBuscaCliente2Execute();
     void AcGenerarFacturaExecute();
+    void AcPrevisualizarExecute();
+    void AcGenerarFacturaCartaPorteExecute();
+    // The end of every invoice run: the customer cleared, and the options unless `limpiarOpciones` is false.
+    void FinDeLaCorrida(bool limpiarOpciones);
+    // The checks before an invoice or its preview: a customer or "Factura Global", a CFDI use.
+    bool ClienteYUsoElegidos();
     void AcConsultarTimbresExecute();
     void AcFacturacionAutomaticaExecute();
     void AplicarPeriodoFacturas();
@@ -171,6 +184,8 @@ private:
     QComboBox* CmbUsoCFDI;
     QPushButton* BtnIne;
     QPushButton* Button1; // "Generar Factura"
+    QPushButton* BtnPrevisualizar;
+    TTabCartaPorte* cartaPorte_;
 
     // "Facturas Realizadas"
     QListWidget* LstFacturas;

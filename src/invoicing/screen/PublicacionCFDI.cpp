@@ -29,8 +29,12 @@ QString ArchivoCBB(const QString& uuid)
 void EscribirCBB(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor, double total,
                  const QString& sello)
 {
+    EscribirCBBDeTexto(uuid, TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid, rfcEmisor, rfcReceptor, total, sello));
+}
+
+void EscribirCBBDeTexto(const QString& uuid, const QString& texto)
+{
     QDir().mkpath(core::Sesion().RutaServerArchivos + QStringLiteral("CBBs"));
-    const QString texto = TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid, rfcEmisor, rfcReceptor, total, sello);
     if (!report::qrCodeImage(texto, report::QrLevel::L, 4, 3).save(ArchivoCBB(uuid), "BMP"))
         throw std::runtime_error(QStringLiteral("No se pudo escribir el código QR %1").arg(ArchivoCBB(uuid)).toStdString());
 }

@@ -24,6 +24,8 @@ QString ArchivoCBB(const QString& uuid);
 // it cannot be written.
 void EscribirCBB(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor, double total,
                  const QString& sello);
+// The same of a QR text made elsewhere (the CFDI 3.2 and remote invoices').
+void EscribirCBBDeTexto(const QString& uuid, const QString& texto);
 // The bitmap's bytes into the printout's "CBB", when the template has the picture "Picture2" and
 // no preview is being made; a missing or broken bitmap says so.
 void PonerCBB(report::Report& reporte, const QString& uuid, bool previsualizar);

@@ -80,3 +80,26 @@ private:
 };
 
 extern TFrmTimbrado* FrmTimbrado;
+
+namespace zant::invoicing {
+
+// The shared wait window shown for a run with its title and first status, and hidden on every way
+// out of it; nothing when the window does not exist.
+class TEsperaDeTimbrado
+{
+public:
+    TEsperaDeTimbrado(const QString& titulo, const QString& estado)
+    {
+        if (FrmTimbrado)
+            FrmTimbrado->Mostrar(titulo, estado);
+    }
+    ~TEsperaDeTimbrado()
+    {
+        if (FrmTimbrado)
+            FrmTimbrado->Ocultar();
+    }
+    TEsperaDeTimbrado(const TEsperaDeTimbrado&) = delete;
+    TEsperaDeTimbrado& operator=(const TEsperaDeTimbrado&) = delete;
+};
+
+} // namespace zant::invoicing

@@ -26,10 +26,6 @@ net::SoapParameter Parametro(const QString& nombre, const QString& texto)
 net::SoapElement Llamar(const TEnlaceServicio& enlace, const char* interfaz, const char* operacion,
                         QList<net::SoapParameter> parametros)
 {
-    // The account's password travels in the message: only over HTTPS, or to this computer.
-    if (!net::mayCarryCredentials(enlace.Url))
-        throw net::SoapError(net::SoapError::Kind::NotSent,
-                             QStringLiteral("La dirección del servicio de timbrado no es segura (debe ser https): %1").arg(enlace.Url));
     net::SoapRequest request;
     request.url = enlace.Url;
     request.serviceNamespace = ConBarra(enlace.NamespaceServicio);
@@ -37,9 +33,8 @@ net::SoapElement Llamar(const TEnlaceServicio& enlace, const char* interfaz, con
     request.soapAction = request.serviceNamespace + QString::fromLatin1(interfaz) + QLatin1Char('/') + request.operation;
     request.parameters = std::move(parametros);
     request.connection = enlace.Conexion;
-    const net::SoapElement respuesta = net::soapCall(request);
-    const net::SoapElement* resultado = respuesta.child(request.operation + QStringLiteral("Result"));
-    return resultado ? *resultado : net::SoapElement{};
+    // The account's password travels in the message.
+    return net::soapResult(request, QStringLiteral("timbrado"));
 }
 
 TRespuestaTFD LeerRespuestaTFD(const net::SoapElement& e)

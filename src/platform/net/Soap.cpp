@@ -27,7 +27,43 @@ SoapElement readElement(QXmlStreamReader& reader)
     return element;
 }
 
+void writeParameter(QXmlStreamWriter& writer, const QString& ns, const SoapParameter& parameter)
+{
+    if (parameter.isComplex) {
+        writer.writeStartElement(ns, parameter.name);
+        for (const SoapParameter& child : parameter.children)
+            writeParameter(writer, ns, child);
+        writer.writeEndElement();
+        return;
+    }
+    if (!parameter.isList) {
+        writer.writeTextElement(ns, parameter.name, parameter.text);
+        return;
+    }
+    writer.writeStartElement(ns, parameter.name);
+    for (const QString& item : parameter.items)
+        writer.writeTextElement(parameter.itemNamespace, parameter.itemName, item);
+    writer.writeEndElement();
+}
+
 } // namespace
+
+SoapParameter SoapParameter::leaf(const QString& name, const QString& text)
+{
+    SoapParameter p;
+    p.name = name;
+    p.text = text;
+    return p;
+}
+
+SoapParameter SoapParameter::complex(const QString& name, QList<SoapParameter> children)
+{
+    SoapParameter p;
+    p.name = name;
+    p.children = std::move(children);
+    p.isComplex = true;
+    return p;
+}
 
 const SoapElement* SoapElement::child(const QString& localName) const
 {
@@ -86,16 +122,8 @@ QByteArray soapEnvelope(const SoapRequest& request)
     writer.writeStartElement(QString::fromLatin1(EnvelopeNamespace), QStringLiteral("Body"));
     writer.writeDefaultNamespace(request.serviceNamespace);
     writer.writeStartElement(request.serviceNamespace, request.operation);
-    for (const SoapParameter& parameter : request.parameters) {
-        if (!parameter.isList) {
-            writer.writeTextElement(request.serviceNamespace, parameter.name, parameter.text);
-            continue;
-        }
-        writer.writeStartElement(request.serviceNamespace, parameter.name);
-        for (const QString& item : parameter.items)
-            writer.writeTextElement(parameter.itemNamespace, parameter.itemName, item);
-        writer.writeEndElement();
-    }
+    for (const SoapParameter& parameter : request.parameters)
+        writeParameter(writer, request.serviceNamespace, parameter);
     writer.writeEndDocument();
     return xml;
 }
@@ -151,6 +179,16 @@ SoapElement soapCall(const SoapRequest& request)
             throw SoapError(SoapError::Kind::Http, QStringLiteral("El servicio respondió con el estado HTTP %1.").arg(response.status));
         throw;
     }
+}
+
+SoapElement soapResult(const SoapRequest& request, const QString& service)
+{
+    if (!mayCarryCredentials(request.url))
+        throw SoapError(SoapError::Kind::NotSent,
+                        QStringLiteral("La dirección del servicio de %1 no es segura (debe ser https): %2").arg(service, request.url));
+    const SoapElement answer = soapCall(request);
+    const SoapElement* result = answer.child(request.operation + QStringLiteral("Result"));
+    return result ? *result : SoapElement{};
 }
 
 } // namespace zant::net

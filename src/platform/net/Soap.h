@@ -31,7 +31,9 @@ struct SoapElement
     int childInt(const QString& localName) const;
 };
 
-// A request parameter: text, or a list of text items (items named `itemName` in `itemNamespace`).
+// A request parameter: text, a list of text items (items named `itemName` in `itemNamespace`), or
+// an element of its own with child elements in the service's namespace, in their order (a
+// message class, or an array of them).
 struct SoapParameter
 {
     QString name;
@@ -40,6 +42,11 @@ struct SoapParameter
     QString itemName;
     QString itemNamespace;
     bool isList = false;
+    QList<SoapParameter> children;
+    bool isComplex = false;
+
+    static SoapParameter leaf(const QString& name, const QString& text);
+    static SoapParameter complex(const QString& name, QList<SoapParameter> children = {});
 };
 
 struct SoapRequest
@@ -88,5 +95,9 @@ SoapElement soapBody(const QByteArray& envelope);
 
 // Sends the request and returns the first element of the answer's Body. Throws SoapError.
 SoapElement soapCall(const SoapRequest& request);
+// The same call's result element ("<operation>Result" in the answer); empty when it has none.
+// A request that carries an account's password goes only over HTTPS or to this computer:
+// `service` names the service in the NotSent error otherwise.
+SoapElement soapResult(const SoapRequest& request, const QString& service);
 
 } // namespace zant::net
