@@ -243,6 +243,13 @@ TEST_F(CotizacionesTest, LasEntradasMalasSeRechazanSinEscribir)
     EXPECT_THROW(GuardadoCotizacion().Guardar(conRecarga, false), text::Refusal);
     EXPECT_EQ(Cotizaciones(), 0);
     EXPECT_EQ(Contador(), 1);
+
+    // A name another till saved after the window looked: not replaced unasked.
+    conRecarga.Lineas.removeLast();
+    GuardadoCotizacion().Guardar(conRecarga, false);
+    EXPECT_THROW(GuardadoCotizacion().Guardar(conRecarga, false), text::Refusal);
+    EXPECT_EQ(Cotizaciones(), 1);
+    EXPECT_EQ(Contador(), 2);
 }
 
 TEST_F(CotizacionesTest, UnaCotizacionReabiertaVuelveConSusRenglonesYGenericos)
