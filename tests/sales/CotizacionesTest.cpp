@@ -12,6 +12,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/devices/Printing.h"
+#include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "customers/SeguimientoCot.h"
 #include "sales/Cotizaciones.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -417,6 +419,19 @@ TEST_F(CotizacionesTest, LasCopiasSeImprimenSinMensajeYSinImpresionNoSeImprimeNa
     EXPECT_EQ(trabajos.at(0).job.printerName, QStringLiteral("Tickets"));
     EXPECT_EQ(trabajos.at(0).job.documentName, QStringLiteral("CotizacionMini"));
     EXPECT_EQ(guion->shownTexts().count(QString::fromUtf8(core::SiguienteCopia)), 0);
+
+    // 2: the page template once in the shared preview, whatever the copies.
+    devices::clearCapturedJobs();
+    sesion.ConfHImpCotizacion = 2;
+    sesion.ConfImpCotizacion = 2;
+    QStringList previstas;
+    core::RegistrarPrevisualizacion(
+        [&](report::Report& reporte, const QString&) { previstas << QFileInfo(reporte.fileName()).fileName(); });
+    Escanear(*v, QStringLiteral("7503"));
+    Cotizar(*v, [&](QDialog* d) { Clic(d, "BtnImprimir"); });
+    core::RegistrarPrevisualizacion({});
+    EXPECT_EQ(previstas, QStringList{QStringLiteral("CotizacionLaser.fr3")});
+    EXPECT_TRUE(devices::capturedJobs().empty());
 }
 
 TEST_F(CotizacionesTest, ElSeguimientoSeAbreDesdeLaVentanaYDesdeElMenuConSuPermiso)
