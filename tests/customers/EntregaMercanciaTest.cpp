@@ -15,6 +15,7 @@
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 #include "support/PlantillasDeLaTienda.h"
 
 #include <QAction>
@@ -247,12 +248,25 @@ TEST_F(EntregaMercanciaTest, LaEntregaEsDeLaNotaDeSusRenglonesAunqueLaListaCambi
     EXPECT_EQ(Pendientes(111), 1);
 }
 
+TEST_F(EntregaMercanciaTest, ModificarComprobanteAbreElDisenadorConSusDatos)
+{
+    auto p = Pantalla();
+    ASSERT_TRUE(Control<QAction>(*p, "AcModificarComprobante")->isEnabled());
+    const test::TDisenadorVisto visto =
+        test::AbrirDisenador([&] { Control<QAction>(*p, "AcModificarComprobante")->trigger(); });
+    ASSERT_TRUE(visto.abierto);
+    EXPECT_TRUE(visto.titulo.contains(QStringLiteral("ComprobanteEntrega.fr3"))) << visto.titulo.toStdString();
+    EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("DSComprobanteentrega")));
+    EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("FDDatosPrincipal")));
+}
+
 TEST_F(EntregaMercanciaTest, SinElPermisoNoSeAceptaNiSeVeElHistorial)
 {
-    En("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo IN (336, 337)");
+    En("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo IN (90, 336, 337)");
     auto p = Pantalla();
     EXPECT_FALSE(Control<QAction>(*p, "AcAceptar")->isEnabled());
     EXPECT_FALSE(Control<QAction>(*p, "AcHistorial")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(*p, "AcModificarComprobante")->isEnabled());
 }
 
 TEST_F(EntregaMercanciaTest, LaEntregaLeeOtraVezLoPendienteYNoEntregaDosVeces)
