@@ -355,6 +355,11 @@ TEST_F(CotizacionesTest, ElDocumentoLlevaElNumeroYLaFechaDeLaCotizacionReabierta
             valores << q.value(0).toString();
         return valores;
     };
+    // Each line's unit is its SAT unit's symbol, or its name without one.
+    db::exec(core::Conexion(core::CnnAnexa),
+             QStringLiteral("INSERT INTO Tbl_SAT_Unidades (ClaveUnidad, Nombre, Simbolo) VALUES ('ZZA', 'Pieza', 'pz'), "
+                            "('ZZB', 'Caja', '')"));
+    EnPrincipal("UPDATE tbl_app_productos SET UnidadSAT = CASE WHEN Id = 1 THEN 'ZZA' ELSE 'ZZB' END");
     // A sale neither saved nor reopened: number 0 and now.
     auto v = VentaDeDos();
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
@@ -363,6 +368,8 @@ TEST_F(CotizacionesTest, ElDocumentoLlevaElNumeroYLaFechaDeLaCotizacionReabierta
     EXPECT_GE(db::readDateTime(renglones("Fecha").value(0)), antes);
     EXPECT_EQ(renglones("Codigo"), (QStringList{"1", "3"}));
     EXPECT_EQ(renglones("Total"), (QStringList{"127.6", "127.6"}));
+    EXPECT_EQ(renglones("Unidad"), (QStringList{"pz", "Caja"}));
+    EXPECT_EQ(renglones("PrecioEspecialSIVA"), (QStringList{"100", "10"}));
     EXPECT_EQ(v->Venta().Lineas(), 0) << "printing resets the sale whatever the print mode";
 
     EnPrincipal("INSERT INTO tbl_app_saldoscotizaciones (Id, Nombre, Fecha, Cliente) VALUES (7, 'Vieja', "
