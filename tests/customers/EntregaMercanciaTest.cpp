@@ -6,11 +6,14 @@
 
 #include "core/Conexiones.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/ConsultasDeEntregas.h"
 #include "customers/EntregaMercancia.h"
 #include "customers/GuardadoEntrega.h"
 #include "customers/HistorialEntregas.h"
 #include "customers/RegistroClientes.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "support/TestEngine.h"
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
@@ -246,6 +249,18 @@ TEST_F(EntregaMercanciaTest, LaEntregaEsDeLaNotaDeSusRenglonesAunqueLaListaCambi
     EXPECT_EQ(Valor("SELECT Nota FROM Tbl_App_SaldosEntregaMercancia").toInt(), 10);
     EXPECT_EQ(Pendientes(102), 1);
     EXPECT_EQ(Pendientes(111), 1);
+}
+
+TEST_F(EntregaMercanciaTest, LaListaDeNotasLeeSoloLosRenglonesPendientes)
+{
+    if (test::testsOnServer())
+        GTEST_SKIP() << "the plan is SQLite's";
+    QSqlQuery plan = db::exec(core::Conexion(core::CnnPrincipal),
+                              QStringLiteral("EXPLAIN QUERY PLAN ") + ConsultaDeNotasPendientes(TBusquedaDeNotas::Todas));
+    QStringList pasos;
+    while (plan.next())
+        pasos << plan.value(3).toString();
+    EXPECT_TRUE(pasos.join('\n').contains(QStringLiteral("USING INDEX IX_kardex_PendientesEntrega"))) << pasos.join('\n').toStdString();
 }
 
 TEST_F(EntregaMercanciaTest, ModificarComprobanteAbreElDisenadorConSusDatos)
