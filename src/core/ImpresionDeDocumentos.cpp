@@ -105,6 +105,7 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
         if (!plantillaDeCopia.isEmpty()) ComprobarImpresora(impresora.Nombre, impresora.Pagina);
         for (int copia = 1; copia <= impresora.Copias; ++copia) {
             if (!plantillaDeCopia.isEmpty()) ImprimirCopia(plantillaDeCopia, impresora.Nombre);
+            if (trasCadaCopia_) trasCadaCopia_();
             if (copia < impresora.Copias && impresora.AvisoEntreCopias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
         }
         return;
@@ -113,6 +114,7 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
         reporte_.setPrinterName(impresora.Nombre);
         reporte_.setCopies(1);
         previsualizar_(reporte_, impresora.Nombre);
+        if (trasCadaCopia_) trasCadaCopia_();
         return;
     }
 }

@@ -75,6 +75,9 @@ public:
     // Where the preview goes; by default the shared preview window (MostrarEnPrevisualizacion).
     using Previsualizador = std::function<void(report::Report&, const QString& impresora)>;
     void setPrevisualizador(Previsualizador previsualizar) { previsualizar_ = std::move(previsualizar); }
+    // What follows each printed copy (before "Imprimir la siguiente copia") and the preview once it
+    // is closed: the cash cut asks there whether to close.
+    void setTrasCadaCopia(std::function<void()> trasCadaCopia) { trasCadaCopia_ = std::move(trasCadaCopia); }
 
 private:
     void Cargar(const QString& plantilla);
@@ -85,6 +88,7 @@ private:
     QString carpeta_;
     report::Report reporte_;
     Previsualizador previsualizar_;
+    std::function<void()> trasCadaCopia_;
 };
 
 } // namespace zant::core

@@ -1,12 +1,13 @@
 #include "sales/RegistroVentas.h"
 
-#include "core/LugaresDelArranque.h"
 #include "core/AccionesDePantalla.h"
+#include "core/LugaresDelArranque.h"
 #include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/Clientes.h"
 #include "customers/EntregaDeClientes.h"
 #include "customers/SeguimientoCot.h"
+#include "customers/EntregaDeOrdenes.h"
 #include "products/BuscaProductos.h"
 #include "products/EntregasBuscador.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -34,6 +35,17 @@ products::TTrasLaEntrega entregarAVentas(QWidget* abridor, const products::TElec
     return products::TTrasLaEntrega::Cerrar;
 }
 
+// The work-order finder for the sale, by its kind; the cashier then goes on in the code box.
+void BuscarOrdenParaLaVenta(TFrmVentas& ventas, int ventana)
+{
+    customers::BuscarOrdenDeTrabajo(ventana, &ventas);
+    if (QWidget* principal = ventas.window()) {
+        principal->raise();
+        principal->activateWindow();
+    }
+    ventas.EnfocarCodigo();
+}
+
 } // namespace
 
 void RegistrarVentas()
@@ -51,6 +63,20 @@ void RegistrarVentas()
             ventas->ClienteElegido(cliente.Id, cliente.CuentaPago);
     });
     products::RegistrarEntregaDelBuscador(products::LlamadorVentas, {true, &entregarAVentas});
+    // Work orders: a finished one charged as a sale, the sale's lines assigned to an open one.
+    core::RegistrarAccionDePantalla<TFrmVentas>(PantallaVentas, AccionAbrirOrdenDeTrabajo, [](TFrmVentas& ventas) {
+        BuscarOrdenParaLaVenta(ventas, customers::VentanaCobrarOrden);
+    });
+    core::RegistrarAccionDePantalla<TFrmVentas>(PantallaVentas, AccionAsignarOrdenDeTrabajo, [](TFrmVentas& ventas) {
+        if (ventas.VentaEnCurso().Lineas() > 0)
+            BuscarOrdenParaLaVenta(ventas, customers::VentanaAsignarOrden);
+    });
+    customers::RegistrarEntregaDeOrden<TFrmVentas>(customers::VentanaCobrarOrden, [](TFrmVentas& ventas, int orden) {
+        ventas.CargarOrdenDeTrasbajo(orden);
+    });
+    customers::RegistrarEntregaDeOrden<TFrmVentas>(customers::VentanaAsignarOrden, [](TFrmVentas& ventas, int orden) {
+        ventas.AsignarOrdenDeTrabajo(orden);
+    });
     core::RegistrarPantalla(QStringLiteral("TFrmCatVendedores"), [] { return new TFrmCatVendedores; });
     core::RegistrarVentanaPrecreada(core::LugarBuscaVendedores, FrmBuscaVendedores);
 

@@ -21,11 +21,16 @@ inline constexpr char AccionDescuentos[] = "AcVentas_Descuentos";
 // "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)" and "Retiro de Efectivo".
 inline constexpr char AccionCancelaciones[] = "AcVentas_Cancelaciones";
 inline constexpr char AccionRetiroDeEfectivo[] = "AcVentas_RetirodeEfectivo";
+// "Corte de Caja".
+inline constexpr char AccionCorte[] = "AcVentas_Corte";
 // "Reimprimir (Notas/Remisiones/Retiros)".
 inline constexpr char AccionReimprimir[] = "AcVentas_Reimprimir";
 // "Cotización" (F5) and "Seguimiento a Cotizaciones".
 inline constexpr char AccionCotizacion[] = "AcVentas_Cotizacion";
 inline constexpr char AccionSeguimientoCotizaciones[] = "AcVentas_SeguimientoCotizaciones";
+// "Abrir Orden de Trabajo" (F9) and "Asignar Orden de Trabajo" (F10): the work-order finder.
+inline constexpr char AccionAbrirOrdenDeTrabajo[] = "AcAbrirOrdenDeTrabajo";
+inline constexpr char AccionAsignarOrdenDeTrabajo[] = "AcAsignarOrdenDeTrabajo";
 
 class IVentaAbierta
 {

@@ -79,6 +79,10 @@ public:
     void CargarRemision(int RemNo);
     // The ticket of a stored delivery note ("2da. Imp." switches the printer kind).
     void ImprimeRemision(int n);
+    // A finished work order's concepts become the sale's lines, to charge it.
+    void CargarOrdenDeTrasbajo(int Orden);
+    // The sale's lines become concepts of an open work order; the screen starts the next sale.
+    void AsignarOrdenDeTrabajo(int Orden);
 
     // TConsultaDeCierre: the close rules.
     bool PuedeCerrar() override;
