@@ -27,20 +27,26 @@ QList<TLineaPendiente> lineas(const QString& sql, int nota)
 
 } // namespace
 
+QString ConsultaDeNotasPendientes(TBusquedaDeNotas tipo)
+{
+    // Grouped by "Saldo + 0", so that the engine does not walk every line in note order to group
+    // them, and reads the pending ones through IX_kardex_PendientesEntrega instead.
+    QString sql = p("SELECT K.Saldo + 0 AS Nota, MAX(K.Total), MAX(K.Fecha) FROM tbl_app_kardex K");
+    if (tipo == TBusquedaDeNotas::Cliente)
+        sql += p(" JOIN tbl_app_saldos S ON S.Id = K.Saldo WHERE K.PendientesEntrega > 0 AND S.Cliente = :p");
+    else if (tipo == TBusquedaDeNotas::Nota)
+        sql += p(" WHERE K.PendientesEntrega > 0 AND K.Saldo = :p");
+    else
+        sql += p(" WHERE K.PendientesEntrega > 0");
+    return sql + p(" GROUP BY K.Saldo + 0 ORDER BY K.Saldo + 0");
+}
+
 QList<TNotaPendiente> NotasPendientes(TBusquedaDeNotas tipo, int parametro)
 {
-    QString sql = p("SELECT K.Saldo, MAX(K.Total), MAX(K.Fecha) FROM tbl_app_kardex K");
+    const QString sql = ConsultaDeNotasPendientes(tipo);
     QVariantMap parametros;
-    if (tipo == TBusquedaDeNotas::Cliente) {
-        sql += p(" JOIN tbl_app_saldos S ON S.Id = K.Saldo WHERE K.PendientesEntrega > 0 AND S.Cliente = :p");
+    if (tipo != TBusquedaDeNotas::Todas)
         parametros.insert(p("p"), parametro);
-    } else if (tipo == TBusquedaDeNotas::Nota) {
-        sql += p(" WHERE K.PendientesEntrega > 0 AND K.Saldo = :p");
-        parametros.insert(p("p"), parametro);
-    } else {
-        sql += p(" WHERE K.PendientesEntrega > 0");
-    }
-    sql += p(" GROUP BY K.Saldo ORDER BY K.Saldo");
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), sql, parametros);
     QList<TNotaPendiente> notas;
     while (q.next()) {

@@ -23,6 +23,9 @@ struct TNotaPendiente
 };
 // By note number.
 QList<TNotaPendiente> NotasPendientes(TBusquedaDeNotas tipo, int parametro = 0);
+// Its statement (parameter :p for kinds 2 and 3): the lines still pending read through their
+// index, never every sale line.
+QString ConsultaDeNotasPendientes(TBusquedaDeNotas tipo);
 
 struct TLineaPendiente
 {

@@ -30,7 +30,9 @@ class GuardadoEntrega
 {
 public:
     // `descontarExistencia`: ConfDescontarPendiente is "1", so a sale left pending kept its stock
-    // and the delivery takes it out; otherwise the sale took it and the delivery moves none.
+    // and the delivery takes it out; otherwise the sale took it and the delivery moves none. The
+    // line keeps no mark of the setting its sale saw: a setting changed while goods are pending
+    // is not tracked, and the delivery follows the setting as it stands.
     GuardadoEntrega(int usuario, bool descontarExistencia);
 
     // Records the delivery against the note of the rows' sale lines. Refuses (text::Refusal),

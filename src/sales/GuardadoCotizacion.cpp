@@ -89,7 +89,8 @@ int GuardadoCotizacion::Guardar(const TCotizacion& c, bool reemplazar) const
         while (anteriores.next())
             reemplazadas.append(anteriores.value(0).toInt());
         if (!reemplazadas.isEmpty() && !reemplazar)
-            throw text::Refusal(p("Ya existe la cotización, deseas reemplazarla?"));
+            throw text::Refusal(p("Otra caja acaba de guardar una cotización con ese nombre, por favor guárdala de nuevo "
+                                  "para reemplazarla, gracias"));
         for (const int id : reemplazadas)
             BorrarEn(cnn, id);
 

@@ -6,15 +6,19 @@
 
 #include "core/Conexiones.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/ConsultasDeEntregas.h"
 #include "customers/EntregaMercancia.h"
 #include "customers/GuardadoEntrega.h"
 #include "customers/HistorialEntregas.h"
 #include "customers/RegistroClientes.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "support/TestEngine.h"
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 #include "support/PlantillasDeLaTienda.h"
 
 #include <QAction>
@@ -247,12 +251,37 @@ TEST_F(EntregaMercanciaTest, LaEntregaEsDeLaNotaDeSusRenglonesAunqueLaListaCambi
     EXPECT_EQ(Pendientes(111), 1);
 }
 
+TEST_F(EntregaMercanciaTest, LaListaDeNotasLeeSoloLosRenglonesPendientes)
+{
+    if (test::testsOnServer())
+        GTEST_SKIP() << "the plan is SQLite's";
+    QSqlQuery plan = db::exec(core::Conexion(core::CnnPrincipal),
+                              QStringLiteral("EXPLAIN QUERY PLAN ") + ConsultaDeNotasPendientes(TBusquedaDeNotas::Todas));
+    QStringList pasos;
+    while (plan.next())
+        pasos << plan.value(3).toString();
+    EXPECT_TRUE(pasos.join('\n').contains(QStringLiteral("USING INDEX IX_kardex_PendientesEntrega"))) << pasos.join('\n').toStdString();
+}
+
+TEST_F(EntregaMercanciaTest, ModificarComprobanteAbreElDisenadorConSusDatos)
+{
+    auto p = Pantalla();
+    ASSERT_TRUE(Control<QAction>(*p, "AcModificarComprobante")->isEnabled());
+    const test::TDisenadorVisto visto =
+        test::AbrirDisenador([&] { Control<QAction>(*p, "AcModificarComprobante")->trigger(); });
+    ASSERT_TRUE(visto.abierto);
+    EXPECT_TRUE(visto.titulo.contains(QStringLiteral("ComprobanteEntrega.fr3"))) << visto.titulo.toStdString();
+    EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("DSComprobanteentrega")));
+    EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("FDDatosPrincipal")));
+}
+
 TEST_F(EntregaMercanciaTest, SinElPermisoNoSeAceptaNiSeVeElHistorial)
 {
-    En("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo IN (336, 337)");
+    En("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo IN (90, 336, 337)");
     auto p = Pantalla();
     EXPECT_FALSE(Control<QAction>(*p, "AcAceptar")->isEnabled());
     EXPECT_FALSE(Control<QAction>(*p, "AcHistorial")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(*p, "AcModificarComprobante")->isEnabled());
 }
 
 TEST_F(EntregaMercanciaTest, LaEntregaLeeOtraVezLoPendienteYNoEntregaDosVeces)

@@ -12,6 +12,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/devices/Printing.h"
+#include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "customers/SeguimientoCot.h"
 #include "sales/Cotizaciones.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -243,6 +245,13 @@ TEST_F(CotizacionesTest, LasEntradasMalasSeRechazanSinEscribir)
     EXPECT_THROW(GuardadoCotizacion().Guardar(conRecarga, false), text::Refusal);
     EXPECT_EQ(Cotizaciones(), 0);
     EXPECT_EQ(Contador(), 1);
+
+    // A name another till saved after the window looked: not replaced unasked.
+    conRecarga.Lineas.removeLast();
+    GuardadoCotizacion().Guardar(conRecarga, false);
+    EXPECT_THROW(GuardadoCotizacion().Guardar(conRecarga, false), text::Refusal);
+    EXPECT_EQ(Cotizaciones(), 1);
+    EXPECT_EQ(Contador(), 2);
 }
 
 TEST_F(CotizacionesTest, UnaCotizacionReabiertaVuelveConSusRenglonesYGenericos)
@@ -346,6 +355,11 @@ TEST_F(CotizacionesTest, ElDocumentoLlevaElNumeroYLaFechaDeLaCotizacionReabierta
             valores << q.value(0).toString();
         return valores;
     };
+    // Each line's unit is its SAT unit's symbol, or its name without one.
+    db::exec(core::Conexion(core::CnnAnexa),
+             QStringLiteral("INSERT INTO Tbl_SAT_Unidades (ClaveUnidad, Nombre, Simbolo) VALUES ('ZZA', 'Pieza', 'pz'), "
+                            "('ZZB', 'Caja', '')"));
+    EnPrincipal("UPDATE tbl_app_productos SET UnidadSAT = CASE WHEN Id = 1 THEN 'ZZA' ELSE 'ZZB' END");
     // A sale neither saved nor reopened: number 0 and now.
     auto v = VentaDeDos();
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
@@ -354,6 +368,8 @@ TEST_F(CotizacionesTest, ElDocumentoLlevaElNumeroYLaFechaDeLaCotizacionReabierta
     EXPECT_GE(db::readDateTime(renglones("Fecha").value(0)), antes);
     EXPECT_EQ(renglones("Codigo"), (QStringList{"1", "3"}));
     EXPECT_EQ(renglones("Total"), (QStringList{"127.6", "127.6"}));
+    EXPECT_EQ(renglones("Unidad"), (QStringList{"pz", "Caja"}));
+    EXPECT_EQ(renglones("PrecioEspecialSIVA"), (QStringList{"100", "10"}));
     EXPECT_EQ(v->Venta().Lineas(), 0) << "printing resets the sale whatever the print mode";
 
     EnPrincipal("INSERT INTO tbl_app_saldoscotizaciones (Id, Nombre, Fecha, Cliente) VALUES (7, 'Vieja', "
@@ -410,6 +426,19 @@ TEST_F(CotizacionesTest, LasCopiasSeImprimenSinMensajeYSinImpresionNoSeImprimeNa
     EXPECT_EQ(trabajos.at(0).job.printerName, QStringLiteral("Tickets"));
     EXPECT_EQ(trabajos.at(0).job.documentName, QStringLiteral("CotizacionMini"));
     EXPECT_EQ(guion->shownTexts().count(QString::fromUtf8(core::SiguienteCopia)), 0);
+
+    // 2: the page template once in the shared preview, whatever the copies.
+    devices::clearCapturedJobs();
+    sesion.ConfHImpCotizacion = 2;
+    sesion.ConfImpCotizacion = 2;
+    QStringList previstas;
+    core::RegistrarPrevisualizacion(
+        [&](report::Report& reporte, const QString&) { previstas << QFileInfo(reporte.fileName()).fileName(); });
+    Escanear(*v, QStringLiteral("7503"));
+    Cotizar(*v, [&](QDialog* d) { Clic(d, "BtnImprimir"); });
+    core::RegistrarPrevisualizacion({});
+    EXPECT_EQ(previstas, QStringList{QStringLiteral("CotizacionLaser.fr3")});
+    EXPECT_TRUE(devices::capturedJobs().empty());
 }
 
 TEST_F(CotizacionesTest, ElSeguimientoSeAbreDesdeLaVentanaYDesdeElMenuConSuPermiso)
