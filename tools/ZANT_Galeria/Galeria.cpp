@@ -443,7 +443,7 @@ private:
     void BusquedaGlobal()
     {
         FrmBuscar->Mostrar();
-        FrmBuscar->findChild<QLineEdit*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("a"));
+        FrmBuscar->findChild<QLineEdit*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("aceite"));
         if (!EsperarA([] { return Expuesta(FrmBuscar); }, LimiteParaMostrarse))
             Error(QStringLiteral("TFrmBuscar: no se mostró"));
         EsperarA(

@@ -83,7 +83,7 @@ void BarChart::rebuild()
     series->attachAxis(categories);
     auto* values = new QValueAxis;
     values->setRange(low, high + (high - low) * 0.15);
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setLabelFormat(QStringLiteral("%g"));
     values->applyNiceNumbers();
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
