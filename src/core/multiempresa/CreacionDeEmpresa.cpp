@@ -8,12 +8,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
-#include "platform/files/FileContent.h"
 #include "platform/files/FileError.h"
 #include "platform/text/Refusal.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 namespace zant::core {
 
@@ -209,8 +210,11 @@ void CrearEmpresa(const QSqlDatabase& cnn, const QString& carpeta, const QString
         limpiarPrincipal(temporal(carpeta, ArchivoPrincipalDeEmpresa(nombre)), opciones);
         limpiarComplementaria(temporal(carpeta, ArchivoComplementarioDeEmpresa(nombre)));
 
-        files::writeFileAtomically(marca(carpeta, nombre), nombre.toUtf8(),
-                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Only its name counts: made in one step, and on disk before the first copy is renamed.
+        QFile marcaDeCreacion(marca(carpeta, nombre));
+        if (!marcaDeCreacion.open(QIODevice::WriteOnly) || ::fsync(marcaDeCreacion.handle()) != 0)
+            throw files::FileError(QStringLiteral("No se pudo escribir en la carpeta %1").arg(carpeta));
+        marcaDeCreacion.close();
         for (const TArchivoDeEmpresa& a : Archivos) {
             const QString destino = carpeta + a.Nombre(nombre);
             if (QFile::exists(destino) || !QFile::rename(temporal(carpeta, a.Nombre(nombre)), destino))
