@@ -50,8 +50,7 @@ protected:
         reloj.start();
         auto* arbol = Control<QTreeWidget>(FrmBuscar, "Resultados");
         while (reloj.elapsed() < 10000 &&
-               (pausa->isActive() || !FrmBuscar->BusquedaActual() || !FrmBuscar->BusquedaActual()->isFinished() ||
-                arbol->topLevelItemCount() < 3))
+               (pausa->isActive() || FrmBuscar->EnCurso() || arbol->topLevelItemCount() < 3))
             QTest::qWait(20);
         ASSERT_EQ(arbol->topLevelItemCount(), 3); // Clientes, Notas, Productos
         arbol->setCurrentItem(arbol->topLevelItem(encabezado)->child(0));

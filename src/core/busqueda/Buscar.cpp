@@ -1,5 +1,7 @@
 #include "core/busqueda/Buscar.h"
 
+#include "core/Conexiones.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -157,9 +160,19 @@ TFrmBuscar::TFrmBuscar(QWidget* parent) : QWidget(parent)
             hide();
     });
 
+    hilo_ = new QThread(this);
+    hilo_->setObjectName(QStringLiteral("BusquedaGlobal"));
+    buscador_ = new core::TBuscar;
+    buscador_->moveToThread(hilo_);
+    connect(hilo_, &QThread::finished, buscador_, &QObject::deleteLater);
+    connect(buscador_, &core::TBuscar::Encabezado, this, &TFrmBuscar::AgregarEncabezado, Qt::QueuedConnection);
+    connect(buscador_, &core::TBuscar::Entradas, this, &TFrmBuscar::AgregarEntradas, Qt::QueuedConnection);
+    connect(buscador_, &core::TBuscar::Terminada, this, &TFrmBuscar::BusquedaTerminada, Qt::QueuedConnection);
+    hilo_->start();
+
     connect(SearchBox1, &QLineEdit::textChanged, this, [this](const QString& texto) {
         // What a superseded word still finds is not added.
-        if (worker_ && worker_->Palabra() != texto)
+        if (enCurso_ && palabraBuscada_ != texto)
             DetenerBusqueda();
         Timer1->start();
     });
@@ -173,7 +186,8 @@ TFrmBuscar::TFrmBuscar(QWidget* parent) : QWidget(parent)
 TFrmBuscar::~TFrmBuscar()
 {
     DetenerBusqueda();
-    worker_.reset();
+    hilo_->quit();
+    hilo_->wait();
     if (FrmBuscar == this)
         FrmBuscar = nullptr;
 }
@@ -204,8 +218,7 @@ void TFrmBuscar::IndicadorPrendido(bool Valor)
 void TFrmBuscar::CerrarVentanaBusqueda()
 {
     Desvanecer(false);
-    if (worker_)
-        worker_->Detener();
+    DetenerBusqueda();
     Resultados->clear();
     SearchBox1->clear();
 }
@@ -235,16 +248,15 @@ void TFrmBuscar::TipoChange(QCheckBox*, bool prendido)
 
 void TFrmBuscar::DetenerBusqueda()
 {
-    if (worker_)
-        worker_->Detener();
     ++numero_; // what it still sends is dropped
+    buscador_->Vigente = numero_;
+    enCurso_ = false;
 }
 
 void TFrmBuscar::Timer1Timer()
 {
     Timer1->stop();
-    DetenerBusqueda();
-    worker_.reset(); // waits until it has ended
+    DetenerBusqueda(); // a pass still running stops at its next row; this one queues behind it
     Resultados->clear();
     encabezadoActual_ = nullptr;
     IndicadorPrendido(false);
@@ -261,13 +273,18 @@ void TFrmBuscar::IniciarBusqueda()
     tipos.Clientes = TSClientes->isChecked();
     tipos.Notas = TSNotas->isChecked();
     tipos.Productos = TsProductos->isChecked();
-    ++numero_;
-    worker_ = std::make_unique<core::TBuscar>(numero_, palabra, tipos);
-    connect(worker_.get(), &core::TBuscar::Encabezado, this, &TFrmBuscar::AgregarEncabezado, Qt::QueuedConnection);
-    connect(worker_.get(), &core::TBuscar::Entradas, this, &TFrmBuscar::AgregarEntradas, Qt::QueuedConnection);
-    connect(worker_.get(), &core::TBuscar::Terminada, this, &TFrmBuscar::BusquedaTerminada, Qt::QueuedConnection);
+    const int numero = ++numero_;
+    buscador_->Vigente = numero;
+    enCurso_ = true;
+    palabraBuscada_ = palabra;
+    ++iniciadas_;
+    // LeerRutaServer: the database the main connection is pointed at now.
+    const QString archivo = db::dataSource(QLatin1String(core::CnnPrincipal));
     IndicadorPrendido(true);
-    worker_->start();
+    core::TBuscar* buscador = buscador_;
+    QMetaObject::invokeMethod(
+        buscador_, [buscador, numero, palabra, tipos, archivo] { buscador->Buscar(numero, palabra, tipos, archivo); },
+        Qt::QueuedConnection);
 }
 
 void TFrmBuscar::AgregarEncabezado(int numero, int tipo)
@@ -299,6 +316,7 @@ void TFrmBuscar::BusquedaTerminada(int numero, int entradas)
 {
     if (numero != numero_)
         return;
+    enCurso_ = false;
     IndicadorPrendido(false);
     if (entradas >= 0 && entradas < EntradasAbiertas)
         Resultados->expandAll();

@@ -136,34 +136,29 @@ int BuscarEnTodo(const QSqlDatabase& cnn, const QString& palabra, const TTiposBu
     return total;
 }
 
-TBuscar::TBuscar(int numero, QString palabra, TTiposBuscados tipos, QObject* parent)
-    : QThread(parent), numero_(numero), palabra_(std::move(palabra)), tipos_(tipos)
-{
-}
-
-TBuscar::~TBuscar()
-{
-    Detener();
-    wait();
-}
-
-void TBuscar::run()
+void TBuscar::Buscar(int numero, const QString& palabra, const TTiposBuscados& tipos, const QString& archivo)
 {
     int entradas = 0;
-    if (!palabra_.isEmpty()) {
+    if (Vigente.load() == numero) {
         try {
+            QSqlDatabase cnn = db::cloneForThread(QLatin1String(CnnPrincipal));
+            // The main connection was pointed at another company since the last pass.
+            if (!db::sameDatabaseFile(db::dataSource(cnn.connectionName()), archivo)) {
+                cnn = QSqlDatabase();
+                db::releaseThreadClones();
+                cnn = db::cloneForThread(QLatin1String(CnnPrincipal));
+            }
             const TEntregaDeBusqueda entrega{
-                [this](TTipoDeResultado tipo) { emit Encabezado(numero_, int(tipo)); },
-                [this](const QList<TResultadoDeBusqueda>& lote) { emit Entradas(numero_, lote); },
-                [this] { return parar_.load(); }};
-            entradas = BuscarEnTodo(db::cloneForThread(QLatin1String(CnnPrincipal)), palabra_, tipos_, entrega);
+                [this, numero](TTipoDeResultado tipo) { emit Encabezado(numero, int(tipo)); },
+                [this, numero](const QList<TResultadoDeBusqueda>& lote) { emit Entradas(numero, lote); },
+                [this, numero] { return Vigente.load() != numero; }};
+            entradas = BuscarEnTodo(cnn, palabra, tipos, entrega);
         } catch (const std::exception&) {
             // A failed search shows nothing: what was found so far stays, and the next one replaces it.
             entradas = -1;
         }
     }
-    db::releaseThreadClones();
-    emit Terminada(numero_, entradas);
+    emit Terminada(numero, entradas);
 }
 
 } // namespace zant::core
