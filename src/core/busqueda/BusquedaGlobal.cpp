@@ -21,6 +21,19 @@ QString contiene(const QString& columna)
     return QStringLiteral("UPPER(%1) LIKE UPPER(:patron)").arg(columna) + QLatin1String(db::likeEscape);
 }
 
+// Id and name of the catalogue's rows whose name contains the word, through the name's trigram
+// index when asked.
+QString porNombre(const QString& tabla, const QString& indice, bool porTrigramas)
+{
+    if (porTrigramas)
+        return QStringLiteral("SELECT T.Id, T.Nombre FROM %2 AS N CROSS JOIN %1 AS T WHERE N.%2 MATCH :trigramas "
+                              "AND T.Id = N.rowid AND ")
+                   .arg(tabla, indice) +
+               contiene("T.Nombre");
+    return QStringLiteral("SELECT Id, Nombre FROM %1 WHERE ").arg(tabla) + contiene("Nombre") +
+           QStringLiteral(" ORDER BY Id");
+}
+
 QString sentenciaDe(TTipoDeResultado tipo, bool porTrigramas)
 {
     switch (tipo) {
@@ -28,24 +41,12 @@ QString sentenciaDe(TTipoDeResultado tipo, bool porTrigramas)
         return QStringLiteral("SELECT Id, Nombre, Seccion FROM Tbl_App_Funciones WHERE ") + contiene("Nombre") +
                QStringLiteral(" OR ") + contiene("tags") + QStringLiteral(" ORDER BY Id");
     case TTipoDeResultado::Cliente:
-        if (porTrigramas)
-            return QStringLiteral("SELECT C.Id, C.Nombre FROM tbl_app_clientes_nombres AS N CROSS JOIN "
-                                  "tbl_app_clientes AS C WHERE N.tbl_app_clientes_nombres MATCH :trigramas AND "
-                                  "C.Id = N.rowid AND ") +
-                   contiene("C.Nombre");
-        return QStringLiteral("SELECT Id, Nombre FROM tbl_app_clientes WHERE ") + contiene("Nombre") +
-               QStringLiteral(" ORDER BY Id");
+        return porNombre(QStringLiteral("tbl_app_clientes"), QStringLiteral("tbl_app_clientes_nombres"), porTrigramas);
     case TTipoDeResultado::Nota:
         return QStringLiteral("SELECT Id, Saldo, Nombre FROM tbl_app_kardex WHERE ") + contiene("Nombre") +
                QStringLiteral(" ORDER BY Id");
     case TTipoDeResultado::Producto:
-        if (porTrigramas)
-            return QStringLiteral("SELECT P.Id, P.Nombre FROM tbl_app_productos_nombres AS N CROSS JOIN "
-                                  "tbl_app_productos AS P WHERE N.tbl_app_productos_nombres MATCH :trigramas AND "
-                                  "P.Id = N.rowid AND ") +
-                   contiene("P.Nombre");
-        return QStringLiteral("SELECT Id, Nombre FROM tbl_app_productos WHERE ") + contiene("Nombre") +
-               QStringLiteral(" ORDER BY Id");
+        return porNombre(QStringLiteral("tbl_app_productos"), QStringLiteral("tbl_app_productos_nombres"), porTrigramas);
     }
     return {};
 }
