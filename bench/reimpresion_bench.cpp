@@ -1,18 +1,22 @@
 // The reprint window's two commonest reads over a year of notes (100,000, 5 % of them cancelled):
 // opening "Ventas" (the last 24 hours) and the search by number, through view_app_notastodas and
-// against the same selects on tbl_app_saldos alone. The view joins the live table and its
-// cancelled copy with UNION ALL, so each condition must still reach each table's index: the last
-// lines print the ratio of the medians (target 1.5 at most). SQLite files.
+// against the same selects on tbl_app_saldos alone, on a SQLite file and on the database server
+// in one run. The view joins the live table and its cancelled copy with UNION ALL, so each
+// condition must still reach each table's index: the last lines print the ratio of the medians
+// per engine (target 1.5 at most). The statements are prepared once, as the window keeps them:
+// what is measured is the plan, not the parse.
 
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
+#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -20,82 +24,148 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace zant;
+using namespace zant::bench;
 
 namespace {
 
 const int Notas = Medida(100000, 2000);
 
-struct Anio
-{
-    QTemporaryDir carpeta;
-    QSqlDatabase cnn;
+enum Motor { Archivo, EnServidor };
+const char* const NombreDelMotor[] = {"SQLite", "PostgreSQL"};
 
-    Anio()
-    {
-        const QString archivo = carpeta.filePath(QStringLiteral("ZANT_Caja.mdb"));
-        db::createDatabaseFile(archivo, {QStringLiteral(ZANT_SOURCE_DIR "/db/main.sql")});
-        cnn = db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
-        db::TransactionGuard transaccion(cnn);
-        QSqlQuery viva = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Usuario, "
-                                                         "Cliente) VALUES (:id, :t, 'venta', :f, 1, 0)"));
-        QSqlQuery cancelada = db::prepare(
-            cnn, QStringLiteral("INSERT INTO tbl_app_saldoscanceladas (Id, Total, Tipo, Fecha, Usuario, Cliente, "
-                                "FechaCancelacion, UsuarioCancelacion, Motivo) VALUES (:id, :t, 'venta', :f, 1, 0, :f, 1, "
-                                "'Prueba')"));
-        const QDateTime ahora = QDateTime::currentDateTime();
-        for (int i = 1; i <= Notas; ++i) {
-            // Spread over the last year, the newest last.
-            const QVariant fecha = db::dbDateTime(ahora.addSecs(-qint64(Notas - i) * 365 * 86400 / Notas));
-            db::run(i % 20 == 0 ? cancelada : viva, {{QStringLiteral("id"), i}, {QStringLiteral("t"), i % 500}, {QStringLiteral("f"), fecha}});
-        }
-        transaccion.commit();
+// A year of notes in the main database of `cnn`, made empty just before.
+void LlenarAnio(QSqlDatabase& cnn)
+{
+    db::TransactionGuard transaccion(cnn);
+    QSqlQuery viva = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Usuario, "
+                                                     "Cliente) VALUES (:id, :t, 'venta', :f, 1, 0)"));
+    QSqlQuery cancelada = db::prepare(
+        cnn, QStringLiteral("INSERT INTO tbl_app_saldoscanceladas (Id, Total, Tipo, Fecha, Usuario, Cliente, "
+                            "FechaCancelacion, UsuarioCancelacion, Motivo) VALUES (:id, :t, 'venta', :f, 1, 0, :f, 1, "
+                            "'Prueba')"));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (int i = 1; i <= Notas; ++i) {
+        // Spread over the last year, the newest last.
+        const QVariant fecha = db::dbDateTime(ahora.addSecs(-qint64(Notas - i) * 365 * 86400 / Notas));
+        db::run(i % 20 == 0 ? cancelada : viva, {{QStringLiteral("id"), i}, {QStringLiteral("t"), i % 500}, {QStringLiteral("f"), fecha}});
     }
-};
-
-Anio& Datos()
-{
-    static Anio anio;
-    return anio;
+    transaccion.commit();
+    // A server that has run for a day has analysed its tables; one just loaded has not.
+    if (db::isServer(cnn))
+        db::exec(cnn, QStringLiteral("ANALYZE"));
 }
 
-void Leer(benchmark::State& estado, const QString& tabla, bool porNumero)
+class Anio
 {
-    Anio& datos = Datos();
+public:
+    // The server's year lives in a database of its own, dropped at the end.
+    explicit Anio(Motor motor)
+    {
+        const QString nombre = QStringLiteral("reimpresion_%1").arg(int(motor));
+        if (motor == EnServidor) {
+            servidor_ = std::make_unique<Servidor>();
+            if (!servidor_->listo())
+                return;
+            base_ = QStringLiteral("zb_reimpresion_%1").arg(QCoreApplication::applicationPid());
+            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
+            db::dropServerDatabase(base_);
+            db::createServerDatabase(base_);
+        }
+        const QString archivo = motor == EnServidor ? QStringLiteral("ZANT_Caja.mdb") : carpeta_.filePath(QStringLiteral("ZANT_Caja.mdb"));
+        db::createDatabaseFile(archivo, {carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
+        cnn = db::openConnection(nombre, db::buildConnectionRule(archivo, QString()));
+        LlenarAnio(cnn);
+        if (motor == EnServidor)
+            db::useFiles();
+    }
+    ~Anio()
+    {
+        if (!cnn.isValid())
+            return;
+        const QString nombre = cnn.connectionName();
+        cnn = QSqlDatabase();
+        db::closeConnection(nombre);
+        if (!base_.isEmpty()) {
+            usarServidor(servidor_->host, servidor_->port, servidor_->user, base_);
+            db::dropServerDatabase(base_);
+            db::useFiles();
+        }
+    }
+    Anio(const Anio&) = delete;
+    Anio& operator=(const Anio&) = delete;
+
+    bool listo() const { return cnn.isValid() && cnn.isOpen(); }
+    QSqlDatabase cnn;
+
+private:
+    QTemporaryDir carpeta_;
+    std::unique_ptr<Servidor> servidor_;
+    QString base_;
+};
+
+std::unique_ptr<Anio> anios[2];
+
+void Leer(benchmark::State& estado, Motor motor, const QString& tabla, bool porNumero)
+{
+    Anio* datos = anios[motor].get();
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE Tipo = 'venta'").arg(tabla)
                         + (porNumero ? QStringLiteral(" AND Id = :id") : QStringLiteral(" AND Fecha >= :desde"))
                         + QStringLiteral(" ORDER BY Fecha DESC, Id DESC");
     const QVariantMap params = porNumero
                                    ? QVariantMap{{QStringLiteral("id"), Notas / 2 + 1}}
                                    : QVariantMap{{QStringLiteral("desde"), db::dbDateTime(QDateTime::currentDateTime().addDays(-1))}};
+    QSqlQuery q = db::prepare(datos->cnn, sql);
     for (auto _ : estado) {
-        QSqlQuery q = db::exec(datos.cnn, sql, params);
+        db::run(q, params);
         int filas = 0;
         while (q.next())
             ++filas;
         benchmark::DoNotOptimize(filas);
+        q.finish();
     }
 }
 
-BENCHMARK_CAPTURE(Leer, UltimoDiaVista, QStringLiteral("view_app_notastodas"), false)->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
-BENCHMARK_CAPTURE(Leer, UltimoDiaTabla, QStringLiteral("tbl_app_saldos"), false)->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
-BENCHMARK_CAPTURE(Leer, NumeroVista, QStringLiteral("view_app_notastodas"), true)->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
-BENCHMARK_CAPTURE(Leer, NumeroTabla, QStringLiteral("tbl_app_saldos"), true)->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+void Registrar()
+{
+    const struct
+    {
+        const char* caso;
+        const char* tabla;
+        bool porNumero;
+    } casos[] = {{"UltimoDiaVista", "view_app_notastodas", false},
+                 {"UltimoDiaTabla", "tbl_app_saldos", false},
+                 {"NumeroVista", "view_app_notastodas", true},
+                 {"NumeroTabla", "tbl_app_saldos", true}};
+    for (Motor motor : {Archivo, EnServidor})
+        for (const auto& c : casos) {
+            if (!anios[motor]->listo())
+                continue;
+            benchmark::RegisterBenchmark((std::string(NombreDelMotor[motor]) + "/" + c.caso).c_str(), Leer, motor,
+                                         QString::fromLatin1(c.tabla), c.porNumero)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(Medida(5, 1));
+        }
+}
 
 void Cifras(const Medianas& medianas)
 {
-    const auto razon = [&](const char* vista, const char* tabla) {
-        double v = 0, t = 0;
-        for (const auto& [caso, ms] : medianas) {
-            if (caso.find(vista) != std::string::npos)
-                v = ms;
-            if (caso.find(tabla) != std::string::npos)
-                t = ms;
-        }
-        return t > 0 ? v / t : 0.0;
+    const auto mediana = [&](const std::string& nombre) {
+        for (const auto& [caso, ms] : medianas)
+            if (caso.rfind(nombre + "/", 0) == 0 || caso == nombre)
+                return ms;
+        return 0.0;
     };
-    std::printf("Último día: view / table %.2f (target <= 1.5)\n", razon("UltimoDiaVista", "UltimoDiaTabla"));
-    std::printf("Por número: view / table %.2f (target <= 1.5)\n", razon("NumeroVista", "NumeroTabla"));
+    for (const char* motor : NombreDelMotor) {
+        const auto razon = [&](const char* vista, const char* tabla) {
+            const double t = mediana(std::string(motor) + "/" + tabla);
+            return t > 0 ? mediana(std::string(motor) + "/" + vista) / t : 0.0;
+        };
+        std::printf("%s, último día: view / table %.2f (target <= 1.5)\n", motor, razon("UltimoDiaVista", "UltimoDiaTabla"));
+        std::printf("%s, por número: view / table %.2f (target <= 1.5)\n", motor, razon("NumeroVista", "NumeroTabla"));
+    }
 }
 
 } // namespace
@@ -104,8 +174,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    anios[Archivo] = std::make_unique<Anio>(Archivo);
+    anios[EnServidor] = std::make_unique<Anio>(EnServidor);
+    if (!anios[EnServidor]->listo())
+        std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
+    Registrar();
     TReporteDeMedianas reporte(Cifras);
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
+    for (auto& anio : anios)
+        anio.reset();
     return 0;
 }

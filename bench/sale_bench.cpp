@@ -22,6 +22,7 @@
 #include "sales/Ventas.h"
 
 #include "Humo.h"
+#include "ServidorDePrueba.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +48,7 @@
 #include <vector>
 
 using namespace zant;
+using namespace zant::bench;
 
 namespace {
 
@@ -55,11 +57,6 @@ const int Escaneos = Medida(200, 20);
 const int Rondas = Medida(15, 1);
 
 using Reloj = std::chrono::steady_clock;
-
-QString carpetaDelProyecto()
-{
-    return QDir::cleanPath(QStringLiteral(__FILE__ "/../.."));
-}
 
 QString barras(int id)
 {
@@ -269,70 +266,6 @@ constexpr int Cajas = 4;
 const char* const Archivos[] = {"ZANT_Caja.mdb", "ZANT_Com_Caja.mdb", "ZANT_Ane_Caja.mdb"};
 const char* const Esquemas[] = {"main", "companion", "annex"};
 const char* const Conexiones[] = {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa};
-
-// The server of the test environment, or a private one started here and stopped at the end.
-class Servidor
-{
-public:
-    Servidor()
-    {
-        host = qEnvironmentVariable("ZANT_TEST_PG_HOST");
-        port = qEnvironmentVariableIntValue("ZANT_TEST_PG_PORT");
-        user = qEnvironmentVariable("ZANT_TEST_PG_USER");
-        if (!host.isEmpty())
-            return;
-        propio_ = carpeta_.path() + QStringLiteral("/pg");
-        // The server runs as another user when this runs as root: it must reach its folder.
-        QFile::setPermissions(carpeta_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                   QFileDevice::ExeGroup | QFileDevice::ExeOther);
-        QProcess inicio;
-        inicio.start(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("start"), propio_});
-        inicio.waitForFinished(120000);
-        for (const QString& linea : QString::fromUtf8(inicio.readAllStandardOutput()).split(u'\n')) {
-            const QString valor = linea.section(u'=', 1);
-            if (linea.startsWith(QLatin1String("ZANT_TEST_PG_HOST=")))
-                host = valor;
-            else if (linea.startsWith(QLatin1String("ZANT_TEST_PG_PORT=")))
-                port = valor.toInt();
-            else if (linea.startsWith(QLatin1String("ZANT_TEST_PG_USER=")))
-                user = valor;
-        }
-    }
-    ~Servidor()
-    {
-        if (!propio_.isEmpty())
-            QProcess::execute(carpetaDelProyecto() + QStringLiteral("/scripts/pg-test-server"), {QStringLiteral("stop"), propio_});
-    }
-    Servidor(const Servidor&) = delete;
-    Servidor& operator=(const Servidor&) = delete;
-
-    bool listo() const { return !host.isEmpty(); }
-    // The environment a till's process reaches the same server with.
-    QStringList entorno() const
-    {
-        return {QStringLiteral("ZANT_TEST_PG_HOST=") + host, QStringLiteral("ZANT_TEST_PG_PORT=%1").arg(port),
-                QStringLiteral("ZANT_TEST_PG_USER=") + user};
-    }
-
-    QString host;
-    int port = 0;
-    QString user;
-
-private:
-    QTemporaryDir carpeta_;
-    QString propio_;
-};
-
-void usarServidor(const QString& host, int port, const QString& user, const QString& base)
-{
-    db::ServerSettings ajustes;
-    ajustes.host = host;
-    ajustes.port = port;
-    ajustes.user = user;
-    ajustes.database = base;
-    ajustes.locate = [base](const QString& archivo) { return core::UbicacionEnServidor(base, archivo); };
-    db::useServer(ajustes);
-}
 
 void usarServidorDelEntorno(const QString& base)
 {

@@ -90,8 +90,6 @@ TFrmCambios::TFrmCambios(QWidget* parent)
     auto* aceptar = boton(this, "BtnAceptar", "Aceptar");
     auto* historial = boton(this, "BtnHistorial", "Historial");
     auto* modificar = boton(this, "BtnModificarComprobante", "Modificar Comprobante");
-    // The template designer comes with the report settings of the counter documents.
-    modificar->setEnabled(false);
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(historial);
     abajo->addWidget(modificar);
@@ -107,6 +105,7 @@ TFrmCambios::TFrmCambios(QWidget* parent)
     connect(aceptar, &QPushButton::clicked, this, ui::guarded(this, &TFrmCambios::AcAceptarExecute));
     connect(cancelar, &QPushButton::clicked, this, ui::guarded(this, &TFrmCambios::AcCancelarExecute));
     connect(historial, &QPushButton::clicked, this, ui::guarded(this, &TFrmCambios::AcHistorialExecute));
+    connect(modificar, &QPushButton::clicked, this, ui::guarded(this, &TFrmCambios::AcModificarReporteExecute));
     MostrarCambio();
     // Both lists with their six columns side by side.
     setMinimumSize(1040, 540);
@@ -295,6 +294,11 @@ void TFrmCambios::AcHistorialExecute()
         return;
     FrmHistorialCambios->Padre = this;
     ui::showModal(FrmHistorialCambios);
+}
+
+void TFrmCambios::AcModificarReporteExecute()
+{
+    DisenarCambio(this);
 }
 
 // ---- History ----

@@ -53,6 +53,7 @@ private:
     void AcAceptarExecute();
     void AcCancelarExecute();
     void AcHistorialExecute();
+    void AcModificarReporteExecute(); // "Modificar Comprobante"
 
     TPanel devuelto_{};
     TPanel llevado_{};

@@ -161,6 +161,12 @@ void ConDatosDelCambio(int id, const std::function<void(core::TImpresionDeDocume
     imprimir(impresion);
 }
 
+// The exchange ticket by ConfImpVenta; none for any other printer kind.
+QString PlantillaDeCambio(int tipoDeImpresora)
+{
+    return tipoDeImpresora == 1 ? p("CambioMini.fr3") : tipoDeImpresora == 2 ? p("CambioLaser.fr3") : QString();
+}
+
 } // namespace
 
 void ImprimirCambio(int id)
@@ -168,12 +174,23 @@ void ImprimirCambio(int id)
     core::TImpresoraDeDocumento impresora = core::ImpresoraVenta(core::Sesion());
     // Anything but printing previews, as the exchange always did.
     impresora.Modo = impresora.Modo == 1 ? 1 : 2;
-    const QString plantilla = impresora.Tipo == 1   ? p("CambioMini.fr3")
-                              : impresora.Tipo == 2 ? p("CambioLaser.fr3")
-                                                    : QString();
+    const QString plantilla = PlantillaDeCambio(impresora.Tipo);
     if (plantilla.isEmpty())
         return;
     ConDatosDelCambio(id, [&](core::TImpresionDeDocumentos& impresion) { impresion.Imprimir(impresora, plantilla, plantilla); });
+}
+
+void DisenarCambio(QWidget* parent)
+{
+    const TSesion& s = core::Sesion();
+    const QString plantilla = PlantillaDeCambio(s.ConfImpVenta);
+    if (plantilla.isEmpty())
+        return;
+    // The designer's preview shows the last exchange, when there is one.
+    const int ultimo = db::scalar(QSqlDatabase::database(Cnn()), p("SELECT COALESCE(MAX(Id), 0) FROM tbl_app_saldoscambios")).toInt();
+    ConDatosDelCambio(ultimo, [&](core::TImpresionDeDocumentos& impresion) {
+        report::designReport(impresion.Reporte(), s.RutaSistema + p("Reportes/") + plantilla, parent);
+    });
 }
 
 void ImprimirValeCambio(int id, int vale)

@@ -24,6 +24,8 @@ void ImprimirDevoluciones(const QList<int>& registros);
 void ImprimirRetiro(int id);
 // The ticket of exchange `id` (CambioMini/Laser.fr3) by the cash sale's print settings.
 void ImprimirCambio(int id);
+// "Modificar Comprobante": the designer on the exchange ticket ConfImpVenta prints.
+void DisenarCambio(QWidget* parent);
 // The voucher of exchange `id` with its number (ValeCambio.fr3), always previewed.
 void ImprimirValeCambio(int id, int vale);
 

@@ -690,7 +690,8 @@ void TFrmReimpresion::BitBtn6Click()
     if (fila < 0)
         return;
     sales::TDocumentosDeEnvio documentos(core::Sesion());
-    documentos.ImprimirTraspaso(idDeFila(GridTraspasos), GridTraspasos->item(fila, 3)->text());
+    documentos.ImprimirTraspaso(idDeFila(GridTraspasos), GridTraspasos->item(fila, 3)->text(),
+                                sales::TTicketTraspaso::Reimpresion);
 }
 
 void TFrmReimpresion::BitBtn8Click()

@@ -23,9 +23,10 @@ QString orden(bool ordenAlfabetico)
 // The product columns of both tickets, and the sale ticket's columns neither document has.
 const char ColumnasDelProducto[] =
     "A.CodigoProveedor AS CodProveedor, A.CodigoDeBarras AS CodBarras, F.Nombre AS NomFamilia, "
-    "A.Descripcion AS DescripcionProd, N.Nombre AS Unidad, 'R' || CAST(K.Saldo AS TEXT) AS Barcode, "
-    "0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, NULL AS Dolares, NULL AS TC, NULL AS SaldoAnt, "
+    "A.Descripcion AS DescripcionProd, N.Abreviatura AS Unidad, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, NULL AS Dolares, NULL AS TC, NULL AS SaldoAnt, "
     "NULL AS SaldoActual, NULL AS Descuento, NULL AS PagoMonedero, NULL AS FechaVen";
+// The printed code that scans the document back.
+const char CodigoDelDocumento[] = "'R' || CAST(K.Saldo AS TEXT) AS Barcode, ";
 const char UnionesDelProducto[] =
     " LEFT JOIN tbl_app_productos A ON A.Id = K.Codigo LEFT JOIN tbl_app_familias F ON F.Id = A.Familia "
     "LEFT JOIN tbl_app_unidades N ON N.Id = A.Unidad";
@@ -74,7 +75,7 @@ QString ConsultaTicketRemision(bool ordenAlfabetico)
                           "K.TotalIEPS, K.ISH, K.TotalISH, S.Efectivo AS efectivo, S.InfoExtra AS InformacionExtra, "
                           "COALESCE(V.Nombre, '') AS Vendedor, U.Nombre AS NomUsuario, NULL AS cambio, "
                           "NULL AS tarjeta, NULL AS cheque, NULL AS InfoDesc, ")
-        + QLatin1String(ColumnasDelProducto)
+        + QLatin1String(CodigoDelDocumento) + QLatin1String(ColumnasDelProducto)
         + QStringLiteral(" FROM tbl_app_kardexremisiones K "
                          "LEFT JOIN tbl_app_saldosremisiones S ON S.Id = K.Saldo AND S.Activa = 1 "
                          "LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor "
@@ -82,20 +83,27 @@ QString ConsultaTicketRemision(bool ordenAlfabetico)
         + QLatin1String(UnionesDelProducto) + QStringLiteral(" WHERE K.Saldo = :n") + orden(ordenAlfabetico);
 }
 
-QString ConsultaTicketTraspaso(bool ordenAlfabetico)
+QString ConsultaTicketTraspaso(bool ordenAlfabetico, TTicketTraspaso ticket)
 {
+    const bool reimpresion = ticket == TTicketTraspaso::Reimpresion;
+    // The reprint has always shown "Admin", the product's own barcode and a token IEPS.
+    const QString usuario = reimpresion ? QStringLiteral("'Admin' AS NomUsuario, ") : QStringLiteral("U.Nombre AS NomUsuario, ");
+    const QString ieps = reimpresion ? QStringLiteral("0.001 AS IEPS, 0.001 AS TotalIEPS, ")
+                                     : QStringLiteral("0.0001 AS IEPS, 0.0001 AS TotalIEPS, ");
+    const QString codigo = reimpresion ? QStringLiteral("A.CodigoDeBarras AS Barcode, ") : QLatin1String(CodigoDelDocumento);
     return QStringLiteral("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, "
                           "K.Saldo, K.Costo, K.TotalIVA, K.PrecioSIVA * K.Cantidad AS SubtotalIVA, K.PrecioSIVA, "
-                          "K.PrecioEspecial, 0.0001 AS IEPS, 0.0001 AS TotalIEPS, 0.0001 AS ISH, 0.0001 AS TotalISH, "
-                          "S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, "
-                          "S.InfoDescuento AS InfoDesc, COALESCE(B.Sucursal, '') AS Vendedor, U.Nombre AS NomUsuario, "
-                          "NULL AS InformacionExtra, ")
-        + QLatin1String(ColumnasDelProducto)
+                          "K.PrecioEspecial, ")
+        + ieps
+        + QStringLiteral("0.0001 AS ISH, 0.0001 AS TotalISH, "
+                         "S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, "
+                         "S.InfoDescuento AS InfoDesc, COALESCE(B.Sucursal, '') AS Vendedor, ")
+        + usuario + QStringLiteral("NULL AS InformacionExtra, ") + codigo + QLatin1String(ColumnasDelProducto)
         + QStringLiteral(" FROM tbl_app_kardexTraspasos K "
                          "LEFT JOIN tbl_app_saldosTraspasos S ON S.Id = K.Saldo "
                          "LEFT JOIN tbl_App_Sucursales B ON B.Id = K.Vendedor "
                          "LEFT JOIN tbl_app_usuarios U ON U.Id = K.Usuario")
-        + QLatin1String(UnionesDelProducto) + QStringLiteral(" WHERE K.Saldo = :n") + orden(ordenAlfabetico);
+        + QLatin1String(UnionesDelProducto) + QStringLiteral(" WHERE K.Saldo = :n") + orden(ordenAlfabetico && !reimpresion);
 }
 
 TDocumentosDeEnvio::TDocumentosDeEnvio(const TSesion& sesion, QString conexion)
@@ -118,10 +126,10 @@ void TDocumentosDeEnvio::ImprimirRemision(int numero, bool segundaImpresion)
     impresion_.Imprimir(impresora, archivo, archivo);
 }
 
-void TDocumentosDeEnvio::ImprimirTraspaso(int numero, const QString& sucursal)
+void TDocumentosDeEnvio::ImprimirTraspaso(int numero, const QString& sucursal, TTicketTraspaso ticket)
 {
     report::Report& reporte = impresion_.Reporte();
-    TDatosDelTicket datos(reporte, conexion_, ConsultaTicketTraspaso(sesion_.ConfOrdenAlfabetico == 1), numero);
+    TDatosDelTicket datos(reporte, conexion_, ConsultaTicketTraspaso(sesion_.ConfOrdenAlfabetico == 1, ticket), numero);
     const core::TImpresoraDeDocumento impresora = core::ImpresoraTraspaso(sesion_);
     reporte.setVariable(QStringLiteral("NombreSucursal"), sucursal);
     const QString archivo = plantilla("Traspaso", impresora.Tipo == 1);

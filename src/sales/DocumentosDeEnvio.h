@@ -16,7 +16,9 @@ namespace zant::sales {
 
 // The ticket rows of a stored delivery note / transfer, as the templates bind them.
 QString ConsultaTicketRemision(bool ordenAlfabetico);
-QString ConsultaTicketTraspaso(bool ordenAlfabetico);
+// A transfer's ticket when it is stored, or reprinted later from the reprint window.
+enum class TTicketTraspaso { AlGuardar, Reimpresion };
+QString ConsultaTicketTraspaso(bool ordenAlfabetico, TTicketTraspaso ticket = TTicketTraspaso::AlGuardar);
 
 class TDocumentosDeEnvio
 {
@@ -28,7 +30,7 @@ public:
     // printer kind between the ticket and the page printer for this note only.
     void ImprimirRemision(int numero, bool segundaImpresion);
     // "TraspasoMini.fr3" or "TraspasoLaser.fr3" by ConfHImpTraspaso, with the branch's name.
-    void ImprimirTraspaso(int numero, const QString& sucursal);
+    void ImprimirTraspaso(int numero, const QString& sucursal, TTicketTraspaso ticket = TTicketTraspaso::AlGuardar);
 
     core::TImpresionDeDocumentos& Impresion() { return impresion_; }
 

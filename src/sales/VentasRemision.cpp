@@ -151,6 +151,7 @@ void TFrmVentas::guardarRemision()
     TxtCantidadCobro->setEnabled(true);
     AcCobrar2->setEnabled(true);
     ChkBancos->setEnabled(true);
+    AcApartado->setEnabled(core::Activado(ModuloApartado));
 }
 
 void TFrmVentas::ImprimeRemision(int n)

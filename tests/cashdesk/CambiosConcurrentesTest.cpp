@@ -1,11 +1,12 @@
-// Exchanges by a till that dies at random moments, and by two tills at once: each exchange lands
-// whole (its lines, its note, its stock, its counters and voucher number) or not at all, and no
-// number is taken twice.
+// Exchanges by a till that dies at random moments, and by two tills at once (also selling between
+// exchanges): each exchange lands whole (its lines, its note, its stock, its counters and voucher
+// number) or not at all, and no number is taken twice.
 
 #include "CajaFixture.h"
 
 #include "cashdesk/GuardadoCambio.h"
 #include "core/GuardadoDeDocumento.h"
+#include "sales/GuardadoVenta.h"
 #include "support/ChildProcess.h"
 #include "support/TestEngine.h"
 
@@ -24,7 +25,8 @@ constexpr double ExistenciaInicial = 100000;
 constexpr int Interrupciones = 100;
 
 // The child: `arguments[1]` exchanges (0: without end) of 1 × product 1 at 80 for 1 × product 2
-// at 50, one line to the parent after each.
+// at 50, one line to the parent after each; with `arguments[3]` "vende", a cash sale of one
+// product 1 after every exchange.
 ZANT_CHILD_MODE(HacerCambios)
 {
     EstacionDePrueba estacion(arguments.value(0), arguments.value(2));
@@ -32,12 +34,20 @@ ZANT_CHILD_MODE(HacerCambios)
     cashdesk::TCambioDeMercancia cambio;
     cambio.Agregar(cashdesk::TLadoDelCambio::Devuelto, {1, QStringLiteral("Producto 1"), {}, 0, 80, 1});
     cambio.Agregar(cashdesk::TLadoDelCambio::Llevado, {2, QStringLiteral("Producto 2"), {}, 0, 50, 1});
+    const bool vende = arguments.value(3) == QLatin1String("vende");
+    const sales::GuardadoVenta venta(1);
+    sales::TVenta unaPieza;
+    unaPieza.Lineas.append({QStringLiteral("1"), QStringLiteral("Producto 1"), 1, 10, 0, 0});
+    unaPieza.Total = 10;
+    unaPieza.Pagos = {{sales::TMetodoPago::ZTEfectivo, QStringLiteral("10"), {}}};
     const int cuantos = arguments.value(1).toInt();
     tellParent("listo");
     for (int n = 0; cuantos == 0 || n < cuantos; ++n) {
         try {
             guardado.Guardar(cambio);
             tellParent("cambio");
+            if (vende)
+                venta.Guardar(unaPieza);
         } catch (const core::EDocumentoNoGuardado& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.Mensaje()));
             return 2;
@@ -58,10 +68,14 @@ protected:
         Articulo(2, ExistenciaInicial);
     }
 
-    QStringList Argumentos(int cuantos) const { return {carpeta.path(), QString::number(cuantos), servidorDePrueba()}; }
+    QStringList Argumentos(int cuantos, bool vende = false) const
+    {
+        return {carpeta.path(), QString::number(cuantos), servidorDePrueba(), vende ? QStringLiteral("vende") : QString()};
+    }
 
-    // Every exchange whole, its counters moved once; the number of exchanges.
-    int RevisarCoherencia()
+    // Every exchange whole, its counters moved once, beside `ventas` one-piece sales; the number
+    // of exchanges.
+    int RevisarCoherencia(int ventas = 0)
     {
         if (!testsOnServer()) {
             EXPECT_EQ(ValorPrincipal("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
@@ -69,12 +83,13 @@ protected:
         const int cambios = Cuantos("tbl_app_saldoscambios");
         EXPECT_EQ(Cuantos("Tbl_App_KardexCambios"), 2 * cambios);
         EXPECT_EQ(Cuantos("tbl_app_saldos", "Total = -30"), cambios);
-        EXPECT_EQ(Cuantos("tbl_app_kardex"), 5 * cambios) << "five line groups, one product in each list";
+        EXPECT_EQ(Cuantos("tbl_app_kardex"), 5 * cambios + ventas) << "five line groups, one product in each list";
+        EXPECT_EQ(Cuantos("tbl_app_saldos"), cambios + ventas) << "a note number taken twice leaves a note out";
         EXPECT_EQ(Cuantos("Tbl_Web_Acciones"), cambios);
         EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 18").toInt(), cambios + 1);
         EXPECT_EQ(ValorPrincipal("SELECT Vales FROM tbl_app_consecutivos").toInt(), cambios);
         EXPECT_EQ(ValorPrincipal("SELECT COUNT(DISTINCT Saldo) FROM Tbl_App_KardexCambios").toInt(), cambios);
-        EXPECT_DOUBLE_EQ(Existencia(1), ExistenciaInicial + cambios);
+        EXPECT_DOUBLE_EQ(Existencia(1), ExistenciaInicial + cambios - ventas);
         EXPECT_DOUBLE_EQ(Existencia(2), ExistenciaInicial - cambios);
         return cambios;
     }
@@ -112,7 +127,7 @@ TEST_F(CambiosConcurrentesTest, DosCajasNoRepitenNumeros)
     std::vector<std::unique_ptr<QProcess>> cajas;
     for (int c = 0; c < 2; ++c) {
         cajas.push_back(std::make_unique<QProcess>());
-        startChild(*cajas.back(), "HacerCambios", Argumentos(PorCaja));
+        startChild(*cajas.back(), "HacerCambios", Argumentos(PorCaja, /*vende=*/c == 1));
         ASSERT_TRUE(cajas.back()->waitForStarted(10000));
     }
     for (const auto& caja : cajas) {
@@ -120,7 +135,8 @@ TEST_F(CambiosConcurrentesTest, DosCajasNoRepitenNumeros)
         EXPECT_EQ(caja->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(caja->exitCode(), 0) << caja->readAllStandardError().toStdString() << " (no lock error)";
     }
-    EXPECT_EQ(RevisarCoherencia(), 2 * PorCaja);
+    EXPECT_EQ(RevisarCoherencia(PorCaja), 2 * PorCaja);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(DISTINCT Id) FROM tbl_app_saldos").toInt(), 3 * PorCaja);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/text/Refusal.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -175,6 +176,26 @@ TEST_F(GuardadoCambioTest, UnCambioDesdeSuPantallaConSuValeYSuHistorial)
     Control<QPushButton>(pantalla, "BtnHistorial")->click();
     EXPECT_EQ(previsualizados.size(), 3);
     EXPECT_EQ(previsualizados.last(), QStringLiteral("CambioMini.fr3"));
+}
+
+// "Modificar Comprobante" opens the designer on the ticket of the cash sale's printer kind.
+TEST_F(GuardadoCambioTest, ModificarComprobanteAbreElDisenadorDelTicketDeCambio)
+{
+    struct Caso
+    {
+        int tipo;
+        const char* plantilla;
+    };
+    for (const Caso c : {Caso{1, "CambioMini.fr3"}, Caso{2, "CambioLaser.fr3"}}) {
+        sesion.ConfImpVenta = c.tipo;
+        TFrmCambios pantalla;
+        pantalla.show();
+        auto* boton = Control<QPushButton>(pantalla, "BtnModificarComprobante");
+        ASSERT_TRUE(boton->isEnabled());
+        const test::TDisenadorVisto visto = test::AbrirDisenador([&] { boton->click(); });
+        EXPECT_TRUE(visto.titulo.contains(QString::fromLatin1(c.plantilla))) << visto.titulo.toStdString();
+        EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("Fdata")));
+    }
 }
 
 } // namespace

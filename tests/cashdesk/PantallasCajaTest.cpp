@@ -7,10 +7,9 @@
 #include "cashdesk/GuardadoCancelacion.h"
 #include "cashdesk/GuardadoRetiro.h"
 #include "cashdesk/Retiros.h"
-#include "platform/report/ReportDesigner.h"
-#include "platform/report/ReportDesignerWindow.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -222,19 +221,10 @@ TEST_F(PantallasCajaTest, ModificarReporteAbreElDisenadorDeLaCancelacion)
         ventana.show();
         auto* boton = Control<QPushButton>(ventana, "BitBtn6");
         ASSERT_TRUE(boton->isEnabled());
-        DialogScript guion;
-        QString titulo;
-        QStringList conjuntos;
-        guion.expectModal(QString::fromLatin1(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
-            auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
-            titulo = disenador.windowTitle();
-            for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
-                conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
-        });
-        boton->click();
-        EXPECT_TRUE(titulo.contains(QString::fromLatin1(c.plantilla))) << titulo.toStdString();
-        EXPECT_TRUE(conjuntos.contains(QStringLiteral("Fdata")));
-        EXPECT_TRUE(conjuntos.contains(QStringLiteral("FdatosCancelaciones")));
+        const TDisenadorVisto visto = AbrirDisenador([&] { boton->click(); });
+        EXPECT_TRUE(visto.titulo.contains(QString::fromLatin1(c.plantilla))) << visto.titulo.toStdString();
+        EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("Fdata")));
+        EXPECT_TRUE(visto.conjuntos.contains(QStringLiteral("FdatosCancelaciones")));
     }
     EnPrincipal("DELETE FROM tbl_app_permisos WHERE Modulo = 90");
     TFrmCancelaciones sinDerecho;

@@ -13,6 +13,7 @@
 #include "platform/devices/Printing.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -392,10 +393,7 @@ TEST_F(DocumentosDeCredito, ElEstadoDeCuentaSeRediseniaSeVeYSeGuardaDesdeLaVenta
     DialogScript script;
     script.expectModal(u(report::DesignerObjectName)).acceptModal([&](QDialog* dialogo) {
         auto& disenador = *static_cast<report::ReportDesignerWindow*>(dialogo);
-        QStringList conjuntos;
-        for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
-            conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
-        EXPECT_TRUE(conjuntos.contains(u("FDEstadoDeCuenta")));
+        EXPECT_TRUE(test::ConjuntosDelDisenador(disenador).contains(u("FDEstadoDeCuenta")));
         disenador.select({}, -1);
         ASSERT_TRUE(disenador.setProperty(u("Título del reporte"), u("Estado de cuenta rediseñado")));
         script.expectModal(u("FrmVistaPreviaDiseno"));

@@ -7,6 +7,7 @@
 #include "platform/crypto/Secrets.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
+#include "support/Disenador.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportDesignerWindow.h"
 
@@ -285,10 +286,7 @@ TEST_F(ConfigFacturaTest, ModificarFormatoDiseniaLaPlantillaDeLaVersionConLosDat
         script.expectModal(zant::report::DesignerObjectName).acceptModal([&](QDialog* dialogo) {
             EXPECT_TRUE(dialogo->windowTitle().endsWith(QString::fromLatin1(c.plantilla))) << c.plantilla;
             auto& disenador = *static_cast<zant::report::ReportDesignerWindow*>(dialogo);
-            QStringList conjuntos;
-            for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
-                conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
-            EXPECT_EQ(conjuntos, (QStringList{"DSCFDi", "DSKardexCFDI", "DSKardexCFDIPagos", "DSSaldosCFDI",
+            EXPECT_EQ(zant::test::ConjuntosDelDisenador(disenador), (QStringList{"DSCFDi", "DSKardexCFDI", "DSKardexCFDIPagos", "DSSaldosCFDI",
                                               "DSSaldosCFDIPagos", "Variables"}));
             // The invoice's columns, without its rows.
             EXPECT_GT(disenador.ListaCampos->topLevelItem(0)->childCount(), 3);

@@ -144,6 +144,7 @@ TEST_F(RemisionesEnVentasTest, LaVentaSeGuardaComoRemisionYLaPantallaQuedaLimpia
     EXPECT_TRUE(Control<QGroupBox>(*v, "GroupBox1")->isHidden());
     EXPECT_EQ(v->Venta().Lineas(), 0);
     EXPECT_TRUE(Control<QAction>(*v, "AcRemision")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(*v, "AcApartado")->isEnabled()) << "the user does not hold the layaway module";
 }
 
 TEST_F(RemisionesEnVentasTest, ResponderNoNoEscribeNadaYCobrarSigueFuncionando)

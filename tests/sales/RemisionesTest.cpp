@@ -361,5 +361,43 @@ TEST_F(TicketsDeEnvioTest, ElTicketDelTraspasoNombraLaSucursal)
     EXPECT_TRUE(devices::capturedJobs().empty());
 }
 
+// The reprint window's transfer ticket keeps three old differences from the one printed at the
+// save; both show the unit's abbreviation.
+TEST_F(RemisionesTest, ElTicketDelTraspasoReimpresoDifiereEnUsuarioCodigoEIeps)
+{
+    EnPrincipal("UPDATE tbl_app_unidades SET Abreviatura = 'pza' WHERE Id = 1");
+    EnPrincipal("UPDATE tbl_app_productos SET Unidad = 1");
+    EnPrincipal("INSERT INTO tbl_app_usuarios (Id, Nombre, Usuario) VALUES (3, 'Marta Ruiz', 'marta')");
+    sales::TVentaEnCurso venta;
+    venta.AgregarProducto(1, 1, 100);
+    venta.AgregarProducto(2, 3, 2);
+    const int numero = sales::GuardadoTraspaso(3).Guardar(sales::TraspasoDeVenta(venta, 4));
+    const auto primero = [&](const QString& consulta, const char* columna) {
+        return ValorPrincipal(QStringLiteral("SELECT %1 FROM (%2) t").arg(QLatin1String(columna), consulta), {{"n", numero}});
+    };
+    using sales::TTicketTraspaso;
+    const QString alGuardar = sales::ConsultaTicketTraspaso(true, TTicketTraspaso::AlGuardar);
+    const QString reimpreso = sales::ConsultaTicketTraspaso(true, TTicketTraspaso::Reimpresion);
+    EXPECT_EQ(primero(alGuardar, "Nombre").toString(), QStringLiteral("Clavos")) << "alphabetical at the save";
+    EXPECT_EQ(primero(alGuardar, "NomUsuario").toString(), QStringLiteral("Marta Ruiz"));
+    EXPECT_EQ(primero(alGuardar, "Barcode").toString(), QStringLiteral("R%1").arg(numero));
+    EXPECT_DOUBLE_EQ(primero(alGuardar, "IEPS").toDouble(), 0.0001);
+    EXPECT_EQ(primero(alGuardar, "Unidad").toString(), QStringLiteral("pza"));
+    EXPECT_EQ(primero(reimpreso, "Nombre").toString(), QStringLiteral("Martillo")) << "line order on a reprint";
+    EXPECT_EQ(primero(reimpreso, "NomUsuario").toString(), QStringLiteral("Admin"));
+    EXPECT_EQ(primero(reimpreso, "Barcode").toString(), QStringLiteral("7501"));
+    EXPECT_DOUBLE_EQ(primero(reimpreso, "IEPS").toDouble(), 0.001);
+    EXPECT_DOUBLE_EQ(primero(reimpreso, "TotalIEPS").toDouble(), 0.001);
+    EXPECT_EQ(primero(reimpreso, "Unidad").toString(), QStringLiteral("pza"));
+    sales::TRemision remision;
+    remision.Lineas = {Linea(1, 1, 100)};
+    remision.Total = 116;
+    const int nota = Guardar(remision);
+    EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT Unidad FROM (%1) t").arg(sales::ConsultaTicketRemision(false)),
+                             {{"n", nota}})
+                  .toString(),
+              QStringLiteral("pza"));
+}
+
 } // namespace
 } // namespace zant::test
