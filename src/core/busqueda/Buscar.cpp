@@ -148,16 +148,18 @@ TFrmBuscar::TFrmBuscar(QWidget* parent) : QWidget(parent)
     columna->addLayout(arriba);
     columna->addLayout(abajo, 1);
 
-    auto* efecto = new QGraphicsOpacityEffect(this);
-    efecto->setOpacity(Opacidad);
-    setGraphicsEffect(efecto);
     desvanecido_ = new QVariantAnimation(this);
     desvanecido_->setDuration(Desvanecido);
-    connect(desvanecido_, &QVariantAnimation::valueChanged, this,
-            [efecto](const QVariant& valor) { efecto->setOpacity(valor.toReal()); });
+    connect(desvanecido_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valor) {
+        if (auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect()))
+            efecto->setOpacity(valor.toReal());
+    });
     connect(desvanecido_, &QVariantAnimation::finished, this, [this] {
         if (desvanecido_->endValue().toReal() == 0)
             hide();
+        // Shown: the effect goes, which would draw the whole window again for every change of
+        // its results; the background itself is painted slightly transparent.
+        setGraphicsEffect(nullptr);
     });
 
     hilo_ = new QThread(this);
@@ -376,7 +378,9 @@ void TFrmBuscar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
-    p.setBrush(palette().color(QPalette::Window));
+    QColor fondo = palette().color(QPalette::Window);
+    fondo.setAlphaF(Opacidad);
+    p.setBrush(fondo);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
@@ -388,9 +392,14 @@ void TFrmBuscar::Centrar()
 
 void TFrmBuscar::Desvanecer(bool mostrar)
 {
-    auto* efecto = static_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!efecto) {
+        efecto = new QGraphicsOpacityEffect(this);
+        efecto->setOpacity(mostrar ? 0.0 : 1.0);
+        setGraphicsEffect(efecto);
+    }
     desvanecido_->stop();
     desvanecido_->setStartValue(efecto->opacity());
-    desvanecido_->setEndValue(mostrar ? Opacidad : 0.0);
+    desvanecido_->setEndValue(mostrar ? 1.0 : 0.0);
     desvanecido_->start();
 }
