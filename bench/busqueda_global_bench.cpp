@@ -17,9 +17,9 @@
 #include "Medianas.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -103,16 +103,15 @@ void Pasada(benchmark::State& state, const QString* palabra)
     TFrmBuscar* buscar = base().buscar;
     auto* caja = buscar->findChild<QLineEdit*>(QStringLiteral("SearchBox1"));
     auto* arbol = buscar->findChild<QTreeWidget*>(QStringLiteral("Resultados"));
-    auto* todo = buscar->findChild<QCheckBox*>(QStringLiteral("TSTodo"));
     int entradas = 0;
     for (auto _ : state) {
         caja->clear();
+        const int antes = buscar->BusquedasIniciadas();
         caja->setText(*palabra);
         // Until the pass has ended and its last hand-over (the indicator off) is taken.
         for (;;) {
             QCoreApplication::processEvents();
-            const core::TBuscar* w = buscar->BusquedaActual();
-            if (w && w->Palabra() == *palabra && w->isFinished() && todo->isEnabled())
+            if (buscar->BusquedasIniciadas() > antes && !buscar->EnCurso())
                 break;
         }
         QCoreApplication::processEvents();
@@ -151,6 +150,22 @@ void Bare(benchmark::State& state, const QString* palabra)
     state.counters["renglones"] = renglones;
 }
 
+// What a worker spends before its first statement: its thread and its clone of the connection.
+void HiloYConexion(benchmark::State& state)
+{
+    base();
+    for (auto _ : state) {
+        QThread* hilo = QThread::create([] {
+            benchmark::DoNotOptimize(db::cloneForThread(QLatin1String(core::CnnPrincipal)).isOpen());
+            db::releaseThreadClones();
+        });
+        hilo->start();
+        hilo->wait();
+        delete hilo;
+    }
+}
+
+BENCHMARK(HiloYConexion)->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
 BENCHMARK_CAPTURE(Pasada, Rara, &PalabraRara)->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
 BENCHMARK_CAPTURE(Bare, Rara, &PalabraRara)->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));
 BENCHMARK_CAPTURE(Pasada, Comun, &PalabraComun)->Unit(benchmark::kMillisecond)->Repetitions(Medida(7, 1));

@@ -54,9 +54,8 @@ protected:
             QTest::qWait(20);
             if (pausa->isActive())
                 continue;
-            const core::TBuscar* w = buscar->BusquedaActual();
             // Finished, and its last hand-over (the indicator off) taken.
-            if (!w || (w->isFinished() && Interruptor("TSTodo")->isEnabled()))
+            if (!buscar->EnCurso())
                 break;
         }
     }
@@ -105,10 +104,10 @@ TEST_F(BusquedaGlobalTest, DosTeclasSeguidasBuscanUnaSolaVezLaUltimaPalabra)
     QTest::qWait(300);
     Caja()->setText("abc");
     QTest::qWait(300);
-    EXPECT_EQ(buscar->BusquedaActual(), nullptr); // "ab" never started
+    EXPECT_EQ(buscar->BusquedasIniciadas(), 0); // "ab" never started
     Esperar();
-    ASSERT_NE(buscar->BusquedaActual(), nullptr);
-    EXPECT_EQ(buscar->BusquedaActual()->Palabra(), "abc");
+    EXPECT_EQ(buscar->BusquedasIniciadas(), 1);
+    EXPECT_EQ(buscar->PalabraBuscada(), "abc");
 }
 
 TEST_F(BusquedaGlobalTest, VeintidosEntradasSeAbrenVeintitresNo)

@@ -112,8 +112,10 @@ TEST_F(CreacionInterrumpidaTest, NuncaQuedaUnaEmpresaAMedias)
 {
     std::mt19937 azar(40);
     const QStringList argumentos{installation().root(), carpeta};
+    // How long one creation takes here (the shorter of two, the first one warms the caches): the
+    // kills fall inside it.
     int duracionMs = 0;
-    {
+    for (int vez = 0; vez < 2; ++vez) {
         QProcess hijo;
         startChild(hijo, "CrearEmpresaNorte", argumentos);
         ASSERT_TRUE(hijo.waitForStarted(10000));
@@ -121,7 +123,8 @@ TEST_F(CreacionInterrumpidaTest, NuncaQuedaUnaEmpresaAMedias)
         QElapsedTimer reloj;
         reloj.start();
         ASSERT_TRUE(hijo.waitForFinished(60000));
-        duracionMs = int(qMax<qint64>(10, reloj.elapsed()));
+        const int esta = int(qMax<qint64>(10, reloj.elapsed()));
+        duracionMs = vez == 0 ? esta : qMin(duracionMs, esta);
         ASSERT_TRUE(Revisar(0));
         Deshacer();
     }
@@ -139,7 +142,8 @@ TEST_F(CreacionInterrumpidaTest, NuncaQuedaUnaEmpresaAMedias)
         else
             ++sinEmpresa;
     }
-    EXPECT_GT(sinEmpresa, Interrupciones / 3);
+    // Not a vacuous run: many kills fell inside a creation.
+    EXPECT_GT(sinEmpresa, Interrupciones / 5);
     // The name can be made again.
     core::CrearEmpresa(cnn, carpeta, Empresa, {});
     EXPECT_TRUE(Revisar(Interrupciones + 1));

@@ -10,6 +10,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -113,7 +114,8 @@ TEST_F(DiagnosticoTest, LasCasillasSeBloqueanYCadaIntervaloSeDibuja)
     ASSERT_EQ(barras.size(), 2);
     EXPECT_DOUBLE_EQ(barras[0].y, 400);
     EXPECT_DOUBLE_EQ(barras[1].y, 300);
-    EXPECT_EQ(barras[0].label, "01/03/26 - 31/03/26");
+    EXPECT_EQ(barras[0].label, "1");
+    EXPECT_EQ(Control<QLabel>(ventana, "LblIntervalos")->text(), "1: 01/03/2026 al 31/03/2026    2: 03/03/2026 al 31/03/2026");
     for (int i = 2; i <= 11; ++i)
         EXPECT_FALSE(Control<QCheckBox>(ventana, QString("CheckBox%1").arg(i).toLatin1())->isEnabled()) << i;
     // "Mercancias" stays free for eight intervals.

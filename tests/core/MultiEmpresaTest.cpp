@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Login.h"
+#include "platform/crypto/Passwords.h"
 #include "core/Sesion.h"
 #include "core/multiempresa/CreacionDeEmpresa.h"
 #include "core/multiempresa/MultiEmpresa.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -243,6 +245,25 @@ TEST_F(MultiEmpresaTest, LaPrincipalNoTieneInterruptoresNiSeBorraYOtraSaleDeLaLi
     TFrmLogin login;
     login.FormActivate();
     EXPECT_EQ(login.CmbEmpresas->findText("Norte"), -1);
+}
+
+TEST_F(MultiEmpresaTest, UnaEmpresaCreadaSeAbreDesdeElAcceso)
+{
+    EnPrincipal("UPDATE tbl_app_usuarios SET Password = :p WHERE Id = 1", {{"p", crypto::hashPassword("Secreta1")}});
+    guion.expectMessage("La empresa se creo correctamente, gracias!");
+    Crear("Norte", false, false);
+    ventana.reset();
+
+    TFrmLogin login;
+    login.FormActivate();
+    login.CmbEmpresas->setCurrentIndex(login.CmbEmpresas->findText("Norte"));
+    login.Edit1->setText("admin");
+    login.Edit2->setText("Secreta1");
+    login.BitBtn1->click();
+    ASSERT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(db::dataSource(core::CnnPrincipal), Archivo("ZANT_Caja_", "Norte"));
+    EXPECT_EQ(db::dataSource(core::CnnComplementaria), Archivo("ZANT_Com_Caja_", "Norte"));
+    EXPECT_TRUE(core::Sesion().Multiempresa);
 }
 
 TEST_F(MultiEmpresaTest, UnaSucursalConfirmadaConEnterQuedaYConservaSuCarpeta)

@@ -140,17 +140,18 @@ TEST_F(IntercambioCatalogoTest, ElCatalogoVaPorElServidorYVuelveComoLaOtraSucurs
 
     EXPECT_EQ(ValorPrincipal("SELECT Nombre FROM tbl_app_productos WHERE Id = 10").toString(), "Café > molido");
     EXPECT_EQ(ValorPrincipal("SELECT Descripcion FROM tbl_app_productos WHERE Id = 10").toString(), "Bolsa");
-    EXPECT_EQ(ValorPrincipal("SELECT Minimo || '/' || Maximo || '/' || Existencia FROM tbl_app_productos WHERE Id = 10")
-                  .toString(),
-              "1.0/3.0/40.0");
+    EXPECT_EQ(ValorPrincipal("SELECT Minimo FROM tbl_app_productos WHERE Id = 10").toDouble(), 1.0);
+    EXPECT_EQ(ValorPrincipal("SELECT Maximo FROM tbl_app_productos WHERE Id = 10").toDouble(), 3.0);
+    EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 10").toDouble(), 40.0);
     EXPECT_EQ(Filas("SELECT Familia FROM tbl_app_productos WHERE Id = 10"), 8); // whole name, case ignored
     EXPECT_EQ(Filas("SELECT Fraccional FROM tbl_app_productos WHERE Id = 10"), 1);
     EXPECT_EQ(ValorPrincipal("SELECT Nombre FROM tbl_app_productos WHERE Id = 11").toString(), "Tornillo 1<2");
     EXPECT_EQ(Filas("SELECT Existencia FROM tbl_app_productos WHERE Id = 11"), 0);
-    EXPECT_EQ(ValorPrincipal("SELECT F.Nombre || ' ' || F.Porcentaje FROM tbl_app_productos AS P JOIN tbl_app_familias "
-                             "AS F ON F.Id = P.Familia WHERE P.Id = 11")
+    EXPECT_EQ(ValorPrincipal("SELECT F.Nombre FROM tbl_app_productos AS P JOIN tbl_app_familias AS F "
+                             "ON F.Id = P.Familia WHERE P.Id = 11")
                   .toString(),
-              "Familia1 10");
+              "Familia1");
+    EXPECT_EQ(ValorPrincipal("SELECT Porcentaje FROM tbl_app_familias WHERE Nombre = 'Familia1'").toInt(), 10);
     EXPECT_EQ(ValorPrincipal("SELECT V.Nombre FROM tbl_app_productos AS P JOIN tbl_app_proveedores AS V "
                              "ON V.Id = P.Proveedor WHERE P.Id = 11")
                   .toString(),
@@ -212,6 +213,7 @@ TEST_F(AplicacionCatalogoTest, UnNumeroQueNoConvierteRechazaElArchivoEntero)
     EXPECT_THROW(Leer(QString(), "\t<registro>\n\t<Cantidad>1,5,2</Cantidad>\n\t</registro>"), text::Refusal);
 }
 
+// The refusal is planted with a trigger of the file's engine.
 TEST_F(AplicacionCatalogoTest, UnRegistroQueNoSeGuardaSeSaltaYLosDemasQuedan)
 {
     EnPrincipal("CREATE TRIGGER TR_prueba_falla BEFORE INSERT ON tbl_app_productos WHEN new.Id = 7 "

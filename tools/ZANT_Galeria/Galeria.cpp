@@ -560,15 +560,10 @@ private:
     void BusquedaGlobal()
     {
         FrmBuscar->Mostrar();
-        FrmBuscar->findChild<QLineEdit*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("a"));
+        FrmBuscar->findChild<QLineEdit*>(QStringLiteral("SearchBox1"))->setText(QStringLiteral("aceite"));
         if (!EsperarA([] { return Expuesta(FrmBuscar); }, LimiteParaMostrarse))
             Error(QStringLiteral("TFrmBuscar: no se mostró"));
-        EsperarA(
-            [] {
-                const core::TBuscar* busqueda = FrmBuscar->BusquedaActual();
-                return busqueda && busqueda->isFinished();
-            },
-            LimiteParaMostrarse);
+        EsperarA([] { return FrmBuscar->BusquedasIniciadas() > 0 && !FrmBuscar->EnCurso(); }, LimiteParaMostrarse);
         Fotografiar(QStringLiteral("TFrmBuscar"));
         FrmBuscar->CerrarVentanaBusqueda();
         EsperarA([] { return !FrmBuscar->isVisible(); }, LimiteParaMostrarse);

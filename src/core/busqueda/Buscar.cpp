@@ -1,5 +1,7 @@
 #include "core/busqueda/Buscar.h"
 
+#include "core/Conexiones.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -145,21 +148,33 @@ TFrmBuscar::TFrmBuscar(QWidget* parent) : QWidget(parent)
     columna->addLayout(arriba);
     columna->addLayout(abajo, 1);
 
-    auto* efecto = new QGraphicsOpacityEffect(this);
-    efecto->setOpacity(Opacidad);
-    setGraphicsEffect(efecto);
     desvanecido_ = new QVariantAnimation(this);
     desvanecido_->setDuration(Desvanecido);
-    connect(desvanecido_, &QVariantAnimation::valueChanged, this,
-            [efecto](const QVariant& valor) { efecto->setOpacity(valor.toReal()); });
+    connect(desvanecido_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valor) {
+        if (auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect()))
+            efecto->setOpacity(valor.toReal());
+    });
     connect(desvanecido_, &QVariantAnimation::finished, this, [this] {
         if (desvanecido_->endValue().toReal() == 0)
             hide();
+        // Shown: the effect goes, which would draw the whole window again for every change of
+        // its results; the background itself is painted slightly transparent.
+        setGraphicsEffect(nullptr);
     });
+
+    hilo_ = new QThread(this);
+    hilo_->setObjectName(QStringLiteral("BusquedaGlobal"));
+    buscador_ = new core::TBuscar;
+    buscador_->moveToThread(hilo_);
+    connect(hilo_, &QThread::finished, buscador_, &QObject::deleteLater);
+    connect(buscador_, &core::TBuscar::Encabezado, this, &TFrmBuscar::AgregarEncabezado, Qt::QueuedConnection);
+    connect(buscador_, &core::TBuscar::Entradas, this, &TFrmBuscar::AgregarEntradas, Qt::QueuedConnection);
+    connect(buscador_, &core::TBuscar::Terminada, this, &TFrmBuscar::BusquedaTerminada, Qt::QueuedConnection);
+    hilo_->start();
 
     connect(SearchBox1, &QLineEdit::textChanged, this, [this](const QString& texto) {
         // What a superseded word still finds is not added.
-        if (worker_ && worker_->Palabra() != texto)
+        if (enCurso_ && palabraBuscada_ != texto)
             DetenerBusqueda();
         Timer1->start();
     });
@@ -173,7 +188,8 @@ TFrmBuscar::TFrmBuscar(QWidget* parent) : QWidget(parent)
 TFrmBuscar::~TFrmBuscar()
 {
     DetenerBusqueda();
-    worker_.reset();
+    hilo_->quit();
+    hilo_->wait();
     if (FrmBuscar == this)
         FrmBuscar = nullptr;
 }
@@ -204,8 +220,7 @@ void TFrmBuscar::IndicadorPrendido(bool Valor)
 void TFrmBuscar::CerrarVentanaBusqueda()
 {
     Desvanecer(false);
-    if (worker_)
-        worker_->Detener();
+    DetenerBusqueda();
     Resultados->clear();
     SearchBox1->clear();
 }
@@ -235,16 +250,15 @@ void TFrmBuscar::TipoChange(QCheckBox*, bool prendido)
 
 void TFrmBuscar::DetenerBusqueda()
 {
-    if (worker_)
-        worker_->Detener();
     ++numero_; // what it still sends is dropped
+    buscador_->Vigente = numero_;
+    enCurso_ = false;
 }
 
 void TFrmBuscar::Timer1Timer()
 {
     Timer1->stop();
-    DetenerBusqueda();
-    worker_.reset(); // waits until it has ended
+    DetenerBusqueda(); // a pass still running stops at its next row; this one queues behind it
     Resultados->clear();
     encabezadoActual_ = nullptr;
     IndicadorPrendido(false);
@@ -261,13 +275,18 @@ void TFrmBuscar::IniciarBusqueda()
     tipos.Clientes = TSClientes->isChecked();
     tipos.Notas = TSNotas->isChecked();
     tipos.Productos = TsProductos->isChecked();
-    ++numero_;
-    worker_ = std::make_unique<core::TBuscar>(numero_, palabra, tipos);
-    connect(worker_.get(), &core::TBuscar::Encabezado, this, &TFrmBuscar::AgregarEncabezado, Qt::QueuedConnection);
-    connect(worker_.get(), &core::TBuscar::Entradas, this, &TFrmBuscar::AgregarEntradas, Qt::QueuedConnection);
-    connect(worker_.get(), &core::TBuscar::Terminada, this, &TFrmBuscar::BusquedaTerminada, Qt::QueuedConnection);
+    const int numero = ++numero_;
+    buscador_->Vigente = numero;
+    enCurso_ = true;
+    palabraBuscada_ = palabra;
+    ++iniciadas_;
+    // LeerRutaServer: the database the main connection is pointed at now.
+    const QString archivo = db::dataSource(QLatin1String(core::CnnPrincipal));
     IndicadorPrendido(true);
-    worker_->start();
+    core::TBuscar* buscador = buscador_;
+    QMetaObject::invokeMethod(
+        buscador_, [buscador, numero, palabra, tipos, archivo] { buscador->Buscar(numero, palabra, tipos, archivo); },
+        Qt::QueuedConnection);
 }
 
 void TFrmBuscar::AgregarEncabezado(int numero, int tipo)
@@ -299,6 +318,7 @@ void TFrmBuscar::BusquedaTerminada(int numero, int entradas)
 {
     if (numero != numero_)
         return;
+    enCurso_ = false;
     IndicadorPrendido(false);
     if (entradas >= 0 && entradas < EntradasAbiertas)
         Resultados->expandAll();
@@ -358,7 +378,9 @@ void TFrmBuscar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
-    p.setBrush(palette().color(QPalette::Window));
+    QColor fondo = palette().color(QPalette::Window);
+    fondo.setAlphaF(Opacidad);
+    p.setBrush(fondo);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
@@ -370,9 +392,14 @@ void TFrmBuscar::Centrar()
 
 void TFrmBuscar::Desvanecer(bool mostrar)
 {
-    auto* efecto = static_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!efecto) {
+        efecto = new QGraphicsOpacityEffect(this);
+        efecto->setOpacity(mostrar ? 0.0 : 1.0);
+        setGraphicsEffect(efecto);
+    }
     desvanecido_->stop();
     desvanecido_->setStartValue(efecto->opacity());
-    desvanecido_->setEndValue(mostrar ? Opacidad : 0.0);
+    desvanecido_->setEndValue(mostrar ? 1.0 : 0.0);
     desvanecido_->start();
 }

@@ -10,10 +10,10 @@
 #include <QList>
 #include <QWidget>
 
-#include <memory>
 
 class QCheckBox;
 class QLineEdit;
+class QThread;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -35,8 +35,11 @@ public:
     void IndicadorPrendido(bool Valor);
     void CerrarVentanaBusqueda();
 
-    // The worker of the search on show (null when none): for tests and the benchmark's wait.
-    zant::core::TBuscar* BusquedaActual() const { return worker_.get(); }
+    // Whether the search on show is still handing its results over; its word; how many searches
+    // were started since the window was made.
+    bool EnCurso() const { return enCurso_; }
+    const QString& PalabraBuscada() const { return palabraBuscada_; }
+    int BusquedasIniciadas() const { return iniciadas_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -76,8 +79,12 @@ private:
 
     bool DesdeOtro = false;
     QTreeWidgetItem* encabezadoActual_ = nullptr;
-    std::unique_ptr<zant::core::TBuscar> worker_;
-    int numero_ = 0; // of the search whose results are on show
+    QThread* hilo_;                    // the worker's, for the window's life
+    zant::core::TBuscar* buscador_;    // lives on hilo_
+    int numero_ = 0;                   // of the search whose results are on show
+    bool enCurso_ = false;
+    QString palabraBuscada_;
+    int iniciadas_ = 0;
 };
 
 extern TFrmBuscar* FrmBuscar;

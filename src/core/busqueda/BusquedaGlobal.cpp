@@ -21,6 +21,19 @@ QString contiene(const QString& columna)
     return QStringLiteral("UPPER(%1) LIKE UPPER(:patron)").arg(columna) + QLatin1String(db::likeEscape);
 }
 
+// Id and name of the catalogue's rows whose name contains the word, through the name's trigram
+// index when asked.
+QString porNombre(const QString& tabla, const QString& indice, bool porTrigramas)
+{
+    if (porTrigramas)
+        return QStringLiteral("SELECT T.Id, T.Nombre FROM %2 AS N CROSS JOIN %1 AS T WHERE N.%2 MATCH :trigramas "
+                              "AND T.Id = N.rowid AND ")
+                   .arg(tabla, indice) +
+               contiene("T.Nombre");
+    return QStringLiteral("SELECT Id, Nombre FROM %1 WHERE ").arg(tabla) + contiene("Nombre") +
+           QStringLiteral(" ORDER BY Id");
+}
+
 QString sentenciaDe(TTipoDeResultado tipo, bool porTrigramas)
 {
     switch (tipo) {
@@ -28,24 +41,12 @@ QString sentenciaDe(TTipoDeResultado tipo, bool porTrigramas)
         return QStringLiteral("SELECT Id, Nombre, Seccion FROM Tbl_App_Funciones WHERE ") + contiene("Nombre") +
                QStringLiteral(" OR ") + contiene("tags") + QStringLiteral(" ORDER BY Id");
     case TTipoDeResultado::Cliente:
-        if (porTrigramas)
-            return QStringLiteral("SELECT C.Id, C.Nombre FROM tbl_app_clientes_nombres AS N CROSS JOIN "
-                                  "tbl_app_clientes AS C WHERE N.tbl_app_clientes_nombres MATCH :trigramas AND "
-                                  "C.Id = N.rowid AND ") +
-                   contiene("C.Nombre");
-        return QStringLiteral("SELECT Id, Nombre FROM tbl_app_clientes WHERE ") + contiene("Nombre") +
-               QStringLiteral(" ORDER BY Id");
+        return porNombre(QStringLiteral("tbl_app_clientes"), QStringLiteral("tbl_app_clientes_nombres"), porTrigramas);
     case TTipoDeResultado::Nota:
         return QStringLiteral("SELECT Id, Saldo, Nombre FROM tbl_app_kardex WHERE ") + contiene("Nombre") +
                QStringLiteral(" ORDER BY Id");
     case TTipoDeResultado::Producto:
-        if (porTrigramas)
-            return QStringLiteral("SELECT P.Id, P.Nombre FROM tbl_app_productos_nombres AS N CROSS JOIN "
-                                  "tbl_app_productos AS P WHERE N.tbl_app_productos_nombres MATCH :trigramas AND "
-                                  "P.Id = N.rowid AND ") +
-                   contiene("P.Nombre");
-        return QStringLiteral("SELECT Id, Nombre FROM tbl_app_productos WHERE ") + contiene("Nombre") +
-               QStringLiteral(" ORDER BY Id");
+        return porNombre(QStringLiteral("tbl_app_productos"), QStringLiteral("tbl_app_productos_nombres"), porTrigramas);
     }
     return {};
 }
@@ -136,34 +137,29 @@ int BuscarEnTodo(const QSqlDatabase& cnn, const QString& palabra, const TTiposBu
     return total;
 }
 
-TBuscar::TBuscar(int numero, QString palabra, TTiposBuscados tipos, QObject* parent)
-    : QThread(parent), numero_(numero), palabra_(std::move(palabra)), tipos_(tipos)
-{
-}
-
-TBuscar::~TBuscar()
-{
-    Detener();
-    wait();
-}
-
-void TBuscar::run()
+void TBuscar::Buscar(int numero, const QString& palabra, const TTiposBuscados& tipos, const QString& archivo)
 {
     int entradas = 0;
-    if (!palabra_.isEmpty()) {
+    if (Vigente.load() == numero) {
         try {
+            QSqlDatabase cnn = db::cloneForThread(QLatin1String(CnnPrincipal));
+            // The main connection was pointed at another company since the last pass.
+            if (!db::sameDatabaseFile(db::dataSource(cnn.connectionName()), archivo)) {
+                cnn = QSqlDatabase();
+                db::releaseThreadClones();
+                cnn = db::cloneForThread(QLatin1String(CnnPrincipal));
+            }
             const TEntregaDeBusqueda entrega{
-                [this](TTipoDeResultado tipo) { emit Encabezado(numero_, int(tipo)); },
-                [this](const QList<TResultadoDeBusqueda>& lote) { emit Entradas(numero_, lote); },
-                [this] { return parar_.load(); }};
-            entradas = BuscarEnTodo(db::cloneForThread(QLatin1String(CnnPrincipal)), palabra_, tipos_, entrega);
+                [this, numero](TTipoDeResultado tipo) { emit Encabezado(numero, int(tipo)); },
+                [this, numero](const QList<TResultadoDeBusqueda>& lote) { emit Entradas(numero, lote); },
+                [this, numero] { return Vigente.load() != numero; }};
+            entradas = BuscarEnTodo(cnn, palabra, tipos, entrega);
         } catch (const std::exception&) {
             // A failed search shows nothing: what was found so far stays, and the next one replaces it.
             entradas = -1;
         }
     }
-    db::releaseThreadClones();
-    emit Terminada(numero_, entradas);
+    emit Terminada(numero, entradas);
 }
 
 } // namespace zant::core

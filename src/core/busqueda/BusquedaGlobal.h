@@ -9,7 +9,6 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -58,35 +57,27 @@ TSentenciaDeBusqueda SentenciaDeBusqueda(TTipoDeResultado tipo, const QString& p
 int BuscarEnTodo(const QSqlDatabase& cnn, const QString& palabra, const TTiposBuscados& tipos,
                  const TEntregaDeBusqueda& entrega);
 
-// Buscar.TBuscar: one pass on its own thread and connection (a clone of the main one). It touches
-// no window: everything goes to the interface thread through queued signals tagged with the
-// search's number, so that the window drops what a superseded search still sends.
-class TBuscar : public QThread
+// Buscar.TBuscar: the passes on a thread of their own with a connection of their own (a clone of
+// the main one, kept between passes while the main one stays on the same database). It touches no
+// window: everything goes to the interface thread through queued signals tagged with the search's
+// number, so that the window drops what a superseded search still sends.
+class TBuscar : public QObject
 {
     Q_OBJECT
 
 public:
-    TBuscar(int numero, QString palabra, TTiposBuscados tipos, QObject* parent = nullptr);
-    ~TBuscar() override;
+    // The search that may go on; a pass of another number stops before its next kind or row.
+    std::atomic<int> Vigente{0};
 
-    int Numero() const { return numero_; }
-    const QString& Palabra() const { return palabra_; }
-    // Cooperative: the pass stops before its next kind or row.
-    void Detener() { parar_ = true; }
+    // Runs on the worker's thread (queued to it). `archivo` is the database the main connection
+    // is pointed at now, as the interface thread read it.
+    void Buscar(int numero, const QString& palabra, const TTiposBuscados& tipos, const QString& archivo);
 
 signals:
     void Encabezado(int numero, int tipo);
     void Entradas(int numero, const QList<zant::core::TResultadoDeBusqueda>& entradas);
+    // `entradas` is -1 for a pass that failed.
     void Terminada(int numero, int entradas);
-
-protected:
-    void run() override;
-
-private:
-    const int numero_;
-    const QString palabra_;
-    const TTiposBuscados tipos_;
-    std::atomic<bool> parar_{false};
 };
 
 } // namespace zant::core

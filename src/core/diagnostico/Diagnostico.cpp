@@ -32,12 +32,19 @@ TFrmDiagnostico::TFrmDiagnostico(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmDiagnostico"));
     setWindowTitle(QStringLiteral("Gráfica de Diagnóstico"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(1100, 680);
 
+    setWindowIcon(ui::themeIcon(QStringLiteral("x-office-presentation")));
     Panel2 = new QWidget;
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    graficas_ = new QGridLayout(Panel2);
+    auto* area = new QVBoxLayout(Panel2);
+    graficas_ = new QGridLayout;
+    for (int c = 0; c < GraficasPorRenglon; ++c)
+        graficas_->setColumnStretch(c, 1);
+    area->addLayout(graficas_);
+    LblIntervalos = ui::label(Panel2, QString(), QStringLiteral("LblIntervalos"));
+    LblIntervalos->setWordWrap(true);
+    area->addWidget(LblIntervalos);
+    area->addStretch();
     auto* desplazable = new QScrollArea(this);
     desplazable->setWidgetResizable(true);
     desplazable->setWidget(Panel2);
@@ -61,6 +68,8 @@ TFrmDiagnostico::TFrmDiagnostico(QWidget* parent) : QWidget(parent)
     fecha2 = new QCalendarWidget(derecha);
     fecha2->setObjectName(QStringLiteral("fecha2"));
     for (QCalendarWidget* calendario : {fecha1, fecha2}) {
+        calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
+        calendario->setFirstDayOfWeek(Qt::Sunday);
         calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendario->setGridVisible(false);
         calendario->setMaximumHeight(170);
@@ -89,6 +98,12 @@ TFrmDiagnostico::TFrmDiagnostico(QWidget* parent) : QWidget(parent)
 
 TFrmDiagnostico::~TFrmDiagnostico() = default;
 
+QSize TFrmDiagnostico::sizeHint() const
+{
+    // Room for three charts a row beside the panel, inside the desktop of a 1366×768 screen.
+    return {1100, 660};
+}
+
 QList<TIndicador> TFrmDiagnostico::Marcados() const
 {
     QList<TIndicador> marcados;
@@ -108,8 +123,8 @@ void TFrmDiagnostico::BitBtn1Click()
     const QList<double> valores = core::CalcularIndicadores(core::Conexion(core::CnnPrincipal), inicio, fin, marcados);
     if (intervalos_.isEmpty())
         indicadores_ = marcados;
-    intervalos_ << TIntervalo{inicio.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" - ") +
-                                  fin.toString(QStringLiteral("dd/MM/yy")),
+    intervalos_ << TIntervalo{inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ") +
+                                  fin.toString(QStringLiteral("dd/MM/yyyy")),
                               valores};
     ++LinesCount;
     for (int i = 1; i < casillas_.size(); ++i)
@@ -152,16 +167,21 @@ void TFrmDiagnostico::Dibujar()
         vista->setObjectName(QStringLiteral("Grafica%1").arg(int(mostrados[k]) + 1));
         vista->setLegendVisible(false);
         chart::Series* barras = vista->addSeries(core::NombreDeIndicador(mostrados[k]), chart::SeriesKind::Bar);
-        for (const TIntervalo& intervalo : intervalos_) {
+        for (qsizetype n = 0; n < intervalos_.size(); ++n) {
+            const QList<double>& valores = intervalos_[n].Valores;
             // An interval without this indicator's value (ticked later) shows none for it.
-            const qsizetype desfase = mostrados.size() - intervalo.Valores.size();
-            const qsizetype i = k - desfase;
-            if (i >= 0 && i < intervalo.Valores.size())
-                barras->add(intervalo.Valores[i], intervalo.Etiqueta);
+            const qsizetype i = k - (mostrados.size() - valores.size());
+            // Bars are numbered; the periods are listed under the charts. Values show two decimals.
+            if (i >= 0 && i < valores.size())
+                barras->add(double(qRound64(valores[i] * 100)) / 100, QString::number(n + 1));
         }
         vista->refresh();
         vista->setMinimumHeight(220);
         graficas_->addWidget(vista, k / GraficasPorRenglon, k % GraficasPorRenglon);
         vistas_ << vista;
     }
+    QStringList periodos;
+    for (int i = 0; i < intervalos_.size(); ++i)
+        periodos << QStringLiteral("%1: %2").arg(i + 1).arg(intervalos_[i].Etiqueta);
+    LblIntervalos->setText(periodos.join(QStringLiteral("    ")));
 }

@@ -12,6 +12,7 @@
 class QCalendarWidget;
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 
 namespace zant::chart {
@@ -25,6 +26,8 @@ class TFrmDiagnostico : public QWidget
 public:
     explicit TFrmDiagnostico(QWidget* parent = nullptr);
     ~TFrmDiagnostico() override;
+
+    QSize sizeHint() const override;
 
     // The intervals added since the last "Limpiar".
     int LinesCount = 0;
@@ -49,6 +52,7 @@ private:
     QCalendarWidget* fecha2;
     QList<QCheckBox*> casillas_; // CheckBox1 … CheckBox11
     QWidget* Panel2;
+    QLabel* LblIntervalos; // the period of each numbered bar
     QGridLayout* graficas_;
     QList<zant::chart::Chart*> vistas_;
     QList<zant::core::TIndicador> indicadores_; // those of the intervals on show

@@ -8,12 +8,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
-#include "platform/files/FileContent.h"
 #include "platform/files/FileError.h"
 #include "platform/text/Refusal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace zant::core {
 
@@ -62,26 +64,36 @@ bool estaRegistrada(const QSqlDatabase& cnn, const QString& empresa)
                .toInt() > 0;
 }
 
+bool tieneTabla(const QSqlDatabase& copia, const QString& tabla)
+{
+    if (db::isServer(copia))
+        return db::scalar(copia,
+                          QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :s "
+                                         "AND lower(table_name) = lower(:t)"),
+                          {{QStringLiteral("s"), db::serverSchema(copia)}, {QStringLiteral("t"), tabla}})
+                   .toInt() > 0;
+    return db::scalar(copia,
+                      QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(:t)"),
+                      {{QStringLiteral("t"), tabla}})
+               .toInt() > 0;
+}
+
 // Empties the listed tables the copy has; a table of a part of the system not yet installed
 // there is passed over.
 void vaciar(const QSqlDatabase& copia, const QStringList& tablas)
 {
     for (const QString& tabla : tablas) {
-        const bool existe = db::scalar(copia,
-                                       QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
-                                                      "upper(name) = upper(:t)"),
-                                       {{QStringLiteral("t"), tabla}})
-                                .toInt() > 0;
-        if (existe)
+        if (tieneTabla(copia, tabla))
             db::exec(copia, QStringLiteral("DELETE FROM %1").arg(tabla));
     }
 }
 
-void limpiarPrincipal(const QString& archivo, const TOpcionesDeEmpresa& opciones)
+// `lugar`: the copy's file, or on the database server the company's database that file names.
+void limpiarPrincipal(const QString& archivo, const TOpcionesDeEmpresa& opciones, db::Placement lugar)
 {
-    const QSqlDatabase copia = db::openConnection(
-        CnnMultiEmpresa, db::buildConnectionRule(archivo, PasswordDeBase(TipoBase::Principal)), db::Placement::Workstation);
     {
+        const QSqlDatabase copia = db::openConnection(
+            CnnMultiEmpresa, db::buildConnectionRule(archivo, PasswordDeBase(TipoBase::Principal)), lugar);
         db::TransactionGuard limpieza(copia);
         if (!opciones.CopiarHistorial) {
             vaciar(copia, TablasDeOperacion());
@@ -99,12 +111,11 @@ void limpiarPrincipal(const QString& archivo, const TOpcionesDeEmpresa& opciones
     db::closeConnection(CnnMultiEmpresa);
 }
 
-void limpiarComplementaria(const QString& archivo)
+void limpiarComplementaria(const QString& archivo, db::Placement lugar)
 {
-    const QSqlDatabase copia = db::openConnection(
-        CnnMultiEmpresa, db::buildConnectionRule(archivo, PasswordDeBase(TipoBase::Complementaria)),
-        db::Placement::Workstation);
     {
+        const QSqlDatabase copia = db::openConnection(
+            CnnMultiEmpresa, db::buildConnectionRule(archivo, PasswordDeBase(TipoBase::Complementaria)), lugar);
         db::TransactionGuard limpieza(copia);
         // The welcome notices shipped in the databases stay, unread; every other notice goes.
         db::exec(copia, QStringLiteral("DELETE FROM Tbl_App_Avisos WHERE Tipo <> 800"));
@@ -113,6 +124,53 @@ void limpiarComplementaria(const QString& archivo)
         limpieza.commit();
     }
     db::closeConnection(CnnMultiEmpresa);
+}
+
+void registrar(const QSqlDatabase& cnn, const QString& nombre)
+{
+    db::TransactionGuard registro(cnn);
+    db::exec(cnn, QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES (:empresa, :base)"),
+             {{QStringLiteral("empresa"), nombre}, {QStringLiteral("base"), ArchivoPrincipalDeEmpresa(nombre)}});
+    registro.commit();
+}
+
+// On the database server the company is a database of its own: a dump of the main company's
+// three schemas restored into it, cleaned, registered last; dropped again when a step fails.
+void crearEnServidor(const QSqlDatabase& cnn, const QString& carpeta, const QString& nombre,
+                     const TOpcionesDeEmpresa& opciones)
+{
+    const QString principal = carpeta + ArchivoPrincipalDeEmpresa(nombre);
+    const QString destino = db::serverLocation(principal).database;
+    if (db::serverDatabaseExists(destino))
+        throw text::Refusal(QStringLiteral("Ya hay datos de una empresa \"%1\" en el servidor de base de datos; no se "
+                                           "pueden reemplazar, por favor captura otro nombre.")
+                                .arg(nombre));
+    QTemporaryDir respaldo;
+    if (!respaldo.isValid())
+        throw files::FileError(QStringLiteral("No se pudo crear una carpeta temporal para copiar la empresa."));
+    const QString copia = respaldo.filePath(QStringLiteral("empresa.dump"));
+    bool creada = false;
+    try {
+        db::backupServerSchemas(cnn, {QStringLiteral("public"), QLatin1String(db::companionSchema),
+                                      QLatin1String(db::annexSchema)},
+                                copia);
+        db::createServerDatabase(destino);
+        creada = true;
+        db::restoreServerSchemas(destino, copia);
+        limpiarPrincipal(principal, opciones, db::Placement::Installation);
+        limpiarComplementaria(carpeta + ArchivoComplementarioDeEmpresa(nombre), db::Placement::Installation);
+        registrar(cnn, nombre);
+    } catch (...) {
+        db::closeConnection(CnnMultiEmpresa);
+        if (creada) {
+            try {
+                db::dropServerDatabase(destino);
+            } catch (const db::DbError&) {
+                // The failure that brought us here is the one to tell.
+            }
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -195,32 +253,32 @@ void LimpiarCreacionesInterrumpidas(const QSqlDatabase& cnn, const QString& carp
 void CrearEmpresa(const QSqlDatabase& cnn, const QString& carpeta, const QString& nombre,
                   const TOpcionesDeEmpresa& opciones)
 {
-    if (db::server())
-        throw text::Refusal(QStringLiteral("Las empresas de una instalación con servidor de base de datos se crean "
-                                           "desde el servidor; en esta estación no se puede, gracias."));
-    LimpiarCreacionesInterrumpidas(cnn, carpeta);
+    if (!db::server())
+        LimpiarCreacionesInterrumpidas(cnn, carpeta);
     if (const QString rechazo = RechazoDeNombreDeEmpresa(cnn, carpeta, nombre); !rechazo.isEmpty())
         throw text::Refusal(rechazo);
+    if (db::server())
+        return crearEnServidor(cnn, carpeta, nombre, opciones);
 
     QStringList colocados; // the final copies this creation put in place
     try {
         for (const TArchivoDeEmpresa& a : Archivos)
             db::backupDatabase(carpeta + a.Nombre(QLatin1String(EmpresaPrincipal)), temporal(carpeta, a.Nombre(nombre)));
-        limpiarPrincipal(temporal(carpeta, ArchivoPrincipalDeEmpresa(nombre)), opciones);
-        limpiarComplementaria(temporal(carpeta, ArchivoComplementarioDeEmpresa(nombre)));
+        limpiarPrincipal(temporal(carpeta, ArchivoPrincipalDeEmpresa(nombre)), opciones, db::Placement::Workstation);
+        limpiarComplementaria(temporal(carpeta, ArchivoComplementarioDeEmpresa(nombre)), db::Placement::Workstation);
 
-        files::writeFileAtomically(marca(carpeta, nombre), nombre.toUtf8(),
-                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Only its name counts: made in one step, and on disk before the first copy is renamed.
+        QFile marcaDeCreacion(marca(carpeta, nombre));
+        if (!marcaDeCreacion.open(QIODevice::WriteOnly) || ::fsync(marcaDeCreacion.handle()) != 0)
+            throw files::FileError(QStringLiteral("No se pudo escribir en la carpeta %1").arg(carpeta));
+        marcaDeCreacion.close();
         for (const TArchivoDeEmpresa& a : Archivos) {
             const QString destino = carpeta + a.Nombre(nombre);
             if (QFile::exists(destino) || !QFile::rename(temporal(carpeta, a.Nombre(nombre)), destino))
                 throw files::FileError(QStringLiteral("No se pudo colocar la copia %1").arg(destino));
             colocados << destino;
         }
-        db::TransactionGuard registro(cnn);
-        db::exec(cnn, QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES (:empresa, :base)"),
-                 {{QStringLiteral("empresa"), nombre}, {QStringLiteral("base"), ArchivoPrincipalDeEmpresa(nombre)}});
-        registro.commit();
+        registrar(cnn, nombre);
     } catch (...) {
         db::closeConnection(CnnMultiEmpresa);
         for (const TArchivoDeEmpresa& a : Archivos)

@@ -23,7 +23,8 @@ struct TOpcionesDeEmpresa
 QString RechazoDeNombreDeEmpresa(const QSqlDatabase& cnn, const QString& carpeta, const QString& nombre);
 
 // Creates the company from the main company's files in `carpeta` (the database folder, with its
-// separator) and registers it through `cnn`. Throws text::Refusal for a name RechazoDeNombreDeEmpresa
+// separator) and registers it through `cnn`. On the database server the company is a database of
+// its own, restored from a dump of the main company's three schemas, dropped again on failure. Throws text::Refusal for a name RechazoDeNombreDeEmpresa
 // refuses, db::DbError or files::FileError when a step fails (nothing of it is then left).
 void CrearEmpresa(const QSqlDatabase& cnn, const QString& carpeta, const QString& nombre,
                   const TOpcionesDeEmpresa& opciones);

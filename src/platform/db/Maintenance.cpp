@@ -118,6 +118,40 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
     transaction.commit();
 }
 
+namespace {
+
+// The password travels in the environment of the child alone, never on its command line.
+QProcessEnvironment environmentWithPassword(const ServerSettings& settings)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), settings.password);
+    return environment;
+}
+
+} // namespace
+
+void restoreServerSchemas(const QString& database, const QString& dumpPath)
+{
+    const ServerSettings* settings = server();
+    if (!settings)
+        throw DbError(QStringLiteral("No hay servidor de base de datos en uso."));
+    const QStringList args{QStringLiteral("--no-password"), QStringLiteral("--no-owner"), QStringLiteral("--clean"),
+                           QStringLiteral("--if-exists"), QStringLiteral("--exit-on-error"), QStringLiteral("--host"),
+                           settings->host, QStringLiteral("--port"), QString::number(settings->port),
+                           QStringLiteral("--username"), settings->user, QStringLiteral("--dbname"),
+                           serverIdentifier(database), dumpPath};
+    QProcess restore;
+    restore.setProcessEnvironment(environmentWithPassword(*settings));
+    restore.start(QStringLiteral("pg_restore"), args);
+    const bool finished = restore.waitForStarted(10000) && restore.waitForFinished(600000);
+    if (!finished || restore.exitStatus() != QProcess::NormalExit || restore.exitCode() != 0) {
+        const QString reason = finished ? QString::fromLocal8Bit(restore.readAllStandardError()).trimmed()
+                                        : restore.errorString();
+        restore.kill();
+        throw DbError(QStringLiteral("No se pudo copiar la base de datos en %1: %2").arg(database, reason));
+    }
+}
+
 void backupServerSchemas(const QSqlDatabase& db, const QStringList& schemas, const QString& destPath)
 {
     const ServerSettings* settings = server();
@@ -132,10 +166,7 @@ void backupServerSchemas(const QSqlDatabase& db, const QStringList& schemas, con
         args << QStringLiteral("--schema") << serverIdentifier(schema);
     args << QStringLiteral("--dbname") << db.databaseName();
     QProcess dump;
-    // The password travels in the environment of the child alone, never on its command line.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PGPASSWORD"), settings->password);
-    dump.setProcessEnvironment(environment);
+    dump.setProcessEnvironment(environmentWithPassword(*settings));
     dump.start(QStringLiteral("pg_dump"), args);
     const bool finished = dump.waitForStarted(10000) && dump.waitForFinished(600000);
     if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {

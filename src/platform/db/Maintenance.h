@@ -26,4 +26,9 @@ void backupDatabase(const QString& sourcePath, const QString& destPath);
 // Throws DbError with pg_dump's explanation.
 void backupServerSchemas(const QSqlDatabase& db, const QStringList& schemas, const QString& destPath);
 
+// On the database server: a dump of backupServerSchemas into `database` (made beforehand, by
+// createServerDatabase), whatever of its objects the database holds replaced. Throws DbError with
+// pg_restore's explanation.
+void restoreServerSchemas(const QString& database, const QString& dumpPath);
+
 } // namespace zant::db

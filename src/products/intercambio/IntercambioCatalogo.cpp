@@ -151,6 +151,26 @@ void colocar(net::FtpClient& ftp, const QString& remoto)
     exigir(ftp.rename(remoto + Subiendo, remoto));
 }
 
+// One run at a time: the transfers let window messages run, so the action can be clicked again
+// meanwhile.
+class TUnaCorrida
+{
+public:
+    TUnaCorrida() : libre_(!corriendo_) { corriendo_ = true; }
+    ~TUnaCorrida()
+    {
+        if (libre_)
+            corriendo_ = false;
+    }
+    TUnaCorrida(const TUnaCorrida&) = delete;
+    TUnaCorrida& operator=(const TUnaCorrida&) = delete;
+    bool Libre() const { return libre_; }
+
+private:
+    static inline bool corriendo_ = false;
+    const bool libre_;
+};
+
 } // namespace
 
 QString ArchivoLocalDeProductos()
@@ -182,6 +202,9 @@ net::FtpAccount CuentaFtpDelCatalogo()
 
 void ExportarCatalogo()
 {
+    const TUnaCorrida corrida;
+    if (!corrida.Libre())
+        return;
     TVentanaDeAvance ventana(QStringLiteral("Transportando Datos"));
     ventana.Estado(QStringLiteral("Preparando Datos"));
     ExportarTablaXML(FilasDeProductos, camposDeProductos(), ArchivoLocalDeProductos(), ventana);
@@ -210,6 +233,9 @@ void ExportarCatalogo()
 
 void ActualizarCatalogo()
 {
+    const TUnaCorrida corrida;
+    if (!corrida.Libre())
+        return;
     TVentanaDeAvance ventana(QStringLiteral("Descargando Datos"));
     net::FtpClient ftp;
     if (!conectar(ftp, ventana))
