@@ -752,23 +752,17 @@ private:
         void PrepararConsultas(const QVariantMap&) override {}
     };
 
-    void PatronDeReportes()
+    // A screen opened in its sub-window, `mostrar` run over it once it shows, then closed and gone.
+    template <typename Pantalla>
+    void SobrePantalla(Pantalla* nueva, const QString& nombre, const std::function<void(Pantalla*)>& mostrar)
     {
-        QPointer<TFrmRepGaleria> pantalla = new TFrmRepGaleria;
+        QPointer<Pantalla> pantalla = nueva;
         QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
         if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
-            Error(QStringLiteral("TFrmReporte: no se mostró"));
+            Error(nombre + QStringLiteral(": no se mostró"));
             return;
         }
-        pantalla->AbrirParametros(true);
-        Fotografiar(QStringLiteral("TFrmReporte"));
-        QPointer<QDialog> conf = new TFrmReporteConf(pantalla, {QStringLiteral("General"), QStringLiteral("Detallado")});
-        Modal(QStringLiteral("TFrmReporteConf"), conf, [conf] { ui::showModal(conf); });
-        delete conf;
-        QPointer<QDialog> opciones = new TFrmOpcionesExportacion(QStringLiteral("Fichero Excel 97/2000/XP"), report::ExportFormat::Xls,
-                                                                  {}, 1, 3, pantalla);
-        Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
-        delete opciones;
+        mostrar(pantalla);
         if (marco)
             marco->close();
         EsperarA(
@@ -779,27 +773,30 @@ private:
             LimiteParaMostrarse);
     }
 
+    void PatronDeReportes()
+    {
+        SobrePantalla<TFrmRepGaleria>(new TFrmRepGaleria, QStringLiteral("TFrmReporte"), [this](TFrmRepGaleria* pantalla) {
+            pantalla->AbrirParametros(true);
+            Fotografiar(QStringLiteral("TFrmReporte"));
+            QPointer<QDialog> conf = new TFrmReporteConf(pantalla, {QStringLiteral("General"), QStringLiteral("Detallado")});
+            Modal(QStringLiteral("TFrmReporteConf"), conf, [conf] { ui::showModal(conf); });
+            delete conf;
+            QPointer<QDialog> opciones = new TFrmOpcionesExportacion(QStringLiteral("Fichero Excel 97/2000/XP"), report::ExportFormat::Xls,
+                                                                      {}, 1, 3, pantalla);
+            Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
+            delete opciones;
+        });
+    }
+
     // The settings window of the sales charts, over a chart screen.
     void ConfiguracionDeGraficas()
     {
-        QPointer<TFrmGrafica> pantalla = new TFrmGrafica;
-        QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
-        if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
-            Error(QStringLiteral("TFrmGrafica: no se mostró"));
-            return;
-        }
-        QPointer<QDialog> conf = new TFrmGraficaConf(pantalla, nullptr, QStringLiteral("FrmGraficaVentasConf"),
-                                                     QStringLiteral("Configuración Gráfica de Ventas"));
-        Modal(QStringLiteral("TFrmGraficaConf"), conf, [conf] { ui::showModal(conf); });
-        delete conf;
-        if (marco)
-            marco->close();
-        EsperarA(
-            [pantalla] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return !pantalla;
-            },
-            LimiteParaMostrarse);
+        SobrePantalla<TFrmGrafica>(new TFrmGrafica, QStringLiteral("TFrmGrafica"), [this](TFrmGrafica* pantalla) {
+            QPointer<QDialog> conf = new TFrmGraficaConf(pantalla, nullptr, QStringLiteral("FrmGraficaVentasConf"),
+                                                         QStringLiteral("Configuración Gráfica de Ventas"));
+            Modal(QStringLiteral("TFrmGraficaConf"), conf, [conf] { ui::showModal(conf); });
+            delete conf;
+        });
     }
 
     QString salida_;
