@@ -438,11 +438,12 @@ private:
                 const QDateTime cuando(hoy.addMonths(-mes).addDays(-3 * n), QTime(9 + 3 * n, 15));
                 if (cuando.date() > hoy) continue;
                 db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, SubTotal, TotalIVA, EfectivoPagado, "
-                                             "Tipo, Fecha, Usuario, Mercadotecnia) VALUES (:id, :t, :s, :i, :t, 'Venta', :f, 1, :m)"),
+                                             "Tipo, Fecha, Usuario, Mercadotecnia, Cliente) VALUES (:id, :t, :s, :i, :t, 'Venta', :f, 1, :m, :c)"),
                          {{QStringLiteral("id"), id}, {QStringLiteral("t"), 850.0 + 310 * ((id * 7) % 5) + 45 * n},
                           {QStringLiteral("s"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) / 1.16},
                           {QStringLiteral("i"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) * 0.16 / 1.16}, {QStringLiteral("f"), cuando},
-                          {QStringLiteral("m"), n % 2 ? QStringLiteral("Radio") : QStringLiteral("Redes sociales")}});
+                          {QStringLiteral("m"), n % 2 ? QStringLiteral("Radio") : QStringLiteral("Redes sociales")},
+                          {QStringLiteral("c"), n == 1 ? 901 : 0}});
                 db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, "
                                              "Subtotal, Total, Tipo, Usuario, Fecha) VALUES (:k, :id, :c, 'Producto de demostración', "
                                              ":q, 25, :st, :st, 'Venta', 1, :f)"),

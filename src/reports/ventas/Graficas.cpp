@@ -267,6 +267,7 @@ QToolBar* TPantallaDeGrafica::BarraDeGrafica(zant::chart::Chart* grafica, const 
     QAction* imprimir = barra->addAction(zant::ui::themeIcon(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
     connect(imprimir, &QAction::triggered, this, guarded(this, [this, grafica] { grafica->printPreview(this); }));
     QAction* guardar = barra->addAction(zant::ui::themeIcon(QStringLiteral("document-save-as")), QStringLiteral("Guardar como imagen..."));
+    guardar->setIconText(guardar->text()); // the strip would drop the dots
     connect(guardar, &QAction::triggered, this, guarded(this, [this, grafica] { DialogoGuardar.save(*grafica); }));
     return barra;
 }
