@@ -2790,10 +2790,76 @@ CREATE INDEX IX_KardexCambios_Saldo ON Tbl_App_KardexCambios (Saldo);
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT DO NOTHING;
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
 
--- Quotation lines (the sale-line layout); the quotations screen writes them, the sales and
--- quotations by supplier report reads them. Written IF NOT EXISTS: the quotations work defines
--- the same table.
-CREATE TABLE IF NOT EXISTS tbl_app_kardexcotizaciones (
+-- ---------------------------------------------------------------------------------------------
+-- Cash cut: the counted amounts of a day and user (-1 in the amounts marks a row holding only the
+-- initial fund), the lookups of a shift (the user's open rows) and of a day in every table the cut
+-- reads, and the lines the ISH breakdown groups.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE tbl_app_cortedecaja (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    SaldoInicial REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheques REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_cortedecaja_Usuario ON tbl_app_cortedecaja (Usuario, Corte);
+CREATE INDEX IX_cortedecaja_Fecha ON tbl_app_cortedecaja (Usuario, Fecha);
+CREATE INDEX IX_saldos_Corte ON tbl_app_saldos (Usuario, Corte);
+CREATE INDEX IX_kardex_Corte ON tbl_app_kardex (Usuario, Corte);
+CREATE INDEX IX_kardex_Fecha ON tbl_app_kardex (Fecha);
+CREATE INDEX IX_KardexRetiros_Corte ON tbl_app_KardexRetiros (Usuario, Corte);
+CREATE INDEX IX_Credito_Corte ON Tbl_App_Credito (Usuario, Corte);
+CREATE INDEX IX_Credito_Fecha ON Tbl_App_Credito (Fecha);
+CREATE INDEX IX_kardexcredito_Corte ON tbl_app_kardexcredito (Usuario, Corte);
+CREATE INDEX IX_kardexcredito_Fecha ON tbl_app_kardexcredito (Fecha);
+CREATE INDEX IX_saldoscanceladas_Corte ON tbl_app_saldoscanceladas (Usuario, Corte);
+CREATE INDEX IX_saldospagosapartados_Corte ON tbl_app_saldospagosapartados (Usuario, Corte);
+-- A day of one user: the user's rows by date, never the user's whole history.
+CREATE INDEX IX_saldos_UsuarioFecha ON tbl_app_saldos (Usuario, Fecha);
+CREATE INDEX IX_kardex_UsuarioFecha ON tbl_app_kardex (Usuario, Fecha);
+CREATE INDEX IX_KardexRetiros_UsuarioFecha ON tbl_app_KardexRetiros (Usuario, Fecha);
+CREATE INDEX IX_Credito_UsuarioFecha ON Tbl_App_Credito (Usuario, Fecha);
+CREATE INDEX IX_kardexcredito_UsuarioFecha ON tbl_app_kardexcredito (Usuario, Fecha);
+CREATE INDEX IX_saldoscanceladas_UsuarioFecha ON tbl_app_saldoscanceladas (Usuario, FechaCancelacion);
+CREATE INDEX IX_saldospagosapartados_UsuarioFecha ON tbl_app_saldospagosapartados (Usuario, Fecha);
+
+CREATE VIEW View_App_KardexPCorte AS SELECT
+    Id, Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, Usuario,
+    Corte, Fecha
+FROM tbl_app_kardex;
+-- Quotations: a sale rung up and kept under a name, to be charged later (the sale header's layout
+-- plus Nombre; Tipo is the follow-up's status), its lines (the sale line's layout), and the
+-- follow-up's dated comments. Counter 20 numbers them; a replaced quotation takes a new number.
+CREATE TABLE tbl_app_saldoscotizaciones (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    Cliente INTEGER DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Nombre TEXT COLLATE NOCASE,
+    Vendedor INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    Efectivo REAL DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Factura TEXT COLLATE NOCASE,
+    Iva INTEGER DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0
+);
+CREATE INDEX IX_saldoscotizaciones_Fecha ON tbl_app_saldoscotizaciones (Fecha);
+CREATE INDEX IX_saldoscotizaciones_Nombre ON tbl_app_saldoscotizaciones (Nombre);
+CREATE INDEX IX_saldoscotizaciones_Vendedor ON tbl_app_saldoscotizaciones (Vendedor);
+
+CREATE TABLE tbl_app_kardexcotizaciones (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     Saldo INTEGER,
     Codigo INTEGER,
@@ -2816,8 +2882,316 @@ CREATE TABLE IF NOT EXISTS tbl_app_kardexcotizaciones (
     Fecha TEXT,
     Corte INTEGER DEFAULT 0
 );
-CREATE INDEX IF NOT EXISTS IX_kardexcotizaciones_Saldo ON tbl_app_kardexcotizaciones (Saldo);
-CREATE INDEX IF NOT EXISTS IX_kardexcotizaciones_Fecha ON tbl_app_kardexcotizaciones (Fecha);
+CREATE INDEX IX_kardexcotizaciones_Saldo ON tbl_app_kardexcotizaciones (Saldo);
+CREATE INDEX IX_kardexcotizaciones_Fecha ON tbl_app_kardexcotizaciones (Fecha);
+
+CREATE TABLE tbl_app_ComentariosCot (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cotizacion INTEGER,
+    Comentario TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER
+);
+CREATE INDEX IX_ComentariosCot_Cotizacion ON tbl_app_ComentariosCot (Cotizacion, Fecha);
+
+-- Deliveries of goods left pending by a sale: one header per delivery (counter 22) and one line
+-- per delivered quantity of a sale line (KardexId = tbl_app_kardex.Id).
+CREATE TABLE Tbl_App_SaldosEntregaMercancia (
+    Id INTEGER PRIMARY KEY,
+    Nota INTEGER,
+    Fecha TEXT
+);
+CREATE INDEX IX_SaldosEntregaMercancia_Nota ON Tbl_App_SaldosEntregaMercancia (Nota);
+CREATE INDEX IX_SaldosEntregaMercancia_Fecha ON Tbl_App_SaldosEntregaMercancia (Fecha);
+
+CREATE TABLE Tbl_App_KardexEntregaMercancia (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    KardexId INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Producto TEXT,
+    Fecha TEXT,
+    Usuario INTEGER,
+    IdProd INTEGER,
+    Cliente INTEGER
+);
+CREATE INDEX IX_KardexEntregaMercancia_Saldo ON Tbl_App_KardexEntregaMercancia (Saldo);
+CREATE INDEX IX_KardexEntregaMercancia_KardexId ON Tbl_App_KardexEntregaMercancia (KardexId);
+
+-- The pending-notes list reads only the lines still pending, never every sale line.
+CREATE INDEX IX_kardex_PendientesEntrega ON tbl_app_kardex (PendientesEntrega, Saldo);
+
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (20, 1), (22, 1) ON CONFLICT DO NOTHING;
+-- Work orders: the job, its concepts (lines the sales screen assigns), its comments, the captions
+-- of its user fields, and the status catalogue ("Terminada" locks an order and lets the sales
+-- screen charge it; the first row is a new order's status).
+CREATE TABLE tbl_app_OrdenesDeTrabajo (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    FechaVencimiento TEXT,
+    Cliente INTEGER,
+    Status TEXT COLLATE NOCASE,
+    Dato1 TEXT COLLATE NOCASE, Dato2 TEXT COLLATE NOCASE, Dato3 TEXT COLLATE NOCASE,
+    Dato4 TEXT COLLATE NOCASE, Dato5 TEXT COLLATE NOCASE, Dato6 TEXT COLLATE NOCASE,
+    Dato7 TEXT COLLATE NOCASE, Dato8 TEXT COLLATE NOCASE, Dato9 TEXT COLLATE NOCASE,
+    Dato10 TEXT COLLATE NOCASE, Dato11 TEXT COLLATE NOCASE, Dato12 TEXT COLLATE NOCASE,
+    Dato13 TEXT COLLATE NOCASE, Dato14 TEXT COLLATE NOCASE, Dato15 TEXT COLLATE NOCASE,
+    Dato16 TEXT COLLATE NOCASE, Dato17 TEXT COLLATE NOCASE, Dato18 TEXT COLLATE NOCASE,
+    Dato19 TEXT COLLATE NOCASE, Dato20 TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Usuario INTEGER
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Fecha ON tbl_app_OrdenesDeTrabajo (Fecha);
+
+CREATE TABLE tbl_app_OrdenesDeTrabajo_Status (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE
+);
+INSERT INTO tbl_app_OrdenesDeTrabajo_Status (Nombre) VALUES
+    ('Abierta'), ('En Proceso'), ('En Espera de Refacciones'), ('Terminada');
+
+CREATE TABLE tbl_app_OrdenesDeTrabajo_Conceptos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT,
+    Cantidad REAL,
+    Precio REAL,
+    Subtotal REAL,
+    PrecioSIVA REAL,
+    Descuento REAL,
+    Total REAL,
+    Almacen INTEGER DEFAULT 0
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Conceptos_Saldo ON tbl_app_OrdenesDeTrabajo_Conceptos (Saldo);
+
+CREATE TABLE Tbl_App_OrdenesDeTrabajo_Comentarios (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Comentario TEXT,
+    Fecha TEXT,
+    Usuario INTEGER
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Comentarios_Saldo ON Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo);
+
+CREATE TABLE Tbl_App_OrdenesDeTrabajo_Campos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Campo1 TEXT COLLATE NOCASE, Campo2 TEXT COLLATE NOCASE, Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE, Campo5 TEXT COLLATE NOCASE, Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE, Campo8 TEXT COLLATE NOCASE, Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE, Campo11 TEXT COLLATE NOCASE, Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE, Campo14 TEXT COLLATE NOCASE, Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE, Campo17 TEXT COLLATE NOCASE, Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE, Campo20 TEXT COLLATE NOCASE,
+    CamposAMostrar INTEGER DEFAULT 5
+);
+INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (Campo1, Campo2, Campo3, Campo4, Campo5, Campo6, Campo7, Campo8,
+    Campo9, Campo10, Campo11, Campo12, Campo13, Campo14, Campo15, Campo16, Campo17, Campo18, Campo19, Campo20,
+    CamposAMostrar) VALUES
+    ('Equipo', 'Marca', 'Modelo', 'No. de Serie', 'Falla Reportada', 'Campo 6', 'Campo 7', 'Campo 8', 'Campo 9',
+     'Campo 10', 'Campo 11', 'Campo 12', 'Campo 13', 'Campo 14', 'Campo 15', 'Campo 16', 'Campo 17', 'Campo 18',
+     'Campo 19', 'Campo 20', 5);
+
+-- The work orders' counter.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (14, 1) ON CONFLICT DO NOTHING;
+
+-- Sender accounts and test addresses of the mass e-mail; Pass is kept protected under the
+-- installation key (a plain value of older data is still read).
+CREATE TABLE Tbl_App_CorreosCorreoMasivo (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Correo TEXT COLLATE NOCASE,
+    Relays INTEGER DEFAULT 0,
+    Prueba INTEGER DEFAULT 0,
+    Host TEXT COLLATE NOCASE,
+    Usuario TEXT COLLATE NOCASE,
+    Pass TEXT,
+    Puerto TEXT COLLATE NOCASE
+);
+-- The labels screen's work list: one list for the whole company database, kept until cleared.
+CREATE TABLE tbl_Tmp_etiquetas (
+    Identificador INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad INTEGER DEFAULT 0,
+    Familia TEXT COLLATE NOCASE,
+    Proveedor TEXT COLLATE NOCASE,
+    CodigoBarras TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+
+-- The labels being printed, one row per label, each workstation's apart: Estacion names the
+-- workstation that filled them (two printing at once never print each other's labels).
+CREATE TABLE tbl_App_etiquetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Estacion TEXT COLLATE NOCASE,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Precio TEXT COLLATE NOCASE,
+    CodigoB TEXT COLLATE NOCASE,
+    Precio2 TEXT COLLATE NOCASE,
+    Precio3 TEXT COLLATE NOCASE,
+    Precio4 TEXT COLLATE NOCASE,
+    Precio5 TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_App_etiquetas_Estacion ON tbl_App_etiquetas (Estacion);
+-- Catalogue exchange, global search and the diagnosis window.
+-- ---------------------------------------------------------------------------------------------
+
+-- Who ran which data movement (the catalogue download), to the minute.
+CREATE TABLE IF NOT EXISTS tbl_app_RastreoDeMovimientos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Movimiento TEXT COLLATE NOCASE
+);
+
+-- Finance: fixed assets, liabilities, their movements and balance snapshots. Shared with the cash
+-- desk and the finance screens; created only when missing.
+CREATE TABLE IF NOT EXISTS tbl_app_activos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Precio REAL DEFAULT 0,
+    PrecioReVenta REAL DEFAULT 0,
+    TiempoVida INTEGER DEFAULT 0,
+    Fecha TEXT
+);
+
+CREATE TABLE IF NOT EXISTS tbl_app_pasivos (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Saldo REAL DEFAULT 0,
+    Fecha TEXT
+);
+
+CREATE TABLE IF NOT EXISTS Tbl_App_MovimientosPasivos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Pasivo INTEGER,
+    Tipo TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    Saldo REAL
+);
+
+CREATE TABLE IF NOT EXISTS tbl_hist_pasivos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Pasivo INTEGER,
+    Saldo REAL DEFAULT 0,
+    Fecha TEXT
+);
+CREATE INDEX IF NOT EXISTS IX_hist_pasivos_Pasivo ON tbl_hist_pasivos (Pasivo, Fecha);
+CREATE INDEX IF NOT EXISTS IX_hist_bancos_cuenta ON tbl_hist_bancos (cuenta, fecha);
+
+-- The global search's "contains" on customer names reads their trigrams, as the product finder
+-- does; the triggers keep it in step with every write of a customer.
+CREATE VIRTUAL TABLE tbl_app_clientes_nombres USING fts5(
+    Nombre, content = 'tbl_app_clientes', content_rowid = 'Id', tokenize = 'trigram');
+CREATE TRIGGER TR_clientes_nombres_alta AFTER INSERT ON tbl_app_clientes BEGIN
+    INSERT INTO tbl_app_clientes_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+CREATE TRIGGER TR_clientes_nombres_baja AFTER DELETE ON tbl_app_clientes BEGIN
+    INSERT INTO tbl_app_clientes_nombres (tbl_app_clientes_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+END;
+CREATE TRIGGER TR_clientes_nombres_cambio AFTER UPDATE OF Id, Nombre ON tbl_app_clientes BEGIN
+    INSERT INTO tbl_app_clientes_nombres (tbl_app_clientes_nombres, rowid, Nombre) VALUES ('delete', old.Id, old.Nombre);
+    INSERT INTO tbl_app_clientes_nombres (rowid, Nombre) VALUES (new.Id, new.Nombre);
+END;
+
+-- The program's functions for the global search: the Id selects the main window's action, tags
+-- are further words that find it.
+CREATE TABLE Tbl_App_Funciones (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Seccion TEXT COLLATE NOCASE,
+    tags TEXT COLLATE NOCASE
+);
+INSERT INTO Tbl_App_Funciones (Id, Nombre, Seccion, tags) VALUES
+    (1, 'Pantalla de Ventas', 'Ventas', 'cobrar caja vender ticket punto de venta'),
+    (2, 'Entrega de Mercancía', 'Ventas', 'entregas remisiones'),
+    (3, 'Órdenes de Trabajo', 'Ventas', 'servicio taller reparacion'),
+    (4, 'Cambios de Mercancía', 'Ventas', 'cambio devolucion cliente'),
+    (5, 'Corte de Caja', 'Ventas', 'cierre caja efectivo arqueo'),
+    (6, 'Historial Traspasos', 'Ventas', 'sucursales envio'),
+    (7, 'Facturación', 'Facturación', 'cfdi factura timbrar sat'),
+    (8, 'Control de Crédito', 'Crédito', 'credito abonos fiado'),
+    (9, 'Apartados', 'Crédito', 'apartado enganche'),
+    (10, 'Catálogo de Plazos', 'Crédito', 'plazos pagos'),
+    (11, 'Catálogo de Clientes', 'Crédito', 'clientes alta'),
+    (12, 'Catálogo de Vendedores/Repartidores', 'Crédito', 'vendedores repartidores'),
+    (13, 'Catálogo de Productos', 'Inventarios', 'articulos mercancia alta precios'),
+    (14, 'Compras', 'Inventarios', 'compra proveedor entrada'),
+    (15, 'Órdenes de Compra', 'Inventarios', 'pedido proveedor'),
+    (16, 'Inventario Físico', 'Inventarios', 'conteo inventario'),
+    (17, 'Traspasos entre Almacenes', 'Inventarios', 'almacen traspaso'),
+    (18, 'Devoluciones a Compras', 'Inventarios', 'devolucion proveedor'),
+    (19, 'Catálogo de Proveedores', 'Inventarios', 'proveedores alta'),
+    (20, 'Egresos y Otros Ingresos', 'Finanzas', 'gastos ingresos egresos'),
+    (21, 'Movimientos en Cuentas', 'Finanzas', 'banco deposito retiro'),
+    (22, 'Control de Cheques Prefechados', 'Finanzas', 'cheques'),
+    (23, 'Catálogo de Cuentas', 'Finanzas', 'bancos cuentas'),
+    (24, 'Control de Pasivos', 'Finanzas', 'deudas pasivos'),
+    (25, 'Cuentas por Pagar', 'Finanzas', 'pagos proveedores deudas'),
+    (26, 'Órdenes de Producción', 'Producción', 'fabricar produccion'),
+    (27, 'Asignación de Materiales', 'Producción', 'materiales asignar'),
+    (28, 'Catálogo de Materiales', 'Producción', 'materias primas'),
+    (29, 'Ventas', 'Reportes de Ventas', 'ventas del dia reporte'),
+    (30, 'Ganancias', 'Reportes de Ventas', 'utilidad ganancia familias'),
+    (31, 'Gráfica de Ventas', 'Reportes de Ventas', 'grafica ventas'),
+    (32, 'Ventas por Cliente', 'Reportes de Ventas', 'ventas clientes reporte'),
+    (33, 'Gráfica de Ventas Vs Cobranza', 'Reportes de Ventas', 'cobranza grafica'),
+    (34, 'Ventas por Vendedor', 'Reportes de Ventas', 'vendedor reporte'),
+    (35, 'Corte de Caja Simplificado', 'Reportes de Ventas', 'corte simplificado'),
+    (36, 'Ventas/Cotizaciones por Proveedor', 'Reportes de Ventas', 'proveedor cotizaciones'),
+    (37, 'Comisiones por Vendedor', 'Reportes', 'comisiones'),
+    (38, 'Detalle de Notas y Facturas', 'Reportes', 'notas facturas detalle'),
+    (39, 'Seguimiento a Cotizaciones', 'Reportes', 'cotizaciones seguimiento'),
+    (40, 'Cambios de Mercancía', 'Reportes de Ventas', 'cambios reporte'),
+    (41, 'Remisiones', 'Reportes de Ventas', 'remisiones reporte'),
+    (42, 'Reporte Diario', 'Reportes de Ventas', 'diario reporte'),
+    (43, 'Apartados', 'Reportes de Ventas', 'apartados reporte'),
+    (44, 'Top Ventas', 'Reportes de Ventas', 'mas vendidos top'),
+    (45, 'Ventas y Ganancias Respecto a Cobranza', 'Reportes de Ventas', 'ganancias cobranza'),
+    (46, 'Datos Extras', 'Reportes de Ventas', 'datos extras reporte'),
+    (47, 'Existencias', 'Reportes de Inventarios', 'existencias stock inventario'),
+    (48, 'Movimientos por Producto (KARDEX)', 'Reportes de Inventarios', 'kardex movimientos'),
+    (49, 'Etiquetas de Código de Barras', 'Reportes de Inventarios', 'etiquetas codigo barras imprimir'),
+    (50, 'Resurtido de Mercancía', 'Reportes de Inventarios', 'resurtir minimos'),
+    (51, 'Compras', 'Reportes de Inventarios', 'compras reporte'),
+    (52, 'Traspasos', 'Reportes', 'traspasos reporte'),
+    (53, 'Mermas', 'Reportes de Inventarios', 'mermas perdidas'),
+    (54, 'Caducidades', 'Reportes de Inventarios', 'caducidad lotes'),
+    (55, 'Flujo de Efectivo', 'Reportes de Finanzas', 'flujo efectivo'),
+    (56, 'Balance General', 'Reportes de Finanzas', 'balance'),
+    (57, 'Saldos de Clientes', 'Reportes de Finanzas', 'saldos clientes deudores'),
+    (58, 'Pagos a Créditos', 'Reportes', 'pagos creditos'),
+    (59, 'Seguimiento a Créditos', 'Reportes de Finanzas', 'creditos seguimiento'),
+    (60, 'Catálogo de Productos', 'Reportes de Catálogos', 'lista productos'),
+    (61, 'Catálogo de Clientes', 'Reportes de Catálogos', 'lista clientes'),
+    (62, 'Productos para Exportación', 'Reportes de Catálogos', 'exportar productos'),
+    (63, 'Correo Masivo', 'Herramientas', 'correo masivo email'),
+    (64, 'Ofertas', 'Herramientas', 'ofertas promociones descuentos'),
+    (65, 'Cambio Masivo de Precios', 'Herramientas', 'precios masivos aumento'),
+    (66, 'Importar Datos desde Excel', 'Herramientas', 'excel importar'),
+    (67, 'Restaurar Base de Datos ZANT', 'Herramientas', 'restaurar respaldo base'),
+    (68, 'Reinicializar Datos', 'Herramientas', 'borrar datos reiniciar'),
+    (69, 'Exportar Ventas', 'Reportes de Ventas', 'exportar ventas contabilidad'),
+    (70, 'Configuración General', 'Configuración', 'configuracion general ajustes'),
+    (71, 'Configuración de Facturación', 'Configuración', 'certificado sello facturacion'),
+    (72, 'Configuración Recargas y Servicios', 'Configuración', 'recargas servicios tiempo aire'),
+    (73, 'Configuración Sucursales', 'Configuración', 'sucursales'),
+    (74, 'Configuración Multiempresa', 'Configuración', 'empresas multiempresa'),
+    (75, 'Configuración Monedero Electrónico', 'Configuración', 'monedero puntos'),
+    (76, 'Configuración Mercadotecnia', 'Configuración', 'mercadotecnia'),
+    (77, 'Configuración Tipo de Cambio', 'Configuración', 'dolar tipo de cambio'),
+    (78, 'Configuración Campos Órdenes de Trabajo', 'Configuración', 'campos ordenes'),
+    (79, 'Configuración Datos Extras', 'Configuración', 'datos extras'),
+    (80, 'Configuración Almacenes', 'Configuración', 'almacenes bodegas'),
+    (81, 'Configuración Avisos', 'Configuración', 'avisos notificaciones'),
+    (82, 'Configuración Pago Tarjetas', 'Configuración', 'tarjeta terminal pago'),
+    (83, 'Ayuda y Soporte', 'Ayuda y Soporte', 'ayuda soporte manual'),
+    (84, 'Micrositio Clientes ZANT México', 'Ayuda y Soporte', 'micrositio clientes'),
+    (85, 'Catálogo de Familias', 'Inventarios', 'familias categorias');
 
 -- Every stock movement of a product, for the product movements report: sale lines, purchase
 -- lines, stock adjustments and transfers, each with the document it belongs to and the stock it
@@ -2840,5 +3214,19 @@ SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo,
        (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
 FROM tbl_app_kardexTraspasos AS K;
 
--- The sales reports read the period's sale lines by date.
-CREATE INDEX IF NOT EXISTS IX_kardex_Fecha ON tbl_app_kardex (Fecha);
+-- Payment receipts: counter 29 is the last receipt folio taken (the next is one more, followed
+-- by "P"), counter 30 the next receipt row.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (29, 0), (30, 1) ON CONFLICT DO NOTHING;
+-- Credit payments being given their receipt: claimed with the folio number before stamping, so
+-- that no other workstation makes a second receipt meanwhile; the claim goes when the receipt is
+-- stored or released.
+CREATE TABLE Tbl_App_PagosEnFacturacion (
+    Pago INTEGER PRIMARY KEY,
+    Folio INTEGER,
+    Equipo TEXT COLLATE NOCASE,
+    Fecha TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosCredito_Factura ON Tbl_App_SaldosCredito (Factura);
+-- The SAT's invoice portal, where stamped invoices and receipts are cancelled.
+INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
+    ('UrlPortalSAT', 'https://portalcfdi.facturaelectronica.sat.gob.mx/');

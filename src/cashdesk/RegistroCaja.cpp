@@ -5,6 +5,7 @@
 #include "cashdesk/Cancelaciones.h"
 #include "cashdesk/HistorialPagosApar.h"
 #include "cashdesk/CategoriasFinanzas.h"
+#include "cashdesk/CorteDeCaja.h"
 #include "cashdesk/MostrarDatosExtras.h"
 #include "cashdesk/Reimpresion.h"
 #include "cashdesk/Retiros.h"
@@ -14,6 +15,7 @@
 #include "core/Escritorio.h"
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/busqueda/AperturasDeBusqueda.h"
 #include "platform/ui/Dialogs.h"
 #include "products/EntregasBuscador.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -82,6 +84,16 @@ void RegistrarCaja()
     core::RegistrarAccionDePantalla<sales::IVentaAbierta>(sales::PantallaVentas, sales::AccionReimprimir,
                                                           [](sales::IVentaAbierta& venta) { AbrirReimpresion(&venta); });
     core::RegistrarAccionEspecial(QStringLiteral("AcReimpresionVentas"), [] { AbrirReimpresion(VentaParaReimprimir()); });
+    // A note line found by the global search: the sales screen, and over it the reprint window
+    // holding that one note.
+    core::RegistrarAperturaDeResultado(core::TTipoDeResultado::Nota, [](int nota) {
+        core::EjecutarAccionDelMenu(QStringLiteral("AcVentas"));
+        TFrmReimpresion reimpresion;
+        reimpresion.Padre = sales::VentaAbiertaActual();
+        reimpresion.BuscarNota(nota);
+        reimpresion.DesdeBusqueda = true;
+        ui::showModal(&reimpresion);
+    });
     // The customer history prints the note again without showing the window.
     core::RegistrarAccionDePantalla<customers::INotaDelHistorial>(
         customers::PantallaHistorialClientes, customers::AccionReimprimirNota,
@@ -133,6 +145,11 @@ void RegistrarCaja()
             venta = dynamic_cast<sales::IVentaAbierta*>(core::AbrirPantallaDeClase(QString::fromLatin1(sales::PantallaVentas)));
         AbrirCancelaciones(venta);
     });
+    // "Corte de Caja" of the main window and of the sales screen: a new cut window each time.
+    core::RegistrarPantalla(QStringLiteral("TFrmCorteDeCaja"), [] { return static_cast<QWidget*>(new TFrmCorteDeCaja); });
+    core::RegistrarAccionDePantalla<sales::IVentaAbierta>(
+        sales::PantallaVentas, sales::AccionCorte,
+        [](sales::IVentaAbierta&) { core::AbrirPantallaDeClase(QStringLiteral("TFrmCorteDeCaja")); });
     core::RegistrarAccionEspecial(QStringLiteral("AcCategoriasfinanzas"), [] {
         if (FrmCategoriasFinanzas)
             ui::showModal(FrmCategoriasFinanzas);

@@ -10,6 +10,9 @@
 #include "core/Menu.h"
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
+#include "core/busqueda/RegistroBusqueda.h"
+#include "core/diagnostico/RegistroDiagnostico.h"
+#include "core/multiempresa/RegistroMultiempresa.h"
 
 namespace zant::core {
 
@@ -27,6 +30,10 @@ void RegistrarNucleo()
     RegistrarVentanaHijaPrecreada(LugarAyuda, FrmAyuda);
     RegistrarVentanaPrecreada(LugarEsperaSubiendoDatos, FrmEsperaSubiendoDatos);
     RegistrarVentanaPrecreada(LugarConfAvisos, FrmConfAvisos);
+
+    RegistrarMultiempresa();
+    RegistrarBusquedaGlobal();
+    RegistrarDiagnostico();
 }
 
 } // namespace zant::core

@@ -42,9 +42,20 @@ QString RutaDePlantilla(const QString& nombreArchivo)
     return carpeta(&TSesion::RutaSistema) + QStringLiteral("Reportes/") + nombreArchivo;
 }
 
+QString CarpetaDePlantillasOriginales()
+{
+    return carpeta(&TSesion::RutaServerArchivos) + QStringLiteral("RestoreReports/");
+}
+
 QString RutaDePlantillaOriginal(const QString& nombreArchivo)
 {
-    return carpeta(&TSesion::RutaServerArchivos) + QStringLiteral("RestoreReports/") + nombreArchivo;
+    // The shared files folder's copy first; an installation that keeps none there has the
+    // shipped copies in its own RestoreReports.
+    const QString compartida = CarpetaDePlantillasOriginales() + nombreArchivo;
+    if (QFileInfo::exists(compartida))
+        return compartida;
+    const QString instalada = files::installRoot() + QStringLiteral("RestoreReports/") + nombreArchivo;
+    return QFileInfo::exists(instalada) ? instalada : compartida;
 }
 
 void RestaurarReporte(const QString& nombreArchivo, QWidget* parent)

@@ -71,63 +71,11 @@ private:
     bool conMenos_;
 };
 
-class TEnterGuarda : public QObject
-{
-public:
-    TEnterGuarda(QAbstractItemView* rejilla, std::function<void()> guardar)
-        : QObject(rejilla)
-        , guardar_(std::move(guardar))
-    {
-    }
-
-    void guardar() const
-    {
-        try {
-            guardar_();
-        } catch (const std::exception&) {
-            // The row stays as edited; the user sees no message.
-        }
-    }
-
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
-            return false;
-        // Enter typed in a cell editor comes on to the grid before the editor has handed in its
-        // text (the delegate does so right after): the row is saved when the editor closes, with
-        // the text typed, not now without it.
-        const auto* rejilla = static_cast<QWidget*>(objeto);
-        const QWidget* foco = QApplication::focusWidget();
-        if (foco && foco != rejilla && rejilla->isAncestorOf(foco))
-            return true;
-        guardar();
-        return true;
-    }
-
-private:
-    std::function<void()> guardar_;
-};
-
 } // namespace
 
 void FiltroNumerico(QLineEdit* caja, bool conMenos)
 {
     caja->installEventFilter(new TFiltroNumerico(caja, conMenos));
-}
-
-void EnterGuardaRenglon(QAbstractItemView* rejilla, std::function<void()> guardar)
-{
-    auto* filtro = new TEnterGuarda(rejilla, std::move(guardar));
-    rejilla->installEventFilter(filtro);
-    // Enter inside a cell editor commits the cell and closes the editor with this hint.
-    QObject::connect(rejilla->itemDelegate(), &QAbstractItemDelegate::closeEditor, filtro,
-                     [filtro](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                         if (hint == QAbstractItemDelegate::SubmitModelCache)
-                             filtro->guardar();
-                     });
 }
 
 int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)

@@ -5,6 +5,8 @@
 // Tbl_app_Consecutivos2, and long text columns shown as 255 characters. Date ranges are passed
 // to statements with db::periodStart / db::periodEnd.
 
+#include "core/EnterEnRejilla.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -23,9 +25,7 @@ namespace zant::products {
 // minus sign anywhere; every other typed character is dropped (Ctrl+V typed in the box too).
 void FiltroNumerico(QLineEdit* caja, bool conMenos = false);
 
-// Enter in the grid saves its current row, also when it closes a cell editor. A failed save shows
-// nothing and leaves the row as edited.
-void EnterGuardaRenglon(QAbstractItemView* rejilla, std::function<void()> guardar);
+using core::EnterGuardaRenglon;
 
 // Counter kinds of Tbl_app_Consecutivos2 that number catalogue rows and documents.
 enum class TConsecutivo {
@@ -39,9 +39,12 @@ enum class TConsecutivo {
     ConsecutivoCategoriasFinanzas = 9,
     ConsecutivoCuentasBancos = 12,
     ConsecutivoMateriales = 13,
+    ConsecutivoOrdenesDeTrabajo = 14,
     ConsecutivoPasivos = 15,
     ConsecutivoCambios = 18,
     ConsecutivoCompras = 19,
+    ConsecutivoCotizaciones = 20,
+    ConsecutivoEntregasMercancia = 22,
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
     ConsecutivoCodigosDeBarras = 31,

@@ -1,21 +1,28 @@
 #include "products/RegistroProductos.h"
 
+#include "core/Escritorio.h"
 #include "core/LugaresDelArranque.h"
+#include "core/busqueda/AperturasDeBusqueda.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/AutorizacionesTraspasos.h"
 #include "products/AvisoDelDia.h"
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
 #include "products/EntregasBuscador.h"
+#include "products/EtiquetasRapidas.h"
+#include "products/ExistenciasAlmacenes.h"
 #include "products/Familias.h"
 #include "products/HistCostos.h"
 #include "products/LlamadoresDelBuscador.h"
 #include "products/Marcas.h"
 #include "products/Ofertas.h"
 #include "products/Productos.h"
+#include "products/PreciosMasivos.h"
 #include "products/Proveedores.h"
+#include "products/QuickProd.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
+#include "products/intercambio/RegistroIntercambio.h"
 
 #include <QLineEdit>
 
@@ -74,6 +81,13 @@ void registrarEntregas()
 
 void RegistrarProductos()
 {
+    RegistrarIntercambioDeCatalogo();
+    // A product found by the global search: the catalogue opened on it.
+    core::RegistrarAperturaDeResultado(core::TTipoDeResultado::Producto, [](int id) {
+        core::EjecutarAccionDelMenu(QStringLiteral("AcProductos"));
+        if (FrmProductos)
+            FrmProductos->ProductoBuscado(id);
+    });
     core::RegistrarPasoDelArranque(QStringLiteral("AvisoExistenciasDelDia"), &AvisoExistenciasDelArranque);
     core::RegistrarPasoAlAbrirMenu(QStringLiteral("CrearAvisosTraspasos"), &CrearAvisosTraspasos);
     core::RegistrarAutorizacionDeAviso(AvisoDeTraspaso, &AutorizarTraspaso);
@@ -84,6 +98,8 @@ void RegistrarProductos()
     core::RegistrarVentanaPrecreada(core::LugarBuscaProductos, FrmBuscaProductos);
     core::RegistrarVentanaPrecreada(core::LugarHistCostos, FrmHistCostos);
     core::RegistrarVentanaPrecreada(core::LugarCodigosDeBarraExtras, FrmCodigosDeBarraExtras);
+    core::RegistrarVentanaPrecreada(core::LugarExistenciasAlmacenes, FrmExistenciasAlmacenes);
+    core::RegistrarVentanaPrecreada(core::LugarEtiquetasRapidas, FrmEtiquetasRapidas);
 
     core::RegistrarPantalla(QStringLiteral("TFrmFamilias"), [] { return new TFrmFamilias; });
     core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), QString::fromLatin1(BanderaFamiliasOpen));
@@ -91,6 +107,8 @@ void RegistrarProductos()
     core::RegistrarPantalla(QStringLiteral("TFrmOfertas"), [] { return new TFrmOfertas; });
     core::RegistrarPantalla(QStringLiteral("TFrmProductos"), [] { return new TFrmProductos; });
     core::RegistrarPantalla(QStringLiteral("TFrmMarcas"), [] { return new TFrmMarcas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmQuickPRod"), [] { return new TFrmQuickPRod; });
+    core::RegistrarPantalla(QStringLiteral("TFrmPreciosMasivos"), [] { return new TFrmPreciosMasivos; });
     // A stock notice's products in the catalogue its action just opened.
     core::RegistrarVerProductosDeAviso([](const QString& ids) {
         if (FrmProductos)

@@ -94,4 +94,8 @@ private:
     quint16 port_ = 0;
 };
 
+// A loopback port free at the moment of the call, for a server of another process (cupsd, the FTP
+// server) that binds it itself; the caller tries again when the port was taken meanwhile.
+quint16 freeLoopbackPort();
+
 } // namespace zant::test

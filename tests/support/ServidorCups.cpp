@@ -1,6 +1,7 @@
 #include "support/ServidorCups.h"
 
 #include "support/ChildProcess.h"
+#include "support/LoopbackServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,13 +13,6 @@
 namespace zant::test {
 
 namespace {
-
-int PuertoLibre()
-{
-    QTcpServer servidor;
-    servidor.listen(QHostAddress::LocalHost, 0);
-    return servidor.serverPort();
-}
 
 bool Escribir(const QString& ruta, const QString& texto)
 {
@@ -50,7 +44,7 @@ bool ServidorCups::Iniciar(QString& porque, const QString& cola)
     for (const char* sub : {"spool", "cache", "state", "log", "tmp", "ppd"}) QDir(d).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(d + "/tmp", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    puerto_ = PuertoLibre();
+    puerto_ = freeLoopbackPort();
     Escribir(d + "/cupsd.conf", QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nWebInterface No\n"
                                                "DefaultAuthType None\nPreserveJobFiles Yes\n"
                                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"

@@ -131,4 +131,11 @@ QString likeContains(const QString& userText)
     return escaped;
 }
 
+QString trigramPhrase(const QString& text)
+{
+    QString phrase = text;
+    phrase.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + phrase + u'"';
+}
+
 } // namespace zant::db

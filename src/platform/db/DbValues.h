@@ -44,4 +44,8 @@ QDate readDate(const QVariant& value);
 QString likeContains(const QString& userText);
 inline constexpr char likeEscape[] = " ESCAPE '\\'";
 
+// The text as one phrase of a trigram name index (its own quotes doubled): it matches the names
+// that contain the text, for `index MATCH :phrase`.
+QString trigramPhrase(const QString& text);
+
 } // namespace zant::db

@@ -111,4 +111,22 @@ void clearCapturedJobs()
     captured.clear();
 }
 
+ImagePage::ImagePage(QImage image) : image_(std::move(image)) {}
+
+QSizeF ImagePage::pageSizeMm(int) const
+{
+    const QSizeF carta(215.9, 279.4);
+    return image_.width() > image_.height() ? carta.transposed() : carta;
+}
+
+void ImagePage::paintPage(int page, QPainter& painter, double pixelsPerMm) const
+{
+    constexpr double MargenMm = 10;
+    const QSizeF hoja = pageSizeMm(page) * pixelsPerMm;
+    const QRectF area(MargenMm * pixelsPerMm, MargenMm * pixelsPerMm, hoja.width() - 2 * MargenMm * pixelsPerMm,
+                      hoja.height() - 2 * MargenMm * pixelsPerMm);
+    const QSizeF medida = QSizeF(image_.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(area.topLeft(), medida), image_);
+}
+
 } // namespace zant::devices

@@ -3,6 +3,7 @@
 // Printing prepared pages to printers by name (CUPS through QPrinter). Tests divert every job to
 // PDF files in a folder (setPrintCaptureFolder) and look at what would have been printed.
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,20 @@ QStringList printerNames();
 // Prints the job; nothing for copies below 1. Throws DeviceError for a printer that does not
 // exist or a job the system refused.
 void print(const PrintJob& job, const PageSource& pages);
+
+// A picture (a window's image, as the platform's print-form facility printed it) on one letter
+// page, fitted inside margins of 10 mm and turned to landscape when wider than tall.
+class ImagePage : public PageSource
+{
+public:
+    explicit ImagePage(QImage image);
+    int pageCount() const override { return 1; }
+    QSizeF pageSizeMm(int page) const override;
+    void paintPage(int page, QPainter& painter, double pixelsPerMm) const override;
+
+private:
+    QImage image_;
+};
 
 struct CapturedJob
 {

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace zant::core {
+// The diagnosis window.
+void RegistrarDiagnostico();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace zant::core {
+// The company and branch windows.
+void RegistrarMultiempresa();
+}

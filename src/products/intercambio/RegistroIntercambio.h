@@ -1,0 +1,6 @@
+#pragma once
+
+namespace zant::products {
+// The catalogue exchange's special actions.
+void RegistrarIntercambioDeCatalogo();
+}
