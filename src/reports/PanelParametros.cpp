@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QSize TEtiquetaVertical::sizeHint() const
 {
@@ -35,4 +36,31 @@ QPushButton* BotonDeAccion(QAction* accion, const char* nombre, QWidget* parent)
     QObject::connect(boton, &QPushButton::clicked, accion, &QAction::trigger);
     QObject::connect(accion, &QAction::changed, boton, [boton, accion] { boton->setEnabled(accion->isEnabled()); });
     return boton;
+}
+
+TFranjaCompacta CrearFranjaCompacta(QWidget* parent, QAction* actualizar, QAction* configuracion, std::function<void()> alternar)
+{
+    TFranjaCompacta franja;
+    franja.Franja = new QWidget(parent);
+    franja.Franja->setObjectName(QStringLiteral("FranjaCompacta"));
+    franja.Franja->setFixedWidth(AnchoParametrosCompacto);
+    auto* vertical = new QVBoxLayout(franja.Franja);
+    vertical->setContentsMargins(4, 4, 4, 4);
+    franja.Actualizar = BotonDeAccion(actualizar, "Button3", franja.Franja);
+    franja.Configuracion = BotonDeAccion(configuracion, "Button2", franja.Franja);
+    franja.Asa = new TAsaDelPanel(QStringLiteral("||||"), std::move(alternar), franja.Franja);
+    franja.Asa->setObjectName(QStringLiteral("RzLabel2"));
+    auto* leyenda = new TEtiquetaVertical(QStringLiteral("Parámetros"), franja.Franja);
+    leyenda->setObjectName(QStringLiteral("LblParametros"));
+    QFont negrita = leyenda->font();
+    negrita.setBold(true);
+    leyenda->setFont(negrita);
+    vertical->addWidget(franja.Actualizar);
+    vertical->addWidget(franja.Configuracion);
+    vertical->addSpacing(8);
+    vertical->addWidget(leyenda, 0, Qt::AlignHCenter);
+    vertical->addStretch(1);
+    vertical->addWidget(franja.Asa);
+    vertical->addStretch(1);
+    return franja;
 }

@@ -41,3 +41,14 @@ private:
 
 // A square button of the strip that runs the action and follows its enabled state.
 QPushButton* BotonDeAccion(QAction* accion, const char* nombre, QWidget* parent);
+
+// The collapsed strip: the refresh and settings buttons (Button3, Button2), the vertical caption
+// and the handle RzLabel2, whose click runs `alternar`.
+struct TFranjaCompacta
+{
+    QWidget* Franja;
+    QPushButton* Actualizar;
+    QPushButton* Configuracion;
+    QLabel* Asa;
+};
+TFranjaCompacta CrearFranjaCompacta(QWidget* parent, QAction* actualizar, QAction* configuracion, std::function<void()> alternar);

@@ -45,27 +45,11 @@ TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
 
     SVParametros = new QWidget(this);
     SVParametros->setObjectName(QStringLiteral("SVParametros"));
-    auto* franja = new QWidget(SVParametros);
-    franja->setObjectName(QStringLiteral("FranjaCompacta"));
-    franja->setFixedWidth(AnchoParametrosCompacto);
-    auto* vertical = new QVBoxLayout(franja);
-    vertical->setContentsMargins(4, 4, 4, 4);
-    Button3 = BotonDeAccion(AcActualizar, "Button3", franja);
-    Button2 = BotonDeAccion(AcConfiguracion, "Button2", franja);
-    RzLabel2 = new TAsaDelPanel(QStringLiteral("||||"), [this] { AbrirParametros(!ParametrosAbiertos()); }, franja);
-    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    auto* leyenda = new TEtiquetaVertical(QStringLiteral("Parámetros"), franja);
-    leyenda->setObjectName(QStringLiteral("LblParametros"));
-    QFont negrita = leyenda->font();
-    negrita.setBold(true);
-    leyenda->setFont(negrita);
-    vertical->addWidget(Button3);
-    vertical->addWidget(Button2);
-    vertical->addSpacing(8);
-    vertical->addWidget(leyenda, 0, Qt::AlignHCenter);
-    vertical->addStretch(1);
-    vertical->addWidget(RzLabel2);
-    vertical->addStretch(1);
+    const TFranjaCompacta franja = CrearFranjaCompacta(SVParametros, AcActualizar, AcConfiguracion,
+                                                       [this] { AbrirParametros(!ParametrosAbiertos()); });
+    Button3 = franja.Actualizar;
+    Button2 = franja.Configuracion;
+    RzLabel2 = franja.Asa;
 
     PanelParametros = new QWidget(SVParametros);
     PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
@@ -104,7 +88,7 @@ TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
     auto* lado = new QHBoxLayout(SVParametros);
     lado->setContentsMargins(0, 0, 0, 0);
     lado->setSpacing(0);
-    lado->addWidget(franja);
+    lado->addWidget(franja.Franja);
     lado->addWidget(PanelParametros, 1);
 
     FraReportePers1 = new TFraReportePers(this);

@@ -491,11 +491,12 @@ private:
                 const QDateTime cuando(hoy.addMonths(-mes).addDays(-3 * n), QTime(9 + 3 * n, 15));
                 if (cuando.date() > hoy) continue;
                 db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, SubTotal, TotalIVA, EfectivoPagado, "
-                                             "Tipo, Fecha, Usuario, Mercadotecnia) VALUES (:id, :t, :s, :i, :t, 'Venta', :f, 1, :m)"),
+                                             "Tipo, Fecha, Usuario, Mercadotecnia, Cliente) VALUES (:id, :t, :s, :i, :t, 'Venta', :f, 1, :m, :c)"),
                          {{QStringLiteral("id"), id}, {QStringLiteral("t"), 850.0 + 310 * ((id * 7) % 5) + 45 * n},
                           {QStringLiteral("s"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) / 1.16},
                           {QStringLiteral("i"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) * 0.16 / 1.16}, {QStringLiteral("f"), cuando},
-                          {QStringLiteral("m"), n % 2 ? QStringLiteral("Radio") : QStringLiteral("Redes sociales")}});
+                          {QStringLiteral("m"), n % 2 ? QStringLiteral("Radio") : QStringLiteral("Redes sociales")},
+                          {QStringLiteral("c"), n == 1 ? 901 : 0}});
                 db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, "
                                              "Subtotal, Total, Tipo, Usuario, Fecha) VALUES (:k, :id, :c, 'Producto de demostración', "
                                              ":q, 25, :st, :st, 'Venta', 1, :f)"),
@@ -1001,23 +1002,17 @@ private:
         void PrepararConsultas(const QVariantMap&) override {}
     };
 
-    void PatronDeReportes()
+    // A screen opened in its sub-window, `mostrar` run over it once it shows, then closed and gone.
+    template <typename Pantalla>
+    void SobrePantalla(Pantalla* nueva, const QString& nombre, const std::function<void(Pantalla*)>& mostrar)
     {
-        QPointer<TFrmRepGaleria> pantalla = new TFrmRepGaleria;
+        QPointer<Pantalla> pantalla = nueva;
         QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
         if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
-            Error(QStringLiteral("TFrmReporte: no se mostró"));
+            Error(nombre + QStringLiteral(": no se mostró"));
             return;
         }
-        pantalla->AbrirParametros(true);
-        Fotografiar(QStringLiteral("TFrmReporte"));
-        QPointer<QDialog> conf = new TFrmReporteConf(pantalla, {QStringLiteral("General"), QStringLiteral("Detallado")});
-        Modal(QStringLiteral("TFrmReporteConf"), conf, [conf] { ui::showModal(conf); });
-        delete conf;
-        QPointer<QDialog> opciones = new TFrmOpcionesExportacion(QStringLiteral("Fichero Excel 97/2000/XP"), report::ExportFormat::Xls,
-                                                                  {}, 1, 3, pantalla);
-        Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
-        delete opciones;
+        mostrar(pantalla);
         if (marco)
             marco->close();
         EsperarA(
@@ -1028,27 +1023,30 @@ private:
             LimiteParaMostrarse);
     }
 
+    void PatronDeReportes()
+    {
+        SobrePantalla<TFrmRepGaleria>(new TFrmRepGaleria, QStringLiteral("TFrmReporte"), [this](TFrmRepGaleria* pantalla) {
+            pantalla->AbrirParametros(true);
+            Fotografiar(QStringLiteral("TFrmReporte"));
+            QPointer<QDialog> conf = new TFrmReporteConf(pantalla, {QStringLiteral("General"), QStringLiteral("Detallado")});
+            Modal(QStringLiteral("TFrmReporteConf"), conf, [conf] { ui::showModal(conf); });
+            delete conf;
+            QPointer<QDialog> opciones = new TFrmOpcionesExportacion(QStringLiteral("Fichero Excel 97/2000/XP"), report::ExportFormat::Xls,
+                                                                      {}, 1, 3, pantalla);
+            Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
+            delete opciones;
+        });
+    }
+
     // The settings window of the sales charts, over a chart screen.
     void ConfiguracionDeGraficas()
     {
-        QPointer<TFrmGrafica> pantalla = new TFrmGrafica;
-        QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
-        if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
-            Error(QStringLiteral("TFrmGrafica: no se mostró"));
-            return;
-        }
-        QPointer<QDialog> conf = new TFrmGraficaConf(pantalla, nullptr, QStringLiteral("FrmGraficaVentasConf"),
-                                                     QStringLiteral("Configuración Gráfica de Ventas"));
-        Modal(QStringLiteral("TFrmGraficaConf"), conf, [conf] { ui::showModal(conf); });
-        delete conf;
-        if (marco)
-            marco->close();
-        EsperarA(
-            [pantalla] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return !pantalla;
-            },
-            LimiteParaMostrarse);
+        SobrePantalla<TFrmGrafica>(new TFrmGrafica, QStringLiteral("TFrmGrafica"), [this](TFrmGrafica* pantalla) {
+            QPointer<QDialog> conf = new TFrmGraficaConf(pantalla, nullptr, QStringLiteral("FrmGraficaVentasConf"),
+                                                         QStringLiteral("Configuración Gráfica de Ventas"));
+            Modal(QStringLiteral("TFrmGraficaConf"), conf, [conf] { ui::showModal(conf); });
+            delete conf;
+        });
     }
 
     QString salida_;

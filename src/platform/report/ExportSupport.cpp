@@ -101,13 +101,26 @@ QString pngDataUri(const QImage& image)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-QImage barsImage(const DisplayItem& item)
+namespace {
+
+constexpr double PicturePixelsPerMm = 12;
+
+// A transparent picture of the item's size.
+QImage blankPicture(const DisplayItem& item)
 {
-    constexpr double pixelsPerMm = 12;
-    QImage image(QSize(std::max(1, qRound(item.rect.width() * pixelsPerMm)),
-                       std::max(1, qRound(item.rect.height() * pixelsPerMm))),
+    QImage image(QSize(std::max(1, qRound(item.rect.width() * PicturePixelsPerMm)),
+                       std::max(1, qRound(item.rect.height() * PicturePixelsPerMm))),
                  QImage::Format_ARGB32);
     image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+QImage barsImage(const DisplayItem& item)
+{
+    constexpr double pixelsPerMm = PicturePixelsPerMm;
+    QImage image = blankPicture(item);
     QPainter painter(&image);
     for (const QRectF& bar : item.bars)
         painter.fillRect(QRectF(bar.x() * pixelsPerMm, bar.y() * pixelsPerMm,
@@ -118,11 +131,8 @@ QImage barsImage(const DisplayItem& item)
 
 QImage shapeImage(const DisplayItem& item)
 {
-    constexpr double pixelsPerMm = 12;
-    QImage image(QSize(std::max(1, qRound(item.rect.width() * pixelsPerMm)),
-                       std::max(1, qRound(item.rect.height() * pixelsPerMm))),
-                 QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    constexpr double pixelsPerMm = PicturePixelsPerMm;
+    QImage image = blankPicture(item);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QPolygonF shape;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTime>
 
@@ -41,6 +42,8 @@ struct DatasetState
     ReportDataset* dataset = nullptr;
     QString name;
     int row = 0;
+    // The column of each field name as the template writes it: looked up once, not per row.
+    QHash<QString, int> fields;
 };
 
 struct RenderedBand
@@ -76,7 +79,9 @@ public:
     QVariant fieldValue(const QString& dataset, const QString& field) override
     {
         DatasetState& state = datasetState(dataset);
-        const int index = state.dataset->fieldIndex(field);
+        auto known = state.fields.constFind(field);
+        if (known == state.fields.constEnd()) known = state.fields.insert(field, state.dataset->fieldIndex(field));
+        const int index = *known;
         if (index < 0)
             throw ReportError(QStringLiteral("El campo \"%1\" no existe en el conjunto de datos "
                                              "\"%2\" del reporte.")
@@ -128,7 +133,7 @@ private:
                                              "se le ha proporcionado.")
                                   .arg(name));
         if (!dataset->isOpen()) dataset->open();
-        return datasets_.emplace(key, DatasetState{dataset, name, 0}).first->second;
+        return datasets_.emplace(key, DatasetState{dataset, name, 0, {}}).first->second;
     }
 
     // --- aggregates -----------------------------------------------------------------------

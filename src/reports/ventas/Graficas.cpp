@@ -195,23 +195,9 @@ TPantallaDeGrafica::TPantallaDeGrafica(const QString& nombre, const QString& tit
 
     SVParametros = new QWidget(this);
     SVParametros->setObjectName(QStringLiteral("SVParametros"));
-    auto* franja = new QWidget(SVParametros);
-    franja->setFixedWidth(AnchoParametrosCompacto);
-    auto* vertical = new QVBoxLayout(franja);
-    vertical->setContentsMargins(4, 4, 4, 4);
-    vertical->addWidget(BotonDeAccion(AcActualizar, "Button3", franja));
-    vertical->addWidget(BotonDeAccion(AcConfiguracion, "Button2", franja));
-    vertical->addSpacing(8);
-    auto* leyenda = new TEtiquetaVertical(QStringLiteral("Parámetros"), franja);
-    QFont negrita = leyenda->font();
-    negrita.setBold(true);
-    leyenda->setFont(negrita);
-    vertical->addWidget(leyenda, 0, Qt::AlignHCenter);
-    vertical->addStretch(1);
-    RzLabel2 = new TAsaDelPanel(QStringLiteral("||||"), [this] { AbrirParametros(!ParametrosAbiertos()); }, franja);
-    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    vertical->addWidget(RzLabel2);
-    vertical->addStretch(1);
+    const TFranjaCompacta franja = CrearFranjaCompacta(SVParametros, AcActualizar, AcConfiguracion,
+                                                       [this] { AbrirParametros(!ParametrosAbiertos()); });
+    RzLabel2 = franja.Asa;
 
     PanelParametros = new QWidget(SVParametros);
     PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
@@ -239,7 +225,7 @@ TPantallaDeGrafica::TPantallaDeGrafica(const QString& nombre, const QString& tit
     auto* lado = new QHBoxLayout(SVParametros);
     lado->setContentsMargins(0, 0, 0, 0);
     lado->setSpacing(0);
-    lado->addWidget(franja);
+    lado->addWidget(franja.Franja);
     lado->addWidget(PanelParametros, 1);
 
     Area = new QWidget(this);
@@ -281,6 +267,7 @@ QToolBar* TPantallaDeGrafica::BarraDeGrafica(zant::chart::Chart* grafica, const 
     QAction* imprimir = barra->addAction(zant::ui::themeIcon(QStringLiteral("document-print")), QStringLiteral("Imprimir"));
     connect(imprimir, &QAction::triggered, this, guarded(this, [this, grafica] { grafica->printPreview(this); }));
     QAction* guardar = barra->addAction(zant::ui::themeIcon(QStringLiteral("document-save-as")), QStringLiteral("Guardar como imagen..."));
+    guardar->setIconText(guardar->text()); // the strip would drop the dots
     connect(guardar, &QAction::triggered, this, guarded(this, [this, grafica] { DialogoGuardar.save(*grafica); }));
     return barra;
 }

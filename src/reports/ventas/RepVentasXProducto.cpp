@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -71,6 +72,8 @@ TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
         auto* b = new QPushButton(accion->text(), PanelParametros);
         b->setObjectName(QLatin1String(nombre));
         connect(b, &QPushButton::clicked, accion, &QAction::trigger);
+        // A click leaves the code box where it is: the button does its own lookup.
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     fila->addWidget(boton(AcBuscar, "BtnBuscar"));
@@ -174,7 +177,9 @@ void TFrmRepVentasXProducto::noExiste()
 void TFrmRepVentasXProducto::BuscarCodigo()
 {
     const QString codigo = Edit7->text().trimmed();
-    if (codigo.isEmpty()) return;
+    // The message of a failed lookup takes the focus from the box: that is no second lookup.
+    if (codigo.isEmpty() || buscando_) return;
+    const QScopedValueRollback<bool> enCurso(buscando_, true);
     const std::optional<QSqlRecord> producto = BuscarProducto(codigo);
     if (!producto) {
         noExiste();
@@ -186,7 +191,11 @@ void TFrmRepVentasXProducto::BuscarCodigo()
 
 void TFrmRepVentasXProducto::Agregar()
 {
-    const std::optional<QSqlRecord> producto = BuscarProducto(Edit7->text().trimmed());
+    // An empty box has nothing to add (leaving it for the button added what it held); looked up,
+    // it would find any product without a barcode.
+    const QString codigo = Edit7->text().trimmed();
+    if (codigo.isEmpty()) return;
+    const std::optional<QSqlRecord> producto = BuscarProducto(codigo);
     if (!producto) {
         noExiste();
         return;

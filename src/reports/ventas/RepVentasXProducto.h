@@ -60,6 +60,7 @@ private:
     void abrirBuscador();
     void noExiste();
 
+    bool buscando_ = false;
     zant::report::SqlDataset QVentasProducto;
     zant::report::SqlDataset Qmovimientos;
     zant::report::SqlDataset QVenVendedor;

@@ -1,6 +1,10 @@
 #include "ReportTestSupport.h"
 
+#include "support/DialogScript.h"
+
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportDesignerWindow.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportTemplate.h"
@@ -115,6 +119,41 @@ TEST(ReportChart, APieHasASliceForEachPositiveValueAndStaysVectorInSvg)
     const QByteArray svg = file.readAll();
     EXPECT_TRUE(svg.contains("<path") || svg.contains("<polygon")) << svg.left(400).constData();
     EXPECT_FALSE(svg.contains("<image"));
+}
+
+// Inserted in the designer, a chart takes the report's first dataset and one series; its type and
+// series are edited as properties and saved with the template.
+TEST(ReportChart, TheDesignerEditsTheChartsTypeAndSeries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Grafica.fr3");
+    MemoryDataset ds = ventas();
+    Report report;
+    report.setDataset("DS", &ds);
+    zant::test::DialogScript script;
+    script.expectModal(DesignerObjectName).acceptModal([&](QDialog* dialog) {
+        auto& w = *static_cast<ReportDesignerWindow*>(dialog);
+        w.insertObject(ObjectKind::Chart);
+        w.select({{0, 0}}, 0);
+        EXPECT_TRUE(w.setProperty("Tipo de gráfica", "Pastel"));
+        EXPECT_TRUE(w.setProperty("Serie nueva: valor", "DS.\"clientes\""));
+        EXPECT_TRUE(w.setProperty("Serie 1: valor", "")); // the first series goes
+        EXPECT_TRUE(w.setProperty("Serie 1: categoría", "[DS.\"dia\"]"));
+        script.expectMessage("Escribe Barras, Líneas o Pastel, por favor.");
+        w.setProperty("Tipo de gráfica", "Radar");
+        w.save();
+    });
+    designReport(report, path, nullptr);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ReportTemplate saved = parseTemplate(file.readAll());
+    const ReportObject& chart = saved.pages.at(0).reportTitle->objects.at(0);
+    EXPECT_EQ(chart.kind, ObjectKind::Chart);
+    EXPECT_EQ(chart.chartType, ChartType::Pie);
+    EXPECT_EQ(chart.dataset, "DS");
+    ASSERT_EQ(chart.series.size(), 1u);
+    EXPECT_EQ(chart.series[0].value, "DS.\"clientes\"");
+    EXPECT_EQ(chart.series[0].category, "[DS.\"dia\"]");
 }
 
 } // namespace

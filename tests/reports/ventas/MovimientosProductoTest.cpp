@@ -68,6 +68,10 @@ TEST_F(MovimientosProducto, TheLookupComparesWholeCodesAndTakesTheFirst)
     p.AcAgregar->trigger();
     EXPECT_EQ(p.prodsgrid->rowCount(), 4);
     EXPECT_EQ(p.IdsDeLaLista(), (QList<int>{1, 3})); // listed twice, counted once
+    // An empty box adds nothing, not the product without a barcode.
+    exec("INSERT INTO tbl_app_productos (Id, Nombre, CodigoDeBarras, CodigoProveedor) VALUES (9, 'Sin código', '', '')");
+    p.AcAgregar->trigger();
+    EXPECT_EQ(p.prodsgrid->rowCount(), 4);
 
     // The finder's hand-off writes the chosen Id into the box.
     const auto* entrega = zant::products::EntregaDelBuscador(zant::products::LlamadorReportes, 4);

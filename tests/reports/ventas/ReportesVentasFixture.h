@@ -65,6 +65,17 @@ protected:
         return QString::fromLatin1(report::textExport(pantalla.Reporte().prepared()));
     }
 
+    // One column of a dataset after the run, as texts.
+    static QStringList columna(TFrmReporte& pantalla, const QString& dataset, const QString& campo)
+    {
+        QStringList valores;
+        report::ReportDataset* d = pantalla.Reporte().dataset(dataset);
+        if (!d->isOpen()) d->open();
+        const int i = d->fieldIndex(campo);
+        for (int r = 0; r < d->rowCount(); ++r) valores << d->value(r, i).toString();
+        return valores;
+    }
+
     TSesion sesion;
     std::unique_ptr<core::TSesionInstalada> instalada_;
 };

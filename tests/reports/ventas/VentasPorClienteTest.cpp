@@ -31,15 +31,6 @@ protected:
         exec("INSERT INTO tbl_app_saldos (Id, Cliente, Total, Tipo, Fecha) VALUES (:i, :c, :t, 'Venta', :f)",
              {{"i", id}, {"c", cliente}, {"t", total}, {"f", fecha}});
     }
-    static QStringList columna(TFrmRepVentasPorCliente& p, const QString& dataset, const QString& campo)
-    {
-        QStringList out;
-        zant::report::ReportDataset* d = p.Reporte().dataset(dataset);
-        if (!d->isOpen()) d->open();
-        const int i = d->fieldIndex(campo);
-        for (int r = 0; r < d->rowCount(); ++r) out << d->value(r, i).toString();
-        return out;
-    }
 };
 
 TEST_F(VentasPorCliente, EachKindListsTheCustomersAsItShould)

@@ -30,16 +30,6 @@ protected:
         exec("INSERT INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Almacen, Usuario, Mercadotecnia) VALUES (:i, :t, 'Venta', :f, :a, 1, :m)",
              {{"i", id}, {"t", total}, {"f", fecha}, {"a", almacen}, {"m", medio}});
     }
-    // The rows of a dataset after the run, as "field=value" texts.
-    static QStringList filas(TFrmRepVentas& p, const QString& dataset, const QString& campo)
-    {
-        QStringList out;
-        zant::report::ReportDataset* d = p.Reporte().dataset(dataset);
-        if (!d->isOpen()) d->open();
-        const int i = d->fieldIndex(campo);
-        for (int r = 0; r < d->rowCount(); ++r) out << d->value(r, i).toString();
-        return out;
-    }
 };
 
 TEST_F(Ventas, TheGeneralRunFillsEveryPartAndTheExclusionsEmptyThem)
@@ -48,27 +38,27 @@ TEST_F(Ventas, TheGeneralRunFillsEveryPartAndTheExclusionsEmptyThem)
     const QString texto = correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
     EXPECT_TRUE(texto.contains("Reporte de Ventas"));
     EXPECT_TRUE(texto.contains("$180.00")) << texto.toStdString(); // the total of the days
-    EXPECT_EQ(filas(p, "FDVentas", "nombre"), (QStringList{"", "Abarrotes"})); // Frijol has no family: 90 before 60
-    EXPECT_EQ(filas(p, "FDTop20", "producto"), (QStringList{"Arroz", "Frijol"}));
+    EXPECT_EQ(columna(p, "FDVentas", "nombre"), (QStringList{"", "Abarrotes"})); // Frijol has no family: 90 before 60
+    EXPECT_EQ(columna(p, "FDTop20", "producto"), (QStringList{"Arroz", "Frijol"}));
     // By date although the text is day first: 2 January before 1 February.
-    EXPECT_EQ(filas(p, "FDPromedioClientes", "fecha2"), (QStringList{"02/01/2024", "01/02/2024"}));
-    EXPECT_EQ(filas(p, "FDPromedioClientes", "compras"), (QStringList{"1", "2"}));
-    EXPECT_EQ(filas(p, "FDMercadotecnia", "totalventas").size(), 2);
-    EXPECT_EQ(filas(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"0"});
+    EXPECT_EQ(columna(p, "FDPromedioClientes", "fecha2"), (QStringList{"02/01/2024", "01/02/2024"}));
+    EXPECT_EQ(columna(p, "FDPromedioClientes", "compras"), (QStringList{"1", "2"}));
+    EXPECT_EQ(columna(p, "FDMercadotecnia", "totalventas").size(), 2);
+    EXPECT_EQ(columna(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"0"});
 
     for (QCheckBox* c : {p.ChkFamilia, p.ChkTop, p.ChkMerca}) c->setChecked(true);
     p.ChkPromedioProds->setChecked(false);
     correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
-    EXPECT_EQ(filas(p, "FDVentas", "nombre"), QStringList{""});
-    EXPECT_EQ(filas(p, "FDVentas", "total"), QStringList{"0"});
-    EXPECT_EQ(filas(p, "FDTop20", "producto"), QStringList{""});
+    EXPECT_EQ(columna(p, "FDVentas", "nombre"), QStringList{""});
+    EXPECT_EQ(columna(p, "FDVentas", "total"), QStringList{"0"});
+    EXPECT_EQ(columna(p, "FDTop20", "producto"), QStringList{""});
     // Even the note stamped at the first instant of the period is out.
-    EXPECT_TRUE(filas(p, "FDMercadotecnia", "totalventas").isEmpty());
-    EXPECT_TRUE(filas(p, "FDMercadotecniaxcantidad", "totalventas").isEmpty());
-    EXPECT_EQ(filas(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"3"});
+    EXPECT_TRUE(columna(p, "FDMercadotecnia", "totalventas").isEmpty());
+    EXPECT_TRUE(columna(p, "FDMercadotecniaxcantidad", "totalventas").isEmpty());
+    EXPECT_EQ(columna(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"3"});
 
     correr(p, QDate(2020, 1, 1), QDate(2020, 1, 31));
-    EXPECT_TRUE(filas(p, "FDVVentasDia", "venta").isEmpty());
+    EXPECT_TRUE(columna(p, "FDVVentasDia", "venta").isEmpty());
 }
 
 TEST_F(Ventas, TheWarehouseAndTheKindsFilterAsChosen)
@@ -78,10 +68,10 @@ TEST_F(Ventas, TheWarehouseAndTheKindsFilterAsChosen)
     EXPECT_EQ(p.CmbAlmacenes->itemText(2), "Bodega");
     p.CmbAlmacenes->setCurrentIndex(1);
     correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
-    EXPECT_EQ(filas(p, "FDVVentasDia", "venta"), (QStringList{"60", "30"}));
-    EXPECT_EQ(filas(p, "FDTop20", "producto"), QStringList{"Arroz"});
+    EXPECT_EQ(columna(p, "FDVVentasDia", "venta"), (QStringList{"60", "30"}));
+    EXPECT_EQ(columna(p, "FDTop20", "producto"), QStringList{"Arroz"});
     // The marketing media take no warehouse.
-    EXPECT_EQ(filas(p, "FDMercadotecniaxcantidad", "totalventas").size(), 2);
+    EXPECT_EQ(columna(p, "FDMercadotecniaxcantidad", "totalventas").size(), 2);
 
     p.CmbUsuarios->setCurrentIndex(1);
     p.rbiva->setChecked(true);
