@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/files/InstallRoot.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 #include "support/InstallationFixture.h"
 
 #include <QCryptographicHash>
@@ -137,6 +138,7 @@ TEST_F(CreacionInterrumpidaTest, NuncaQuedaUnaEmpresaAMedias)
         QThread::usleep(azar() % (1000 * (duracionMs + duracionMs / 5)));
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
+        waitForOtherServerSessions();
         if (Revisar(ronda))
             Deshacer();
         else

@@ -138,6 +138,7 @@ TEST_F(EntregasConcurrentesTest, UnaEntregaInterrumpidaNoDejaNadaOQuedaCompleta)
         QThread::usleep(azar() % 15000);
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
+        waitForOtherServerSessions();
         interrumpidas += hijo.exitStatus() == QProcess::CrashExit ? 1 : 0;
         Revisar();
     }

@@ -15,6 +15,7 @@
 #include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 #include "support/DialogScript.h"
 #include "support/TestCertificates.h"
 
@@ -130,6 +131,7 @@ TEST_F(FacturacionInterrumpidaTest, UnaCajaMuertaEnCualquierMomentoNoPierdeTimbr
         QThread::msleep(std::uniform_int_distribution<int>(0, 700)(azar));
         hijo.kill();
         hijo.waitForFinished(10000);
+        waitForOtherServerSessions();
         siguiente += int(hijo.readAllStandardOutput().count("facturada"));
         ++siguiente; // the note being invoiced when it died may be stored or not: it is not retried
     }

@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 #include "support/Control.h"
 #include "support/CFDIDePrueba.h"
 #include "support/FakeConexionRemota.h"
@@ -147,6 +148,7 @@ protected:
             }
             hijo.kill();
             hijo.waitForFinished(10000);
+            waitForOtherServerSessions();
             siguiente += int(hijo.readAllStandardOutput().count("facturada")) + 1;
         }
         // Once no request can still be on its way, the last run stores what the kills left.

@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 #include "support/TestCertificates.h"
 
 #include <QProcess>
@@ -149,6 +150,7 @@ TEST_F(RecibosInterrumpidosTest, UnaCajaMuertaEnCualquierMomentoNoPierdeNiDuplic
         QThread::msleep(std::uniform_int_distribution<int>(0, 700)(azar));
         hijo.kill();
         hijo.waitForFinished(10000);
+        waitForOtherServerSessions();
         siguiente += int(hijo.readAllStandardOutput().count("recibo"));
         ++siguiente; // the payment being receipted when it died may be stored or not: it is not retried
     }
@@ -194,6 +196,7 @@ TEST_F(RecibosInterrumpidosTest, UnaCancelacionMuertaQuedaEnteraONoQueda)
         QThread::msleep(std::uniform_int_distribution<int>(0, 150)(azar));
         hijo.kill();
         hijo.waitForFinished(10000);
+        waitForOtherServerSessions();
     }
     EXPECT_EQ(Valor("PRAGMA integrity_check").toString(), "ok");
     int canceladas = 0;

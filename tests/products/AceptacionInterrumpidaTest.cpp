@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "products/GuardadoAutorizacion.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 
 #include <QMap>
 #include <QPair>
@@ -179,6 +180,7 @@ TEST_F(AceptacionInterrumpidaTest, NuncaQuedaExistenciaMovidaConElDocumentoPendi
         QThread::usleep(azar() % 20000);
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
+        waitForOtherServerSessions();
         interrumpidos += hijo.exitStatus() == QProcess::CrashExit ? 1 : 0;
         RevisarCoherencia(ronda);
     }

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "products/intercambio/ActualizacionCatalogo.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -136,6 +137,7 @@ TEST_F(ActualizacionInterrumpidaTest, ElCatalogoQuedaTodoViejoOTodoNuevo)
         QThread::msleep(azar() % (duracionMs + duracionMs / 5));
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
+        waitForOtherServerSessions();
         if (Revisar(ronda)) {
             ++nuevos;
             Viejo();

@@ -11,6 +11,7 @@
 #include "products/CambioMasivoPrecios.h"
 #include "products/PreciosMasivos.h"
 #include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
@@ -321,6 +322,7 @@ TEST_F(PreciosMasivosTest, UnCambioInterrumpidoQuedaEnteroONada)
         QThread::usleep(azar() % 1500000);
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
+        waitForOtherServerSessions();
         if (!testsOnServer()) {
             EXPECT_EQ(ValorPrincipal("PRAGMA integrity_check").toString(), "ok");
         }

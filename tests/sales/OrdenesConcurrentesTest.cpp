@@ -147,6 +147,7 @@ TEST_F(OrdenesConcurrentesTest, UnaAsignacionInterrumpidaNoDejaConceptosSinSuExi
         QThread::usleep(azar() % 15000);
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
+        waitForOtherServerSessions();
         interrumpidas += hijo.exitStatus() == QProcess::CrashExit ? 1 : 0;
         if (!testsOnServer()) {
             EXPECT_EQ(db::scalar(core::Conexion(core::CnnPrincipal), QStringLiteral("PRAGMA integrity_check")).toString(),

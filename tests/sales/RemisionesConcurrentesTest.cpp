@@ -150,15 +150,7 @@ protected:
 
     static void Matar(QProcess& hijo, std::mt19937& azar, int avisos)
     {
-        int leidas = 0;
-        while (leidas < avisos && hijo.waitForReadyRead(10000))
-            while (leidas < avisos && hijo.canReadLine()) {
-                hijo.readLine();
-                ++leidas;
-            }
-        QThread::usleep(azar() % 15000);
-        hijo.kill();
-        ASSERT_TRUE(hijo.waitForFinished(10000));
+        ASSERT_TRUE(killAfterLines(hijo, avisos, int(azar() % 15000)));
     }
 
     // Every transfer has its four lines, the counter follows the transfers and the stock is what

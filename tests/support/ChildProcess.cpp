@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include "support/TestEngine.h"
+
 #include <QThread>
 
 #include <QCoreApplication>
@@ -71,7 +73,9 @@ bool killAfterLines(QProcess& child, int lines, int microseconds)
         }
     QThread::usleep(static_cast<unsigned long>(microseconds));
     child.kill();
-    return child.waitForFinished(10000);
+    const bool ended = child.waitForFinished(10000);
+    waitForOtherServerSessions();
+    return ended;
 }
 
 } // namespace zant::test

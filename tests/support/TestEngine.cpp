@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -122,6 +125,26 @@ bool testsOnServer()
 bool testServerMissing()
 {
     return testsOnServer() && environment("ZANT_TEST_PG_HOST").isEmpty();
+}
+
+void waitForOtherServerSessions()
+{
+    if (!testsOnServer())
+        return;
+    QSqlDatabase cnn = QSqlDatabase::database(QLatin1String(core::CnnPrincipal), false);
+    if (!cnn.isOpen())
+        return;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 10000) {
+        // This process's own sessions hold no transaction while a test checks.
+        QSqlQuery q(cnn);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND pid <> pg_backend_pid() AND state IS NOT NULL AND state <> 'idle'"))
+            || !q.next() || q.value(0).toInt() == 0)
+            return;
+        QThread::msleep(20);
+    }
 }
 
 void useTestServer(const QString& database)

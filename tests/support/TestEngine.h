@@ -15,6 +15,10 @@ namespace zant::test {
 bool testsOnServer();
 // A run on the server without a server in the environment (ctest run by hand): the fixtures skip.
 bool testServerMissing();
+// After a child process on the test server was killed: waits (ten seconds at most) until the
+// server has finished or dropped the work of every other session, which it may still be
+// committing, so that the statements a test reads next all see one settled state. Nothing on files.
+void waitForOtherServerSessions();
 
 // Whether the annex holds SAT's catalogues, as the shipped annex file does, or only its tables.
 enum class SatCatalogues { Loaded, Empty };
