@@ -2791,6 +2791,250 @@ INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (18, 1) ON CONFLICT D
 ALTER TABLE tbl_app_consecutivos ADD COLUMN Vales INTEGER DEFAULT 0;
 
 -- ---------------------------------------------------------------------------------------------
+-- Cash cut: the counted amounts of a day and user (-1 in the amounts marks a row holding only the
+-- initial fund), the lookups of a shift (the user's open rows) and of a day in every table the cut
+-- reads, and the lines the ISH breakdown groups.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TABLE tbl_app_cortedecaja (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    SaldoInicial REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheques REAL DEFAULT 0,
+    Dolares REAL DEFAULT 0,
+    TipoDeCambio REAL DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_cortedecaja_Usuario ON tbl_app_cortedecaja (Usuario, Corte);
+CREATE INDEX IX_cortedecaja_Fecha ON tbl_app_cortedecaja (Usuario, Fecha);
+CREATE INDEX IX_saldos_Corte ON tbl_app_saldos (Usuario, Corte);
+CREATE INDEX IX_kardex_Corte ON tbl_app_kardex (Usuario, Corte);
+CREATE INDEX IX_kardex_Fecha ON tbl_app_kardex (Fecha);
+CREATE INDEX IX_KardexRetiros_Corte ON tbl_app_KardexRetiros (Usuario, Corte);
+CREATE INDEX IX_Credito_Corte ON Tbl_App_Credito (Usuario, Corte);
+CREATE INDEX IX_Credito_Fecha ON Tbl_App_Credito (Fecha);
+CREATE INDEX IX_kardexcredito_Corte ON tbl_app_kardexcredito (Usuario, Corte);
+CREATE INDEX IX_kardexcredito_Fecha ON tbl_app_kardexcredito (Fecha);
+CREATE INDEX IX_saldoscanceladas_Corte ON tbl_app_saldoscanceladas (Usuario, Corte);
+CREATE INDEX IX_saldospagosapartados_Corte ON tbl_app_saldospagosapartados (Usuario, Corte);
+-- A day of one user: the user's rows by date, never the user's whole history.
+CREATE INDEX IX_saldos_UsuarioFecha ON tbl_app_saldos (Usuario, Fecha);
+CREATE INDEX IX_kardex_UsuarioFecha ON tbl_app_kardex (Usuario, Fecha);
+CREATE INDEX IX_KardexRetiros_UsuarioFecha ON tbl_app_KardexRetiros (Usuario, Fecha);
+CREATE INDEX IX_Credito_UsuarioFecha ON Tbl_App_Credito (Usuario, Fecha);
+CREATE INDEX IX_kardexcredito_UsuarioFecha ON tbl_app_kardexcredito (Usuario, Fecha);
+CREATE INDEX IX_saldoscanceladas_UsuarioFecha ON tbl_app_saldoscanceladas (Usuario, FechaCancelacion);
+CREATE INDEX IX_saldospagosapartados_UsuarioFecha ON tbl_app_saldospagosapartados (Usuario, Fecha);
+
+CREATE VIEW View_App_KardexPCorte AS SELECT
+    Id, Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, Usuario,
+    Corte, Fecha
+FROM tbl_app_kardex;
+-- Quotations: a sale rung up and kept under a name, to be charged later (the sale header's layout
+-- plus Nombre; Tipo is the follow-up's status), its lines (the sale line's layout), and the
+-- follow-up's dated comments. Counter 20 numbers them; a replaced quotation takes a new number.
+CREATE TABLE tbl_app_saldoscotizaciones (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    Cliente INTEGER DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Nombre TEXT COLLATE NOCASE,
+    Vendedor INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    Efectivo REAL DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Factura TEXT COLLATE NOCASE,
+    Iva INTEGER DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0
+);
+CREATE INDEX IX_saldoscotizaciones_Fecha ON tbl_app_saldoscotizaciones (Fecha);
+CREATE INDEX IX_saldoscotizaciones_Nombre ON tbl_app_saldoscotizaciones (Nombre);
+CREATE INDEX IX_saldoscotizaciones_Vendedor ON tbl_app_saldoscotizaciones (Vendedor);
+
+CREATE TABLE tbl_app_kardexcotizaciones (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    PrecioEspecial REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Fecha TEXT,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IX_kardexcotizaciones_Saldo ON tbl_app_kardexcotizaciones (Saldo);
+CREATE INDEX IX_kardexcotizaciones_Fecha ON tbl_app_kardexcotizaciones (Fecha);
+
+CREATE TABLE tbl_app_ComentariosCot (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cotizacion INTEGER,
+    Comentario TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER
+);
+CREATE INDEX IX_ComentariosCot_Cotizacion ON tbl_app_ComentariosCot (Cotizacion, Fecha);
+
+-- Deliveries of goods left pending by a sale: one header per delivery (counter 22) and one line
+-- per delivered quantity of a sale line (KardexId = tbl_app_kardex.Id).
+CREATE TABLE Tbl_App_SaldosEntregaMercancia (
+    Id INTEGER PRIMARY KEY,
+    Nota INTEGER,
+    Fecha TEXT
+);
+CREATE INDEX IX_SaldosEntregaMercancia_Nota ON Tbl_App_SaldosEntregaMercancia (Nota);
+CREATE INDEX IX_SaldosEntregaMercancia_Fecha ON Tbl_App_SaldosEntregaMercancia (Fecha);
+
+CREATE TABLE Tbl_App_KardexEntregaMercancia (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    KardexId INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Producto TEXT,
+    Fecha TEXT,
+    Usuario INTEGER,
+    IdProd INTEGER,
+    Cliente INTEGER
+);
+CREATE INDEX IX_KardexEntregaMercancia_Saldo ON Tbl_App_KardexEntregaMercancia (Saldo);
+CREATE INDEX IX_KardexEntregaMercancia_KardexId ON Tbl_App_KardexEntregaMercancia (KardexId);
+
+-- The pending-notes list reads only the lines still pending, never every sale line.
+CREATE INDEX IX_kardex_PendientesEntrega ON tbl_app_kardex (PendientesEntrega, Saldo);
+
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (20, 1), (22, 1) ON CONFLICT DO NOTHING;
+-- Work orders: the job, its concepts (lines the sales screen assigns), its comments, the captions
+-- of its user fields, and the status catalogue ("Terminada" locks an order and lets the sales
+-- screen charge it; the first row is a new order's status).
+CREATE TABLE tbl_app_OrdenesDeTrabajo (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    FechaVencimiento TEXT,
+    Cliente INTEGER,
+    Status TEXT COLLATE NOCASE,
+    Dato1 TEXT COLLATE NOCASE, Dato2 TEXT COLLATE NOCASE, Dato3 TEXT COLLATE NOCASE,
+    Dato4 TEXT COLLATE NOCASE, Dato5 TEXT COLLATE NOCASE, Dato6 TEXT COLLATE NOCASE,
+    Dato7 TEXT COLLATE NOCASE, Dato8 TEXT COLLATE NOCASE, Dato9 TEXT COLLATE NOCASE,
+    Dato10 TEXT COLLATE NOCASE, Dato11 TEXT COLLATE NOCASE, Dato12 TEXT COLLATE NOCASE,
+    Dato13 TEXT COLLATE NOCASE, Dato14 TEXT COLLATE NOCASE, Dato15 TEXT COLLATE NOCASE,
+    Dato16 TEXT COLLATE NOCASE, Dato17 TEXT COLLATE NOCASE, Dato18 TEXT COLLATE NOCASE,
+    Dato19 TEXT COLLATE NOCASE, Dato20 TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Usuario INTEGER
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Fecha ON tbl_app_OrdenesDeTrabajo (Fecha);
+
+CREATE TABLE tbl_app_OrdenesDeTrabajo_Status (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE
+);
+INSERT INTO tbl_app_OrdenesDeTrabajo_Status (Nombre) VALUES
+    ('Abierta'), ('En Proceso'), ('En Espera de Refacciones'), ('Terminada');
+
+CREATE TABLE tbl_app_OrdenesDeTrabajo_Conceptos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT,
+    Cantidad REAL,
+    Precio REAL,
+    Subtotal REAL,
+    PrecioSIVA REAL,
+    Descuento REAL,
+    Total REAL,
+    Almacen INTEGER DEFAULT 0
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Conceptos_Saldo ON tbl_app_OrdenesDeTrabajo_Conceptos (Saldo);
+
+CREATE TABLE Tbl_App_OrdenesDeTrabajo_Comentarios (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Comentario TEXT,
+    Fecha TEXT,
+    Usuario INTEGER
+);
+CREATE INDEX IX_OrdenesDeTrabajo_Comentarios_Saldo ON Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo);
+
+CREATE TABLE Tbl_App_OrdenesDeTrabajo_Campos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Campo1 TEXT COLLATE NOCASE, Campo2 TEXT COLLATE NOCASE, Campo3 TEXT COLLATE NOCASE,
+    Campo4 TEXT COLLATE NOCASE, Campo5 TEXT COLLATE NOCASE, Campo6 TEXT COLLATE NOCASE,
+    Campo7 TEXT COLLATE NOCASE, Campo8 TEXT COLLATE NOCASE, Campo9 TEXT COLLATE NOCASE,
+    Campo10 TEXT COLLATE NOCASE, Campo11 TEXT COLLATE NOCASE, Campo12 TEXT COLLATE NOCASE,
+    Campo13 TEXT COLLATE NOCASE, Campo14 TEXT COLLATE NOCASE, Campo15 TEXT COLLATE NOCASE,
+    Campo16 TEXT COLLATE NOCASE, Campo17 TEXT COLLATE NOCASE, Campo18 TEXT COLLATE NOCASE,
+    Campo19 TEXT COLLATE NOCASE, Campo20 TEXT COLLATE NOCASE,
+    CamposAMostrar INTEGER DEFAULT 5
+);
+INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (Campo1, Campo2, Campo3, Campo4, Campo5, Campo6, Campo7, Campo8,
+    Campo9, Campo10, Campo11, Campo12, Campo13, Campo14, Campo15, Campo16, Campo17, Campo18, Campo19, Campo20,
+    CamposAMostrar) VALUES
+    ('Equipo', 'Marca', 'Modelo', 'No. de Serie', 'Falla Reportada', 'Campo 6', 'Campo 7', 'Campo 8', 'Campo 9',
+     'Campo 10', 'Campo 11', 'Campo 12', 'Campo 13', 'Campo 14', 'Campo 15', 'Campo 16', 'Campo 17', 'Campo 18',
+     'Campo 19', 'Campo 20', 5);
+
+-- The work orders' counter.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (14, 1) ON CONFLICT DO NOTHING;
+
+-- Sender accounts and test addresses of the mass e-mail; Pass is kept protected under the
+-- installation key (a plain value of older data is still read).
+CREATE TABLE Tbl_App_CorreosCorreoMasivo (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Correo TEXT COLLATE NOCASE,
+    Relays INTEGER DEFAULT 0,
+    Prueba INTEGER DEFAULT 0,
+    Host TEXT COLLATE NOCASE,
+    Usuario TEXT COLLATE NOCASE,
+    Pass TEXT,
+    Puerto TEXT COLLATE NOCASE
+);
+-- The labels screen's work list: one list for the whole company database, kept until cleared.
+CREATE TABLE tbl_Tmp_etiquetas (
+    Identificador INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad INTEGER DEFAULT 0,
+    Familia TEXT COLLATE NOCASE,
+    Proveedor TEXT COLLATE NOCASE,
+    CodigoBarras TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+
+-- The labels being printed, one row per label, each workstation's apart: Estacion names the
+-- workstation that filled them (two printing at once never print each other's labels).
+CREATE TABLE tbl_App_etiquetas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Estacion TEXT COLLATE NOCASE,
+    Codigo TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Precio TEXT COLLATE NOCASE,
+    CodigoB TEXT COLLATE NOCASE,
+    Precio2 TEXT COLLATE NOCASE,
+    Precio3 TEXT COLLATE NOCASE,
+    Precio4 TEXT COLLATE NOCASE,
+    Precio5 TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_App_etiquetas_Estacion ON tbl_App_etiquetas (Estacion);
 -- Catalogue exchange, global search and the diagnosis window.
 -- ---------------------------------------------------------------------------------------------
 
@@ -2948,3 +3192,41 @@ INSERT INTO Tbl_App_Funciones (Id, Nombre, Seccion, tags) VALUES
     (83, 'Ayuda y Soporte', 'Ayuda y Soporte', 'ayuda soporte manual'),
     (84, 'Micrositio Clientes ZANT México', 'Ayuda y Soporte', 'micrositio clientes'),
     (85, 'Catálogo de Familias', 'Inventarios', 'familias categorias');
+
+-- Every stock movement of a product, for the product movements report: sale lines, purchase
+-- lines, stock adjustments and transfers, each with the document it belongs to and the stock it
+-- left. A new movement table joins it with one more UNION ALL.
+CREATE VIEW view_app_Kardexproducto AS
+SELECT K.Codigo AS CodProd, CAST(K.Nombre AS TEXT) AS NomProd, K.Fecha AS Fecha, CAST(K.Tipo AS TEXT) AS TipoMovimiento,
+       K.Saldo AS NumMovimiento, K.Cantidad AS CantidadMov, K.ExAct AS SaldoExistencia,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario) AS NomUsuario
+FROM tbl_app_kardex AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexCompras AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Id, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexajustes AS K
+UNION ALL
+SELECT K.Codigo, CAST(K.Nombre AS TEXT), K.Fecha, CAST(K.Tipo AS TEXT), K.Saldo, K.Cantidad, K.ExAct,
+       (SELECT CAST(U.Nombre AS TEXT) FROM tbl_app_usuarios AS U WHERE U.Id = K.Usuario)
+FROM tbl_app_kardexTraspasos AS K;
+
+-- Payment receipts: counter 29 is the last receipt folio taken (the next is one more, followed
+-- by "P"), counter 30 the next receipt row.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (29, 0), (30, 1) ON CONFLICT DO NOTHING;
+-- Credit payments being given their receipt: claimed with the folio number before stamping, so
+-- that no other workstation makes a second receipt meanwhile; the claim goes when the receipt is
+-- stored or released.
+CREATE TABLE Tbl_App_PagosEnFacturacion (
+    Pago INTEGER PRIMARY KEY,
+    Folio INTEGER,
+    Equipo TEXT COLLATE NOCASE,
+    Fecha TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_SaldosCredito_Factura ON Tbl_App_SaldosCredito (Factura);
+-- The SAT's invoice portal, where stamped invoices and receipts are cancelled.
+INSERT INTO tbl_app_ConfiguracionV3 (Nombre, Valor) VALUES
+    ('UrlPortalSAT', 'https://portalcfdi.facturaelectronica.sat.gob.mx/');

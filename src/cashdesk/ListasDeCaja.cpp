@@ -1,6 +1,7 @@
 #include "cashdesk/ListasDeCaja.h"
 
 #include "core/ZANT_Configuracion.h"
+#include "customers/ListasDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/text/Delphi.h"
 
@@ -13,18 +14,6 @@
 
 namespace zant::cashdesk {
 
-namespace {
-
-const struct
-{
-    const char* texto;
-    int dias; // 0: no limit
-} Periodos[] = {{"Último Día", 1},        {"Último Mes", 31},       {"Últimos 2 Meses", 62},
-                {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365},
-                {"Últimos 2 años", 730},  {"Últimos 4 Años", 1460}, {"Todo", 0}};
-
-} // namespace
-
 QString fecha(const QVariant& valor)
 {
     return text::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), db::readDateTime(valor));
@@ -32,15 +21,7 @@ QString fecha(const QVariant& valor)
 
 QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos)
 {
-    auto* g = new QTableWidget(0, titulos.size(), padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
+    return customers::RejillaDeLista(padre, QLatin1String(nombre), titulos);
 }
 
 QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)
@@ -54,11 +35,7 @@ QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)
 
 QComboBox* listaDePeriodos(QWidget* padre, const char* nombre)
 {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
-    for (const auto& periodo : Periodos)
-        c->addItem(QString::fromUtf8(periodo.texto), periodo.dias);
-    return c;
+    return customers::ListaDePeriodos(padre, QLatin1String(nombre), true);
 }
 
 // Fills a grid from a query, one text per column by `textos`; the first cell keeps the row's Id.

@@ -5,6 +5,7 @@
 #include "cashdesk/Cancelaciones.h"
 #include "cashdesk/HistorialPagosApar.h"
 #include "cashdesk/CategoriasFinanzas.h"
+#include "cashdesk/CorteDeCaja.h"
 #include "cashdesk/MostrarDatosExtras.h"
 #include "cashdesk/Reimpresion.h"
 #include "cashdesk/Retiros.h"
@@ -144,6 +145,11 @@ void RegistrarCaja()
             venta = dynamic_cast<sales::IVentaAbierta*>(core::AbrirPantallaDeClase(QString::fromLatin1(sales::PantallaVentas)));
         AbrirCancelaciones(venta);
     });
+    // "Corte de Caja" of the main window and of the sales screen: a new cut window each time.
+    core::RegistrarPantalla(QStringLiteral("TFrmCorteDeCaja"), [] { return static_cast<QWidget*>(new TFrmCorteDeCaja); });
+    core::RegistrarAccionDePantalla<sales::IVentaAbierta>(
+        sales::PantallaVentas, sales::AccionCorte,
+        [](sales::IVentaAbierta&) { core::AbrirPantallaDeClase(QStringLiteral("TFrmCorteDeCaja")); });
     core::RegistrarAccionEspecial(QStringLiteral("AcCategoriasfinanzas"), [] {
         if (FrmCategoriasFinanzas)
             ui::showModal(FrmCategoriasFinanzas);

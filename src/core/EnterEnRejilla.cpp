@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QList>
 
 namespace zant::core {
 
@@ -55,12 +56,19 @@ void EnterGuardaRenglon(QAbstractItemView* rejilla, std::function<void()> guarda
 {
     auto* filtro = new TEnterGuarda(rejilla, std::move(guardar));
     rejilla->installEventFilter(filtro);
-    // Enter inside a cell editor commits the cell and closes the editor with this hint.
-    QObject::connect(rejilla->itemDelegate(), &QAbstractItemDelegate::closeEditor, filtro,
-                     [filtro](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                         if (hint == QAbstractItemDelegate::SubmitModelCache)
-                             filtro->guardar();
-                     });
+    // Enter inside a cell editor commits the cell and closes the editor with this hint, whichever
+    // delegate (the grid's, or a column's own) opened it.
+    QList<QAbstractItemDelegate*> delegados{rejilla->itemDelegate()};
+    if (rejilla->model())
+        for (int c = 0; c < rejilla->model()->columnCount(); ++c)
+            if (QAbstractItemDelegate* propio = rejilla->itemDelegateForColumn(c); propio && !delegados.contains(propio))
+                delegados << propio;
+    for (QAbstractItemDelegate* delegado : delegados)
+        QObject::connect(delegado, &QAbstractItemDelegate::closeEditor, filtro,
+                         [filtro](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                             if (hint == QAbstractItemDelegate::SubmitModelCache)
+                                 filtro->guardar();
+                         });
 }
 
 } // namespace zant::core

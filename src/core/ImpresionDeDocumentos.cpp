@@ -61,6 +61,14 @@ TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf)
     return {conf.ConfImpTraspaso, conf.ConfNImpTraspaso, conf.ConfCImpTraspaso, conf.ConfHImpTraspaso};
 }
 
+TImpresoraDeDocumento ImpresoraCotizacion(const TCamposConfiguracion& conf)
+{
+    TImpresoraDeDocumento impresora{conf.ConfImpCotizacion, conf.ConfNImpCotizacion, conf.ConfCImpCotizacion,
+                                    conf.ConfHImpCotizacion, QStringLiteral("Cotización")};
+    impresora.AvisoEntreCopias = false;
+    return impresora;
+}
+
 TImpresionDeDocumentos::TImpresionDeDocumentos(QString carpetaReportes)
     : carpeta_(std::move(carpetaReportes)),
       previsualizar_([](report::Report& reporte, const QString& impresora) {
@@ -97,7 +105,8 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
         if (!plantillaDeCopia.isEmpty()) ComprobarImpresora(impresora.Nombre, impresora.Pagina);
         for (int copia = 1; copia <= impresora.Copias; ++copia) {
             if (!plantillaDeCopia.isEmpty()) ImprimirCopia(plantillaDeCopia, impresora.Nombre);
-            if (copia < impresora.Copias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
+            if (trasCadaCopia_) trasCadaCopia_();
+            if (copia < impresora.Copias && impresora.AvisoEntreCopias) ui::ShowMessage(QString::fromUtf8(SiguienteCopia));
         }
         return;
     case ModoDeImpresion::Previsualizar:
@@ -105,6 +114,7 @@ void TImpresionDeDocumentos::Imprimir(const TImpresoraDeDocumento& impresora,
         reporte_.setPrinterName(impresora.Nombre);
         reporte_.setCopies(1);
         previsualizar_(reporte_, impresora.Nombre);
+        if (trasCadaCopia_) trasCadaCopia_();
         return;
     }
 }

@@ -29,6 +29,9 @@ struct TImpresoraDeDocumento
     int Modo = 0;     // ConfHImp<Doc>: 0 no document, 1 print, 2 preview
     // The page of "Tickets" in "Configuración General" where the shop chooses this printer.
     QString Pagina = QStringLiteral("Venta en Efectivo");
+    // "Imprimir la siguiente copia" between copies; a document whose copies run straight through
+    // (the quotation) clears it.
+    bool AvisoEntreCopias = true;
 
     ModoDeImpresion modo() const;
 };
@@ -38,6 +41,8 @@ TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraApartado(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf);
+// Its copies print one after the other, with no message between them.
+TImpresoraDeDocumento ImpresoraCotizacion(const TCamposConfiguracion& conf);
 
 // The message for a printer that is missing when the document prints: none chosen (and no
 // default printer), or a queue no longer installed; it names the page that sets it.
@@ -70,6 +75,9 @@ public:
     // Where the preview goes; by default the shared preview window (MostrarEnPrevisualizacion).
     using Previsualizador = std::function<void(report::Report&, const QString& impresora)>;
     void setPrevisualizador(Previsualizador previsualizar) { previsualizar_ = std::move(previsualizar); }
+    // What follows each printed copy (before "Imprimir la siguiente copia") and the preview once it
+    // is closed: the cash cut asks there whether to close.
+    void setTrasCadaCopia(std::function<void()> trasCadaCopia) { trasCadaCopia_ = std::move(trasCadaCopia); }
 
 private:
     void Cargar(const QString& plantilla);
@@ -80,6 +88,7 @@ private:
     QString carpeta_;
     report::Report reporte_;
     Previsualizador previsualizar_;
+    std::function<void()> trasCadaCopia_;
 };
 
 } // namespace zant::core

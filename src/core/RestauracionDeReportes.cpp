@@ -49,7 +49,13 @@ QString CarpetaDePlantillasOriginales()
 
 QString RutaDePlantillaOriginal(const QString& nombreArchivo)
 {
-    return CarpetaDePlantillasOriginales() + nombreArchivo;
+    // The shared files folder's copy first; an installation that keeps none there has the
+    // shipped copies in its own RestoreReports.
+    const QString compartida = CarpetaDePlantillasOriginales() + nombreArchivo;
+    if (QFileInfo::exists(compartida))
+        return compartida;
+    const QString instalada = files::installRoot() + QStringLiteral("RestoreReports/") + nombreArchivo;
+    return QFileInfo::exists(instalada) ? instalada : compartida;
 }
 
 void RestaurarReporte(const QString& nombreArchivo, QWidget* parent)

@@ -14,7 +14,8 @@ namespace zant::core {
 // a failed copy leaves destino as it was. False when origen is missing or the copy fails.
 bool RestaurarArchivo(const QString& origen, const QString& destino);
 
-// The template's path in Reportes of the session's program folder, and its shipped copy.
+// The template's path in Reportes of the session's program folder, and its shipped copy: in
+// RestoreReports of the shared files folder, else of the installation folder.
 QString RutaDePlantilla(const QString& nombreArchivo);
 QString RutaDePlantillaOriginal(const QString& nombreArchivo);
 // The folder of the shipped copies, with its separator.

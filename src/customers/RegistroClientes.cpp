@@ -5,14 +5,23 @@
 #include "core/busqueda/AperturasDeBusqueda.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/BuscaClientes.h"
+#include "customers/BuscarOrdenDeTrabajo.h"
+#include "customers/CamposOrdenDeTrabajo.h"
 #include "customers/CategoriasClientes.h"
 #include "customers/Clientes.h"
+#include "customers/CorreoMasivo.h"
+#include "customers/CorreosCorreoMasivo.h"
 #include "customers/DatosExtrasClientes.h"
 #include "customers/EntregaDeClientes.h"
+#include "customers/EntregaMercancia.h"
+#include "customers/EntregaDeOrdenes.h"
 #include "customers/HistorialClientes.h"
+#include "customers/HistorialEntregas.h"
 #include "customers/Mercadotecnia.h"
 #include "customers/MonederoElectronico.h"
+#include "customers/OrdenesDeTrabajo.h"
 #include "customers/Plazos.h"
+#include "customers/SeguimientoCot.h"
 
 namespace zant::customers {
 
@@ -35,11 +44,44 @@ void RegistrarClientes()
     core::RegistrarVentanaPrecreada(core::LugarCategoriasClientes, FrmCategoriasClientes);
     core::RegistrarVentanaPrecreada(core::LugarDatosExtrasClientes, FrmDatosExtrasClientes);
 
+    // Work orders: the window ("Órdenes de Trabajo" opens one more each time), the finder and the
+    // captions dialog of the start-up table.
+    core::RegistrarPantalla(QStringLiteral("TFrmOrdenesDeTrabajo"), [] { return new TFrmOrdenesDeTrabajo; });
+    core::RegistrarVentanaPrecreada(core::LugarBuscarOrdenDeTrabajo, FrmBuscarOrdenDeTrabajo);
+    core::RegistrarVentanaPrecreada(core::LugarCamposOrdenDeTrabajo, FrmCamposOrdenDeTrabajo);
+    core::RegistrarDialogo(QStringLiteral("TFrmCamposOrdenDeTrabajo"),
+                           [] { return static_cast<QDialog*>(FrmCamposOrdenDeTrabajo); });
+    RegistrarEntregaDeOrden<TFrmOrdenesDeTrabajo>(VentanaOrdenesTrabajo, [](TFrmOrdenesDeTrabajo& ventana, int orden) {
+        ventana.SeleccionarOrden(orden);
+    });
+    RegistrarEntregaDeCliente<TFrmOrdenesDeTrabajo>(
+        VentanaOrdenesDeTrabajo, [](TFrmOrdenesDeTrabajo& ventana, int, const TClienteElegido& cliente) {
+            ventana.ClienteElegido(cliente.Id, cliente.Nombre);
+            return true;
+        });
+
+    // Mass e-mail and its account list.
+    core::RegistrarPantalla(QStringLiteral("TFrmCorreoMasivo"), [] { return new TFrmCorreoMasivo; });
+    core::RegistrarVentanaPrecreada(core::LugarCorreosCorreoMasivo, FrmCorreosCorreoMasivo);
+    core::RegistrarDialogo(QStringLiteral("TFrmCorreosCorreoMasivo"),
+                           [] { return static_cast<QDialog*>(FrmCorreosCorreoMasivo); });
+
     // The catalogue's "Buscar" positions its list on the chosen customer; the picker stays open
     // when the list does not hold the customer (added elsewhere since the list was read).
     RegistrarEntregaDeCliente<TFrmClientes>(VentanaClientes, [](TFrmClientes& catalogo, int, const TClienteElegido& cliente) {
         return catalogo.PosicionarEn(cliente.Id);
     });
+
+    // The quotation follow-up: a new one for every opener.
+    core::RegistrarPantalla(QString::fromLatin1(PantallaSeguimientoCot), [] { return new TFrmSeguimientoCot; });
+    // "Entrega de Mercancía", its history and the customer it lists the notes of.
+    core::RegistrarPantalla(QStringLiteral("TFrmEntregaMercancia"), [] { return new TFrmEntregaMercancia; });
+    core::RegistrarVentanaPrecreada(core::LugarHistorialEntregas, FrmHistorialEntregas);
+    RegistrarEntregaDeCliente<TFrmEntregaMercancia>(
+        VentanaEntregaMercancia, [](TFrmEntregaMercancia& entrega, int, const TClienteElegido& cliente) {
+            entrega.ClienteElegido(cliente.Id, cliente.Nombre);
+            return true;
+        });
 }
 
 } // namespace zant::customers

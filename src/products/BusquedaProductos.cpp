@@ -55,20 +55,29 @@ QList<QString> camposDePrecio()
 
 } // namespace
 
+TFiltroDeNombre NombreContiene(const QString& texto)
+{
+    TFiltroDeNombre f;
+    // From three characters on, the name's trigrams find the candidates; the pattern keeps the
+    // exact meaning of "contains".
+    const bool porTrigramas = texto.size() >= 3;
+    f.Desde = porTrigramas ? DesdeElIndiceDeNombres : QString();
+    f.Condicion = contiene(QStringLiteral("A.Nombre"), QStringLiteral("nombre"));
+    f.Parametros.insert(QStringLiteral("nombre"), db::likeContains(texto));
+    if (porTrigramas) {
+        f.Condicion += QStringLiteral(" AND N.tbl_app_productos_nombres MATCH :trigramas AND A.Id = N.rowid");
+        f.Parametros.insert(QStringLiteral("trigramas"), FraseDeTrigramas(texto));
+    }
+    return f;
+}
+
 TSentencia BusquedaPorNombre(const TCriteriosPorNombre& c)
 {
     TSentencia s;
-    // From three characters on, the name's trigrams find the candidates; the pattern keeps the
-    // exact meaning of "contains".
-    const bool porTrigramas = c.Nombre.size() >= 3;
-    s.Sql = ColumnasDeBusqueda.arg(c.Almacen ? ExistenciaDelAlmacen : ExistenciaPropia,
-                                   porTrigramas ? DesdeElIndiceDeNombres : QString());
-    s.Sql += QStringLiteral("WHERE ") + contiene(QStringLiteral("A.Nombre"), QStringLiteral("nombre"));
-    s.Parametros.insert(QStringLiteral("nombre"), db::likeContains(c.Nombre));
-    if (porTrigramas) {
-        s.Sql += QStringLiteral(" AND N.tbl_app_productos_nombres MATCH :trigramas AND A.Id = N.rowid");
-        s.Parametros.insert(QStringLiteral("trigramas"), FraseDeTrigramas(c.Nombre));
-    }
+    const TFiltroDeNombre nombre = NombreContiene(c.Nombre);
+    s.Sql = ColumnasDeBusqueda.arg(c.Almacen ? ExistenciaDelAlmacen : ExistenciaPropia, nombre.Desde);
+    s.Sql += QStringLiteral("WHERE ") + nombre.Condicion;
+    s.Parametros = nombre.Parametros;
     if (c.Almacen)
         s.Parametros.insert(QStringLiteral("almacen"), *c.Almacen);
     if (!text::Trim(c.InfoExtra).isEmpty()) {

@@ -45,6 +45,16 @@ struct TCriteriosDePartes
     QString Descripcion;         // contained in Nombre or descripcion
 };
 
+// "The name contains the text" over the products aliased A: from three characters on the names'
+// trigram index drives the read (Desde goes right before the product table in FROM).
+struct TFiltroDeNombre
+{
+    QString Desde;
+    QString Condicion;
+    QVariantMap Parametros;
+};
+TFiltroDeNombre NombreContiene(const QString& texto);
+
 // The rows of QBusqueda (tbl_app_productos with its family and the five price texts).
 TSentencia BusquedaPorNombre(const TCriteriosPorNombre& criterios);
 // The typed text as one phrase of the name index (its own quotes doubled): it matches the names

@@ -9,6 +9,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "products/AjustesDeExistencia.h"
 #include "products/ColaNube.h"
 #include "products/EntornoProductos.h"
 
@@ -58,31 +59,13 @@ void historialDeCambios(const QSqlDatabase& cnn, int producto, const TPreciosYCo
         historial(cnn, producto, QStringLiteral("Costo"), ahora.Costo, modulo);
 }
 
-double existenciaTotal(const QSqlDatabase& cnn, int producto, double existencia)
-{
-    const QVariant otros = db::scalar(
-        cnn, QStringLiteral("SELECT COALESCE(SUM(Existencia), 0) FROM tbl_app_existencias WHERE Producto = :p"),
-        {{QStringLiteral("p"), producto}});
-    return existencia + otros.toDouble();
-}
-
 void ajusteDeExistencia(const QSqlDatabase& cnn, const db::Dataset& d, int producto, double cantidad)
 {
-    const double costo = d.fieldByName(QStringLiteral("Costo")).asFloat();
     const double existencia = d.fieldByName(QStringLiteral("Existencia")).asFloat();
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO tbl_app_kardexajustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, "
-                            "Costo, Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, :tipo, "
-                            ":usuario, :costo, :subtotal, :exact, 0)"),
-             {{QStringLiteral("codigo"), producto},
-              {QStringLiteral("nombre"), d.fieldByName(QStringLiteral("Nombre")).asString()},
-              {QStringLiteral("cantidad"), text::roundHalfEven4(cantidad)},
-              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
-              {QStringLiteral("usuario"), UsuarioActual()},
-              {QStringLiteral("costo"), db::dbMoney(costo)},
-              {QStringLiteral("subtotal"), db::dbMoney(cantidad * costo)},
-              {QStringLiteral("exact"), text::roundHalfEven4(existenciaTotal(cnn, producto, existencia))}});
+    EscribirAjusteDeExistencia(cnn,
+                               {producto, d.fieldByName(QStringLiteral("Nombre")).asString(), cantidad,
+                                d.fieldByName(QStringLiteral("Costo")).asFloat()},
+                               ExistenciaTotal(cnn, producto, existencia));
 }
 
 bool vacio(const QString& texto)
@@ -186,23 +169,26 @@ void TPosteoProducto::antes(db::Dataset& d)
                                  QStringLiteral("Costo")})
         if (vacio(d.fieldByName(campo).asString()))
             d.setFieldValue(campo, 0);
-    // The stock the row showed when its edit began (a new product: 0). A stock the user typed is
-    // adjusted from it; one left as shown is written as nothing and adjusts nothing, whatever
-    // another till sold meanwhile.
+    // The stock the row showed when its edit began (a new product: 0). Only a stock the user typed
+    // is adjusted; one left as shown is written as nothing and adjusts nothing, whatever another
+    // till sold meanwhile.
     const bool modificando = d.state() == db::DatasetState::Edit;
     existenciaMostrada_ =
         modificando ? d.value(d.currentRow(), d.fieldIndex(QStringLiteral("Existencia"))).toDouble() : 0;
-    // The prices and cost the row holds before this write, read inside the write's transaction:
-    // the history compares with them (a new product with zeros).
+    // The prices, cost and stock the row holds before this write, read inside the write's
+    // transaction: the history compares with them (a new product with zeros), and a typed stock's
+    // adjustment counts from the stored one, so that it is the change the write makes.
     anterior_ = {};
-    QSqlQuery guardado = db::exec(
-        d.database(),
-        QStringLiteral("SELECT Precio1, Precio2, Precio3, Precio4, Precio5, Costo FROM tbl_app_productos WHERE Id = :id"),
-        {{QStringLiteral("id"), d.fieldByName(Id).value()}});
+    existenciaGuardada_ = 0;
+    QSqlQuery guardado = db::exec(d.database(),
+                                  QStringLiteral("SELECT Precio1, Precio2, Precio3, Precio4, Precio5, Costo, "
+                                                 "Existencia FROM tbl_app_productos WHERE Id = :id"),
+                                  {{QStringLiteral("id"), d.fieldByName(Id).value()}});
     if (modificando && guardado.next()) {
         for (int n = 0; n < 5; ++n)
             anterior_.Precio[n] = guardado.value(n).toDouble();
         anterior_.Costo = guardado.value(5).toDouble();
+        existenciaGuardada_ = guardado.value(6).toDouble();
     }
 }
 
@@ -212,13 +198,22 @@ void TPosteoProducto::despues(db::Dataset& d)
     const QSqlDatabase cnn = d.database();
     const int producto = static_cast<int>(d.fieldByName(Id).asInteger());
     const double existencia = d.fieldByName(QStringLiteral("Existencia")).asFloat();
-    if (existencia != existenciaMostrada_)
-        ajusteDeExistencia(cnn, d, producto, existencia - existenciaMostrada_);
+    if (existencia != existenciaMostrada_ && existencia != existenciaGuardada_)
+        ajusteDeExistencia(cnn, d, producto, existencia - existenciaGuardada_);
     const TPreciosYCosto ahora = preciosDe(d);
     historialDeCambios(cnn, producto, anterior_, ahora, QStringLiteral("Ajustes"));
     if (formulario)
         historialDeCambios(cnn, producto, *formulario, ahora, QStringLiteral("Catálogo de Productos"));
     MarcarProductoCambiado(cnn, producto);
+}
+
+void GuardarRenglonDeProducto(db::Dataset& productos)
+{
+    if (!productos.isEditing())
+        return;
+    core::GuardarDocumento(core::TGuardado{productos.database()}, [&](core::TDocumentoAbierto& documento) {
+        productos.postAndCommit(documento.Transaccion());
+    });
 }
 
 int GuardarProducto(db::Dataset& productos, TPosteoProducto& posteo, const TAceptarProducto& datos,

@@ -85,6 +85,7 @@ private:
     db::Dataset& productos_;
     TPreciosYCosto anterior_;
     double existenciaMostrada_ = 0;
+    double existenciaGuardada_ = 0;
     std::optional<TPreciosYCosto> formulario_;
 };
 
@@ -92,6 +93,11 @@ private:
 // row being edited and posts it, all in one transaction. Returns the product's Id. Throws
 // text::Refusal for a refusal and core::EDocumentoNoGuardado for a failed write; the row then
 // stays in edit with what the user typed and no counter is used up.
+// A product row edited in a list (the quick editor): posted through the save frame, its
+// adjustment and history rows in the same commit. Throws core::EDocumentoNoGuardado; the row then
+// stays in edit with what the user typed.
+void GuardarRenglonDeProducto(db::Dataset& productos);
+
 int GuardarProducto(db::Dataset& productos, TPosteoProducto& posteo, const TAceptarProducto& datos,
                     const QVariantMap& valores);
 

@@ -40,7 +40,34 @@ void TListaDeProductos::agregarVacio()
     insertRow(fila);
     for (int c = 0; c < columnCount(); ++c)
         setItem(fila, c, new QTableWidgetItem);
+    if (numerados_)
+        item(fila, 0)->setText(QString::number(fila + 1));
     setCurrentCell(fila, ColumnaCodigo);
+}
+
+void TListaDeProductos::Quitar(int fila)
+{
+    if (fila < 0 || fila >= rowCount() - 1)
+        return;
+    removeRow(fila);
+    // The numbers stay where they are: the rows below moved up under them.
+    if (numerados_)
+        for (int f = 0; f < rowCount(); ++f)
+            item(f, 0)->setText(QString::number(f + 1));
+}
+
+void TListaDeProductos::PonerTitulos(const QString& codigo, const QString& nombre)
+{
+    setHorizontalHeaderItem(ColumnaCodigo, new QTableWidgetItem(codigo));
+    setHorizontalHeaderItem(ColumnaNombre, new QTableWidgetItem(nombre));
+}
+
+void TListaDeProductos::NumerarRenglones(int ancho)
+{
+    numerados_ = true;
+    setColumnWidth(0, ancho);
+    for (int f = 0; f < rowCount(); ++f)
+        item(f, 0)->setText(QString::number(f + 1));
 }
 
 void TListaDeProductos::Limpiar()

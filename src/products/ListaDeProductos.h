@@ -22,6 +22,12 @@ public:
     void Agregar(int id, const QString& nombre, const QString& cantidad = {});
     // Back to the title row and one empty row.
     void Limpiar();
+    // Removes a listed row (the empty last row stays).
+    void Quitar(int fila);
+    // The titles of the code and name columns.
+    void PonerTitulos(const QString& codigo, const QString& nombre);
+    // The first column shows each row's number, from 1.
+    void NumerarRenglones(int ancho);
 
     struct TRenglon
     {
@@ -37,6 +43,7 @@ private:
     void agregarVacio();
 
     bool conCantidad_;
+    bool numerados_ = false;
 };
 
 } // namespace zant::products

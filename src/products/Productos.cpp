@@ -1,5 +1,8 @@
 #include "products/Productos.h"
 
+#include "products/EtiquetasRapidas.h"
+#include "products/ExistenciasAlmacenes.h"
+
 #include "core/Acciones.h"
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
@@ -22,6 +25,8 @@
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/EntregasBuscador.h"
+#include "products/EtiquetasRapidas.h"
+#include "products/ExistenciasAlmacenes.h"
 #include "products/HistCostos.h"
 #include "products/KitsProducto.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -331,6 +336,24 @@ TFrmProductos::~TFrmProductos()
     core::MdiChildDestruido(this);
 }
 
+void TFrmProductos::AcExistenciaAlmacenesExecute()
+{
+    if (!FrmExistenciasAlmacenes || !HayRegistro())
+        return;
+    // The warehouses are typed into only while the list is edited in the grid.
+    FrmExistenciasAlmacenes->Abrir(ProductoActual(), TSEditarGrid->isChecked());
+}
+
+void TFrmProductos::AcImprimirCodigosExecute()
+{
+    if (!FrmEtiquetasRapidas || !HayRegistro())
+        return;
+    FrmEtiquetasRapidas->Producto = ProductoActual();
+    FrmEtiquetasRapidas->Cantidad =
+        static_cast<int>(text::Round(QProductos.fieldByName(QStringLiteral("Existencia")).asFloat()));
+    ui::showModal(FrmEtiquetasRapidas);
+}
+
 void TFrmProductos::crearAcciones()
 {
     // The system's own name of the first move.
@@ -341,12 +364,14 @@ void TFrmProductos::crearAcciones()
         return a;
     };
     AcActualizar = accion("AcActualizar", QStringLiteral("Actualizar"), &TFrmProductos::AcActualizarExecute);
-    AcExistenciaAlmacenes = accion("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"), [] {});
+    AcExistenciaAlmacenes = accion("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"),
+                                   &TFrmProductos::AcExistenciaAlmacenesExecute);
     AcProductoSimilar = accion("AcProductoSimilar", QStringLiteral("Producto Similar"),
                                &TFrmProductos::AcProductoSimilarExecute);
     AcCodigosAdicionales = accion("AcCodigosAdicionales", QStringLiteral("Códigos Adicionales"),
                                   &TFrmProductos::AcCodigosAdicionalesExecute);
-    AcImprimirCodigos = accion("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"), [] {});
+    AcImprimirCodigos = accion("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"),
+                               &TFrmProductos::AcImprimirCodigosExecute);
     AcVerFotografia = accion("AcVerFotografia", QStringLiteral("Ver Fotografía"), &TFrmProductos::AcVerFotografiaExecute);
     AcHistorialCostos = accion("AcHistorialCostos", QStringLiteral("Historial de Costos"),
                                &TFrmProductos::AcHistorialCostosExecute);

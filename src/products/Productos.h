@@ -88,6 +88,8 @@ private:
     void ActualizarPrecios2();
 
     void AcActualizarExecute();
+    void AcExistenciaAlmacenesExecute();
+    void AcImprimirCodigosExecute();
     void AcProductoSimilarExecute();
     void AcCodigosAdicionalesExecute();
     void AcVerFotografiaExecute();

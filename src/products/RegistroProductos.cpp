@@ -9,13 +9,17 @@
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
 #include "products/EntregasBuscador.h"
+#include "products/EtiquetasRapidas.h"
+#include "products/ExistenciasAlmacenes.h"
 #include "products/Familias.h"
 #include "products/HistCostos.h"
 #include "products/LlamadoresDelBuscador.h"
 #include "products/Marcas.h"
 #include "products/Ofertas.h"
 #include "products/Productos.h"
+#include "products/PreciosMasivos.h"
 #include "products/Proveedores.h"
+#include "products/QuickProd.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
 #include "products/intercambio/RegistroIntercambio.h"
@@ -94,6 +98,8 @@ void RegistrarProductos()
     core::RegistrarVentanaPrecreada(core::LugarBuscaProductos, FrmBuscaProductos);
     core::RegistrarVentanaPrecreada(core::LugarHistCostos, FrmHistCostos);
     core::RegistrarVentanaPrecreada(core::LugarCodigosDeBarraExtras, FrmCodigosDeBarraExtras);
+    core::RegistrarVentanaPrecreada(core::LugarExistenciasAlmacenes, FrmExistenciasAlmacenes);
+    core::RegistrarVentanaPrecreada(core::LugarEtiquetasRapidas, FrmEtiquetasRapidas);
 
     core::RegistrarPantalla(QStringLiteral("TFrmFamilias"), [] { return new TFrmFamilias; });
     core::RegistrarPantallaUnica(QStringLiteral("AcFamiliasyCategorias"), QString::fromLatin1(BanderaFamiliasOpen));
@@ -101,6 +107,8 @@ void RegistrarProductos()
     core::RegistrarPantalla(QStringLiteral("TFrmOfertas"), [] { return new TFrmOfertas; });
     core::RegistrarPantalla(QStringLiteral("TFrmProductos"), [] { return new TFrmProductos; });
     core::RegistrarPantalla(QStringLiteral("TFrmMarcas"), [] { return new TFrmMarcas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmQuickPRod"), [] { return new TFrmQuickPRod; });
+    core::RegistrarPantalla(QStringLiteral("TFrmPreciosMasivos"), [] { return new TFrmPreciosMasivos; });
     // A stock notice's products in the catalogue its action just opened.
     core::RegistrarVerProductosDeAviso([](const QString& ids) {
         if (FrmProductos)

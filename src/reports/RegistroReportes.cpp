@@ -3,7 +3,10 @@
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
 #include "customers/EntregaDeClientes.h"
+#include "products/EntregasBuscador.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "reports/EnviarCorreo.h"
+#include "reports/RepEtiquetasCB.h"
 #include "reports/ReportePers.h"
 #include "reports/ventas/RegistroVentasReportes.h"
 
@@ -13,6 +16,17 @@ void RegistrarReportes()
 {
     core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
     RegistrarReportesDeVentas();
+    core::RegistrarPantalla(QStringLiteral("TFrmRepEtiquetasCB"), [] { return new TFrmRepEtiquetasCB; });
+    // The labels screen's "Buscar": the chosen product's Id goes to the code box of the one
+    // opened last.
+    products::RegistrarEntregaDelBuscador(
+        products::LlamadorReportes,
+        {false, [](QWidget*, const products::TEleccionDelBuscador& eleccion) {
+             if (FrmRepEtiquetasCB)
+                 FrmRepEtiquetasCB->ProductoBuscado(eleccion.Id());
+             return products::TTrasLaEntrega::Cerrar;
+         }},
+        1);
     core::RegistrarVentanaPrecreada(core::LugarPrevisualizacion, &setFrmPrevisualizacion);
     core::RegistrarVentanaPrecreada(core::LugarEnviarCorreo, &setFrmEnviarCorreo);
     // The dialog's "Clientes": the chosen customer's addresses go to the box left last.

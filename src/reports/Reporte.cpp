@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
 #include "reports/ReportePers.h"
+#include "reports/PanelParametros.h"
 #include "reports/ReporteConf.h"
 
 #include <QAction>
@@ -21,66 +22,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-namespace {
-
-constexpr int AnchoAbierto = 325;
-constexpr int AnchoCompacto = 43;
-
-// "Parámetros" read from bottom to top, as the compact strip shows it.
-class EtiquetaVertical : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override
-    {
-        const QSize s = QLabel::sizeHint();
-        return {s.height(), s.width()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.translate(0, height());
-        painter.rotate(-90);
-        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
-    }
-};
-
-// The handle label: a click opens or closes the panel.
-class Asa : public QLabel
-{
-public:
-    Asa(const QString& texto, std::function<void()> alPulsar, QWidget* parent)
-        : QLabel(texto, parent), alPulsar_(std::move(alPulsar))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAlignment(Qt::AlignCenter);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { alPulsar_(); }
-
-private:
-    std::function<void()> alPulsar_;
-};
-
-QPushButton* botonDeAccion(QAction* accion, const char* nombre, QWidget* parent)
-{
-    auto* boton = new QPushButton(parent);
-    boton->setObjectName(QLatin1String(nombre));
-    boton->setIcon(accion->icon());
-    boton->setToolTip(accion->text());
-    boton->setFixedSize(34, 34);
-    QObject::connect(boton, &QPushButton::clicked, accion, &QAction::trigger);
-    QObject::connect(accion, &QAction::changed, boton, [boton, accion] { boton->setEnabled(accion->isEnabled()); });
-    return boton;
-}
-
-} // namespace
 
 TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
     : QWidget(parent), miembro_(miembro)
@@ -106,14 +47,14 @@ TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
     SVParametros->setObjectName(QStringLiteral("SVParametros"));
     auto* franja = new QWidget(SVParametros);
     franja->setObjectName(QStringLiteral("FranjaCompacta"));
-    franja->setFixedWidth(AnchoCompacto);
+    franja->setFixedWidth(AnchoParametrosCompacto);
     auto* vertical = new QVBoxLayout(franja);
     vertical->setContentsMargins(4, 4, 4, 4);
-    Button3 = botonDeAccion(AcActualizar, "Button3", franja);
-    Button2 = botonDeAccion(AcConfiguracion, "Button2", franja);
-    RzLabel2 = new Asa(QStringLiteral("||||"), [this] { AbrirParametros(!ParametrosAbiertos()); }, franja);
+    Button3 = BotonDeAccion(AcActualizar, "Button3", franja);
+    Button2 = BotonDeAccion(AcConfiguracion, "Button2", franja);
+    RzLabel2 = new TAsaDelPanel(QStringLiteral("||||"), [this] { AbrirParametros(!ParametrosAbiertos()); }, franja);
     RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    auto* leyenda = new EtiquetaVertical(QStringLiteral("Parámetros"), franja);
+    auto* leyenda = new TEtiquetaVertical(QStringLiteral("Parámetros"), franja);
     leyenda->setObjectName(QStringLiteral("LblParametros"));
     QFont negrita = leyenda->font();
     negrita.setBold(true);
@@ -184,7 +125,7 @@ bool TFrmReporte::ParametrosAbiertos() const { return PanelParametros->isVisible
 void TFrmReporte::AbrirParametros(bool abierto)
 {
     PanelParametros->setVisible(abierto);
-    SVParametros->setFixedWidth(abierto ? AnchoAbierto : AnchoCompacto);
+    SVParametros->setFixedWidth(abierto ? AnchoParametrosAbierto : AnchoParametrosCompacto);
 }
 
 TUsuarioSettings* TFrmReporte::RegistroDeOpciones() const

@@ -1,6 +1,7 @@
 #include "sales/ConsultasDeVenta.h"
 
 #include "core/Conexiones.h"
+#include "products/EntornoProductos.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
@@ -218,6 +219,17 @@ QList<TLineaDatosExtras> LineasQuePidenDatosExtras(const QList<TLineaVenta>& lin
         if (piden.contains(linea.Codigo.toLongLong()))
             conDatos.append({linea.Nombre, linea.Cantidad});
     return conDatos;
+}
+
+QString TextoDeUnidadSAT(const QString& claveSAT)
+{
+    auto q = db::execCached(products::ConexionAnexa(),
+                            QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
+                            {{QStringLiteral("c"), claveSAT}});
+    if (!q->next())
+        return {};
+    const QString simbolo = q->value(0).toString();
+    return simbolo.trimmed().isEmpty() ? q->value(1).toString() : simbolo;
 }
 
 } // namespace zant::sales

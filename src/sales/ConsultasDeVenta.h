@@ -84,4 +84,8 @@ std::optional<TPisoDeLinea> PisoDeLinea(int producto, double precioBruto);
 // The lines whose product asks for the extra sale data (DatosExtras), in the sale's order.
 QList<TLineaDatosExtras> LineasQuePidenDatosExtras(const QList<TLineaVenta>& lineas);
 
+// The text a ticket shows for a SAT unit key: its symbol, else its name; empty when the key is not
+// in the annex catalogue.
+QString TextoDeUnidadSAT(const QString& claveSAT);
+
 } // namespace zant::sales

@@ -3,15 +3,18 @@
 #include "cards/CobroConTarjeta.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
+#include "customers/DatosOrdenDeTrabajo.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
 #include "products/ZANT_Producto.h"
+#include "sales/ConsultasDeVenta.h"
 #include "sales/DatosExtrasVenta.h"
 #include "sales/ReglasDeCredito.h"
 
@@ -204,8 +207,15 @@ private:
             marcar("3927");
         }
         if (v_.OrdenId > 0) {
-            db::exec(cnn_, p("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :n WHERE Id = :o"),
-                     {{p("n"), nota_}, {p("o"), v_.OrdenId}});
+            // An order is charged once: another till that charged it first leaves its note there.
+            auto cobrada = db::exec(cnn_,
+                                    p("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :n WHERE Id = :o "
+                                      "AND (Nota IS NULL OR Nota < 1) RETURNING Id"),
+                                    {{p("n"), nota_}, {p("o"), v_.OrdenId}});
+            if (!cobrada.next()
+                && db::scalar(cnn_, p("SELECT Id FROM Tbl_App_OrdenesDeTrabajo WHERE Id = :o"), {{p("o"), v_.OrdenId}})
+                       .isValid())
+                throw text::Refusal(QString::fromUtf8(customers::MsgOrdenCobrada));
             marcar("3928");
         }
     }
@@ -350,13 +360,7 @@ private:
         const auto leida = unidades_.constFind(claveSAT);
         if (leida != unidades_.cend())
             return *leida;
-        QString nombre;
-        auto q = db::execCached(products::ConexionAnexa(),
-                                p("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"), {{p("c"), claveSAT}});
-        if (q->next()) {
-            const QString simbolo = q->value(0).toString();
-            nombre = simbolo.trimmed().isEmpty() ? q->value(1).toString() : simbolo;
-        }
+        const QString nombre = TextoDeUnidadSAT(claveSAT);
         unidades_.insert(claveSAT, nombre);
         return nombre;
     }

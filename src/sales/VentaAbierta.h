@@ -9,6 +9,7 @@
 #include "sales/Venta.h"
 #include "sales/VentaEnCurso.h"
 
+#include <QDateTime>
 #include <QList>
 
 namespace zant::sales {
@@ -20,8 +21,16 @@ inline constexpr char AccionDescuentos[] = "AcVentas_Descuentos";
 // "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)" and "Retiro de Efectivo".
 inline constexpr char AccionCancelaciones[] = "AcVentas_Cancelaciones";
 inline constexpr char AccionRetiroDeEfectivo[] = "AcVentas_RetirodeEfectivo";
+// "Corte de Caja".
+inline constexpr char AccionCorte[] = "AcVentas_Corte";
 // "Reimprimir (Notas/Remisiones/Retiros)".
 inline constexpr char AccionReimprimir[] = "AcVentas_Reimprimir";
+// "Cotización" (F5) and "Seguimiento a Cotizaciones".
+inline constexpr char AccionCotizacion[] = "AcVentas_Cotizacion";
+inline constexpr char AccionSeguimientoCotizaciones[] = "AcVentas_SeguimientoCotizaciones";
+// "Abrir Orden de Trabajo" (F9) and "Asignar Orden de Trabajo" (F10): the work-order finder.
+inline constexpr char AccionAbrirOrdenDeTrabajo[] = "AcAbrirOrdenDeTrabajo";
+inline constexpr char AccionAsignarOrdenDeTrabajo[] = "AcAsignarOrdenDeTrabajo";
 
 class IVentaAbierta
 {
@@ -38,6 +47,15 @@ public:
     virtual void ChecaEfectivo() = 0;
     // The cashier goes on in the code box.
     virtual void EnfocarCodigo() = 0;
+    // A stored document's lines become the sale's (summed again), with its customer when it names
+    // one (0: the sale keeps its own), marked as coming from quotation `cotizacion` of `fecha`.
+    virtual void CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<TLineaNueva>& lineas,
+                                  int cliente) = 0;
+    // The sale is done with on the screen: the amount box emptied, the sale reset, the payment
+    // panel hidden, the cashier in the code box.
+    virtual void TerminarVenta() = 0;
+    // The sale as the screen shows it, for the documents made of it (the discount shown).
+    virtual TVenta VentaMostrada() const = 0;
 
     // 0 = "Público en General".
     int ClienteDeLaVenta() const { return VentaEnCurso().IdCliente(); }

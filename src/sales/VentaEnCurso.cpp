@@ -862,6 +862,7 @@ void TVentaEnCurso::Reiniciar()
     monedero_.clear();
     saldoMonedero_ = 0;
     remision_ = orden_ = cotizacion_ = 0;
+    fechaCotizacion_ = {};
     cobro_.reset();
     plan_.reset();
     if (observador_)

@@ -27,6 +27,7 @@
 #include "sales/SumaVenta.h"
 #include "sales/Venta.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -240,8 +241,15 @@ public:
     void PonerRemision(int remision) { remision_ = remision; }
     int Orden() const { return orden_; }
     void PonerOrden(int orden) { orden_ = orden; }
+    // The quotation reopened into the sale, 0 for none, and its date, which the quotation's
+    // document prints (invalid when none).
     int Cotizacion() const { return cotizacion_; }
-    void PonerCotizacion(int cotizacion) { cotizacion_ = cotizacion; }
+    const QDateTime& FechaDeCotizacion() const { return fechaCotizacion_; }
+    void PonerCotizacion(int cotizacion, const QDateTime& fecha = {})
+    {
+        cotizacion_ = cotizacion;
+        fechaCotizacion_ = cotizacion != 0 ? fecha : QDateTime();
+    }
 
     // ---- Charging ----
     // The first family outside its sub-product bounds, else none.
@@ -302,6 +310,7 @@ private:
     int remision_ = 0;
     int orden_ = 0;
     int cotizacion_ = 0;
+    QDateTime fechaCotizacion_;
     std::optional<TPanelDePagos> cobro_;
     std::optional<TPlanDeVenta> plan_;
     bool enProceso_ = false;

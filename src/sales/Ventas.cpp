@@ -132,8 +132,8 @@ const TAccionDelMenu MenuLateral[] = {
     {AccionRetiroDeEfectivo, "Retiro de Efectivo", "", ModRetiro},
     {"AcVentas_Cotizacion", "Cotización", "(F5)", ModCotizacion},
     {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot},
-    {"AcAbrirOrdenDeTrabajo", "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden},
-    {"AcAsignarOrdenDeTrabajo", "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden},
+    {AccionAbrirOrdenDeTrabajo, "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden},
+    {AccionAsignarOrdenDeTrabajo, "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden},
     {"AcArchivoDeTexto", "Archivo de Texto", "", 0, true},
     {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModuloTraspaso, true},
 };
@@ -1342,11 +1342,11 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
         return true;
     case Qt::Key_F9:
         if (!panel)
-            delMenu("AcAbrirOrdenDeTrabajo");
+            delMenu(AccionAbrirOrdenDeTrabajo);
         return true;
     case Qt::Key_F10:
         if (!panel)
-            delMenu("AcAsignarOrdenDeTrabajo");
+            delMenu(AccionAsignarOrdenDeTrabajo);
         return true;
     case Qt::Key_F11:
         if (!panel && activado(ModDescuentos))

@@ -79,6 +79,10 @@ public:
     void CargarRemision(int RemNo);
     // The ticket of a stored delivery note ("2da. Imp." switches the printer kind).
     void ImprimeRemision(int n);
+    // A finished work order's concepts become the sale's lines, to charge it.
+    void CargarOrdenDeTrasbajo(int Orden);
+    // The sale's lines become concepts of an open work order; the screen starts the next sale.
+    void AsignarOrdenDeTrabajo(int Orden);
 
     // TConsultaDeCierre: the close rules.
     bool PuedeCerrar() override;
@@ -90,6 +94,11 @@ public:
     // IVentaAbierta: after a withdrawal, and after each sale.
     void ChecaEfectivo() override;
     void EnfocarCodigo() override;
+    // IVentaAbierta: a quotation reopened into the sale, and the end of the quotation's print.
+    void CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<zant::sales::TLineaNueva>& lineas,
+                          int cliente) override;
+    void TerminarVenta() override;
+    zant::sales::TVenta VentaMostrada() const override;
 
     // The payment panel's card service.
     zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }

@@ -1,5 +1,6 @@
 #include "settings/PlantillasDeTickets.h"
 
+#include "cashdesk/DatosDelCorte.h"
 #include "core/Conexiones.h"
 #include "core/Sesion.h"
 #include "platform/files/WindowsPath.h"
@@ -77,6 +78,12 @@ TDatosDeMuestra::TDatosDeMuestra()
     const bool hayPago = pago.next();
     recibo_ = credit::DatosDelRecibo(hayPago ? pago.value(0).toInt() : 0, hayPago ? pago.value(1).toInt() : 0,
                                      hayPago ? pago.value(2).toDouble() : 0.0, QString(), 0.0, 0);
+    cashdesk::TParametrosCorte corte;
+    corte.Usuario = core::Sesion().ConfUsuario;
+    corte.Fecha = QDate::currentDate();
+    corte.Cajero = core::Sesion().NombreUsuario;
+    corte_ = std::make_unique<cashdesk::TDatosDelCorte>(corte);
+    corte_->Abrir();
 }
 
 TDatosDeMuestra::~TDatosDeMuestra() = default;
@@ -91,6 +98,11 @@ void TDatosDeMuestra::Entregar(report::Report& reporte) const
     ticket_->Entregar(reporte);
 }
 
+void TDatosDeMuestra::EntregarCorte(report::Report& reporte) const
+{
+    corte_->Entregar(reporte);
+}
+
 void TDatosDeMuestra::Retirar(report::Report& reporte) const
 {
     for (const auto& par : datos_)
@@ -101,6 +113,7 @@ void TDatosDeMuestra::Retirar(report::Report& reporte) const
     for (const char* nombre : {"Fdata", "FDataReitras", "frxDBDataset2", "FDCliente", "DSDatosExtrasNotas",
                                "FDConLetraenprincipal", "FDAdeudo"})
         reporte.setDataset(QString::fromLatin1(nombre), nullptr);
+    corte_->Retirar(reporte);
 }
 
 int PrepararPlantilla(report::Report& reporte, const QString& nombre, const TDatosDeMuestra& muestra)
@@ -112,6 +125,8 @@ int PrepararPlantilla(report::Report& reporte, const QString& nombre, const TDat
     reporte.setVariable(QStringLiteral("MensajeRPM"), QString());
     reporte.setVariable(QStringLiteral("EVO"), QString());
     muestra.Entregar(reporte);
+    if (nombre.startsWith(QLatin1String("CorteDeCaja"), Qt::CaseInsensitive))
+        muestra.EntregarCorte(reporte);
     reporte.prepare();
     return reporte.prepared().pageCount();
 }

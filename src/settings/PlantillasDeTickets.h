@@ -24,6 +24,10 @@ namespace zant::sales {
 class TDatosDeTicket;
 }
 
+namespace zant::cashdesk {
+class TDatosDelCorte;
+}
+
 namespace zant::settings {
 
 // The file name of the page's template: the ticket-printer variant or the regular one.
@@ -35,7 +39,8 @@ QString RutaDePlantilla(const QString& nombre);
 
 // The datasets the shipped templates bind, each over a sample of the shop's rows: the documents'
 // own datasets (the sale's ticket of the first sale line's note, the first credit payment's
-// receipt) and, for the other names, a first row of their tables.
+// receipt, today's cash cut of the session's user) and, for the other names, a first row of their
+// tables.
 class TDatosDeMuestra
 {
 public:
@@ -44,11 +49,15 @@ public:
     // Hands every dataset to the report under its names, or takes them back.
     void Entregar(report::Report& reporte) const;
     void Retirar(report::Report& reporte) const;
+    // The cash cut's templates read other rows under some of the same names (frxDBDataset2 is the
+    // cut's sales): they get the cut's own datasets and variables over the others.
+    void EntregarCorte(report::Report& reporte) const;
 
 private:
     std::vector<std::pair<QStringList, std::unique_ptr<report::ReportDataset>>> datos_;
     credit::TDatasets recibo_;
     std::unique_ptr<sales::TDatosDeTicket> ticket_;
+    std::unique_ptr<cashdesk::TDatosDelCorte> corte_;
 };
 
 // Loads the template into a report with its variables and the sample data, runs it once as the

@@ -193,15 +193,7 @@ TEST_F(ApartadosConcurrentesTest, UnaCajaQueMuereNuncaDejaUnaLiquidacionAMedias)
         startChild(hijo, "LiquidarApartados", {carpeta.path(), QString(), servidorDePrueba()});
         ASSERT_TRUE(hijo.waitForStarted(10000));
         const int lineas = 1 + int(azar() % 2);
-        int leidas = 0;
-        while (leidas < lineas && hijo.waitForReadyRead(10000))
-            while (leidas < lineas && hijo.canReadLine()) {
-                hijo.readLine();
-                ++leidas;
-            }
-        QThread::usleep(azar() % 8000);
-        hijo.kill();
-        ASSERT_TRUE(hijo.waitForFinished(10000));
+        ASSERT_TRUE(killAfterLines(hijo, lineas, int(azar() % 8000)));
     }
     const int liquidados = revisar();
     EXPECT_GT(liquidados, 0);

@@ -120,15 +120,7 @@ TEST_F(CancelacionesConcurrentesTest, UnaCajaQueMuereNuncaDejaUnaCancelacionAMed
         ASSERT_TRUE(hijo.waitForStarted(10000));
         // Dies during the first cancellation or the next, at a random moment of it.
         const int lineas = 1 + int(azar() % 2);
-        int leidas = 0;
-        while (leidas < lineas && hijo.waitForReadyRead(10000))
-            while (leidas < lineas && hijo.canReadLine()) {
-                hijo.readLine();
-                ++leidas;
-            }
-        QThread::usleep(azar() % 8000);
-        hijo.kill();
-        ASSERT_TRUE(hijo.waitForFinished(10000));
+        ASSERT_TRUE(killAfterLines(hijo, lineas, int(azar() % 8000)));
         interrumpidas += hijo.exitStatus() == QProcess::CrashExit ? 1 : 0;
         RevisarCoherencia();
     }

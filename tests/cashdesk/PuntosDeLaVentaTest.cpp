@@ -4,10 +4,12 @@
 
 #include "CajaFixture.h"
 
+#include "cashdesk/CorteDeCaja.h"
 #include "cashdesk/Retiros.h"
 #include "cashdesk/RegistroCaja.h"
 #include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
+#include "core/RegistroDeVentanas.h"
 #include "platform/db/Connection.h"
 #include "sales/VentaAbierta.h"
 #include "sales/Ventas.h"
@@ -49,6 +51,7 @@ protected:
         FrmRetiros = nullptr;
         core::RegistrarAccionDePantalla(sales::PantallaVentas, sales::AccionCancelaciones, {});
         core::RegistrarAccionDePantalla(sales::PantallaVentas, sales::AccionRetiroDeEfectivo, {});
+        core::RegistrarAccionDePantalla(sales::PantallaVentas, sales::AccionCorte, {});
         db::closeConnection(QLatin1String(core::CnnEstacion));
         CajaFixture::TearDown();
     }
@@ -96,6 +99,29 @@ TEST_F(PuntosDeLaVentaTest, UnRetiroDejaSeguirVendiendoYLasCancelacionesSeAbren)
         cancelaciones->trigger();
     }
     EXPECT_EQ(notas, 1);
+}
+
+// "Corte de Caja" of the side menu opens a new cut window each time, as the main window's does.
+TEST_F(PuntosDeLaVentaTest, ElCorteDeCajaSeAbreNuevoCadaVez)
+{
+    ASSERT_TRUE(core::PantallaRegistrada(QStringLiteral("TFrmCorteDeCaja")));
+    TFrmVentas ventas;
+    ventas.resize(1366, 768);
+    ventas.show();
+    auto* corte = Control<QAction>(ventas, sales::AccionCorte);
+    ASSERT_TRUE(corte->isEnabled());
+    const auto abiertas = [] {
+        QList<TFrmCorteDeCaja*> ventanas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<TFrmCorteDeCaja*>(w))
+                ventanas << c;
+        return ventanas;
+    };
+    corte->trigger();
+    corte->trigger();
+    const QList<TFrmCorteDeCaja*> ventanas = abiertas();
+    EXPECT_EQ(ventanas.size(), 2);
+    qDeleteAll(ventanas);
 }
 
 } // namespace

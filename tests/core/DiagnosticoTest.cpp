@@ -3,7 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/diagnostico/Diagnostico.h"
 #include "core/diagnostico/IndicadoresDiagnostico.h"
-#include "platform/chart/BarChart.h"
+#include "platform/chart/Chart.h"
 #include "platform/devices/Printing.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
@@ -105,14 +105,16 @@ TEST_F(DiagnosticoTest, LasCasillasSeBloqueanYCadaIntervaloSeDibuja)
     Control<QCalendarWidget>(ventana, "fecha1")->setSelectedDate(QDate(2026, 3, 3));
     agregar->click();
     EXPECT_EQ(ventana.LinesCount, 2);
-    const QList<chart::BarChart*> graficas = ventana.findChildren<chart::BarChart*>();
+    const QList<chart::Chart*> graficas = ventana.findChildren<chart::Chart*>();
     ASSERT_EQ(graficas.size(), 2);
-    const chart::BarChart* ventas = Control<chart::BarChart>(ventana, "Grafica5");
+    const chart::Chart* ventas = Control<chart::Chart>(ventana, "Grafica5");
     EXPECT_EQ(ventas->title(), "Ventas");
-    ASSERT_EQ(ventas->bars().size(), 2);
-    EXPECT_DOUBLE_EQ(ventas->bars()[0].value, 400);
-    EXPECT_DOUBLE_EQ(ventas->bars()[1].value, 300);
-    EXPECT_EQ(ventas->bars()[0].label, "1");
+    ASSERT_EQ(ventas->seriesCount(), 1);
+    const QList<chart::ChartPoint>& barras = ventas->series(0)->points();
+    ASSERT_EQ(barras.size(), 2);
+    EXPECT_DOUBLE_EQ(barras[0].y, 400);
+    EXPECT_DOUBLE_EQ(barras[1].y, 300);
+    EXPECT_EQ(barras[0].label, "1");
     EXPECT_EQ(Control<QLabel>(ventana, "LblIntervalos")->text(), "1: 01/03/2026 al 31/03/2026    2: 03/03/2026 al 31/03/2026");
     for (int i = 2; i <= 11; ++i)
         EXPECT_FALSE(Control<QCheckBox>(ventana, QString("CheckBox%1").arg(i).toLatin1())->isEnabled()) << i;
@@ -125,7 +127,7 @@ TEST_F(DiagnosticoTest, LasCasillasSeBloqueanYCadaIntervaloSeDibuja)
 
     Control<QPushButton>(ventana, "BitBtn2")->click();
     EXPECT_EQ(ventana.LinesCount, 0);
-    EXPECT_TRUE(ventana.findChildren<chart::BarChart*>().isEmpty());
+    EXPECT_TRUE(ventana.findChildren<chart::Chart*>().isEmpty());
     for (int i = 1; i <= 11; ++i)
         EXPECT_TRUE(Control<QCheckBox>(ventana, QString("CheckBox%1").arg(i).toLatin1())->isEnabled()) << i;
 }

@@ -1,6 +1,7 @@
 // Invoicing workstations killed at random moments and two tills invoicing the same notes: after
 // each restart and activation every stamp the provider issued is stored once with all its rows,
 // no note is in two invoices and no number is used twice.
+#include "CajaDePrueba.h"
 #include "TimbradoFixture.h"
 
 #include "core/Conexiones.h"
@@ -32,55 +33,6 @@ using namespace zant::invoicing;
 
 constexpr int Interrupciones = 100;
 constexpr int NotasPorCaja = 12;
-
-// A workstation on the test's installation: its connections, a session and the wait window.
-class CajaDePrueba
-{
-public:
-    // bases: the main, companion and annex files, separated by commas.
-    CajaDePrueba(const QString& raiz, const QString& compartido, const QString& bases, const QString& ca)
-        : instalada_(sesion)
-    {
-        files::setInstallRoot(raiz);
-        const QStringList archivos = bases.split(u',');
-        const char* conexiones[] = {core::CnnPrincipal, core::CnnComplementaria, core::CnnAnexa};
-        for (int i = 0; i < 3; ++i)
-            db::openConnection(QString::fromLatin1(conexiones[i]), db::buildConnectionRule(archivos.value(i), {}));
-        sesion.ConfUsuario = 1;
-        sesion.ConfIVA = 16;
-        sesion.FormatoMoneda = QStringLiteral("0.00");
-        sesion.RutaSistema = raiz;
-        sesion.RutaServerArchivos = compartido;
-        sesion.Configuracion = std::make_unique<TSistema>();
-        FrmTimbrado = new TFrmTimbrado;
-        FrmTimbrado->Conexion.caBundlePath = ca;
-        FrmTimbrado->Conexion.totalTimeoutMs = 5000;
-    }
-    ~CajaDePrueba()
-    {
-        delete FrmTimbrado;
-        FrmTimbrado = nullptr;
-    }
-
-    TSesion sesion;
-
-private:
-    core::TSesionInstalada instalada_;
-};
-
-// Every message is answered; the run goes on.
-class SinCajasDeDialogo : public ui::DialogHandler
-{
-public:
-    SinCajasDeDialogo() { ui::setDialogHandler(this); }
-    ~SinCajasDeDialogo() override { ui::setDialogHandler(nullptr); }
-    ui::DialogAnswer handle(const ui::DialogRequest& r) override
-    {
-        ui::DialogAnswer a;
-        a.result = ui::safeAnswer(r.buttons);
-        return a;
-    }
-};
 
 // The child: recovers what was left, then invoices the notes of argument 4, each alone, under
 // the workstation name of argument 5; a line to the parent after each.

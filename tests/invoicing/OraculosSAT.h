@@ -3,7 +3,7 @@
 // SAT's own checks of a CFDI, run with SAT's published schemas and transformations (kept in
 // tests/data/cfdi) and no network:
 //   - the original string: xsltproc with cadenaoriginal_4_0.xslt over the document;
-//   - the schemas: xmllint against a wrapper that imports cfdv40, implocal, ine11 and the stamp;
+//   - the schemas: xmllint against a wrapper that imports cfdv40, implocal, ine11, Pagos20 and the stamp;
 //   - the seal: openssl dgst -sha256 -verify with the test certificate (EKU9003173C9).
 
 #include <QByteArray>

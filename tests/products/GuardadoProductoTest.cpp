@@ -145,7 +145,8 @@ TEST_F(GuardadoProductoTest, LaExistenciaCambiadaEnLaListaDejaSuAjusteConLosOtro
 
 // Another till sells while the card is open: the card keeps showing the stock it loaded. Saving
 // it with only its name changed leaves the stock as the sale left it and adjusts nothing; a stock
-// typed on the card is stored as typed, and its adjustment counts from the stock shown.
+// typed on the card is stored as typed, and its adjustment is the change the write makes (from
+// the stock stored then), so the movements still add up to the stock.
 TEST_F(GuardadoProductoTest, LaExistenciaQueMovioOtraCajaNoEsUnAjuste)
 {
     TAceptarProducto a = Nuevo();
@@ -174,7 +175,7 @@ TEST_F(GuardadoProductoTest, LaExistenciaQueMovioOtraCajaNoEsUnAjuste)
     EnPrincipal("UPDATE tbl_app_productos SET Existencia = Existencia - 1 WHERE Id = 7");
     GuardarProducto(*datos, *posteo, a, valores);
     EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 10.0);
-    EXPECT_EQ(ValorPrincipal("SELECT Cantidad FROM tbl_app_kardexajustes WHERE Codigo = 7").toDouble(), 8.0);
+    EXPECT_EQ(ValorPrincipal("SELECT Cantidad FROM tbl_app_kardexajustes WHERE Codigo = 7").toDouble(), 9.0);
     EXPECT_EQ(ValorPrincipal("SELECT ExAct FROM tbl_app_kardexajustes WHERE Codigo = 7").toDouble(), 10.0);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexajustes").toInt(), 1);
 }

@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include <QThread>
+
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 
@@ -57,6 +59,19 @@ void tellParent(const char* line)
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+bool killAfterLines(QProcess& child, int lines, int microseconds)
+{
+    int read = 0;
+    while (read < lines && child.waitForReadyRead(10000))
+        while (read < lines && child.canReadLine()) {
+            child.readLine();
+            ++read;
+        }
+    QThread::usleep(static_cast<unsigned long>(microseconds));
+    child.kill();
+    return child.waitForFinished(10000);
 }
 
 } // namespace zant::test

@@ -29,6 +29,10 @@ void startChild(QProcess& child, const char* mode, const QStringList& arguments)
 // right after reading it).
 void tellParent(const char* line);
 
+// In the parent: waits for `lines` lines of the started child (each a step it finished), lets it
+// run `microseconds` more, kills it and waits until it is gone; false when it would not end.
+bool killAfterLines(QProcess& child, int lines, int microseconds);
+
 } // namespace zant::test
 
 #define ZANT_CHILD_MODE(name)                                                                      \

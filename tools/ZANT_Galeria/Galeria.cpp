@@ -9,6 +9,8 @@
 // With --estilo the administrator's stored style is set before the login, as the style chooser
 // would, so that the login applies it. Exit code: 0 when every window was shown and pictured.
 
+#include "cashdesk/CorteDeCaja.h"
+#include "cashdesk/GuardadoCorte.h"
 #include "core/ConfApariencia.h"
 #include "core/Ayuda.h"
 #include "core/Conexiones.h"
@@ -18,6 +20,9 @@
 #include "core/Escritorio.h"
 #include "core/Principal.h"
 #include "core/RegistroDeVentanas.h"
+#include "customers/BuscarOrdenDeTrabajo.h"
+#include "customers/EntregaDeOrdenes.h"
+#include "customers/OrdenesDeTrabajo.h"
 #include "core/busqueda/Buscar.h"
 #include "core/diagnostico/Diagnostico.h"
 #include "credit/AgregarSaldos.h"
@@ -25,14 +30,19 @@
 #include "credit/Credito.h"
 #include "credit/HistorialPagos.h"
 #include "credit/SeguimientoNota.h"
+#include "customers/EntregaMercancia.h"
+#include "customers/HistorialEntregas.h"
+#include "customers/PanelDeslizable.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "reports/OpcionesExportacion.h"
 #include "reports/Reporte.h"
 #include "reports/ReporteConf.h"
+#include "reports/ventas/GraficaVentas.h"
 #include "programa/CatalogoDeDemostracion.h"
 #include "programa/RegistroDeCarpetas.h"
+#include "sales/Cotizaciones.h"
 #include "sales/PanelTactil.h"
 #include "sales/Ventas.h"
 #include "platform/files/InstallSettings.h"
@@ -61,6 +71,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -71,9 +82,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstdio>
@@ -288,10 +301,13 @@ private:
         for (const QString& clase : core::DialogosRegistrados())
             Dialogo(clase);
         VentanasDeProductos();
+        Modal(QStringLiteral("TFrmBuscarOrdenDeTrabajo"), FrmBuscarOrdenDeTrabajo,
+              [] { customers::BuscarOrdenDeTrabajo(customers::VentanaOrdenesTrabajo, nullptr); });
         for (const QString& clase : core::PantallasRegistradas())
             Pantalla(clase);
         EsperaDeTimbrado();
         PatronDeReportes();
+        ConfiguracionDeGraficas();
 
         const auto vigia = FotografiarModalSiAparece(QStringLiteral("TFrmPrincipal-AlCerrar"));
         FrmPrincipal->close();
@@ -434,9 +450,95 @@ private:
                                      "Usuario, Corte) VALUES (1, :f1, 500, 'Ricardo Flores Aguilar', 1, 1, 0), "
                                      "(2, :f2, 1750, 'Claudia Jiménez Soto', 3, 1, 0)"),
                  {{QStringLiteral("f1"), ahora.addSecs(-5400)}, {QStringLiteral("f2"), ahora.addSecs(-900)}});
+        // Quotations with their follow-up, and a note whose goods wait to be handed over, with one
+        // delivery made already.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldoscotizaciones (Id, Fecha, Cliente, Total, Nombre, "
+                                     "Vendedor, Tipo) VALUES (1, :f1, 901, 1250, 'Ferretería López_02_12_2026_10_15', 1, "
+                                     "'Activa'), (2, :f2, 0, 380.5, 'Remodelación cocina', 0, 'Postergada'), "
+                                     "(3, :f3, 901, 96, 'Pedido mensual', 2, 'Aceptada')"),
+                 {{QStringLiteral("f1"), ahora.addDays(-15)}, {QStringLiteral("f2"), ahora.addDays(-6)},
+                  {QStringLiteral("f3"), ahora.addDays(-1)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardexcotizaciones (Id, Saldo, Codigo, Nombre, Cantidad, "
+                                     "Precio, Subtotal) VALUES (1, 1, 1, 'Arroz blanco súper extra 1 kg', 20, 26, 520), "
+                                     "(2, 2, 5, 'Aceite vegetal 900 ml', 8, 42.5, 340), (3, 3, 2, 'Agua natural 1.5 L', 8, "
+                                     "12, 96)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_ComentariosCot (Id, Cotizacion, Comentario, Fecha, "
+                                     "Usuario) VALUES (1, 2, 'Llamó el cliente, lo confirma la próxima semana', :f1, 1), "
+                                     "(2, 2, 'Se envió la cotización por correo', :f2, 1)"),
+                 {{QStringLiteral("f1"), ahora.addDays(-2)}, {QStringLiteral("f2"), ahora.addDays(-5)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Tipo, Fecha, "
+                                     "Usuario, Cliente, Factura) VALUES (104, 1560, 1560, 1560, 'venta', :f, 1, 901, '0')"),
+                 {{QStringLiteral("f"), ahora.addDays(-3)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, "
+                                     "PendientesEntrega, Precio, Subtotal, Total, Tipo, Usuario, Fecha) VALUES "
+                                     "(1006, 104, 4, 'Detergente en polvo 1 kg', 12, 8, 38.9, 466.8, 1560, 'venta', 1, :f), "
+                                     "(1007, 104, 5, 'Aceite vegetal 900 ml', 24, 24, 42.5, 1020, 1560, 'venta', 1, :f)"),
+                 {{QStringLiteral("f"), ahora.addDays(-3)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosEntregaMercancia (Id, Nota, Fecha) VALUES (1, 104, :f)"),
+                 {{QStringLiteral("f"), ahora.addDays(-2)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_KardexEntregaMercancia (Id, Saldo, KardexId, Cantidad, "
+                                     "Producto, Fecha, Usuario, IdProd, Cliente) VALUES (1, 1, 1006, 4, 'Detergente en polvo "
+                                     "1 kg', :f, 1, 4, 901)"),
+                 {{QStringLiteral("f"), ahora.addDays(-2)}});
+        // Half a year of sales and collections, for the sales report and the charts.
+        for (int mes = 0; mes < 6; ++mes)
+            for (int n = 0; n < 4; ++n) {
+                const int id = 201 + mes * 4 + n;
+                const QDateTime cuando(hoy.addMonths(-mes).addDays(-3 * n), QTime(9 + 3 * n, 15));
+                if (cuando.date() > hoy) continue;
+                db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, SubTotal, TotalIVA, EfectivoPagado, "
+                                             "Tipo, Fecha, Usuario, Mercadotecnia) VALUES (:id, :t, :s, :i, :t, 'Venta', :f, 1, :m)"),
+                         {{QStringLiteral("id"), id}, {QStringLiteral("t"), 850.0 + 310 * ((id * 7) % 5) + 45 * n},
+                          {QStringLiteral("s"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) / 1.16},
+                          {QStringLiteral("i"), (850.0 + 310 * ((id * 7) % 5) + 45 * n) * 0.16 / 1.16}, {QStringLiteral("f"), cuando},
+                          {QStringLiteral("m"), n % 2 ? QStringLiteral("Radio") : QStringLiteral("Redes sociales")}});
+                db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, "
+                                             "Subtotal, Total, Tipo, Usuario, Fecha) VALUES (:k, :id, :c, 'Producto de demostración', "
+                                             ":q, 25, :st, :st, 'Venta', 1, :f)"),
+                         {{QStringLiteral("k"), 2001 + id}, {QStringLiteral("id"), id}, {QStringLiteral("c"), 1 + id % 5},
+                          {QStringLiteral("q"), 1 + id % 4}, {QStringLiteral("st"), 25.0 * (1 + id % 4)}, {QStringLiteral("f"), cuando}});
+                if (n == 0)
+                    db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha) "
+                                                 "VALUES (:id, 901, :c, :f)"),
+                             {{QStringLiteral("id"), 100 + mes}, {QStringLiteral("c"), 400.0 + 150 * mes}, {QStringLiteral("f"), cuando}});
+            }
+        // An invoiced note, and the credit payment's receipt with a cancelled one before it, for the
+        // invoicing screen's lists and their tools.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Usuario, Cliente, Credito, "
+                                     "Factura, FechaFactura) VALUES (104, 1160, 'venta', :f, 1, 901, 1, '15', :f)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-3000)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha, InfoExtra, "
+                                     "FormaDePago, Factura, FechaFactura) VALUES (2, 901, 580, :f, 'Transferencia', "
+                                     "'03-Transferencia electrónica de fondos', '2P', :f)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-1200)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldosCreditofacturascanceladas (Id, Cliente, Cantidad, "
+                                     "Fecha, Factura, FechaFactura, fechacancelacion, UsuarioCancelacion) VALUES (3, 901, 300, "
+                                     ":f, '1P', :f, :c, 1)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-2400)}, {QStringLiteral("c"), ahora.addSecs(-2000)}});
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
+        // Two work orders for the order window and its finder, one of them with concepts and comments.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_OrdenesDeTrabajo (Id, Fecha, FechaVencimiento, Cliente, "
+                                     "Status, Dato1, Dato2, Dato3, Dato4, Dato5, Nota, Usuario) VALUES "
+                                     "(1, :f1, :v1, 901, 'En Proceso', 'Podadora', 'Truper', 'PT-450', 'TR88213', "
+                                     "'No arranca, hace ruido al encender', 0, 1), "
+                                     "(2, :f2, :v2, 0, 'Terminada', 'Taladro', 'Bosch', 'GSB 13', 'B7731', "
+                                     "'Cambio de carbones', 0, 1)"),
+                 {{QStringLiteral("f1"), ahora.addSecs(-5000)}, {QStringLiteral("v1"), ahora.addDays(2)},
+                  {QStringLiteral("f2"), ahora.addSecs(-2500)}, {QStringLiteral("v2"), ahora.addDays(1)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_OrdenesDeTrabajo_Conceptos (Id, Saldo, Codigo, Nombre, "
+                                     "Cantidad, Precio, Subtotal, PrecioSIVA, Descuento, Total, Almacen) VALUES "
+                                     "(1, 1, '2', 'Agua natural 1.5 L', 2, 12, 24, 10.34, 0, 374, 0), "
+                                     "(2, 1, '00', 'Mano de obra: afinación', 1, 350, 350, 301.72, 0, 374, 0)"));
+        // A sender account and a test address of the mass e-mail (the grid shows only a mask).
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_CorreosCorreoMasivo (Id, Correo, Relays, Prueba, Host, "
+                                     "Usuario, Pass, Puerto) VALUES (1, 'ventas@tienda.mx', 200, 0, 'smtp.tienda.mx', "
+                                     "'ventas@tienda.mx', 'demostracion', '587'), (2, 'gerente@tienda.mx', 0, 1, '', '', "
+                                     "'', '')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Id, Saldo, Comentario, "
+                                     "Fecha, Usuario) VALUES (1, 1, 'Se revisó la bujía; se pidió el carburador.', :f, 1)"),
+                 {{QStringLiteral("f"), ahora.addSecs(-3000)}});
     }
 
     // The global search over the main window, a word typed and its results found.
@@ -616,8 +718,20 @@ private:
             VentaConLineas(*ventas);
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
+        if (auto* corte = qobject_cast<TFrmCorteDeCaja*>(pantalla.data()))
+            CorteBloqueado(*corte);
+        if (auto* entrega = qobject_cast<TFrmEntregaMercancia*>(pantalla.data()))
+            EntregaConNota(*entrega);
+        if (auto* ordenes = qobject_cast<TFrmOrdenesDeTrabajo*>(pantalla.data())) {
+            ordenes->SeleccionarOrden(2);
+            ordenes->SeleccionarOrden(1);
+            Esperar(IntervaloDeFotos);
+            Fotografiar(QStringLiteral("TFrmOrdenesDeTrabajo-ConOrden"));
+        }
         if (auto* diagnostico = qobject_cast<TFrmDiagnostico*>(pantalla.data()))
             DiagnosticoConIntervalos(*diagnostico);
+        if (clase == QLatin1String("TFrmFacturacion"))
+            FacturacionConHerramientas(*pantalla);
         vigia = FotografiarModalSiAparece(clase + QStringLiteral("-AlAbrir"));
         Pestanas(clase, pantalla);
         Secciones(clase, pantalla);
@@ -635,6 +749,46 @@ private:
             Error(clase + QStringLiteral(": no se cerró"));
     }
 
+    // The day's cut processed for the current user: the boxes show it, locked; the row goes again.
+    void CorteBloqueado(TFrmCorteDeCaja& corte)
+    {
+        const cashdesk::GuardadoCorte guardado(core::Sesion().ConfUsuario, QDateTime::currentDateTime());
+        const int renglon = guardado.GuardarConteo({500, 1245.5, 370, 215, 10}, 18.5);
+        corte.ActivarTxt();
+        Esperar(IntervaloDeRevision);
+        Fotografiar(QStringLiteral("TFrmCorteDeCaja-Bloqueado"));
+        db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("DELETE FROM tbl_app_cortedecaja WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
+        corte.ActivarTxt();
+    }
+
+    // The invoicing screen with the tools of its invoices list and of its receipts list open, as
+    // choosing an entry opens them.
+    void FacturacionConHerramientas(QWidget& facturacion)
+    {
+        auto* pestanas = facturacion.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* facturas = facturacion.findChild<QListWidget*>(QStringLiteral("LstFacturas"));
+        auto* recibos = facturacion.findChild<QTreeWidget*>(QStringLiteral("LstFacturasPagos"));
+        if (!pestanas || !facturas || !recibos) {
+            Error(QStringLiteral("TFrmFacturacion: sin sus listas"));
+            return;
+        }
+        if (facturas->count() > 0) {
+            facturas->setCurrentRow(0);
+            facturacion.findChild<QWidget*>(QStringLiteral("SvProdTools"))->show();
+            Esperar(IntervaloDeRevision);
+            Fotografiar(QStringLiteral("TFrmFacturacion-HerramientasFacturas"));
+        }
+        pestanas->setCurrentIndex(1);
+        Esperar(IntervaloDeRevision);
+        if (recibos->topLevelItemCount() > 0)
+            recibos->setCurrentItem(recibos->topLevelItem(0));
+        facturacion.findChild<QWidget*>(QStringLiteral("SvProdTools2"))->show();
+        Esperar(IntervaloDeRevision);
+        Fotografiar(QStringLiteral("TFrmFacturacion-HerramientasPagos"));
+        pestanas->setCurrentIndex(0);
+    }
+
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,
     // which adds its discount line; then the slide-outs open, and the payment panel with a cash
     // and a cheque payment. The sale is dropped before the screen closes.
@@ -647,6 +801,7 @@ private:
             emit codigo->returnPressed();
         }
         Fotografiar(QStringLiteral("TFrmVentas-ConLineas"));
+        Cotizaciones(ventas);
         auto abrirOCerrar = [&ventas](const char* asa) {
             QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                                Qt::NoModifier);
@@ -671,6 +826,54 @@ private:
         ventas.findChild<QAction*>(QStringLiteral("AcCancelar2"))->trigger();
         ventas.ReiniciarVentas();
         VentaConPanelTactil();
+    }
+
+    // "Cotización" (F5) over the sale: the quotation list, then the save panel with a name typed.
+    void Cotizaciones(TFrmVentas& ventas)
+    {
+        QAction* cotizacion = ventas.findChild<QAction*>(QStringLiteral("AcVentas_Cotizacion"));
+        if (!cotizacion || !FrmCotizaciones) {
+            Error(QStringLiteral("TFrmCotizaciones: no está registrada"));
+            return;
+        }
+        Modal(QStringLiteral("TFrmCotizaciones"), FrmCotizaciones, [cotizacion] { cotizacion->trigger(); }, [] {
+            auto* lista = FrmCotizaciones->findChild<QListWidget*>(QStringLiteral("Lstcot"));
+            if (lista && lista->count() > 0)
+                lista->setCurrentRow(0);
+        });
+        Modal(QStringLiteral("TFrmCotizaciones-Guardar"), FrmCotizaciones, [cotizacion] { cotizacion->trigger(); }, [] {
+            FrmCotizaciones->findChild<QPushButton*>(QStringLiteral("BtnGuardarCotizacion"))->click();
+            FrmCotizaciones->findChild<QLineEdit*>(QStringLiteral("txtnombre"))->setText(QStringLiteral("Obra Hidalgo"));
+            Esperar(IntervaloDeRevision);
+        });
+    }
+
+    // The pending note opened, part of its goods chosen, the side panel open, and the history.
+    void EntregaConNota(TFrmEntregaMercancia& entrega)
+    {
+        auto* notas = entrega.findChild<QListWidget*>(QStringLiteral("LstNotas"));
+        if (!notas || notas->count() == 0) {
+            Error(QStringLiteral("TFrmEntregaMercancia: sin notas pendientes"));
+            return;
+        }
+        notas->setCurrentRow(0);
+        emit notas->itemClicked(notas->item(0));
+        auto* pendientes = entrega.findChild<QTableWidget*>(QStringLiteral("GridPendientes"));
+        pendientes->setCurrentCell(0, 1);
+        auto* cantidad = entrega.findChild<QLineEdit*>(QStringLiteral("TxtCantidad"));
+        cantidad->setText(QStringLiteral("5"));
+        entrega.findChild<QAction*>(QStringLiteral("AcAgregar"))->trigger();
+        entrega.findChild<QTableWidget*>(QStringLiteral("GridEntregar"))->setCurrentCell(0, 1);
+        if (auto* panel = entrega.findChild<customers::TPanelDeslizable*>(QStringLiteral("SVHerramientas")))
+            panel->Abrir();
+        Esperar(IntervaloDeRevision);
+        Fotografiar(QStringLiteral("TFrmEntregaMercancia-ConNota"));
+        if (!FrmHistorialEntregas)
+            return;
+        Modal(QStringLiteral("TFrmHistorialEntregas"), FrmHistorialEntregas, [] { FrmHistorialEntregas->Mostrar(); }, [] {
+            FrmHistorialEntregas->findChild<QPushButton*>(QStringLiteral("BtnFiltrar"))->click();
+            Esperar(IntervaloDeRevision);
+        });
     }
 
     // A counter without a scanner: a second sale screen with the touch panel, a family open.
@@ -783,6 +986,29 @@ private:
                                                                   {}, 1, 3, pantalla);
         Modal(QStringLiteral("TFrmOpcionesExportacion"), opciones, [opciones] { ui::showModal(opciones); });
         delete opciones;
+        if (marco)
+            marco->close();
+        EsperarA(
+            [pantalla] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !pantalla;
+            },
+            LimiteParaMostrarse);
+    }
+
+    // The settings window of the sales charts, over a chart screen.
+    void ConfiguracionDeGraficas()
+    {
+        QPointer<TFrmGrafica> pantalla = new TFrmGrafica;
+        QPointer<QMdiSubWindow> marco = FrmPrincipal->AbrirPantalla(pantalla);
+        if (!EsperarA([pantalla] { return Expuesta(pantalla); }, LimiteParaMostrarse)) {
+            Error(QStringLiteral("TFrmGrafica: no se mostró"));
+            return;
+        }
+        QPointer<QDialog> conf = new TFrmGraficaConf(pantalla, nullptr, QStringLiteral("FrmGraficaVentasConf"),
+                                                     QStringLiteral("Configuración Gráfica de Ventas"));
+        Modal(QStringLiteral("TFrmGraficaConf"), conf, [conf] { ui::showModal(conf); });
+        delete conf;
         if (marco)
             marco->close();
         EsperarA(

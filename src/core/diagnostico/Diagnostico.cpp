@@ -1,7 +1,7 @@
 #include "core/diagnostico/Diagnostico.h"
 
 #include "core/Conexiones.h"
-#include "platform/chart/BarChart.h"
+#include "platform/chart/Chart.h"
 #include "platform/devices/Printing.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
@@ -163,19 +163,19 @@ void TFrmDiagnostico::Dibujar()
             mostrados.prepend(TIndicador::Mercancias);
     }
     for (int k = 0; k < mostrados.size(); ++k) {
-        QList<chart::Bar> barras;
+        auto* vista = new chart::Chart(core::NombreDeIndicador(mostrados[k]), Panel2);
+        vista->setObjectName(QStringLiteral("Grafica%1").arg(int(mostrados[k]) + 1));
+        vista->setLegendVisible(false);
+        chart::Series* barras = vista->addSeries(core::NombreDeIndicador(mostrados[k]), chart::SeriesKind::Bar);
         for (qsizetype n = 0; n < intervalos_.size(); ++n) {
             const QList<double>& valores = intervalos_[n].Valores;
             // An interval without this indicator's value (ticked later) shows none for it.
             const qsizetype i = k - (mostrados.size() - valores.size());
             // Bars are numbered; the periods are listed under the charts. Values show two decimals.
             if (i >= 0 && i < valores.size())
-                barras << chart::Bar{QString::number(n + 1), double(qRound64(valores[i] * 100)) / 100};
+                barras->add(double(qRound64(valores[i] * 100)) / 100, QString::number(n + 1));
         }
-        auto* vista = new chart::BarChart(Panel2);
-        vista->setObjectName(QStringLiteral("Grafica%1").arg(int(mostrados[k]) + 1));
-        vista->setTitle(core::NombreDeIndicador(mostrados[k]));
-        vista->setBars(barras);
+        vista->refresh();
         vista->setMinimumHeight(220);
         graficas_->addWidget(vista, k / GraficasPorRenglon, k % GraficasPorRenglon);
         vistas_ << vista;

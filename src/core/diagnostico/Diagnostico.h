@@ -16,7 +16,7 @@ class QLabel;
 class QPushButton;
 
 namespace zant::chart {
-class BarChart;
+class Chart;
 }
 
 class TFrmDiagnostico : public QWidget
@@ -54,7 +54,7 @@ private:
     QWidget* Panel2;
     QLabel* LblIntervalos; // the period of each numbered bar
     QGridLayout* graficas_;
-    QList<zant::chart::BarChart*> vistas_;
+    QList<zant::chart::Chart*> vistas_;
     QList<zant::core::TIndicador> indicadores_; // those of the intervals on show
     QList<TIntervalo> intervalos_;
 };

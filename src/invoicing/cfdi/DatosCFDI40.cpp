@@ -113,6 +113,8 @@ TCatalogoUnidades LeerUnidades(const QList<TNotaAFacturar>& notas)
     return unidades;
 }
 
+} // namespace
+
 TEmisorCFDI LeerEmisor(const QSqlDatabase& cnn)
 {
     TEmisorCFDI emisor;
@@ -140,8 +142,6 @@ TReceptorCFDI LeerReceptor(const QSqlDatabase& cnn, int cliente)
     }
     return receptor;
 }
-
-} // namespace
 
 TEntradaCFDI40 EntradaCFDI40(const TSolicitudCFDI40& solicitud)
 {

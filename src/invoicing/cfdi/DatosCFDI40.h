@@ -7,6 +7,7 @@
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,11 @@ struct TSolicitudCFDI40
     QString Folio;
     QDateTime Ahora;
 };
+
+// The company's data with the branch's postal code, and a customer (empty when missing); the
+// payment receipts read them too.
+TEmisorCFDI LeerEmisor(const QSqlDatabase& cnn);
+TReceptorCFDI LeerReceptor(const QSqlDatabase& cnn, int cliente);
 
 // Throws db::DbError.
 TEntradaCFDI40 EntradaCFDI40(const TSolicitudCFDI40& solicitud);

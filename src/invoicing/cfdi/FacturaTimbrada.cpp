@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
+#include <QXmlStreamReader>
 
 namespace zant::invoicing {
 
@@ -44,12 +45,19 @@ const QHash<QString, QSet<QString>>& ColumnasPermitidas()
           "VersionTimbrado", "UUID", "FechaTimbrado", "SelloCFD", "NumeroDeCertificadoSAT", "SelloSAT",
           "CadenaOriginalTimbre", "CertificadoEmisor", "LugarExpedicion", "LeyendaImpresa", "Cuenta", "MetodoPago",
           "Comentario", "CondicionesDePago", "TipoProceso", "TipoComite", "ClaveEntidad", "Ambito",
-          "IdContabilidadNacional", "IdContabilidadEstatal", "RegimenReceptor"}},
+          "IdContabilidadNacional", "IdContabilidadEstatal", "RegimenReceptor", "NoOperacion",
+          "RFCEmisorCuentaOrdenante", "NombreBancoOrdenante", "CuentaOrdenante", "RFCBancoCuentaBeneficiaria",
+          "CuentaBeneficiaria"}},
+        {QStringLiteral("Tbl_App_KardexCFDIPagos"),
+         {"Saldo", "IdDocumento", "Folio", "MonedaDR", "MetodoDePagoDR", "NumParcialidad", "ImpSaldoAnt", "ImpPago",
+          "ImpSaldoInsoluto", "FormaDePagoP", "FechaPago"}},
     };
     return columnas;
 }
 
-void Insertar(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
+} // namespace
+
+void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
 {
     const QSet<QString>& permitidas = ColumnasPermitidas().value(tabla);
     if (permitidas.isEmpty())
@@ -68,6 +76,8 @@ void Insertar(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& 
              params);
 }
 
+namespace {
+
 // "IN (:n0, :n1, ...)" with one parameter per note.
 QString ListaDeNotas(const QList<int>& notas, QVariantMap& params)
 {
@@ -77,15 +87,6 @@ QString ListaDeNotas(const QList<int>& notas, QVariantMap& params)
         params.insert(QStringLiteral("n%1").arg(i), notas[i]);
     }
     return QStringLiteral("(") + nombres.join(u',') + QStringLiteral(")");
-}
-
-core::TGuardado GuardadoPrincipal(const QString& que)
-{
-    core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
-    guardado.Mensaje = [que](const QString&, const QString& detalle) {
-        return QStringLiteral("No se pudo %1, por favor intenta de nuevo.\n%2").arg(que, detalle);
-    };
-    return guardado;
 }
 
 struct TCabeceraNota
@@ -129,6 +130,15 @@ QString UnidadDelRenglon(const TRenglonNota& r, const TCatalogoUnidades& unidade
 }
 
 } // namespace
+
+core::TGuardado GuardadoDeFacturacion(const QString& que)
+{
+    core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
+    guardado.Mensaje = [que](const QString&, const QString& detalle) {
+        return QStringLiteral("No se pudo %1, por favor intenta de nuevo.\n%2").arg(que, detalle);
+    };
+    return guardado;
+}
 
 QString TFacturaAGuardar::UUID() const
 {
@@ -186,7 +196,7 @@ TFacturaAGuardar TFacturaAGuardar::DeJson(const QJsonObject& j)
 
 TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo)
 {
-    return core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("tomar el número de factura")),
+    return core::GuardarDocumento(GuardadoDeFacturacion(QStringLiteral("tomar el número de factura")),
                                   [&](core::TDocumentoAbierto& d) {
         const QSqlDatabase& cnn = d.Conexion();
         for (int nota : notas) {
@@ -224,7 +234,7 @@ TApartado ApartarFolioYNotas(const QList<int>& notas, const QString& equipo)
 
 void LiberarApartado(int numero, bool devolverNumero)
 {
-    core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("liberar las notas de la factura")),
+    core::GuardarDocumento(GuardadoDeFacturacion(QStringLiteral("liberar las notas de la factura")),
                            [&](core::TDocumentoAbierto& d) {
         db::exec(d.Conexion(), QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Folio = :folio"),
                  {{QStringLiteral("folio"), numero}});
@@ -363,10 +373,24 @@ QString TextoQR(const QString& direccion, const QString& uuid, const QString& rf
         + rfcReceptor + QStringLiteral("&tt=") + text::FloatToStr(total) + QStringLiteral("&fe=") + sello.right(8);
 }
 
+QVariantMap ColumnasDelTimbre(const QString& x)
+{
+    return QVariantMap{{"Fecha", ValorDelTimbre(x, QStringLiteral("Fecha"))},
+                       {"CFDI", x},
+                       {"VersionTimbrado", ValorDelTimbre(x, QStringLiteral("Version"))},
+                       {"UUID", ValorDelTimbre(x, QStringLiteral("UUID"))},
+                       {"FechaTimbrado", ValorDelTimbre(x, QStringLiteral("FechaTimbrado"))},
+                       {"SelloCFD", ValorDelTimbre(x, QStringLiteral("SelloCFD"))},
+                       {"NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("NoCertificadoSAT"))},
+                       {"SelloSAT", ValorDelTimbre(x, QStringLiteral("SelloSAT"))},
+                       {"CadenaOriginalTimbre", CadenaOriginalDelTimbre(x)},
+                       {"CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("NoCertificado"))}};
+}
+
 void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
 {
     const QString uuid = f.UUID();
-    core::GuardarDocumento(GuardadoPrincipal(QStringLiteral("guardar la factura ") + f.Folio()),
+    core::GuardarDocumento(GuardadoDeFacturacion(QStringLiteral("guardar la factura ") + f.Folio()),
                            [&](core::TDocumentoAbierto& d) {
         const QSqlDatabase& cnn = d.Conexion();
         // A store whose commit landed before a failure is not made twice.
@@ -377,7 +401,7 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
             return;
         d.Paso(QStringLiteral("renglones"));
         for (const TFilaFactura& fila : f.Filas)
-            Insertar(cnn, fila.Tabla, fila.Valores);
+            InsertarFila(cnn, fila.Tabla, fila.Valores);
         d.Paso(QStringLiteral("notas"));
         QVariantMap params{{QStringLiteral("fecha"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
                            {QStringLiteral("factura"), QString::number(f.Numero)},
@@ -406,18 +430,8 @@ void GuardarFacturaTimbrada(const TFacturaAGuardar& f)
         }
         d.Paso(QStringLiteral("CFDI"));
         QVariantMap cfdi = f.CFDI;
-        const QString& x = f.Timbrado;
-        cfdi.insert("Fecha", ValorDelTimbre(x, QStringLiteral("Fecha")));
-        cfdi.insert("CFDI", x);
-        cfdi.insert("VersionTimbrado", ValorDelTimbre(x, QStringLiteral("Version")));
-        cfdi.insert("UUID", uuid);
-        cfdi.insert("FechaTimbrado", ValorDelTimbre(x, QStringLiteral("FechaTimbrado")));
-        cfdi.insert("SelloCFD", ValorDelTimbre(x, QStringLiteral("SelloCFD")));
-        cfdi.insert("NumeroDeCertificadoSAT", ValorDelTimbre(x, QStringLiteral("NoCertificadoSAT")));
-        cfdi.insert("SelloSAT", ValorDelTimbre(x, QStringLiteral("SelloSAT")));
-        cfdi.insert("CadenaOriginalTimbre", CadenaOriginalDelTimbre(x));
-        cfdi.insert("CertificadoEmisor", ValorDelTimbre(x, QStringLiteral("NoCertificado")));
-        Insertar(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
+        cfdi.insert(ColumnasDelTimbre(f.Timbrado));
+        InsertarFila(cnn, QStringLiteral("Tbl_App_CFDIs"), cfdi);
         QVariantMap claim;
         db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_NotasEnFacturacion WHERE Nota IN ") + ListaDeNotas(f.Notas, claim),
                  claim);
@@ -438,15 +452,35 @@ QString ArchivoPendiente(const TFacturaAGuardar& f)
 
 } // namespace
 
-void EscribirPendiente(const TFacturaAGuardar& f)
+void EscribirArchivoPendiente(const QString& ruta, const QJsonObject& json)
 {
-    QDir().mkpath(CarpetaPendientes());
-    QSaveFile archivo(ArchivoPendiente(f));
-    if (!archivo.open(QIODevice::WriteOnly)
-        || archivo.write(QJsonDocument(f.ComoJson()).toJson(QJsonDocument::Compact)) < 0 || !archivo.commit())
-        throw std::runtime_error(QStringLiteral("No se pudo escribir la factura pendiente %1: %2")
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(QJsonDocument(json).toJson(QJsonDocument::Compact)) < 0
+        || !archivo.commit())
+        throw std::runtime_error(QStringLiteral("No se pudo escribir el documento pendiente %1: %2")
                                      .arg(archivo.fileName(), archivo.errorString())
                                      .toStdString());
+}
+
+QList<std::pair<QJsonObject, QDateTime>> ArchivosPendientes(const QString& carpetaPendientes)
+{
+    QList<std::pair<QJsonObject, QDateTime>> pendientes;
+    const QDir carpeta(carpetaPendientes);
+    for (const QString& nombre : carpeta.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile archivo(carpeta.filePath(nombre));
+        if (!archivo.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument json = QJsonDocument::fromJson(archivo.readAll());
+        if (json.isObject())
+            pendientes.append({json.object(), QFileInfo(archivo).lastModified()});
+    }
+    return pendientes;
+}
+
+void EscribirPendiente(const TFacturaAGuardar& f)
+{
+    EscribirArchivoPendiente(ArchivoPendiente(f), f.ComoJson());
 }
 
 void QuitarPendiente(const TFacturaAGuardar& f)
@@ -457,16 +491,9 @@ void QuitarPendiente(const TFacturaAGuardar& f)
 QList<TFacturaAGuardar> PendientesDelEquipo(const QString& equipo)
 {
     QList<TFacturaAGuardar> pendientes;
-    const QDir carpeta(CarpetaPendientes());
-    for (const QString& nombre : carpeta.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile archivo(carpeta.filePath(nombre));
-        if (!archivo.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonDocument json = QJsonDocument::fromJson(archivo.readAll());
-        if (!json.isObject())
-            continue;
-        TFacturaAGuardar f = TFacturaAGuardar::DeJson(json.object());
-        f.Escrito = QFileInfo(archivo).lastModified();
+    for (const auto& [json, escrito] : ArchivosPendientes(CarpetaPendientes())) {
+        TFacturaAGuardar f = TFacturaAGuardar::DeJson(json);
+        f.Escrito = escrito;
         if (f.Equipo == equipo)
             pendientes << f;
     }
@@ -489,17 +516,37 @@ QList<int> ApartadosSinEnviar(const QString& equipo)
     return sinEnviar;
 }
 
-void ArchivarXml(const TFacturaAGuardar& f)
+QByteArray XmlParaArchivo(const QString& cfdi)
 {
-    const QString carpeta = core::Sesion().RutaServerArchivos + QStringLiteral("XML/");
-    QDir().mkpath(carpeta);
-    QString texto = f.Timbrado;
+    QString texto = cfdi;
     texto.remove(QLatin1Char('\n'));
     texto.remove(QLatin1Char('\r'));
-    QSaveFile archivo(carpeta + f.NombreArchivos() + QStringLiteral(".xml"));
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(texto.toUtf8()) < 0 || !archivo.commit())
+    // The document as a file keeps it: the declaration says version 1.0 and utf-8.
+    if (texto.startsWith(QLatin1String("<?xml"))) {
+        const qsizetype fin = texto.indexOf(QLatin1String("?>"));
+        texto = texto.mid(fin < 0 ? texto.size() : fin + 2);
+    }
+    QXmlStreamReader lector(texto);
+    while (!lector.atEnd())
+        lector.readNext();
+    if (lector.hasError() || texto.trimmed().isEmpty())
+        throw std::runtime_error(QStringLiteral("El XML guardado no es válido: %1").arg(lector.errorString()).toStdString());
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + texto.toUtf8();
+}
+
+void EscribirXml(const QString& ruta, const QString& cfdi)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(XmlParaArchivo(cfdi)) < 0 || !archivo.commit())
         throw std::runtime_error(
             QStringLiteral("No se pudo guardar el XML %1: %2").arg(archivo.fileName(), archivo.errorString()).toStdString());
+}
+
+void ArchivarXml(const TFacturaAGuardar& f)
+{
+    EscribirXml(core::Sesion().RutaServerArchivos + QStringLiteral("XML/") + f.NombreArchivos() + QStringLiteral(".xml"),
+                f.Timbrado);
 }
 
 QString EquipoActual()

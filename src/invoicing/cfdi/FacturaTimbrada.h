@@ -11,12 +11,14 @@
 // goes when the invoice is stored or released. A stamp received is written whole to the pending
 // folder before it is stored, and the next activation stores what a failure left there.
 
+#include "core/GuardadoDeDocumento.h"
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
@@ -100,6 +102,21 @@ QList<int> ApartadosSinEnviar(const QString& equipo);
 
 // The stored CFDI text, without line breaks, as XML/<folio>_<UUID>.xml. Throws on a write error.
 void ArchivarXml(const TFacturaAGuardar& factura);
+
+// A stored CFDI text as its file holds it: no line breaks, declared version "1.0" and encoding
+// "utf-8". Throws std::runtime_error when it is not well-formed XML.
+QByteArray XmlParaArchivo(const QString& cfdi);
+// Writes it whole at `ruta`. Throws on a write error.
+void EscribirXml(const QString& ruta, const QString& cfdi);
+
+// What every stored CFDI shares, for the receipts too: a row whose columns are checked against
+// the table's known ones (a pending file lies in a shared folder), the Tbl_App_CFDIs columns a
+// stamp gives, a pending file written whole, and the pending files of a folder with their times.
+core::TGuardado GuardadoDeFacturacion(const QString& que); // on the main connection, "No se pudo <que>, ..."
+void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores);
+QVariantMap ColumnasDelTimbre(const QString& timbrado);
+void EscribirArchivoPendiente(const QString& ruta, const QJsonObject& json);
+QList<std::pair<QJsonObject, QDateTime>> ArchivosPendientes(const QString& carpeta);
 
 // This workstation's name in the claims.
 QString EquipoActual();

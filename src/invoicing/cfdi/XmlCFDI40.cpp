@@ -389,19 +389,31 @@ TCFDISellado SellarDocumentoCFDI40(const TFacturaCFDI40& factura, const TCertifi
     return resultado;
 }
 
-TCFDISellado SellarCFDI40(const TFacturaCFDI40& factura, const TLlavesDelEmisor& llaves, const QString& carpeta)
+TCFDISellado SellarConArchivos(const TLlavesDelEmisor& llaves, const QString& carpeta,
+                               const std::function<QByteArray(const TCertificadoCFDI&)>& cadena,
+                               const std::function<QByteArray(const TCertificadoCFDI&, const QString& sello)>& documento)
 {
     constexpr auto permisos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                               | QFileDevice::ReadOther;
     const QDir destino(carpeta);
-    const TCertificadoCFDI certificado = CertificadoDelEmisor(llaves.Certificado);
+    TCFDISellado resultado;
+    resultado.Certificado = CertificadoDelEmisor(llaves.Certificado);
+    resultado.Cadena = cadena(resultado.Certificado);
+    files::writeFileAtomically(destino.filePath(QString::fromLatin1(ArchivoCadena)), resultado.Cadena, permisos);
     const std::unique_ptr<IOpenSSL> sello = NuevoOpenSSL();
-    TCFDISellado resultado = SellarDocumentoCFDI40(factura, certificado, *sello, [&](const QByteArray& cadena) {
-        files::writeFileAtomically(destino.filePath(QString::fromLatin1(ArchivoCadena)), cadena, permisos);
-        sello->AsignarLlavePrivada(llaves.Llave, llaves.Clave);
-    });
+    sello->AsignarLlavePrivada(llaves.Llave, llaves.Clave);
+    resultado.Sello = QString::fromLatin1(sello->HacerDigestion(resultado.Cadena, TMetodoDigestion::tdSHA256));
+    resultado.Xml = documento(resultado.Certificado, resultado.Sello);
     files::writeFileAtomically(destino.filePath(QString::fromLatin1(ArchivoFactura)), resultado.Xml, permisos);
     return resultado;
+}
+
+TCFDISellado SellarCFDI40(const TFacturaCFDI40& factura, const TLlavesDelEmisor& llaves, const QString& carpeta)
+{
+    const TFacturaCFDI40 limpia = ConValoresLimpios(factura);
+    return SellarConArchivos(
+        llaves, carpeta, [&](const TCertificadoCFDI& c) { return CadenaOriginalCFDI40(limpia, c).Utf8(); },
+        [&](const TCertificadoCFDI& c, const QString& sello) { return DocumentoCFDI40(limpia, c, sello); });
 }
 
 } // namespace zant::invoicing

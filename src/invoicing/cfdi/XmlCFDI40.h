@@ -75,6 +75,13 @@ inline constexpr char ArchivoFactura[] = "Factura.xml";
 // The whole road: certificate, chain (written whole to Cadena.txt in `carpeta`), SHA-256 seal
 // with the key, and the document (written whole to Factura.xml there, the file stamping sends).
 // A certificate failure writes nothing; a key failure (the seal's exceptions) leaves Cadena.txt.
+// The road of every CFDI 4.0 writer: the certificate, the chain `cadena` makes (written to
+// Cadena.txt in `carpeta`), the seal with the key, and the document `documento` makes (written to
+// Factura.xml there).
+TCFDISellado SellarConArchivos(const TLlavesDelEmisor& llaves, const QString& carpeta,
+                               const std::function<QByteArray(const TCertificadoCFDI&)>& cadena,
+                               const std::function<QByteArray(const TCertificadoCFDI&, const QString& sello)>& documento);
+
 TCFDISellado SellarCFDI40(const TFacturaCFDI40& factura, const TLlavesDelEmisor& llaves, const QString& carpeta);
 
 } // namespace zant::invoicing

@@ -7,9 +7,11 @@
 #include "customers/EntregaDeClientes.h"
 #include "invoicing/cfdi/XmlCFDI40.h"
 #include "invoicing/screen/CorreoFactura.h"
+#include "invoicing/screen/PublicacionCFDI.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "invoicing/stamping/TimbradoConfirmado.h"
 #include "platform/db/Query.h"
 #include "platform/report/Codes.h"
 #include "platform/report/Report.h"
@@ -27,16 +29,6 @@ namespace zant::invoicing {
 namespace {
 
 constexpr char MensajeProblemaTimbrado[] = "Problema con XML Timbrado: ";
-
-QString CarpetaXml()
-{
-    return core::Sesion().RutaServerArchivos + QStringLiteral("XML/");
-}
-
-QString ArchivoCBB(const QString& uuid)
-{
-    return core::Sesion().RutaServerArchivos + QStringLiteral("CBBs/") + uuid + QStringLiteral(".bmp");
-}
 
 TClienteFactura LeerCliente(int id)
 {
@@ -145,13 +137,7 @@ TResultadoEmision TEmisionCFDI40::Emitir(const TPeticionCFDI40& peticion)
 
     progreso(QStringLiteral("XML Terminado! Enviando a timbrado..."));
     const QString folio = guardar.Folio();
-    TResultadoTimbrado timbre = FrmTimbrado->TimbrarCFDI40(folio);
-    if (timbre.Estado == TEstadoTimbre::Incierto) {
-        const QString mensaje = timbre.Mensaje;
-        timbre = FrmTimbrado->ConsultarTimbre(folio, guardar.Enviado);
-        if (timbre.Estado == TEstadoTimbre::Rechazado)
-            ui::ShowMessage(mensaje);
-    }
+    const TResultadoTimbrado timbre = TimbrarConfirmando(folio, guardar.Enviado);
     switch (timbre.Estado) {
     case TEstadoTimbre::Timbrado:
         break;
@@ -202,9 +188,7 @@ int TEmisionCFDI40::Recuperar()
         if (f.Timbrado.isEmpty()) {
             // A request sent less than a time-out ago may still be on its way: the provider's
             // "none" would not yet mean there is none.
-            const int espera = FrmTimbrado->Conexion.totalTimeoutMs > 0 ? FrmTimbrado->Conexion.totalTimeoutMs
-                                                                         : net::DefaultTimeoutMs;
-            if (f.Escrito.isValid() && f.Escrito.msecsTo(QDateTime::currentDateTime()) < espera)
+            if (!PuedePreguntarse(f.Escrito))
                 continue;
             const TResultadoTimbrado r = FrmTimbrado->ConsultarTimbre(f.Folio(), f.Enviado);
             if (r.Estado == TEstadoTimbre::Incierto)
@@ -237,7 +221,7 @@ void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool p
 {
     const QString conexion = QString::fromLatin1(core::CnnPrincipal);
     report::Report& reporte = *reporte_;
-    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/CFDI33.fr3"));
+    reporte.loadFromFile(core::Sesion().RutaSistema + QStringLiteral("Reportes/") + Plantilla);
     reporte.setVariable(QStringLiteral("cancelada"), cancelada);
     reporte.setVariable(QStringLiteral("Global"), global);
     const QVariantMap porFolio{{QStringLiteral("folio"), numero}};
@@ -258,17 +242,8 @@ void TReporteCFDI33::Preparar(const QString& numero, const QString& uuid, bool p
     reporte.setDataset(QStringLiteral("DSCFDi"), cfdi_.get());
     reporte.setDataset(QStringLiteral("DSSaldosCFDI"), saldos_.get());
     reporte.setDataset(QStringLiteral("DSKardexCFDI"), kardex_.get());
-    // The QR picture, unless a preview is being made (FRCFDiBeforePrint): the bitmap's bytes, since
-    // a template reads no file outside its own folder.
-    reporte.setVariable(QStringLiteral("CBB"), QByteArray());
-    if (!previsualizar && report::findObject(reporte.reportTemplate(), QStringLiteral("Picture2"))) {
-        QFile cbb(ArchivoCBB(uuid));
-        const QByteArray bytes = cbb.open(QIODevice::ReadOnly) ? cbb.readAll() : QByteArray();
-        if (QImage::fromData(bytes).isNull())
-            ui::ShowMessage(QStringLiteral("Error con el CBB, favor de revisar archivos."));
-        else
-            reporte.setVariable(QStringLiteral("CBB"), bytes);
-    }
+    // The QR picture, unless a preview is being made (FRCFDiBeforePrint).
+    PonerCBB(reporte, uuid, previsualizar);
     reporte.prepare();
 }
 
@@ -277,21 +252,10 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
     const QString uuid = f.UUID();
     const QString nombre = f.NombreArchivos();
     // Each step may fail alone: the invoice is stored, and a reprint makes the files again.
-    const auto paso = [](const std::function<void()>& hacer) {
-        try {
-            hacer();
-        } catch (const std::exception& e) {
-            ui::MessageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-        }
-    };
+    const auto paso = [](const std::function<void()>& hacer) { PasoPosterior(hacer); };
     paso([&] {
-        QDir().mkpath(core::Sesion().RutaServerArchivos + QStringLiteral("CBBs"));
-        const QString texto = TextoQR(AjusteConNombre(AjusteUrlVerificacionCFDI), uuid,
-                                      ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")),
-                                      RfcDelReceptor(f.Timbrado), f.Total,
-                                      ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
-        if (!report::qrCodeImage(texto, report::QrLevel::L, 4, 3).save(ArchivoCBB(uuid), "BMP"))
-            throw std::runtime_error(QStringLiteral("No se pudo escribir el código QR %1").arg(ArchivoCBB(uuid)).toStdString());
+        EscribirCBB(uuid, ValorDelTimbre(f.Timbrado, QStringLiteral("Rfc")), RfcDelReceptor(f.Timbrado), f.Total,
+                    ValorDelTimbre(f.Timbrado, QStringLiteral("Sello")));
     });
     TReporteCFDI33 reporte;
     const QString global = f.Global ? QStringLiteral("Factura Global") : QString();

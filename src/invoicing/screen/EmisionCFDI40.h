@@ -34,6 +34,9 @@ public:
                   const QString& global);
     report::Report& Reporte() { return *reporte_; }
 
+    // The template in Reportes/: the CFDI 3.2 invoices print on CFDi.fr3.
+    QString Plantilla = QStringLiteral("CFDI33.fr3");
+
 private:
     std::unique_ptr<report::Report> reporte_;
     std::unique_ptr<report::SqlDataset> cfdi_;

@@ -410,7 +410,10 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     LstFacturas = new QListWidget(facturas);
     LstFacturas->setObjectName(QStringLiteral("LstFacturas"));
     LstFacturas->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    abajo->addWidget(LstFacturas, 1);
+    auto* listaYHerramientas = new QHBoxLayout;
+    listaYHerramientas->addWidget(LstFacturas, 1);
+    listaYHerramientas->addWidget(CrearHerramientasFacturas(facturas));
+    abajo->addLayout(listaYHerramientas, 1);
     PBf = Barra(facturas, "PBf");
     abajo->addWidget(PBf);
     LstFacturas->setMinimumHeight(90);
@@ -509,6 +512,10 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     cliente->addWidget(LblNombrePagos, 1, 0, 1, 2);
     cliente->addWidget(LblDireccionpagos, 2, 0, 1, 2);
     izquierda->addLayout(cliente);
+    BtnGenerarFacturaPagos = Boton(Panel6, "BtnGenerarFacturaPagos", QStringLiteral("Generar Factura"));
+    BtnGenerarFacturaPagos->setMinimumHeight(34);
+    izquierda->addWidget(BtnGenerarFacturaPagos);
+    connect(BtnGenerarFacturaPagos, &QPushButton::clicked, this, ui::guarded(this, [this] { AcGenerarFacturaPagosExecute(); }));
 
     auto* derecha = new QGroupBox(QStringLiteral("Facturas de Pagos Realizadas"), Splitter3);
     derecha->setObjectName(QStringLiteral("Panel7"));
@@ -526,7 +533,10 @@ QWidget* TFrmFacturacion::CrearTabPagos()
                                        QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")});
     for (const auto& [columna, ancho] : {std::pair{0, 130}, std::pair{1, 200}, std::pair{2, 130}, std::pair{3, 140}})
         LstFacturasPagos->header()->resizeSection(columna, ancho);
-    lado->addWidget(LstFacturasPagos, 1);
+    auto* listaYHerramientas = new QHBoxLayout;
+    listaYHerramientas->addWidget(LstFacturasPagos, 1);
+    listaYHerramientas->addWidget(CrearHerramientasPagos(derecha));
+    lado->addLayout(listaYHerramientas, 1);
     Splitter3->addWidget(Panel6);
     Splitter3->addWidget(derecha);
     Splitter3->setStretchFactor(1, 1);
@@ -603,6 +613,7 @@ void TFrmFacturacion::FormActivate()
             ~TFin() { facturando = false; }
         } finRecuperar{Facturando};
         emision_.Recuperar();
+        emisionPagos_.Recuperar();
     }
     switch (PageControl1->currentIndex()) {
     case 0:
@@ -619,6 +630,7 @@ void TFrmFacturacion::FormActivate()
     }
     const bool modulo12 = core::Activado(12);
     Button1->setEnabled(modulo12);
+    PermisosDeHerramientas();
 }
 
 void TFrmFacturacion::ConsultarNotas(const QString& condicion, const QVariantMap& params)

@@ -8,6 +8,7 @@
 
 #include "invoicing/screen/CorreoFactura.h"
 #include "invoicing/screen/EmisionCFDI40.h"
+#include "invoicing/screen/EmisionReciboPago.h"
 
 #include <QList>
 #include <QWidget>
@@ -72,6 +73,7 @@ public:
 
     // The writer; tests point its mail and printout elsewhere.
     zant::invoicing::TEmisionCFDI40& Emision() { return emision_; }
+    zant::invoicing::TEmisionReciboPago& EmisionPagos() { return emisionPagos_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +104,22 @@ private:
     void GuardarAnchos(int valor, int ancho);
     zant::invoicing::TPeticionCFDI40 Peticion() const;
     bool ModoCFDI40() const;
+
+    // The tools of the invoices and receipts lists and the receipts' "Generar Factura"
+    // (FacturacionHerramientas.cpp).
+    QWidget* CrearHerramientasFacturas(QWidget* padre);
+    QWidget* CrearHerramientasPagos(QWidget* padre);
+    void PermisosDeHerramientas();
+    void AcGenerarFacturaPagosExecute();
+    QString FolioDeFacturaElegida() const;
+    QString FolioDeReciboElegido() const;
+    QWidget* SvProdTools;
+    QWidget* SvProdTools2;
+    QPushButton* BtnReimprimirFactura;
+    QPushButton* BtnReenviarCorreo;
+    QPushButton* BtnGuardarXML;
+    QPushButton* BtnCancelarFactura;
+    QPushButton* BtnGenerarFacturaPagos;
 
     QTabWidget* PageControl1;
     QWidget* SVTools;
@@ -183,4 +201,5 @@ private:
     std::optional<int> clientePagosCargado_; // QClientesPagos
     bool desdeVentas_ = false;
     zant::invoicing::TEmisionCFDI40 emision_;
+    zant::invoicing::TEmisionReciboPago emisionPagos_;
 };

@@ -257,6 +257,10 @@ END $$)sql",
     "CREATE OR REPLACE FUNCTION zant.\"right\"(t double precision, n integer) RETURNS text LANGUAGE sql IMMUTABLE "
     "STRICT AS $$ SELECT zant.\"right\"(CASE WHEN t = trunc(t) THEN trunc(t)::bigint::text ELSE t::text END, n) $$",
 
+    // ROUND(x, n) of a REAL column, as SQLite has it (the server rounds only its exact numbers).
+    "CREATE OR REPLACE FUNCTION zant.round(v double precision, n integer) RETURNS double precision LANGUAGE sql "
+    "IMMUTABLE STRICT AS $$ SELECT pg_catalog.round(v::numeric, n)::double precision $$",
+
     // `column MATCH '"phrase"'` of the full-text table: the phrase inside the text, ignoring case.
     R"sql(CREATE OR REPLACE FUNCTION zant.fts_match(texto text, frase text) RETURNS boolean
 LANGUAGE sql IMMUTABLE STRICT AS $$

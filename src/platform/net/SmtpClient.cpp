@@ -38,6 +38,21 @@ bool isPlainHostName(const QString& server)
     return !server.isEmpty();
 }
 
+// Follows the commands and replies as they pass; only their first word is looked at, never a
+// credential.
+int traceConversation(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* conversation = static_cast<SmtpClient::Conversation*>(user);
+    const QByteArray line = QByteArray::fromRawData(data, qsizetype(qMin<size_t>(size, 16))).toUpper();
+    if (type == CURLINFO_HEADER_IN && line.startsWith("220"))
+        conversation->greeted = true;
+    else if (type == CURLINFO_HEADER_OUT && line.startsWith("STARTTLS"))
+        conversation->startTlsSent = true;
+    else if (type == CURLINFO_HEADER_OUT && line.startsWith("MAIL FROM"))
+        conversation->mailSent = true;
+    return 0;
+}
+
 } // namespace
 
 QByteArray smtpUrl(const SmtpAccount& account, QString* error)
@@ -67,7 +82,7 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
     QString error;
     const QByteArray url = smtpUrl(account, &error);
     if (url.isEmpty())
-        return {error};
+        return {error, true};
     QByteArray wire;
     if (error = composeMail(message, &wire); !error.isEmpty())
         return {error};
@@ -89,7 +104,12 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
     if (CURL* curl = transfer_->handle()) {
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                         long(account.startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+                         long(account.startTls      ? CURLUSESSL_ALL
+                              : account.tryStartTls ? CURLUSESSL_TRY
+                                                    : CURLUSESSL_NONE));
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, traceConversation);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &conversation_);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         if (!user.isEmpty()) {
             curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
             curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -101,10 +121,18 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
         curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(wire.size()));
     }
+    conversation_ = {};
     error = transfer_->perform();
+    const bool implicitTls = url.startsWith("smtps:");
+    if (conversation_.greeted || implicitTls)
+        encrypted_ = implicitTls || conversation_.startTlsSent;
+    SmtpResult result;
+    result.plain = !encrypted_;
     if (error.isEmpty())
-        return {};
-    return {QStringLiteral("No se pudo enviar el correo por %1: %2").arg(account.server, error)};
+        return result;
+    result.error = QStringLiteral("No se pudo enviar el correo por %1: %2").arg(account.server, error);
+    result.connectionFailed = !conversation_.mailSent;
+    return result;
 }
 
 } // namespace zant::net

@@ -17,12 +17,21 @@ struct SmtpAccount
     QString user;  // no login when empty
     QString password;
     bool startTls = false; // upgrade a plain connection; refuse to go on without it
+    // Upgrade a plain connection when the server offers STARTTLS, and go on in the clear when it
+    // offers none (SmtpResult::plain says so). A certificate that fails verification fails the
+    // connection either way.
+    bool tryStartTls = false;
     ConnectionSettings connection;
 };
 
 struct SmtpResult
 {
     QString error; // empty when the server accepted the message
+    // The message never reached the server: no connection, no secure link or no login. Other
+    // failures are the message's own (an address refused, the link dropped while sending it).
+    bool connectionFailed = false;
+    // It travelled over a connection without TLS.
+    bool plain = false;
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -44,8 +53,18 @@ public:
 
     SmtpResult send(const MailMessage& message, const SmtpAccount& account);
 
+    // What the last transfer saw of the conversation, from libcurl's trace of the commands.
+    struct Conversation
+    {
+        bool greeted = false;     // a new connection: the server's greeting arrived
+        bool startTlsSent = false;
+        bool mailSent = false;    // the message was offered (MAIL FROM)
+    };
+
 private:
     std::unique_ptr<CurlTransfer> transfer_;
+    Conversation conversation_;
+    bool encrypted_ = false; // the kept connection speaks TLS
 };
 
 } // namespace zant::net

@@ -134,6 +134,8 @@ void DesignCanvas::paintEvent(QPaintEvent*)
                 if (object.kind == ObjectKind::Picture) shown = QStringLiteral("[Imagen] ") + (object.file.isEmpty() ? object.text : object.file);
                 else if (object.kind == ObjectKind::Barcode) shown = QStringLiteral("|||| ") + object.text;
                 else if (object.kind == ObjectKind::QRCode) shown = QStringLiteral("[QR] ") + object.text;
+                else if (object.kind == ObjectKind::Chart)
+                    shown = QStringLiteral("[Gráfica] %1 (%2)").arg(object.text, object.dataset);
                 painter.drawText(r.adjusted(2, 0, -2, 0), object.hAlign | object.vAlign | Qt::TextWordWrap, shown);
                 painter.setFont(QFont());
             }

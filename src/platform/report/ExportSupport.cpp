@@ -116,6 +116,23 @@ QImage barsImage(const DisplayItem& item)
     return image;
 }
 
+QImage shapeImage(const DisplayItem& item)
+{
+    constexpr double pixelsPerMm = 12;
+    QImage image(QSize(std::max(1, qRound(item.rect.width() * pixelsPerMm)),
+                       std::max(1, qRound(item.rect.height() * pixelsPerMm))),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF shape;
+    for (const QPointF& p : item.shape) shape << p * pixelsPerMm;
+    painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+    painter.setPen(item.penWidth > 0 ? QPen(item.penColor, item.penWidth * pixelsPerMm) : QPen(Qt::NoPen));
+    painter.drawPolygon(shape);
+    return image;
+}
+
 void pageDone(const ExportProgress& progress, int index, const PreparedReport& report)
 {
     if (progress) progress(index + 1, report.pageCount());
@@ -139,6 +156,8 @@ std::vector<PagePicture> pagePictures(const PreparedPage& page)
             pictures.push_back({item.rect, item.image});
         else if (item.kind == DisplayItem::Kind::Bars)
             pictures.push_back({item.rect, barsImage(item)});
+        else if (item.kind == DisplayItem::Kind::Shape)
+            pictures.push_back({item.rect, shapeImage(item)});
     }
     return pictures;
 }

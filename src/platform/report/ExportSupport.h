@@ -40,6 +40,8 @@ bool isPlainNumber(const QString& text, double* value = nullptr);
 QByteArray pngBytes(const QImage& image);
 QString pngDataUri(const QImage& image);
 QImage barsImage(const DisplayItem& item);
+// A shape (a chart's slice) as a picture, for the formats that hold no drawing.
+QImage shapeImage(const DisplayItem& item);
 
 // The pictures of a page (images, and barcodes as pictures) with where they sit.
 struct PagePicture

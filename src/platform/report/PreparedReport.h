@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -29,7 +30,7 @@ struct TextStyle
 
 struct DisplayItem
 {
-    enum class Kind { Text, Line, Bars, Image };
+    enum class Kind { Text, Line, Bars, Image, Shape };
     Kind kind = Kind::Text;
     QRectF rect; // page coordinates; a line runs from topLeft to bottomRight
     QString text;
@@ -40,6 +41,7 @@ struct DisplayItem
     QColor penColor = Qt::black;
     std::vector<QRectF> bars; // Bars: dark modules, relative to rect's top left
     QImage image;             // Image
+    QPolygonF shape;          // Shape: filled with fill, outlined with the pen; relative to rect's top left
 };
 
 struct PreparedPage

@@ -3,6 +3,7 @@
 #include "platform/files/WindowsPath.h"
 #include "platform/report/Codes.h"
 #include "platform/report/Expression.h"
+#include "platform/report/ReportChart.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
 
@@ -601,7 +602,39 @@ private:
         case ObjectKind::QRCode:
             renderCode(o, std::move(item), items);
             break;
+        case ObjectKind::Chart:
+            renderChart(o, items);
+            break;
         }
+    }
+
+    // A point per row of the chart's dataset and series; the dataset's current row is left as
+    // it was, so a chart inside a data band does not move that band on.
+    void renderChart(const ReportObject& o, std::vector<DisplayItem>& items)
+    {
+        ChartData chart;
+        chart.type = o.chartType;
+        chart.title = evaluateText(compiledText(o.text), *this);
+        chart.legend = o.legend;
+        chart.marks = o.marks;
+        DatasetState& state = datasetState(o.dataset);
+        const int saved = state.row;
+        for (const ChartSeries& s : o.series) {
+            ChartData::Series series;
+            series.title = s.title;
+            series.color = s.color;
+            const TextExpression& category = compiledText(s.category);
+            const ExpressionPtr& value = compiledExpression(s.value);
+            for (int row = 0; row < state.dataset->rowCount(); ++row) {
+                state.row = row;
+                double number = 0;
+                isNumeric(evaluate(*value, *this), &number);
+                series.points.append({evaluateText(category, *this), number});
+            }
+            chart.series.push_back(std::move(series));
+        }
+        state.row = saved;
+        drawReportChart(chart, o.geometry, items);
     }
 
     // A picture from the template's folder: no absolute path and no way out of the folder. A
@@ -714,6 +747,10 @@ void forEachText(const Band* band, const std::function<void(const QString&)>& f)
     for (const ReportObject& o : band->objects) {
         f(o.text);
         f(o.visibleIf);
+        for (const ChartSeries& series : o.series) {
+            f(series.category);
+            f(series.value);
+        }
     }
     forEachText(band->child.get(), f);
     for (const Group& g : band->groups) {

@@ -71,7 +71,9 @@ void SqlDataset::open()
     while (query.next()) {
         QVariantList row;
         row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i) row.append(query.value(i));
+        // An empty value is empty on both engines: the server's driver hands a typed null that
+        // would print as 0.
+        for (int i = 0; i < record.count(); ++i) row.append(query.isNull(i) ? QVariant() : query.value(i));
         rows_.append(std::move(row));
     }
     open_ = true;

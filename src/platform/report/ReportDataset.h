@@ -54,6 +54,8 @@ public:
     SqlDataset(QString connectionName, QString statement, QVariantMap parameters = {});
 
     void setStatement(const QString& statement, const QVariantMap& parameters = {});
+    const QString& statement() const { return statement_; }
+    const QVariantMap& parameters() const { return parameters_; }
     void close();
 
     void open() override;

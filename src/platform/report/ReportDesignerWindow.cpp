@@ -190,7 +190,7 @@ ReportDesignerWindow::ReportDesignerWindow(Report& report, QString path, QWidget
 
     auto* insertar = new QMenu(this);
     for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Line, ObjectKind::Frame, ObjectKind::Picture,
-                            ObjectKind::Barcode, ObjectKind::QRCode}) {
+                            ObjectKind::Barcode, ObjectKind::QRCode, ObjectKind::Chart}) {
         auto* a = insertar->addAction(objectKindName(kind));
         a->setObjectName(QStringLiteral("AcInsertar") + QString::number(int(kind)));
         connect(a, &QAction::triggered, this, guarded(this, [this, kind] { insertObject(kind); }));
@@ -432,6 +432,42 @@ void ReportDesignerWindow::fillFields()
     ListaCampos->expandAll();
 }
 
+void ReportDesignerWindow::addChartProperties(const std::function<ReportObject&()>& o)
+{
+    static const QStringList types{QStringLiteral("Barras"), QStringLiteral("Líneas"), QStringLiteral("Pastel")};
+    properties_.push_back({QStringLiteral("Tipo de gráfica"), [=] { return types.value(int(o().chartType)); },
+                           [=](const QString& v) {
+                               const int index = int(types.indexOf(v.trimmed()));
+                               if (index < 0) throw ReportError(QStringLiteral("Escribe Barras, Líneas o Pastel, por favor."));
+                               o().chartType = ChartType(index);
+                           }});
+    properties_.push_back({QStringLiteral("Datos de la gráfica"), [=] { return o().dataset; }, [=](const QString& v) {
+                               if (v.trimmed().isEmpty())
+                                   throw ReportError(QStringLiteral("Una gráfica necesita su conjunto de datos."));
+                               o().dataset = v.trimmed();
+                           }});
+    properties_.push_back({QStringLiteral("Leyenda"), [=] { return yesNo(o().legend); }, [=](const QString& v) { o().legend = readYesNo(v); }});
+    properties_.push_back({QStringLiteral("Marcas"), [=] { return yesNo(o().marks); }, [=](const QString& v) { o().marks = readYesNo(v); }});
+    const std::size_t count = o().series.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString serie = QStringLiteral("Serie %1: ").arg(i + 1);
+        const auto s = [=]() -> ChartSeries& { return o().series.at(i); };
+        properties_.push_back({serie + QStringLiteral("título"), [=] { return s().title; }, [=](const QString& v) { s().title = v; }});
+        properties_.push_back({serie + QStringLiteral("categoría"), [=] { return s().category; }, [=](const QString& v) { s().category = v; }, 1});
+        // Emptying the value takes the series out.
+        properties_.push_back({serie + QStringLiteral("valor"), [=] { return s().value; }, [=](const QString& v) {
+                                   if (v.trimmed().isEmpty()) o().series.erase(o().series.begin() + std::ptrdiff_t(i));
+                                   else s().value = v;
+                               }, 2});
+        properties_.push_back({serie + QStringLiteral("color"), [=] { return colorText(s().color); },
+                               [=](const QString& v) { s().color = readColor(v, true); }});
+    }
+    properties_.push_back({QStringLiteral("Serie nueva: valor"), [] { return QString(); }, [=](const QString& v) {
+                               if (v.trimmed().isEmpty()) return;
+                               o().series.push_back({QStringLiteral("Serie %1").arg(o().series.size() + 1), {}, v, {}});
+                           }, 2});
+}
+
 void ReportDesignerWindow::fillProperties()
 {
     properties_.clear();
@@ -510,6 +546,7 @@ void ReportDesignerWindow::fillProperties()
         flag(QStringLiteral("Mantener proporción"), &ReportObject::keepAspect);
         text(QStringLiteral("Tipo de código"), &ReportObject::barcodeType);
         flag(QStringLiteral("Mostrar texto"), &ReportObject::showText);
+        if (kind == ObjectKind::Chart) addChartProperties(o);
     } else if (band_ >= 0 && band_ < int(list.size())) {
         const int bandIndex = band_;
         auto b = [this, bandIndex]() -> Band& { return *bands()[std::size_t(bandIndex)].band; };
@@ -629,6 +666,12 @@ void ReportDesignerWindow::insertObject(ObjectKind kind)
     if (kind == ObjectKind::Text) object.text = QStringLiteral("Texto");
     if (kind == ObjectKind::Barcode || kind == ObjectKind::QRCode) object.text = QStringLiteral("0000");
     if (kind == ObjectKind::Frame) object.frame = FrameAll;
+    if (kind == ObjectKind::Chart) {
+        object.geometry = QRectF(0, 0, 90, 55);
+        object.text = QStringLiteral("Gráfica");
+        object.dataset = report_.datasetNames().value(0, QStringLiteral("frxDBDataset1"));
+        object.series.push_back({QStringLiteral("Serie 1"), {}, QStringLiteral("0"), {}});
+    }
     int index = 0;
     document_->edit(QStringLiteral("Insertar ") + objectKindName(kind), [&](ReportTemplate&) {
         auto& objects = bands()[std::size_t(band)].band->objects;

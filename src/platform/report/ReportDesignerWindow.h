@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,6 +109,8 @@ private:
     void fillTree();
     void fillFields();
     void fillProperties();
+    // A chart's type, rows, legend, marks and series, one series after another.
+    void addChartProperties(const std::function<ReportObject&()>& object);
     void propertyEdited(int row);
     void pushSelectionToViews();
 

@@ -232,8 +232,11 @@ QByteArray layeredHtmlExport(const PreparedReport& report, const QString& title,
             }
             case DisplayItem::Kind::Bars:
             case DisplayItem::Kind::Image:
+            case DisplayItem::Kind::Shape:
             {
-                const QImage picture = item.kind == DisplayItem::Kind::Bars ? barsImage(item) : item.image;
+                const QImage picture = item.kind == DisplayItem::Kind::Bars    ? barsImage(item)
+                                       : item.kind == DisplayItem::Kind::Shape ? shapeImage(item)
+                                                                               : item.image;
                 html += QStringLiteral("<img style=\"%1\" src=\"%2\" alt=\"\">\n")
                             .arg(box, (pictureSource ? pictureSource(picture) : pngDataUri(picture)).toHtmlEscaped());
             }

@@ -141,6 +141,17 @@ void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm,
             painter.drawImage(units(item.rect), item.image);
             paintFrame(painter, item);
             break;
+        case DisplayItem::Kind::Shape: {
+            QPolygonF shape;
+            for (const QPointF& p : item.shape) shape << (p + item.rect.topLeft()) * UnitsPerMm;
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.setPen(item.penWidth > 0 ? QPen(item.penColor, item.penWidth * UnitsPerMm) : QPen(Qt::NoPen));
+            painter.drawPolygon(shape);
+            painter.restore();
+            break;
+        }
         }
     }
     if (!highlight.isNull()) painter.fillRect(units(highlight), QColor(255, 200, 0, 110));

@@ -17,7 +17,11 @@ constexpr NamedValue objectKinds[] = {
     {"Text", int(ObjectKind::Text)},       {"Line", int(ObjectKind::Line)},
     {"Frame", int(ObjectKind::Frame)},     {"Picture", int(ObjectKind::Picture)},
     {"Barcode", int(ObjectKind::Barcode)}, {"QRCode", int(ObjectKind::QRCode)},
+    {"Chart", int(ObjectKind::Chart)},
 };
+
+constexpr NamedValue chartTypes[] = {
+    {"bar", int(ChartType::Bar)}, {"line", int(ChartType::Line)}, {"pie", int(ChartType::Pie)}};
 
 constexpr NamedValue hAligns[] = {{"left", Qt::AlignLeft},
                                   {"center", Qt::AlignHCenter},
@@ -302,10 +306,40 @@ private:
         o.frameColor = color("frameColor", o.frameColor);
         o.file = attr("file");
         o.keepAspect = flag("keepAspect", true);
+        if (kind == ObjectKind::Chart) return readChart(std::move(o));
         if (has("type")) o.barcodeType = attr("type");
         o.showText = flag("showText", kind == ObjectKind::Barcode);
         o.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (xml_.hasError()) fail(xml_.errorString());
+        return o;
+    }
+
+    // <Chart type="bar" dataset="DS" title="..."><Series title="" category="[..]" value=".."/></Chart>
+    ReportObject readChart(ReportObject o)
+    {
+        if (has("type")) {
+            const auto type = valueOf(chartTypes, attr("type"));
+            if (!type) fail(QStringLiteral("tipo de gráfica \"%1\" desconocido.").arg(attr("type")));
+            o.chartType = ChartType(*type);
+        }
+        o.dataset = attr("dataset");
+        o.text = attr("title");
+        o.legend = flag("legend", true);
+        o.marks = flag("marks", true);
+        if (o.dataset.isEmpty())
+            fail(QStringLiteral("la gráfica de la línea %1 no nombra su conjunto de datos.").arg(xml_.lineNumber()));
+        while (nextChild()) {
+            if (xml_.name() != QLatin1String("Series")) unexpected();
+            ChartSeries series;
+            series.title = attr("title");
+            series.category = attr("category");
+            series.value = attr("value");
+            series.color = color("color", QColor());
+            if (series.value.isEmpty())
+                fail(QStringLiteral("la serie de la línea %1 no da su valor.").arg(xml_.lineNumber()));
+            o.series.push_back(std::move(series));
+            xml_.skipCurrentElement();
+        }
         return o;
     }
 
@@ -447,6 +481,23 @@ private:
         if (o.kind == ObjectKind::Barcode) {
             attr("type", o.barcodeType);
             attr("showText", o.showText, true);
+        }
+        if (o.kind == ObjectKind::Chart) {
+            attr("type", QLatin1String(nameOf(chartTypes, int(o.chartType))));
+            attr("dataset", o.dataset);
+            attr("title", o.text);
+            attr("legend", o.legend, true);
+            attr("marks", o.marks, true);
+            for (const ChartSeries& series : o.series) {
+                xml_.writeStartElement(QStringLiteral("Series"));
+                attr("title", series.title);
+                attr("category", series.category);
+                attr("value", series.value);
+                attr("color", series.color, QColor());
+                xml_.writeEndElement();
+            }
+            xml_.writeEndElement();
+            return;
         }
         if (!o.text.isEmpty()) xml_.writeCharacters(o.text);
         xml_.writeEndElement();

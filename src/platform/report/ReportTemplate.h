@@ -18,11 +18,22 @@ namespace zant::report {
 inline constexpr const char* TemplateRootElement = "ZantReport";
 inline constexpr int TemplateFormatVersion = 1;
 
-enum class ObjectKind { Text, Line, Frame, Picture, Barcode, QRCode };
+enum class ObjectKind { Text, Line, Frame, Picture, Barcode, QRCode, Chart };
 
 // Sides of a frame around a text or picture.
 enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8,
                  FrameAll = 15 };
+
+// One series of a chart object: a point per row of the chart's dataset.
+struct ChartSeries
+{
+    QString title;
+    QString category; // text with [expressions]: the point's label
+    QString value;    // an expression: the point's value
+    QColor color;     // invalid: the palette's colour of the series (or of each slice)
+};
+
+enum class ChartType { Bar, Line, Pie };
 
 struct ReportObject
 {
@@ -58,6 +69,13 @@ struct ReportObject
     bool keepAspect = true; // Picture
     QString barcodeType = QStringLiteral("Code128"); // Barcode: see Codes.h
     bool showText = true;  // Barcode: human-readable text below the bars
+
+    // Chart: the title is `text`; every series reads the rows of `dataset`.
+    ChartType chartType = ChartType::Bar;
+    QString dataset;
+    std::vector<ChartSeries> series;
+    bool legend = true;
+    bool marks = true; // the value above each bar or point, beside each slice
 };
 
 enum class BandKind {

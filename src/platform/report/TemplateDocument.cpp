@@ -89,6 +89,7 @@ QString objectKindName(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("Imagen");
     case ObjectKind::Barcode: return QStringLiteral("Código de Barras");
     case ObjectKind::QRCode: return QStringLiteral("Código QR");
+    case ObjectKind::Chart: return QStringLiteral("Gráfica");
     }
     return {};
 }

@@ -5,10 +5,17 @@ QString OrdenDescendenteVaciosAlFinal(const QString& columna)
     return QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, %1 DESC").arg(columna);
 }
 
+QString OrdenAscendenteVaciosPrimero(const QString& columna)
+{
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1").arg(columna);
+}
+
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QSqlQuery>
 
 QList<int> LlenarUsuarios(QComboBox* lista)
@@ -24,4 +31,37 @@ QList<int> LlenarUsuarios(QComboBox* lista)
     }
     lista->setCurrentIndex(0);
     return ids;
+}
+
+QList<int> LlenarListaMarcada(QListWidget* lista, const QString& sql)
+{
+    lista->clear();
+    QList<int> ids;
+    QSqlQuery filas = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal), sql);
+    while (filas.next()) {
+        auto* item = new QListWidgetItem(filas.value(1).toString(), lista);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        ids.append(filas.value(0).toInt());
+    }
+    return ids;
+}
+
+void EnlazarSeleccionarTodos(QCheckBox* todos, QListWidget* lista)
+{
+    QObject::connect(todos, &QCheckBox::toggled, lista, [lista](bool marcar) {
+        for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(marcar ? Qt::Checked : Qt::Unchecked);
+    });
+}
+
+QString MarcadosComoParametros(const QListWidget* lista, const QList<int>& ids, const QString& prefijo, QVariantMap& parametros)
+{
+    QStringList marcados;
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->item(i)->checkState() != Qt::Checked) continue;
+        const QString nombre = prefijo + QString::number(i);
+        marcados << QLatin1Char(':') + nombre;
+        parametros.insert(nombre, ids.value(i));
+    }
+    return marcados.join(QStringLiteral(", "));
 }

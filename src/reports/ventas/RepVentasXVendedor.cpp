@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
 #include "reports/ReporteConf.h"
+#include "reports/ventas/ConsultasDeVentas.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,9 +25,7 @@ TFrmRepVentasXVendedor::TFrmRepVentasXVendedor(QWidget* parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     Opciones->addWidget(CheckBox1);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool todos) {
-        for (int i = 0; i < LstVendedores->count(); ++i) LstVendedores->item(i)->setCheckState(todos ? Qt::Checked : Qt::Unchecked);
-    });
+    EnlazarSeleccionarTodos(CheckBox1, LstVendedores);
     Opciones->addWidget(new QLabel(QStringLiteral("Mostrar datos Por:"), PanelParametros));
     auto* grupo = new QButtonGroup(this);
     RbOp1 = new QRadioButton(QStringLiteral("Tipo Pago / Tipo de Cliente /\nVendedor / Cliente"), PanelParametros);
@@ -48,16 +47,7 @@ TFrmRepVentasXVendedor::TFrmRepVentasXVendedor(QWidget* parent)
 
 void TFrmRepVentasXVendedor::LlenarListas()
 {
-    LstVendedores->clear();
-    IndiceVendedores.clear();
-    QSqlQuery filas = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal),
-                                     QStringLiteral("SELECT Id, Nombre FROM tbl_app_vendedores ORDER BY Nombre"));
-    while (filas.next()) {
-        auto* item = new QListWidgetItem(filas.value(1).toString(), LstVendedores);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        IndiceVendedores.append(filas.value(0).toInt());
-    }
+    IndiceVendedores = LlenarListaMarcada(LstVendedores, QStringLiteral("SELECT Id, Nombre FROM tbl_app_vendedores ORDER BY Nombre"));
 }
 
 QString TFrmRepVentasXVendedor::VerificarParametros()
@@ -70,13 +60,7 @@ QString TFrmRepVentasXVendedor::VerificarParametros()
 void TFrmRepVentasXVendedor::PrepararConsultas(const QVariantMap& periodo)
 {
     QVariantMap parametros = periodo;
-    QStringList marcados;
-    for (int i = 0; i < LstVendedores->count(); ++i) {
-        if (LstVendedores->item(i)->checkState() != Qt::Checked) continue;
-        const QString nombre = QStringLiteral("v%1").arg(i);
-        marcados << QLatin1Char(':') + nombre;
-        parametros.insert(nombre, IndiceVendedores.value(i));
-    }
+    const QString marcados = MarcadosComoParametros(LstVendedores, IndiceVendedores, QStringLiteral("v"), parametros);
     QString sql = QStringLiteral(
         "SELECT A.Id AS id, A.Total AS total, A.Fecha AS fecha, (SELECT Z.Nombre FROM tbl_app_clientes AS Z WHERE Z.Id = A.Cliente) AS cliente, "
         "A.Cliente AS clienteId, (SELECT X.Nombre FROM tbl_app_vendedores AS X WHERE X.Id = A.Vendedor) AS Vendedor, "
@@ -84,7 +68,7 @@ void TFrmRepVentasXVendedor::PrepararConsultas(const QVariantMap& periodo)
         "CASE WHEN A.Credito <> 0 THEN 'Credito' ELSE 'Contado' END AS TipoNota, "
         "(SELECT W.Nombre FROM Tbl_App_CategoriasClientes AS W WHERE W.Id = B.Categoria) AS CategoriaCliente "
         "FROM tbl_app_saldos AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id "
-        "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' AND A.Vendedor IN (%1)").arg(marcados.join(QStringLiteral(", ")));
+        "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' AND A.Vendedor IN (%1)").arg(marcados);
     if (ChkNuevos->isChecked()) {
         // The customer has no note before the period.
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbl_app_saldos AS V WHERE V.Cliente = A.Cliente AND V.Fecha < :fecha3)");

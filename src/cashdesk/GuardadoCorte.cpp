@@ -1,0 +1,133 @@
+#include "cashdesk/GuardadoCorte.h"
+
+#include "core/GuardadoDeDocumento.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Maintenance.h"
+#include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/EntornoProductos.h"
+
+namespace zant::cashdesk {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+core::TGuardado Guardado()
+{
+    core::TGuardado guardado{products::ConexionPrincipal()};
+    guardado.Mensaje = [](const QString& paso, const QString& detalle) {
+        return p("El corte de caja no se guardó. Error: ") + paso + u'\n' + detalle;
+    };
+    return guardado;
+}
+
+// The order the closing marks them in.
+const char* const TablasQueCierra[] = {"tbl_app_saldos",        "tbl_app_cortedecaja",     "tbl_app_kardexretiros",
+                                       "tbl_app_credito",       "tbl_app_kardexcredito",   "tbl_app_saldoscanceladas",
+                                       "tbl_app_saldospagosapartados", "tbl_app_kardex"};
+
+} // namespace
+
+GuardadoCorte::GuardadoCorte(int usuario, QDateTime fecha)
+    : usuario_(usuario)
+    , fecha_(std::move(fecha))
+{
+}
+
+namespace {
+
+// The day's row is written with these amounts: appended when there is none, else edited.
+int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDateTime& fecha, const QVariantMap& valores)
+{
+    const QSqlDatabase& cnn = documento.Conexion();
+    documento.Paso(p("Corte de caja"));
+    const std::optional<TRenglonCorte> existente = LeerRenglonCorte(cnn, usuario, fecha.date());
+    QVariantMap params = valores;
+    if (existente) {
+        params.insert(p("id"), existente->Id);
+        db::exec(cnn,
+                 p("UPDATE tbl_app_cortedecaja SET SaldoInicial = :saldo, Efectivo = :efectivo, Tarjeta = :tarjeta, "
+                   "Cheques = :cheques, Dolares = :dolares, TipoDeCambio = :tc, Corte = 0 WHERE Id = :id"),
+                 params);
+        return existente->Id;
+    }
+    params.insert(p("fecha"), db::dbDateTime(fecha));
+    params.insert(p("usuario"), usuario);
+    db::exec(cnn,
+             p("INSERT INTO tbl_app_cortedecaja (Fecha, Usuario, SaldoInicial, Efectivo, Tarjeta, Cheques, Dolares, "
+               "TipoDeCambio, Corte) VALUES (:fecha, :usuario, :saldo, :efectivo, :tarjeta, :cheques, :dolares, :tc, 0)"),
+             params);
+    return int(db::lastInsertId(cnn));
+}
+
+void NoNegativa(double cantidad)
+{
+    if (cantidad < 0)
+        throw text::Refusal(p(MensajeCantidadNegativa));
+}
+
+} // namespace
+
+void GuardadoCorte::GuardarFondo(double saldoInicial) const
+{
+    NoNegativa(saldoInicial);
+    core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+        EscribirRenglon(documento, usuario_, fecha_,
+                        {{p("saldo"), text::roundHalfEven4(saldoInicial)},
+                         {p("efectivo"), MarcaSoloFondo},
+                         {p("tarjeta"), MarcaSoloFondo},
+                         {p("cheques"), MarcaSoloFondo},
+                         {p("dolares"), MarcaSoloFondo},
+                         {p("tc"), MarcaSoloFondo}});
+    });
+}
+
+int GuardadoCorte::GuardarConteo(const TCantidadesCorte& c, double tipoDeCambio) const
+{
+    for (double cantidad : {c.SaldoInicial, c.Efectivo, c.Tarjeta, c.Cheques, c.Dolares})
+        NoNegativa(cantidad);
+    return core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+        return EscribirRenglon(documento, usuario_, fecha_,
+                               {{p("saldo"), text::roundHalfEven4(c.SaldoInicial)},
+                                {p("efectivo"), text::roundHalfEven4(c.Efectivo)},
+                                {p("tarjeta"), text::roundHalfEven4(c.Tarjeta)},
+                                {p("cheques"), text::roundHalfEven4(c.Cheques)},
+                                {p("dolares"), c.Dolares},
+                                {p("tc"), tipoDeCambio}});
+    });
+}
+
+bool GuardadoCorte::Cerrar(const THuellaDelTurno& contados) const
+{
+    return core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        documento.Paso(p("Revisión del turno"));
+        if (HuellaDelTurno(cnn, usuario_) != contados)
+            return false;
+        for (const char* tabla : TablasQueCierra) {
+            documento.Paso(p(tabla));
+            db::exec(cnn, p("UPDATE %1 SET Corte = 1 WHERE Usuario = :usuario AND Corte = 0").arg(p(tabla)),
+                     {{p("usuario"), usuario_}});
+        }
+        return true;
+    });
+}
+
+void GuardadoCorte::LimpiarEfectivoAcumulado() const
+{
+    core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+        documento.Paso(p("EfectivoAcumulado"));
+        if (usuario_ == 0)
+            db::exec(documento.Conexion(), p("DELETE FROM tbl_tmp_efectivoacumulado"));
+        else
+            db::exec(documento.Conexion(), p("DELETE FROM tbl_tmp_efectivoacumulado WHERE Usuario = :usuario"),
+                     {{p("usuario"), usuario_}});
+    });
+}
+
+} // namespace zant::cashdesk

@@ -1,0 +1,141 @@
+#include "customers/GuardadoOrdenDeTrabajo.h"
+
+#include "core/Conexiones.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/text/Delphi.h"
+#include "products/ConvencionesCatalogo.h"
+#include "products/Documento.h"
+#include "products/ZANT_Producto.h"
+
+#include <QSqlQuery>
+
+namespace zant::customers {
+
+namespace {
+
+QString u(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+core::TGuardado GuardadoPrincipal()
+{
+    return core::TGuardado{core::Conexion(core::CnnPrincipal)};
+}
+
+} // namespace
+
+void MoverExistenciaDeConcepto(const QString& codigo, int almacen, double cantidad, int documento)
+{
+    int id = 0;
+    if (!text::TryStrToInt(codigo.trimmed(), id) || id <= 0)
+        return;
+    TProducto producto;
+    if (producto.SelProductoParaGuardarVenta(QString::number(id)))
+        producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, documento);
+}
+
+GuardadoOrdenDeTrabajo::GuardadoOrdenDeTrabajo(int usuario)
+    : usuario_(usuario)
+{
+}
+
+int GuardadoOrdenDeTrabajo::Nueva() const
+{
+    return core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        const QStringList status = LeerStatus(cnn);
+        const int id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoOrdenesDeTrabajo);
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        db::exec(cnn,
+                 u("INSERT INTO tbl_app_OrdenesDeTrabajo (Id, Fecha, FechaVencimiento, Status, Usuario) "
+                   "VALUES (:id, :fecha, :fecha, :status, :usuario)"),
+                 {{u("id"), id}, {u("fecha"), ahora}, {u("status"), status.value(0)}, {u("usuario"), usuario_}});
+        return id;
+    });
+}
+
+void GuardadoOrdenDeTrabajo::Guardar(const TOrdenEditada& orden) const
+{
+    core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        QString asignaciones;
+        QVariantMap valores{{u("id"), orden.Id},
+                            {u("status"), orden.Status},
+                            {u("vence"), db::dbDateTime(orden.FechaVencimiento)},
+                            {u("cliente"), orden.Cliente}};
+        for (int n = 1; n <= DatosEditables; ++n) {
+            const QString nombre = u("d") + QString::number(n);
+            asignaciones += u(", Dato") + QString::number(n) + u(" = :") + nombre;
+            valores.insert(nombre, orden.Datos.value(n - 1));
+        }
+        db::exec(documento.Conexion(),
+                 u("UPDATE tbl_app_OrdenesDeTrabajo SET Status = :status, FechaVencimiento = :vence, "
+                   "Cliente = :cliente")
+                     + asignaciones + u(" WHERE Id = :id"),
+                 valores);
+    });
+}
+
+bool GuardadoOrdenDeTrabajo::AgregarComentario(int orden, const QString& texto) const
+{
+    if (ComentarioVacio(texto))
+        return false;
+    core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        db::exec(documento.Conexion(),
+                 u("INSERT INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo, Comentario, Fecha, Usuario) "
+                   "VALUES (:orden, :texto, :fecha, :usuario)"),
+                 {{u("orden"), orden},
+                  {u("texto"), texto},
+                  {u("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
+                  {u("usuario"), usuario_}});
+    });
+    return true;
+}
+
+void GuardadoOrdenDeTrabajo::BorrarConcepto(int concepto, bool devolverExistencia) const
+{
+    core::GuardarDocumento(products::GuardadoDeDocumento(), [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        QSqlQuery q = db::exec(cnn,
+                               u("SELECT Saldo, Codigo, Cantidad, Almacen FROM tbl_app_OrdenesDeTrabajo_Conceptos "
+                                 "WHERE Id = :id"),
+                               {{u("id"), concepto}});
+        // Another window removed it meanwhile: its stock went back then.
+        if (!q.next())
+            return;
+        const int orden = q.value(0).toInt();
+        const QString codigo = q.value(1).toString();
+        const double cantidad = q.value(2).toDouble();
+        const int almacen = q.value(3).toInt();
+        q.finish();
+        if (devolverExistencia)
+            MoverExistenciaDeConcepto(codigo, almacen, cantidad, orden);
+        db::exec(cnn, u("DELETE FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Id = :id"), {{u("id"), concepto}});
+    });
+}
+
+void GuardadoOrdenDeTrabajo::GuardarCampos(const TCamposDeOrden& campos) const
+{
+    core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        const QVariant fila = db::scalar(cnn, u("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
+        if (!fila.isValid())
+            db::exec(cnn, u("INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (CamposAMostrar) VALUES (:n)"),
+                     {{u("n"), campos.CamposAMostrar}});
+        QString asignaciones = u("CamposAMostrar = :n");
+        QVariantMap valores{{u("n"), campos.CamposAMostrar}};
+        for (int n = 1; n <= DatosEditables; ++n) {
+            const QString nombre = u("c") + QString::number(n);
+            asignaciones += u(", Campo") + QString::number(n) + u(" = :") + nombre;
+            valores.insert(nombre, campos.Campos.value(n - 1));
+        }
+        // The first row is the one every window reads.
+        valores.insert(u("id"), fila.isValid()
+                                    ? fila
+                                    : db::scalar(cnn, u("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1")));
+        db::exec(cnn, u("UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET ") + asignaciones + u(" WHERE Id = :id"), valores);
+    });
+}
+
+} // namespace zant::customers

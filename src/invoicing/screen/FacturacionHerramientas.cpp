@@ -1,0 +1,251 @@
+// The tools panels of the invoicing screen's lists (reprint, resend, save XML, cancel) and the
+// "Generar Factura" of the "Pagos" tab; their rules are in ArchivosDeCFDI, CancelacionCFDI and
+// TEmisionReciboPago.
+#include "invoicing/screen/Facturacion.h"
+
+#include "core/Escritorio.h"
+#include "core/RegistroDeVentanas.h"
+#include "core/Sesion.h"
+#include "invoicing/screen/ArchivosDeCFDI.h"
+#include "invoicing/screen/CancelacionCFDI.h"
+#include "platform/text/Refusal.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace zant;
+using namespace zant::invoicing;
+
+namespace {
+
+// A tools panel beside a list: its bar label opens and closes the buttons, laid out in
+// `columnas` columns (two under the invoices, whose list is short, so that it keeps its height).
+QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* barra, int columnas, QWidget** botones)
+{
+    auto* panel = new QWidget(padre);
+    auto* capas = new QHBoxLayout(panel);
+    capas->setContentsMargins(0, 0, 0, 0);
+    auto* etiqueta = ui::label(panel, QStringLiteral("≡"), QString::fromLatin1(barra));
+    etiqueta->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    etiqueta->setStyleSheet(QStringLiteral("font-size: 18px; padding: 2px;"));
+    etiqueta->setCursor(Qt::PointingHandCursor);
+    capas->addWidget(etiqueta);
+    auto* herramientas = new QWidget(panel);
+    herramientas->setObjectName(QString::fromLatin1(nombre));
+    herramientas->setFixedWidth(190 * columnas);
+    herramientas->setProperty("columnas", columnas);
+    auto* rejilla = new QGridLayout(herramientas);
+    rejilla->setContentsMargins(4, 0, 4, 0);
+    rejilla->setAlignment(Qt::AlignTop);
+    herramientas->hide();
+    capas->addWidget(herramientas);
+    struct TAlternar : QObject
+    {
+        QWidget* herramientas;
+        TAlternar(QObject* padre, QWidget* h) : QObject(padre), herramientas(h) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonRelease)
+                herramientas->setVisible(!herramientas->isVisible());
+            return false;
+        }
+    };
+    etiqueta->installEventFilter(new TAlternar(etiqueta, herramientas));
+    *botones = herramientas;
+    return panel;
+}
+
+// The list's events of `eventos` show its tools while a row is selected; with `ocultar`, they
+// hide them too when none is.
+void SeguirSeleccion(QAbstractItemView* lista, QWidget* herramientas, QList<QEvent::Type> eventos, bool ocultar)
+{
+    struct TSeguir : QObject
+    {
+        QAbstractItemView* lista;
+        QWidget* herramientas;
+        QList<QEvent::Type> eventos;
+        bool ocultar;
+        TSeguir(QAbstractItemView* l, QWidget* h, QList<QEvent::Type> e, bool o)
+            : QObject(l), lista(l), herramientas(h), eventos(std::move(e)), ocultar(o)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (!eventos.contains(e->type()))
+                return false;
+            const bool elegida = lista->selectionModel() && lista->selectionModel()->hasSelection();
+            if (elegida || ocultar)
+                herramientas->setVisible(elegida);
+            return false;
+        }
+    };
+    auto* seguir = new TSeguir(lista, herramientas, std::move(eventos), ocultar);
+    lista->installEventFilter(seguir);
+    lista->viewport()->installEventFilter(seguir);
+}
+
+QPushButton* Herramienta(QWidget* panel, const char* nombre, const QString& texto)
+{
+    QPushButton* boton = ui::pushButton(panel, QString::fromLatin1(nombre), texto);
+    boton->setMinimumHeight(28);
+    auto* rejilla = static_cast<QGridLayout*>(panel->layout());
+    const int columnas = panel->property("columnas").toInt();
+    const int lugar = rejilla->count();
+    rejilla->addWidget(boton, lugar / columnas, lugar % columnas);
+    return boton;
+}
+
+} // namespace
+
+QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
+{
+    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools", "RzLabel1", 2, &SvProdTools);
+    BtnReimprimirFactura = Herramienta(SvProdTools, "BtnReimprimirFactura", QStringLiteral("Reimprimir Factura"));
+    BtnReenviarCorreo = Herramienta(SvProdTools, "BtnReenviarCorreo", QStringLiteral("Reenviar Correo Electrónico"));
+    BtnGuardarXML = Herramienta(SvProdTools, "BtnGuardarXML", QStringLiteral("Guardar XML"));
+    BtnCancelarFactura = Herramienta(SvProdTools, "BtnCancelarFactura", QStringLiteral("Cancelar Factura"));
+
+    // A key or mouse release on the list shows the tools while an entry is selected.
+    SeguirSeleccion(LstFacturas, SvProdTools, {QEvent::MouseButtonRelease, QEvent::KeyRelease}, true);
+    connect(BtnReimprimirFactura, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                const QString folio = FolioDeFacturaElegida();
+                if (!folio.isEmpty())
+                    ReimprimirFactura(folio, LstFacturas->currentItem()->text(),
+                                      [](report::Report& r) { core::MostrarEnPrevisualizacion(r); });
+            }));
+    connect(BtnReenviarCorreo, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                const QString folio = FolioDeFacturaElegida();
+                if (folio.isEmpty())
+                    return;
+                if (ReenviarFactura(folio, Cuenta, emision_.ConexionCorreo)) {
+                    txtnocliente->clear();
+                    lbldireccion->clear();
+                    lblnombre->clear();
+                    clienteCargado_.reset();
+                }
+            }));
+    connect(BtnGuardarXML, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                SvProdTools->hide();
+                const QString folio = FolioDeFacturaElegida();
+                if (!folio.isEmpty())
+                    GuardarXmlDelCFDI(folio);
+            }));
+    connect(BtnCancelarFactura, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                SvProdTools->hide();
+                const QString folio = FolioDeFacturaElegida();
+                if (!folio.isEmpty() && CancelarFactura(folio))
+                    FormActivate();
+            }));
+    return panel;
+}
+
+QWidget* TFrmFacturacion::CrearHerramientasPagos(QWidget* padre)
+{
+    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools2", "RzLabel2", 1, &SvProdTools2);
+    auto* reimprimir = Herramienta(SvProdTools2, "BtnReimprimirFacturaPagos", QStringLiteral("Reimprimir Factura"));
+    auto* reenviar = Herramienta(SvProdTools2, "BtnReenviarCorreoPago", QStringLiteral("Reenviar Correo"));
+    auto* guardar = Herramienta(SvProdTools2, "BtnGuardarXMLPagos", QStringLiteral("Guardar XML"));
+    auto* cancelar = Herramienta(SvProdTools2, "BtnCancelarPago", QStringLiteral("Cancelar Pago"));
+
+    // Entering the list, or choosing a row of it, shows its tools.
+    SeguirSeleccion(LstFacturasPagos, SvProdTools2, {QEvent::FocusIn, QEvent::MouseButtonRelease}, false);
+    connect(reimprimir, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                const QString folio = FolioDeReciboElegido();
+                if (!folio.isEmpty())
+                    ReimprimirReciboDePago(folio, [](report::Report& r) { core::MostrarEnPrevisualizacion(r); });
+            }));
+    connect(reenviar, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                const QString folio = FolioDeReciboElegido();
+                if (!folio.isEmpty())
+                    ReenviarReciboDePago(folio, Cuenta, emisionPagos_.ConexionCorreo);
+            }));
+    connect(guardar, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                SvProdTools2->hide();
+                const QString folio = FolioDeReciboElegido();
+                if (!folio.isEmpty())
+                    GuardarXmlDelCFDI(folio);
+            }));
+    connect(cancelar, &QPushButton::clicked, this, ui::guarded(this, [this] {
+                SvProdTools2->hide();
+                const QString folio = FolioDeReciboElegido();
+                if (!folio.isEmpty() && CancelarReciboDePago(folio))
+                    FormActivate();
+            }));
+    return panel;
+}
+
+void TFrmFacturacion::PermisosDeHerramientas()
+{
+    BtnReimprimirFactura->setEnabled(core::Activado(12));
+    BtnCancelarFactura->setEnabled(core::Activado(13));
+    const int tipo = core::Sesion().ConfTipoFactura;
+    BtnReenviarCorreo->setVisible(tipo == 3 || tipo == 5);
+    BtnReimprimirFactura->setVisible(ModoCFDI40() || tipo != 4);
+    BtnGuardarXML->setVisible(ModoCFDI40() || tipo == 5);
+}
+
+QString TFrmFacturacion::FolioDeFacturaElegida() const
+{
+    const int fila = LstFacturas->currentRow();
+    return fila >= 0 && LstFacturas->currentItem() && LstFacturas->currentItem()->isSelected() ? IndiceFacturas.value(fila)
+                                                                                               : QString();
+}
+
+QString TFrmFacturacion::FolioDeReciboElegido() const
+{
+    const QTreeWidgetItem* fila = LstFacturasPagos->currentItem();
+    return fila ? FolioDelRecibo(fila->text(0)) : QString();
+}
+
+void TFrmFacturacion::AcGenerarFacturaPagosExecute()
+{
+    SvProdTools2->hide();
+    Previsualizar = false;
+    if (!clientePagosCargado_) {
+        ui::ShowMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+        return;
+    }
+    BtnGenerarFacturaPagos->setEnabled(false);
+    {
+        Facturando = true;
+        const struct TFin
+        {
+            bool& facturando;
+            QPushButton* boton;
+            ~TFin()
+            {
+                facturando = false;
+                boton->setEnabled(true);
+            }
+        } fin{Facturando, BtnGenerarFacturaPagos};
+        const QTreeWidgetItem* fila = LstPagos->currentItem();
+        TPeticionReciboPago peticion;
+        peticion.Pago = fila && fila->isSelected() ? fila->text(0).trimmed().toInt() : 0;
+        peticion.Cliente = *clientePagosCargado_;
+        peticion.Comentario = TxtComentarios->toPlainText();
+        try {
+            emisionPagos_.Emitir(peticion);
+        } catch (const text::Refusal& r) {
+            ui::ShowMessage(r.message());
+        }
+        txtnocliente->clear();
+        lbldireccion->clear();
+        lblnombre->clear();
+    }
+    FormActivate();
+    TxtNoclientePagos->clear();
+    LblDireccionpagos->clear();
+    LblNombrePagos->clear();
+    clientePagosCargado_.reset();
+}

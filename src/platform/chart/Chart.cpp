@@ -1,0 +1,316 @@
+#include "platform/chart/Chart.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zant::chart {
+
+void Series::add(double value, const QString& label, const QColor& color)
+{
+    points_.append({double(points_.size()), value, label, color, {}});
+}
+
+void Series::addXY(double x, double y, const QString& label, const QColor& color, const QString& slot)
+{
+    points_.append({x, y, label, color, slot});
+}
+
+QColor paletteColor(int index)
+{
+    static const QColor palette[] = {
+        QColor(0xff, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xff, 0xff, 0x00),
+        QColor(0x00, 0x00, 0xff), QColor(0xff, 0xff, 0xff), QColor(0x80, 0x80, 0x80),
+        QColor(0xff, 0x00, 0xff), QColor(0x00, 0x80, 0x80), QColor(0x00, 0x00, 0x80),
+        QColor(0x80, 0x00, 0x00), QColor(0x00, 0xff, 0x00), QColor(0x80, 0x80, 0x00),
+        QColor(0x80, 0x00, 0x80), QColor(0xc0, 0xc0, 0xc0), QColor(0x00, 0xff, 0xff)};
+    // White and light grey vanish on the white wall: the palette skips them for points.
+    static const int usable[] = {0, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14, 2};
+    const int n = int(std::size(usable));
+    return palette[usable[((index % n) + n) % n]];
+}
+
+struct Chart::Impl
+{
+    QChart* chart = nullptr;
+    QChartView* view = nullptr;
+};
+
+Chart::Chart(const QString& title, QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>())
+{
+    impl_->chart = new QChart;
+    impl_->chart->setTitle(title);
+    QFont font = impl_->chart->titleFont();
+    font.setBold(true);
+    impl_->chart->setTitleFont(font);
+    impl_->chart->setAnimationOptions(QChart::NoAnimation);
+    impl_->chart->setBackgroundRoundness(0);
+    impl_->view = new QChartView(impl_->chart, this);
+    impl_->view->setRenderHint(QPainter::Antialiasing);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(impl_->view);
+}
+
+Chart::~Chart() = default;
+
+QString Chart::title() const { return impl_->chart->title(); }
+void Chart::setTitle(const QString& title) { impl_->chart->setTitle(title); }
+void Chart::setLegendVisible(bool visible) { impl_->chart->legend()->setVisible(visible); }
+void Chart::setLegendAlignment(Qt::Alignment alignment) { impl_->chart->legend()->setAlignment(alignment); }
+
+Series* Chart::addSeries(const QString& title, SeriesKind kind)
+{
+    series_.push_back(std::make_unique<Series>(title, kind));
+    Series* added = series_.back().get();
+    added->setColor(paletteColor(int(series_.size()) - 1));
+    return added;
+}
+
+Series* Chart::series(int index) const
+{
+    return index >= 0 && index < int(series_.size()) ? series_[std::size_t(index)].get() : nullptr;
+}
+
+int Chart::seriesCount() const { return int(series_.size()); }
+
+namespace {
+
+QColor pointColor(const Series& series, const ChartPoint& point, int index)
+{
+    if (point.color.isValid()) return point.color;
+    return series.colorEachPoint() ? paletteColor(index) : series.color();
+}
+
+// The bars of every bar series over the slots of all of them, in the order of their X values: a
+// slot one series lacks is a bar of nothing there. A slot shows the label of its first point.
+void drawBars(QChart* chart, const std::vector<const Series*>& bars)
+{
+    struct Lugar { double x; QString slot; QString label; };
+    std::vector<Lugar> lugares;
+    const auto slotOf = [](const ChartPoint& p) { return p.slot.isEmpty() ? p.label : p.slot; };
+    for (const Series* s : bars)
+        for (const ChartPoint& p : s->points()) {
+            const QString slot = slotOf(p);
+            const auto found = std::find_if(lugares.begin(), lugares.end(), [&](const Lugar& l) { return l.slot == slot; });
+            if (found == lugares.end()) lugares.push_back({p.x, slot, p.label});
+            else found->x = std::min(found->x, p.x);
+        }
+    std::stable_sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) { return a.x < b.x; });
+    QStringList categories;
+    for (const Lugar& l : lugares) categories << l.label;
+
+    auto* barSeries = new QBarSeries;
+    double top = 0;
+    bool marks = false;
+    for (const Series* s : bars) {
+        auto* set = new QBarSet(s->title());
+        set->setColor(s->color());
+        set->setLabelColor(Qt::black);
+        for (const Lugar& l : lugares) {
+            double value = 0;
+            for (const ChartPoint& p : s->points())
+                if (slotOf(p) == l.slot) value += p.y;
+            set->append(value);
+            top = std::max(top, value);
+        }
+        marks = marks || s->marksVisible();
+        barSeries->append(set);
+    }
+    barSeries->setLabelsVisible(marks);
+    barSeries->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    barSeries->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(barSeries);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    auto* axisY = new QValueAxis;
+    axisY->setRange(0, top > 0 ? top * 1.15 : 1);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    barSeries->attachAxis(axisX);
+    barSeries->attachAxis(axisY);
+}
+
+void drawLine(QChart* chart, const Series& s)
+{
+    auto* line = new QLineSeries;
+    line->setName(s.title());
+    line->setColor(s.color());
+    double low = 0, high = 0;
+    const QList<ChartPoint>& points = s.points();
+    for (int i = 0; i < points.size(); ++i) {
+        line->append(points[i].x, points[i].y);
+        low = std::min(low, points[i].y);
+        high = std::max(high, points[i].y);
+    }
+    line->setPointsVisible(true);
+    line->setMarkerSize(8);
+    for (int i = 0; i < points.size(); ++i)
+        line->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)},
+                                        {QXYSeries::PointConfiguration::LabelVisibility, s.marksVisible()}});
+    line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    line->setPointLabelsVisible(s.marksVisible());
+    line->setPointLabelsClipping(false);
+    chart->addSeries(line);
+
+    // The labels of the points along the horizontal axis, at their positions. The axis wants
+    // each label once: a repeated one gets invisible marks after it.
+    auto* axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (const ChartPoint& p : points)
+        if (!p.label.isEmpty()) axisX->append(p.label + QString(QChar(0x200b)).repeated(int(axisX->count())), p.x);
+    axisX->setRange(points.isEmpty() ? 0 : points.front().x - 0.5, points.isEmpty() ? 1 : points.back().x + 0.5);
+    axisX->setLabelsAngle(points.size() > 8 ? -60 : 0);
+    auto* axisY = new QValueAxis;
+    axisY->setRange(low, high > low ? high * 1.15 : low + 1);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    line->attachAxis(axisX);
+    line->attachAxis(axisY);
+}
+
+void drawHorizontalArea(QChart* chart, const Series& s)
+{
+    QList<ChartPoint> points = s.points();
+    if (s.sortByY())
+        std::stable_sort(points.begin(), points.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.y < b.y; });
+    // The area runs along the vertical axis: its edge at the values, its base on the axis.
+    auto* edge = new QLineSeries;
+    auto* base = new QLineSeries;
+    double high = 0, low = 0, top = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        edge->append(points[i].x, points[i].y);
+        base->append(0, points[i].y);
+        high = std::max(high, points[i].x);
+        top = i == 0 ? points[i].y : std::max(top, points[i].y);
+        low = i == 0 ? points[i].y : std::min(low, points[i].y);
+    }
+    auto* area = new QAreaSeries(edge, base);
+    area->setName(s.title());
+    QColor fill = s.color();
+    fill.setAlpha(170);
+    area->setBrush(fill);
+    area->setPen(s.areaLinesVisible() ? QPen(s.color().darker(), 1) : QPen(Qt::NoPen));
+    chart->addSeries(area);
+    // The marks and the points' colours on a copy of the edge without a line: the area's own
+    // marks would label its base too.
+    auto* marcas = new QLineSeries;
+    marcas->setPen(Qt::NoPen);
+    for (int i = 0; i < points.size(); ++i) marcas->append(points[i].x, points[i].y);
+    marcas->setPointsVisible(s.colorEachPoint());
+    marcas->setMarkerSize(7);
+    for (int i = 0; i < points.size(); ++i)
+        marcas->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)}});
+    marcas->setPointLabelsFormat(QStringLiteral("@xPoint"));
+    marcas->setPointLabelsVisible(s.marksVisible());
+    marcas->setPointLabelsClipping(false);
+    chart->addSeries(marcas);
+    auto* axisX = new QValueAxis;
+    axisX->setRange(0, high > 0 ? high * 1.3 : 1);
+    axisX->setLabelFormat(QStringLiteral("%.0f"));
+    axisX->setTickCount(3);
+    auto* axisY = new QValueAxis;
+    axisY->setRange(points.isEmpty() ? 0 : low - 0.5, points.isEmpty() ? 23 : top + 0.5);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries* serie : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(marcas)}) {
+        serie->attachAxis(axisX);
+        serie->attachAxis(axisY);
+    }
+}
+
+} // namespace
+
+void Chart::refresh()
+{
+    QChart* chart = impl_->chart;
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    std::vector<const Series*> bars;
+    for (const auto& s : series_) {
+        switch (s->kind()) {
+        case SeriesKind::Bar: bars.push_back(s.get()); break;
+        case SeriesKind::Line: drawLine(chart, *s); break;
+        case SeriesKind::HorizontalArea: drawHorizontalArea(chart, *s); break;
+        }
+    }
+    if (!bars.empty()) drawBars(chart, bars);
+}
+
+QImage Chart::picture(const QSize& size) const
+{
+    const QSize wanted = size.isValid() && !size.isEmpty() ? size : (this->size().isEmpty() ? QSize(800, 600) : this->size());
+    QImage image(wanted, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fitTo(wanted);
+    impl_->view->render(&painter, QRectF(QPointF(0, 0), wanted), QRect(QPoint(0, 0), wanted));
+    fitTo(impl_->view->size());
+    return image;
+}
+
+// The chart laid out for a size, as the view does when it is resized on screen; a hidden view
+// hears of no resize.
+void Chart::fitTo(const QSize& size) const
+{
+    impl_->chart->resize(size);
+    impl_->view->setSceneRect(QRectF(QPointF(0, 0), size));
+}
+
+bool Chart::saveBitmap(const QString& path) const { return picture().save(path, "BMP"); }
+
+void Chart::printPreview(QWidget* owner)
+{
+    auto* preview = new QPrintPreviewDialog(owner);
+    preview->setWindowTitle(QStringLiteral("Vista previa de impresión"));
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        QPainter painter(printer);
+        const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+        const QSize size = this->size().isEmpty() ? QSize(800, 600) : this->size();
+        fitTo(size);
+        const double scale = std::min(page.width() / size.width(), page.height() / size.height());
+        painter.scale(scale, scale);
+        impl_->view->render(&painter, QRectF(QPointF(0, 0), size), QRect(QPoint(0, 0), size));
+        fitTo(impl_->view->size());
+    });
+    ui::showModal(preview);
+    delete preview;
+    impl_->view->update();
+}
+
+bool PictureSaveDialog::save(const Chart& chart)
+{
+    const std::optional<QString> path =
+        ui::saveFileDialog(QStringLiteral("Guardar como imagen"), QStringLiteral("Bitmaps (*.bmp)|*.bmp"), lastName_,
+                           QStringLiteral("bmp"));
+    if (!path) return false;
+    lastName_ = *path;
+    if (chart.saveBitmap(*path)) return true;
+    ui::MessageDlg(QStringLiteral("No se pudo guardar la imagen en \"%1\".").arg(*path), ui::MessageKind::Error,
+                   ui::Buttons::Ok);
+    return false;
+}
+
+} // namespace zant::chart

@@ -1,0 +1,142 @@
+#include "sales/DocumentosCotizacion.h"
+
+#include "core/Conexiones.h"
+#include "core/EstacionDeTrabajo.h"
+#include "core/GuardadoDeDocumento.h"
+#include "core/NumLetra.h"
+#include "core/Sesion.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
+#include "platform/report/ReportDataset.h"
+#include "platform/text/Rounding.h"
+#include "products/ZANT_Producto.h"
+#include "sales/ConsultasDeVenta.h"
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// The datasets of the document while it prints; the report forgets them on every way out.
+class TDatosDelDocumento
+{
+public:
+    TDatosDelDocumento(report::Report& reporte, const QString& estacion, int cliente, double total)
+        : reporte_(reporte)
+        , lineas_(QString::fromLatin1(core::CnnPrincipal),
+                  p("SELECT T.*, A.CodigoDeBarras, A.Descripcion AS InfoExtra, A.CodigoProveedor, A.Marca, A.ClaveSAT "
+                    "FROM tbl_tmp_Ticket T LEFT JOIN tbl_app_productos A ON CAST(A.Id AS TEXT) = T.Codigo "
+                    "WHERE T.Estacion = :e ORDER BY T.Id"),
+                  {{p("e"), estacion}})
+        , datos_(QString::fromLatin1(core::CnnPrincipal), p("SELECT * FROM View_App_Datos"))
+        , cliente_(QString::fromLatin1(core::CnnPrincipal), p("SELECT * FROM tbl_app_clientes WHERE Id = :c"),
+                   {{p("c"), cliente}})
+        , conLetra_(QStringList{p("totalletra")}, QList<QVariantList>{{core::ImporteConLetra(total)}})
+    {
+        reporte_.setDataset(p("FDDatosCot"), &lineas_);
+        reporte_.setDataset(p("frxDBDataset2"), &datos_);
+        reporte_.setDataset(p("FDCliente"), &cliente_);
+        reporte_.setDataset(p("FDConLetraenprincipal"), &conLetra_);
+    }
+    ~TDatosDelDocumento()
+    {
+        for (const char* nombre : {"FDDatosCot", "frxDBDataset2", "FDCliente", "FDConLetraenprincipal"})
+            reporte_.setDataset(QString::fromLatin1(nombre), nullptr);
+    }
+
+private:
+    report::Report& reporte_;
+    report::SqlDataset lineas_;
+    report::SqlDataset datos_;
+    report::SqlDataset cliente_;
+    report::MemoryDataset conLetra_;
+};
+
+} // namespace
+
+TDocumentosCotizacion::TDocumentosCotizacion(const TSesion& sesion)
+    : sesion_(sesion)
+    , impresion_(sesion.RutaSistema + p("Reportes/"))
+{
+}
+
+void TDocumentosCotizacion::EscribirRenglones(const TVentaEnCurso& venta, const TDatosDeCotizacion& datos,
+                                              const QString& estacion)
+{
+    const double total = venta.Totales().Total;
+    const QVariant fecha = db::dbDateTime(datos.Fecha.isValid() ? datos.Fecha : QDateTime::currentDateTime());
+    core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
+    core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        db::execCached(cnn, p("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{p("e"), estacion}});
+        int renglon = 0;
+        for (const TRenglonVenta& linea : venta.Renglones()) {
+            TProducto producto;
+            producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+            const TPartida partida =
+                producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, venta.Iva(), linea.Descuento);
+            const QString claveUnidad =
+                linea.Producto > 0 ? db::scalarCached(cnn, p("SELECT UnidadSAT FROM tbl_app_productos WHERE Id = :id"),
+                                                      {{p("id"), linea.Producto}})
+                                         .toString()
+                                   : QString();
+            db::execCached(
+                cnn,
+                p("INSERT INTO tbl_tmp_Ticket (Id, Estacion, Codigo, Nombre, Cantidad, Descuento, Fecha, Tipo, Saldo, "
+                  "Unidad, Costo, PrecioEspecialSIVA, Iva, TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, PrecioEspecial, "
+                  "PrecioSIVA, Precio, Subtotal, SubTotalIVA, Total, CodBarras, CodProveedor, Efectivo, Vendedor) "
+                  "VALUES (:id, :estacion, :codigo, :nombre, :cantidad, :descuento, :fecha, 'Venta', :saldo, :unidad, "
+                  ":costo, :pesiva, :iva, :totiva, :ieps, :totieps, :ish, :totish, :pesp, :psiva, :precio, :subtotal, "
+                  ":subiva, :total, :barras, :codprov, :efectivo, :vendedor)"),
+                {{p("id"), ++renglon},
+                 {p("estacion"), estacion},
+                 {p("codigo"), QString::number(linea.Codigo.toInt())},
+                 {p("nombre"), linea.Nombre},
+                 {p("cantidad"), linea.Cantidad},
+                 {p("descuento"), linea.Descuento},
+                 {p("fecha"), fecha},
+                 {p("saldo"), datos.Numero},
+                 {p("unidad"), claveUnidad.isEmpty() ? QString() : TextoDeUnidadSAT(claveUnidad)},
+                 {p("costo"), text::roundHalfEven4(producto.Costo())},
+                 {p("pesiva"), text::roundHalfEven4(producto.Precio1())},
+                 {p("iva"), partida.IVAPorcentaje},
+                 {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
+                 {p("ieps"), partida.IEPSPorcentaje},
+                 {p("totieps"), text::roundHalfEven4(partida.IEPSCantidad)},
+                 {p("ish"), partida.ISHPorcentaje},
+                 {p("totish"), text::roundHalfEven4(partida.ISHCantidad)},
+                 {p("pesp"), text::roundHalfEven4(producto.Precio1() + partida.IVACantidad + partida.IEPSCantidad
+                                                  + partida.ISHCantidad)},
+                 {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
+                 {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
+                 {p("subtotal"), text::roundHalfEven4(partida.Total)},
+                 {p("subiva"), text::roundHalfEven4(partida.Subtotal)},
+                 {p("total"), text::roundHalfEven4(total)},
+                 {p("barras"), producto.CodigoDeBarras()},
+                 {p("codprov"), producto.CodigoProveedor()},
+                 {p("efectivo"), datos.Efectivo},
+                 {p("vendedor"), datos.Vendedor}});
+        }
+    });
+}
+
+void TDocumentosCotizacion::Imprimir(const TVentaEnCurso& venta, const TDatosDeCotizacion& datos)
+{
+    const QString estacion = core::EstacionDeTrabajo();
+    EscribirRenglones(venta, datos, estacion);
+    const core::TImpresoraDeDocumento impresora = core::ImpresoraCotizacion(sesion_);
+    if (impresora.modo() == core::ModoDeImpresion::Ninguno)
+        return;
+    report::Report& reporte = impresion_.Reporte();
+    TDatosDelDocumento documento(reporte, estacion, datos.Cliente, venta.Totales().Total);
+    reporte.setVariable(p("Usuario"), datos.Usuario);
+    const QString plantilla = impresora.Tipo == 1 ? p("CotizacionMini.fr3") : p("CotizacionLaser.fr3");
+    impresion_.Imprimir(impresora, plantilla, plantilla);
+}
+
+} // namespace zant::sales

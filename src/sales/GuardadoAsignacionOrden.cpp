@@ -1,0 +1,70 @@
+#include "sales/GuardadoAsignacionOrden.h"
+
+#include "core/Sesion.h"
+#include "customers/DatosOrdenDeTrabajo.h"
+#include "customers/GuardadoOrdenDeTrabajo.h"
+#include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/Documento.h"
+#include "products/ZANT_Producto.h"
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+} // namespace
+
+TAsignacionDeOrden AsignacionDeVenta(const TVenta& venta, int orden)
+{
+    TAsignacionDeOrden a;
+    a.Orden = orden;
+    a.Lineas = venta.Lineas;
+    a.Total = venta.Total;
+    a.Iva = venta.Iva;
+    a.Almacen = venta.Almacen;
+    a.DescontarExistencia = core::Sesion().ConfDescontarOrden == QLatin1String("1");
+    return a;
+}
+
+void GuardadoAsignacionOrden::Guardar(const TAsignacionDeOrden& a) const
+{
+    core::GuardarDocumento(products::GuardadoDeDocumento(), [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        const QVariant status = db::scalar(cnn, p("SELECT Status FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"),
+                                           {{p("id"), a.Orden}});
+        if (!status.isValid())
+            throw text::Refusal(p("La orden de trabajo ") + QString::number(a.Orden) + p(" no existe, gracias!"));
+        if (const QString rechazo = customers::RechazoParaAsignar(status.toString()); !rechazo.isEmpty())
+            throw text::Refusal(rechazo);
+        for (const TLineaVenta& linea : a.Lineas) {
+            // Priced as the sale line is, so the order's total is what its sale will charge.
+            TProducto producto;
+            producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
+            const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, a.Iva, linea.Descuento);
+            db::exec(cnn,
+                     p("INSERT INTO tbl_app_OrdenesDeTrabajo_Conceptos (Saldo, Codigo, Nombre, Cantidad, Precio, "
+                       "Subtotal, PrecioSIVA, Descuento, Total, Almacen) VALUES (:saldo, :codigo, :nombre, :cantidad, "
+                       ":precio, :subtotal, :psiva, :descuento, :total, :almacen)"),
+                     {{p("saldo"), a.Orden},
+                      {p("codigo"), linea.Codigo},
+                      {p("nombre"), linea.Nombre},
+                      {p("cantidad"), linea.Cantidad},
+                      {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
+                      {p("subtotal"), text::roundHalfEven4(partida.Total)},
+                      {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
+                      {p("descuento"), linea.Descuento},
+                      {p("total"), text::roundHalfEven4(a.Total)},
+                      {p("almacen"), a.Almacen}});
+            if (a.DescontarExistencia)
+                customers::MoverExistenciaDeConcepto(linea.Codigo, a.Almacen, -linea.Cantidad, 0);
+        }
+    });
+}
+
+} // namespace zant::sales

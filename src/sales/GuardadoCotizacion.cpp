@@ -1,0 +1,208 @@
+#include "sales/GuardadoCotizacion.h"
+
+#include "core/Conexiones.h"
+#include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
+#include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
+#include "platform/text/Rounding.h"
+#include "products/ConvencionesCatalogo.h"
+#include "sales/RenglonVenta.h"
+
+#include <QSqlQuery>
+
+namespace zant::sales {
+
+namespace {
+
+QString p(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QString MensajeNoGuardada(const QString& paso, const QString& detalle)
+{
+    return p("La cotización no se guardó y no quedó registrado nada de ella; si reemplazabas una, sigue como "
+             "estaba. Error: ")
+        + paso + p("\n") + detalle;
+}
+
+core::TGuardado GuardadoPrincipal()
+{
+    core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
+    guardado.Mensaje = MensajeNoGuardada;
+    return guardado;
+}
+
+bool EsGenericoConIva(const QString& codigo)
+{
+    return codigo == QLatin1String(CodigoGenericoConIva) || codigo == QLatin1String(CodigoGenericoSinIvaTecleado);
+}
+
+void BorrarEn(const QSqlDatabase& cnn, int id)
+{
+    const QVariantMap n{{p("n"), id}};
+    db::execCached(cnn, p("DELETE FROM tbl_app_kardexcotizaciones WHERE Saldo = :n"), n);
+    db::execCached(cnn, p("DELETE FROM tbl_app_saldoscotizaciones WHERE Id = :n"), n);
+}
+
+} // namespace
+
+int CodigoDeCotizacion(const QString& codigo)
+{
+    if (EsGenericoConIva(codigo))
+        return -1;
+    return codigo.toInt();
+}
+
+QString NombrePropuesto(const QString& cliente, const QDateTime& ahora)
+{
+    return cliente + text::FormatDateTime(p("_dd_mm_yyyy_hh_nn"), ahora);
+}
+
+std::optional<int> GuardadoCotizacion::Existente(const QString& nombre)
+{
+    const QVariant id = db::scalar(core::Conexion(core::CnnPrincipal),
+                                   p("SELECT Id FROM tbl_app_saldoscotizaciones WHERE Nombre = :n"), {{p("n"), nombre}});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toInt();
+}
+
+int GuardadoCotizacion::Guardar(const TCotizacion& c, bool reemplazar) const
+{
+    const QString nombre = text::Trim(c.Nombre);
+    if (nombre.isEmpty())
+        throw text::Refusal(p("Por favor introduce un nombre, gracias"));
+    for (const TLineaVenta& linea : c.Lineas)
+        if (linea.Codigo == QLatin1String(CodigoRecarga) || linea.Movimiento != 0)
+            throw text::Refusal(p("Las recargas y pagos de servicios no se pueden guardar en una cotización, por favor "
+                                  "retíralos de la venta antes de guardarla, gracias"));
+    return core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        const QSqlDatabase& cnn = documento.Conexion();
+        // Read again inside: another till may have saved or removed that name meanwhile.
+        documento.Paso(p("4436"));
+        QSqlQuery anteriores = db::exec(cnn, p("SELECT Id FROM tbl_app_saldoscotizaciones WHERE Nombre = :n"),
+                                        {{p("n"), nombre}});
+        QList<int> reemplazadas;
+        while (anteriores.next())
+            reemplazadas.append(anteriores.value(0).toInt());
+        if (!reemplazadas.isEmpty() && !reemplazar)
+            throw text::Refusal(p("Ya existe la cotización, deseas reemplazarla?"));
+        for (const int id : reemplazadas)
+            BorrarEn(cnn, id);
+
+        documento.Paso(p("4440"));
+        const int id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoCotizaciones);
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        documento.Paso(p("4444"));
+        db::execCached(cnn,
+                       p("INSERT INTO tbl_app_saldoscotizaciones (Id, Fecha, Cliente, Total, Nombre, Vendedor, Tipo, "
+                         "Efectivo, Credito) VALUES (:id, :fecha, :cliente, :total, :nombre, :vendedor, :tipo, "
+                         ":efectivo, 0)"),
+                       {{p("id"), id},
+                        {p("fecha"), ahora},
+                        {p("cliente"), c.Cliente},
+                        {p("total"), text::roundHalfEven4(c.Total)},
+                        {p("nombre"), nombre.left(255)},
+                        {p("vendedor"), c.Vendedor},
+                        {p("tipo"), p(StatusCotizacionActiva)},
+                        {p("efectivo"), text::roundHalfEven4(c.Efectivo)}});
+
+        documento.Paso(p("4450"));
+        for (const TLineaVenta& linea : c.Lineas) {
+            const int codigo = CodigoDeCotizacion(linea.Codigo);
+            double costo = 0;
+            int proveedor = 0;
+            if (codigo > 0) {
+                db::CachedQuery producto = db::execCached(
+                    cnn, p("SELECT Costo, Proveedor FROM tbl_app_productos WHERE Id = :id AND Inactivo = 0"),
+                    {{p("id"), codigo}});
+                if (producto->next()) {
+                    costo = producto->value(0).toDouble();
+                    proveedor = producto->value(1).toInt();
+                }
+            }
+            db::execCached(cnn,
+                           p("INSERT INTO tbl_app_kardexcotizaciones (Saldo, Codigo, Cantidad, Precio, Nombre, "
+                             "Subtotal, Descuento, Costo, Proveedor, Fecha, Corte) VALUES (:saldo, :codigo, "
+                             ":cantidad, :precio, :nombre, :subtotal, :descuento, :costo, :proveedor, :fecha, 0)"),
+                           {{p("saldo"), id},
+                            {p("codigo"), codigo},
+                            {p("cantidad"), linea.Cantidad},
+                            {p("precio"), text::roundHalfEven4(linea.PrecioBruto)},
+                            {p("nombre"), linea.Nombre},
+                            {p("subtotal"), text::roundHalfEven4(linea.Cantidad * linea.PrecioBruto)},
+                            {p("descuento"), linea.Descuento},
+                            {p("costo"), text::roundHalfEven4(costo)},
+                            {p("proveedor"), proveedor},
+                            {p("fecha"), ahora}});
+        }
+        return id;
+    });
+}
+
+void GuardadoCotizacion::Borrar(int id)
+{
+    core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        documento.Paso(p("4598"));
+        BorrarEn(documento.Conexion(), id);
+    });
+}
+
+QList<TEntradaDeCotizacion> ListaDeCotizaciones(std::optional<int> dias, const QDateTime& ahora)
+{
+    QString sql = p("SELECT S.Id, S.Nombre, S.Fecha, C.Nombre AS NomCliente FROM tbl_app_saldoscotizaciones S "
+                    "LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente");
+    QVariantMap parametros;
+    if (dias) {
+        sql += p(" WHERE S.Fecha >= :desde");
+        parametros.insert(p("desde"), db::dbDateTime(ahora.addSecs(-static_cast<qint64>(*dias) * 86400)));
+    }
+    sql += p(" ORDER BY S.Fecha DESC, S.Id DESC");
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), sql, parametros);
+    QList<TEntradaDeCotizacion> lista;
+    while (q.next()) {
+        const QString fecha = text::FormatDateTime(p("dd/mm/yyyy hh:nn:ss"), db::readDateTime(q.value(2)));
+        lista.append({q.value(0).toInt(), QString::number(q.value(0).toInt()) + p(" - ") + q.value(1).toString()
+                                              + p(" - ") + fecha + p(" ") + q.value(3).toString()});
+    }
+    return lista;
+}
+
+std::optional<TCotizacionGuardada> LeerCotizacion(int id)
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    TCotizacionGuardada c;
+    {
+        QSqlQuery q = db::exec(cnn, p("SELECT Id, Fecha, Cliente FROM tbl_app_saldoscotizaciones WHERE Id = :n"),
+                               {{p("n"), id}});
+        if (!q.next())
+            return std::nullopt;
+        c.Id = q.value(0).toInt();
+        c.Fecha = db::readDateTime(q.value(1));
+        c.Cliente = q.value(2).toInt();
+    }
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT K.Codigo, K.Nombre, K.Cantidad, K.Precio, K.Descuento, A.CodigoDeBarras, "
+                             "A.Existencia FROM tbl_app_kardexcotizaciones K LEFT JOIN tbl_app_productos A ON A.Id = "
+                             "K.Codigo WHERE K.Saldo = :n ORDER BY K.Id"),
+                           {{p("n"), id}});
+    while (q.next()) {
+        TLineaNueva linea;
+        const int codigo = q.value(0).toInt();
+        linea.Codigo = codigo == -1 ? p(CodigoGenericoConIva) : QString::number(codigo);
+        linea.Nombre = q.value(1).toString();
+        linea.Cantidad = q.value(2).toDouble();
+        linea.PrecioBruto = q.value(3).toDouble();
+        linea.Descuento = q.value(4).toDouble();
+        linea.CodigoExterno = linea.Codigo + QLatin1Char('/') + q.value(5).toString();
+        if (!q.value(6).isNull())
+            linea.Existencia = q.value(6).toDouble();
+        c.Lineas.append(linea);
+    }
+    return c;
+}
+
+} // namespace zant::sales

@@ -1,0 +1,86 @@
+#include "platform/chart/Chart.h"
+
+#include "support/DialogScript.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zant::chart::Chart;
+using zant::chart::SeriesKind;
+
+TEST(Chart, PointsKeepTheirOrderAndTheRunningIndex)
+{
+    Chart chart(QStringLiteral("Gráfica de Ventas"));
+    auto* ventas = chart.addSeries(QStringLiteral("Ventas"), SeriesKind::Line);
+    ventas->add(10, QStringLiteral("ene/2024"));
+    ventas->add(30, QStringLiteral("feb/2024"));
+    ventas->addXY(7, 2, QStringLiteral("otro"));
+    ASSERT_EQ(ventas->points().size(), 3);
+    EXPECT_EQ(ventas->points()[0].x, 0);
+    EXPECT_EQ(ventas->points()[1].x, 1);
+    EXPECT_EQ(ventas->points()[1].label, QStringLiteral("feb/2024"));
+    EXPECT_EQ(ventas->points()[2].x, 7);
+    ventas->clear();
+    EXPECT_TRUE(ventas->points().isEmpty());
+    EXPECT_EQ(chart.series(0), ventas);
+    EXPECT_EQ(chart.series(1), nullptr);
+}
+
+// Every kind draws, with and without points, and the picture is the chart, not a blank.
+TEST(Chart, EachKindDrawsAndSavesAsBitmap)
+{
+    QTemporaryDir dir;
+    for (SeriesKind kind : {SeriesKind::Line, SeriesKind::HorizontalArea, SeriesKind::Bar}) {
+        Chart chart(QStringLiteral("Prueba"));
+        chart.resize(500, 400);
+        auto* s = chart.addSeries(QStringLiteral("Uno"), kind);
+        chart.refresh(); // empty
+        s->setColorEachPoint(true);
+        s->addXY(100, 9, QStringLiteral("a"));
+        s->addXY(250, 13, QStringLiteral("b"));
+        if (kind == SeriesKind::Bar) chart.addSeries(QStringLiteral("Dos"), kind)->addXY(300, 20, QStringLiteral("c"));
+        chart.refresh();
+        const QString path = dir.filePath(QStringLiteral("g%1.bmp").arg(int(kind)));
+        ASSERT_TRUE(chart.saveBitmap(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(2), QByteArray("BM"));
+        const QImage image(path);
+        ASSERT_EQ(image.size(), QSize(500, 400));
+        int colored = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.saturation() > 80) ++colored;
+            }
+        EXPECT_GT(colored, 5) << int(kind);
+        if (qEnvironmentVariableIsSet("ZANT_CHART_PICTURES")) image.save(QStringLiteral("/tmp/chart%1.png").arg(int(kind)));
+    }
+}
+
+TEST(Chart, TheSaveDialogProposesTheLastNameAndACancelSavesNothing)
+{
+    QTemporaryDir dir;
+    Chart chart(QStringLiteral("Prueba"));
+    chart.resize(300, 200);
+    zant::chart::PictureSaveDialog dialogo(QStringLiteral("GraficaDeVentas.bmp"));
+    zant::test::DialogScript script;
+    const QString elegido = dir.filePath(QStringLiteral("mia.bmp"));
+    script.expectFile(zant::ui::DialogKind::SaveFile).answerPath(elegido);
+    EXPECT_TRUE(dialogo.save(chart));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].defaultValue, QStringLiteral("GraficaDeVentas.bmp"));
+    EXPECT_EQ(script.shown()[0].filter, QStringLiteral("Bitmaps (*.bmp)"));
+    EXPECT_TRUE(QFile::exists(elegido));
+    script.expectFile(zant::ui::DialogKind::SaveFile).cancel();
+    EXPECT_FALSE(dialogo.save(chart));
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].defaultValue, elegido);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The barcode labels screen driven as a user drives it: the work list, the kind and sheet, the
+// labels in the preview, and its settings dialog's restore.
+
+#include "core/Conexiones.h"
+#include "core/Sesion.h"
+#include "platform/report/Report.h"
+#include "products/Etiquetas.h"
+#include "reports/RepEtiquetasCB.h"
+#include "reports/RepEtiquetasCBConf.h"
+#include "reports/ReportePers.h"
+#include "support/Control.h"
+#include "support/DialogScript.h"
+#include "support/InstallationFixture.h"
+#include "support/PlantillasDeLaTienda.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace zant::test {
+namespace {
+
+class EtiquetasCBTest : public InstallationFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallationFixture::SetUp();
+        installation().openMain(QString::fromLatin1(core::CnnPrincipal));
+        instalada_ = std::make_unique<core::TSesionInstalada>(sesion);
+        sesion.ConfUsuario = 1;
+        sesion.ConfIVA = 16;
+        sesion.RutaSistema = installation().root();
+        sesion.RutaServerArchivos = installation().sharedDir();
+        CopiarPlantillas(sesion.RutaSistema);
+        installation().exec("cnn", "INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes'), (2, 'Bebidas')");
+        installation().exec("cnn", "INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Lala')");
+        for (int id = 1; id <= 4; ++id)
+            installation().exec("cnn",
+                                "INSERT INTO tbl_app_productos (Id, Nombre, Familia, Proveedor, Precio1, CodigoDeBarras) "
+                                "VALUES (:id, :n, :f, 1, 10, :b)",
+                                {{"id", id}, {"n", QStringLiteral("Producto %1").arg(id)}, {"f", id <= 3 ? 1 : 2},
+                                 {"b", QStringLiteral("7501%1").arg(id)}});
+        pantalla = std::make_unique<TFrmRepEtiquetasCB>();
+        pantalla->show();
+    }
+    void TearDown() override
+    {
+        pantalla.reset();
+        instalada_.reset();
+        InstallationFixture::TearDown();
+    }
+
+    int Renglones() { return installation().scalar("cnn", "SELECT COUNT(*) FROM tbl_Tmp_etiquetas").toInt(); }
+    void Codigo(const QString& texto)
+    {
+        auto* caja = Control<QLineEdit>(*pantalla, "Edit1");
+        caja->setText(texto);
+        QTest::keyClick(caja, Qt::Key_Return);
+    }
+    void Agregar() { Control<QAction>(*pantalla, "AcAgregar")->trigger(); }
+    void Aceptar() { Control<QAction>(*pantalla, "AcAceptar")->trigger(); }
+
+    TSesion sesion;
+    std::unique_ptr<core::TSesionInstalada> instalada_;
+    std::unique_ptr<TFrmRepEtiquetasCB> pantalla;
+};
+
+TEST_F(EtiquetasCBTest, AgregarPideUnProductoEncontradoYUnaCantidad)
+{
+    {
+        DialogScript guion;
+        guion.expectMessageContaining("código de un producto existente");
+        Agregar();
+    }
+    {
+        DialogScript guion;
+        guion.expectMessage("No existe el producto");
+        Codigo("999");
+    }
+    {
+        DialogScript guion;
+        guion.expectMessageContaining("código de un producto existente");
+        Agregar();
+    }
+    Codigo("75012");
+    EXPECT_EQ(Control<QLabel>(*pantalla, "LblProd")->text(), "Producto 2");
+    {
+        DialogScript guion;
+        guion.expectMessageContaining("cantidad de etiquetas");
+        Agregar();
+    }
+    auto* cantidad = Control<QLineEdit>(*pantalla, "Edit2");
+    cantidad->setText("3");
+    QTest::keyClick(cantidad, Qt::Key_Return);
+    EXPECT_EQ(Renglones(), 1);
+    EXPECT_EQ(installation().scalar("cnn", "SELECT Id || ' ' || Cantidad || ' ' || Familia || ' ' || Proveedor || ' ' || "
+                                           "CodigoBarras FROM tbl_Tmp_etiquetas").toString(),
+              "2 3 Abarrotes Lala 75012");
+    EXPECT_TRUE(Control<QLineEdit>(*pantalla, "Edit1")->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(*pantalla, "LblProd")->text().isEmpty());
+}
+
+TEST_F(EtiquetasCBTest, UnaFamiliaElegidaDosVecesSeAgregaDosVeces)
+{
+    auto* familias = Control<QListWidget>(*pantalla, "LstFamilias");
+    ASSERT_EQ(familias->count(), 2);
+    for (int vez = 0; vez < 2; ++vez) {
+        const QRect linea = familias->visualItemRect(familias->item(0));
+        QTest::mouseClick(familias->viewport(), Qt::LeftButton, {}, linea.center());
+    }
+    EXPECT_EQ(Renglones(), 6);
+    EXPECT_EQ(installation().scalar("cnn", "SELECT COUNT(*) FROM tbl_Tmp_etiquetas WHERE Id = 1 AND Cantidad = 1").toInt(), 2);
+    EXPECT_EQ(zant::test::Renglones(Control<QTableView>(*pantalla, "DBGrid1")), 6);
+}
+
+TEST_F(EtiquetasCBTest, CabezeraUsaSuPlantillaSeaCualSeaLaHoja)
+{
+    installation().exec("cnn", "INSERT INTO tbl_Tmp_etiquetas (Id, Nombre, Cantidad) VALUES (1, 'Producto 1', 3)");
+    pantalla = std::make_unique<TFrmRepEtiquetasCB>();
+    Control<QRadioButton>(*pantalla, "R80")->setChecked(true);
+    Control<QCheckBox>(*pantalla, "ChkPrecio")->setChecked(true);
+    Control<QRadioButton>(*pantalla, "RBCabezera")->setChecked(true);
+    EXPECT_TRUE(Control<QRadioButton>(*pantalla, "R30")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(*pantalla, "R80")->isEnabled());
+    EXPECT_FALSE(Control<QCheckBox>(*pantalla, "ChkPrecio")->isEnabled());
+    Aceptar();
+    const report::Report* reporte = Control<TFraReportePers>(*pantalla, "FraReportePers1")->report();
+    EXPECT_TRUE(reporte->fileName().endsWith(products::PlantillaCabezeras)) << reporte->fileName().toStdString();
+    EXPECT_EQ(reporte->prepared().pageCount(), 1);
+    EXPECT_EQ(installation().scalar("cnn", "SELECT COUNT(*) FROM tbl_App_etiquetas WHERE Precio = '$11.60'").toInt(), 3)
+        << "a header always carries its price";
+    Control<QRadioButton>(*pantalla, "RBProductos")->setChecked(true);
+    EXPECT_TRUE(Control<QRadioButton>(*pantalla, "R80")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(*pantalla, "ChkPrecio")->isEnabled());
+}
+
+// The message of a template gone is shown while the labels are still being built: the window
+// refuses to close then.
+TEST_F(EtiquetasCBTest, NoSeCierraMientrasSeArmanLasEtiquetas)
+{
+    ASSERT_TRUE(QFile::remove(sesion.RutaSistema + "Reportes/EtiquetasCB.fr3"));
+    {
+        DialogScript guion;
+        guion.expectMessageContaining("EtiquetasCB.fr3").whileShown([this] { EXPECT_FALSE(pantalla->close()); });
+        Aceptar();
+    }
+    EXPECT_TRUE(Control<QAction>(*pantalla, "AcAceptar")->isEnabled());
+}
+
+TEST_F(EtiquetasCBTest, RestaurarTomaLaCopiaDeLaInstalacionSiNoHayCompartida)
+{
+    const QString plantilla = sesion.RutaSistema + "Reportes/EtiquetasCB80.fr3";
+    ASSERT_TRUE(QFile::remove(plantilla));
+    QDir().mkpath(installation().root() + "RestoreReports");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANT_SOURCE_DIR "/templates/EtiquetasCB80.fr3"),
+                            installation().root() + "RestoreReports/EtiquetasCB80.fr3"));
+    TFrmRepEtiquetasCBConf conf(pantalla.get());
+    Control<QRadioButton>(conf, "R80")->setChecked(true);
+    {
+        DialogScript guion;
+        guion.expectMessage("¿Estas seguro de querer restaurar el reporte a su archivo original?").answer(ui::DialogResult::Yes);
+        guion.expectMessage("El reporte ha sido restaurado a su archivo original.");
+        Control<QPushButton>(conf, "Button2")->click();
+    }
+    EXPECT_TRUE(QFile::exists(plantilla));
+    // The shared folder's copy comes first when there is one.
+    QDir().mkpath(sesion.RutaServerArchivos + "RestoreReports");
+    QFile compartida(sesion.RutaServerArchivos + "RestoreReports/EtiquetasCB80.fr3");
+    ASSERT_TRUE(compartida.open(QIODevice::WriteOnly));
+    compartida.write("<ZantReport version=\"1\" title=\"compartida\"/>");
+    compartida.close();
+    {
+        DialogScript guion;
+        guion.expectMessage("¿Estas seguro de querer restaurar el reporte a su archivo original?").answer(ui::DialogResult::Yes);
+        guion.expectMessage("El reporte ha sido restaurado a su archivo original.");
+        Control<QPushButton>(conf, "Button2")->click();
+    }
+    QFile restaurada(plantilla);
+    ASSERT_TRUE(restaurada.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(restaurada.readAll().contains("compartida"));
+}
+
+} // namespace
+} // namespace zant::test

@@ -1,0 +1,106 @@
+#include "ReportesVentasFixture.h"
+
+#include "reports/ventas/RepVentas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace {
+
+class Ventas : public zant::test::ReportesVentasFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportesVentasFixture::SetUp();
+        exec("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')");
+        exec("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (5, 'Bodega')");
+        producto(1, "Arroz", 20, 10, 1);
+        producto(2, "Frijol", 30, 15);
+        nota(1, 60, "2024-01-02 10:00:00", 0, "Radio");
+        linea(1, 1, 3, 60, 10, "2024-01-02 10:00:00");
+        nota(2, 90, "2024-02-01 11:00:00", 5, "Radio");
+        linea(2, 2, 3, 90, 15, "2024-02-01 11:00:00");
+        exec("UPDATE tbl_app_kardex SET Almacen = 5 WHERE Saldo = 2");
+        nota(3, 30, "2024-02-01 00:00:00", 0, "Volante"); // stamped at the first instant of a day
+    }
+    void nota(int id, double total, const QString& fecha, int almacen, const QString& medio)
+    {
+        exec("INSERT INTO tbl_app_saldos (Id, Total, Tipo, Fecha, Almacen, Usuario, Mercadotecnia) VALUES (:i, :t, 'Venta', :f, :a, 1, :m)",
+             {{"i", id}, {"t", total}, {"f", fecha}, {"a", almacen}, {"m", medio}});
+    }
+    // The rows of a dataset after the run, as "field=value" texts.
+    static QStringList filas(TFrmRepVentas& p, const QString& dataset, const QString& campo)
+    {
+        QStringList out;
+        zant::report::ReportDataset* d = p.Reporte().dataset(dataset);
+        if (!d->isOpen()) d->open();
+        const int i = d->fieldIndex(campo);
+        for (int r = 0; r < d->rowCount(); ++r) out << d->value(r, i).toString();
+        return out;
+    }
+};
+
+TEST_F(Ventas, TheGeneralRunFillsEveryPartAndTheExclusionsEmptyThem)
+{
+    TFrmRepVentas p;
+    const QString texto = correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_TRUE(texto.contains("Reporte de Ventas"));
+    EXPECT_TRUE(texto.contains("$180.00")) << texto.toStdString(); // the total of the days
+    EXPECT_EQ(filas(p, "FDVentas", "nombre"), (QStringList{"", "Abarrotes"})); // Frijol has no family: 90 before 60
+    EXPECT_EQ(filas(p, "FDTop20", "producto"), (QStringList{"Arroz", "Frijol"}));
+    // By date although the text is day first: 2 January before 1 February.
+    EXPECT_EQ(filas(p, "FDPromedioClientes", "fecha2"), (QStringList{"02/01/2024", "01/02/2024"}));
+    EXPECT_EQ(filas(p, "FDPromedioClientes", "compras"), (QStringList{"1", "2"}));
+    EXPECT_EQ(filas(p, "FDMercadotecnia", "totalventas").size(), 2);
+    EXPECT_EQ(filas(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"0"});
+
+    for (QCheckBox* c : {p.ChkFamilia, p.ChkTop, p.ChkMerca}) c->setChecked(true);
+    p.ChkPromedioProds->setChecked(false);
+    correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_EQ(filas(p, "FDVentas", "nombre"), QStringList{""});
+    EXPECT_EQ(filas(p, "FDVentas", "total"), QStringList{"0"});
+    EXPECT_EQ(filas(p, "FDTop20", "producto"), QStringList{""});
+    // Even the note stamped at the first instant of the period is out.
+    EXPECT_TRUE(filas(p, "FDMercadotecnia", "totalventas").isEmpty());
+    EXPECT_TRUE(filas(p, "FDMercadotecniaxcantidad", "totalventas").isEmpty());
+    EXPECT_EQ(filas(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"3"});
+
+    correr(p, QDate(2020, 1, 1), QDate(2020, 1, 31));
+    EXPECT_TRUE(filas(p, "FDVVentasDia", "venta").isEmpty());
+}
+
+TEST_F(Ventas, TheWarehouseAndTheKindsFilterAsChosen)
+{
+    TFrmRepVentas p;
+    ASSERT_EQ(p.CmbAlmacenes->itemText(1), "Principal");
+    EXPECT_EQ(p.CmbAlmacenes->itemText(2), "Bodega");
+    p.CmbAlmacenes->setCurrentIndex(1);
+    correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_EQ(filas(p, "FDVVentasDia", "venta"), (QStringList{"60", "30"}));
+    EXPECT_EQ(filas(p, "FDTop20", "producto"), QStringList{"Arroz"});
+    // The marketing media take no warehouse.
+    EXPECT_EQ(filas(p, "FDMercadotecniaxcantidad", "totalventas").size(), 2);
+
+    p.CmbUsuarios->setCurrentIndex(1);
+    p.rbiva->setChecked(true);
+    EXPECT_FALSE(p.CmbAlmacenes->isEnabled());
+    EXPECT_EQ(p.CmbAlmacenes->currentIndex(), 0);
+    EXPECT_FALSE(p.PanelExcluir->isVisibleTo(&p));
+    EXPECT_EQ(p.CmbUsuarios->currentIndex(), 1); // the breakdowns keep the user
+    p.CmbUsuarios->setCurrentIndex(0);
+    const QString iva = correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_TRUE(iva.contains("Desglose de IVA"));
+    EXPECT_TRUE(iva.contains("Usuario: Todos")) << iva.toStdString();
+    p.RbPorP->setChecked(true);
+    const QString porProducto = correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
+    EXPECT_TRUE(porProducto.contains("Usuario: Todos"));
+    EXPECT_TRUE(porProducto.contains("$90.00")) << porProducto.toStdString();
+    p.CmbUsuarios->setCurrentIndex(1);
+    p.rbgeneral->setChecked(true);
+    EXPECT_EQ(p.CmbUsuarios->currentIndex(), 0);
+    EXPECT_TRUE(p.CmbAlmacenes->isEnabled());
+}
+
+} // namespace
