@@ -5,6 +5,7 @@
 #include "reports/ventas/RepVentasXProducto.h"
 #include "support/DialogScript.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,22 @@ TEST_F(MovimientosProducto, TheLookupComparesWholeCodesAndTakesTheFirst)
     eleccion.Actual.append(id);
     entrega->Entregar(&p, eleccion);
     EXPECT_EQ(p.Edit7->text(), "2");
+}
+
+// F4 on any control opens the finder.
+TEST_F(MovimientosProducto, F4OpensTheFinderFromAnyControl)
+{
+    TFrmRepVentasXProducto p;
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    int abiertas = 0;
+    QObject::connect(p.AcBuscar, &QAction::triggered, [&] { ++abiertas; });
+    for (QWidget* control : std::initializer_list<QWidget*>{p.Edit7, p.prodsgrid, p.CheckBox1, p.Fecha1}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F4);
+    }
+    EXPECT_EQ(abiertas, 4);
 }
 
 TEST_F(MovimientosProducto, EachKindReportsTheListOrEveryProduct)
