@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 TFrmFacturacionAutomatica* FrmFacturacionAutomatica = nullptr;
@@ -32,6 +34,16 @@ using namespace zant::invoicing;
 namespace {
 
 enum TColumna { ColMarca, ColId, ColCliente, ColNotas, ColTotal };
+
+// The readable name of an error's kind ("std::runtime_error").
+QString NombreDelError(const std::exception& e)
+{
+    int estado = 0;
+    char* nombre = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &estado);
+    const QString texto = QString::fromLatin1(estado == 0 && nombre ? nombre : typeid(e).name());
+    std::free(nombre);
+    return texto;
+}
 
 } // namespace
 
@@ -281,7 +293,7 @@ void TFrmFacturacionAutomatica::BtnFacturarClick()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     } catch (const std::exception& e) {
-        ui::ShowMessage(QString::fromLatin1(typeid(e).name())
+        ui::ShowMessage(NombreDelError(e)
                         + QStringLiteral(" Error generado en el proceso de facturación automática con el cliente No. ")
                         + QString::number(cliente) + QStringLiteral(". Mensaje: ") + QString::fromUtf8(e.what()));
         return;
