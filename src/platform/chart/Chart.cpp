@@ -203,6 +203,9 @@ void drawHorizontalArea(QChart* chart, const Series& s)
         low = i == 0 ? points[i].y : std::min(low, points[i].y);
     }
     auto* area = new QAreaSeries(edge, base);
+    // The area does not own its boundary lines; as its children they go with it.
+    edge->setParent(area);
+    base->setParent(area);
     area->setName(s.title());
     QColor fill = s.color();
     fill.setAlpha(170);
