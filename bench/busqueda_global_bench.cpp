@@ -17,6 +17,8 @@
 #include "Medianas.h"
 
 #include <QApplication>
+
+#include <memory>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
@@ -92,10 +94,14 @@ struct Base
     }
 };
 
+// Made on first use and dropped before the application: its windows need it alive.
+std::unique_ptr<Base> laBase;
+
 Base& base()
 {
-    static Base b;
-    return b;
+    if (!laBase)
+        laBase = std::make_unique<Base>();
+    return *laBase;
 }
 
 void Pasada(benchmark::State& state, const QString* palabra)
@@ -191,5 +197,6 @@ int main(int argc, char** argv)
     TReporteDeMedianas reporte(Cocientes);
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
+    laBase.reset();
     return 0;
 }
