@@ -112,6 +112,19 @@ protected:
 
 } // namespace
 
+TEST_F(HerramientasFacturacionTest, EntrarEnOtraCajaDeLaPestanaOcultaLasHerramientas)
+{
+    QWidget* ventana = pantalla->window();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    ElegirFactura("42");
+    auto* herramientas = Control<QWidget>(*pantalla, "SvProdTools");
+    Control<QPushButton>(*pantalla, "BtnReimprimirFactura")->setFocus();
+    EXPECT_TRUE(herramientas->isVisible()) << "its own buttons keep it open";
+    QTest::mouseClick(Control<QLineEdit>(*pantalla, "txtnocliente"), Qt::LeftButton);
+    EXPECT_FALSE(herramientas->isVisible());
+}
+
 TEST_F(HerramientasFacturacionTest, CancelarUnaFacturaDeDosNotasLasDevuelveYLaMarca)
 {
     ElegirFactura("42");

@@ -139,7 +139,9 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setTabPosition(QTabWidget::West);
-    PageControl1->addTab(CrearTabNotas(), QStringLiteral("Notas"));
+    QWidget* notas = CrearTabNotas();
+    OcultarHerramientasAlEntrarEnNotas(notas);
+    PageControl1->addTab(notas, QStringLiteral("Notas"));
     PageControl1->addTab(CrearTabPagos(), QStringLiteral("Pagos"));
     auto* egreso = new QWidget;
     egreso->setObjectName(QStringLiteral("TabSheet3"));

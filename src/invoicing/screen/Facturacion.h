@@ -121,6 +121,8 @@ private:
     // The tools of the invoices and receipts lists and the receipts' "Generar Factura"
     // (FacturacionHerramientas.cpp).
     QWidget* CrearHerramientasFacturas(QWidget* padre);
+    // Entering most boxes, lists and switches of the "Notas" tab hides the invoices' tools.
+    void OcultarHerramientasAlEntrarEnNotas(QWidget* pestanaNotas);
     QWidget* CrearHerramientasPagos(QWidget* padre);
     void PermisosDeHerramientas();
     void AcGenerarFacturaPagosExecute();

@@ -14,6 +14,8 @@
 #include "platform/ui/Guard.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QGridLayout>
@@ -106,7 +108,33 @@ QPushButton* Herramienta(QWidget* panel, const char* nombre, const QString& text
     return boton;
 }
 
+// Entering a box, list or switch of `pestana` (outside the panel) hides the tools panel again.
+void OcultarAlEntrar(QWidget* pestana, QWidget* herramientas)
+{
+    struct TOcultar : QObject
+    {
+        QWidget* herramientas;
+        TOcultar(QObject* padre, QWidget* h) : QObject(padre), herramientas(h) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusIn)
+                herramientas->hide();
+            return false;
+        }
+    };
+    auto* ocultar = new TOcultar(pestana, herramientas);
+    for (QWidget* w : pestana->findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
+            && !herramientas->isAncestorOf(w))
+            w->installEventFilter(ocultar);
+}
+
 } // namespace
+
+void TFrmFacturacion::OcultarHerramientasAlEntrarEnNotas(QWidget* pestanaNotas)
+{
+    OcultarAlEntrar(pestanaNotas, SvProdTools);
+}
 
 QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
 {
