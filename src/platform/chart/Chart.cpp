@@ -9,10 +9,13 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -49,6 +52,7 @@ struct Chart::Impl
 {
     QChart* chart = nullptr;
     QChartView* view = nullptr;
+    qreal titlePointSize = 0; // the title's own size, shrunk only to fit a narrow chart
 };
 
 Chart::Chart(const QString& title, QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>())
@@ -58,6 +62,7 @@ Chart::Chart(const QString& title, QWidget* parent) : QWidget(parent), impl_(std
     QFont font = impl_->chart->titleFont();
     font.setBold(true);
     impl_->chart->setTitleFont(font);
+    impl_->titlePointSize = QFontInfo(font).pointSizeF();
     impl_->chart->setAnimationOptions(QChart::NoAnimation);
     impl_->chart->setBackgroundRoundness(0);
     impl_->view = new QChartView(impl_->chart, this);
@@ -70,7 +75,32 @@ Chart::Chart(const QString& title, QWidget* parent) : QWidget(parent), impl_(std
 Chart::~Chart() = default;
 
 QString Chart::title() const { return impl_->chart->title(); }
-void Chart::setTitle(const QString& title) { impl_->chart->setTitle(title); }
+void Chart::setTitle(const QString& title)
+{
+    impl_->chart->setTitle(title);
+    fitTitle();
+}
+
+void Chart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+void Chart::fitTitle()
+{
+    // A long title in a narrow chart takes a smaller type before it is cut.
+    QFont font = impl_->chart->titleFont();
+    // The chart keeps its margins and a little more on both sides of the title.
+    const int room = width() - 64;
+    qreal size = impl_->titlePointSize;
+    font.setPointSizeF(size);
+    while (size > 7 && room > 0 && QFontMetricsF(font).horizontalAdvance(impl_->chart->title()) > room) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    impl_->chart->setTitleFont(font);
+}
 void Chart::setLegendVisible(bool visible) { impl_->chart->legend()->setVisible(visible); }
 void Chart::setLegendAlignment(Qt::Alignment alignment) { impl_->chart->legend()->setAlignment(alignment); }
 
@@ -141,6 +171,9 @@ void drawBars(QChart* chart, const std::vector<const Series*>& bars)
     auto* axisY = new QValueAxis;
     axisY->setRange(0, top > 0 ? top * 1.15 : 1);
     axisY->setLabelFormat(QStringLiteral("%.0f"));
+    // Nothing to show: the axis reads 0 and 1, not five rounded fractions of one.
+    if (top <= 0)
+        axisY->setTickCount(2);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     barSeries->attachAxis(axisX);
@@ -180,6 +213,8 @@ void drawLine(QChart* chart, const Series& s)
     auto* axisY = new QValueAxis;
     axisY->setRange(low, high > low ? high * 1.15 : low + 1);
     axisY->setLabelFormat(QStringLiteral("%.0f"));
+    if (!(high > low))
+        axisY->setTickCount(2);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     line->attachAxis(axisX);

@@ -109,8 +109,12 @@ public:
     // The print preview of the chart, modal, owned by `owner`; the chart repaints afterwards.
     void printPreview(QWidget* owner);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void fitTo(const QSize& size) const;
+    void fitTitle();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
