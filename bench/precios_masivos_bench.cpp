@@ -1,10 +1,11 @@
 // The mass price change over 100,000 generated products (38 of their 40 families, 500 products
 // left out): five levels by percentage and by amount, ten statements, through the screen's rule
-// (one transaction of the save frame), against the same ten statements in one bare SQLite
-// transaction with the same durability (journal DELETE, synchronous FULL). Targets: at most 1.5
-// times the bare run, and under 2 s, so that tills waiting for the lock (5 s) are not refused.
-// The rule once more on the database server (its own database, dropped at the end). Each run
-// raises the prices and the next lowers them back, so the data stays the same.
+// (one transaction of the save frame; its statements run on a copy of the chosen prices and the
+// catalogue is written once), against the same ten statements run on the catalogue itself in one
+// bare SQLite transaction with the same durability (journal DELETE, synchronous FULL). Targets: at
+// most 1.5 times the bare run, and under 2 s, so that tills waiting for the lock (5 s) are not
+// refused. The rule once more on the database server (its own database, dropped at the end). Each
+// run raises the prices and the next lowers them back, so the data stays the same.
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
