@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QLegendMarker>
 #include <QResizeEvent>
+#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -180,6 +182,26 @@ void drawBars(QChart* chart, const std::vector<const Series*>& bars)
     barSeries->attachAxis(axisY);
 }
 
+// The value marks of points a line series draws with dots of a marker size. The line series sets
+// its marks just above the point's centre, so its own dot covers their lower half; an invisible
+// scatter series of the same dots sets them above the dot's edge. A line's marker size is the
+// dot's radius, a scatter's its diameter.
+QScatterSeries* addValueMarks(QChart* chart, const QList<ChartPoint>& points, const QString& format, qreal markerSize)
+{
+    auto* marks = new QScatterSeries;
+    for (const ChartPoint& p : points) marks->append(p.x, p.y);
+    marks->setMarkerSize(2 * markerSize);
+    marks->setColor(Qt::transparent);
+    marks->setBorderColor(Qt::transparent);
+    marks->setPointLabelsFormat(format);
+    marks->setPointLabelsColor(Qt::black);
+    marks->setPointLabelsVisible(true);
+    marks->setPointLabelsClipping(false);
+    chart->addSeries(marks);
+    for (QLegendMarker* marker : chart->legend()->markers(marks)) marker->setVisible(false);
+    return marks;
+}
+
 void drawLine(QChart* chart, const Series& s)
 {
     auto* line = new QLineSeries;
@@ -195,12 +217,9 @@ void drawLine(QChart* chart, const Series& s)
     line->setPointsVisible(true);
     line->setMarkerSize(8);
     for (int i = 0; i < points.size(); ++i)
-        line->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)},
-                                        {QXYSeries::PointConfiguration::LabelVisibility, s.marksVisible()}});
-    line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    line->setPointLabelsVisible(s.marksVisible());
-    line->setPointLabelsClipping(false);
+        line->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)}});
     chart->addSeries(line);
+    QScatterSeries* marks = s.marksVisible() ? addValueMarks(chart, points, QStringLiteral("@yPoint"), 8) : nullptr;
 
     // The labels of the points along the horizontal axis, at their positions. The axis wants
     // each label once: a repeated one gets invisible marks after it.
@@ -217,8 +236,11 @@ void drawLine(QChart* chart, const Series& s)
         axisY->setTickCount(2);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    line->attachAxis(axisX);
-    line->attachAxis(axisY);
+    for (QAbstractSeries* serie : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(marks)}) {
+        if (!serie) continue;
+        serie->attachAxis(axisX);
+        serie->attachAxis(axisY);
+    }
 }
 
 void drawHorizontalArea(QChart* chart, const Series& s)
@@ -247,19 +269,18 @@ void drawHorizontalArea(QChart* chart, const Series& s)
     area->setBrush(fill);
     area->setPen(s.areaLinesVisible() ? QPen(s.color().darker(), 1) : QPen(Qt::NoPen));
     chart->addSeries(area);
-    // The marks and the points' colours on a copy of the edge without a line: the area's own
-    // marks would label its base too.
-    auto* marcas = new QLineSeries;
-    marcas->setPen(Qt::NoPen);
-    for (int i = 0; i < points.size(); ++i) marcas->append(points[i].x, points[i].y);
-    marcas->setPointsVisible(s.colorEachPoint());
-    marcas->setMarkerSize(7);
+    // The points' colours on a copy of the edge without a line, and the marks on their own: the
+    // area's own marks would label its base too.
+    auto* puntos = new QLineSeries;
+    puntos->setPen(Qt::NoPen);
+    for (int i = 0; i < points.size(); ++i) puntos->append(points[i].x, points[i].y);
+    puntos->setPointsVisible(s.colorEachPoint());
+    puntos->setMarkerSize(7);
     for (int i = 0; i < points.size(); ++i)
-        marcas->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)}});
-    marcas->setPointLabelsFormat(QStringLiteral("@xPoint"));
-    marcas->setPointLabelsVisible(s.marksVisible());
-    marcas->setPointLabelsClipping(false);
-    chart->addSeries(marcas);
+        puntos->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, pointColor(s, points[i], i)}});
+    chart->addSeries(puntos);
+    for (QLegendMarker* marker : chart->legend()->markers(puntos)) marker->setVisible(false);
+    QScatterSeries* marcas = s.marksVisible() ? addValueMarks(chart, points, QStringLiteral("@xPoint"), 7) : nullptr;
     auto* axisX = new QValueAxis;
     axisX->setRange(0, high > 0 ? high * 1.3 : 1);
     axisX->setLabelFormat(QStringLiteral("%.0f"));
@@ -269,7 +290,9 @@ void drawHorizontalArea(QChart* chart, const Series& s)
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries* serie : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(marcas)}) {
+    for (QAbstractSeries* serie : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(puntos),
+                                   static_cast<QAbstractSeries*>(marcas)}) {
+        if (!serie) continue;
         serie->attachAxis(axisX);
         serie->attachAxis(axisY);
     }

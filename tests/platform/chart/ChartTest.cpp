@@ -63,6 +63,45 @@ TEST(Chart, EachKindDrawsAndSavesAsBitmap)
     }
 }
 
+// A value mark stands clear above its point's dot: the dot once covered its lower half.
+TEST(Chart, AValueMarkStandsAboveItsDot)
+{
+    for (SeriesKind kind : {SeriesKind::Line, SeriesKind::HorizontalArea}) {
+        Chart chart(QStringLiteral("Prueba"));
+        chart.resize(500, 400);
+        chart.setLegendVisible(false);
+        auto* s = chart.addSeries(QStringLiteral("Uno"), kind);
+        s->setColor(QColor(0, 0, 255));
+        s->setColorEachPoint(true);
+        const QColor dot(255, 0, 0);
+        s->addXY(40, 8, QStringLiteral("a"), dot);
+        s->addXY(80, 20, QStringLiteral("b"), dot);
+        chart.refresh();
+        const QImage image = chart.picture(QSize(500, 400));
+        // The dot of the second point: the red pixels in the right part of the picture.
+        QRect dotBox;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() * 6 / 10; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) dotBox |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(dotBox.isEmpty()) << int(kind);
+        // The mark's dark pixels in the band above and over the dot.
+        int lowestInk = -1, ink = 0;
+        for (int y = std::max(0, dotBox.top() - 30); y <= dotBox.bottom(); ++y)
+            for (int x = dotBox.left() - 12; x <= dotBox.right() + 12; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) {
+                    lowestInk = std::max(lowestInk, y);
+                    ++ink;
+                }
+            }
+        EXPECT_GT(ink, 5) << int(kind);
+        EXPECT_LT(lowestInk, dotBox.top()) << int(kind);
+        if (qEnvironmentVariableIsSet("ZANT_CHART_PICTURES")) image.save(QStringLiteral("/tmp/marca%1.png").arg(int(kind)));
+    }
+}
+
 TEST(Chart, TheSaveDialogProposesTheLastNameAndACancelSavesNothing)
 {
     QTemporaryDir dir;
