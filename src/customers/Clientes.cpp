@@ -12,6 +12,7 @@
 #include "customers/HistorialClientes.h"
 #include "customers/Monedero.h"
 #include "customers/PanelDeslizable.h"
+#include "products/Controles.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -496,8 +497,8 @@ void TFrmClientes::enlazar()
                       QStringLiteral("Código Segmento Negocio")});
     ui::DataBinder::setMoneyFields(GridClientes, {QStringLiteral("LimiteCredito")});
     GridClientes->horizontalHeader()->setDefaultSectionSize(120);
-    GridClientes->setColumnWidth(0, 60);
-    GridClientes->setColumnWidth(1, 220);
+    // The dataset opens after this: the widths must outlive its first and later resets.
+    products::AnchosDeColumnas(GridClientes, {{0, 60}, {1, 220}});
     connect(&QClientes, &db::Dataset::scrolled, this, [this] { QClientesAfterScroll(); });
     // "Remover" and "Eliminar Vendedor" leave the lists without a key: the row stores 0 then.
     QClientes.beforePost = [](db::Dataset& clientes) {

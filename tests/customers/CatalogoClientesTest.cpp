@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace zant;
@@ -156,6 +157,20 @@ TEST_F(Catalogo, DosAltasSeguidasTomanNumerosSeguidosYUnaCanceladaNinguno)
     EXPECT_EQ(Consecutivo("Clientes"), 12);
     EXPECT_EQ(Clientes(), 2);
     EXPECT_EQ(test::Control<QTabWidget>(*catalogo, "PCDatos")->currentIndex(), 0);
+}
+
+TEST_F(Catalogo, ElListadoConservaLosAnchosDelIdYDelNombreAlAbrirseYTrasGuardar)
+{
+    Cliente(1, QStringLiteral("María Guadalupe Hernández López"));
+    auto catalogo = Abrir();
+    auto* listado = test::Control<QTableView>(*catalogo, "GridClientes");
+    const auto anchos = [listado] { return std::pair{listado->columnWidth(0), listado->columnWidth(1)}; };
+    EXPECT_EQ(anchos(), (std::pair{60, 220})) << "on opening";
+    test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
+    Llenar(*catalogo, QStringLiteral("Beto Ruiz"));
+    test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
+    ASSERT_FALSE(catalogo->Editando());
+    EXPECT_EQ(anchos(), (std::pair{60, 220})) << "after a save";
 }
 
 TEST_F(Catalogo, SoloElValorUnoPideElNumeroACapturar)
