@@ -50,8 +50,11 @@ void llenar(QTableWidget* g, QSqlQuery& q, const std::function<QStringList(const
         const QColor color = fondo ? fondo(q) : QColor();
         for (int c = 0; c < celdas.size(); ++c) {
             auto* item = new QTableWidgetItem(celdas.at(c));
-            if (color.isValid())
+            if (color.isValid()) {
                 item->setBackground(color);
+                // The marks are light tints meant for dark text; a dark style's white text fades on them.
+                item->setForeground(QColor(Qt::black));
+            }
             g->setItem(fila, c, item);
         }
         g->item(fila, 0)->setData(Qt::UserRole, q.value(0));

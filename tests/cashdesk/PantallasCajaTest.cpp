@@ -7,6 +7,7 @@
 #include "cashdesk/GuardadoCancelacion.h"
 #include "cashdesk/GuardadoRetiro.h"
 #include "cashdesk/Retiros.h"
+#include "platform/ui/Styles.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/Disenador.h"
@@ -21,6 +22,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cstdlib>
 
 using namespace zant;
 using zant::test::Control;
@@ -103,6 +106,35 @@ TEST_F(PantallasCajaTest, CancelarUnaNotaYDevolverUnProductoDeOtra)
     Control<QPushButton>(ventana, "BitBtn3")->click();
     EXPECT_EQ(previsualizados.size(), 2);
     EXPECT_EQ(devueltos->rowCount(), 1) << "the list starts again after its ticket";
+}
+
+TEST_F(PantallasCajaTest, UnApartadoMarcadoSeLeeTambienEnUnEstiloOscuro)
+{
+    Nota(6, {{1, 1, 10}}, {{"Apartado", 0}});
+    Nota(7, {{1, 1, 10}}, {{"Apartado", 1}});
+    struct EstiloOscuro
+    {
+        EstiloOscuro() { ui::applyStyle(QStringLiteral("Windows10 Dark")); }
+        ~EstiloOscuro() { ui::applyStyle(QStringLiteral("Light")); }
+    } estilo;
+    TFrmCancelaciones ventana;
+    ventana.show();
+    auto* notas = Control<QTableWidget>(ventana, "GridNotas");
+    ASSERT_EQ(notas->rowCount(), 2);
+    ASSERT_EQ(notas->item(0, 0)->text(), QStringLiteral("7"));
+    // The text a cell is drawn with: its own colour, or else the style's.
+    const auto letra = [notas](const QTableWidgetItem* celda) {
+        return celda->data(Qt::ForegroundRole).isValid() ? celda->foreground().color()
+                                                          : notas->palette().color(QPalette::Text);
+    };
+    for (int c = 0; c < notas->columnCount(); ++c) {
+        const QTableWidgetItem* marcada = notas->item(0, c);
+        ASSERT_TRUE(marcada->data(Qt::BackgroundRole).isValid()) << c;
+        EXPECT_GT(std::abs(qGray(letra(marcada).rgb()) - qGray(marcada->background().color().rgb())), 100)
+            << "column " << c << " of the layaway";
+        EXPECT_EQ(letra(notas->item(1, c)), notas->palette().color(QPalette::Text))
+            << "column " << c << " of the plain note keeps the style's text";
+    }
 }
 
 TEST_F(PantallasCajaTest, LosPeriodosYElNumeroDeNota)
