@@ -235,7 +235,7 @@ QList<TColumna> ColumnasDeProductos()
             {QStringLiteral("Precio 4"), QStringLiteral("Precio4CIVA"), 65, Qt::AlignRight | Qt::AlignVCenter},
             {QStringLiteral("Precio 5"), QStringLiteral("Precio5CIVA"), 65, Qt::AlignRight | Qt::AlignVCenter},
             {QStringLiteral("Familia"), QStringLiteral("NombreFamilia"), 100},
-            {QStringLiteral("Cod. Barras"), QStringLiteral("CodigoDeBarras"), 100},
+            {QStringLiteral("Cod. Barras"), QStringLiteral("CodigoDeBarras"), 115},
             {QStringLiteral("Cod. Proveedor"), QStringLiteral("CodigoProveedor"), 80},
             {QStringLiteral("Información Extra"), QStringLiteral("Descripcion"), 500}};
 }
@@ -254,7 +254,7 @@ QList<TColumna> ColumnasDePartes()
             {QStringLiteral("Precio 1 S/IVA"), QStringLiteral("precio1"), 75, Qt::AlignRight | Qt::AlignVCenter},
             {QStringLiteral("Moneda"), QStringLiteral("Dolares"), 49},
             {QStringLiteral("Exis."), QStringLiteral("existencia"), 30, Qt::AlignRight | Qt::AlignVCenter},
-            {QStringLiteral("Código Original"), QStringLiteral("CodigoDeBarras"), 100},
+            {QStringLiteral("Código Original"), QStringLiteral("CodigoDeBarras"), 115},
             {QStringLiteral("Ubicación"), QStringLiteral("Ubi"), 100},
             {QStringLiteral("Marca Producto"), QStringLiteral("marca"), 100}};
 }
