@@ -149,8 +149,11 @@ void TFrmHistorialPagosApar::Refrescar()
                 texto = v.toString();
             auto* item = new QTableWidgetItem(texto);
             item->setData(Qt::UserRole, v);
-            if (esCancelado)
+            if (esCancelado) {
+                // The style's text colour may not read on the mark.
                 item->setBackground(cancelado);
+                item->setForeground(text::textColorOn(cancelado));
+            }
             GridPagos->setItem(fila, c, item);
         }
         if (q.value(0).toInt() == antes)

@@ -3,6 +3,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "customers/ListasDeClientes.h"
 #include "platform/db/DbValues.h"
+#include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 
 #include <QComboBox>
@@ -52,8 +53,8 @@ void llenar(QTableWidget* g, QSqlQuery& q, const std::function<QStringList(const
             auto* item = new QTableWidgetItem(celdas.at(c));
             if (color.isValid()) {
                 item->setBackground(color);
-                // The marks are light tints meant for dark text; a dark style's white text fades on them.
-                item->setForeground(QColor(Qt::black));
+                // The style's text colour may not read on the mark (a dark style's white on a light tint).
+                item->setForeground(text::textColorOn(color));
             }
             g->setItem(fila, c, item);
         }

@@ -12,6 +12,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 #include "platform/text/Refusal.h"
@@ -485,8 +486,11 @@ void TFrmCredito::AbrirCredito(int Tipo)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == ColSaldo)
                 item->setData(Qt::UserRole, q.value(6).toDouble());
-            if (TipoMuestreo != Pagados && vence.isValid() && vence < ahora)
+            if (TipoMuestreo != Pagados && vence.isValid() && vence < ahora) {
+                // The style's text colour may not read on the mark (a dark style's white on orange).
                 item->setBackground(vencida);
+                item->setForeground(text::textColorOn(vencida.color()));
+            }
             grid->setItem(fila, c, item);
         }
     }
