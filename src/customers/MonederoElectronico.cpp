@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -39,6 +40,9 @@ constexpr int ConfMonLonIde = 86;
 constexpr int ConfMonPosIde = 87;
 constexpr int ConfMonIde = 88;
 constexpr int ConfMonFecha = 89;
+
+// The width of the grid's family column.
+constexpr int AnchoFamilia = 280;
 
 } // namespace
 
@@ -123,7 +127,10 @@ TFrmMonederoElectronico::TFrmMonederoElectronico(QWidget* parent)
     binder_.bindEditableGrid(GridFamilias, {QStringLiteral("Nombre"), QStringLiteral("PorcentajeMonedero")},
                              {QStringLiteral("Familia"), QStringLiteral("Porcentaje")}, {QStringLiteral("Nombre")});
     GridFamilias->setItemDelegateForColumn(1, new products::TDelegadoNumerico(false, GridFamilias));
-    GridFamilias->setColumnWidth(0, 280);
+    GridFamilias->setColumnWidth(0, AnchoFamilia);
+    // Wide enough for the percentage beside the family's name, without scrolling sideways.
+    GridFamilias->setMinimumWidth(AnchoFamilia + GridFamilias->horizontalHeader()->defaultSectionSize() + 2 * GridFamilias->frameWidth()
+                                  + GridFamilias->verticalScrollBar()->sizeHint().width());
     products::EnterGuardaRenglon(GridFamilias, [this] { QFamilias.post(); });
 
     TSActivado->setChecked(core::Sesion().MonAct == 1);

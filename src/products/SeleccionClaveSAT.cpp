@@ -92,6 +92,9 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     niveles->addWidget(LstDivisiones, 1, 0);
     niveles->addWidget(LstGrupos, 1, 1);
     niveles->addWidget(LstClases, 1, 2);
+    // The classes' longer names get half the width, also beside the mass-assignment panel.
+    niveles->setColumnStretch(0, 1);
+    niveles->setColumnStretch(1, 1);
     niveles->setColumnStretch(2, 2);
     busqueda->addLayout(niveles, 2);
 

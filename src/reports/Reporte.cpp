@@ -28,7 +28,8 @@ TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
 {
     setObjectName(miembro.Pantalla.mid(1));
     setWindowTitle(miembro.Titulo);
-    setMinimumSize(1000, 700);
+    // Its size when restored; the layout gives its minimum, so that it fits a maximised 1366x768.
+    resize(1000, 700);
     setAttribute(Qt::WA_DeleteOnClose);
 
     AcAceptar = new QAction(QStringLiteral("Aceptar"), this);

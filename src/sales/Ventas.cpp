@@ -519,7 +519,8 @@ void TFrmVentas::construirMenuLateral()
         auto* b = ui::withFocus(ui::pushButton(SVTools, m.nombre, a), Qt::NoFocus);
         b->setObjectName(QStringLiteral("Btn") + QLatin1String(m.nombre));
         b->setMinimumHeight(40);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+        // Padding on both sides: the longest caption sets the menu's width and would touch the right edge.
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px; padding-right: 6px;"));
         menu->addWidget(b);
     }
     menu->addStretch(1);

@@ -2,14 +2,19 @@
 
 #include "core/Conexiones.h"
 #include "customers/Monedero.h"
+#include "customers/MonederoElectronico.h"
 #include "platform/text/Refusal.h"
 
 #include "support/TestEngine.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +143,22 @@ TEST_F(Reseteo, SinRespaldoNoSeBorraNada)
         EXPECT_EQ(rechazo.message(), QString::fromUtf8(MensajeRespaldoFallido));
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 3);
+}
+
+using PantallaMonedero = test::ClientesFixture;
+
+// The window opens at the size its layout asks for: the percentage is in sight beside each
+// family's name, not behind a sideways scroll.
+TEST_F(PantallaMonedero, ElPorcentajeSeVeJuntoALaFamilia)
+{
+    En(QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes'), (2, 'Bebidas')"));
+    TFrmMonederoElectronico pantalla;
+    pantalla.show();
+    QCoreApplication::processEvents();
+    auto* rejilla = pantalla.findChild<QTableView*>(QStringLiteral("GridFamilias"));
+    ASSERT_NE(rejilla, nullptr);
+    EXPECT_EQ(rejilla->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(rejilla->horizontalHeader()->sectionSize(1), 0);
 }
 
 } // namespace
