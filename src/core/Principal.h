@@ -139,6 +139,7 @@ private:
     int indiceDePestana(const QWidget* pantalla) const;
     QMdiSubWindow* subVentanaDe(const QWidget* pantalla) const;
     QMdiSubWindow* subVentanaSeleccionada() const;
+    QIcon iconoDeMarco(const QWidget* pantalla) const;
     void seleccionarPestana(int indice);
     void cambioDePestana(int indice);
     void subVentanaActivada(QMdiSubWindow* subVentana);

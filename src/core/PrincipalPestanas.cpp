@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
@@ -259,13 +260,26 @@ void TFrmPrincipal::cerrarPestana()
         subVentana->close();
 }
 
+// The frame of a restored screen shows the picture of its tab; a screen without one keeps its own
+// picture, or none: an empty icon would show the toolkit's logo instead.
+QIcon TFrmPrincipal::iconoDeMarco(const QWidget* pantalla) const
+{
+    const int imagen = core::ImagenDePestana(pantalla->windowTitle());
+    if (imagen >= 0)
+        return imgLst24_.icon(imagen);
+    if (!pantalla->windowIcon().isNull())
+        return pantalla->windowIcon();
+    QPixmap nada(16, 16);
+    nada.fill(Qt::transparent);
+    return QIcon(nada);
+}
+
 QMdiSubWindow* TFrmPrincipal::AbrirPantalla(QWidget* pantalla)
 {
     pantalla->setAttribute(Qt::WA_DeleteOnClose);
     auto* subVentana = MdiArea->addSubWindow(pantalla);
     subVentana->setAttribute(Qt::WA_DeleteOnClose);
-    // The frame of a restored screen shows the picture of its tab.
-    subVentana->setWindowIcon(imgLst24_.icon(core::ImagenDePestana(pantalla->windowTitle())));
+    subVentana->setWindowIcon(iconoDeMarco(pantalla));
     // A screen that closes itself leaves no empty frame behind, which would keep the main window
     // from closing.
     connect(pantalla, &QObject::destroyed, subVentana, &QObject::deleteLater);

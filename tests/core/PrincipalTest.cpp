@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QSemaphore>
 #include <QShortcut>
 #include <QThread>
@@ -254,6 +255,28 @@ TEST_F(PrincipalTest, AWindowWithoutATabSelectsNoTab)
     presionar(principal->BtnCerrar, Qt::LeftButton);
     liberarCerradas();
     EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+}
+
+// A restored screen's frame shows its tab's picture, else the screen's own, else an empty one:
+// a frame left without an icon shows the toolkit's logo.
+TEST_F(PrincipalTest, AFrameShowsTheTabsPictureOrTheScreensOwnNeverNone)
+{
+    ASSERT_TRUE(IniciarSesion());
+    const auto abrir = [&](const QString& titulo, const QIcon& propio) {
+        auto* pantalla = new QWidget;
+        pantalla->setWindowTitle(titulo);
+        if (!propio.isNull())
+            pantalla->setWindowIcon(propio);
+        return principal->AbrirPantalla(pantalla)->windowIcon();
+    };
+    QPixmap rojo(16, 16);
+    rojo.fill(Qt::red);
+    const QIcon propio(rojo);
+    EXPECT_FALSE(abrir(QStringLiteral("Ventas"), {}).isNull());
+    EXPECT_EQ(abrir(QStringLiteral("Gráfica de Diagnóstico"), propio).cacheKey(), propio.cacheKey());
+    const QIcon ninguno = abrir(QStringLiteral("Catálogo Rápido de Productos"), {});
+    ASSERT_FALSE(ninguno.isNull());
+    EXPECT_EQ(ninguno.pixmap(16, 16).toImage().pixelColor(8, 8).alpha(), 0);
 }
 
 TEST_F(PrincipalTest, ClickingTheTabOfAMinimisedScreenRestoresIt)
