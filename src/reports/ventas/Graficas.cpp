@@ -172,7 +172,8 @@ TPantallaDeGrafica::TPantallaDeGrafica(const QString& nombre, const QString& tit
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
-    setMinimumSize(1000, 700);
+    // Its size when restored; the layout gives its minimum, so that it fits a maximised 1366x768.
+    resize(1000, 700);
     setAttribute(Qt::WA_DeleteOnClose);
     using zant::ui::guarded;
     AcAceptar = new QAction(QStringLiteral("Aceptar"), this);
