@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
+#include "platform/text/Color.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -156,15 +157,19 @@ bool IsStrANumber(const QString& s)
 
 void ResaltaCampo(QWidget* control)
 {
+    // The text goes dark on the yellow: a dark style's light text is unreadable there.
+    const QColor amarillo(255, 255, 0);
     QPalette p = control->palette();
-    p.setColor(QPalette::Base, QColor(255, 255, 0));
+    p.setColor(QPalette::Base, amarillo);
+    p.setColor(QPalette::Text, text::textColorOn(amarillo));
     control->setPalette(p);
 }
 
 void RestauraCampo(QWidget* control)
 {
     QPalette p = control->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    for (const auto rol : {QPalette::Base, QPalette::Text})
+        p.setColor(rol, QApplication::palette().color(rol));
     control->setPalette(p);
 }
 

@@ -2,9 +2,12 @@
 #include "core/Hashes.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/files/FileError.h"
+#include "platform/ui/Styles.h"
 
 #include <QApplication>
 #include <QLineEdit>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +38,24 @@ TEST(IsStrANumber, CodigosNumericos)
         EXPECT_FALSE(IsStrANumber(QString::fromUtf8(no))) << no;
 }
 
+// In every style the highlighted box is yellow with text that reads on it, and restoring gives back
+// the style's own colours.
 TEST(ResaltaCampo, ResaltarYRestaurarDejaElColorDeVentana)
 {
-    QLineEdit caja;
-    const QColor ventana = QApplication::palette().color(QPalette::Base);
-    ResaltaCampo(&caja);
-    EXPECT_EQ(caja.palette().color(QPalette::Base), QColor(255, 255, 0));
-    RestauraCampo(&caja);
-    EXPECT_EQ(caja.palette().color(QPalette::Base), ventana);
+    for (const QString& estilo : zant::ui::styleNames()) {
+        SCOPED_TRACE(estilo.toStdString());
+        zant::ui::applyStyle(estilo);
+        QLineEdit caja;
+        const QPalette ventana = QApplication::palette();
+        ResaltaCampo(&caja);
+        const QColor fondo = caja.palette().color(QPalette::Base);
+        EXPECT_EQ(fondo, QColor(255, 255, 0));
+        EXPECT_GE(std::abs(caja.palette().color(QPalette::Text).lightness() - fondo.lightness()), 100);
+        RestauraCampo(&caja);
+        EXPECT_EQ(caja.palette().color(QPalette::Base), ventana.color(QPalette::Base));
+        EXPECT_EQ(caja.palette().color(QPalette::Text), ventana.color(QPalette::Text));
+    }
+    zant::ui::applyStyle(QStringLiteral("Light"));
 }
 
 TEST(ArchivoEnCarpeta, NombresQueSalenDeLaCarpetaSeRechazan)

@@ -25,9 +25,9 @@ protected:
     }
 };
 
-// The sale, the catalogues and the reports open maximised, and a maximised screen fits the client
-// area of a 1366x768 display (the main window under a window manager's title): no minimum of its
-// layout pushes its bottom edge out of sight.
+// The sale, the catalogues, invoicing, the reports and the sales charts open maximised, and a
+// maximised screen fits the client area of a 1366x768 display (the main window under a window
+// manager's title): no minimum of its layout pushes its bottom edge out of sight.
 TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768Display)
 {
     // The product catalogue opens only with a family and a supplier to choose from.
@@ -40,8 +40,8 @@ TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768
     ASSERT_EQ(principal->height(), 768 - 30);
     DialogScript script; // none of them asks anything as it opens
     for (const char* clase : {"TFrmVentas", "TFrmProductos", "TFrmClientes", "TFrmCatVendedores", "TFrmPlazos", "TFrmFamilias",
-                              "TFrmMarcas", "TFrmProveedores", "TFrmOfertas", "TFrmCredito", "TFrmRepVentas",
-                              "TFrmRepVentasXProducto", "TFrmVentasVsCobranza"}) {
+                              "TFrmMarcas", "TFrmProveedores", "TFrmOfertas", "TFrmCredito", "TFrmFacturacion",
+                              "TFrmGrafica", "TFrmRepVentas", "TFrmRepVentasXProducto", "TFrmVentasVsCobranza"}) {
         SCOPED_TRACE(clase);
         QWidget* pantalla = principal->AbrirPantallaDeClase(QLatin1String(clase));
         ASSERT_NE(pantalla, nullptr);

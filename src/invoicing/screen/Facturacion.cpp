@@ -131,7 +131,8 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmFacturacion"));
     setWindowTitle(QStringLiteral("Facturación"));
-    setMinimumSize(800, 700);
+    // Its size when restored; the layout gives its minimum, so that it fits a maximised 1366x768.
+    resize(800, 700);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* raiz = new QHBoxLayout(this);
