@@ -1,7 +1,10 @@
 #include "platform/ui/Styles.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include <array>
 
@@ -116,12 +119,40 @@ QString styleSheetOf(const StyleColours& s)
              p.color(QPalette::Mid).name());
 }
 
+// Fusion outlines check and radio boxes a shade darker than the window: on a dark window the
+// outline vanishes and the boxes cannot be seen. There they get a second outline in the
+// palette's mid tone.
+class VisibleIndicatorsStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool box = element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck;
+        if ((!box && element != PE_IndicatorRadioButton) || option->palette.color(QPalette::Window).lightness() >= 128)
+            return;
+        painter->save();
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(option->palette.color(QPalette::Mid), 1));
+        if (box) {
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        } else {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        painter->restore();
+    }
+};
+
 void applyColours(const StyleColours& s)
 {
     // Once an application style sheet is set, style() is the sheet's own wrapper: Fusion cannot be
     // recognised there any more, so it is set on the first call only.
     static const bool onFusion = [] {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new VisibleIndicatorsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
         return true;
     }();
     Q_UNUSED(onFusion);

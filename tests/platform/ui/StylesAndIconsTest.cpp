@@ -3,6 +3,9 @@
 #include "support/QtPrinting.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QRadioButton>
 #include <QSet>
 #include <QStyle>
 
@@ -72,6 +75,28 @@ TEST_F(Styles, DarkStylesHaveADarkWindowAndLightOnesALightOne)
         EXPECT_LT(stylePalette(dark).color(QPalette::Window).lightness(), 80) << dark;
     for (const char* light : {"Light", "Windows10", "Diamond", "Sterling"})
         EXPECT_GT(stylePalette(light).color(QPalette::Window).lightness(), 200) << light;
+}
+
+// A check or radio box stands out from a dark window: Fusion's own outline is darker than it.
+TEST_F(Styles, CheckAndRadioBoxesShowOnADarkWindow)
+{
+    for (const char* name : {"Windows10 Dark", "Light"}) {
+        SCOPED_TRACE(name);
+        applyStyle(QString::fromLatin1(name));
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        // Without a caption: the picture is the box alone.
+        QCheckBox casilla;
+        QRadioButton opcion;
+        for (QAbstractButton* boton : {static_cast<QAbstractButton*>(&casilla), static_cast<QAbstractButton*>(&opcion)}) {
+            boton->resize(boton->sizeHint());
+            const QImage imagen = boton->grab().toImage();
+            int contraste = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    contraste = std::max(contraste, std::abs(imagen.pixelColor(x, y).lightness() - window.lightness()));
+            EXPECT_GT(contraste, 50) << boton->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(Styles, UnknownNameFallsBackToLight)
