@@ -1,0 +1,194 @@
+// The price checker's lookup: TConsultaChecador from the scanned code to its five prices in money
+// format, on 100,000 products (one in ten with an extra barcode), for 1,000 random barcodes and
+// 1,000 random extra barcodes ("barcode first" off, so a barcode is one statement and an extra
+// barcode three), against the bare prepared SELECT of the same product row by its barcode; and the
+// same barcode lookups on 10,000 products, so that a catalogue ten times larger costs no more per
+// lookup. One run on SQLite files and one on the database server; the ratios are the targets.
+
+#include "checker/ConfiguracionChecador.h"
+#include "checker/ConsultaChecador.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include "Humo.h"
+#include "ServidorDePrueba.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+using namespace zant;
+
+namespace {
+
+const int Productos = Medida(100000, 2000);
+const int ProductosChicos = Medida(10000, 1000);
+const int Consultas = Medida(1000, 50);
+
+using Reloj = std::chrono::steady_clock;
+
+QString Barras(int id)
+{
+    return QStringLiteral("75%1").arg(id, 11, 10, QChar(u'0'));
+}
+
+QString Extra(int id)
+{
+    return QStringLiteral("EX%1").arg(id);
+}
+
+std::function<void(QSqlDatabase&)> Catalogo(int productos)
+{
+    return [productos](QSqlDatabase& cnn) {
+        db::TransactionGuard carga(cnn);
+        db::exec(cnn, QStringLiteral(
+                          "INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')"));
+        db::exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Distribuidora')"));
+        QSqlQuery producto = db::prepare(
+            cnn, QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Descripcion, Costo, "
+                                "Precio1, Precio2, Precio3, "
+                                "Precio4, Precio5, Proveedor, Existencia, CodigoDeBarras, Familia, "
+                                "Unidad, Grabable, "
+                                "CodigoProveedor, IEPS, ISH, Marca) VALUES (:id, :nombre, "
+                                "'Descripción', 10, :p, :p, :p, "
+                                ":p, :p, 1, 25, :barras, 1, 1, 1, :proveedor, 8, 0, 'Marca')"));
+        QSqlQuery extra = db::prepare(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO tbl_app_CodigosDeBarras (Id, Producto, Codigo) VALUES (:id, :p, :c)"));
+        for (int id = 1; id <= productos; ++id) {
+            db::run(producto, {{QStringLiteral("id"), id},
+                               {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)},
+                               {QStringLiteral("p"), 10.0 + id % 90},
+                               {QStringLiteral("barras"), Barras(id)},
+                               {QStringLiteral("proveedor"), QStringLiteral("P-%1").arg(id)}});
+            if (id % 10 == 0)
+                db::run(extra, {{QStringLiteral("id"), id / 10},
+                                {QStringLiteral("p"), id},
+                                {QStringLiteral("c"), Extra(id)}});
+        }
+        carga.commit();
+    };
+}
+
+checker::TConfiguracionChecador Opciones()
+{
+    QStringList lineas(330);
+    for (int n = 320; n <= 324; ++n)
+        lineas[n] = QStringLiteral("Precio con impuestos: Si");
+    lineas[326] = QStringLiteral("Buscar primero por código de barras: No");
+    lineas[329] = QStringLiteral("Tasa de IVA: 16");
+    return checker::TConfiguracionChecador(lineas);
+}
+
+// Milliseconds per lookup over the codes, after a first pass over a few of them.
+template <typename Consulta> double Medir(const std::vector<QString>& codigos, Consulta consulta)
+{
+    for (std::size_t i = 0; i < codigos.size() / 10; ++i)
+        consulta(codigos[i]);
+    const auto inicio = Reloj::now();
+    for (const QString& codigo : codigos)
+        consulta(codigo);
+    return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count() /
+           double(codigos.size());
+}
+
+std::vector<QString> Codigos(int productos, bool extras, unsigned semilla)
+{
+    std::mt19937 azar(semilla);
+    std::vector<QString> codigos;
+    for (int i = 0; i < Consultas; ++i) {
+        const int id = 1 + int(azar() % unsigned(productos));
+        codigos.push_back(extras ? Extra(10 * (1 + (id - 1) / 10)) : Barras(id));
+    }
+    return codigos;
+}
+
+struct TTiempos
+{
+    double Preparada = 0, Barras = 0, Extras = 0;
+};
+
+TTiempos MedirEn(bench::Motor motor, int productos)
+{
+    bench::BaseDePrueba base(motor, QLatin1String(core::CnnPrincipal),
+                             QStringLiteral("zb_checador_%1").arg(productos), Catalogo(productos));
+    TTiempos t;
+    if (!base.listo())
+        return t;
+    QSqlQuery preparada = db::prepare(
+        base.cnn,
+        QStringLiteral(
+            "SELECT Id, Nombre, Descripcion, Costo, Precio1, Precio2, Existencia, CodigoDeBarras, "
+            "Minimo, Maximo, Grabable, CodigoProveedor, Precio3, Precio4, Precio5, IEPS, ISH, "
+            "Marca "
+            "FROM tbl_app_productos WHERE CodigoDeBarras = :c"));
+    const std::vector<QString> barras = Codigos(productos, false, 1);
+    t.Preparada = Medir(barras, [&](const QString& codigo) {
+        db::run(preparada, {{QStringLiteral("c"), codigo}});
+        if (!preparada.next())
+            std::fprintf(stderr, "checador_bench: ERROR OCCURRED: %s no está\n",
+                         qPrintable(codigo));
+        for (int c = 0; c < 18; ++c)
+            preparada.value(c);
+        preparada.finish();
+    });
+    const checker::TConsultaChecador consulta(base.cnn);
+    const checker::TConfiguracionChecador opciones = Opciones();
+    const auto buscar = [&](const QString& codigo) {
+        const auto producto = consulta.Buscar(codigo, opciones);
+        if (!producto) {
+            std::fprintf(stderr, "checador_bench: ERROR OCCURRED: %s no está\n",
+                         qPrintable(codigo));
+            return;
+        }
+        for (int n = 1; n <= 5; ++n)
+            checker::PrecioMostrado(*producto, n, opciones);
+    };
+    t.Barras = Medir(barras, buscar);
+    t.Extras = Medir(Codigos(productos, true, 2), buscar);
+    return t;
+}
+
+void Informar(const char* motor, const TTiempos& grande, const TTiempos& chico)
+{
+    std::printf("%s: %d productos: búsqueda preparada %.4f ms, barras %.4f ms, código extra %.4f "
+                "ms; %d productos: "
+                "barras %.4f ms\n",
+                motor, Productos, grande.Preparada, grande.Barras, grande.Extras, ProductosChicos,
+                chico.Barras);
+    if (CorridaDeHumo())
+        return;
+    std::printf("proporción barras / búsqueda preparada %s: %.2f (objetivo <= 1.5)\n", motor,
+                grande.Barras / grande.Preparada);
+    std::printf("proporción código extra / búsqueda preparada %s: %.2f (objetivo <= 3)\n", motor,
+                grande.Extras / grande.Preparada);
+    std::printf("proporción barras con %d / con %d productos %s: %.2f (objetivo <= 1.2)\n",
+                Productos, ProductosChicos, motor, grande.Barras / chico.Barras);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::printf("%d consultas de cada clase, una corrida\n", Consultas);
+    const TTiempos archivoGrande = MedirEn(bench::Archivo, Productos);
+    const TTiempos archivoChico = MedirEn(bench::Archivo, ProductosChicos);
+    Informar(bench::NombreDelMotor[bench::Archivo], archivoGrande, archivoChico);
+    const TTiempos servidorGrande = MedirEn(bench::EnServidor, Productos);
+    if (servidorGrande.Preparada == 0) {
+        std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
+        return 0;
+    }
+    const TTiempos servidorChico = MedirEn(bench::EnServidor, ProductosChicos);
+    Informar(bench::NombreDelMotor[bench::EnServidor], servidorGrande, servidorChico);
+    return 0;
+}
