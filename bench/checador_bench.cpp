@@ -1,9 +1,10 @@
 // The price checker's lookup: TConsultaChecador from the scanned code to its five prices in money
 // format, on 100,000 products (one in ten with an extra barcode), for 1,000 random barcodes and
 // 1,000 random extra barcodes ("barcode first" off, so a barcode is one statement and an extra
-// barcode three), against the bare prepared SELECT of the same product row by its barcode; and the
+// barcode two), against the bare prepared SELECT of the same product row by its barcode; and the
 // same barcode lookups on 10,000 products, so that a catalogue ten times larger costs no more per
-// lookup. One run on SQLite files and one on the database server; the ratios are the targets.
+// lookup. One run on SQLite files and one on the database server, each timed over rounds of every
+// kind in turn; the ratios of the medians are the targets.
 
 #include "checker/ConfiguracionChecador.h"
 #include "checker/ConsultaChecador.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -88,16 +90,23 @@ checker::TConfiguracionChecador Opciones()
     return checker::TConfiguracionChecador(lineas);
 }
 
-// Milliseconds per lookup over the codes, after a first pass over a few of them.
-template <typename Consulta> double Medir(const std::vector<QString>& codigos, Consulta consulta)
+const int Rondas = Medida(9, 1);
+const int Trozo = Medida(100, 50);
+
+// Milliseconds per lookup over codes [desde, desde + Trozo).
+template <typename Consulta>
+double Medir(const std::vector<QString>& codigos, int desde, Consulta consulta)
 {
-    for (std::size_t i = 0; i < codigos.size() / 10; ++i)
-        consulta(codigos[i]);
     const auto inicio = Reloj::now();
-    for (const QString& codigo : codigos)
-        consulta(codigo);
-    return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count() /
-           double(codigos.size());
+    for (int i = desde; i < desde + Trozo; ++i)
+        consulta(codigos[std::size_t(i)]);
+    return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count() / Trozo;
+}
+
+double Mediana(std::vector<double> tiempos)
+{
+    std::sort(tiempos.begin(), tiempos.end());
+    return tiempos[tiempos.size() / 2];
 }
 
 std::vector<QString> Codigos(int productos, bool extras, unsigned semilla)
@@ -113,25 +122,31 @@ std::vector<QString> Codigos(int productos, bool extras, unsigned semilla)
 
 struct TTiempos
 {
-    double Preparada = 0, Barras = 0, Extras = 0;
+    double Preparada = 0, Barras = 0, Extras = 0, BarrasChico = 0;
 };
 
-TTiempos MedirEn(bench::Motor motor, int productos)
+// The lookups of each kind in turn, a hundred codes at a time, round after round over all the
+// codes, on the large and the small catalogue at once: a moment of load on the machine falls on a
+// few stretches of every kind, and the median of the stretches leaves it out.
+TTiempos MedirEn(bench::Motor motor)
 {
-    bench::BaseDePrueba base(motor, QLatin1String(core::CnnPrincipal),
-                             QStringLiteral("zb_checador_%1").arg(productos), Catalogo(productos));
+    bench::BaseDePrueba grande(motor, QStringLiteral("checador_grande"),
+                               QStringLiteral("zb_checador_%1").arg(Productos),
+                               Catalogo(Productos));
+    bench::BaseDePrueba chica(motor, QStringLiteral("checador_chico"),
+                              QStringLiteral("zb_checador_%1").arg(ProductosChicos),
+                              Catalogo(ProductosChicos));
     TTiempos t;
-    if (!base.listo())
+    if (!grande.listo() || !chica.listo())
         return t;
     QSqlQuery preparada = db::prepare(
-        base.cnn,
+        grande.cnn,
         QStringLiteral(
             "SELECT Id, Nombre, Descripcion, Costo, Precio1, Precio2, Existencia, CodigoDeBarras, "
             "Minimo, Maximo, Grabable, CodigoProveedor, Precio3, Precio4, Precio5, IEPS, ISH, "
             "Marca "
             "FROM tbl_app_productos WHERE CodigoDeBarras = :c"));
-    const std::vector<QString> barras = Codigos(productos, false, 1);
-    t.Preparada = Medir(barras, [&](const QString& codigo) {
+    const auto desnuda = [&](const QString& codigo) {
         db::run(preparada, {{QStringLiteral("c"), codigo}});
         if (!preparada.next())
             std::fprintf(stderr, "checador_bench: ERROR OCCURRED: %s no está\n",
@@ -139,39 +154,62 @@ TTiempos MedirEn(bench::Motor motor, int productos)
         for (int c = 0; c < 18; ++c)
             preparada.value(c);
         preparada.finish();
-    });
-    const checker::TConsultaChecador consulta(base.cnn);
-    const checker::TConfiguracionChecador opciones = Opciones();
-    const auto buscar = [&](const QString& codigo) {
-        const auto producto = consulta.Buscar(codigo, opciones);
-        if (!producto) {
-            std::fprintf(stderr, "checador_bench: ERROR OCCURRED: %s no está\n",
-                         qPrintable(codigo));
-            return;
-        }
-        for (int n = 1; n <= 5; ++n)
-            checker::PrecioMostrado(*producto, n, opciones);
     };
-    t.Barras = Medir(barras, buscar);
-    t.Extras = Medir(Codigos(productos, true, 2), buscar);
+    const checker::TConfiguracionChecador opciones = Opciones();
+    const auto buscador = [&opciones](const checker::TConsultaChecador& consulta) {
+        return [&opciones, &consulta](const QString& codigo) {
+            const auto producto = consulta.Buscar(codigo, opciones);
+            if (!producto) {
+                std::fprintf(stderr, "checador_bench: ERROR OCCURRED: %s no está\n",
+                             qPrintable(codigo));
+                return;
+            }
+            for (int n = 1; n <= 5; ++n)
+                checker::PrecioMostrado(*producto, n, opciones);
+        };
+    };
+    const checker::TConsultaChecador enGrande(grande.cnn);
+    const checker::TConsultaChecador enChica(chica.cnn);
+    const auto buscarEnGrande = buscador(enGrande);
+    const auto buscarEnChica = buscador(enChica);
+    const std::vector<QString> barras = Codigos(Productos, false, 1);
+    const std::vector<QString> extras = Codigos(Productos, true, 2);
+    const std::vector<QString> barrasChicas = Codigos(ProductosChicos, false, 3);
+    // A first pass over a few codes of each kind: statements prepared, pages read in.
+    for (int i = 0; i < Consultas / 10; ++i) {
+        desnuda(barras[i]);
+        buscarEnGrande(barras[i]);
+        buscarEnGrande(extras[i]);
+        buscarEnChica(barrasChicas[i]);
+    }
+    std::vector<double> preparadas, enBarras, enExtras, enChicas;
+    for (int ronda = 0; ronda < Rondas; ++ronda)
+        for (int desde = 0; desde + Trozo <= Consultas; desde += Trozo) {
+            preparadas.push_back(Medir(barras, desde, desnuda));
+            enBarras.push_back(Medir(barras, desde, buscarEnGrande));
+            enExtras.push_back(Medir(extras, desde, buscarEnGrande));
+            enChicas.push_back(Medir(barrasChicas, desde, buscarEnChica));
+        }
+    t.Preparada = Mediana(preparadas);
+    t.Barras = Mediana(enBarras);
+    t.Extras = Mediana(enExtras);
+    t.BarrasChico = Mediana(enChicas);
     return t;
 }
 
-void Informar(const char* motor, const TTiempos& grande, const TTiempos& chico)
+void Informar(const char* motor, const TTiempos& t)
 {
     std::printf("%s: %d productos: búsqueda preparada %.4f ms, barras %.4f ms, código extra %.4f "
-                "ms; %d productos: "
-                "barras %.4f ms\n",
-                motor, Productos, grande.Preparada, grande.Barras, grande.Extras, ProductosChicos,
-                chico.Barras);
+                "ms; %d productos: barras %.4f ms\n",
+                motor, Productos, t.Preparada, t.Barras, t.Extras, ProductosChicos, t.BarrasChico);
     if (CorridaDeHumo())
         return;
     std::printf("proporción barras / búsqueda preparada %s: %.2f (objetivo <= 1.5)\n", motor,
-                grande.Barras / grande.Preparada);
+                t.Barras / t.Preparada);
     std::printf("proporción código extra / búsqueda preparada %s: %.2f (objetivo <= 3)\n", motor,
-                grande.Extras / grande.Preparada);
+                t.Extras / t.Preparada);
     std::printf("proporción barras con %d / con %d productos %s: %.2f (objetivo <= 1.2)\n",
-                Productos, ProductosChicos, motor, grande.Barras / chico.Barras);
+                Productos, ProductosChicos, motor, t.Barras / t.BarrasChico);
 }
 
 } // namespace
@@ -179,16 +217,14 @@ void Informar(const char* motor, const TTiempos& grande, const TTiempos& chico)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::printf("%d consultas de cada clase, una corrida\n", Consultas);
-    const TTiempos archivoGrande = MedirEn(bench::Archivo, Productos);
-    const TTiempos archivoChico = MedirEn(bench::Archivo, ProductosChicos);
-    Informar(bench::NombreDelMotor[bench::Archivo], archivoGrande, archivoChico);
-    const TTiempos servidorGrande = MedirEn(bench::EnServidor, Productos);
-    if (servidorGrande.Preparada == 0) {
+    std::printf("%d consultas de cada clase en %d rondas, mediana de los tramos de %d\n", Consultas,
+                Rondas, Trozo);
+    Informar(bench::NombreDelMotor[bench::Archivo], MedirEn(bench::Archivo));
+    const TTiempos servidor = MedirEn(bench::EnServidor);
+    if (servidor.Preparada == 0) {
         std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
         return 0;
     }
-    const TTiempos servidorChico = MedirEn(bench::EnServidor, ProductosChicos);
-    Informar(bench::NombreDelMotor[bench::EnServidor], servidorGrande, servidorChico);
+    Informar(bench::NombreDelMotor[bench::EnServidor], servidor);
     return 0;
 }

@@ -56,27 +56,46 @@ int IndiceDe(const QString& columna)
     return -1;
 }
 
-const QString& SentenciaDeProductos()
+QString Seleccion()
 {
-    static const QString sql = [] {
-        QStringList columnas;
-        for (const auto& c : Columnas)
-            columnas << QLatin1String(c.origen) + QStringLiteral(" AS ") + QLatin1String(c.nombre);
-        return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
-               QStringLiteral(" FROM tbl_app_productos A WHERE A.Inactivo = 0 AND (A.Id = :numero "
-                              "OR A.CodigoDeBarras = :numero2 OR A.CodigoProveedor = :codigoprov)");
-    }();
+    QStringList columnas;
+    for (const auto& c : Columnas)
+        columnas << QLatin1String(c.origen) + QStringLiteral(" AS ") + QLatin1String(c.nombre);
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM tbl_app_productos A WHERE A.Inactivo = 0 AND ");
+}
+
+// The product statements by what the code is compared with, each prepared once. A code that
+// names no Id leaves the Id out of the statement, which then costs the server no index of Ids.
+const QString& PorBarras()
+{
+    static const QString sql = Seleccion() + QStringLiteral("A.CodigoDeBarras = :codigo");
     return sql;
 }
 
-// Put where a code is not to be compared: the control character keeps any typed or scanned code
-// from equalling it.
-const QString SinCoincidencia = QStringLiteral("\x01sin coincidencia");
-
-// Put in `numero` where no Id is to match: no value equals NULL.
-QVariant SinId()
+const QString& PorIdBarrasOProveedor()
 {
-    return QVariant(QMetaType(QMetaType::Int));
+    static const QString sql =
+        Seleccion() + QStringLiteral("(A.Id = :numero OR A.CodigoDeBarras = :codigo OR "
+                                     "A.CodigoProveedor = :codigo)");
+    return sql;
+}
+
+const QString& PorBarrasOProveedor()
+{
+    static const QString sql =
+        Seleccion() + QStringLiteral("(A.CodigoDeBarras = :codigo OR A.CodigoProveedor = :codigo)");
+    return sql;
+}
+
+// The product of the first extra barcode that is the code, in one statement: the extra barcode's
+// row and the product's are one round trip to the server.
+const QString& PorCodigoExtra()
+{
+    static const QString sql =
+        Seleccion() + QStringLiteral("A.Id = (SELECT C.Producto FROM tbl_app_CodigosDeBarras C "
+                                     "WHERE C.Codigo = :codigo LIMIT 1)");
+    return sql;
 }
 
 bool EsNumero(const QVariant& valor)
@@ -143,14 +162,10 @@ double TProductoChecador::Ish() const
 
 TConsultaChecador::TConsultaChecador(QSqlDatabase cnn) : cnn_(std::move(cnn)) {}
 
-std::optional<TProductoChecador> TConsultaChecador::Producto(const QVariant& numero,
-                                                             const QString& numero2,
-                                                             const QString& codigoProveedor) const
+std::optional<TProductoChecador> TConsultaChecador::Leer(const QString& sql,
+                                                         const QVariantMap& parametros) const
 {
-    db::CachedQuery q = db::execCached(cnn_, SentenciaDeProductos(),
-                                       {{QStringLiteral("numero"), numero},
-                                        {QStringLiteral("numero2"), numero2},
-                                        {QStringLiteral("codigoprov"), codigoProveedor}});
+    db::CachedQuery q = db::execCached(cnn_, sql, parametros);
     if (!q->next())
         return std::nullopt;
     QVariantList valores;
@@ -163,28 +178,24 @@ std::optional<TProductoChecador> TConsultaChecador::Producto(const QVariant& num
 std::optional<TProductoChecador>
 TConsultaChecador::Buscar(const QString& codigo, const TConfiguracionChecador& configuracion) const
 {
-    // A long barcode of digits passes the number test but is no Id: IdDeCodigo gives none.
-    const QVariant numero = IdDeCodigo(IsStrANumber(codigo) ? codigo : QStringLiteral("0"));
+    const QVariantMap porCodigo{{QStringLiteral("codigo"), codigo}};
     std::optional<TProductoChecador> producto;
     if (configuracion.BarrasPrimero())
-        producto = Producto(SinId(), codigo, SinCoincidencia);
-    if (!producto)
-        producto = Producto(numero, codigo, codigo);
-    if (producto)
-        return producto;
-    QVariant extra;
-    {
-        db::CachedQuery q = db::execCached(
-            cnn_,
-            QStringLiteral(
-                "SELECT Id, Producto, Codigo FROM tbl_app_CodigosDeBarras WHERE Codigo = :codigo"),
-            {{QStringLiteral("codigo"), codigo}});
-        if (!q->next())
-            return std::nullopt;
-        extra = q->value(1);
+        producto = Leer(PorBarras(), porCodigo);
+    if (!producto) {
+        // A long barcode of digits passes the number test but is no Id: IdDeCodigo gives none.
+        const QVariant numero = IdDeCodigo(IsStrANumber(codigo) ? codigo : QStringLiteral("0"));
+        if (numero.isNull()) {
+            producto = Leer(PorBarrasOProveedor(), porCodigo);
+        } else {
+            QVariantMap porId = porCodigo;
+            porId.insert(QStringLiteral("numero"), numero);
+            producto = Leer(PorIdBarrasOProveedor(), porId);
+        }
     }
-    return Producto(extra.isNull() ? SinId() : QVariant(extra.toInt()), SinCoincidencia,
-                    SinCoincidencia);
+    if (!producto)
+        producto = Leer(PorCodigoExtra(), porCodigo);
+    return producto;
 }
 
 QString PrecioMostrado(const TProductoChecador& producto, int n,

@@ -44,14 +44,14 @@ public:
 
     // The product the code C (exactly as typed) names, or none: with "barcode first" on, the
     // products whose barcode is C; then, or with it off, those whose Id, barcode or supplier
-    // code is C; then the product of C's first extra barcode, by its Id. A code that is no Id (a
-    // word, a barcode too long for one, "-1-2") matches no Id. Throws db::DbError.
+    // code is C; then the product of C's first extra barcode, by its Id. A code that is not a
+    // number stands for Id 0; a number that is no Id (a barcode too long for one, "-1-2") matches
+    // no Id. Throws db::DbError.
     std::optional<TProductoChecador> Buscar(const QString& codigo,
                                             const TConfiguracionChecador& configuracion) const;
 
 private:
-    std::optional<TProductoChecador> Producto(const QVariant& numero, const QString& numero2,
-                                              const QString& codigoProveedor) const;
+    std::optional<TProductoChecador> Leer(const QString& sql, const QVariantMap& parametros) const;
 
     QSqlDatabase cnn_;
 };

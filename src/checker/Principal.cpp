@@ -7,6 +7,7 @@
 #include "core/Conexiones.h"
 #include "core/PerfilRegional.h"
 #include "core/Principal.h"
+#include "platform/db/Retry.h"
 #include "platform/files/FileError.h"
 #include "platform/files/WindowsPath.h"
 #include "platform/ui/Controls.h"
@@ -238,8 +239,11 @@ void TFrmPrincipal::TxtCodigoEnter()
     // prices, the picture and the code stay as they were.
     for (const auto& [etiqueta, columna] : datos_)
         etiqueta->clear();
-    const std::optional<TProductoChecador> producto =
-        consulta_->Buscar(TxtCodigo->text(), configuracion_);
+    // A file another workstation holds for its saves is waited for again, up to three times in
+    // all, rather than reported: a customer at the kiosk can do nothing about it.
+    std::optional<TProductoChecador> producto;
+    db::retryTransaction(3, 0,
+                         [&] { producto = consulta_->Buscar(TxtCodigo->text(), configuracion_); });
     if (!producto) {
         for (QLabel* precio : precios_) {
             precio->clear();

@@ -37,8 +37,8 @@ double PrecioEscrito(int vuelta)
 }
 
 // Another workstation: rewrites the five prices of the products in a loop, one transaction each
-// time, for at most a minute or until it is killed. Arguments: the main database file, the
-// server database in a run on the server.
+// time, hundreds a second, for at most a minute or until it is killed. Arguments: the main database
+// file, the server database in a run on the server.
 ZANT_CHILD_MODE(ReescribirPrecios)
 {
     if (!arguments.value(1).isEmpty())
@@ -57,6 +57,9 @@ ZANT_CHILD_MODE(ReescribirPrecios)
         transaccion.commit();
         if (vuelta == 1)
             tellParent("escribiendo");
+        // A workstation saves often but never back to back without end: a file rewritten with no
+        // pause at all keeps every reader out.
+        QThread::msleep(2);
     }
     return 0;
 }
@@ -172,8 +175,10 @@ TEST_F(ConcurrenciaTest, UnChecadorMatadoALaMitadDejaLaBaseComoEstaba)
         ASSERT_TRUE(checador.waitForFinished(10000));
         EXPECT_EQ(Huella(installation().mainDatabase()), huella);
         EXPECT_FALSE(QFile::exists(installation().mainDatabase() + "-journal"));
-        const QSqlDatabase cnn = installation().openMain("revision");
-        EXPECT_EQ(db::scalar(cnn, "PRAGMA integrity_check").toString(), "ok");
+        {
+            const QSqlDatabase cnn = installation().openMain("revision");
+            EXPECT_EQ(db::scalar(cnn, "PRAGMA integrity_check").toString(), "ok");
+        }
         db::closeConnection("revision");
     }
 }

@@ -15,11 +15,13 @@ namespace {
 class ConsultaTest : public ChecadorFixture
 {
 protected:
-    void Catalogo()
+    // With `conCero` a product of Id 0 too, which every code that is no number names.
+    void Catalogo(bool conCero = false)
     {
         EnDatos("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (3, 'Limpieza')");
         EnDatos("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (4, 'Abastos del Norte')");
-        Producto(0, {{"Nombre", "Cero"}});
+        if (conCero)
+            Producto(0, {{"Nombre", "Cero"}});
         Producto(-5, {{"Nombre", "Negativo"}});
         Producto(750, {{"Nombre", "Barras 111"}, {"CodigoDeBarras", "111"}});
         Producto(111, {{"Nombre", "Id 111"}, {"CodigoDeBarras", "7500000000111"}});
@@ -52,6 +54,7 @@ struct TBusqueda
     const char* codigo;
     bool barrasPrimero;
     const char* id; // LblId afterwards; empty: not found
+    bool conCero = false;
 };
 
 class Busquedas : public ConsultaTest, public ::testing::WithParamInterface<TBusqueda>
@@ -61,7 +64,7 @@ class Busquedas : public ConsultaTest, public ::testing::WithParamInterface<TBus
 TEST_P(Busquedas, MuestranElProductoQueElCodigoNombra)
 {
     const TBusqueda& b = GetParam();
-    Catalogo();
+    Catalogo(b.conCero);
     Configurar({{326, b.barrasPrimero ? "Buscar primero por código de barras: Si"
                                       : "Buscar primero: No"}});
     DialogScript guion; // no box at any scan
@@ -77,9 +80,10 @@ TEST_P(Busquedas, MuestranElProductoQueElCodigoNombra)
 
 INSTANTIATE_TEST_SUITE_P(
     Checador, Busquedas,
-    ::testing::Values(TBusqueda{"LetrasSonElIdCero", "ABC", true, "0"},
+    ::testing::Values(TBusqueda{"LetrasSonElIdCero", "ABC", true, "0", true},
                       TBusqueda{"UnNegativoEsSuId", "-5", true, "-5"},
-                      TBusqueda{"UnGuionEnMedioEsElIdCero", "5-5", false, "0"},
+                      TBusqueda{"UnGuionEnMedioEsElIdCero", "5-5", false, "0", true},
+                      TBusqueda{"LetrasSinIdCeroNoHallanNada", "ABC", false, ""},
                       TBusqueda{"ElCodigoDeBarrasAntesQueElId", "111", true, "750"},
                       TBusqueda{"ElIdCuandoNingunasBarrasCoinciden", "12", true, "12"},
                       TBusqueda{"ElIdSinBarrasPrimero", "750", false, "750"},
