@@ -1,6 +1,8 @@
 #include "checker/EtiquetaChecador.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <QTextLayout>
 
 namespace zant::checker {
@@ -30,12 +32,16 @@ void TEtiquetaChecador::paintEvent(QPaintEvent*)
     opcion.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
     disposicion.setTextOption(opcion);
     disposicion.beginLayout();
-    qreal y = 0;
-    for (QTextLine linea = disposicion.createLine(); linea.isValid() && y < height();
-         linea = disposicion.createLine()) {
+    // Lines stand on whole pixels, as the Windows font engine's do. Each one is made only when at
+    // least half of it is inside the label (the first always): a line made and left unplaced
+    // would be drawn over the first, and one just below the label would show a row of its top.
+    const int paso = qMax(1, qRound(QFontMetricsF(font()).height()));
+    for (int y = 0; y == 0 || y + paso / 2 < height(); y += paso) {
+        QTextLine linea = disposicion.createLine();
+        if (!linea.isValid())
+            break;
         linea.setLineWidth(width() + Holgura);
         linea.setPosition(QPointF(0, y));
-        y += linea.height();
     }
     disposicion.endLayout();
     QPainter pintor(this);

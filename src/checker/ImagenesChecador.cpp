@@ -18,9 +18,9 @@ const QColor MarronOscuro(0x40, 0x10, 0x10);
 
 } // namespace
 
-QImage FondoIntegrado()
+QImage FondoIntegrado(QSize tamano)
 {
-    QImage imagen(QSize(1024, 768), QImage::Format_RGB32);
+    QImage imagen(tamano.expandedTo(QSize(1024, 768)), QImage::Format_RGB32);
     QPainter pintor(&imagen);
     pintor.setRenderHint(QPainter::Antialiasing);
     QLinearGradient claro(0, 0, 0, imagen.height());

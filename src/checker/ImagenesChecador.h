@@ -4,12 +4,14 @@
 // replaces, and the logo in the bottom-left corner.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace zant::checker {
 
-// Drawn for the design's client area of 1024 × 768.
-QImage FondoIntegrado();
+// At least the design's client area of 1024 × 768, at `tamano` when larger: the screen's whole
+// window covered, the card behind the code box and the product's data where the design puts them.
+QImage FondoIntegrado(QSize tamano);
 
 // 70 × 95, transparent around the tag.
 QImage LogoDelChecador();

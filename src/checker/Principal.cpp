@@ -51,9 +51,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     setAutoFillBackground(true);
     resize(1024, 768); // the design's client area, until the window takes the screen
 
-    // Drawn at its own size from the top-left corner, never scaled.
+    // A picture drawn at its own size from the top-left corner, never scaled; the built-in one is
+    // drawn for the window's size (Acomodar).
     ImgFondo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ImgFondo->setPixmap(QPixmap::fromImage(FondoIntegrado()));
     Image23->setPixmap(QPixmap::fromImage(LogoDelChecador()));
     Image23->setFixedSize(70, 95);
     Image23->setEnabled(false);
@@ -169,6 +169,7 @@ void TFrmPrincipal::CargarFondo()
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
         return;
     ImgFondo->setPixmap(QPixmap::fromImage(ImagenDeFondo(nombre, archivo)));
+    fondoDeArchivo_ = true;
 }
 
 void TFrmPrincipal::PonerDisposicion(const TDisposicion& disposicion)
@@ -228,6 +229,8 @@ void TFrmPrincipal::resizeEvent(QResizeEvent* event)
 void TFrmPrincipal::Acomodar()
 {
     ImgFondo->setGeometry(rect());
+    if (!fondoDeArchivo_)
+        ImgFondo->setPixmap(QPixmap::fromImage(FondoIntegrado(size())));
     Image23->move(Margen, height() - Margen - Image23->height());
     BitBtn1->move(width() - Margen - BitBtn1->width(), height() - Margen - BitBtn1->height());
     PnPass->move(width() - Margen - PnPass->width(), height() - SobreElBoton - PnPass->height());

@@ -64,6 +64,7 @@ private:
     TConfiguracionChecador configuracion_;
     std::unique_ptr<TConsultaChecador> consulta_;
     bool accesoConcedido_ = false;
+    bool fondoDeArchivo_ = false; // the background is the file's picture, not the built-in one
 
     QLabel* ImgFondo;
     QLabel* Image23;

@@ -128,8 +128,18 @@ TEST_P(FondoDePantalla, SeCargaOSeAvisaYElChecadorSigue)
         EXPECT_EQ(fondo.size(), QSize(40, 30));
         EXPECT_EQ(fondo.toImage().pixelColor(5, 5), QColor(10, 200, 30));
     } else {
-        EXPECT_EQ(fondo.size(), QSize(1024, 768)); // the built-in one
+        // The built-in one: the whole window, and never less than the design's area.
+        EXPECT_EQ(fondo.size(), En("ImgFondo")->window()->size().expandedTo(QSize(1024, 768)));
     }
+    // On a screen larger than the design the built-in background covers the whole window; a
+    // picture keeps its own size.
+    QWidget* ventana = En("ImgFondo")->window();
+    ventana->showNormal();
+    ventana->resize(1920, 1080);
+    QApplication::processEvents();
+    ASSERT_EQ(ventana->size(), QSize(1920, 1080));
+    EXPECT_EQ(En("ImgFondo")->pixmap().size(),
+              caso.archivo && !caso.mensaje ? QSize(40, 30) : QSize(1920, 1080));
     // A failed background stops start-up before the layout: every element keeps its design.
     EXPECT_EQ(Texto("LblMensaje1"), caso.mensaje ? "Verificador de Precios" : "Bienvenido");
     Producto(7, {{"Nombre", "Cloro"}});
