@@ -5,6 +5,7 @@
 #include "support/LoopbackServer.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,7 @@ TEST_F(Conector, AConnectorThatNeverStopsSendingIsBoundByTheTimeOut)
     };
     std::mutex cuentas;
     QList<TConexion> conexiones;
+    QSemaphore terminadas;
     zant::test::LoopbackServer charlatan([&](zant::test::LoopbackStream& s) {
         if (!s.read(4))
             return;
@@ -165,8 +167,11 @@ TEST_F(Conector, AConnectorThatNeverStopsSendingIsBoundByTheTimeOut)
             }
             ++c.enviados;
         }
-        const std::lock_guard cerrojo(cuentas);
-        conexiones << c;
+        {
+            const std::lock_guard cerrojo(cuentas);
+            conexiones << c;
+        }
+        terminadas.release();
     });
     ASSERT_TRUE(charlatan.start());
     TAjustesConector a = Ajustes(500);
@@ -175,6 +180,9 @@ TEST_F(Conector, AConnectorThatNeverStopsSendingIsBoundByTheTimeOut)
     EXPECT_NE(venta.Estado, TEstadoVentaEVO::Contestada);
     EXPECT_TRUE(venta.Resultado.Vacio());
     TConectorEVO(a).Comando(TramaInicializarLlaves(), [](const QString&) {});
+    // Each connection ends at the fake's first piece after the hang-up, or at the end of its
+    // answer; the bound only keeps a broken connector from hanging the run.
+    EXPECT_TRUE(terminadas.tryAcquire(2, 60000));
     charlatan.stop();
 
     const std::lock_guard cerrojo(cuentas);
