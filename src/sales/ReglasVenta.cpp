@@ -7,11 +7,6 @@ namespace zant::sales {
 
 namespace {
 
-// Per level: the module of the warehouse before position 1, and of the principal warehouse.
-// Module 223 belongs to no level.
-constexpr int BaseDeAlmacen[NivelesDePrecio] = {201, 223, 244, 265, 286};
-constexpr int ModuloPrincipal[NivelesDePrecio] = {222, 244, 265, 286, 307};
-
 // `n` characters from the 1-based position, empty when they are not all there.
 QString trozo(const QString& codigo, int posicion, int n)
 {
@@ -37,8 +32,8 @@ std::optional<int> ModuloDeNivel(int nivel, int posicion)
     if (nivel < 0 || nivel >= NivelesDePrecio || posicion < 0 || posicion > AlmacenesConPermiso)
         return std::nullopt;
     if (posicion == 0)
-        return ModuloPrincipal[nivel];
-    return BaseDeAlmacen[nivel] + posicion;
+        return core::ModPrecioEnAlmacenPrincipal(nivel + 1);
+    return core::ModPrecioEnAlmacen(nivel + 1, posicion);
 }
 
 TPrecioDeVenta PrecioDeLinea(const TPreciosDeLista& precios, int nivel, double acumulada, bool conMayoreo)

@@ -4,6 +4,7 @@
 // warehouse, the list and wholesale prices, the totals and the codes a cashier scans. The sales
 // screen (sales/Ventas.h) feeds them what it reads.
 
+#include "core/Modulos.h"
 #include "products/Partida.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ namespace zant::sales {
 
 inline constexpr int NivelesDePrecio = 5; // "Precio 1" .. "Precio 5", combo items 0 .. 4
 // Warehouses after this position of the name-ordered list are not restricted by any module.
-inline constexpr int AlmacenesConPermiso = 20;
+using core::AlmacenesConPermiso;
 
 // The module that lets the user sell at `nivel` (0 .. 4) from the warehouse at `posicion` of the
 // name-ordered list (1 .. 20), or from the principal warehouse (posicion 0). None for a position
@@ -121,7 +122,7 @@ bool EsTarjetaMonedero(const TFormatoMonedero& formato, const QString& codigo);
 
 // The kinds of a special line in grid column 8.
 bool EsLineaEspecial(const QString& columna8);
-// "0" and "00": the generic codes that module 402 withholds.
+// "0" and "00": the generic codes that core::ModSinProductoGenerico withholds.
 bool EsCodigoGenerico(const QString& codigo);
 
 } // namespace zant::sales

@@ -1,6 +1,6 @@
 #include "sales/VentaEnCurso.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "products/ZANT_Producto.h"
@@ -16,9 +16,6 @@ namespace zant::sales {
 
 namespace {
 
-// Permission modules of code entry.
-constexpr int ModMonederoSinCosto = 195;
-constexpr int ModSinGenericos = 402;
 // "Remover": the discount of tbl_app_descuentos that takes every discount off.
 constexpr int QuitarDescuentos = 99999;
 
@@ -297,8 +294,8 @@ TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cant
 {
     const TSesion& sesion = core::Sesion();
     QString codigo = text::Trim(Codigo);
-    // The generic codes that module 402 withholds.
-    if (EsCodigoGenerico(codigo) && core::Activado(ModSinGenericos))
+    // The generic codes that core::ModSinProductoGenerico withholds.
+    if (EsCodigoGenerico(codigo) && core::Activado(core::ModSinProductoGenerico))
         return rechazo(MsgGenerico);
     double cantidad = text::roundHalfAway(Cantidad, 3);
     // An empty code opens the payment panel.
@@ -320,7 +317,7 @@ TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cant
         cantidad = *prefijo->Cantidad;
         codigo = prefijo->Codigo;
         cantidadTecleada = conPrefijo = true;
-        if (EsCodigoGenerico(codigo) && core::Activado(ModSinGenericos)) {
+        if (EsCodigoGenerico(codigo) && core::Activado(core::ModSinProductoGenerico)) {
             TCodigoProcesado r = rechazo(MsgGenerico);
             r.CantidadConElCodigo = true;
             return r;
@@ -373,7 +370,7 @@ TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cant
         // A wallet top-up.
         if (codigo == QLatin1String(CodigoAbonoMonedero) || codigo == QLatin1String(CodigoAbonoSinCosto)) {
             especial.AbonoSinCosto = codigo == QLatin1String(CodigoAbonoSinCosto);
-            if (especial.AbonoSinCosto && !core::Activado(ModMonederoSinCosto)) {
+            if (especial.AbonoSinCosto && !core::Activado(core::ModMonederoSinCosto)) {
                 TCodigoProcesado sinPermiso = rechazo(MsgSinCosto, TFoco::Ninguno);
                 sinPermiso.LimpiarCodigo = sinPermiso.ReiniciarCantidad = true;
                 return sinPermiso;

@@ -363,7 +363,7 @@ private:
     QList<int> almacenes_;
 
     // The screen's flags.
-    bool PrecioEspecial = false; // module 5: any line's price may be typed
+    bool PrecioEspecial = false; // core::ModPrecioEspecial: any line's price may be typed
     bool PrecioManual = false;   // the product just added asks for its price
     bool selmon = false;         // the customer's own wallet card is being read
     bool Monederoscosto = false; // the wallet top-up just added is a courtesy
@@ -393,9 +393,3 @@ private:
 // The most recently created sales screen.
 extern TFrmVentas* FrmVentas;
 
-namespace zant::sales {
-inline constexpr int ModuloCerrarConLineas = 198;
-inline constexpr int ModuloRemision = 141; // "Remisión" in the payment panel
-inline constexpr int ModuloApartado = 78;  // "Apartado" in the payment panel
-inline constexpr int ModuloTraspaso = 84;  // "Traspaso Sucursales"
-} // namespace zant::sales

@@ -6,6 +6,7 @@
 
 #include "cards/LogEVO.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
@@ -77,7 +78,7 @@ void TFrmVentas::AcApartadoExecute()
     const auto fin = qScopeGuard([&] {
         venta_.PonerEnProceso(false);
         if (reintentable)
-            AcApartado->setEnabled(core::Activado(ModuloApartado));
+            AcApartado->setEnabled(core::Activado(core::ModApartados));
     });
     const TPanelDePagos* cobro = venta_.Cobro();
     if (ChkAgregar->isChecked()) {
@@ -179,7 +180,7 @@ void TFrmVentas::terminarApartado()
     TxtCodigo->setFocus();
     GroupBox1->hide();
     core::MostrarTeclado(false);
-    AcApartado->setEnabled(core::Activado(ModuloApartado));
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
     TxtCantidadCobro->setEnabled(true);
     AcCobrar2->setEnabled(true);
     ChkBancos->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/Mercancias.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "core/ZANT_Usuario.h"
@@ -51,19 +52,6 @@ using namespace zant;
 using namespace zant::sales;
 
 namespace {
-
-enum Modulo : int {
-    ModCredito = 8,
-    ModEfectivo = 98,
-    ModTarjetas = 99,
-    ModChequeTransferencia = 100,
-    ModSobrePrecio1 = 101,
-    ModSobreCosto = 102,
-    ModTotalCero = 137,
-    ModSinNota = 158,
-    ModPorDefinir = 403,
-    ModParcialidades = 408,
-};
 
 QString u(const char* texto)
 {
@@ -376,16 +364,20 @@ void TFrmVentas::llenarListasDelPanel()
 void TFrmVentas::permisosDelPanel()
 {
     const std::pair<QPushButton*, int> porModulo[] = {
-        {Button27, ModEfectivo}, {Button30, ModEfectivo},           {Button31, ModTarjetas},
-        {Button32, ModTarjetas}, {Button33, ModChequeTransferencia}, {Button34, ModChequeTransferencia},
-        {Button35, ModPorDefinir},
+        {Button27, core::ModCobroEnEfectivo},
+        {Button30, core::ModCobroEnEfectivo},
+        {Button31, core::ModCobroConTarjeta},
+        {Button32, core::ModCobroConTarjeta},
+        {Button33, core::ModCobroConChequeYTransferencia},
+        {Button34, core::ModCobroConChequeYTransferencia},
+        {Button35, core::ModCobroPorDefinir},
     };
     for (const auto& [b, modulo] : porModulo)
         b->setEnabled(core::Activado(modulo));
-    ChkParcialidades->setEnabled(core::Activado(ModParcialidades));
-    ChkSinNota->setEnabled(core::Activado(ModSinNota));
-    AcRemision->setEnabled(core::Activado(ModuloRemision));
-    AcApartado->setEnabled(core::Activado(ModuloApartado));
+    ChkParcialidades->setEnabled(core::Activado(core::ModPagoEnParcialidades));
+    ChkSinNota->setEnabled(core::Activado(core::ModVentaSinNota));
+    AcRemision->setEnabled(core::Activado(core::ModRemisiones));
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
 }
 
 // ---- Opening, showing and leaving ----
@@ -419,7 +411,7 @@ void TFrmVentas::AcCobrarExecute()
     registrarPagos();
     if (venta_.Lineas() <= 0)
         return;
-    if (venta_.Totales().Total == 0 && !core::Activado(ModTotalCero))
+    if (venta_.Totales().Total == 0 && !core::Activado(core::ModCobrarVentasEnCero))
         return;
     if (core::Sesion().ConfVenGraSubProds == 1) {
         if (const auto r = venta_.RevisarSubproductos()) {
@@ -428,7 +420,8 @@ void TFrmVentas::AcCobrarExecute()
             return;
         }
     }
-    if (const auto r = venta_.RevisarPisos(!core::Activado(ModSobreCosto), !core::Activado(ModSobrePrecio1))) {
+    if (const auto r = venta_.RevisarPisos(!core::Activado(core::ModVenderAbajoDelCosto),
+                                           !core::Activado(core::ModVenderAbajoDelPrecio1))) {
         ui::ShowMessage(*r);
         return;
     }
@@ -608,7 +601,7 @@ void TFrmVentas::BtnBuscarClick()
 
 TCreditoDelCliente TFrmVentas::creditoDelCliente() const
 {
-    return LeerCreditoDelCliente(venta_.IdCliente(), core::Activado(ModCredito));
+    return LeerCreditoDelCliente(venta_.IdCliente(), core::Activado(core::ModVenderACredito));
 }
 
 void TFrmVentas::creditoApagado()
@@ -948,13 +941,13 @@ bool TFrmVentas::teclaDelPanel(int tecla)
     switch (tecla) {
     case Qt::Key_F3: BtnBuscar->click(); return true;
     case Qt::Key_F4:
-        if (core::Activado(ModParcialidades))
+        if (core::Activado(core::ModPagoEnParcialidades))
             alternar(ChkParcialidades);
         return true;
     case Qt::Key_F5: alternar(chkcredito); return true;
     case Qt::Key_F6: alternar(Chk2daopcion); return true;
     case Qt::Key_F7:
-        if (core::Activado(ModSinNota))
+        if (core::Activado(core::ModVentaSinNota))
             alternar(ChkSinNota);
         return true;
     case Qt::Key_F8: alternar(ChkFactura); return true;

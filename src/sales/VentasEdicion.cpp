@@ -4,7 +4,7 @@
 
 #include "sales/Ventas.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
@@ -36,8 +36,6 @@ using namespace zant;
 using namespace zant::sales;
 
 namespace {
-
-constexpr int ModRemoverProducto = 143;
 
 // Routes the events of one widget to a handler of the screen; true eats the event.
 class TFiltroDeEventos : public QObject
@@ -298,7 +296,7 @@ void TFrmVentas::Edit4Escape()
 
 void TFrmVentas::BorrarProducto1Click()
 {
-    if (!core::Activado(ModRemoverProducto))
+    if (!core::Activado(core::ModQuitarProductoDeVenta))
         return;
     venta_.Quitar(lineaActual());
     TxtCodigo->setFocus();
@@ -313,7 +311,7 @@ void TFrmVentas::AcRemoverExecute()
 bool TFrmVentas::gridKeyDown(QKeyEvent* tecla)
 {
     const bool teclado = tecla->modifiers() & Qt::KeypadModifier;
-    // Through the actions: a disabled one (module 358) does not run from its key either.
+    // Through the actions: a disabled one (core::ModCambiarCantidad) does not run from its key either.
     if (teclado && tecla->key() == Qt::Key_Asterisk) {
         AcCantidadManual->trigger();
         return true;
@@ -331,7 +329,7 @@ bool TFrmVentas::gridKeyDown(QKeyEvent* tecla)
         return true;
     }
     if (tecla->key() == Qt::Key_Delete || tecla->key() == Qt::Key_Backspace) {
-        if (core::Activado(ModRemoverProducto)) {
+        if (core::Activado(core::ModQuitarProductoDeVenta)) {
             BorrarProducto1Click();
             TxtCodigo->setFocus();
         }

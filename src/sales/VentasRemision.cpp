@@ -6,6 +6,7 @@
 
 #include "cards/LogEVO.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
@@ -87,7 +88,7 @@ void TFrmVentas::AcRemisionExecute()
     if (venta_.EnProceso())
         return;
     AcRemision->setEnabled(false);
-    const auto habilitar = qScopeGuard([this] { AcRemision->setEnabled(core::Activado(ModuloRemision)); });
+    const auto habilitar = qScopeGuard([this] { AcRemision->setEnabled(core::Activado(core::ModRemisiones)); });
     if (const TPanelDePagos* cobro = venta_.Cobro(); cobro && !cobro->PuedeCancelar()) {
         ui::ShowMessage(u(MsgPagoConTarjeta));
         return;
@@ -151,7 +152,7 @@ void TFrmVentas::guardarRemision()
     TxtCantidadCobro->setEnabled(true);
     AcCobrar2->setEnabled(true);
     ChkBancos->setEnabled(true);
-    AcApartado->setEnabled(core::Activado(ModuloApartado));
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
 }
 
 void TFrmVentas::ImprimeRemision(int n)
@@ -196,7 +197,7 @@ void TFrmVentas::CargarRemision(int RemNo)
 void TFrmVentas::AcTraspasoExecute()
 {
     AcTraspaso->setEnabled(false);
-    const auto habilitar = qScopeGuard([this] { AcTraspaso->setEnabled(core::Activado(ModuloTraspaso)); });
+    const auto habilitar = qScopeGuard([this] { AcTraspaso->setEnabled(core::Activado(core::ModTraspasoSucursales)); });
     if (venta_.Lineas() == 0)
         return;
     if (!FrmSelSucursal)

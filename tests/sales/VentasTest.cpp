@@ -594,7 +594,7 @@ TEST_F(VentasTest, CerrarConLineas)
         v->Venta().PonerEnProceso(true);
         EXPECT_FALSE(v->close()); // silently, while a save runs
         v->Venta().PonerEnProceso(false);
-        Permitir({ModuloCerrarConLineas});
+        Permitir({198}); // closing with captured lines
         script.expectMessage(QStringLiteral("Tienes productos capturados, estas seguro de querer cerrar la ventana?"))
             .answer(DialogResult::No);
         EXPECT_FALSE(v->close());
