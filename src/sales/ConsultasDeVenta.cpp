@@ -103,18 +103,6 @@ std::optional<double> EfectivoAcumulado(int usuario)
     return acumulado.isValid() ? std::optional<double>(acumulado.toDouble()) : std::nullopt;
 }
 
-QList<TFormatoEtiqueta> FormatosDeEtiqueta()
-{
-    QList<TFormatoEtiqueta> formatos;
-    db::CachedQuery q = db::execCached(
-        principal(), QStringLiteral("SELECT Longitud, IdentificadorLong, Identificador, PesoPosicion, PesoEnteros, PesoLongitud, "
-                                    "PLUPosicion, PLULongitud FROM Tbl_App_EAN13 ORDER BY Id"));
-    while (q->next())
-        formatos.append({q->value(0).toInt(), q->value(1).toInt(), q->value(2).toString(), false, q->value(3).toInt(),
-                         q->value(4).toInt(), q->value(5).toInt(), q->value(6).toInt(), q->value(7).toInt()});
-    return formatos;
-}
-
 std::optional<double> PorcentajeDeDescuento(int id)
 {
     const QVariant porcentaje = db::scalar(principal(), QStringLiteral("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :id"),

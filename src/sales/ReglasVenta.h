@@ -82,33 +82,6 @@ std::optional<TPrefijoDeCantidad> SepararCantidad(const QString& codigo);
 // The text between two marks ("RR15RR" with "RR" -> "15"), none when the code is not so framed.
 std::optional<QString> EntreMarcas(const QString& codigo, const QString& marca);
 
-// A weighed article's label: the settings PLU… of the session, or one row of Tbl_App_EAN13.
-// Positions are 1-based.
-struct TFormatoEtiqueta
-{
-    int Longitud = 0;
-    int IdentificadorLong = 0;
-    QString Identificador;  // compared as text; the session's PLUIdId as a number
-    bool IdentificadorNumerico = false;
-    int PesoPosicion = 0;
-    int PesoEnteros = 0;
-    int PesoLongitud = 0;
-    int PLUPosicion = 0;
-    int PLULongitud = 0;
-};
-
-struct TEtiquetaLeida
-{
-    QString Codigo;
-    double Cantidad = 0; // the weight, three decimals
-};
-
-// The product code and weight of a label of this layout; none when the code is not one (length,
-// identifier, or a weight that is not a number).
-std::optional<TEtiquetaLeida> LeerEtiqueta(const TFormatoEtiqueta& formato, const QString& codigo);
-// Every layout in table order, each against the code as the layouts matched before left it.
-std::optional<TEtiquetaLeida> LeerEtiquetas(const QList<TFormatoEtiqueta>& formatos, const QString& codigo);
-
 // A wallet card: a code of the configured length with the identifier at its position.
 struct TFormatoMonedero
 {

@@ -137,7 +137,7 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     const TSesion& sesion = core::Sesion();
     Rejilla = new TRejillaVenta(venta_, this);
     // Whatever changes the sale shows its totals again.
-    connect(Rejilla, &TRejillaVenta::VentaCambiada, this, &TFrmVentas::mostrarTotales);
+    connect(Rejilla, &TRejillaVenta::DocumentoCambiado, this, &TFrmVentas::mostrarTotales);
     DocumentosDeLaVenta = [this](const TVenta& venta, const TVentaGuardada& guardada) {
         EmitirDocumentos(venta, guardada);
     };
@@ -362,7 +362,7 @@ void TFrmVentas::construirCentro()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     grid = new QTableView(Splitter1);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(Rejilla);
+    Rejilla->MostrarEn(grid);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -605,7 +605,9 @@ void TFrmVentas::FormActivate()
     nivelPorOmision();
     Label31->setText(core::Sesion().NombreUsuario);
     aplicarPermisos();
-    permisosDelPanel();
+    GroupBox1->AplicarPermisos();
+    AcRemision->setEnabled(core::Activado(core::ModRemisiones));
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
     ChecaEfectivo();
 }
 
@@ -680,7 +682,6 @@ void TFrmVentas::aplicarPermisos()
     for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
         a->setEnabled(core::Activado(core::ModCambiarCantidad));
     BorrarProducto1->setEnabled(core::Activado(core::ModQuitarProductoDeVenta));
-    LstVendedores->setEnabled(core::Activado(core::ModSeleccionarVendedor));
 }
 
 // ---- Warehouses and levels ----
@@ -787,14 +788,12 @@ void TFrmVentas::CmbAlmacenChange()
 
 bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // On a touch counter the keypad comes with the boxes that take amounts; leaving the quantity
-    // box hides it, the payment panel hides it when it closes.
-    const bool entra = evento->type() == QEvent::FocusIn &&
-                       (objeto == TxtCantidad || objeto == TxtCantidadCobro || objeto == TxtCuenta || objeto == TxtInfoExtra);
-    const bool sale = evento->type() == QEvent::FocusOut && objeto == TxtCantidad;
-    // Focus also moves while the program closes, after the session has gone.
-    if ((entra || sale) && core::HaySesion() && core::Sesion().ConfTeclado == 1)
-        core::MostrarTeclado(entra);
+    // On a touch counter the keypad comes with the quantity box and leaves with it (the payment
+    // panel's boxes bring it too). Focus also moves while the program closes, after the session
+    // has gone.
+    if (objeto == TxtCantidad && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) &&
+        core::HaySesion() && core::Sesion().ConfTeclado == 1)
+        core::MostrarTeclado(evento->type() == QEvent::FocusIn);
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == imgMenu) {
             AbrirCerrarMenu();
@@ -802,19 +801,6 @@ bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (objeto == RzLabel1) {
             AbrirCerrarHerramientas();
-            return true;
-        }
-    }
-    if (evento->type() == QEvent::KeyPress && (objeto == TxtCantidadCobro || objeto == TxtCuenta)) {
-        bool usada = false;
-        ui::guard(this, [&] { usada = teclaDeCobro(static_cast<QKeyEvent*>(evento), objeto == TxtCantidadCobro); });
-        if (usada)
-            return true;
-    }
-    if (evento->type() == QEvent::KeyPress && objeto == static_cast<QObject*>(LstPagos)) {
-        const int k = static_cast<QKeyEvent*>(evento)->key();
-        if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
-            BtnEliminarPago->click();
             return true;
         }
     }
@@ -1002,8 +988,8 @@ void TFrmVentas::mostrarCodigo(const TCodigoProcesado& r)
     case TClase::Generico:
         if (r.Clase == TClase::AbonoMonedero)
             Monederoscosto = r.AbonoSinCosto;
-        else if (r.Codigo != QLatin1String(CodigoGenericoSinIva))
-            genericosiva = text::Trim(TxtCodigo->text()) == QLatin1String(CodigoGenericoSinIvaTecleado);
+        else
+            genericosiva = r.PrecioSinIva; // what this line's code says, never a flag left over
         seleccionarFila(TRejillaVenta::FilaDeRejilla(r.Linea));
         grid->setFocus();
         TxtCodigo->clear();
@@ -1092,10 +1078,7 @@ void TFrmVentas::cargarCliente(const TClienteVenta& cliente)
 void TFrmVentas::mostrarCliente()
 {
     const std::optional<TClienteVenta>& cliente = venta_.Cliente();
-    LblIdCliente->setText(cliente ? QString::number(cliente->Id) : QString());
-    LblClienteNombre->setText(cliente ? cliente->Nombre : QString());
-    LblDomicilioCliente->setText(cliente ? cliente->Domicilio() : QString());
-    LblColoniaTel->setText(cliente ? cliente->ColoniaTelefono() : QString());
+    GroupBox1->MostrarCliente();
     Label21->setText(cliente ? cliente->Nombre : QString::fromUtf8(PublicoEnGeneral));
 }
 
@@ -1105,6 +1088,10 @@ void TFrmVentas::ProdGenerico()
     if (!actual.isValid())
         return;
     const int fila = TRejillaVenta::FilaDeRejilla(actual.row());
+    // The price editor types the line's price; Esc puts back the one it has.
+    modificando_ = TEdicion::Precio;
+    if (esRenglon(fila))
+        precioAnterior_ = venta_.Renglon(TRejillaVenta::LineaDeFila(fila)).PrecioBruto;
     const QRect precio = grid->visualRect(Rejilla->index(actual.row(), ColPrecio));
     const QRect descripcion = grid->visualRect(Rejilla->index(actual.row(), ColProducto));
     Edit4->setFont(grid->font());
@@ -1169,14 +1156,14 @@ void TFrmVentas::formatgrid()
 
 void TFrmVentas::ReiniciarVentas()
 {
-    guardadoFallido_ = false;
     venta_.Reiniciar();
     LblMonLabel->hide();
     LblMonCant->hide();
     mostrarCliente();
     formatgrid();
     GroupBox1->hide();
-    reiniciarPanel();
+    GroupBox1->Reiniciar();
+    Chk2daRem->setChecked(false);
     mostrarTotales();
     FormActivate();
 }
@@ -1217,8 +1204,7 @@ void TFrmVentas::AcSeleccionarClienteExecute()
         return;
     // The card-terminal log shows what the cashier had done before leaving the sale.
     cards::GuardarLog(QStringLiteral("Presione Buscar cliente"));
-    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i)
-        cards::GuardarLog(LstPagos->topLevelItem(i)->text(0));
+    GroupBox1->RegistrarLista();
     abridorDelBuscadorDeClientes = this;
     customers::BuscarCliente(customers::VentanaVentas, this);
 }
@@ -1231,10 +1217,7 @@ void TFrmVentas::ClienteElegido(int id, const QString& cuentaPago)
     // Its discount, price level and wallet card too.
     venta_.PonerCliente(*cliente);
     cargarCliente(*cliente);
-    TxtCuenta->setText(cuentaPago);
-    if (GroupBox1->isVisible())
-        TxtCantidadCobro->setFocus();
-    chkcreditoClick();
+    GroupBox1->ClienteElegido(cuentaPago);
 }
 
 void TFrmVentas::AbrirCerrarHerramientas()
@@ -1261,12 +1244,12 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
             if (a->objectName() == QLatin1String(nombre))
                 ejecutar(a);
     };
-    if (panel && teclaDelPanel(tecla))
+    if (panel && GroupBox1->Tecla(tecla))
         return true;
     switch (tecla) {
     case Qt::Key_Escape:
         if (panel) {
-            AcCancelar2Execute();
+            GroupBox1->Cancelar();
         } else if (Edit4->isVisible() || Edit7->isVisible()) {
             Edit4Escape();
         } else {
@@ -1363,7 +1346,7 @@ void TFrmVentas::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    ui::guard(this, [this] { avisarCobrosSinVenta(); });
+    ui::guard(this, [this] { GroupBox1->AvisarCobrosSinVenta(); });
     guardarDiseno();
     evento->accept();
 }

@@ -97,7 +97,7 @@ void TFrmVentas::construirEdicion()
     if (auto* pila = qobject_cast<QBoxLayout*>(layout()))
         pila->addWidget(Pb1);
 
-    connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
+    connect(Edit4, &QLineEdit::textChanged, this, ui::guarded(this, &TFrmVentas::Edit4Change));
     Edit4->installEventFilter(new TFiltroDeEventos(this, [this](QEvent* evento) {
         if (evento->type() != QEvent::KeyPress)
             return false;
@@ -234,18 +234,19 @@ void TFrmVentas::Edit4Change()
     const int linea = lineaActual();
     if (Edit4->isHidden() || texto.isEmpty() || !venta_.EsLinea(linea))
         return;
-    // A text that is not a number yet (a lone "-") leaves the line as it was.
-    try {
-        if (modificando_ == TEdicion::Cantidad) {
-            if (const auto falta = venta_.CambiarCantidad(linea, text::StrToFloat(texto))) {
-                ui::ShowMessage(falta->Mensaje);
-                Edit4->setFocus();
-                Edit4->selectAll();
-            }
-        } else if (modificando_ == TEdicion::Precio) {
-            venta_.PonerPrecioTecleado(linea, texto);
+    // A text that is not a number yet (a lone "-") leaves the line as it was. Whatever else goes
+    // wrong (the catalogue cannot be read) reaches the guard, and the sale keeps the line's value.
+    double numero = 0;
+    if (!text::TryStrToFloat(texto, numero))
+        return;
+    if (modificando_ == TEdicion::Cantidad) {
+        if (const auto falta = venta_.CambiarCantidad(linea, numero)) {
+            ui::ShowMessage(falta->Mensaje);
+            Edit4->setFocus();
+            Edit4->selectAll();
         }
-    } catch (const std::exception&) {
+    } else if (modificando_ == TEdicion::Precio) {
+        venta_.PonerPrecioTecleado(linea, texto);
     }
 }
 
