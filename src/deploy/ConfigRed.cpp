@@ -19,8 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace zant::deploy {
 
@@ -243,6 +246,12 @@ void TFrmPrincipal::Button2Click()
 void TFrmPrincipal::Button3Click()
 {
     setFixedSize(Ancho, AltoConRegistro);
+    // The taller window stays whole on its screen.
+    if (QScreen* pantalla = screen()) {
+        const int sobra = frameGeometry().bottom() - pantalla->availableGeometry().bottom();
+        if (sobra > 0)
+            move(x(), std::max(pantalla->availableGeometry().top(), y() - sobra));
+    }
 }
 
 void TFrmPrincipal::Timer1Timer()
@@ -265,6 +274,7 @@ void TFrmPrincipal::Timer2Timer()
 {
     if (!ServidorInfo) {
         Edit2->setText(QString::fromLatin1(SinServidorSeleccionado));
+        Edit2->setCursorPosition(0);
         PonerEdit2EnRojo(true);
         Log(QStringLiteral("NO HAY INFORMACION DE SERVIDOR!"));
     }
@@ -279,6 +289,7 @@ void TFrmPrincipal::ttprofileResourceReceived(const QString&, const QString& val
     Log(QStringLiteral("Recibiendo información de servidor:") + valor);
     PonerEdit2EnRojo(false);
     Edit2->setText(valor);
+    Edit2->setCursorPosition(0);
 }
 
 void TFrmPrincipal::PonerEdit2EnRojo(bool rojo)
