@@ -40,7 +40,7 @@ QList<TImpuestoDeVenta> ImpuestosDeVenta()
 
 QList<TOpcionDeVenta> AlmacenesDeVenta()
 {
-    return opciones(QStringLiteral("SELECT Id, Nombre FROM tbl_app_almacenes ORDER BY Nombre, Id"));
+    return opciones(QStringLiteral("SELECT Id, Almacen FROM tbl_app_almacenes ORDER BY Almacen, Id"));
 }
 
 QList<TOpcionDeVenta> PlazosDeVenta()

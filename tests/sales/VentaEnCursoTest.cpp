@@ -236,7 +236,7 @@ TEST_F(VentaEnCursoTest, LosCodigosQueNoAgreganLineas)
 TEST_F(VentaEnCursoTest, LaVentaQueSeGuarda)
 {
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_clientes (Id, Nombre, TipoDePagoPlazos) VALUES (8, 'Lupita', 'Semanal')"));
-    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega')"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega')"));
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (1, 11, 5)"));
     TVentaEnCurso venta;
     venta.PonerAlmacen({true, 11});

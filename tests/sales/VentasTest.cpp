@@ -398,7 +398,7 @@ TEST_F(VentasTest, NivelesPorAlmacen)
 {
     Quitar(222);
     Permitir({166, 169, 204, 226, 247, 268, 289});
-    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
     DialogScript script;
     auto v = Abrir();
     // From the principal warehouse "Precio 1" needs module 222, which this user lacks.
@@ -423,7 +423,7 @@ TEST_F(VentasTest, NivelesPorAlmacen)
 
 TEST_F(VentasTest, AlmacenPorOmisionSinBorrarPermisos)
 {
-    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
     Quitar(187);
     Permitir({166, 169});
     {

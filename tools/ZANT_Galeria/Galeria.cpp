@@ -631,7 +631,7 @@ private:
                                      ":f, '1P', :f, :c, 1)"),
                  {{QStringLiteral("f"), ahora.addSecs(-2400)}, {QStringLiteral("c"), ahora.addSecs(-2000)}});
         // Two more warehouses with stock of the first products, and a work list of labels.
-        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_almacenes (Id, Nombre) VALUES (1, 'Bodega'), "
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_almacenes (Id, Almacen) VALUES (1, 'Bodega'), "
                                      "(2, 'Sucursal Norte')"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES "
                                      "(1, 1, 24), (1, 2, 6), (2, 1, 12)"));
