@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 
 #include "Humo.h"
+#include "Proporcion.h"
 #include "ServidorDePrueba.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace zant;
@@ -204,12 +206,12 @@ void Informar(const char* motor, const TTiempos& t)
                 motor, Productos, t.Preparada, t.Barras, t.Extras, ProductosChicos, t.BarrasChico);
     if (CorridaDeHumo())
         return;
-    std::printf("proporción barras / búsqueda preparada %s: %.2f (objetivo <= 1.5)\n", motor,
-                t.Barras / t.Preparada);
-    std::printf("proporción código extra / búsqueda preparada %s: %.2f (objetivo <= 3)\n", motor,
-                t.Extras / t.Preparada);
-    std::printf("proporción barras con %d / con %d productos %s: %.2f (objetivo <= 1.2)\n",
-                Productos, ProductosChicos, motor, t.Barras / t.BarrasChico);
+    const std::string en = std::string(" ") + motor;
+    ImprimirProporcion("barras / búsqueda preparada" + en, t.Barras / t.Preparada, 1.5);
+    ImprimirProporcion("código extra / búsqueda preparada" + en, t.Extras / t.Preparada, 3);
+    ImprimirProporcion("barras con " + std::to_string(Productos) + " / con " +
+                           std::to_string(ProductosChicos) + " productos" + en,
+                       t.Barras / t.BarrasChico, 1.2);
 }
 
 } // namespace

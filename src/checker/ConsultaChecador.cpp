@@ -69,22 +69,23 @@ QString Seleccion()
 // names no Id leaves the Id out of the statement, which then costs the server no index of Ids.
 const QString& PorBarras()
 {
-    static const QString sql = Seleccion() + QStringLiteral("A.CodigoDeBarras = :codigo");
+    static const QString sql = Seleccion() + QStringLiteral("A.CodigoDeBarras = :numero2");
     return sql;
 }
 
 const QString& PorIdBarrasOProveedor()
 {
     static const QString sql =
-        Seleccion() + QStringLiteral("(A.Id = :numero OR A.CodigoDeBarras = :codigo OR "
-                                     "A.CodigoProveedor = :codigo)");
+        Seleccion() + QStringLiteral("(A.Id = :numero OR A.CodigoDeBarras = :numero2 OR "
+                                     "A.CodigoProveedor = :codigoprov)");
     return sql;
 }
 
 const QString& PorBarrasOProveedor()
 {
     static const QString sql =
-        Seleccion() + QStringLiteral("(A.CodigoDeBarras = :codigo OR A.CodigoProveedor = :codigo)");
+        Seleccion() +
+        QStringLiteral("(A.CodigoDeBarras = :numero2 OR A.CodigoProveedor = :codigoprov)");
     return sql;
 }
 
@@ -178,10 +179,12 @@ std::optional<TProductoChecador> TConsultaChecador::Leer(const QString& sql,
 std::optional<TProductoChecador>
 TConsultaChecador::Buscar(const QString& codigo, const TConfiguracionChecador& configuracion) const
 {
-    const QVariantMap porCodigo{{QStringLiteral("codigo"), codigo}};
+    const QVariantMap porBarras{{QStringLiteral("numero2"), codigo}};
+    const QVariantMap porCodigo{{QStringLiteral("numero2"), codigo},
+                                {QStringLiteral("codigoprov"), codigo}};
     std::optional<TProductoChecador> producto;
     if (configuracion.BarrasPrimero())
-        producto = Leer(PorBarras(), porCodigo);
+        producto = Leer(PorBarras(), porBarras);
     if (!producto) {
         // A long barcode of digits passes the number test but is no Id: IdDeCodigo gives none.
         const QVariant numero = IdDeCodigo(IsStrANumber(codigo) ? codigo : QStringLiteral("0"));
@@ -194,7 +197,7 @@ TConsultaChecador::Buscar(const QString& codigo, const TConfiguracionChecador& c
         }
     }
     if (!producto)
-        producto = Leer(PorCodigoExtra(), porCodigo);
+        producto = Leer(PorCodigoExtra(), {{QStringLiteral("codigo"), codigo}});
     return producto;
 }
 
