@@ -6,12 +6,15 @@
 //   zant_makedb --servidor <host> <port> <database> <user> <main|companion|annex> <folder> <file>
 // A demo installation's main database gets the sample catalogue (programa/CatalogoDeDemostracion.h):
 //   zant_makedb [--servidor <host> <port> <database> <user>] demostracion <main database file>
+// and the pictures of its products:
+//   zant_makedb imagenes <folder>
 
 #include "core/Conexiones.h"
 #include "core/SatCatalogos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaRunner.h"
 #include "programa/CatalogoDeDemostracion.h"
+#include "programa/ImagenesDeDemostracion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +38,8 @@ int usage()
     std::fprintf(stderr,
                  "uso: zant_makedb [--servidor <host> <puerto> <base> <usuario>] <main|companion|annex> "
                  "<carpeta de scripts> <archivo>\n"
-                 "     zant_makedb [--servidor <host> <puerto> <base> <usuario>] demostracion <archivo principal>\n");
+                 "     zant_makedb [--servidor <host> <puerto> <base> <usuario>] demostracion <archivo principal>\n"
+                 "     zant_makedb imagenes <carpeta>\n");
     return 2;
 }
 
@@ -65,6 +69,15 @@ int main(int argc, char** argv)
                 zant::programa::LlenarCatalogoDeDemostracion(main);
             }
             zant::db::closeConnection(name);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("imagenes")) {
+        try {
+            zant::programa::EscribirImagenesDeDemostracion(args[2]);
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;

@@ -308,7 +308,10 @@ CREATE TABLE tbl_app_usuarios (
     Password TEXT,
     Activo INTEGER DEFAULT 1,
     FondoPantalla TEXT,
-    Fecha TEXT
+    Fecha TEXT,
+    Estilo INTEGER DEFAULT 0,
+    AnchoPAvisos INTEGER DEFAULT 0,
+    AutoEAvisos INTEGER DEFAULT 0
 );
 CREATE INDEX IX_usuarios_Usuario ON tbl_app_usuarios (Usuario);
 

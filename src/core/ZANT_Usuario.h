@@ -80,7 +80,8 @@ public:
     TUsuarioSettings* Opcion(int opcion) const;
 };
 
-// The one check of a user's password (login, change of user, the price checker's exit login).
+// The one check of a user's password for the main program (login, change of user). The price
+// checker writes nothing and checks with crypto::verifyPassword alone.
 // `almacenado` is the user's stored Password; a plain value of an earlier version or an import
 // that matches is replaced at once by its hash in tbl_app_usuarios of `cnn`. An empty stored value
 // never matches: a user without a password cannot log in.

@@ -4,7 +4,11 @@
 // virtual display with a window manager.
 //
 //     ZANT_Galeria <installation folder> <picture folder> [--estilo <style name>]
+//     ZANT_Galeria --checador <installation folder> <picture folder>
 //
+// With --checador it pictures the price checker instead, started from the installation's
+// VerificadorDePrecios/ as its program starts: waiting for a scan, showing a scanned product, and
+// with its exit login open; then it logs in as the administrator, which ends the kiosk.
 // The installation is a fresh demo one; its administrator password is read from its settings.
 // With --estilo the administrator's stored style is set before the login, as the style chooser
 // would, so that the login applies it. Exit code: 0 when every window was shown and pictured.
@@ -16,6 +20,8 @@
 // installation in each role with its log open, a workstation with and without a server.
 
 #include "cashdesk/CorteDeCaja.h"
+#include "checker/Checador.h"
+#include "checker/Principal.h"
 #include "cashdesk/GuardadoCorte.h"
 #include "core/ConfApariencia.h"
 #include "core/Ayuda.h"
@@ -42,6 +48,7 @@
 #include "deploy/ConfigRed.h"
 #include "deploy/Setup.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "platform/crypto/Passwords.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "reports/OpcionesExportacion.h"
@@ -1187,10 +1194,53 @@ private:
 
 } // namespace
 
+// The price checker's three states, then its exit login.
+int GaleriaDelChecador(const QString& instalacion, const QString& salida)
+{
+    checker::PrepararChecador(instalacion);
+    QDir::setCurrent(QDir(instalacion).filePath(QStringLiteral("VerificadorDePrecios")));
+    checker::TFrmPrincipal ventana;
+    if (!ventana.FormCreate()) {
+        Informar(QStringLiteral("ERROR: el checador no arrancó"));
+        return 1;
+    }
+    // The administrator's password as the main program's first start stores it.
+    const QString password =
+        files::InstallSettings::instance().value(QString::fromLatin1(ClavePasswordInicialAdministrador));
+    db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("UPDATE tbl_app_usuarios SET Password = :p WHERE Id = 1"),
+             {{QStringLiteral("p"), crypto::hashPassword(password)}});
+    TGaleria galeria(salida, QString());
+    const auto enter = [](QLineEdit* caja, const QString& texto) {
+        caja->setText(texto);
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(caja, &tecla);
+    };
+    galeria.CuandoSeCumpla(
+        QStringLiteral("ZANT_Checador"), [&ventana] { return Expuesta(&ventana) && ventana.isActiveWindow(); },
+        [&] {
+            galeria.Fotografiar(QStringLiteral("ZANT_Checador-Espera"));
+            // The demo's first product, by its barcode.
+            enter(ventana.findChild<QLineEdit*>(QStringLiteral("TxtCodigo")), QStringLiteral("7501000000017"));
+            galeria.Fotografiar(QStringLiteral("ZANT_Checador-Producto"));
+            ventana.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            ventana.findChild<QLineEdit*>(QStringLiteral("TxtUsuario"))->setText(QStringLiteral("admin"));
+            galeria.Fotografiar(QStringLiteral("ZANT_Checador-Acceso"));
+            enter(ventana.findChild<QLineEdit*>(QStringLiteral("TxtUsuario")), QStringLiteral("admin"));
+            enter(ventana.findChild<QLineEdit*>(QStringLiteral("TxtPass")), password);
+            if (ventana.isVisible()) {
+                galeria.Error(QStringLiteral("el acceso del administrador no cerró el checador"));
+                QCoreApplication::exit(1);
+            }
+        });
+    ventana.Mostrar();
+    const int codigo = QApplication::exec();
+    return codigo == 0 && galeria.Errores() == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     ui::Application aplicacion(argc, argv);
-    const QStringList argumentos = QCoreApplication::arguments();
+    QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() == 5 && argumentos.at(1) == QLatin1String("--despliegue")) {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             Informar(QStringLiteral("necesita una pantalla X (QT_QPA_PLATFORM=xcb)"));
@@ -1206,8 +1256,11 @@ int main(int argc, char** argv)
         galeria.Despliegue(argumentos.at(3));
         return galeria.Errores() == 0 ? 0 : 1;
     }
+    const bool checador = argumentos.size() > 1 && argumentos.at(1) == QLatin1String("--checador");
+    if (checador)
+        argumentos.removeAt(1);
     if (argumentos.size() < 3) {
-        Informar(QStringLiteral("uso: ZANT_Galeria <carpeta de instalación> <carpeta de imágenes> "
+        Informar(QStringLiteral("uso: ZANT_Galeria [--checador] <carpeta de instalación> <carpeta de imágenes> "
                                 "[--estilo <nombre>]"));
         return 2;
     }
@@ -1227,6 +1280,8 @@ int main(int argc, char** argv)
     // A blinking caret would keep the pictures from settling; the pointer rests in a corner.
     QApplication::setCursorFlashTime(0);
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    if (checador)
+        return GaleriaDelChecador(instalacion, salida);
 
     programa::RegistrarCarpetas();
     TGaleria galeria(salida, estilo);
