@@ -3,12 +3,12 @@
 #include "cards/AjustesTarjetas.h"
 #include "cards/ConectorEVO.h"
 #include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/Hashes.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/net/HttpClient.h"
 #include "platform/text/Delphi.h"
 
@@ -124,8 +124,8 @@ TReferenciaPasarela TReferenciaPasarela::Tomar(const QString& terminal, int idEm
     const auto cnn = core::Conexion(core::CnnPrincipal);
     TReferenciaPasarela r;
     r.terminal_ = terminal;
-    db::TransactionGuard transaccion(cnn);
     const QVariantMap p{{QStringLiteral("terminal"), terminal}};
+    r.numero_ = core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
     db::exec(cnn,
              QStringLiteral("INSERT INTO Tbl_App_MovimientosTarjetasConsecutivos (Terminal, Consecutivo) "
                             "SELECT :terminal, 0 WHERE NOT EXISTS "
@@ -135,12 +135,12 @@ TReferenciaPasarela TReferenciaPasarela::Tomar(const QString& terminal, int idEm
              QStringLiteral("UPDATE Tbl_App_MovimientosTarjetasConsecutivos SET Consecutivo = COALESCE(Consecutivo, 0) + 1 "
                             "WHERE Terminal = :terminal"),
              p);
-    r.numero_ = db::scalar(cnn,
-                           QStringLiteral("SELECT Consecutivo FROM Tbl_App_MovimientosTarjetasConsecutivos "
-                                          "WHERE Terminal = :terminal"),
-                           p)
-                    .toInt();
-    transaccion.commit();
+    return db::scalar(cnn,
+                      QStringLiteral("SELECT Consecutivo FROM Tbl_App_MovimientosTarjetasConsecutivos "
+                                     "WHERE Terminal = :terminal"),
+                      p)
+        .toInt();
+    });
     r.texto_ = QStringLiteral("%1-%2-%3").arg(idEmpresa).arg(terminal).arg(r.numero_);
     return r;
 }

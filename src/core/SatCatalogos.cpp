@@ -1,6 +1,6 @@
 #include "core/SatCatalogos.h"
 
-#include "platform/db/Transaction.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/files/CsvReader.h"
 
 #include <QDir>
@@ -269,10 +269,10 @@ void cargarCatalogo(const QSqlDatabase& db, const Catalogo& catalogo, const QStr
                     int maxRows)
 {
     const std::vector<Columna>& columnas = catalogo.columnas;
+    // Read from its first line in every try of the transaction.
+    zant::core::GuardarRegistro(db, [&](zant::core::TDocumentoAbierto&) {
     CsvReader lector(archivoDe(catalogo, catalogDir));
     const Encabezado encabezado = leerEncabezado(lector, columnas);
-
-    zant::db::TransactionGuard transaccion(db);
     QSqlQuery borrar(db);
     if (!borrar.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(catalogo.tabla))))
         throw errorDeTabla(lector, catalogo, 0, borrar.lastError());
@@ -294,7 +294,7 @@ void cargarCatalogo(const QSqlDatabase& db, const Catalogo& catalogo, const QStr
         if (!insertar.exec())
             throw errorDeTabla(lector, catalogo, lector.recordLine(), insertar.lastError());
     }
-    transaccion.commit();
+    });
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "programa/CatalogoDeDemostracion.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,7 +16,7 @@ void LlenarCatalogoDeDemostracion(const QSqlDatabase& cnn)
 {
     if (db::scalar(cnn, QStringLiteral("SELECT 1 FROM tbl_app_productos LIMIT 1")).isValid())
         return;
-    db::TransactionGuard transaccion(cnn);
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
     db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre, Porcentaje) VALUES "
                                  "(1, 'Abarrotes', 20), (2, 'Bebidas', 25), (3, 'Limpieza', 30)"));
     db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre, RFC, Telefono, Ciudad) VALUES "
@@ -85,7 +85,7 @@ void LlenarCatalogoDeDemostracion(const QSqlDatabase& cnn)
     db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET "
                                  "Clientes = CASE WHEN COALESCE(Clientes, 0) < 7 THEN 7 ELSE Clientes END, "
                                  "Productos = CASE WHEN COALESCE(Productos, 0) < 6 THEN 6 ELSE Productos END"));
-    transaccion.commit();
+    });
 }
 
 } // namespace zant::programa
