@@ -94,7 +94,8 @@ void interno::Guardar(const TGuardado& guardado, const std::function<void(TDocum
                 if (perdida)
                     guardado.Reconectar();
                 // A commit the engine did not refuse may have landed before its answer was lost.
-                if (confirmando && !e.transient() && ClaveGuardada(guardado, clave, paso, e.message())) {
+                if (confirmando && !e.transient() &&
+                    ClaveGuardada(guardado, clave, paso, e.message())) {
                     if (!guardado.Aparte.isEmpty())
                         throw EGuardadoIncompleto(e.message());
                     return;
@@ -125,7 +126,8 @@ void interno::Guardar(const TGuardado& guardado, const std::function<void(TDocum
     }
 }
 
-void interno::GuardarRegistro(const QSqlDatabase& conexion, const std::function<void(TDocumentoAbierto&)>& escribir)
+void interno::GuardarRegistro(const QSqlDatabase& conexion,
+                              const std::function<void(TDocumentoAbierto&)>& escribir)
 {
     const TGuardado guardado{conexion};
     QString paso;

@@ -106,7 +106,8 @@ class TDocumentoAbierto;
 namespace interno {
 // The frames without a result; GuardarDocumento and GuardarRegistro below are the ways in.
 void Guardar(const TGuardado& guardado, const std::function<void(TDocumentoAbierto&)>& escribir);
-void GuardarRegistro(const QSqlDatabase& conexion, const std::function<void(TDocumentoAbierto&)>& escribir);
+void GuardarRegistro(const QSqlDatabase& conexion,
+                     const std::function<void(TDocumentoAbierto&)>& escribir);
 
 // Runs `frame` over `escribir` and returns what `escribir` returned.
 template <typename Frame, typename Escribir> auto ConResultado(Frame&& frame, Escribir&& escribir)
@@ -139,7 +140,8 @@ public:
 
 private:
     friend void interno::Guardar(const TGuardado&, const std::function<void(TDocumentoAbierto&)>&);
-    friend void interno::GuardarRegistro(const QSqlDatabase&, const std::function<void(TDocumentoAbierto&)>&);
+    friend void interno::GuardarRegistro(const QSqlDatabase&,
+                                         const std::function<void(TDocumentoAbierto&)>&);
     TDocumentoAbierto(const TGuardado& guardado, QString& paso, QString clave);
 
     QSqlDatabase conexion_;
@@ -153,7 +155,10 @@ private:
 template <typename Escribir> auto GuardarDocumento(const TGuardado& guardado, Escribir&& escribir)
 {
     return interno::ConResultado(
-        [&](const std::function<void(TDocumentoAbierto&)>& paso) { interno::Guardar(guardado, paso); }, escribir);
+        [&](const std::function<void(TDocumentoAbierto&)>& paso) {
+            interno::Guardar(guardado, paso);
+        },
+        escribir);
 }
 
 // A write that is no document of its own (a catalogue's row and what goes with it, a right, a
@@ -165,7 +170,9 @@ template <typename Escribir> auto GuardarDocumento(const TGuardado& guardado, Es
 template <typename Escribir> auto GuardarRegistro(const QSqlDatabase& conexion, Escribir&& escribir)
 {
     return interno::ConResultado(
-        [&](const std::function<void(TDocumentoAbierto&)>& paso) { interno::GuardarRegistro(conexion, paso); },
+        [&](const std::function<void(TDocumentoAbierto&)>& paso) {
+            interno::GuardarRegistro(conexion, paso);
+        },
         escribir);
 }
 

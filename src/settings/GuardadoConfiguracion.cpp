@@ -1,7 +1,7 @@
 #include "settings/GuardadoConfiguracion.h"
 
-#include "core/ConfiguracionNumerada.h"
 #include "core/Conexiones.h"
+#include "core/ConfiguracionNumerada.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
@@ -122,9 +122,10 @@ void GuardadoConfiguracion::Guardar(TSesion& sesion, TConfiguracionEditada& edit
     for (const auto& v : globales)
         editada.Cargados.insert(v.Id, v.Valor);
     if (estacionNoGuardada)
-        throw db::DbError(QStringLiteral("Se guardó la configuración de la empresa, pero no la de esta estación "
-                                         "(impresoras, báscula, pantallas y cantidad default): ")
-                          + *estacionNoGuardada);
+        throw db::DbError(
+            QStringLiteral("Se guardó la configuración de la empresa, pero no la de esta estación "
+                           "(impresoras, báscula, pantallas y cantidad default): ") +
+            *estacionNoGuardada);
     core::AplicarValores(sesion, core::ConfiguracionesLocales(), locales);
     for (const auto& v : locales)
         editada.Cargados.insert(v.Id, v.Valor);
