@@ -84,7 +84,8 @@ QString TPagoConTarjeta::Titulo() const
 void RegistrarCobroPendiente(const TCobroPendiente& cobro)
 {
     const TSesion& s = core::Sesion();
-    db::InsertRow(core::Conexion(core::CnnPrincipal), QStringLiteral("Tbl_App_CobrosTarjetaPendientes"),
+    db::InsertRow(core::Conexion(core::CnnPrincipal),
+                  QStringLiteral("Tbl_App_CobrosTarjetaPendientes"),
                   {{"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
                    {"Usuario", s.IdUsuario()},
                    {"Medio", cobro.Medio},

@@ -79,11 +79,12 @@ void EscribirPago(const QSqlDatabase& cnn, int id, const sales::TApartado& a, do
 }
 
 // The record of the stock a layaway's change moved.
-void EscribirMovimiento(const QSqlDatabase& cnn, int codigo, const QString& nombre, double cantidad, const QVariant& exAct,
-                        int apartado, int usuario)
+void EscribirMovimiento(const QSqlDatabase& cnn, int codigo, const QString& nombre, double cantidad,
+                        const QVariant& exAct, int apartado, int usuario)
 {
     db::InsertRow(cnn, p("Tbl_App_KardexApartadosCanceladosInv"),
-                  RegistroDeExistencia(codigo, nombre, cantidad, p("Cancelación"), usuario, exAct, apartado, Ahora()));
+                  RegistroDeExistencia(codigo, nombre, cantidad, p("Cancelación"), usuario, exAct,
+                                       apartado, Ahora()));
 }
 
 // The stock given back or taken by the layaway window, with its record.
@@ -230,7 +231,10 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
                           {"Usuario", p(":usuario")},
                           {"Corte", p("0")}},
                          p("FROM tbl_app_kardexapartados WHERE Saldo = :id ORDER BY Id"),
-                         {{p("nota"), r.Nota}, {p("fecha"), Ahora()}, {p("usuario"), usuario_}, {p("id"), apartado}});
+                         {{p("nota"), r.Nota},
+                          {p("fecha"), Ahora()},
+                          {p("usuario"), usuario_},
+                          {p("id"), apartado}});
         if (existenciaAlPagar_) {
             QSqlQuery q = db::exec(cnn, p("SELECT Id, Codigo, Nombre, Cantidad FROM tbl_app_kardex WHERE Saldo = :n ORDER BY Id"),
                                    {{p("n"), r.Nota}});

@@ -22,8 +22,8 @@ QString p(const char* texto)
 }
 
 // A line of the sale note that an exchange writes: no tax, no supplier and no cost of its own.
-void RenglonDeNota(const QSqlDatabase& cnn, int nota, int codigo, const QString& nombre, double cantidad, double importe,
-                   const QVariant& fecha, int usuario)
+void RenglonDeNota(const QSqlDatabase& cnn, int nota, int codigo, const QString& nombre,
+                   double cantidad, double importe, const QVariant& fecha, int usuario)
 {
     db::InsertRow(cnn, p("tbl_app_kardex"),
                   {{"Saldo", nota},
@@ -88,22 +88,24 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
                 // Exchanges move the principal warehouse, whatever warehouse sold the goods.
                 const QVariant exAct = RegresarExistencia(r.Producto, 0, entrada ? r.Cantidad : -r.Cantidad, guardado.Id);
                 documento.Paso(p("Renglones del cambio"));
-                const QVariant costo = db::scalarCached(cnn, p("SELECT Costo FROM tbl_app_productos WHERE Id = :codigo"),
-                                                        {{p("codigo"), r.Producto}});
-                db::InsertRow(cnn, p("Tbl_App_KardexCambios"),
-                              {{"Codigo", r.Producto},
-                               {"Nombre", r.Nombre},
-                               {"Precio", r.Precio},
-                               {"Cantidad", entrada ? r.Cantidad : -r.Cantidad},
-                               {"Subtotal", r.Total()},
-                               {"Total", dif},
-                               {"Fecha", fecha},
-                               {"Tipo", entrada ? p("Entrada") : p("Salida")},
-                               {"Saldo", guardado.Id},
-                               {"Costo", costo.isValid() ? costo : QVariant(QMetaType::fromType<double>())},
-                               {"Usuario", usuario_},
-                               {"ExAct", exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
-                               {"Corte", 0}});
+                const QVariant costo = db::scalarCached(
+                    cnn, p("SELECT Costo FROM tbl_app_productos WHERE Id = :codigo"),
+                    {{p("codigo"), r.Producto}});
+                db::InsertRow(
+                    cnn, p("Tbl_App_KardexCambios"),
+                    {{"Codigo", r.Producto},
+                     {"Nombre", r.Nombre},
+                     {"Precio", r.Precio},
+                     {"Cantidad", entrada ? r.Cantidad : -r.Cantidad},
+                     {"Subtotal", r.Total()},
+                     {"Total", dif},
+                     {"Fecha", fecha},
+                     {"Tipo", entrada ? p("Entrada") : p("Salida")},
+                     {"Saldo", guardado.Id},
+                     {"Costo", costo.isValid() ? costo : QVariant(QMetaType::fromType<double>())},
+                     {"Usuario", usuario_},
+                     {"ExAct", exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
+                     {"Corte", 0}});
             }
         }
 
@@ -131,7 +133,8 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
             db::exec(cnn, p("INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES (:id, 'Tbl_App_Saldos', 'N', 'N')"),
                      {{p("id"), guardado.Nota}});
         documento.Paso(p("Renglones de la nota"));
-        RenglonDeNota(cnn, guardado.Nota, 888888, p("Cambios de Mercancía"), 1, dif, fecha, usuario_);
+        RenglonDeNota(cnn, guardado.Nota, 888888, p("Cambios de Mercancía"), 1, dif, fecha,
+                      usuario_);
         RenglonDeNombre(cnn, guardado.Nota, 0, p("Productos a Cambiar"), fecha, usuario_);
         for (const TRenglonCambio& r : cambio.Renglones(TLadoDelCambio::Devuelto))
             RenglonDeNombre(cnn, guardado.Nota, r.Producto, r.Nombre, fecha, usuario_);

@@ -1,8 +1,8 @@
 #include "cashdesk/GuardadoCancelacion.h"
 
+#include "cards/CobroConTarjeta.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "cashdesk/RecargasDeLaNota.h"
-#include "cards/CobroConTarjeta.h"
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
@@ -120,8 +120,9 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
             const QVariant exAct = RegresarExistencia(r.Codigo, n.Almacen, r.Cantidad, nota);
             documento.Paso(p("KardexCanceladasInv"));
             db::InsertRow(cnn, p("Tbl_App_KardexCanceladasInv"),
-                          RegistroDeExistencia(r.Codigo, r.Nombre, r.Cantidad, p("Cancelación"), usuario_, exAct, nota, fecha)
-                              + db::RowValues{{"Corte", 0}});
+                          RegistroDeExistencia(r.Codigo, r.Nombre, r.Cantidad, p("Cancelación"),
+                                               usuario_, exAct, nota, fecha) +
+                              db::RowValues{{"Corte", 0}});
             if (r.Monedero > 0) {
                 documento.Paso(p("Monedero"));
                 DevolverPuntos(cnn, nota, r, r.Monedero);

@@ -43,17 +43,21 @@ GuardadoCorte::GuardadoCorte(int usuario, QDateTime fecha)
 namespace {
 
 // The day's row is written with these amounts: appended when there is none, else edited.
-int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDateTime& fecha, db::RowValues cantidades)
+int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDateTime& fecha,
+                    db::RowValues cantidades)
 {
     const QSqlDatabase& cnn = documento.Conexion();
     documento.Paso(p("Corte de caja"));
     const std::optional<TRenglonCorte> existente = LeerRenglonCorte(cnn, usuario, fecha.date());
     cantidades.append(db::ColumnValue{p("Corte"), 0});
     if (existente) {
-        db::UpdateRow(cnn, p("tbl_app_cortedecaja"), cantidades, p("Id = :id"), {{p("id"), existente->Id}});
+        db::UpdateRow(cnn, p("tbl_app_cortedecaja"), cantidades, p("Id = :id"),
+                      {{p("id"), existente->Id}});
         return existente->Id;
     }
-    db::InsertRow(cnn, p("tbl_app_cortedecaja"), db::RowValues{{"Fecha", db::dbDateTime(fecha)}, {"Usuario", usuario}} + cantidades);
+    db::InsertRow(cnn, p("tbl_app_cortedecaja"),
+                  db::RowValues{{"Fecha", db::dbDateTime(fecha)}, {"Usuario", usuario}} +
+                      cantidades);
     return int(db::lastInsertId(cnn));
 }
 

@@ -132,8 +132,9 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
         const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, d.Cantidad, d.Nota);
         documento.Paso(p("KardexDevolucionesInv"));
         db::InsertRow(cnn, p("Tbl_App_KardexDevolucionesInv"),
-                      RegistroDeExistencia(l.Codigo, l.Nombre, d.Cantidad, p("Devolución"), usuario_, exAct, d.Nota, fecha)
-                          + db::RowValues{{"Subtotal", r}, {"Corte", 0}});
+                      RegistroDeExistencia(l.Codigo, l.Nombre, d.Cantidad, p("Devolución"),
+                                           usuario_, exAct, d.Nota, fecha) +
+                          db::RowValues{{"Subtotal", r}, {"Corte", 0}});
         TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, d.Cantidad, d.Nota};
 
         documento.Paso(p("KardexDevoluciones"));

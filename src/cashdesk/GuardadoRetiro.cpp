@@ -71,7 +71,8 @@ int GuardadoRetiro::Guardar(const TRetiro& retiro) const
                            {"SubTotal", 0},
                            {"IVA", 0},
                            {"Cantidad", -pesos},
-                           {"Descripcion", p("Retiro de Efectivo en Caja - Responsable: ") + retiro.Responsable},
+                           {"Descripcion",
+                            p("Retiro de Efectivo en Caja - Responsable: ") + retiro.Responsable},
                            {"Fecha", ahora}});
         }
         return id;

@@ -97,8 +97,9 @@ QVariant RegresarExistencia(int codigo, int almacen, double cantidad, int nota)
     return producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, nota);
 }
 
-db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double cantidad, const QString& tipo, int usuario,
-                                   const QVariant& exAct, int nota, const QVariant& fecha)
+db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double cantidad,
+                                   const QString& tipo, int usuario, const QVariant& exAct,
+                                   int nota, const QVariant& fecha)
 {
     return {{"Codigo", codigo},
             {"Nombre", nombre},

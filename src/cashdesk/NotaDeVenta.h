@@ -66,8 +66,9 @@ QVariant RegresarExistencia(int codigo, int almacen, double cantidad, int nota);
 // The columns every record of stock a cash-desk operation moved writes (a cancellation's, a
 // return's, a layaway's: `Tbl_App_Kardex…Inv`) at `fecha`; a line without a product moved none
 // (`exAct` invalid) and records it empty. Each record adds its own columns to these.
-db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double cantidad, const QString& tipo, int usuario,
-                                   const QVariant& exAct, int nota, const QVariant& fecha);
+db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double cantidad,
+                                   const QString& tipo, int usuario, const QVariant& exAct,
+                                   int nota, const QVariant& fecha);
 
 // Lowers the line's wallet by `puntos` and records the movement ("Cancelación").
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos);

@@ -37,11 +37,15 @@ void guardarColumna(int usuario, const QString& columna, const QString& valor)
         const QString primeraFila = deLaFilaDelUsuario(QStringLiteral("Id"));
         QVariant id = db::scalar(cnn, primeraFila, delUsuario(usuario));
         if (!id.isValid()) {
-            db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario) VALUES (:usuario)"),
-                     delUsuario(usuario));
+            db::exec(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario) VALUES (:usuario)"),
+                delUsuario(usuario));
             id = db::scalar(cnn, primeraFila, delUsuario(usuario));
         }
-        db::exec(cnn, QStringLiteral("UPDATE Tbl_App_ConfApariencia SET %1 = :valor WHERE Id = :id").arg(columna),
+        db::exec(cnn,
+                 QStringLiteral("UPDATE Tbl_App_ConfApariencia SET %1 = :valor WHERE Id = :id")
+                     .arg(columna),
                  {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
     });
 }

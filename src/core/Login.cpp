@@ -1,7 +1,7 @@
 #include "core/Login.h"
 
-#include "core/ConfApariencia.h"
 #include "core/Conexiones.h"
+#include "core/ConfApariencia.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/ImagenesDeAcceso.h"
 #include "core/Menu.h"
@@ -104,19 +104,23 @@ void copiarTabla(const QString& tabla, const QStringList& columnas, const QSqlDa
         omitidos.clear();
         barra->setRange(0, total);
         barra->setValue(0);
-        auto filas = db::exec(origen, QStringLiteral("SELECT %1 FROM %2 ORDER BY Id").arg(columnas.join(u','), tabla));
+        auto filas = db::exec(
+            origen,
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY Id").arg(columnas.join(u','), tabla));
         while (filas.next()) {
             db::RowValues valores;
             for (int i = 0; i < columnas.size(); ++i)
                 if (i != id)
                     valores.append(db::ColumnValue{columnas[i], filas.value(i)});
             try {
-                if (db::UpdateRow(destino, tabla, valores, QStringLiteral("Id = :id"), {{QStringLiteral("id"), filas.value(id)}})
-                    == 0)
+                if (db::UpdateRow(destino, tabla, valores, QStringLiteral("Id = :id"),
+                                  {{QStringLiteral("id"), filas.value(id)}}) == 0)
                     db::InsertRow(destino, tabla, db::RowValues{{"Id", filas.value(id)}} + valores);
             } catch (const db::DbError&) {
-                omitidos << QStringLiteral("Existe un error de datos en el %1: %2 - %3 , el registro se ha ignorado, gracias.")
-                                .arg(queEs, filas.value(id).toString(), nombre < 0 ? QString() : filas.value(nombre).toString());
+                omitidos << QStringLiteral("Existe un error de datos en el %1: %2 - %3 , el "
+                                           "registro se ha ignorado, gracias.")
+                                .arg(queEs, filas.value(id).toString(),
+                                     nombre < 0 ? QString() : filas.value(nombre).toString());
             }
             barra->setValue(barra->value() + 1);
             QApplication::processEvents();

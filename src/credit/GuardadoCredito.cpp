@@ -199,7 +199,8 @@ private:
                       {{"Cuenta", cuenta},
                        {"Tipo", 2},
                        {"Cantidad", text::roundHalfEven4(pago.Cantidad)},
-                       {"Concepto", p("Abono a Crédito No. ") + QString::number(entrada) + p(" Cliente: ") + nombre},
+                       {"Concepto", p("Abono a Crédito No. ") + QString::number(entrada) +
+                                        p(" Cliente: ") + nombre},
                        {"Fecha", ahora},
                        {"PagoCredito", pago.Folio}});
         MoverCuenta(cnn_, cuenta, pago.Cantidad, ahora_);
@@ -210,18 +211,19 @@ public:
     {
         db::exec(cnn_, p("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{p("e"), estacion_}});
         // The receipt's lines, as the ticket's layout names them.
-        db::InsertSelect(cnn_, p("tbl_tmp_Ticket"),
-                         {{"Id"},
-                          {"Estacion", p(":e")},
-                          {"Codigo", p(":usuario")},
-                          {"Cantidad", p("Documento")},
-                          {"Precio", p("Cantidad")},
-                          {"Costo", p("0")},
-                          {"Fecha"},
-                          {"Saldo"},
-                          {"Nombre", p("Status")}},
-                         p("FROM tbl_app_kardexcredito WHERE Saldo = :folio ORDER BY Id"),
-                         {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
+        db::InsertSelect(
+            cnn_, p("tbl_tmp_Ticket"),
+            {{"Id"},
+             {"Estacion", p(":e")},
+             {"Codigo", p(":usuario")},
+             {"Cantidad", p("Documento")},
+             {"Precio", p("Cantidad")},
+             {"Costo", p("0")},
+             {"Fecha"},
+             {"Saldo"},
+             {"Nombre", p("Status")}},
+            p("FROM tbl_app_kardexcredito WHERE Saldo = :folio ORDER BY Id"),
+            {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
     }
 
 public:

@@ -47,18 +47,20 @@ QList<TCuentaCorreoMasivo> LeerCuentasCorreoMasivo(const QSqlDatabase& cnn)
 int GuardadoCuentasCorreoMasivo::Guardar(const TCuentaCorreoMasivo& c) const
 {
     const QString pass = c.Password.isEmpty() ? QString() : crypto::protectSecret(c.Password, crypto::installationKey());
-    return core::GuardarDocumento(core::TGuardado{core::Conexion(core::CnnPrincipal)}, [&](core::TDocumentoAbierto& d) {
-        const db::RowValues valores{{"Correo", c.Correo}, {"Relays", c.Relays}, {"Prueba", db::dbBool(c.Prueba)},
-                                    {"Host", c.Host},     {"Usuario", c.Usuario}, {"Pass", pass},
-                                    {"Puerto", c.Puerto}};
-        const QString tabla = u("Tbl_App_CorreosCorreoMasivo");
-        if (c.Id > 0) {
-            db::UpdateRow(d.Conexion(), tabla, valores, u("Id = :id"), {{u("id"), c.Id}});
-            return c.Id;
-        }
-        db::InsertRow(d.Conexion(), tabla, valores);
-        return static_cast<int>(db::lastInsertId(d.Conexion()));
-    });
+    return core::GuardarDocumento(
+        core::TGuardado{core::Conexion(core::CnnPrincipal)}, [&](core::TDocumentoAbierto& d) {
+            const db::RowValues valores{
+                {"Correo", c.Correo}, {"Relays", c.Relays},   {"Prueba", db::dbBool(c.Prueba)},
+                {"Host", c.Host},     {"Usuario", c.Usuario}, {"Pass", pass},
+                {"Puerto", c.Puerto}};
+            const QString tabla = u("Tbl_App_CorreosCorreoMasivo");
+            if (c.Id > 0) {
+                db::UpdateRow(d.Conexion(), tabla, valores, u("Id = :id"), {{u("id"), c.Id}});
+                return c.Id;
+            }
+            db::InsertRow(d.Conexion(), tabla, valores);
+            return static_cast<int>(db::lastInsertId(d.Conexion()));
+        });
 }
 
 void GuardadoCuentasCorreoMasivo::Borrar(int id) const

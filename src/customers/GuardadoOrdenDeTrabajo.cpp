@@ -64,8 +64,10 @@ void GuardadoOrdenDeTrabajo::Guardar(const TOrdenEditada& orden) const
                               {"FechaVencimiento", db::dbDateTime(orden.FechaVencimiento)},
                               {"Cliente", orden.Cliente}};
         for (int n = 1; n <= DatosEditables; ++n)
-            valores.append(db::ColumnValue{u("Dato") + QString::number(n), orden.Datos.value(n - 1)});
-        db::UpdateRow(documento.Conexion(), u("tbl_app_OrdenesDeTrabajo"), valores, u("Id = :id"), {{u("id"), orden.Id}});
+            valores.append(
+                db::ColumnValue{u("Dato") + QString::number(n), orden.Datos.value(n - 1)});
+        db::UpdateRow(documento.Conexion(), u("tbl_app_OrdenesDeTrabajo"), valores, u("Id = :id"),
+                      {{u("id"), orden.Id}});
     });
 }
 

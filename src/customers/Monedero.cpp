@@ -61,7 +61,9 @@ QString ResetearMonederos(const QSqlDatabase& cnn, const QString& carpeta, const
     } catch (const db::DbError&) {
         throw text::Refusal(QString::fromUtf8(MensajeRespaldoFallido));
     }
-    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) { db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero")); });
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));
+    });
     return respaldo;
 }
 

@@ -1,7 +1,7 @@
 #include "customers/MonederoElectronico.h"
 
-#include "core/ConfiguracionNumerada.h"
 #include "core/Conexiones.h"
+#include "core/ConfiguracionNumerada.h"
 #include "core/Escritorio.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"

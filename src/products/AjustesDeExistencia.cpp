@@ -21,18 +21,19 @@ double ExistenciaTotal(const QSqlDatabase& cnn, int producto, double existencia)
 void EscribirAjusteDeExistencia(const QSqlDatabase& cnn, const TAjusteDeExistencia& ajuste, double exAct)
 {
     const QVariant nulo(QMetaType::fromType<double>());
-    db::InsertRow(cnn, QStringLiteral("tbl_app_kardexajustes"),
-                  {{"Codigo", ajuste.Codigo},
-                   {"Nombre", ajuste.Nombre},
-                   {"Cantidad", text::roundHalfEven4(ajuste.Cantidad)},
-                   {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
-                   {"Tipo", QStringLiteral("Módulo de Ajustes")},
-                   {"Usuario", UsuarioActual()},
-                   {"Costo", ajuste.Costo ? QVariant(db::dbMoney(*ajuste.Costo)) : nulo},
-                   {"Subtotal", ajuste.Costo ? QVariant(db::dbMoney(ajuste.Cantidad * *ajuste.Costo)) : nulo},
-                   {"ExAct", text::roundHalfEven4(exAct)},
-                   {"Almacen", ajuste.Almacen},
-                   {"Corte", 0}});
+    db::InsertRow(
+        cnn, QStringLiteral("tbl_app_kardexajustes"),
+        {{"Codigo", ajuste.Codigo},
+         {"Nombre", ajuste.Nombre},
+         {"Cantidad", text::roundHalfEven4(ajuste.Cantidad)},
+         {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+         {"Tipo", QStringLiteral("Módulo de Ajustes")},
+         {"Usuario", UsuarioActual()},
+         {"Costo", ajuste.Costo ? QVariant(db::dbMoney(*ajuste.Costo)) : nulo},
+         {"Subtotal", ajuste.Costo ? QVariant(db::dbMoney(ajuste.Cantidad * *ajuste.Costo)) : nulo},
+         {"ExAct", text::roundHalfEven4(exAct)},
+         {"Almacen", ajuste.Almacen},
+         {"Corte", 0}});
 }
 
 } // namespace zant::products

@@ -83,8 +83,11 @@ QStringList ClasesSAT(const QSqlDatabase& cnnAne, const QString& grupo)
 int AsignarClaveSATAFamilia(const QSqlDatabase& cnn, const QString& clave, int familia)
 {
     return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        return db::exec(cnn, QStringLiteral("UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Familia = :familia"),
-                        {{QStringLiteral("clave"), clave}, {QStringLiteral("familia"), familia}})
+        return db::exec(
+                   cnn,
+                   QStringLiteral(
+                       "UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Familia = :familia"),
+                   {{QStringLiteral("clave"), clave}, {QStringLiteral("familia"), familia}})
             .numRowsAffected();
     });
 }
@@ -98,10 +101,11 @@ int AsignarClaveSATAProductos(const QSqlDatabase& cnn, const QString& clave, con
     QVariantMap parametros{{QStringLiteral("clave"), clave}};
     db::bindList(parametros, QStringLiteral("id"), ids);
     return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        return db::exec(cnn,
-                        QStringLiteral("UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Id IN (%1)")
-                            .arg(db::inList(QStringLiteral("id"), ids.size())),
-                        parametros)
+        return db::exec(
+                   cnn,
+                   QStringLiteral("UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Id IN (%1)")
+                       .arg(db::inList(QStringLiteral("id"), ids.size())),
+                   parametros)
             .numRowsAffected();
     });
 }

@@ -55,8 +55,10 @@ void anunciar(const QString& tabla, const QList<int>& usuarios, ArmarAviso armar
         pendientes << q.record();
     for (const QSqlRecord& documento : pendientes) {
         core::GuardarRegistro(com, [&](core::TDocumentoAbierto&) {
-            auto marcar = db::exec(com, QStringLiteral("UPDATE %1 SET Aviso = 1 WHERE Id = :id AND Aviso = 0").arg(tabla),
-                                   {{QStringLiteral("id"), documento.value("Id")}});
+            auto marcar = db::exec(
+                com,
+                QStringLiteral("UPDATE %1 SET Aviso = 1 WHERE Id = :id AND Aviso = 0").arg(tabla),
+                {{QStringLiteral("id"), documento.value("Id")}});
             if (marcar.numRowsAffected() == 0)
                 return;
             const TAvisoNuevo aviso = armar(documento);

@@ -72,7 +72,9 @@ void TCatalogoSencillo::BorrarCategoria()
 
 void TCatalogoSencillo::Borrar(const QSqlDatabase& cnn)
 {
-    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto& documento) { QCategorias.deleteAndCommit(documento.Transaccion()); });
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto& documento) {
+        QCategorias.deleteAndCommit(documento.Transaccion());
+    });
 }
 
 } // namespace zant::products

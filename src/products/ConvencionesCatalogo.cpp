@@ -84,15 +84,20 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
         return idActual;
     return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
         const QVariantMap clave{{QStringLiteral("id"), static_cast<int>(tipo)}};
-        const QVariant siguiente =
-            db::scalarCached(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
+        const QVariant siguiente = db::scalarCached(
+            cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"),
+            clave);
         if (!siguiente.isValid())
-            throw db::DbError(QStringLiteral("No existe el consecutivo %1 en la base de datos, por favor reporta este "
-                                             "error a soporte ZANT México, gracias")
-                                  .arg(static_cast<int>(tipo)));
-        db::execCached(cnn,
-                       QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
-                       clave);
+            throw db::DbError(
+                QStringLiteral(
+                    "No existe el consecutivo %1 en la base de datos, por favor reporta este "
+                    "error a soporte ZANT México, gracias")
+                    .arg(static_cast<int>(tipo)));
+        db::execCached(
+            cnn,
+            QStringLiteral(
+                "UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
+            clave);
         return siguiente.toInt();
     });
 }
@@ -119,12 +124,15 @@ qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
                            : columna == TColumnaConsecutivo::Vales     ? QStringLiteral("Vales")
                                                                        : QStringLiteral("Remisiones");
     return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        const QVariant siguiente =
-            db::scalar(cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
+        const QVariant siguiente = db::scalar(
+            cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
         if (!siguiente.isValid())
-            throw db::DbError(QStringLiteral("No existe el renglón de consecutivos en la base de datos, por favor "
-                                             "reporta este error a soporte ZANT México, gracias"));
-        db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET %1 = COALESCE(%1, 0) + 1").arg(nombre));
+            throw db::DbError(QStringLiteral(
+                "No existe el renglón de consecutivos en la base de datos, por favor "
+                "reporta este error a soporte ZANT México, gracias"));
+        db::exec(
+            cnn,
+            QStringLiteral("UPDATE tbl_app_consecutivos SET %1 = COALESCE(%1, 0) + 1").arg(nombre));
         return siguiente.toLongLong();
     });
 }

@@ -69,8 +69,10 @@ void LlenarEtiquetas(const QSqlDatabase& cnn, const QString& estacion, const QLi
         db::exec(c, QStringLiteral("DELETE FROM tbl_App_etiquetas WHERE Estacion = :estacion"),
                  {{QStringLiteral("estacion"), estacion}});
         QSqlQuery producto = db::prepare(
-            c, QStringLiteral("SELECT Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Grabable, IEPS, ISH, "
-                              "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos WHERE Id = :prod"));
+            c, QStringLiteral(
+                   "SELECT Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Grabable, "
+                   "IEPS, ISH, "
+                   "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos WHERE Id = :prod"));
         for (const TRenglonDeEtiquetas& renglon : renglones) {
             if (renglon.Cantidad <= 0)
                 continue;
@@ -84,13 +86,17 @@ void LlenarEtiquetas(const QSqlDatabase& cnn, const QString& estacion, const QLi
                 {"Estacion", estacion},
                 {"Codigo", QString::number(renglon.Producto)},
                 {"Nombre", existe ? producto.value(1).toString() : QString()},
-                {"Precio", opciones.Precio >= 1 && opciones.Precio <= 5 ? textos[opciones.Precio - 1] : QString()},
+                {"Precio", opciones.Precio >= 1 && opciones.Precio <= 5
+                               ? textos[opciones.Precio - 1]
+                               : QString()},
                 {"CodigoB", codigoAImprimir(opciones.Codigo, renglon.Producto, producto, existe)},
                 {"Precio2", textos[1]},
                 {"Precio3", textos[2]},
                 {"Precio4", textos[3]},
                 {"Precio5", textos[4]},
-                {"CodigoProveedor", existe && opciones.ConCodigoProveedor ? producto.value(11).toString() : QString()}};
+                {"CodigoProveedor", existe && opciones.ConCodigoProveedor
+                                        ? producto.value(11).toString()
+                                        : QString()}};
             producto.finish();
             for (int copia = 0; copia < renglon.Cantidad; ++copia)
                 db::InsertRow(c, QStringLiteral("tbl_App_etiquetas"), etiqueta);
@@ -136,8 +142,11 @@ int AgregarALaLista(const QSqlDatabase& cnn, TAgregarPor por, int valor, int can
         {{"Id", QStringLiteral("A.Id")},
          {"Nombre", QStringLiteral("A.Nombre")},
          {"Cantidad", QStringLiteral(":cantidad")},
-         {"Familia", QStringLiteral("(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = A.Familia)")},
-         {"Proveedor", QStringLiteral("(SELECT P.Nombre FROM tbl_app_proveedores AS P WHERE P.Id = A.Proveedor)")},
+         {"Familia",
+          QStringLiteral("(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = A.Familia)")},
+         {"Proveedor",
+          QStringLiteral(
+              "(SELECT P.Nombre FROM tbl_app_proveedores AS P WHERE P.Id = A.Proveedor)")},
          {"CodigoBarras", QStringLiteral("A.CodigoDeBarras")},
          {"CodigoProveedor", QStringLiteral("A.CodigoProveedor")}},
         QStringLiteral("FROM tbl_app_productos AS A WHERE %1 = :valor ORDER BY A.Id").arg(columna),

@@ -51,13 +51,14 @@ void AgregarComponente(db::Dataset& productos, int componente, double cantidad)
         throw text::Refusal(MensajeKitDeSiMismo);
     // A component already in the kit is added again as a row of its own, as the kit lists it.
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
-                                "VALUES (:id, :kit, :c, :cantidad)"),
-                 {{QStringLiteral("id"), NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoComponentes)},
-                  {QStringLiteral("kit"), kit},
-                  {QStringLiteral("c"), componente},
-                  {QStringLiteral("cantidad"), cantidad}});
+        db::exec(
+            cnn,
+            QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
+                           "VALUES (:id, :kit, :c, :cantidad)"),
+            {{QStringLiteral("id"), NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoComponentes)},
+             {QStringLiteral("kit"), kit},
+             {QStringLiteral("c"), componente},
+             {QStringLiteral("cantidad"), cantidad}});
         publicarCostoDelKit(productos);
     });
 }
@@ -66,7 +67,8 @@ void QuitarComponente(db::Dataset& productos, int renglon)
 {
     const QSqlDatabase cnn = productos.database();
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_componentes WHERE Id = :id"), {{QStringLiteral("id"), renglon}});
+        db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_componentes WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
         EncolarBorrado(cnn, TTablaNube::Componentes, renglon);
         publicarCostoDelKit(productos);
     });
@@ -93,7 +95,8 @@ void AgregarSubProducto(const QSqlDatabase& cnn, int producto, int familia, int 
 void QuitarSubProducto(const QSqlDatabase& cnn, int renglon)
 {
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SubProductos WHERE Id = :id"), {{QStringLiteral("id"), renglon}});
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SubProductos WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
         EncolarBorrado(cnn, TTablaNube::SubProductos, renglon);
     });
 }

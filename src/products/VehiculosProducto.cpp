@@ -106,7 +106,9 @@ void BorrarVehiculo(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id)
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
         if (const auto rechazo = RechazoDeBorrado(cnn, nivel, id))
             throw text::Refusal(*rechazo);
-        db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(tablaDe(nivel).tabla)),
+        db::exec(cnn,
+                 QStringLiteral("DELETE FROM %1 WHERE Id = :id")
+                     .arg(QLatin1String(tablaDe(nivel).tabla)),
                  {{QStringLiteral("id"), id}});
     });
 }

@@ -106,8 +106,9 @@ void TDocumentosCotizacion::EscribirRenglones(const TVentaEnCurso& venta, const 
                  {"TotalIEPS", text::roundHalfEven4(partida.IEPSCantidad)},
                  {"ISH", partida.ISHPorcentaje},
                  {"TotalISH", text::roundHalfEven4(partida.ISHCantidad)},
-                 {"PrecioEspecial", text::roundHalfEven4(producto.Precio1() + partida.IVACantidad + partida.IEPSCantidad
-                                                         + partida.ISHCantidad)},
+                 {"PrecioEspecial",
+                  text::roundHalfEven4(producto.Precio1() + partida.IVACantidad +
+                                       partida.IEPSCantidad + partida.ISHCantidad)},
                  {"PrecioSIVA", text::roundHalfEven4(partida.PrecioBruto)},
                  {"Precio", text::roundHalfEven4(partida.PrecioNeto)},
                  {"Subtotal", text::roundHalfEven4(partida.Total)},

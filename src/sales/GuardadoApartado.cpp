@@ -120,7 +120,8 @@ public:
                 exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, numero);
             }
             doc_.Paso(p("2030"));
-            db::RowValues renglon = RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(total), ahora);
+            db::RowValues renglon =
+                RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(total), ahora);
             renglon += db::RowValues{{"PrecioEspecial", text::roundHalfEven4(precioEspecial)},
                                      {"Costo", text::roundHalfEven4(costo)},
                                      {"Proveedor", proveedor},

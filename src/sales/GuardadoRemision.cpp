@@ -89,34 +89,38 @@ int GuardadoRemision::Guardar(const TRemision& r) const
         documento.Paso(p("2144"));
         // The amount the discount label shows (to the cent), as a negative number.
         const double descuento = r.DescuentoMostrado > 0 ? -text::roundHalfAway2(r.DescuentoMostrado) : 0.0;
-        db::InsertRow(cnn, p("tbl_app_saldosremisiones"),
-                      {{"Id", numero},
-                       {"Fecha", ahora},
-                       {"Cliente", r.Cliente},
-                       {"Total", text::roundHalfEven4(r.Total)},
-                       {"Tipo", p("Activa")},
-                       {"Usuario", usuario_},
-                       {"Vendedor", SiNoCero(r.Vendedor)},
-                       {"Descuento", SiNoCero(r.DescuentoId)},
-                       {"Activa", 1},
-                       {"Nota", 0},
-                       // The wallet card is kept in InfoDescuento, where loading the note back reads it.
-                       {"InfoDescuento", r.Monedero.isEmpty() ? QVariant() : QVariant(r.Monedero)},
-                       {"InfoExtra", r.InfoExtra.left(250)},
-                       {"Efectivo", descuento},
-                       {"Credito", 0},
-                       {"Corte", 0},
-                       {"ClaveDeGuardado", documento.Clave()}});
+        db::InsertRow(
+            cnn, p("tbl_app_saldosremisiones"),
+            {{"Id", numero},
+             {"Fecha", ahora},
+             {"Cliente", r.Cliente},
+             {"Total", text::roundHalfEven4(r.Total)},
+             {"Tipo", p("Activa")},
+             {"Usuario", usuario_},
+             {"Vendedor", SiNoCero(r.Vendedor)},
+             {"Descuento", SiNoCero(r.DescuentoId)},
+             {"Activa", 1},
+             {"Nota", 0},
+             // The wallet card is kept in InfoDescuento, where loading the note back reads it.
+             {"InfoDescuento", r.Monedero.isEmpty() ? QVariant() : QVariant(r.Monedero)},
+             {"InfoExtra", r.InfoExtra.left(250)},
+             {"Efectivo", descuento},
+             {"Credito", 0},
+             {"Corte", 0},
+             {"ClaveDeGuardado", documento.Clave()}});
 
         documento.Paso(p("2150"));
         for (const TLineaVenta& linea : r.Lineas) {
             TProducto producto;
             producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
             const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, r.Iva, linea.Descuento);
-            db::RowValues renglon = RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(r.Total), ahora);
-            renglon += db::RowValues{{"PrecioEspecial", text::roundHalfEven4(producto.Precio1() + partida.IVACantidad
-                                                                              + partida.IEPSCantidad + partida.ISHCantidad)},
-                                     {"Descuento", linea.Descuento}};
+            db::RowValues renglon =
+                RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(r.Total), ahora);
+            renglon +=
+                db::RowValues{{"PrecioEspecial",
+                               text::roundHalfEven4(producto.Precio1() + partida.IVACantidad +
+                                                    partida.IEPSCantidad + partida.ISHCantidad)},
+                              {"Descuento", linea.Descuento}};
             db::InsertRow(cnn, p("tbl_app_kardexremisiones"), renglon);
         }
         return numero;

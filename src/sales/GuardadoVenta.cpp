@@ -148,40 +148,42 @@ private:
         }
         const bool conEVO = !v_.DatosEVO.isEmpty();
         marcar("3925");
-        db::InsertRow(cnn_, p("tbl_app_saldos"),
-                      {{"Id", nota_},
-                       {"Total", total_},
-                       {"Descuento", v_.DescuentoGeneral},
-                       {"Efectivo", hayEfectivo ? text::roundHalfEven4(resumen_.Efectivo) : 0.0},
-                       {"EfectivoPagado", text::roundHalfEven4(efectivoPagado())},
-                       {"Dolares", hayEfectivo ? text::roundHalfEven4(resumen_.Dolares) : 0.0},
-                       {"TipoDeCambio", text::roundHalfEven4(tipoDeCambio_)},
-                       {"Cambio", text::roundHalfEven4(cambio())},
-                       {"Tarjeta", text::roundHalfEven4(resumen_.TarjetaDebito + resumen_.TarjetaCredito)},
-                       {"Cheque", text::roundHalfEven4(resumen_.Cheque + resumen_.Transferencia)},
-                       {"Monedero", text::roundHalfEven4(resumen_.Monedero)},
-                       {"SaldoAnterior", anterior},
-                       {"SaldoActual", actual},
-                       {"Iva", static_cast<int>(std::lround(v_.Iva))},
-                       {"Tipo", p("Venta")},
-                       {"InfoDescuento", text::FloatToStr(v_.DescuentoGeneralCantidad - v_.DescuentoPorProducto)},
-                       {"InfoExtra", v_.InfoExtra.left(250)},
-                       {"Cuenta", v_.Cuenta.left(250)},
-                       {"MetodoPago", MetodoPagoSAT(resumen_)},
-                       {"Mercadotecnia", v_.Mercadotecnia},
-                       {"Factura", p("0")},
-                       {"Credito", v_.Credito ? 1 : 0},
-                       {"Corte", 0},
-                       {"Apartado", 0},
-                       {"Cliente", v_.Cliente},
-                       {"Vendedor", v_.Vendedor},
-                       {"Usuario", usuario_},
-                       {"Almacen", v_.Almacen},
-                       {"Fecha", ahora_},
-                       {"Sincronizado", 0},
-                       {"DatosEVO", conEVO ? QVariant(v_.DatosEVO) : QVariant()},
-                       {"BoucherEVO", conEVO ? QVariant(v_.BoucherEVO) : QVariant()},
-                       {"ClaveDeGuardado", doc_.Clave()}});
+        db::InsertRow(
+            cnn_, p("tbl_app_saldos"),
+            {{"Id", nota_},
+             {"Total", total_},
+             {"Descuento", v_.DescuentoGeneral},
+             {"Efectivo", hayEfectivo ? text::roundHalfEven4(resumen_.Efectivo) : 0.0},
+             {"EfectivoPagado", text::roundHalfEven4(efectivoPagado())},
+             {"Dolares", hayEfectivo ? text::roundHalfEven4(resumen_.Dolares) : 0.0},
+             {"TipoDeCambio", text::roundHalfEven4(tipoDeCambio_)},
+             {"Cambio", text::roundHalfEven4(cambio())},
+             {"Tarjeta", text::roundHalfEven4(resumen_.TarjetaDebito + resumen_.TarjetaCredito)},
+             {"Cheque", text::roundHalfEven4(resumen_.Cheque + resumen_.Transferencia)},
+             {"Monedero", text::roundHalfEven4(resumen_.Monedero)},
+             {"SaldoAnterior", anterior},
+             {"SaldoActual", actual},
+             {"Iva", static_cast<int>(std::lround(v_.Iva))},
+             {"Tipo", p("Venta")},
+             {"InfoDescuento",
+              text::FloatToStr(v_.DescuentoGeneralCantidad - v_.DescuentoPorProducto)},
+             {"InfoExtra", v_.InfoExtra.left(250)},
+             {"Cuenta", v_.Cuenta.left(250)},
+             {"MetodoPago", MetodoPagoSAT(resumen_)},
+             {"Mercadotecnia", v_.Mercadotecnia},
+             {"Factura", p("0")},
+             {"Credito", v_.Credito ? 1 : 0},
+             {"Corte", 0},
+             {"Apartado", 0},
+             {"Cliente", v_.Cliente},
+             {"Vendedor", v_.Vendedor},
+             {"Usuario", usuario_},
+             {"Almacen", v_.Almacen},
+             {"Fecha", ahora_},
+             {"Sincronizado", 0},
+             {"DatosEVO", conEVO ? QVariant(v_.DatosEVO) : QVariant()},
+             {"BoucherEVO", conEVO ? QVariant(v_.BoucherEVO) : QVariant()},
+             {"ClaveDeGuardado", doc_.Clave()}});
         // The other terminal payments of the note, so that the cancellation can reverse each.
         cards::TCobroConTarjeta::GuardarTransacciones(cnn_, nota_, v_.DatosEVO, v_.TransaccionesEVO);
         if (nube_) {
@@ -473,8 +475,8 @@ private:
         db::RowValues renglon = RenglonDeKardex(nota_, linea, partida, total_, ahora_);
         renglon += db::RowValues{
             {"PendientesEntrega", pendiente_ ? linea.Cantidad : 0.0},
-            {"PrecioEspecial",
-             text::roundHalfEven4(prod.Precio1 + partida.IVACantidad + partida.IEPSCantidad + partida.ISHCantidad)},
+            {"PrecioEspecial", text::roundHalfEven4(prod.Precio1 + partida.IVACantidad +
+                                                    partida.IEPSCantidad + partida.ISHCantidad)},
             {"PrecioEspecialSIVA", text::roundHalfEven4(prod.Precio1)},
             {"Descuento", linea.Descuento},
             {"Costo", text::roundHalfEven4(costo)},
@@ -514,12 +516,13 @@ private:
                 ? QString()
                 : db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}}).toString();
         marcar("4393");
-        db::InsertRow(cnn_, p("tbl_app_bancos"),
-                      {{"Cuenta", cuenta},
-                       {"Tipo", 2},
-                       {"Cantidad", total_},
-                       {"Concepto", p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre},
-                       {"Fecha", ahora_}});
+        db::InsertRow(
+            cnn_, p("tbl_app_bancos"),
+            {{"Cuenta", cuenta},
+             {"Tipo", 2},
+             {"Cantidad", total_},
+             {"Concepto", p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre},
+             {"Fecha", ahora_}});
         db::exec(cnn_, p("UPDATE tbl_app_cuentasbancos SET Saldo = COALESCE(Saldo, 0) + :c WHERE Id = :id"),
                  {{p("c"), total_}, {p("id"), cuenta}});
         db::exec(cnn_,

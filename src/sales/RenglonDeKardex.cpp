@@ -4,8 +4,8 @@
 
 namespace zant::sales {
 
-db::RowValues RenglonDeKardex(int documento, const TLineaVenta& linea, const TPartida& partida, double total,
-                              const QVariant& fecha)
+db::RowValues RenglonDeKardex(int documento, const TLineaVenta& linea, const TPartida& partida,
+                              double total, const QVariant& fecha)
 {
     return {{QStringLiteral("Saldo"), documento},
             {QStringLiteral("Codigo"), linea.Codigo.toInt()},

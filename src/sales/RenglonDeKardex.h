@@ -18,7 +18,7 @@ namespace zant::sales {
 
 // Document `documento`'s line as priced (`partida`), rounded as the lines keep their amounts,
 // with the document's total and the time it is written; not yet in a cash cut.
-db::RowValues RenglonDeKardex(int documento, const TLineaVenta& linea, const TPartida& partida, double total,
-                              const QVariant& fecha);
+db::RowValues RenglonDeKardex(int documento, const TLineaVenta& linea, const TPartida& partida,
+                              double total, const QVariant& fecha);
 
 } // namespace zant::sales

@@ -64,9 +64,14 @@ void CambiarPermiso(const QSqlDatabase& cnn, int usuario, int modulo, bool conce
     const QVariantMap clave{{p("usuario"), usuario}, {p("modulo"), modulo}};
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
         if (concedido)
-            db::exec(cnn, p("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (:usuario, :modulo)"), clave);
+            db::exec(cnn,
+                     p("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (:usuario, :modulo)"),
+                     clave);
         else
-            db::exec(cnn, p("DELETE FROM tbl_app_permisos WHERE Usuario = :usuario AND Modulo = :modulo"), clave);
+            db::exec(
+                cnn,
+                p("DELETE FROM tbl_app_permisos WHERE Usuario = :usuario AND Modulo = :modulo"),
+                clave);
         AccionWeb(cnn, p("N"), p("0"), usuario);
     });
 }
@@ -76,14 +81,18 @@ int GuardarPerfil(const QSqlDatabase& cnn, int usuario, const QString& nombre)
     // The number is taken first, on its own: a name refused leaves it used.
     const int perfil = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoPerfilesUsuarios);
     return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        if (db::scalar(cnn, p("SELECT 1 FROM Tbl_App_PerfilesUsuarios WHERE UPPER(Nombre) = UPPER(:nombre) LIMIT 1"),
+        if (db::scalar(cnn,
+                       p("SELECT 1 FROM Tbl_App_PerfilesUsuarios WHERE UPPER(Nombre) = "
+                         "UPPER(:nombre) LIMIT 1"),
                        {{p("nombre"), nombre}})
                 .isValid())
             throw text::Refusal(QString::fromUtf8(MensajePerfilExiste));
         db::exec(cnn, p("INSERT INTO Tbl_App_PerfilesUsuarios (Id, Nombre) VALUES (:id, :nombre)"),
                  {{p("id"), perfil}, {p("nombre"), nombre}});
-        db::exec(cnn, p("INSERT INTO tbl_app_PerfilesUsuariosDetalle (Perfil, Permiso) SELECT :perfil, Modulo FROM "
-                        "tbl_app_permisos WHERE Usuario = :usuario ORDER BY Id"),
+        db::exec(cnn,
+                 p("INSERT INTO tbl_app_PerfilesUsuariosDetalle (Perfil, Permiso) SELECT :perfil, "
+                   "Modulo FROM "
+                   "tbl_app_permisos WHERE Usuario = :usuario ORDER BY Id"),
                  {{p("perfil"), perfil}, {p("usuario"), usuario}});
         return perfil;
     });
@@ -92,9 +101,11 @@ int GuardarPerfil(const QSqlDatabase& cnn, int usuario, const QString& nombre)
 void AplicarPerfil(const QSqlDatabase& cnn, int perfil, int usuario)
 {
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, p("DELETE FROM tbl_app_permisos WHERE Usuario = :usuario"), {{p("usuario"), usuario}});
-        db::exec(cnn, p("INSERT INTO tbl_app_permisos (Usuario, Modulo) SELECT :usuario, Permiso FROM "
-                        "tbl_app_PerfilesUsuariosDetalle WHERE Perfil = :perfil ORDER BY Id"),
+        db::exec(cnn, p("DELETE FROM tbl_app_permisos WHERE Usuario = :usuario"),
+                 {{p("usuario"), usuario}});
+        db::exec(cnn,
+                 p("INSERT INTO tbl_app_permisos (Usuario, Modulo) SELECT :usuario, Permiso FROM "
+                   "tbl_app_PerfilesUsuariosDetalle WHERE Perfil = :perfil ORDER BY Id"),
                  {{p("perfil"), perfil}, {p("usuario"), usuario}});
     });
 }
@@ -102,8 +113,10 @@ void AplicarPerfil(const QSqlDatabase& cnn, int perfil, int usuario)
 void BorrarPerfil(const QSqlDatabase& cnn, int perfil)
 {
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, p("DELETE FROM tbl_app_PerfilesUsuariosDetalle WHERE Perfil = :perfil"), {{p("perfil"), perfil}});
-        db::exec(cnn, p("DELETE FROM Tbl_App_PerfilesUsuarios WHERE Id = :perfil"), {{p("perfil"), perfil}});
+        db::exec(cnn, p("DELETE FROM tbl_app_PerfilesUsuariosDetalle WHERE Perfil = :perfil"),
+                 {{p("perfil"), perfil}});
+        db::exec(cnn, p("DELETE FROM Tbl_App_PerfilesUsuarios WHERE Id = :perfil"),
+                 {{p("perfil"), perfil}});
     });
 }
 

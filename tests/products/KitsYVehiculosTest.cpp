@@ -136,17 +136,21 @@ TEST_F(EscrituraDeCatalogoTest, UnRechazoPasajeroRepiteElCambioYLoGuardaUnaVez)
         const char* renglones; // of what the change adds
         int consecutivo;       // the counter that numbers them
     } casos[] = {
-        {"a kit's component, whose cost is posted through the catalogue's rows", "tbl_app_productos", 3,
-         [&] { AgregarComponente(*datos, 1, 2); }, "SELECT COUNT(*) FROM tbl_app_componentes", 33},
+        {"a kit's component, whose cost is posted through the catalogue's rows",
+         "tbl_app_productos", 3, [&] { AgregarComponente(*datos, 1, 2); },
+         "SELECT COUNT(*) FROM tbl_app_componentes", 33},
         {"a sub-product rule, numbered by its counter", "Tbl_app_Consecutivos2", 32,
-         [&] { AgregarSubProducto(Cnn(), 3, 4, 1, 2); }, "SELECT COUNT(*) FROM Tbl_App_SubProductos", 32},
+         [&] { AgregarSubProducto(Cnn(), 3, 4, 1, 2); },
+         "SELECT COUNT(*) FROM Tbl_App_SubProductos", 32},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.que);
-        const QString contador = QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k");
+        const QString contador =
+            QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k");
         const int antes = ValorPrincipal(contador, {{"k", caso.consecutivo}}).toInt();
         {
-            PassingRefusal otraCaja(QString::fromLatin1(core::CnnPrincipal), caso.tabla, caso.renglon);
+            PassingRefusal otraCaja(QString::fromLatin1(core::CnnPrincipal), caso.tabla,
+                                    caso.renglon);
             caso.cambio();
             if (!testsOnServer()) {
                 EXPECT_EQ(otraCaja.refusals(), 1);
@@ -159,8 +163,11 @@ TEST_F(EscrituraDeCatalogoTest, UnRechazoPasajeroRepiteElCambioYLoGuardaUnaVez)
     EXPECT_DOUBLE_EQ(CostoDelKitGuardado(), 20);
     EXPECT_DOUBLE_EQ(datos->fieldByName("Costo").asFloat(), 20);
     EXPECT_FALSE(datos->isEditing());
-    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Producto = 3 AND Tipo = 'Costo'").toInt(),
-              1);
+    EXPECT_EQ(
+        ValorPrincipal(
+            "SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Producto = 3 AND Tipo = 'Costo'")
+            .toInt(),
+        1);
 }
 
 TEST_F(KitsTest, BorrarUnProductoSeLlevaLoSuyoYRespetaLosKitsQueLoUsan)

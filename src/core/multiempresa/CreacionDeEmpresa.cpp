@@ -102,7 +102,8 @@ void limpiarPrincipal(const QString& archivo, const TOpcionesDeEmpresa& opciones
             if (opciones.CopiarCatalogos) {
                 db::exec(copia, QStringLiteral("UPDATE Tbl_app_Productos SET Existencia = 0"));
             } else {
-                vaciar(copia, {QStringLiteral("Tbl_App_Clientes"), QStringLiteral("Tbl_App_Componentes")});
+                vaciar(copia,
+                       {QStringLiteral("Tbl_App_Clientes"), QStringLiteral("Tbl_App_Componentes")});
                 db::exec(copia, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 1"));
                 vaciar(copia, TablasDeCatalogos());
             }
@@ -119,8 +120,10 @@ void limpiarComplementaria(const QString& archivo, db::Placement lugar)
         core::GuardarRegistro(copia, [&](core::TDocumentoAbierto&) {
             // The welcome notices shipped in the databases stay, unread; every other notice goes.
             db::exec(copia, QStringLiteral("DELETE FROM Tbl_App_Avisos WHERE Tipo <> 800"));
-            db::exec(copia, QStringLiteral("UPDATE Tbl_App_Avisos SET Status = 'Sin Leer' WHERE Tipo = 800"));
-            vaciar(copia, {QStringLiteral("Tbl_App_Avisos_Eliminados"), QStringLiteral("Tbl_App_AvisosInventarios")});
+            db::exec(copia, QStringLiteral(
+                                "UPDATE Tbl_App_Avisos SET Status = 'Sin Leer' WHERE Tipo = 800"));
+            vaciar(copia, {QStringLiteral("Tbl_App_Avisos_Eliminados"),
+                           QStringLiteral("Tbl_App_AvisosInventarios")});
         });
     }
     db::closeConnection(CnnMultiEmpresa);
@@ -129,8 +132,12 @@ void limpiarComplementaria(const QString& archivo, db::Placement lugar)
 void registrar(const QSqlDatabase& cnn, const QString& nombre)
 {
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES (:empresa, :base)"),
-                 {{QStringLiteral("empresa"), nombre}, {QStringLiteral("base"), ArchivoPrincipalDeEmpresa(nombre)}});
+        db::exec(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES (:empresa, :base)"),
+            {{QStringLiteral("empresa"), nombre},
+             {QStringLiteral("base"), ArchivoPrincipalDeEmpresa(nombre)}});
     });
 }
 

@@ -187,7 +187,8 @@ void TFrmMultiEmpresa::AcBorrarEmpresaExecute()
     // Only the registration goes: the company's files stay in the folder.
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_app_empresas WHERE Id = :id"), {{QStringLiteral("id"), id}});
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_app_empresas WHERE Id = :id"),
+                 {{QStringLiteral("id"), id}});
     });
     LeerEmpresas();
 }

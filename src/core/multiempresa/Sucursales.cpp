@@ -82,6 +82,7 @@ void TFrmSucursales::AcBorrarExecute()
     if (ui::MessageDlg(QStringLiteral("Estas seguro de querer eliminar la sucursal?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
-    core::GuardarRegistro(QSucursales.database(),
-                          [&](core::TDocumentoAbierto& documento) { QSucursales.deleteAndCommit(documento.Transaccion()); });
+    core::GuardarRegistro(QSucursales.database(), [&](core::TDocumentoAbierto& documento) {
+        QSucursales.deleteAndCommit(documento.Transaccion());
+    });
 }

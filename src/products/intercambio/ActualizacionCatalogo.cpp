@@ -258,7 +258,8 @@ QStringList AplicarCatalogo(const QSqlDatabase& cnn, const TCatalogoDeArchivo& c
                   {QStringLiteral("movimiento"), QStringLiteral("Actualización de catálogo")}});
         TCatalogoPorNombre familias(c, QStringLiteral("tbl_app_familias"));
         TCatalogoPorNombre proveedores(c, QStringLiteral("tbl_app_proveedores"));
-        QSqlQuery existe = db::prepare(c, QStringLiteral("SELECT Id FROM tbl_app_productos WHERE Id = :id"));
+        QSqlQuery existe =
+            db::prepare(c, QStringLiteral("SELECT Id FROM tbl_app_productos WHERE Id = :id"));
         for (const TProductoDeArchivo& p : catalogo.Productos) {
             // A record whose save fails takes back only its own writes.
             db::exec(c, QStringLiteral("SAVEPOINT registro"));
@@ -272,10 +273,13 @@ QStringList AplicarCatalogo(const QSqlDatabase& cnn, const TCatalogoDeArchivo& c
                 const QString productos = QStringLiteral("tbl_app_productos");
                 if (esNuevo)
                     db::InsertRow(c, productos,
-                                  db::RowValues{{"Id", p.Id}} + valores
-                                      + db::RowValues{{"Minimo", p.Minimo}, {"Maximo", p.Maximo}, {"Existencia", 0}});
+                                  db::RowValues{{"Id", p.Id}} + valores +
+                                      db::RowValues{{"Minimo", p.Minimo},
+                                                    {"Maximo", p.Maximo},
+                                                    {"Existencia", 0}});
                 else
-                    db::UpdateRow(c, productos, valores, QStringLiteral("Id = :id"), {{QStringLiteral("id"), p.Id}});
+                    db::UpdateRow(c, productos, valores, QStringLiteral("Id = :id"),
+                                  {{QStringLiteral("id"), p.Id}});
                 db::exec(c, QStringLiteral("RELEASE SAVEPOINT registro"));
             } catch (const db::DbError&) {
                 db::exec(c, QStringLiteral("ROLLBACK TO SAVEPOINT registro"));
