@@ -49,10 +49,12 @@ int GuardadoOrdenDeTrabajo::Nueva() const
         const QStringList status = LeerStatus(cnn);
         const int id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoOrdenesDeTrabajo);
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
-        db::exec(cnn,
-                 u("INSERT INTO tbl_app_OrdenesDeTrabajo (Id, Fecha, FechaVencimiento, Status, Usuario) "
-                   "VALUES (:id, :fecha, :fecha, :status, :usuario)"),
-                 {{u("id"), id}, {u("fecha"), ahora}, {u("status"), status.value(0)}, {u("usuario"), usuario_}});
+        db::InsertRow(cnn, u("tbl_app_OrdenesDeTrabajo"),
+                      {{"Id", id},
+                       {"Fecha", ahora},
+                       {"FechaVencimiento", ahora},
+                       {"Status", status.value(0)},
+                       {"Usuario", usuario_}});
         return id;
     });
 }
