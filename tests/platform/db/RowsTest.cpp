@@ -94,12 +94,14 @@ TEST_F(Rows, EachValueLandsUnderItsColumn)
         cnn, QStringLiteral(
                  "SELECT Nombre, Cantidad, Tipo, Corte FROM Renglon WHERE Saldo = 9 ORDER BY Id"));
     QStringList filas;
-    while (copias.next())
-        filas << copias.value(0).toString() + u'|' + copias.value(1).toString() + u'|' +
-                     copias.value(2).toString() + u'|' +
-                     (copias.isNull(3) ? QStringLiteral("NULL") : copias.value(3).toString());
+    while (copias.next()) {
+        QStringList valores;
+        for (int i = 0; i < 4; ++i)
+            valores << (copias.isNull(i) ? QStringLiteral("NULL") : copias.value(i).toString());
+        filas << valores.join(u'|');
+    }
     EXPECT_EQ(filas, (QStringList{QStringLiteral("Caf|2.5|Copia|NULL"),
-                                  QStringLiteral("Té ||Copia|NULL")}));
+                                  QStringLiteral("Té |NULL|Copia|NULL")}));
 }
 
 // Refused inside an open document: the engine never sees the statement (on the server a failed
