@@ -7,6 +7,7 @@
 #include "core/ZANT_Usuario.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
 #include "platform/ui/Dialogs.h"
@@ -83,15 +84,14 @@ QString TPagoConTarjeta::Titulo() const
 void RegistrarCobroPendiente(const TCobroPendiente& cobro)
 {
     const TSesion& s = core::Sesion();
-    db::exec(core::Conexion(core::CnnPrincipal),
-             QStringLiteral("INSERT INTO Tbl_App_CobrosTarjetaPendientes (Fecha, Usuario, Medio, Referencia, Solicitud, Importe) "
-                            "VALUES (:fecha, :usuario, :medio, :referencia, :solicitud, :importe)"),
-             {{QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("usuario"), s.IdUsuario()},
-              {QStringLiteral("medio"), cobro.Medio},
-              {QStringLiteral("referencia"), cobro.Referencia},
-              {QStringLiteral("solicitud"), cobro.Solicitud},
-              {QStringLiteral("importe"), db::dbMoney(cobro.Importe)}});
+    db::InsertRow(core::Conexion(core::CnnPrincipal),
+                  QStringLiteral("Tbl_App_CobrosTarjetaPendientes"),
+                  {{"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+                   {"Usuario", s.IdUsuario()},
+                   {"Medio", cobro.Medio},
+                   {"Referencia", cobro.Referencia},
+                   {"Solicitud", cobro.Solicitud},
+                   {"Importe", db::dbMoney(cobro.Importe)}});
 }
 
 QString AvisoDeCobroPendiente(const TCobroPendiente& cobro)

@@ -3,12 +3,13 @@
 #include "cards/AjustesTarjetas.h"
 #include "cards/ConectorEVO.h"
 #include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/Hashes.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Rows.h"
 #include "platform/net/HttpClient.h"
 #include "platform/text/Delphi.h"
 
@@ -30,21 +31,14 @@ const QString Pendiente = QStringLiteral("901");
 
 void EscribirMovimiento(const QMap<QString, QString>& d)
 {
-    QStringList columnas, marcas;
-    QVariantMap params;
-    for (const QString& e : ElementosMovimiento) {
-        const QString columna = e.at(0).toUpper() + e.mid(1);
-        columnas << columna;
-        marcas << u':' + columna;
-        params.insert(columna, d.value(e).left(255));
-    }
-    params.insert(QStringLiteral("Fecha"), db::dbDateTime(QDateTime::currentDateTime()));
+    db::RowValues fila;
+    for (const QString& e : ElementosMovimiento)
+        fila.append(db::ColumnValue{e.at(0).toUpper() + e.mid(1), d.value(e).left(255)});
     const TSesion& s = core::Sesion();
-    params.insert(QStringLiteral("Usuario"), s.IdUsuario());
-    db::exec(core::Conexion(core::CnnPrincipal),
-             QStringLiteral("INSERT INTO Tbl_App_MovimientosTarjetas (%1, Fecha, Usuario) VALUES (%2, :Fecha, :Usuario)")
-                 .arg(columnas.join(u','), marcas.join(u',')),
-             params);
+    fila += db::RowValues{{"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+                          {"Usuario", s.IdUsuario()}};
+    db::InsertRow(core::Conexion(core::CnnPrincipal), QStringLiteral("Tbl_App_MovimientosTarjetas"),
+                  fila);
 }
 
 } // namespace
@@ -124,23 +118,27 @@ TReferenciaPasarela TReferenciaPasarela::Tomar(const QString& terminal, int idEm
     const auto cnn = core::Conexion(core::CnnPrincipal);
     TReferenciaPasarela r;
     r.terminal_ = terminal;
-    db::TransactionGuard transaccion(cnn);
     const QVariantMap p{{QStringLiteral("terminal"), terminal}};
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_MovimientosTarjetasConsecutivos (Terminal, Consecutivo) "
-                            "SELECT :terminal, 0 WHERE NOT EXISTS "
-                            "(SELECT 1 FROM Tbl_App_MovimientosTarjetasConsecutivos WHERE Terminal = :terminal)"),
-             p);
-    db::exec(cnn,
-             QStringLiteral("UPDATE Tbl_App_MovimientosTarjetasConsecutivos SET Consecutivo = COALESCE(Consecutivo, 0) + 1 "
-                            "WHERE Terminal = :terminal"),
-             p);
-    r.numero_ = db::scalar(cnn,
-                           QStringLiteral("SELECT Consecutivo FROM Tbl_App_MovimientosTarjetasConsecutivos "
-                                          "WHERE Terminal = :terminal"),
-                           p)
-                    .toInt();
-    transaccion.commit();
+    r.numero_ = core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_MovimientosTarjetasConsecutivos (Terminal, Consecutivo) "
+                     "SELECT :terminal, 0 WHERE NOT EXISTS "
+                     "(SELECT 1 FROM Tbl_App_MovimientosTarjetasConsecutivos WHERE Terminal = "
+                     ":terminal)"),
+                 p);
+        db::exec(cnn,
+                 QStringLiteral("UPDATE Tbl_App_MovimientosTarjetasConsecutivos SET Consecutivo = "
+                                "COALESCE(Consecutivo, 0) + 1 "
+                                "WHERE Terminal = :terminal"),
+                 p);
+        return db::scalar(
+                   cnn,
+                   QStringLiteral("SELECT Consecutivo FROM Tbl_App_MovimientosTarjetasConsecutivos "
+                                  "WHERE Terminal = :terminal"),
+                   p)
+            .toInt();
+    });
     r.texto_ = QStringLiteral("%1-%2-%3").arg(idEmpresa).arg(terminal).arg(r.numero_);
     return r;
 }

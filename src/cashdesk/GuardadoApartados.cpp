@@ -4,6 +4,7 @@
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
@@ -59,24 +60,31 @@ QString ColumnaDelAbono(TFormaDeAbono forma, bool liquidacion)
 void EscribirPago(const QSqlDatabase& cnn, int id, const sales::TApartado& a, double importe, TFormaDeAbono forma,
                   int usuario, const QVariant& tipo, const QVariant& cambio, const QVariant& nota)
 {
+    db::RowValues pago{{"Id", id},
+                       {"Apartado", a.Id},
+                       {"Cliente", a.Cliente},
+                       {"Fecha", Ahora()},
+                       {"Total", text::roundHalfEven4(importe)},
+                       {"Tipo", tipo},
+                       {"Cambio", cambio},
+                       {"Nota", nota},
+                       {"Usuario", usuario},
+                       {"Cancelado", 0},
+                       {"Credito", 0},
+                       {"Corte", 0}};
     const QString columna = ColumnaDelAbono(forma, nota.isValid());
-    const QString extra = columna.isEmpty() ? QString() : p(", ") + columna;
-    const QString valor = columna.isEmpty() ? QString() : p(", :importe");
-    db::execCached(cnn,
-                   p("INSERT INTO tbl_app_saldospagosapartados (Id, Apartado, Cliente, Fecha, Total, Tipo, Cambio, Nota, "
-                     "Usuario, Cancelado, Credito, Corte")
-                       + extra + p(") VALUES (:id, :apartado, :cliente, :fecha, :importe, :tipo, :cambio, :nota, :usuario, "
-                                   "0, 0, 0")
-                       + valor + p(")"),
-                   {{p("id"), id},
-                    {p("apartado"), a.Id},
-                    {p("cliente"), a.Cliente},
-                    {p("fecha"), Ahora()},
-                    {p("importe"), text::roundHalfEven4(importe)},
-                    {p("tipo"), tipo},
-                    {p("cambio"), cambio},
-                    {p("nota"), nota},
-                    {p("usuario"), usuario}});
+    if (!columna.isEmpty())
+        pago.append(db::ColumnValue{columna, text::roundHalfEven4(importe)});
+    db::InsertRow(cnn, p("tbl_app_saldospagosapartados"), pago);
+}
+
+// The record of the stock a layaway's change moved.
+void EscribirMovimiento(const QSqlDatabase& cnn, int codigo, const QString& nombre, double cantidad,
+                        const QVariant& exAct, int apartado, int usuario)
+{
+    db::InsertRow(cnn, p("Tbl_App_KardexApartadosCanceladosInv"),
+                  RegistroDeExistencia(codigo, nombre, cantidad, p("Cancelación"), usuario, exAct,
+                                       apartado, Ahora()));
 }
 
 // The stock given back or taken by the layaway window, with its record.
@@ -86,16 +94,7 @@ void MovimientoRegistrado(const QSqlDatabase& cnn, int codigo, const QString& no
     const QVariant exAct = RegresarExistencia(codigo, almacen, cantidad, apartado);
     if (!exAct.isValid() || !registrar)
         return;
-    db::execCached(cnn,
-                   p("INSERT INTO Tbl_App_KardexApartadosCanceladosInv (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, "
-                     "ExAct, Saldo) VALUES (:c, :n, :q, :f, 'Cancelación', :u, :e, :s)"),
-                   {{p("c"), codigo},
-                    {p("n"), nombre},
-                    {p("q"), std::abs(cantidad)},
-                    {p("f"), Ahora()},
-                    {p("u"), usuario},
-                    {p("e"), exAct},
-                    {p("s"), apartado}});
+    EscribirMovimiento(cnn, codigo, nombre, std::abs(cantidad), exAct, apartado, usuario);
 }
 
 bool EsKit(const QSqlDatabase& cnn, int codigo)
@@ -165,18 +164,27 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
         r.Restante = text::roundHalfEven4(a.Restante());
         documento.Paso(p("3350"));
         r.Nota = static_cast<int>(products::TomarConsecutivo(cnn, products::TColumnaConsecutivo::Notas));
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_saldos (Id, Total, Fecha, Tipo, Descuento, Efectivo, EfectivoPagado, Dolares, "
-                         "TipoDeCambio, Cambio, Tarjeta, Cheque, Factura, Credito, Apartado, Cliente, Vendedor, Usuario, "
-                         "Corte, MetodoPago) VALUES (:id, :total, :fecha, 'Venta', 0, :total, 0, 0, 0, 0, 0, 0, '0', 0, 1, "
-                         ":cliente, :vendedor, :usuario, 0, :metodo)"),
-                       {{p("id"), r.Nota},
-                        {p("total"), text::roundHalfEven4(a.Total)},
-                        {p("fecha"), Ahora()},
-                        {p("cliente"), a.Cliente},
-                        {p("vendedor"), a.Vendedor != 0 ? QVariant(a.Vendedor) : QVariant()},
-                        {p("usuario"), usuario_},
-                        {p("metodo"), MetodoPagoDeAbono(forma)}});
+        db::InsertRow(cnn, p("tbl_app_saldos"),
+                      {{"Id", r.Nota},
+                       {"Total", text::roundHalfEven4(a.Total)},
+                       {"Fecha", Ahora()},
+                       {"Tipo", p("Venta")},
+                       {"Descuento", 0},
+                       {"Efectivo", text::roundHalfEven4(a.Total)},
+                       {"EfectivoPagado", 0},
+                       {"Dolares", 0},
+                       {"TipoDeCambio", 0},
+                       {"Cambio", 0},
+                       {"Tarjeta", 0},
+                       {"Cheque", 0},
+                       {"Factura", p("0")},
+                       {"Credito", 0},
+                       {"Apartado", 1},
+                       {"Cliente", a.Cliente},
+                       {"Vendedor", a.Vendedor != 0 ? QVariant(a.Vendedor) : QVariant()},
+                       {"Usuario", usuario_},
+                       {"Corte", 0},
+                       {"MetodoPago", MetodoPagoDeAbono(forma)}});
         documento.Paso(p("3360"));
         products::EncolarNotaNueva(cnn, r.Nota);
         documento.Paso(p("3364"));
@@ -195,14 +203,38 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
             qint64 Id;
         };
         QList<TLinea> movidas;
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Iva, Precio, TotalIVA, "
-                         "Subtotal, Total, PrecioEspecial, Vendedor, Costo, Proveedor, Comision, Unidad, IEPS, TotalIEPS, ISH, "
-                         "TotalISH, SubTotalIVA, Fecha, Tipo, Usuario, Corte) SELECT :nota, Codigo, SUBSTR(Nombre, 1, 255), "
-                         "Cantidad, PrecioSIVA, Iva, Precio, TotalIVA, Subtotal, Total, PrecioEspecial, Vendedor, Costo, "
-                         "Proveedor, Comision, Unidad, IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, :fecha, 'Venta', :usuario, "
-                         "0 FROM tbl_app_kardexapartados WHERE Saldo = :id ORDER BY Id"),
-                       {{p("nota"), r.Nota}, {p("fecha"), Ahora()}, {p("usuario"), usuario_}, {p("id"), apartado}});
+        // The layaway's lines become the note's, as the layaway priced them.
+        db::InsertSelect(cnn, p("tbl_app_kardex"),
+                         {{"Saldo", p(":nota")},
+                          {"Codigo"},
+                          {"Nombre", p("SUBSTR(Nombre, 1, 255)")},
+                          {"Cantidad"},
+                          {"PrecioSIVA"},
+                          {"Iva"},
+                          {"Precio"},
+                          {"TotalIVA"},
+                          {"Subtotal"},
+                          {"Total"},
+                          {"PrecioEspecial"},
+                          {"Vendedor"},
+                          {"Costo"},
+                          {"Proveedor"},
+                          {"Comision"},
+                          {"Unidad"},
+                          {"IEPS"},
+                          {"TotalIEPS"},
+                          {"ISH"},
+                          {"TotalISH"},
+                          {"SubTotalIVA"},
+                          {"Fecha", p(":fecha")},
+                          {"Tipo", p("'Venta'")},
+                          {"Usuario", p(":usuario")},
+                          {"Corte", p("0")}},
+                         p("FROM tbl_app_kardexapartados WHERE Saldo = :id ORDER BY Id"),
+                         {{p("nota"), r.Nota},
+                          {p("fecha"), Ahora()},
+                          {p("usuario"), usuario_},
+                          {p("id"), apartado}});
         if (existenciaAlPagar_) {
             QSqlQuery q = db::exec(cnn, p("SELECT Id, Codigo, Nombre, Cantidad FROM tbl_app_kardex WHERE Saldo = :n ORDER BY Id"),
                                    {{p("n"), r.Nota}});
@@ -217,16 +249,7 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
                 // gives back exactly this.
                 db::execCached(cnn, p("UPDATE tbl_app_kardex SET ExAct = :e, Almacen = :a WHERE Id = :id"),
                                {{p("e"), exAct}, {p("a"), a.Almacen}, {p("id"), l.Id}});
-                db::execCached(cnn,
-                               p("INSERT INTO Tbl_App_KardexApartadosCanceladosInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
-                                 "Usuario, ExAct, Saldo) VALUES (:c, :n, :q, :f, 'Cancelación', :u, :e, :s)"),
-                               {{p("c"), l.Codigo},
-                                {p("n"), l.Nombre},
-                                {p("q"), l.Cantidad},
-                                {p("f"), Ahora()},
-                                {p("u"), usuario_},
-                                {p("e"), exAct},
-                                {p("s"), apartado}});
+                EscribirMovimiento(cnn, l.Codigo, l.Nombre, l.Cantidad, exAct, apartado, usuario_);
             }
         }
         return r;

@@ -4,6 +4,8 @@
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
+#include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
@@ -19,13 +21,30 @@ QString p(const char* texto)
     return QString::fromUtf8(texto);
 }
 
+// A line of the sale note that an exchange writes: no tax, no supplier and no cost of its own.
+void RenglonDeNota(const QSqlDatabase& cnn, int nota, int codigo, const QString& nombre,
+                   double cantidad, double importe, const QVariant& fecha, int usuario)
+{
+    db::InsertRow(cnn, p("tbl_app_kardex"),
+                  {{"Saldo", nota},
+                   {"Codigo", codigo},
+                   {"Nombre", nombre},
+                   {"Cantidad", cantidad},
+                   {"Precio", importe},
+                   {"Subtotal", importe},
+                   {"Total", importe},
+                   {"Fecha", fecha},
+                   {"Tipo", p("Venta")},
+                   {"Costo", 0},
+                   {"Proveedor", 0},
+                   {"Usuario", usuario},
+                   {"Corte", 0}});
+}
+
 // The sale note's line that only names a product or a group: no quantity, no amounts.
 void RenglonDeNombre(const QSqlDatabase& cnn, int nota, int codigo, const QString& nombre, const QVariant& fecha, int usuario)
 {
-    db::exec(cnn,
-             p("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha, Tipo, Costo, "
-               "Proveedor, Usuario, Corte) VALUES (:n, :codigo, :nombre, 0, 0, 0, 0, :fecha, 'Venta', 0, 0, :u, 0)"),
-             {{p("n"), nota}, {p("codigo"), codigo}, {p("nombre"), nombre}, {p("fecha"), fecha}, {p("u"), usuario}});
+    RenglonDeNota(cnn, nota, codigo, nombre, 0, 0, fecha, usuario);
 }
 
 } // namespace
@@ -54,10 +73,13 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
         documento.Paso(p("Consecutivo"));
         guardado.Id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoCambios);
         documento.Paso(p("Cambio"));
-        db::exec(cnn,
-                 p("INSERT INTO tbl_app_saldoscambios (Id, Total, Fecha, Usuario, Credito, Corte) "
-                   "VALUES (:id, :total, :fecha, :u, 0, 0)"),
-                 {{p("id"), guardado.Id}, {p("total"), dif}, {p("fecha"), fecha}, {p("u"), usuario_}});
+        db::InsertRow(cnn, p("tbl_app_saldoscambios"),
+                      {{"Id", guardado.Id},
+                       {"Total", dif},
+                       {"Fecha", fecha},
+                       {"Usuario", usuario_},
+                       {"Credito", 0},
+                       {"Corte", 0}});
 
         for (const TLadoDelCambio lado : {TLadoDelCambio::Devuelto, TLadoDelCambio::Llevado}) {
             const bool entrada = lado == TLadoDelCambio::Devuelto;
@@ -66,41 +88,53 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
                 // Exchanges move the principal warehouse, whatever warehouse sold the goods.
                 const QVariant exAct = RegresarExistencia(r.Producto, 0, entrada ? r.Cantidad : -r.Cantidad, guardado.Id);
                 documento.Paso(p("Renglones del cambio"));
-                db::exec(cnn,
-                         p("INSERT INTO Tbl_App_KardexCambios (Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Fecha, "
-                           "Tipo, Saldo, Costo, Usuario, ExAct, Corte) VALUES (:codigo, :nombre, :precio, :cantidad, "
-                           ":subtotal, :total, :fecha, :tipo, :saldo, "
-                           "(SELECT Costo FROM tbl_app_productos WHERE Id = :codigo), :u, :exact, 0)"),
-                         {{p("codigo"), r.Producto},
-                          {p("nombre"), r.Nombre},
-                          {p("precio"), r.Precio},
-                          {p("cantidad"), entrada ? r.Cantidad : -r.Cantidad},
-                          {p("subtotal"), r.Total()},
-                          {p("total"), dif},
-                          {p("fecha"), fecha},
-                          {p("tipo"), entrada ? p("Entrada") : p("Salida")},
-                          {p("saldo"), guardado.Id},
-                          {p("u"), usuario_},
-                          {p("exact"), exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())}});
+                const QVariant costo = db::scalarCached(
+                    cnn, p("SELECT Costo FROM tbl_app_productos WHERE Id = :codigo"),
+                    {{p("codigo"), r.Producto}});
+                db::InsertRow(
+                    cnn, p("Tbl_App_KardexCambios"),
+                    {{"Codigo", r.Producto},
+                     {"Nombre", r.Nombre},
+                     {"Precio", r.Precio},
+                     {"Cantidad", entrada ? r.Cantidad : -r.Cantidad},
+                     {"Subtotal", r.Total()},
+                     {"Total", dif},
+                     {"Fecha", fecha},
+                     {"Tipo", entrada ? p("Entrada") : p("Salida")},
+                     {"Saldo", guardado.Id},
+                     {"Costo", costo.isValid() ? costo : QVariant(QMetaType::fromType<double>())},
+                     {"Usuario", usuario_},
+                     {"ExAct", exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
+                     {"Corte", 0}});
             }
         }
 
         documento.Paso(p("Nota"));
         guardado.Nota = int(products::TomarConsecutivo(cnn, products::TColumnaConsecutivo::Notas));
-        db::exec(cnn,
-                 p("INSERT INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Cambio, Fecha, Tipo, Descuento, Tarjeta, "
-                   "Cheque, Dolares, TipoDeCambio, Factura, Credito, Usuario, Corte, Apartado) VALUES (:n, :t, :t, :t, 0, "
-                   ":fecha, 'Venta', 0, 0, 0, 0, :tc, '0', 0, :u, 0, 0)"),
-                 {{p("n"), guardado.Nota}, {p("t"), -dif}, {p("fecha"), fecha}, {p("tc"), tipoDeCambio_}, {p("u"), usuario_}});
+        db::InsertRow(cnn, p("tbl_app_saldos"),
+                      {{"Id", guardado.Nota},
+                       {"Total", -dif},
+                       {"Efectivo", -dif},
+                       {"EfectivoPagado", -dif},
+                       {"Cambio", 0},
+                       {"Fecha", fecha},
+                       {"Tipo", p("Venta")},
+                       {"Descuento", 0},
+                       {"Tarjeta", 0},
+                       {"Cheque", 0},
+                       {"Dolares", 0},
+                       {"TipoDeCambio", tipoDeCambio_},
+                       {"Factura", p("0")},
+                       {"Credito", 0},
+                       {"Usuario", usuario_},
+                       {"Corte", 0},
+                       {"Apartado", 0}});
         if (nubeVentas_)
             db::exec(cnn, p("INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES (:id, 'Tbl_App_Saldos', 'N', 'N')"),
                      {{p("id"), guardado.Nota}});
         documento.Paso(p("Renglones de la nota"));
-        db::exec(cnn,
-                 p("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha, Tipo, Costo, "
-                   "Proveedor, Usuario, Corte) VALUES (:n, 888888, :nombre, 1, :d, :d, :d, :fecha, 'Venta', 0, 0, :u, 0)"),
-                 {{p("n"), guardado.Nota}, {p("nombre"), p("Cambios de Mercancía")}, {p("d"), dif}, {p("fecha"), fecha},
-                  {p("u"), usuario_}});
+        RenglonDeNota(cnn, guardado.Nota, 888888, p("Cambios de Mercancía"), 1, dif, fecha,
+                      usuario_);
         RenglonDeNombre(cnn, guardado.Nota, 0, p("Productos a Cambiar"), fecha, usuario_);
         for (const TRenglonCambio& r : cambio.Renglones(TLadoDelCambio::Devuelto))
             RenglonDeNombre(cnn, guardado.Nota, r.Producto, r.Nombre, fecha, usuario_);

@@ -1,11 +1,12 @@
 #include "cashdesk/GuardadoCancelacion.h"
 
+#include "cards/CobroConTarjeta.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "cashdesk/RecargasDeLaNota.h"
-#include "cards/CobroConTarjeta.h"
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/ColaNube.h"
@@ -118,16 +119,10 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
             documento.Paso(p("Existencias"));
             const QVariant exAct = RegresarExistencia(r.Codigo, n.Almacen, r.Cantidad, nota);
             documento.Paso(p("KardexCanceladasInv"));
-            db::exec(cnn,
-                     p("INSERT INTO Tbl_App_KardexCanceladasInv (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, ExAct, "
-                       "Saldo, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, 'Cancelación', :usuario, :exact, :saldo, 0)"),
-                     {{p("codigo"), r.Codigo},
-                      {p("nombre"), r.Nombre},
-                      {p("cantidad"), r.Cantidad},
-                      {p("fecha"), fecha},
-                      {p("usuario"), usuario_},
-                      {p("exact"), exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
-                      {p("saldo"), nota}});
+            db::InsertRow(cnn, p("Tbl_App_KardexCanceladasInv"),
+                          RegistroDeExistencia(r.Codigo, r.Nombre, r.Cantidad, p("Cancelación"),
+                                               usuario_, exAct, nota, fecha) +
+                              db::RowValues{{"Corte", 0}});
             if (r.Monedero > 0) {
                 documento.Paso(p("Monedero"));
                 DevolverPuntos(cnn, nota, r, r.Monedero);

@@ -1,6 +1,7 @@
 #include "cashdesk/GuardadoCorreccion.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "products/EntornoProductos.h"
 
@@ -118,11 +119,15 @@ void GuardadoCorreccion::CambiarMetodo(int nota, const TCambioDeMetodo& cambio) 
                 default: tarjeta = total; break;
                 }
             }
-            db::exec(cnn,
-                     p("UPDATE tbl_app_saldos SET Efectivo = :e, EfectivoPagado = :e, Cambio = 0, Tarjeta = :t, "
-                       "Cheque = :ch, MetodoPago = :m, Cuenta = :c WHERE Id = :n"),
-                     {{p("e"), efectivo}, {p("t"), tarjeta}, {p("ch"), cheque}, {p("m"), metodo},
-                      {p("c"), cambio.Cuenta}, {p("n"), nota}});
+            db::UpdateRow(cnn, p("tbl_app_saldos"),
+                          {{"Efectivo", efectivo},
+                           {"EfectivoPagado", efectivo},
+                           {"Cambio", 0},
+                           {"Tarjeta", tarjeta},
+                           {"Cheque", cheque},
+                           {"MetodoPago", metodo},
+                           {"Cuenta", cambio.Cuenta}},
+                          p("Id = :n"), {{p("n"), nota}});
         }
         // Factura holds '0' on a note without an invoice.
         if (!factura.isEmpty() && factura != QLatin1String("0") && CorreccionDeCFDI()) {

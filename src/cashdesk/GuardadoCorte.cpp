@@ -4,6 +4,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/EntornoProductos.h"
@@ -42,26 +43,21 @@ GuardadoCorte::GuardadoCorte(int usuario, QDateTime fecha)
 namespace {
 
 // The day's row is written with these amounts: appended when there is none, else edited.
-int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDateTime& fecha, const QVariantMap& valores)
+int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDateTime& fecha,
+                    db::RowValues cantidades)
 {
     const QSqlDatabase& cnn = documento.Conexion();
     documento.Paso(p("Corte de caja"));
     const std::optional<TRenglonCorte> existente = LeerRenglonCorte(cnn, usuario, fecha.date());
-    QVariantMap params = valores;
+    cantidades.append(db::ColumnValue{p("Corte"), 0});
     if (existente) {
-        params.insert(p("id"), existente->Id);
-        db::exec(cnn,
-                 p("UPDATE tbl_app_cortedecaja SET SaldoInicial = :saldo, Efectivo = :efectivo, Tarjeta = :tarjeta, "
-                   "Cheques = :cheques, Dolares = :dolares, TipoDeCambio = :tc, Corte = 0 WHERE Id = :id"),
-                 params);
+        db::UpdateRow(cnn, p("tbl_app_cortedecaja"), cantidades, p("Id = :id"),
+                      {{p("id"), existente->Id}});
         return existente->Id;
     }
-    params.insert(p("fecha"), db::dbDateTime(fecha));
-    params.insert(p("usuario"), usuario);
-    db::exec(cnn,
-             p("INSERT INTO tbl_app_cortedecaja (Fecha, Usuario, SaldoInicial, Efectivo, Tarjeta, Cheques, Dolares, "
-               "TipoDeCambio, Corte) VALUES (:fecha, :usuario, :saldo, :efectivo, :tarjeta, :cheques, :dolares, :tc, 0)"),
-             params);
+    db::InsertRow(cnn, p("tbl_app_cortedecaja"),
+                  db::RowValues{{"Fecha", db::dbDateTime(fecha)}, {"Usuario", usuario}} +
+                      cantidades);
     return int(db::lastInsertId(cnn));
 }
 
@@ -78,12 +74,12 @@ void GuardadoCorte::GuardarFondo(double saldoInicial) const
     NoNegativa(saldoInicial);
     core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
         EscribirRenglon(documento, usuario_, fecha_,
-                        {{p("saldo"), text::roundHalfEven4(saldoInicial)},
-                         {p("efectivo"), MarcaSoloFondo},
-                         {p("tarjeta"), MarcaSoloFondo},
-                         {p("cheques"), MarcaSoloFondo},
-                         {p("dolares"), MarcaSoloFondo},
-                         {p("tc"), MarcaSoloFondo}});
+                        {{"SaldoInicial", text::roundHalfEven4(saldoInicial)},
+                         {"Efectivo", MarcaSoloFondo},
+                         {"Tarjeta", MarcaSoloFondo},
+                         {"Cheques", MarcaSoloFondo},
+                         {"Dolares", MarcaSoloFondo},
+                         {"TipoDeCambio", MarcaSoloFondo}});
     });
 }
 
@@ -93,12 +89,12 @@ int GuardadoCorte::GuardarConteo(const TCantidadesCorte& c, double tipoDeCambio)
         NoNegativa(cantidad);
     return core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
         return EscribirRenglon(documento, usuario_, fecha_,
-                               {{p("saldo"), text::roundHalfEven4(c.SaldoInicial)},
-                                {p("efectivo"), text::roundHalfEven4(c.Efectivo)},
-                                {p("tarjeta"), text::roundHalfEven4(c.Tarjeta)},
-                                {p("cheques"), text::roundHalfEven4(c.Cheques)},
-                                {p("dolares"), c.Dolares},
-                                {p("tc"), tipoDeCambio}});
+                               {{"SaldoInicial", text::roundHalfEven4(c.SaldoInicial)},
+                                {"Efectivo", text::roundHalfEven4(c.Efectivo)},
+                                {"Tarjeta", text::roundHalfEven4(c.Tarjeta)},
+                                {"Cheques", text::roundHalfEven4(c.Cheques)},
+                                {"Dolares", c.Dolares},
+                                {"TipoDeCambio", tipoDeCambio}});
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/ColaNube.h"
@@ -48,14 +49,12 @@ void SumarImpuestosDeLaNota(const QSqlDatabase& cnn, int nota)
                              "COALESCE(SUM(TotalISH), 0) FROM tbl_app_kardex WHERE Saldo = :n"),
                            {{p("n"), nota}});
     q.next();
-    const QVariantMap sumas{{p("s"), text::roundHalfAway2(q.value(0).toDouble())},
-                            {p("i"), text::roundHalfAway2(q.value(1).toDouble())},
-                            {p("e"), text::roundHalfAway2(q.value(2).toDouble())},
-                            {p("h"), text::roundHalfAway2(q.value(3).toDouble())},
-                            {p("n"), nota}};
+    const db::RowValues sumas{{"SubTotal", text::roundHalfAway2(q.value(0).toDouble())},
+                              {"TotalIVA", text::roundHalfAway2(q.value(1).toDouble())},
+                              {"TotalIEPS", text::roundHalfAway2(q.value(2).toDouble())},
+                              {"TotalISH", text::roundHalfAway2(q.value(3).toDouble())}};
     q.finish();
-    db::exec(cnn, p("UPDATE tbl_app_saldos SET SubTotal = :s, TotalIVA = :i, TotalIEPS = :e, TotalISH = :h WHERE Id = :n"),
-             sumas);
+    db::UpdateRow(cnn, p("tbl_app_saldos"), sumas, p("Id = :n"), {{p("n"), nota}});
 }
 
 } // namespace
@@ -117,14 +116,13 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
             // A note paid by card gives its refund from the cash columns too, as it always did.
             const double efectivo = text::roundHalfEven4(n.Efectivo - r);
             const double pagado = text::roundHalfEven4(n.EfectivoPagado - r);
-            db::exec(cnn,
-                     p("UPDATE tbl_app_saldos SET Total = :t, EfectivoPagado = :ep, Efectivo = :e, Cambio = :c, "
-                       "Sincronizado = 0 WHERE Id = :n"),
-                     {{p("t"), total},
-                      {p("ep"), pagado},
-                      {p("e"), efectivo},
-                      {p("c"), text::roundHalfEven4(efectivo - pagado)},
-                      {p("n"), d.Nota}});
+            db::UpdateRow(cnn, p("tbl_app_saldos"),
+                          {{"Total", total},
+                           {"EfectivoPagado", pagado},
+                           {"Efectivo", efectivo},
+                           {"Cambio", text::roundHalfEven4(efectivo - pagado)},
+                           {"Sincronizado", 0}},
+                          p("Id = :n"), {{p("n"), d.Nota}});
         }
         // Every line repeats the note's total.
         db::exec(cnn, p("UPDATE tbl_app_kardex SET Total = :t, Sincronizado = 0 WHERE Saldo = :n"),
@@ -133,18 +131,10 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
         documento.Paso(p("Existencias"));
         const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, d.Cantidad, d.Nota);
         documento.Paso(p("KardexDevolucionesInv"));
-        db::exec(cnn,
-                 p("INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, ExAct, "
-                   "Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, 'Devolución', :usuario, :exact, "
-                   ":saldo, :subtotal, 0)"),
-                 {{p("codigo"), l.Codigo},
-                  {p("nombre"), l.Nombre},
-                  {p("cantidad"), d.Cantidad},
-                  {p("fecha"), fecha},
-                  {p("usuario"), usuario_},
-                  {p("exact"), exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
-                  {p("saldo"), d.Nota},
-                  {p("subtotal"), r}});
+        db::InsertRow(cnn, p("Tbl_App_KardexDevolucionesInv"),
+                      RegistroDeExistencia(l.Codigo, l.Nombre, d.Cantidad, p("Devolución"),
+                                           usuario_, exAct, d.Nota, fecha) +
+                          db::RowValues{{"Subtotal", r}, {"Corte", 0}});
         TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, d.Cantidad, d.Nota};
 
         documento.Paso(p("KardexDevoluciones"));
@@ -156,25 +146,43 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
             products::EncolarPartidaCancelada(cnn, l.Id);
             db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Id = :id"), renglon);
         } else {
-            db::exec(cnn,
-                     p("INSERT INTO tbl_app_kardexdevoluciones (Id, Codigo, Nombre, Precio, Total, Fecha, Tipo, Saldo, "
-                       "Costo, PrecioEspecial, Vendedor, Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, "
-                       "Unidad, ExAct, Cantidad, Subtotal, FechaDevolucion) SELECT Id, Codigo, Nombre, Precio, Total, Fecha, "
-                       "Tipo, Saldo, Costo, PrecioEspecial, Vendedor, Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, "
-                       "Comision, Unidad, ExAct, CAST(:q AS REAL), CAST(:r AS REAL), CAST(:f AS TEXT) FROM tbl_app_kardex "
-                       "WHERE Id = :id"),
-                     {{p("q"), d.Cantidad}, {p("r"), r}, {p("f"), fecha}, {p("id"), l.Id}});
+            // The line as the note holds it, with the part returned.
+            db::InsertSelect(cnn, p("tbl_app_kardexdevoluciones"),
+                             {{"Id"},
+                              {"Codigo"},
+                              {"Nombre"},
+                              {"Precio"},
+                              {"Total"},
+                              {"Fecha"},
+                              {"Tipo"},
+                              {"Saldo"},
+                              {"Costo"},
+                              {"PrecioEspecial"},
+                              {"Vendedor"},
+                              {"Proveedor"},
+                              {"Iva"},
+                              {"PrecioSIVA"},
+                              {"TotalIVA"},
+                              {"Usuario"},
+                              {"Corte"},
+                              {"Comision"},
+                              {"Unidad"},
+                              {"ExAct"},
+                              {"Cantidad", p("CAST(:q AS REAL)")},
+                              {"Subtotal", p("CAST(:r AS REAL)")},
+                              {"FechaDevolucion", p("CAST(:f AS TEXT)")}},
+                             p("FROM tbl_app_kardex WHERE Id = :id"),
+                             {{p("q"), d.Cantidad}, {p("r"), r}, {p("f"), fecha}, {p("id"), l.Id}});
             const double cantidad = l.Cantidad - d.Cantidad;
             const TImpuestosDeRenglon t = ImpuestosDelRenglon(l.PrecioSIVA, cantidad, l.Iva, l.IEPS);
-            db::exec(cnn,
-                     p("UPDATE tbl_app_kardex SET Cantidad = :c, Subtotal = :s, Sincronizado = 0, SubTotalIVA = :siva, "
-                       "TotalIVA = :iva, TotalIEPS = :ieps WHERE Id = :id"),
-                     {{p("c"), cantidad},
-                      {p("s"), text::roundHalfEven4(l.Subtotal - r)},
-                      {p("siva"), t.SubTotalIVA},
-                      {p("iva"), t.TotalIVA},
-                      {p("ieps"), t.TotalIEPS},
-                      {p("id"), l.Id}});
+            db::UpdateRow(cnn, p("tbl_app_kardex"),
+                          {{"Cantidad", cantidad},
+                           {"Subtotal", text::roundHalfEven4(l.Subtotal - r)},
+                           {"Sincronizado", 0},
+                           {"SubTotalIVA", t.SubTotalIVA},
+                           {"TotalIVA", t.TotalIVA},
+                           {"TotalIEPS", t.TotalIEPS}},
+                          p("Id = :id"), {{p("id"), l.Id}});
         }
         SumarImpuestosDeLaNota(cnn, d.Nota);
         return guardada;

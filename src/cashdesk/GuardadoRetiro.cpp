@@ -4,6 +4,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/EntornoProductos.h"
@@ -48,14 +49,13 @@ int GuardadoRetiro::Guardar(const TRetiro& retiro) const
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
         documento.Paso(p("Retiro"));
-        db::exec(cnn,
-                 p("INSERT INTO tbl_app_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, Usuario, Corte) VALUES "
-                   "(:fecha, :cantidad, :responsable, :motivo, :usuario, 0)"),
-                 {{p("fecha"), ahora},
-                  {p("cantidad"), pesos},
-                  {p("responsable"), retiro.Responsable},
-                  {p("motivo"), retiro.Motivo},
-                  {p("usuario"), usuario_}});
+        db::InsertRow(cnn, p("tbl_app_KardexRetiros"),
+                      {{"Fecha", ahora},
+                       {"Cantidad", pesos},
+                       {"Responsable", retiro.Responsable},
+                       {"Motivo", retiro.Motivo},
+                       {"Usuario", usuario_},
+                       {"Corte", 0}});
         const int id = int(db::lastInsertId(cnn));
         // A cashier without a running-cash row (no sale since the last cut) gets none.
         documento.Paso(p("Efectivo acumulado"));
@@ -64,14 +64,16 @@ int GuardadoRetiro::Guardar(const TRetiro& retiro) const
                  {{p("a"), pesos}, {p("u"), usuario_}});
         if (aEgresos_ == QLatin1String("1")) {
             documento.Paso(p("Egreso"));
-            db::exec(cnn,
-                     p("INSERT INTO tbl_app_movimientosfinanzas (Titulo, Categoria, Tipo, SubTotal, IVA, Cantidad, "
-                       "Descripcion, Fecha) VALUES ('Retiro de Efectivo en Caja', :categoria, 1, 0, 0, :cantidad, "
-                       ":descripcion, :fecha)"),
-                     {{p("categoria"), retiro.Motivo},
-                      {p("cantidad"), -pesos},
-                      {p("descripcion"), p("Retiro de Efectivo en Caja - Responsable: ") + retiro.Responsable},
-                      {p("fecha"), ahora}});
+            db::InsertRow(cnn, p("tbl_app_movimientosfinanzas"),
+                          {{"Titulo", p("Retiro de Efectivo en Caja")},
+                           {"Categoria", retiro.Motivo},
+                           {"Tipo", 1},
+                           {"SubTotal", 0},
+                           {"IVA", 0},
+                           {"Cantidad", -pesos},
+                           {"Descripcion",
+                            p("Retiro de Efectivo en Caja - Responsable: ") + retiro.Responsable},
+                           {"Fecha", ahora}});
         }
         return id;
     });

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Rounding.h"
 #include "products/ZANT_Producto.h"
 
@@ -96,6 +97,20 @@ QVariant RegresarExistencia(int codigo, int almacen, double cantidad, int nota)
     return producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, nota);
 }
 
+db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double cantidad,
+                                   const QString& tipo, int usuario, const QVariant& exAct,
+                                   int nota, const QVariant& fecha)
+{
+    return {{"Codigo", codigo},
+            {"Nombre", nombre},
+            {"Cantidad", cantidad},
+            {"Fecha", fecha},
+            {"Tipo", tipo},
+            {"Usuario", usuario},
+            {"ExAct", exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
+            {"Saldo", nota}};
+}
+
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos)
 {
     QSqlQuery q = db::exec(cnn, p("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero WHERE Id = :id"),
@@ -107,16 +122,16 @@ void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& ren
     q.finish();
     db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
              {{p("s"), saldo}, {p("id"), renglon.MonederoId}});
-    db::exec(cnn,
-             p("INSERT INTO tbl_app_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, Producto, "
-               "CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:c, :n, 'NA', :cp, :p, :a, 'Cancelación', :s, :pp)"),
-             {{p("c"), codigo},
-              {p("n"), nota},
-              {p("cp"), renglon.Cantidad},
-              {p("p"), renglon.Nombre},
-              {p("a"), text::roundHalfEven4(-puntos)},
-              {p("s"), saldo},
-              {p("pp"), text::roundHalfEven4(renglon.Precio)}});
+    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+                  {{"CodigoMonedero", codigo},
+                   {"Nota", nota},
+                   {"Familia", p("NA")},
+                   {"CantidadProducto", renglon.Cantidad},
+                   {"Producto", renglon.Nombre},
+                   {"CantidadAbonada", text::roundHalfEven4(-puntos)},
+                   {"Tipo", p("Cancelación")},
+                   {"Saldo", saldo},
+                   {"PrecioProducto", text::roundHalfEven4(renglon.Precio)}});
 }
 
 

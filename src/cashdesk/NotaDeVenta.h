@@ -4,6 +4,8 @@
 // and tbl_app_kardex, and the copy of rows into the tables that keep what was cancelled or
 // returned.
 
+#include "platform/db/Rows.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -61,6 +63,13 @@ void CopiarRenglones(const QSqlDatabase& cnn, const QString& origen, const QStri
 // Inside the document that gives a line back: its quantity into the note's warehouse, returning
 // the product's total stock after it; none for a line without a product (a generic article).
 QVariant RegresarExistencia(int codigo, int almacen, double cantidad, int nota);
+// The columns every record of stock a cash-desk operation moved writes (a cancellation's, a
+// return's, a layaway's: `Tbl_App_Kardex…Inv`) at `fecha`; a line without a product moved none
+// (`exAct` invalid) and records it empty. Each record adds its own columns to these.
+db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double cantidad,
+                                   const QString& tipo, int usuario, const QVariant& exAct,
+                                   int nota, const QVariant& fecha);
+
 // Lowers the line's wallet by `puntos` and records the movement ("Cancelación").
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos);
 

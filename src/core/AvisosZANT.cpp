@@ -1,10 +1,11 @@
 #include "core/Conexiones.h"
 #include "core/DataModule.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/Principal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Rows.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Dialogs.h"
 
@@ -104,19 +105,19 @@ void guardarAviso(const QSqlDatabase& com, const AvisoNube& aviso, int usuario)
                        {QStringLiteral("usuario"), usuario}})
                .isValid())
         return;
-    db::exec(com,
-             QStringLiteral("INSERT INTO tbl_app_avisos (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, Status, "
-                            "Usuario, IdGeneral, Importante, Sincronizado, StatusSincronizado) VALUES (:tipo, "
-                            ":titulo, :remitente, :fecha, :resumen, :mensaje, :status, :usuario, :id, 1, 0, 1)"),
-             {{QStringLiteral("tipo"), TipoAvisoNube},
-              {QStringLiteral("titulo"), aviso.Titulo},
-              {QStringLiteral("remitente"), QStringLiteral("ZANT México")},
-              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("resumen"), aviso.Resumen},
-              {QStringLiteral("mensaje"), aviso.Mensaje},
-              {QStringLiteral("status"), QStringLiteral("Sin Leer")},
-              {QStringLiteral("usuario"), usuario},
-              {QStringLiteral("id"), aviso.IdAviso}});
+    db::InsertRow(com, QStringLiteral("tbl_app_avisos"),
+                  {{"Tipo", TipoAvisoNube},
+                   {"Titulo", aviso.Titulo},
+                   {"Remitente", QStringLiteral("ZANT México")},
+                   {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+                   {"Resumen", aviso.Resumen},
+                   {"Mensaje", aviso.Mensaje},
+                   {"Status", QStringLiteral("Sin Leer")},
+                   {"Usuario", usuario},
+                   {"IdGeneral", aviso.IdAviso},
+                   {"Importante", 1},
+                   {"Sincronizado", 0},
+                   {"StatusSincronizado", 1}});
 }
 
 void turnoDeEmpresa(const QString& carpeta, const QString& empresa)
@@ -141,11 +142,11 @@ void turnoDeEmpresa(const QString& carpeta, const QString& empresa)
     const auto avisos = pedirAvisos(marca);
     // All or nothing: the next turn asks only after the newest number stored, so a notice stored
     // for some users and not the others would never reach the rest.
-    db::TransactionGuard transaccion(com);
-    for (const auto& aviso : avisos)
-        for (const int usuario : usuarios)
-            guardarAviso(com, aviso, usuario);
-    transaccion.commit();
+    core::GuardarRegistro(com, [&](core::TDocumentoAbierto&) {
+        for (const auto& aviso : avisos)
+            for (const int usuario : usuarios)
+                guardarAviso(com, aviso, usuario);
+    });
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "core/ConfApariencia.h"
 
 #include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 
 #include <stdexcept>
 
@@ -33,18 +33,21 @@ QString columnaDeAtajo(int ranura)
 void guardarColumna(int usuario, const QString& columna, const QString& valor)
 {
     const auto cnn = Conexion(QString::fromLatin1(CnnPrincipal));
-    db::TransactionGuard transaccion(cnn);
-    const QString primeraFila = deLaFilaDelUsuario(QStringLiteral("Id"));
-    QVariant id = db::scalar(cnn, primeraFila, delUsuario(usuario));
-    if (!id.isValid()) {
-        db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario) VALUES (:usuario)"),
-                 delUsuario(usuario));
-        id = db::scalar(cnn, primeraFila, delUsuario(usuario));
-    }
-    db::exec(cnn,
-             QStringLiteral("UPDATE Tbl_App_ConfApariencia SET %1 = :valor WHERE Id = :id").arg(columna),
-             {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
-    transaccion.commit();
+    GuardarRegistro(cnn, [&](TDocumentoAbierto&) {
+        const QString primeraFila = deLaFilaDelUsuario(QStringLiteral("Id"));
+        QVariant id = db::scalar(cnn, primeraFila, delUsuario(usuario));
+        if (!id.isValid()) {
+            db::exec(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario) VALUES (:usuario)"),
+                delUsuario(usuario));
+            id = db::scalar(cnn, primeraFila, delUsuario(usuario));
+        }
+        db::exec(cnn,
+                 QStringLiteral("UPDATE Tbl_App_ConfApariencia SET %1 = :valor WHERE Id = :id")
+                     .arg(columna),
+                 {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
+    });
 }
 
 } // namespace

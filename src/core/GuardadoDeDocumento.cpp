@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <list>
 
 namespace zant::core {
 
@@ -77,34 +78,66 @@ void interno::Guardar(const TGuardado& guardado, const std::function<void(TDocum
         db::retryTransaction(guardado.Intentos, guardado.PausaMs, [&] {
             paso.clear();
             bool confirmando = false;
+            std::list<db::TransactionGuard> apartes;
             try {
                 TDocumentoAbierto documento(guardado, paso, clave);
+                for (const QSqlDatabase& aparte : guardado.Aparte)
+                    apartes.emplace_back(aparte);
                 escribir(documento);
                 confirmando = true;
                 documento.Transaccion().commit();
             } catch (const db::DbError& e) {
+                // Rolled back with the document, before it may be tried again.
+                apartes.clear();
                 // The transaction is gone by now, so the connections may be opened again.
                 const bool perdida = guardado.Reconectar && ConexionPerdida(guardado);
                 if (perdida)
                     guardado.Reconectar();
                 // A commit the engine did not refuse may have landed before its answer was lost.
-                if (confirmando && !e.transient() && ClaveGuardada(guardado, clave, paso, e.message()))
+                if (confirmando && !e.transient() &&
+                    ClaveGuardada(guardado, clave, paso, e.message())) {
+                    if (!guardado.Aparte.isEmpty())
+                        throw EGuardadoIncompleto(e.message());
                     return;
+                }
                 if (!perdida || e.transient())
                     throw;
                 // Open again: worth another try, like a busy file.
                 throw db::DbError(e.message(), true);
+            }
+            for (db::TransactionGuard& aparte : apartes) {
+                try {
+                    aparte.commit();
+                } catch (const db::DbError& e) {
+                    throw EGuardadoIncompleto(e.message());
+                }
             }
         });
     } catch (const text::Refusal&) {
         throw;
     } catch (const EDocumentoNoGuardado&) {
         throw;
+    } catch (const EGuardadoIncompleto&) {
+        throw;
     } catch (const db::DbError& e) {
         throw noGuardado(e.message(), e.transient());
     } catch (const std::exception& e) {
         throw noGuardado(QString::fromUtf8(e.what()), false);
     }
+}
+
+void interno::GuardarRegistro(const QSqlDatabase& conexion,
+                              const std::function<void(TDocumentoAbierto&)>& escribir)
+{
+    const TGuardado guardado{conexion};
+    QString paso;
+    // A transaction already open on the connection is joined, and retryTransaction then leaves
+    // the trying again to the document that opened it.
+    db::retryTransaction(guardado.Intentos, guardado.PausaMs, [&] {
+        TDocumentoAbierto documento(guardado, paso, QString());
+        escribir(documento);
+        documento.Transaccion().commit();
+    });
 }
 
 } // namespace zant::core

@@ -48,6 +48,14 @@ private:
     QString paso_;
 };
 
+// The document was stored, but a database it also writes apart from its commit (TGuardado::Aparte)
+// refused its own commit: that database's writes are lost. Its message is the engine's.
+class EGuardadoIncompleto : public db::DbError
+{
+public:
+    using db::DbError::DbError;
+};
+
 // A database a document writes besides its connection's own: the file `Conexion` is pointed at,
 // which its statements reach as `Esquema` (db::companionSchema, …).
 struct TBaseAdjunta
@@ -72,6 +80,11 @@ struct TGuardado
     // Where its statements run.
     QSqlDatabase Conexion;
     QList<TBaseAdjunta> Adjuntas = {};
+    // Databases the document also writes that cannot join its commit (the workstation's own file
+    // while the document is on the server): each has a transaction of its own in every try, begun
+    // after the document's, rolled back with it, and committed right after it. When that commit
+    // fails the document stays stored, and EGuardadoIncompleto leaves.
+    QList<QSqlDatabase> Aparte = {};
     // Tries while the engine refuses it for a moment, with a pause growing from PausaMs between.
     int Intentos = IntentosDeGuardado;
     int PausaMs = 100;
@@ -91,8 +104,23 @@ struct TGuardado
 class TDocumentoAbierto;
 
 namespace interno {
-// The frame without a result; GuardarDocumento below is the way in.
+// The frames without a result; GuardarDocumento and GuardarRegistro below are the ways in.
 void Guardar(const TGuardado& guardado, const std::function<void(TDocumentoAbierto&)>& escribir);
+void GuardarRegistro(const QSqlDatabase& conexion,
+                     const std::function<void(TDocumentoAbierto&)>& escribir);
+
+// Runs `frame` over `escribir` and returns what `escribir` returned.
+template <typename Frame, typename Escribir> auto ConResultado(Frame&& frame, Escribir&& escribir)
+{
+    using TResultado = std::invoke_result_t<Escribir&, TDocumentoAbierto&>;
+    if constexpr (std::is_void_v<TResultado>) {
+        frame(escribir);
+    } else {
+        std::optional<TResultado> resultado;
+        frame([&](TDocumentoAbierto& documento) { resultado.emplace(escribir(documento)); });
+        return std::move(*resultado);
+    }
+}
 } // namespace interno
 
 // The document while its transaction is open, as its writes see it.
@@ -112,6 +140,8 @@ public:
 
 private:
     friend void interno::Guardar(const TGuardado&, const std::function<void(TDocumentoAbierto&)>&);
+    friend void interno::GuardarRegistro(const QSqlDatabase&,
+                                         const std::function<void(TDocumentoAbierto&)>&);
     TDocumentoAbierto(const TGuardado& guardado, QString& paso, QString clave);
 
     QSqlDatabase conexion_;
@@ -124,14 +154,26 @@ private:
 // Throws EDocumentoNoGuardado, or the text::Refusal the writes raised.
 template <typename Escribir> auto GuardarDocumento(const TGuardado& guardado, Escribir&& escribir)
 {
-    using TResultado = std::invoke_result_t<Escribir&, TDocumentoAbierto&>;
-    if constexpr (std::is_void_v<TResultado>) {
-        interno::Guardar(guardado, escribir);
-    } else {
-        std::optional<TResultado> resultado;
-        interno::Guardar(guardado, [&](TDocumentoAbierto& documento) { resultado.emplace(escribir(documento)); });
-        return std::move(*resultado);
-    }
+    return interno::ConResultado(
+        [&](const std::function<void(TDocumentoAbierto&)>& paso) {
+            interno::Guardar(guardado, paso);
+        },
+        escribir);
+}
+
+// A write that is no document of its own (a catalogue's row and what goes with it, a right, a
+// setting, a counter): `escribir(TDocumentoAbierto&)` in one transaction on `conexion`, tried
+// again whole while the engine refuses it for a moment, as a document is; returns what it
+// returns. Inside a transaction already open on the connection (a document's step) it joins that
+// one, and the document is what is tried again. Failures leave as they came (db::DbError with the
+// engine's message, text::Refusal), with everything rolled back.
+template <typename Escribir> auto GuardarRegistro(const QSqlDatabase& conexion, Escribir&& escribir)
+{
+    return interno::ConResultado(
+        [&](const std::function<void(TDocumentoAbierto&)>& paso) {
+            interno::GuardarRegistro(conexion, paso);
+        },
+        escribir);
 }
 
 } // namespace zant::core

@@ -1,7 +1,8 @@
 #include "core/Login.h"
 
-#include "core/ConfApariencia.h"
 #include "core/Conexiones.h"
+#include "core/ConfApariencia.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/ImagenesDeAcceso.h"
 #include "core/Menu.h"
 #include "core/Principal.h"
@@ -11,7 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Rows.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -93,41 +94,38 @@ void copiarTabla(const QString& tabla, const QStringList& columnas, const QSqlDa
                  const QSqlDatabase& destino, QProgressBar* barra, const QString& queEs)
 {
     const int total = db::scalar(origen, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla)).toInt();
-    barra->setRange(0, total);
-    barra->setValue(0);
-
-    QStringList asignaciones, marcas;
-    for (const auto& c : columnas) {
-        marcas << u':' + c;
-        if (c != QLatin1String("Id"))
-            asignaciones << c + QStringLiteral(" = :") + c;
-    }
-    const QString actualizar = QStringLiteral("UPDATE %1 SET %2 WHERE Id = :Id").arg(tabla, asignaciones.join(u','));
-    const QString insertar = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(tabla, columnas.join(u','), marcas.join(u','));
+    const int id = columnas.indexOf(QStringLiteral("Id"));
+    const int nombre = columnas.indexOf(QStringLiteral("Nombre"));
 
     // The rows skipped are told once the copy has committed: a box waiting for the user inside
     // the transaction would keep the company's file locked for every other workstation.
     QStringList omitidos;
-    db::TransactionGuard transaccion(destino);
-    auto filas = db::exec(origen, QStringLiteral("SELECT %1 FROM %2 ORDER BY Id").arg(columnas.join(u','), tabla));
-    while (filas.next()) {
-        QVariantMap valores;
-        for (int i = 0; i < columnas.size(); ++i)
-            valores.insert(columnas[i], filas.value(i));
-        try {
-            auto q = db::exec(destino, actualizar, valores);
-            if (q.numRowsAffected() == 0)
-                db::exec(destino, insertar, valores);
-        } catch (const db::DbError&) {
-            omitidos << QStringLiteral("Existe un error de datos en el %1: %2 - %3 , el registro se ha ignorado, gracias.")
-                            .arg(queEs, valores.value(QStringLiteral("Id")).toString(),
-                                 valores.value(QStringLiteral("Nombre")).toString());
+    core::GuardarRegistro(destino, [&](core::TDocumentoAbierto&) {
+        omitidos.clear();
+        barra->setRange(0, total);
+        barra->setValue(0);
+        auto filas = db::exec(
+            origen,
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY Id").arg(columnas.join(u','), tabla));
+        while (filas.next()) {
+            db::RowValues valores;
+            for (int i = 0; i < columnas.size(); ++i)
+                if (i != id)
+                    valores.append(db::ColumnValue{columnas[i], filas.value(i)});
+            try {
+                if (db::UpdateRow(destino, tabla, valores, QStringLiteral("Id = :id"),
+                                  {{QStringLiteral("id"), filas.value(id)}}) == 0)
+                    db::InsertRow(destino, tabla, db::RowValues{{"Id", filas.value(id)}} + valores);
+            } catch (const db::DbError&) {
+                omitidos << QStringLiteral("Existe un error de datos en el %1: %2 - %3 , el "
+                                           "registro se ha ignorado, gracias.")
+                                .arg(queEs, filas.value(id).toString(),
+                                     nombre < 0 ? QString() : filas.value(nombre).toString());
+            }
+            barra->setValue(barra->value() + 1);
+            QApplication::processEvents();
         }
-        barra->setValue(barra->value() + 1);
-        QApplication::processEvents();
-    }
-    transaccion.commit();
+    });
     for (const QString& mensaje : std::as_const(omitidos))
         ui::ShowMessage(mensaje);
 }

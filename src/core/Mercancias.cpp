@@ -1,9 +1,9 @@
 #include "core/Mercancias.h"
 
 #include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 
@@ -14,15 +14,17 @@ void SaveMercancias()
     const auto cnn = Conexion(CnnPrincipal);
     // The date is read under the write lock, with the day's rows and the date that says they exist
     // landing together: another workstation, or the next call, then finds the day recorded.
-    db::TransactionGuard transaccion(cnn);
-    const QDate ultima = db::readDate(db::scalar(cnn, QStringLiteral("SELECT FechaActual FROM Tbl_App_Consecutivos")));
-    if (ultima == QDate::currentDate())
-        return;
-    db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
-                                 "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
-    db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
-             {{QStringLiteral("ahora"), db::dbDateTime(QDateTime::currentDateTime())}});
-    transaccion.commit();
+    GuardarRegistro(cnn, [&](TDocumentoAbierto&) {
+        const QDate ultima = db::readDate(
+            db::scalar(cnn, QStringLiteral("SELECT FechaActual FROM Tbl_App_Consecutivos")));
+        if (ultima == QDate::currentDate())
+            return;
+        db::exec(cnn,
+                 QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
+                                "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
+        db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
+                 {{QStringLiteral("ahora"), db::dbDateTime(QDateTime::currentDateTime())}});
+    });
 }
 
 } // namespace zant::core

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -46,23 +47,14 @@ std::optional<QString> RegistroDeValores::Leer(int n) const
 
 void RegistroDeValores::Escribir(int n, const QString& valor) const
 {
-    const QString col = columna(n);
-    QVariantMap params = llave_;
-    params.insert(QStringLiteral("valor"), valor);
     const auto cnn = Conexion(conexion_);
-    auto q = db::exec(cnn, QStringLiteral("UPDATE %1 SET %2 = :valor WHERE %3").arg(tabla_, col, condicion()),
-                      params);
-    if (q.numRowsAffected() > 0)
+    const db::RowValues escrito{{columna(n), valor}};
+    if (db::UpdateRow(cnn, tabla_, escrito, condicion(), llave_) > 0)
         return;
-    QStringList nombres = llave_.keys();
-    QStringList marcas;
-    for (const auto& k : nombres)
-        marcas << u':' + k;
-    nombres << col;
-    marcas << QStringLiteral(":valor");
-    db::exec(cnn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(tabla_, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-             params);
+    db::RowValues fila;
+    for (auto it = llave_.cbegin(); it != llave_.cend(); ++it)
+        fila.append(db::ColumnValue{it.key(), it.value()});
+    db::InsertRow(cnn, tabla_, fila + escrito);
 }
 
 ValoresMarcadosNil::ValoresMarcadosNil(RegistroDeValores registro)

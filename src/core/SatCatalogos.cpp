@@ -1,6 +1,6 @@
 #include "core/SatCatalogos.h"
 
-#include "platform/db/Transaction.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/files/CsvReader.h"
 
 #include <QDir>
@@ -269,32 +269,32 @@ void cargarCatalogo(const QSqlDatabase& db, const Catalogo& catalogo, const QStr
                     int maxRows)
 {
     const std::vector<Columna>& columnas = catalogo.columnas;
-    CsvReader lector(archivoDe(catalogo, catalogDir));
-    const Encabezado encabezado = leerEncabezado(lector, columnas);
+    // Read from its first line in every try of the transaction.
+    zant::core::GuardarRegistro(db, [&](zant::core::TDocumentoAbierto&) {
+        CsvReader lector(archivoDe(catalogo, catalogDir));
+        const Encabezado encabezado = leerEncabezado(lector, columnas);
+        QSqlQuery borrar(db);
+        if (!borrar.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(catalogo.tabla))))
+            throw errorDeTabla(lector, catalogo, 0, borrar.lastError());
+        QSqlQuery insertar(db);
+        if (!insertar.prepare(sentenciaInsert(catalogo, columnas)))
+            throw errorDeTabla(lector, catalogo, 0, insertar.lastError());
 
-    zant::db::TransactionGuard transaccion(db);
-    QSqlQuery borrar(db);
-    if (!borrar.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(catalogo.tabla))))
-        throw errorDeTabla(lector, catalogo, 0, borrar.lastError());
-    QSqlQuery insertar(db);
-    if (!insertar.prepare(sentenciaInsert(catalogo, columnas)))
-        throw errorDeTabla(lector, catalogo, 0, insertar.lastError());
-
-    QStringList campos;
-    for (int renglones = 0; (maxRows <= 0 || renglones < maxRows) && lector.readRecord(campos);
-         ++renglones) {
-        if (campos.size() != encabezado.campos)
-            throw lector.errorAtRecord(
-                QStringLiteral("el renglón tiene %1 campos y el encabezado %2")
-                    .arg(campos.size())
-                    .arg(encabezado.campos));
-        for (std::size_t i = 0; i < encabezado.columnas.size(); ++i)
-            insertar.bindValue(static_cast<int>(i),
-                               convertir(encabezado.columnas[i], campos, lector));
-        if (!insertar.exec())
-            throw errorDeTabla(lector, catalogo, lector.recordLine(), insertar.lastError());
-    }
-    transaccion.commit();
+        QStringList campos;
+        for (int renglones = 0; (maxRows <= 0 || renglones < maxRows) && lector.readRecord(campos);
+             ++renglones) {
+            if (campos.size() != encabezado.campos)
+                throw lector.errorAtRecord(
+                    QStringLiteral("el renglón tiene %1 campos y el encabezado %2")
+                        .arg(campos.size())
+                        .arg(encabezado.campos));
+            for (std::size_t i = 0; i < encabezado.columnas.size(); ++i)
+                insertar.bindValue(static_cast<int>(i),
+                                   convertir(encabezado.columnas[i], campos, lector));
+            if (!insertar.exec())
+                throw errorDeTabla(lector, catalogo, lector.recordLine(), insertar.lastError());
+        }
+    });
 }
 
 } // namespace

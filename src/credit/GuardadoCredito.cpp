@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
@@ -132,25 +133,22 @@ public:
             cuenta = q.value(0).toString();
             rfc = q.value(1).toString();
         }
-        db::exec(cnn_,
-                 p("INSERT INTO Tbl_App_SaldosCredito (Id, Cliente, Cantidad, Fecha, Usuario, Corte, InfoExtra, FormaDePago, "
-                   "CuentaOrdenante, RFCEmisorCuentaOrdenante, NombreBancoOrdenante, NoOperacion, Referencia, "
-                   "CuentaBeneficiaria, RFCBancoCuentaBeneficiaria) VALUES (:id, :cliente, :cantidad, :fecha, :usuario, 0, "
-                   ":info, :forma, :cord, :rfcord, :banco, :op, :ref, :cben, :rfcben)"),
-                 {{p("id"), pago.Folio},
-                  {p("cliente"), cliente},
-                  {p("cantidad"), text::roundHalfEven4(cantidad)},
-                  {p("fecha"), db::dbDateTime(d.Fecha)},
-                  {p("usuario"), usuario_},
-                  {p("info"), d.InfoExtra},
-                  {p("forma"), forma.Texto},
-                  {p("cord"), d.CuentaOrdenante},
-                  {p("rfcord"), d.RFCEmisorCuentaOrdenante},
-                  {p("banco"), d.NombreBancoOrdenante},
-                  {p("op"), d.NoOperacion},
-                  {p("ref"), d.Referencia},
-                  {p("cben"), cuenta},
-                  {p("rfcben"), rfc}});
+        db::InsertRow(cnn_, p("Tbl_App_SaldosCredito"),
+                      {{"Id", pago.Folio},
+                       {"Cliente", cliente},
+                       {"Cantidad", text::roundHalfEven4(cantidad)},
+                       {"Fecha", db::dbDateTime(d.Fecha)},
+                       {"Usuario", usuario_},
+                       {"Corte", 0},
+                       {"InfoExtra", d.InfoExtra},
+                       {"FormaDePago", forma.Texto},
+                       {"CuentaOrdenante", d.CuentaOrdenante},
+                       {"RFCEmisorCuentaOrdenante", d.RFCEmisorCuentaOrdenante},
+                       {"NombreBancoOrdenante", d.NombreBancoOrdenante},
+                       {"NoOperacion", d.NoOperacion},
+                       {"Referencia", d.Referencia},
+                       {"CuentaBeneficiaria", cuenta},
+                       {"RFCBancoCuentaBeneficiaria", rfc}});
         for (const TAplicacion& a : lineas)
             Linea(pago.Folio, a, d, forma);
         if (d.CuentaBanco && !lineas.isEmpty())
@@ -164,26 +162,23 @@ private:
     {
         const double cantidad = text::roundHalfEven4(a.Cantidad);
         auto columna = [&](TColumnaDePago c) { return forma.Columna == c ? QVariant(cantidad) : QVariant(); };
-        db::exec(cnn_,
-                 p("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Status, TipoPago, "
-                   "Efectivo, Tarjeta, Cheque, Referencia, SaldoAnterior, SaldoActual, Usuario, Corte) VALUES (:folio, "
-                   ":credito, :doc, :cliente, :cantidad, :fecha, :status, :tipo, :efectivo, :tarjeta, :cheque, :ref, "
-                   ":antes, :despues, :usuario, 0)"),
-                 {{p("folio"), folio},
-                  {p("credito"), a.Entrada.Id},
-                  {p("doc"), a.Entrada.Documento},
-                  {p("cliente"), a.Entrada.Cliente},
-                  {p("cantidad"), cantidad},
-                  {p("fecha"), db::dbDateTime(d.Fecha)},
-                  {p("status"), a.Status},
-                  {p("tipo"), forma.Texto},
-                  {p("efectivo"), columna(TColumnaDePago::Efectivo)},
-                  {p("tarjeta"), columna(TColumnaDePago::Tarjeta)},
-                  {p("cheque"), columna(TColumnaDePago::Cheque)},
-                  {p("ref"), forma.ConReferencia ? d.Referencia : QString()},
-                  {p("antes"), text::roundHalfEven4(a.SaldoAnterior)},
-                  {p("despues"), text::roundHalfEven4(a.SaldoActual)},
-                  {p("usuario"), usuario_}});
+        db::InsertRow(cnn_, p("tbl_app_kardexcredito"),
+                      {{"Saldo", folio},
+                       {"Credito", a.Entrada.Id},
+                       {"Documento", a.Entrada.Documento},
+                       {"Cliente", a.Entrada.Cliente},
+                       {"Cantidad", cantidad},
+                       {"Fecha", db::dbDateTime(d.Fecha)},
+                       {"Status", a.Status},
+                       {"TipoPago", forma.Texto},
+                       {"Efectivo", columna(TColumnaDePago::Efectivo)},
+                       {"Tarjeta", columna(TColumnaDePago::Tarjeta)},
+                       {"Cheque", columna(TColumnaDePago::Cheque)},
+                       {"Referencia", forma.ConReferencia ? d.Referencia : QString()},
+                       {"SaldoAnterior", text::roundHalfEven4(a.SaldoAnterior)},
+                       {"SaldoActual", text::roundHalfEven4(a.SaldoActual)},
+                       {"Usuario", usuario_},
+                       {"Corte", 0}});
         db::exec(cnn_,
                  p("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = :pagado, Status = :status, FechaLiquidacion = "
                    "CASE WHEN :pagado2 = 1 THEN :fecha ELSE FechaLiquidacion END WHERE Id = :id"),
@@ -200,14 +195,14 @@ private:
         const QString nombre =
             db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), pago.Cliente}}).toString();
         const QVariant ahora = db::dbDateTime(ahora_);
-        db::exec(cnn_,
-                 p("INSERT INTO tbl_app_bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha, PagoCredito) VALUES (:cuenta, 2, "
-                   ":cantidad, :concepto, :fecha, :folio)"),
-                 {{p("cuenta"), cuenta},
-                  {p("cantidad"), text::roundHalfEven4(pago.Cantidad)},
-                  {p("concepto"), p("Abono a Crédito No. ") + QString::number(entrada) + p(" Cliente: ") + nombre},
-                  {p("fecha"), ahora},
-                  {p("folio"), pago.Folio}});
+        db::InsertRow(cnn_, p("tbl_app_bancos"),
+                      {{"Cuenta", cuenta},
+                       {"Tipo", 2},
+                       {"Cantidad", text::roundHalfEven4(pago.Cantidad)},
+                       {"Concepto", p("Abono a Crédito No. ") + QString::number(entrada) +
+                                        p(" Cliente: ") + nombre},
+                       {"Fecha", ahora},
+                       {"PagoCredito", pago.Folio}});
         MoverCuenta(cnn_, cuenta, pago.Cantidad, ahora_);
     }
 
@@ -215,11 +210,20 @@ public:
     void LlenarRecibo(int folio)
     {
         db::exec(cnn_, p("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{p("e"), estacion_}});
-        db::exec(cnn_,
-                 p("INSERT INTO tbl_tmp_Ticket (Id, Estacion, Codigo, Cantidad, Precio, Costo, Fecha, Saldo, Nombre) "
-                   "SELECT Id, :e, :usuario, Documento, Cantidad, 0, Fecha, Saldo, Status FROM tbl_app_kardexcredito "
-                   "WHERE Saldo = :folio ORDER BY Id"),
-                 {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
+        // The receipt's lines, as the ticket's layout names them.
+        db::InsertSelect(
+            cnn_, p("tbl_tmp_Ticket"),
+            {{"Id"},
+             {"Estacion", p(":e")},
+             {"Codigo", p(":usuario")},
+             {"Cantidad", p("Documento")},
+             {"Precio", p("Cantidad")},
+             {"Costo", p("0")},
+             {"Fecha"},
+             {"Saldo"},
+             {"Nombre", p("Status")}},
+            p("FROM tbl_app_kardexcredito WHERE Saldo = :folio ORDER BY Id"),
+            {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
     }
 
 public:
@@ -400,15 +404,13 @@ void GuardadoCredito::DescuentoProntoPago(int entrada, int descuento) const
                                             porcentaje)});
         double total = 0;
         for (const auto& [id, l] : nuevas) {
-            db::exec(cnn,
-                     p("UPDATE tbl_app_kardex SET PrecioSIVA = :psiva, TotalIVA = :iva, TotalIEPS = :ieps, Precio = :precio, "
-                       "Subtotal = :subtotal WHERE Id = :id"),
-                     {{p("psiva"), text::roundHalfEven4(l.PrecioSIVA)},
-                      {p("iva"), text::roundHalfEven4(l.TotalIVA)},
-                      {p("ieps"), text::roundHalfEven4(l.TotalIEPS)},
-                      {p("precio"), text::roundHalfEven4(l.Precio)},
-                      {p("subtotal"), text::roundHalfAway2(l.Subtotal)},
-                      {p("id"), id}});
+            db::UpdateRow(cnn, p("tbl_app_kardex"),
+                          {{"PrecioSIVA", text::roundHalfEven4(l.PrecioSIVA)},
+                           {"TotalIVA", text::roundHalfEven4(l.TotalIVA)},
+                           {"TotalIEPS", text::roundHalfEven4(l.TotalIEPS)},
+                           {"Precio", text::roundHalfEven4(l.Precio)},
+                           {"Subtotal", text::roundHalfAway2(l.Subtotal)}},
+                          p("Id = :id"), {{p("id"), id}});
             total += text::roundHalfAway2(l.Subtotal);
         }
         total = text::roundHalfAway2(total);
@@ -431,17 +433,16 @@ int GuardadoCredito::AgregarSaldo(int cliente, int documento, double cantidad, c
         Rechazar(p("La cantidad del saldo debe ser mayor a 0, gracias!"));
     return EnTransaccion([&](const QSqlDatabase& cnn) {
         const int id = TomarConsecutivo(cnn, ConsecutivoCredito);
-        db::exec(cnn,
-                 p("INSERT INTO tbl_app_credito (Id, Cliente, Cantidad, Documento, Fecha, Pagado, FechaVencimiento, saldo, "
-                   "Status) VALUES (:id, :cliente, :cantidad, :doc, :fecha, 0, :vence, :cantidad2, :status)"),
-                 {{p("id"), id},
-                  {p("cliente"), cliente},
-                  {p("cantidad"), text::roundHalfEven4(cantidad)},
-                  {p("cantidad2"), text::roundHalfEven4(cantidad)},
-                  {p("doc"), documento},
-                  {p("fecha"), db::dbDateTime(fecha)},
-                  {p("vence"), db::dbDateTime(vencimiento)},
-                  {p("status"), p(StatusSinPago)}});
+        db::InsertRow(cnn, p("tbl_app_credito"),
+                      {{"Id", id},
+                       {"Cliente", cliente},
+                       {"Cantidad", text::roundHalfEven4(cantidad)},
+                       {"Documento", documento},
+                       {"Fecha", db::dbDateTime(fecha)},
+                       {"Pagado", 0},
+                       {"FechaVencimiento", db::dbDateTime(vencimiento)},
+                       {"Saldo", text::roundHalfEven4(cantidad)},
+                       {"Status", p(StatusSinPago)}});
         return id;
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 
 #include <QSqlQuery>
 
@@ -46,24 +47,20 @@ QList<TCuentaCorreoMasivo> LeerCuentasCorreoMasivo(const QSqlDatabase& cnn)
 int GuardadoCuentasCorreoMasivo::Guardar(const TCuentaCorreoMasivo& c) const
 {
     const QString pass = c.Password.isEmpty() ? QString() : crypto::protectSecret(c.Password, crypto::installationKey());
-    return core::GuardarDocumento(core::TGuardado{core::Conexion(core::CnnPrincipal)}, [&](core::TDocumentoAbierto& d) {
-        QVariantMap valores{{u("correo"), c.Correo},   {u("relays"), c.Relays},   {u("prueba"), db::dbBool(c.Prueba)},
-                            {u("host"), c.Host},       {u("usuario"), c.Usuario}, {u("pass"), pass},
-                            {u("puerto"), c.Puerto}};
-        if (c.Id > 0) {
-            valores.insert(u("id"), c.Id);
-            db::exec(d.Conexion(),
-                     u("UPDATE Tbl_App_CorreosCorreoMasivo SET Correo = :correo, Relays = :relays, Prueba = :prueba, "
-                       "Host = :host, Usuario = :usuario, Pass = :pass, Puerto = :puerto WHERE Id = :id"),
-                     valores);
-            return c.Id;
-        }
-        db::exec(d.Conexion(),
-                 u("INSERT INTO Tbl_App_CorreosCorreoMasivo (Correo, Relays, Prueba, Host, Usuario, Pass, Puerto) "
-                   "VALUES (:correo, :relays, :prueba, :host, :usuario, :pass, :puerto)"),
-                 valores);
-        return static_cast<int>(db::lastInsertId(d.Conexion()));
-    });
+    return core::GuardarDocumento(
+        core::TGuardado{core::Conexion(core::CnnPrincipal)}, [&](core::TDocumentoAbierto& d) {
+            const db::RowValues valores{
+                {"Correo", c.Correo}, {"Relays", c.Relays},   {"Prueba", db::dbBool(c.Prueba)},
+                {"Host", c.Host},     {"Usuario", c.Usuario}, {"Pass", pass},
+                {"Puerto", c.Puerto}};
+            const QString tabla = u("Tbl_App_CorreosCorreoMasivo");
+            if (c.Id > 0) {
+                db::UpdateRow(d.Conexion(), tabla, valores, u("Id = :id"), {{u("id"), c.Id}});
+                return c.Id;
+            }
+            db::InsertRow(d.Conexion(), tabla, valores);
+            return static_cast<int>(db::lastInsertId(d.Conexion()));
+        });
 }
 
 void GuardadoCuentasCorreoMasivo::Borrar(int id) const

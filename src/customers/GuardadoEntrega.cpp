@@ -1,6 +1,7 @@
 #include "customers/GuardadoEntrega.h"
 
 #include "platform/db/DbValues.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
@@ -102,18 +103,15 @@ TEntregaGuardada GuardadoEntrega::Guardar(const QList<TRenglonDeEntrega>& renglo
             db::execCached(cnn, p("UPDATE tbl_app_kardex SET PendientesEntrega = :queda WHERE Id = :id"),
                            {{p("queda"), queda}, {p("id"), r.KardexId}});
             documento.Paso(p("4655"));
-            db::execCached(cnn,
-                           p("INSERT INTO Tbl_App_KardexEntregaMercancia (Saldo, KardexId, Cantidad, Producto, Fecha, "
-                             "Usuario, IdProd, Cliente) VALUES (:saldo, :kardex, :cantidad, :producto, :fecha, :usuario, "
-                             ":idprod, :cliente)"),
-                           {{p("saldo"), id},
-                            {p("kardex"), r.KardexId},
-                            {p("cantidad"), r.Cantidad},
-                            {p("producto"), linea.Nombre},
-                            {p("fecha"), ahora},
-                            {p("usuario"), usuario_},
-                            {p("idprod"), linea.Codigo},
-                            {p("cliente"), cliente}});
+            db::InsertRow(cnn, p("Tbl_App_KardexEntregaMercancia"),
+                          {{"Saldo", id},
+                           {"KardexId", r.KardexId},
+                           {"Cantidad", r.Cantidad},
+                           {"Producto", linea.Nombre},
+                           {"Fecha", ahora},
+                           {"Usuario", usuario_},
+                           {"IdProd", linea.Codigo},
+                           {"Cliente", cliente}});
             // Generic articles and top-ups have no stock.
             if (descontarExistencia_ && linea.Codigo > 0) {
                 documento.Paso(p("4668"));

@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
@@ -48,10 +49,12 @@ int GuardadoOrdenDeTrabajo::Nueva() const
         const QStringList status = LeerStatus(cnn);
         const int id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoOrdenesDeTrabajo);
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
-        db::exec(cnn,
-                 u("INSERT INTO tbl_app_OrdenesDeTrabajo (Id, Fecha, FechaVencimiento, Status, Usuario) "
-                   "VALUES (:id, :fecha, :fecha, :status, :usuario)"),
-                 {{u("id"), id}, {u("fecha"), ahora}, {u("status"), status.value(0)}, {u("usuario"), usuario_}});
+        db::InsertRow(cnn, u("tbl_app_OrdenesDeTrabajo"),
+                      {{"Id", id},
+                       {"Fecha", ahora},
+                       {"FechaVencimiento", ahora},
+                       {"Status", status.value(0)},
+                       {"Usuario", usuario_}});
         return id;
     });
 }
@@ -59,21 +62,14 @@ int GuardadoOrdenDeTrabajo::Nueva() const
 void GuardadoOrdenDeTrabajo::Guardar(const TOrdenEditada& orden) const
 {
     core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
-        QString asignaciones;
-        QVariantMap valores{{u("id"), orden.Id},
-                            {u("status"), orden.Status},
-                            {u("vence"), db::dbDateTime(orden.FechaVencimiento)},
-                            {u("cliente"), orden.Cliente}};
-        for (int n = 1; n <= DatosEditables; ++n) {
-            const QString nombre = u("d") + QString::number(n);
-            asignaciones += u(", Dato") + QString::number(n) + u(" = :") + nombre;
-            valores.insert(nombre, orden.Datos.value(n - 1));
-        }
-        db::exec(documento.Conexion(),
-                 u("UPDATE tbl_app_OrdenesDeTrabajo SET Status = :status, FechaVencimiento = :vence, "
-                   "Cliente = :cliente")
-                     + asignaciones + u(" WHERE Id = :id"),
-                 valores);
+        db::RowValues valores{{"Status", orden.Status},
+                              {"FechaVencimiento", db::dbDateTime(orden.FechaVencimiento)},
+                              {"Cliente", orden.Cliente}};
+        for (int n = 1; n <= DatosEditables; ++n)
+            valores.append(
+                db::ColumnValue{u("Dato") + QString::number(n), orden.Datos.value(n - 1)});
+        db::UpdateRow(documento.Conexion(), u("tbl_app_OrdenesDeTrabajo"), valores, u("Id = :id"),
+                      {{u("id"), orden.Id}});
     });
 }
 

@@ -1,11 +1,11 @@
 #include "customers/Monedero.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 
@@ -61,9 +61,9 @@ QString ResetearMonederos(const QSqlDatabase& cnn, const QString& carpeta, const
     } catch (const db::DbError&) {
         throw text::Refusal(QString::fromUtf8(MensajeRespaldoFallido));
     }
-    db::TransactionGuard transaccion(cnn);
-    db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));
+    });
     return respaldo;
 }
 

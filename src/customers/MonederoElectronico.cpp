@@ -1,14 +1,14 @@
 #include "customers/MonederoElectronico.h"
 
-#include "core/ConfiguracionNumerada.h"
 #include "core/Conexiones.h"
+#include "core/ConfiguracionNumerada.h"
 #include "core/Escritorio.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/Monedero.h"
 #include "products/ConvencionesCatalogo.h"
 
-#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -189,17 +189,15 @@ void TFrmMonederoElectronico::BtnAceptarClick()
     const int posicionIdentificador = text::StrToInt(TxtPosicionIdentificador->text());
     TSesion& sesion = core::Sesion();
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    {
-        db::TransactionGuard transaccion(cnn);
-        const std::pair<int, QString> valores[] = {{ConfMonLonCod, TxtLongitudCodigo->text()},
-                                                   {ConfMonLonIde, TxtLongitudIdentificador->text()},
-                                                   {ConfMonPosIde, TxtPosicionIdentificador->text()},
-                                                   {ConfMonIde, TxtIdentificador->text()},
-                                                   {ConfMonFecha, sesion.MonFecha}};
+    const std::pair<int, QString> valores[] = {{ConfMonLonCod, TxtLongitudCodigo->text()},
+                                               {ConfMonLonIde, TxtLongitudIdentificador->text()},
+                                               {ConfMonPosIde, TxtPosicionIdentificador->text()},
+                                               {ConfMonIde, TxtIdentificador->text()},
+                                               {ConfMonFecha, sesion.MonFecha}};
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
         for (const auto& [id, valor] : valores)
             core::GuardarConfiguracionNumerada(cnn, id, valor);
-        transaccion.commit();
-    }
+    });
     sesion.MonLonCod = longitudCodigo;
     sesion.MonLonIde = longitudIdentificador;
     sesion.MonPosIde = posicionIdentificador;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Rounding.h"
 #include "products/EntornoProductos.h"
 
@@ -20,21 +21,19 @@ double ExistenciaTotal(const QSqlDatabase& cnn, int producto, double existencia)
 void EscribirAjusteDeExistencia(const QSqlDatabase& cnn, const TAjusteDeExistencia& ajuste, double exAct)
 {
     const QVariant nulo(QMetaType::fromType<double>());
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO tbl_app_kardexajustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, "
-                            "Costo, Subtotal, ExAct, Almacen, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
-                            ":tipo, :usuario, :costo, :subtotal, :exact, :almacen, 0)"),
-             {{QStringLiteral("codigo"), ajuste.Codigo},
-              {QStringLiteral("nombre"), ajuste.Nombre},
-              {QStringLiteral("cantidad"), text::roundHalfEven4(ajuste.Cantidad)},
-              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
-              {QStringLiteral("usuario"), UsuarioActual()},
-              {QStringLiteral("costo"), ajuste.Costo ? QVariant(db::dbMoney(*ajuste.Costo)) : nulo},
-              {QStringLiteral("subtotal"),
-               ajuste.Costo ? QVariant(db::dbMoney(ajuste.Cantidad * *ajuste.Costo)) : nulo},
-              {QStringLiteral("exact"), text::roundHalfEven4(exAct)},
-              {QStringLiteral("almacen"), ajuste.Almacen}});
+    db::InsertRow(
+        cnn, QStringLiteral("tbl_app_kardexajustes"),
+        {{"Codigo", ajuste.Codigo},
+         {"Nombre", ajuste.Nombre},
+         {"Cantidad", text::roundHalfEven4(ajuste.Cantidad)},
+         {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+         {"Tipo", QStringLiteral("Módulo de Ajustes")},
+         {"Usuario", UsuarioActual()},
+         {"Costo", ajuste.Costo ? QVariant(db::dbMoney(*ajuste.Costo)) : nulo},
+         {"Subtotal", ajuste.Costo ? QVariant(db::dbMoney(ajuste.Cantidad * *ajuste.Costo)) : nulo},
+         {"ExAct", text::roundHalfEven4(exAct)},
+         {"Almacen", ajuste.Almacen},
+         {"Corte", 0}});
 }
 
 } // namespace zant::products

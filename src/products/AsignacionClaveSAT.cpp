@@ -1,8 +1,8 @@
 #include "products/AsignacionClaveSAT.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Color.h"
 
 namespace zant::products {
@@ -82,12 +82,14 @@ QStringList ClasesSAT(const QSqlDatabase& cnnAne, const QString& grupo)
 
 int AsignarClaveSATAFamilia(const QSqlDatabase& cnn, const QString& clave, int familia)
 {
-    db::TransactionGuard transaccion(cnn);
-    QSqlQuery q = db::exec(cnn, QStringLiteral("UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Familia = :familia"),
-                           {{QStringLiteral("clave"), clave}, {QStringLiteral("familia"), familia}});
-    const int cambiados = q.numRowsAffected();
-    transaccion.commit();
-    return cambiados;
+    return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        return db::exec(
+                   cnn,
+                   QStringLiteral(
+                       "UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Familia = :familia"),
+                   {{QStringLiteral("clave"), clave}, {QStringLiteral("familia"), familia}})
+            .numRowsAffected();
+    });
 }
 
 int AsignarClaveSATAProductos(const QSqlDatabase& cnn, const QString& clave, const QList<int>& productos)
@@ -98,14 +100,14 @@ int AsignarClaveSATAProductos(const QSqlDatabase& cnn, const QString& clave, con
             ids << id;
     QVariantMap parametros{{QStringLiteral("clave"), clave}};
     db::bindList(parametros, QStringLiteral("id"), ids);
-    db::TransactionGuard transaccion(cnn);
-    QSqlQuery q = db::exec(cnn,
-                           QStringLiteral("UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Id IN (%1)")
-                               .arg(db::inList(QStringLiteral("id"), ids.size())),
-                           parametros);
-    const int cambiados = q.numRowsAffected();
-    transaccion.commit();
-    return cambiados;
+    return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        return db::exec(
+                   cnn,
+                   QStringLiteral("UPDATE tbl_app_productos SET ClaveSAT = :clave WHERE Id IN (%1)")
+                       .arg(db::inList(QStringLiteral("id"), ids.size())),
+                   parametros)
+            .numRowsAffected();
+    });
 }
 
 QColor ColorDeClaveSAT(const QString& clave)

@@ -1,7 +1,7 @@
 #include "products/AutorizacionesTraspasos.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Avisos.h"
@@ -54,15 +54,17 @@ void anunciar(const QString& tabla, const QList<int>& usuarios, ArmarAviso armar
     while (q.next())
         pendientes << q.record();
     for (const QSqlRecord& documento : pendientes) {
-        db::TransactionGuard transaccion(com);
-        auto marcar = db::exec(com, QStringLiteral("UPDATE %1 SET Aviso = 1 WHERE Id = :id AND Aviso = 0").arg(tabla),
-                               {{QStringLiteral("id"), documento.value("Id")}});
-        if (marcar.numRowsAffected() == 0)
-            continue;
-        const TAvisoNuevo aviso = armar(documento);
-        for (int usuario : usuarios)
-            EscribirAviso(db::Schema(com), aviso, usuario);
-        transaccion.commit();
+        core::GuardarRegistro(com, [&](core::TDocumentoAbierto&) {
+            auto marcar = db::exec(
+                com,
+                QStringLiteral("UPDATE %1 SET Aviso = 1 WHERE Id = :id AND Aviso = 0").arg(tabla),
+                {{QStringLiteral("id"), documento.value("Id")}});
+            if (marcar.numRowsAffected() == 0)
+                return;
+            const TAvisoNuevo aviso = armar(documento);
+            for (int usuario : usuarios)
+                EscribirAviso(db::Schema(com), aviso, usuario);
+        });
     }
 }
 

@@ -1,7 +1,9 @@
 #include "products/AvisoDelDia.h"
 
 #include "core/ConfAvisos.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
+#include "products/Documento.h"
 #include "products/ZANT_Producto.h"
 
 #include <QDate>
@@ -25,8 +27,11 @@ void AvisoExistenciasDelArranque()
 {
     if (!AvisoExistenciasDelDiaPendiente())
         return;
-    TProducto producto;
-    producto.AvisosExistencia();
+    // Written like any other change: tried again whole while another till holds the files.
+    core::GuardarDocumento(GuardadoDeDocumento(), [](core::TDocumentoAbierto&) {
+        TProducto producto;
+        producto.AvisosExistencia();
+    });
 }
 
 } // namespace zant::products

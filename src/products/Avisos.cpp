@@ -2,6 +2,7 @@
 
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 
 #include <QDateTime>
 
@@ -25,25 +26,22 @@ QString PaginaDeAviso(const QString& imagenEncabezado, const QString& cuerpo)
 
 void EscribirAviso(const db::Schema& com, const TAvisoNuevo& aviso, int usuario)
 {
-    QVariantMap params{{QStringLiteral("tipo"), aviso.Tipo},
-                       {QStringLiteral("titulo"), aviso.Titulo},
-                       {QStringLiteral("remitente"), aviso.Remitente},
-                       {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-                       {QStringLiteral("resumen"), aviso.Resumen},
-                       {QStringLiteral("mensaje"), aviso.Mensaje},
-                       {QStringLiteral("tag1"), aviso.Tag1},
-                       {QStringLiteral("tag2"), aviso.Tag2.isEmpty() ? QVariant() : QVariant(aviso.Tag2)},
-                       {QStringLiteral("usuario"), usuario},
-                       {QStringLiteral("idnube"), aviso.DeDocumento ? QVariant(0) : QVariant()},
-                       {QStringLiteral("sincronizado"), aviso.DeDocumento ? db::dbBool(true) : QVariant()}};
     // The columns these notices leave empty are written as NULL: the table's defaults are 0.
-    db::exec(com.connection(),
-             QStringLiteral("INSERT INTO %1 (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, "
-                            "Status, Tag1, Tag2, Usuario, IdNube, Importante, Sincronizado, StatusSincronizado) "
-                            "VALUES (:tipo, :titulo, :remitente, :fecha, :resumen, :mensaje, 'Sin Leer', :tag1, "
-                            ":tag2, :usuario, :idnube, NULL, :sincronizado, 1)")
-                 .arg(com.table(QStringLiteral("tbl_app_avisos"))),
-             params);
+    db::InsertRow(com.connection(), com.table(QStringLiteral("tbl_app_avisos")),
+                  {{"Tipo", aviso.Tipo},
+                   {"Titulo", aviso.Titulo},
+                   {"Remitente", aviso.Remitente},
+                   {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+                   {"Resumen", aviso.Resumen},
+                   {"Mensaje", aviso.Mensaje},
+                   {"Status", QStringLiteral("Sin Leer")},
+                   {"Tag1", aviso.Tag1},
+                   {"Tag2", aviso.Tag2.isEmpty() ? QVariant() : QVariant(aviso.Tag2)},
+                   {"Usuario", usuario},
+                   {"IdNube", aviso.DeDocumento ? QVariant(0) : QVariant()},
+                   {"Importante", QVariant()},
+                   {"Sincronizado", aviso.DeDocumento ? db::dbBool(true) : QVariant()},
+                   {"StatusSincronizado", 1}});
 }
 
 } // namespace zant::products

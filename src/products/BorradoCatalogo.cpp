@@ -1,7 +1,7 @@
 #include "products/BorradoCatalogo.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Refusal.h"
 
 namespace zant::products {
@@ -46,12 +46,13 @@ bool TieneProductos(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, int 
 void BorrarDelCatalogo(const QSqlDatabase& cnn, TCatalogoDeProductos catalogo, int id)
 {
     const TDatos d = datos(catalogo);
-    db::TransactionGuard transaccion(cnn);
-    if (TieneProductos(cnn, catalogo, id))
-        throw text::Refusal(d.mensaje);
-    db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(d.tabla)), {{QStringLiteral("id"), id}});
-    EncolarBorrado(cnn, d.nube, id);
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        if (TieneProductos(cnn, catalogo, id))
+            throw text::Refusal(d.mensaje);
+        db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(d.tabla)),
+                 {{QStringLiteral("id"), id}});
+        EncolarBorrado(cnn, d.nube, id);
+    });
 }
 
 } // namespace zant::products

@@ -1,7 +1,7 @@
 #include "products/CatalogoSencillo.h"
 
 #include "core/Conexiones.h"
-#include "platform/db/Transaction.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -72,8 +72,9 @@ void TCatalogoSencillo::BorrarCategoria()
 
 void TCatalogoSencillo::Borrar(const QSqlDatabase& cnn)
 {
-    db::TransactionGuard transaccion(cnn);
-    QCategorias.deleteAndCommit(transaccion);
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto& documento) {
+        QCategorias.deleteAndCommit(documento.Transaccion());
+    });
 }
 
 } // namespace zant::products

@@ -1,11 +1,11 @@
 #include "products/ConvencionesCatalogo.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/StatementCache.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 
@@ -82,18 +82,24 @@ int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual)
 {
     if (idActual != 0)
         return idActual;
-    db::TransactionGuard transaccion(cnn);
-    const QVariantMap clave{{QStringLiteral("id"), static_cast<int>(tipo)}};
-    const QVariant siguiente =
-        db::scalarCached(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"), clave);
-    if (!siguiente.isValid())
-        throw db::DbError(QStringLiteral("No existe el consecutivo %1 en la base de datos, por favor reporta este "
-                                         "error a soporte ZANT México, gracias")
-                              .arg(static_cast<int>(tipo)));
-    db::execCached(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
-                   clave);
-    transaccion.commit();
-    return siguiente.toInt();
+    return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        const QVariantMap clave{{QStringLiteral("id"), static_cast<int>(tipo)}};
+        const QVariant siguiente = db::scalarCached(
+            cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :id"),
+            clave);
+        if (!siguiente.isValid())
+            throw db::DbError(
+                QStringLiteral(
+                    "No existe el consecutivo %1 en la base de datos, por favor reporta este "
+                    "error a soporte ZANT México, gracias")
+                    .arg(static_cast<int>(tipo)));
+        db::execCached(
+            cnn,
+            QStringLiteral(
+                "UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :id"),
+            clave);
+        return siguiente.toInt();
+    });
 }
 
 void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(db::Dataset&)> antesDeGuardar,
@@ -117,14 +123,18 @@ qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
                            : columna == TColumnaConsecutivo::Monederos ? QStringLiteral("Monederos")
                            : columna == TColumnaConsecutivo::Vales     ? QStringLiteral("Vales")
                                                                        : QStringLiteral("Remisiones");
-    db::TransactionGuard transaccion(cnn);
-    const QVariant siguiente = db::scalar(cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
-    if (!siguiente.isValid())
-        throw db::DbError(QStringLiteral("No existe el renglón de consecutivos en la base de datos, por favor reporta "
-                                         "este error a soporte ZANT México, gracias"));
-    db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET %1 = COALESCE(%1, 0) + 1").arg(nombre));
-    transaccion.commit();
-    return siguiente.toLongLong();
+    return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        const QVariant siguiente = db::scalar(
+            cnn, QStringLiteral("SELECT %1 FROM tbl_app_consecutivos LIMIT 1").arg(nombre));
+        if (!siguiente.isValid())
+            throw db::DbError(QStringLiteral(
+                "No existe el renglón de consecutivos en la base de datos, por favor "
+                "reporta este error a soporte ZANT México, gracias"));
+        db::exec(
+            cnn,
+            QStringLiteral("UPDATE tbl_app_consecutivos SET %1 = COALESCE(%1, 0) + 1").arg(nombre));
+        return siguiente.toLongLong();
+    });
 }
 
 QString TextoDeMemo(const QString& valor)

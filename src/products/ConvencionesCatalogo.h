@@ -57,9 +57,10 @@ enum class TConsecutivo {
 };
 
 // The number of a row being saved: `idActual` when it is not 0, otherwise the counter's next
-// number, the counter moving on. Call it inside the transaction (db::TransactionGuard) that writes
-// the row, so that two workstations never take one number and a failed write gives it back.
-// Throws db::DbError when the counter row is missing.
+// number, the counter moving on. Call it inside the transaction that writes the row (the
+// document's, core::GuardarRegistro's), so that two workstations never take one number and a failed
+// write gives it back; alone it takes the number in a transaction of its own. Throws db::DbError
+// when the counter row is missing.
 int NumeroDeRegistro(const QSqlDatabase& cnn, TConsecutivo tipo, int idActual = 0);
 
 // The before-save rule of a catalogue dataset: a new row (Id 0 or empty) takes the counter's next

@@ -3,6 +3,7 @@
 #include "core/GuardadoDeDocumento.h"
 #include "core/RestauracionDeReportes.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/text/Delphi.h"
@@ -68,12 +69,10 @@ void LlenarEtiquetas(const QSqlDatabase& cnn, const QString& estacion, const QLi
         db::exec(c, QStringLiteral("DELETE FROM tbl_App_etiquetas WHERE Estacion = :estacion"),
                  {{QStringLiteral("estacion"), estacion}});
         QSqlQuery producto = db::prepare(
-            c, QStringLiteral("SELECT Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Grabable, IEPS, ISH, "
-                              "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos WHERE Id = :prod"));
-        QSqlQuery alta = db::prepare(
-            c, QStringLiteral("INSERT INTO tbl_App_etiquetas (Estacion, Codigo, Nombre, Precio, CodigoB, Precio2, "
-                              "Precio3, Precio4, Precio5, CodigoProveedor) VALUES (:estacion, :codigo, :nombre, "
-                              ":precio, :codigob, :p2, :p3, :p4, :p5, :proveedor)"));
+            c, QStringLiteral(
+                   "SELECT Id, Nombre, Precio1, Precio2, Precio3, Precio4, Precio5, Grabable, "
+                   "IEPS, ISH, "
+                   "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos WHERE Id = :prod"));
         for (const TRenglonDeEtiquetas& renglon : renglones) {
             if (renglon.Cantidad <= 0)
                 continue;
@@ -83,21 +82,24 @@ void LlenarEtiquetas(const QSqlDatabase& cnn, const QString& estacion, const QLi
             std::array<QString, 5> textos;
             for (int n = 1; n <= 5; ++n)
                 textos[n - 1] = TextoDePrecioDeEtiqueta(datos, n, iva, opciones.SinImpuestos);
-            const QVariantMap valores{
-                {QStringLiteral("estacion"), estacion},
-                {QStringLiteral("codigo"), QString::number(renglon.Producto)},
-                {QStringLiteral("nombre"), existe ? producto.value(1).toString() : QString()},
-                {QStringLiteral("precio"), opciones.Precio >= 1 && opciones.Precio <= 5 ? textos[opciones.Precio - 1] : QString()},
-                {QStringLiteral("codigob"), codigoAImprimir(opciones.Codigo, renglon.Producto, producto, existe)},
-                {QStringLiteral("p2"), textos[1]},
-                {QStringLiteral("p3"), textos[2]},
-                {QStringLiteral("p4"), textos[3]},
-                {QStringLiteral("p5"), textos[4]},
-                {QStringLiteral("proveedor"),
-                 existe && opciones.ConCodigoProveedor ? producto.value(11).toString() : QString()}};
+            const db::RowValues etiqueta{
+                {"Estacion", estacion},
+                {"Codigo", QString::number(renglon.Producto)},
+                {"Nombre", existe ? producto.value(1).toString() : QString()},
+                {"Precio", opciones.Precio >= 1 && opciones.Precio <= 5
+                               ? textos[opciones.Precio - 1]
+                               : QString()},
+                {"CodigoB", codigoAImprimir(opciones.Codigo, renglon.Producto, producto, existe)},
+                {"Precio2", textos[1]},
+                {"Precio3", textos[2]},
+                {"Precio4", textos[3]},
+                {"Precio5", textos[4]},
+                {"CodigoProveedor", existe && opciones.ConCodigoProveedor
+                                        ? producto.value(11).toString()
+                                        : QString()}};
             producto.finish();
             for (int copia = 0; copia < renglon.Cantidad; ++copia)
-                db::run(alta, valores);
+                db::InsertRow(c, QStringLiteral("tbl_App_etiquetas"), etiqueta);
         }
     });
 }
@@ -135,16 +137,20 @@ int AgregarALaLista(const QSqlDatabase& cnn, TAgregarPor por, int valor, int can
     const QString columna = por == TAgregarPor::Familia     ? QStringLiteral("A.Familia")
                             : por == TAgregarPor::Proveedor ? QStringLiteral("A.Proveedor")
                                                             : QStringLiteral("A.Id");
-    QSqlQuery alta = db::exec(
-        cnn,
-        QStringLiteral("INSERT INTO tbl_Tmp_etiquetas (Id, Nombre, Cantidad, Familia, Proveedor, CodigoBarras, "
-                       "CodigoProveedor) SELECT A.Id, A.Nombre, :cantidad, "
-                       "(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = A.Familia), "
-                       "(SELECT P.Nombre FROM tbl_app_proveedores AS P WHERE P.Id = A.Proveedor), "
-                       "A.CodigoDeBarras, A.CodigoProveedor FROM tbl_app_productos AS A WHERE %1 = :valor ORDER BY A.Id")
-            .arg(columna),
+    return db::InsertSelect(
+        cnn, QStringLiteral("tbl_Tmp_etiquetas"),
+        {{"Id", QStringLiteral("A.Id")},
+         {"Nombre", QStringLiteral("A.Nombre")},
+         {"Cantidad", QStringLiteral(":cantidad")},
+         {"Familia",
+          QStringLiteral("(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = A.Familia)")},
+         {"Proveedor",
+          QStringLiteral(
+              "(SELECT P.Nombre FROM tbl_app_proveedores AS P WHERE P.Id = A.Proveedor)")},
+         {"CodigoBarras", QStringLiteral("A.CodigoDeBarras")},
+         {"CodigoProveedor", QStringLiteral("A.CodigoProveedor")}},
+        QStringLiteral("FROM tbl_app_productos AS A WHERE %1 = :valor ORDER BY A.Id").arg(columna),
         {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("valor"), valor}});
-    return alta.numRowsAffected();
 }
 
 } // namespace zant::products

@@ -3,6 +3,7 @@
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
@@ -109,36 +110,42 @@ bool GuardadoAutorizacion::Traspaso(int id) const
     const TTablasEntrantes tablas{QStringLiteral("Tbl_App_Traspasos"), QStringLiteral("Tbl_App_TraspasosDetalle"),
                                   QStringLiteral("Traspaso"), TConsecutivo::ConsecutivoTraspasosSucursales};
     const auto encabezado = [&](const QSqlRecord& t, int numero) {
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_saldosTraspasos (Id, total, Fecha, Tipo, Efectivo, Cambio, "
-                                "Tarjeta, Cheque, Factura, Credito, Cliente, SucursalOrigen, SucursalDestino, "
-                                "AlmacenOrigen, AlmacenDestino) VALUES (:id, 0, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, "
-                                ":origen, :destino, :almorigen, :almdestino)"),
-                 {{QStringLiteral("id"), numero},
-                  {QStringLiteral("fecha"), ahora()},
-                  {QStringLiteral("origen"), t.value("SucOrigen")},
-                  {QStringLiteral("destino"), t.value("SucDestino")},
-                  {QStringLiteral("almorigen"), t.value("AlmOrigen")},
-                  {QStringLiteral("almdestino"), t.value("AlmDestino")}});
+        db::InsertRow(cnn, QStringLiteral("tbl_app_saldosTraspasos"),
+                      {{"Id", numero},
+                       {"Total", 0},
+                       {"Fecha", ahora()},
+                       {"Tipo", QStringLiteral("Venta")},
+                       {"Efectivo", 0},
+                       {"Cambio", 0},
+                       {"Tarjeta", 0},
+                       {"Cheque", 0},
+                       {"Factura", 0},
+                       {"Credito", 0},
+                       {"Cliente", 0},
+                       {"SucursalOrigen", t.value("SucOrigen")},
+                       {"SucursalDestino", t.value("SucDestino")},
+                       {"AlmacenOrigen", t.value("AlmOrigen")},
+                       {"AlmacenDestino", t.value("AlmDestino")}});
         movimiento = MovimientoDeTraspaso(t.value("Tipo").toString(), t.value("AlmOrigen").toInt(),
                                           t.value("AlmDestino").toInt());
     };
     const auto linea = [&](TProducto& producto, const TLineaEntrante& l, int numero) {
         producto.ModExistencia(TTipoMovimiento::ZTVenta, movimiento.Almacen, movimiento.Existencia(l.Cantidad), numero);
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_kardexTraspasos (Codigo, Nombre, Cantidad, Vendedor, Precio, "
-                                "Subtotal, Total, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES "
-                                "(:codigo, :nombre, :cantidad, 0, 0, 0, 0, :fecha, 'Venta', :saldo, :costo, "
-                                ":proveedor, :usuario, :exact)"),
-                 {{QStringLiteral("codigo"), producto.Id()},
-                  {QStringLiteral("nombre"), producto.Nombre()},
-                  {QStringLiteral("cantidad"), movimiento.CantidadDeLinea(l.Cantidad)},
-                  {QStringLiteral("fecha"), ahora()},
-                  {QStringLiteral("saldo"), numero},
-                  {QStringLiteral("costo"), producto.Costo()},
-                  {QStringLiteral("proveedor"), producto.Proveedor()},
-                  {QStringLiteral("usuario"), usuario_},
-                  {QStringLiteral("exact"), producto.Existencia()}});
+        db::InsertRow(cnn, QStringLiteral("tbl_app_kardexTraspasos"),
+                      {{"Codigo", producto.Id()},
+                       {"Nombre", producto.Nombre()},
+                       {"Cantidad", movimiento.CantidadDeLinea(l.Cantidad)},
+                       {"Vendedor", 0},
+                       {"Precio", 0},
+                       {"Subtotal", 0},
+                       {"Total", 0},
+                       {"Fecha", ahora()},
+                       {"Tipo", QStringLiteral("Venta")},
+                       {"Saldo", numero},
+                       {"Costo", producto.Costo()},
+                       {"Proveedor", producto.Proveedor()},
+                       {"Usuario", usuario_},
+                       {"ExAct", producto.Existencia()}});
     };
     return aceptar(tablas, id, encabezado, linea);
 }
@@ -150,29 +157,32 @@ bool GuardadoAutorizacion::Compra(int id) const
     const TTablasEntrantes tablas{QStringLiteral("Tbl_App_Compras"), QStringLiteral("Tbl_App_ComprasDetalle"),
                                   QStringLiteral("Compra"), TConsecutivo::ConsecutivoCompras};
     const auto encabezado = [&](const QSqlRecord& c, int numero) {
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_saldosCompras (Id, total, Fecha, Tipo, Proveedor, Documento, "
-                                "Almacen, Usuario, TipoPago) VALUES (:id, 0, :fecha, 'Compra', 0, '0', :almacen, "
-                                ":usuario, 'Contado')"),
-                 {{QStringLiteral("id"), numero},
-                  {QStringLiteral("fecha"), ahora()},
-                  {QStringLiteral("almacen"), c.value("AlmDestino")},
-                  {QStringLiteral("usuario"), usuario_}});
+        db::InsertRow(cnn, QStringLiteral("tbl_app_saldosCompras"),
+                      {{"Id", numero},
+                       {"Total", 0},
+                       {"Fecha", ahora()},
+                       {"Tipo", QStringLiteral("Compra")},
+                       {"Proveedor", 0},
+                       {"Documento", QStringLiteral("0")},
+                       {"Almacen", c.value("AlmDestino")},
+                       {"Usuario", usuario_},
+                       {"TipoPago", QStringLiteral("Contado")}});
         almacen = AlmacenEntrante(c.value("AlmDestino").toInt());
     };
     const auto linea = [&](TProducto& producto, const TLineaEntrante& l, int numero) {
         producto.ModExistencia(TTipoMovimiento::ZTVenta, almacen, l.Cantidad, numero);
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_app_kardexCompras (Codigo, Nombre, Cantidad, Precio, Subtotal, "
-                                "Total, Fecha, Tipo, Saldo, Usuario, ExAct) VALUES (:codigo, :nombre, :cantidad, "
-                                "0, 0, 0, :fecha, 'Compra', :saldo, :usuario, :exact)"),
-                 {{QStringLiteral("codigo"), producto.Id()},
-                  {QStringLiteral("nombre"), producto.Nombre()},
-                  {QStringLiteral("cantidad"), l.Cantidad},
-                  {QStringLiteral("fecha"), ahora()},
-                  {QStringLiteral("saldo"), numero},
-                  {QStringLiteral("usuario"), usuario_},
-                  {QStringLiteral("exact"), producto.Existencia()}});
+        db::InsertRow(cnn, QStringLiteral("tbl_app_kardexCompras"),
+                      {{"Codigo", producto.Id()},
+                       {"Nombre", producto.Nombre()},
+                       {"Cantidad", l.Cantidad},
+                       {"Precio", 0},
+                       {"Subtotal", 0},
+                       {"Total", 0},
+                       {"Fecha", ahora()},
+                       {"Tipo", QStringLiteral("Compra")},
+                       {"Saldo", numero},
+                       {"Usuario", usuario_},
+                       {"ExAct", producto.Existencia()}});
     };
     return aceptar(tablas, id, encabezado, linea);
 }

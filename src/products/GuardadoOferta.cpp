@@ -3,6 +3,7 @@
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "products/ConvencionesCatalogo.h"
 
 namespace zant::products {
@@ -25,21 +26,16 @@ int GuardadoOferta::Guardar(const TOferta& oferta)
 {
     return core::GuardarDocumento(core::TGuardado{cnn_}, [&](core::TDocumentoAbierto&) {
         const int id = NumeroDeRegistro(cnn_, TConsecutivo::ConsecutivoOfertas);
-        db::exec(cnn_,
-                 QStringLiteral("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
-                                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :cantidad, :prioridad)"),
-                 {{QStringLiteral("id"), id},
-                  {QStringLiteral("inicio"), db::dbDateTime(oferta.FechaInicio.startOfDay())},
-                  {QStringLiteral("final"), db::dbDateTime(oferta.FechaFinal.startOfDay())},
-                  {QStringLiteral("descuento"), db::dbMoney(oferta.Descuento)},
-                  {QStringLiteral("cantidad"), oferta.Cantidad},
-                  {QStringLiteral("prioridad"), oferta.Prioridad}});
-        QSqlQuery linea = db::prepare(cnn_, QStringLiteral("INSERT INTO tbl_app_kardexofertas (Saldo, Producto, "
-                                                           "Cantidad) VALUES (:saldo, :producto, :cantidad)"));
+        db::InsertRow(cnn_, QStringLiteral("Tbl_App_SaldosOfertas"),
+                      {{"Id", id},
+                       {"FechaInicio", db::dbDateTime(oferta.FechaInicio.startOfDay())},
+                       {"FechaFinal", db::dbDateTime(oferta.FechaFinal.startOfDay())},
+                       {"Descuento", db::dbMoney(oferta.Descuento)},
+                       {"Cantidad", oferta.Cantidad},
+                       {"Prioridad", oferta.Prioridad}});
         for (const TLineaDeOferta& l : oferta.Lineas)
-            db::run(linea, {{QStringLiteral("saldo"), id},
-                            {QStringLiteral("producto"), l.Producto},
-                            {QStringLiteral("cantidad"), l.Cantidad}});
+            db::InsertRow(cnn_, QStringLiteral("tbl_app_kardexofertas"),
+                          {{"Saldo", id}, {"Producto", l.Producto}, {"Cantidad", l.Cantidad}});
         return id;
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
@@ -37,15 +38,13 @@ TPreciosYCosto preciosDe(const db::Dataset& d)
 
 void historial(const QSqlDatabase& cnn, int producto, const QString& tipo, double valor, const QString& modulo)
 {
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
-                            "VALUES (:producto, :fecha, :tipo, :valor, :usuario, :modulo)"),
-             {{QStringLiteral("producto"), producto},
-              {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-              {QStringLiteral("tipo"), tipo},
-              {QStringLiteral("valor"), db::dbMoney(valor)},
-              {QStringLiteral("usuario"), UsuarioActual()},
-              {QStringLiteral("modulo"), modulo}});
+    db::InsertRow(cnn, QStringLiteral("Tbl_Hist_PreciosyCostos"),
+                  {{"Producto", producto},
+                   {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+                   {"Tipo", tipo},
+                   {"Valor", db::dbMoney(valor)},
+                   {"Usuario", UsuarioActual()},
+                   {"Modulo", modulo}});
 }
 
 // One row per price or cost that differs from `antes`, prices first.

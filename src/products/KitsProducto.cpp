@@ -1,8 +1,9 @@
 #include "products/KitsProducto.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "products/ColaNube.h"
 #include "products/ConvencionesCatalogo.h"
@@ -49,26 +50,28 @@ void AgregarComponente(db::Dataset& productos, int componente, double cantidad)
     if (componente == kit)
         throw text::Refusal(MensajeKitDeSiMismo);
     // A component already in the kit is added again as a row of its own, as the kit lists it.
-    db::TransactionGuard transaccion(cnn);
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
-                            "VALUES (:id, :kit, :c, :cantidad)"),
-             {{QStringLiteral("id"), NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoComponentes)},
-              {QStringLiteral("kit"), kit},
-              {QStringLiteral("c"), componente},
-              {QStringLiteral("cantidad"), cantidad}});
-    publicarCostoDelKit(productos);
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(
+            cnn,
+            QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
+                           "VALUES (:id, :kit, :c, :cantidad)"),
+            {{QStringLiteral("id"), NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoComponentes)},
+             {QStringLiteral("kit"), kit},
+             {QStringLiteral("c"), componente},
+             {QStringLiteral("cantidad"), cantidad}});
+        publicarCostoDelKit(productos);
+    });
 }
 
 void QuitarComponente(db::Dataset& productos, int renglon)
 {
     const QSqlDatabase cnn = productos.database();
-    db::TransactionGuard transaccion(cnn);
-    db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_componentes WHERE Id = :id"), {{QStringLiteral("id"), renglon}});
-    EncolarBorrado(cnn, TTablaNube::Componentes, renglon);
-    publicarCostoDelKit(productos);
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_componentes WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
+        EncolarBorrado(cnn, TTablaNube::Componentes, renglon);
+        publicarCostoDelKit(productos);
+    });
 }
 
 void CostoDelKitAlGuardar(db::Dataset& componentes, db::Dataset& productos)
@@ -79,24 +82,23 @@ void CostoDelKitAlGuardar(db::Dataset& componentes, db::Dataset& productos)
 
 void AgregarSubProducto(const QSqlDatabase& cnn, int producto, int familia, int minima, int maxima)
 {
-    db::TransactionGuard transaccion(cnn);
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_SubProductos (Id, Producto, FamiliaSubProductos, CantidadMinima, "
-                            "CantidadMaxima) VALUES (:id, :producto, :familia, :minima, :maxima)"),
-             {{QStringLiteral("id"), NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoSubProductos)},
-              {QStringLiteral("producto"), producto},
-              {QStringLiteral("familia"), familia},
-              {QStringLiteral("minima"), minima},
-              {QStringLiteral("maxima"), maxima}});
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::InsertRow(cnn, QStringLiteral("Tbl_App_SubProductos"),
+                      {{"Id", NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoSubProductos)},
+                       {"Producto", producto},
+                       {"FamiliaSubProductos", familia},
+                       {"CantidadMinima", minima},
+                       {"CantidadMaxima", maxima}});
+    });
 }
 
 void QuitarSubProducto(const QSqlDatabase& cnn, int renglon)
 {
-    db::TransactionGuard transaccion(cnn);
-    db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SubProductos WHERE Id = :id"), {{QStringLiteral("id"), renglon}});
-    EncolarBorrado(cnn, TTablaNube::SubProductos, renglon);
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SubProductos WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
+        EncolarBorrado(cnn, TTablaNube::SubProductos, renglon);
+    });
 }
 
 } // namespace zant::products

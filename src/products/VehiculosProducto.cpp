@@ -1,7 +1,8 @@
 #include "products/VehiculosProducto.h"
 
+#include "core/GuardadoDeDocumento.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 
@@ -67,15 +68,13 @@ void AgregarAuto(const QSqlDatabase& cnn, int producto, int marca, int modelo, s
     const QString desplegado = AnosDesplegados(anos);
     if (marca <= 0 || modelo <= 0)
         throw text::Refusal("Por favor selecciona la marca y el modelo del auto, gracias!");
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO TblCat_Semejantes (Producto, Marca, Modelo, Motor, Ano, AnoDesplegado) "
-                            "VALUES (:producto, :marca, :modelo, :motor, :ano, :desplegado)"),
-             {{QStringLiteral("producto"), producto},
-              {QStringLiteral("marca"), marca},
-              {QStringLiteral("modelo"), modelo},
-              {QStringLiteral("motor"), motor ? QVariant(*motor) : QVariant()},
-              {QStringLiteral("ano"), anos},
-              {QStringLiteral("desplegado"), desplegado}});
+    db::InsertRow(cnn, QStringLiteral("TblCat_Semejantes"),
+                  {{"Producto", producto},
+                   {"Marca", marca},
+                   {"Modelo", modelo},
+                   {"Motor", motor ? QVariant(*motor) : QVariant()},
+                   {"Ano", anos},
+                   {"AnoDesplegado", desplegado}});
 }
 
 void RemoverAuto(const QSqlDatabase& cnn, int renglon)
@@ -104,12 +103,14 @@ std::optional<QString> RechazoDeBorrado(const QSqlDatabase& cnn, TNivelVehiculo 
 
 void BorrarVehiculo(const QSqlDatabase& cnn, TNivelVehiculo nivel, int id)
 {
-    db::TransactionGuard transaccion(cnn);
-    if (const auto rechazo = RechazoDeBorrado(cnn, nivel, id))
-        throw text::Refusal(*rechazo);
-    db::exec(cnn, QStringLiteral("DELETE FROM %1 WHERE Id = :id").arg(QLatin1String(tablaDe(nivel).tabla)),
-             {{QStringLiteral("id"), id}});
-    transaccion.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        if (const auto rechazo = RechazoDeBorrado(cnn, nivel, id))
+            throw text::Refusal(*rechazo);
+        db::exec(cnn,
+                 QStringLiteral("DELETE FROM %1 WHERE Id = :id")
+                     .arg(QLatin1String(tablaDe(nivel).tabla)),
+                 {{QStringLiteral("id"), id}});
+    });
 }
 
 } // namespace zant::products

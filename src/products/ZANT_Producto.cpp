@@ -7,6 +7,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
@@ -638,18 +639,16 @@ void TProducto::avisoDeMovimiento(const db::Schema& com, double ExGeneral, TTipo
     if (estado.isEmpty())
         return;
 
-    db::execCached(cnn,
-                   QStringLiteral("INSERT INTO %1 (Producto, Fecha, Enviado, StatusProducto, Resurtido, Existencia, "
-                                  "Nombre, CodigoDeBarras, CodigoProveedor) VALUES (:p, :fecha, 0, :estado, 0, "
-                                  ":existencia, :nombre, :barras, :proveedor)")
-                       .arg(avisosInventarios),
-                   {{QStringLiteral("p"), TP_Id},
-                    {QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-                    {QStringLiteral("estado"), estado},
-                    {QStringLiteral("existencia"), total},
-                    {QStringLiteral("nombre"), TP_Nombre},
-                    {QStringLiteral("barras"), TP_CodigoDeBarras},
-                    {QStringLiteral("proveedor"), TP_CodigoProveedor}});
+    db::InsertRow(cnn, avisosInventarios,
+                  {{"Producto", TP_Id},
+                   {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
+                   {"Enviado", 0},
+                   {"StatusProducto", estado},
+                   {"Resurtido", 0},
+                   {"Existencia", total},
+                   {"Nombre", TP_Nombre},
+                   {"CodigoDeBarras", TP_CodigoDeBarras},
+                   {"CodigoProveedor", TP_CodigoProveedor}});
     const qint64 aviso = db::lastInsertId(cnn);
 
     if (ajustes.Frecuencia == QLatin1String("Por cada producto")) {

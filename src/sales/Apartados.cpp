@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
@@ -82,14 +83,16 @@ double MoverMonederoDeApartado(const QSqlDatabase& cnn, const QString& codigo, d
     const double nuevo = text::roundHalfEven4(saldo.toDouble() - cantidad);
     db::execCached(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
                    {{p("s"), nuevo}, {p("c"), codigo}});
-    db::execCached(cnn,
-                   p("INSERT INTO tbl_app_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, Producto, "
-                     "CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:c, 0, 'NA', 0, :p, :a, :t, :s, 0)"),
-                   {{p("c"), codigo},
-                    {p("p"), p("Abono Apartado ") + QString::number(pago)},
-                    {p("a"), text::roundHalfEven4(-cantidad)},
-                    {p("t"), cantidad >= 0 ? p("Retiro") : p("Cancelación")},
-                    {p("s"), nuevo}});
+    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+                  {{"CodigoMonedero", codigo},
+                   {"Nota", 0},
+                   {"Familia", p("NA")},
+                   {"CantidadProducto", 0},
+                   {"Producto", p("Abono Apartado ") + QString::number(pago)},
+                   {"CantidadAbonada", text::roundHalfEven4(-cantidad)},
+                   {"Tipo", cantidad >= 0 ? p("Retiro") : p("Cancelación")},
+                   {"Saldo", nuevo},
+                   {"PrecioProducto", 0}});
     return nuevo;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Sesion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/report/ReportDataset.h"
 #include "platform/text/Rounding.h"
@@ -85,42 +86,38 @@ void TDocumentosCotizacion::EscribirRenglones(const TVentaEnCurso& venta, const 
                                                       {{p("id"), linea.Producto}})
                                          .toString()
                                    : QString();
-            db::execCached(
-                cnn,
-                p("INSERT INTO tbl_tmp_Ticket (Id, Estacion, Codigo, Nombre, Cantidad, Descuento, Fecha, Tipo, Saldo, "
-                  "Unidad, Costo, PrecioEspecialSIVA, Iva, TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, PrecioEspecial, "
-                  "PrecioSIVA, Precio, Subtotal, SubTotalIVA, Total, CodBarras, CodProveedor, Efectivo, Vendedor) "
-                  "VALUES (:id, :estacion, :codigo, :nombre, :cantidad, :descuento, :fecha, 'Venta', :saldo, :unidad, "
-                  ":costo, :pesiva, :iva, :totiva, :ieps, :totieps, :ish, :totish, :pesp, :psiva, :precio, :subtotal, "
-                  ":subiva, :total, :barras, :codprov, :efectivo, :vendedor)"),
-                {{p("id"), ++renglon},
-                 {p("estacion"), estacion},
-                 {p("codigo"), QString::number(linea.Codigo.toInt())},
-                 {p("nombre"), linea.Nombre},
-                 {p("cantidad"), linea.Cantidad},
-                 {p("descuento"), linea.Descuento},
-                 {p("fecha"), fecha},
-                 {p("saldo"), datos.Numero},
-                 {p("unidad"), claveUnidad.isEmpty() ? QString() : TextoDeUnidadSAT(claveUnidad)},
-                 {p("costo"), text::roundHalfEven4(producto.Costo())},
-                 {p("pesiva"), text::roundHalfEven4(producto.Precio1())},
-                 {p("iva"), partida.IVAPorcentaje},
-                 {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
-                 {p("ieps"), partida.IEPSPorcentaje},
-                 {p("totieps"), text::roundHalfEven4(partida.IEPSCantidad)},
-                 {p("ish"), partida.ISHPorcentaje},
-                 {p("totish"), text::roundHalfEven4(partida.ISHCantidad)},
-                 {p("pesp"), text::roundHalfEven4(producto.Precio1() + partida.IVACantidad + partida.IEPSCantidad
-                                                  + partida.ISHCantidad)},
-                 {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
-                 {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
-                 {p("subtotal"), text::roundHalfEven4(partida.Total)},
-                 {p("subiva"), text::roundHalfEven4(partida.Subtotal)},
-                 {p("total"), text::roundHalfEven4(total)},
-                 {p("barras"), producto.CodigoDeBarras()},
-                 {p("codprov"), producto.CodigoProveedor()},
-                 {p("efectivo"), datos.Efectivo},
-                 {p("vendedor"), datos.Vendedor}});
+            db::InsertRow(
+                cnn, p("tbl_tmp_Ticket"),
+                {{"Id", ++renglon},
+                 {"Estacion", estacion},
+                 {"Codigo", QString::number(linea.Codigo.toInt())},
+                 {"Nombre", linea.Nombre},
+                 {"Cantidad", linea.Cantidad},
+                 {"Descuento", linea.Descuento},
+                 {"Fecha", fecha},
+                 {"Tipo", p("Venta")},
+                 {"Saldo", datos.Numero},
+                 {"Unidad", claveUnidad.isEmpty() ? QString() : TextoDeUnidadSAT(claveUnidad)},
+                 {"Costo", text::roundHalfEven4(producto.Costo())},
+                 {"PrecioEspecialSIVA", text::roundHalfEven4(producto.Precio1())},
+                 {"Iva", partida.IVAPorcentaje},
+                 {"TotalIVA", text::roundHalfEven4(partida.IVACantidad)},
+                 {"IEPS", partida.IEPSPorcentaje},
+                 {"TotalIEPS", text::roundHalfEven4(partida.IEPSCantidad)},
+                 {"ISH", partida.ISHPorcentaje},
+                 {"TotalISH", text::roundHalfEven4(partida.ISHCantidad)},
+                 {"PrecioEspecial",
+                  text::roundHalfEven4(producto.Precio1() + partida.IVACantidad +
+                                       partida.IEPSCantidad + partida.ISHCantidad)},
+                 {"PrecioSIVA", text::roundHalfEven4(partida.PrecioBruto)},
+                 {"Precio", text::roundHalfEven4(partida.PrecioNeto)},
+                 {"Subtotal", text::roundHalfEven4(partida.Total)},
+                 {"SubTotalIVA", text::roundHalfEven4(partida.Subtotal)},
+                 {"Total", text::roundHalfEven4(total)},
+                 {"CodBarras", producto.CodigoDeBarras()},
+                 {"CodProveedor", producto.CodigoProveedor()},
+                 {"Efectivo", datos.Efectivo},
+                 {"Vendedor", datos.Vendedor}});
         }
     });
 }

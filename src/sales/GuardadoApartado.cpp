@@ -1,12 +1,14 @@
 #include "sales/GuardadoApartado.h"
 
 #include "platform/db/DbValues.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
 #include "sales/Apartados.h"
+#include "sales/RenglonDeKardex.h"
 #include "sales/VentaEnCurso.h"
 
 namespace zant::sales {
@@ -118,37 +120,18 @@ public:
                 exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, numero);
             }
             doc_.Paso(p("2030"));
-            db::execCached(
-                cnn_,
-                p("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, PrecioSIVA, Precio, SubTotalIVA, "
-                  "Subtotal, Iva, IEPS, ISH, TotalIVA, TotalIEPS, TotalISH, PrecioEspecial, Costo, Proveedor, Vendedor, "
-                  "Comision, Unidad, ExAct, Total, Fecha, Tipo, Usuario, Corte) VALUES (:saldo, :codigo, :nombre, "
-                  ":cantidad, :psiva, :precio, :subiva, :subtotal, :iva, :ieps, :ish, :totiva, :totieps, :totish, :pesp, "
-                  ":costo, :prov, :vend, :comision, :unidad, :exact, :total, :fecha, 'Apartado', :usuario, 0)"),
-                {{p("saldo"), numero},
-                 {p("codigo"), linea.Codigo.toInt()},
-                 {p("nombre"), linea.Nombre},
-                 {p("cantidad"), linea.Cantidad},
-                 {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
-                 {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
-                 {p("subiva"), partida.Subtotal},
-                 {p("subtotal"), text::roundHalfEven4(partida.Total)},
-                 {p("iva"), partida.IVAPorcentaje},
-                 {p("ieps"), partida.IEPSPorcentaje},
-                 {p("ish"), partida.ISHPorcentaje},
-                 {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
-                 {p("totieps"), partida.IEPSCantidad},
-                 {p("totish"), partida.ISHCantidad},
-                 {p("pesp"), text::roundHalfEven4(precioEspecial)},
-                 {p("costo"), text::roundHalfEven4(costo)},
-                 {p("prov"), proveedor},
-                 {p("vend"), SiNoCero(vendedor)},
-                 {p("comision"), text::roundHalfEven4(comision)},
-                 {p("unidad"), unidad(idUnidad)},
-                 {p("exact"), exAct},
-                 {p("total"), text::roundHalfEven4(total)},
-                 {p("fecha"), ahora},
-                 {p("usuario"), usuario_}});
+            db::RowValues renglon =
+                RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(total), ahora);
+            renglon += db::RowValues{{"PrecioEspecial", text::roundHalfEven4(precioEspecial)},
+                                     {"Costo", text::roundHalfEven4(costo)},
+                                     {"Proveedor", proveedor},
+                                     {"Vendedor", SiNoCero(vendedor)},
+                                     {"Comision", text::roundHalfEven4(comision)},
+                                     {"Unidad", unidad(idUnidad)},
+                                     {"ExAct", exAct},
+                                     {"Tipo", p("Apartado")},
+                                     {"Usuario", usuario_}};
+            db::InsertRow(cnn_, p("tbl_app_kardexapartados"), renglon);
         }
     }
 
@@ -208,45 +191,44 @@ int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& 
         const QDateTime vencimiento =
             datos.FechaVencimiento.isValid() ? datos.FechaVencimiento : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
         documento.Paso(p("1944"));
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_saldosapartados (Id, Total, Abonado, Cambio, Efectivo, Tarjeta, Cheque, Fecha, "
-                         "Tipo, Descuento, InfoDescuento, InfoExtra, FechaVencimiento, Cliente, Vendedor, Usuario, Almacen, "
-                         "Credito, Corte, Cancelado, ClaveDeGuardado) VALUES (:id, :total, :abonado, :cambio, :efectivo, "
-                         ":tarjeta, :cheque, :fecha, 'Apartado', :descuento, :infodesc, :infoextra, :vence, :cliente, "
-                         ":vendedor, :usuario, :almacen, 0, 0, 0, :clave)"),
-                       {{p("id"), numero},
-                        {p("total"), total},
-                        {p("abonado"), abonado},
-                        {p("cambio"), cambio},
-                        {p("efectivo"), text::roundHalfEven4(pago.Efectivo)},
-                        {p("tarjeta"), text::roundHalfEven4(pago.Tarjeta)},
-                        {p("cheque"), text::roundHalfEven4(pago.Cheque)},
-                        {p("fecha"), ahora},
-                        {p("descuento"), descuento},
-                        {p("infodesc"), datos.InfoDescuento},
-                        {p("infoextra"), v.InfoExtra.left(250)},
-                        {p("vence"), db::dbDateTime(vencimiento)},
-                        {p("cliente"), v.Cliente},
-                        {p("vendedor"), SiNoCero(v.Vendedor)},
-                        {p("usuario"), usuario_},
-                        {p("almacen"), v.Almacen},
-                        {p("clave"), documento.Clave()}});
+        db::InsertRow(cnn, p("tbl_app_saldosapartados"),
+                      {{"Id", numero},
+                       {"Total", total},
+                       {"Abonado", abonado},
+                       {"Cambio", cambio},
+                       {"Efectivo", text::roundHalfEven4(pago.Efectivo)},
+                       {"Tarjeta", text::roundHalfEven4(pago.Tarjeta)},
+                       {"Cheque", text::roundHalfEven4(pago.Cheque)},
+                       {"Fecha", ahora},
+                       {"Tipo", p("Apartado")},
+                       {"Descuento", descuento},
+                       {"InfoDescuento", datos.InfoDescuento},
+                       {"InfoExtra", v.InfoExtra.left(250)},
+                       {"FechaVencimiento", db::dbDateTime(vencimiento)},
+                       {"Cliente", v.Cliente},
+                       {"Vendedor", SiNoCero(v.Vendedor)},
+                       {"Usuario", usuario_},
+                       {"Almacen", v.Almacen},
+                       {"Credito", 0},
+                       {"Corte", 0},
+                       {"Cancelado", 0},
+                       {"ClaveDeGuardado", documento.Clave()}});
         documento.Paso(p("1978"));
         const int idPago = TomarNumero(cnn, ConsecutivoPagosApartados);
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_saldospagosapartados (Id, Apartado, Cliente, Fecha, Total, Efectivo, Tarjeta, "
-                         "Cheque, Cambio, Usuario, Cancelado, Credito, Corte) VALUES (:id, :apartado, :cliente, :fecha, "
-                         ":total, :efectivo, :tarjeta, :cheque, :cambio, :usuario, 0, 0, 0)"),
-                       {{p("id"), idPago},
-                        {p("apartado"), numero},
-                        {p("cliente"), v.Cliente},
-                        {p("fecha"), ahora},
-                        {p("total"), abonado},
-                        {p("efectivo"), text::roundHalfEven4(pago.Efectivo)},
-                        {p("tarjeta"), text::roundHalfEven4(pago.Tarjeta)},
-                        {p("cheque"), text::roundHalfEven4(pago.Cheque)},
-                        {p("cambio"), cambio},
-                        {p("usuario"), usuario_}});
+        db::InsertRow(cnn, p("tbl_app_saldospagosapartados"),
+                      {{"Id", idPago},
+                       {"Apartado", numero},
+                       {"Cliente", v.Cliente},
+                       {"Fecha", ahora},
+                       {"Total", abonado},
+                       {"Efectivo", text::roundHalfEven4(pago.Efectivo)},
+                       {"Tarjeta", text::roundHalfEven4(pago.Tarjeta)},
+                       {"Cheque", text::roundHalfEven4(pago.Cheque)},
+                       {"Cambio", cambio},
+                       {"Usuario", usuario_},
+                       {"Cancelado", 0},
+                       {"Credito", 0},
+                       {"Corte", 0}});
         if (pago.Monedero > 0) {
             documento.Paso(p("1990"));
             MoverMonederoDeApartado(cnn, v.Monedero, pago.Monedero, idPago);

@@ -4,6 +4,7 @@
 #include "customers/DatosOrdenDeTrabajo.h"
 #include "customers/GuardadoOrdenDeTrabajo.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/Documento.h"
@@ -47,20 +48,17 @@ void GuardadoAsignacionOrden::Guardar(const TAsignacionDeOrden& a) const
             TProducto producto;
             producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
             const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, a.Iva, linea.Descuento);
-            db::exec(cnn,
-                     p("INSERT INTO tbl_app_OrdenesDeTrabajo_Conceptos (Saldo, Codigo, Nombre, Cantidad, Precio, "
-                       "Subtotal, PrecioSIVA, Descuento, Total, Almacen) VALUES (:saldo, :codigo, :nombre, :cantidad, "
-                       ":precio, :subtotal, :psiva, :descuento, :total, :almacen)"),
-                     {{p("saldo"), a.Orden},
-                      {p("codigo"), linea.Codigo},
-                      {p("nombre"), linea.Nombre},
-                      {p("cantidad"), linea.Cantidad},
-                      {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
-                      {p("subtotal"), text::roundHalfEven4(partida.Total)},
-                      {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
-                      {p("descuento"), linea.Descuento},
-                      {p("total"), text::roundHalfEven4(a.Total)},
-                      {p("almacen"), a.Almacen}});
+            db::InsertRow(cnn, p("tbl_app_OrdenesDeTrabajo_Conceptos"),
+                          {{"Saldo", a.Orden},
+                           {"Codigo", linea.Codigo},
+                           {"Nombre", linea.Nombre},
+                           {"Cantidad", linea.Cantidad},
+                           {"Precio", text::roundHalfEven4(partida.PrecioNeto)},
+                           {"Subtotal", text::roundHalfEven4(partida.Total)},
+                           {"PrecioSIVA", text::roundHalfEven4(partida.PrecioBruto)},
+                           {"Descuento", linea.Descuento},
+                           {"Total", text::roundHalfEven4(a.Total)},
+                           {"Almacen", a.Almacen}});
             if (a.DescontarExistencia)
                 customers::MoverExistenciaDeConcepto(linea.Codigo, a.Almacen, -linea.Cantidad, 0);
         }

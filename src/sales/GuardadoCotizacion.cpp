@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
@@ -98,18 +99,16 @@ int GuardadoCotizacion::Guardar(const TCotizacion& c, bool reemplazar) const
         const int id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoCotizaciones);
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
         documento.Paso(p("4444"));
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_saldoscotizaciones (Id, Fecha, Cliente, Total, Nombre, Vendedor, Tipo, "
-                         "Efectivo, Credito) VALUES (:id, :fecha, :cliente, :total, :nombre, :vendedor, :tipo, "
-                         ":efectivo, 0)"),
-                       {{p("id"), id},
-                        {p("fecha"), ahora},
-                        {p("cliente"), c.Cliente},
-                        {p("total"), text::roundHalfEven4(c.Total)},
-                        {p("nombre"), nombre.left(255)},
-                        {p("vendedor"), c.Vendedor},
-                        {p("tipo"), p(StatusCotizacionActiva)},
-                        {p("efectivo"), text::roundHalfEven4(c.Efectivo)}});
+        db::InsertRow(cnn, p("tbl_app_saldoscotizaciones"),
+                      {{"Id", id},
+                       {"Fecha", ahora},
+                       {"Cliente", c.Cliente},
+                       {"Total", text::roundHalfEven4(c.Total)},
+                       {"Nombre", nombre.left(255)},
+                       {"Vendedor", c.Vendedor},
+                       {"Tipo", p(StatusCotizacionActiva)},
+                       {"Efectivo", text::roundHalfEven4(c.Efectivo)},
+                       {"Credito", 0}});
 
         documento.Paso(p("4450"));
         for (const TLineaVenta& linea : c.Lineas) {
@@ -125,20 +124,18 @@ int GuardadoCotizacion::Guardar(const TCotizacion& c, bool reemplazar) const
                     proveedor = producto->value(1).toInt();
                 }
             }
-            db::execCached(cnn,
-                           p("INSERT INTO tbl_app_kardexcotizaciones (Saldo, Codigo, Cantidad, Precio, Nombre, "
-                             "Subtotal, Descuento, Costo, Proveedor, Fecha, Corte) VALUES (:saldo, :codigo, "
-                             ":cantidad, :precio, :nombre, :subtotal, :descuento, :costo, :proveedor, :fecha, 0)"),
-                           {{p("saldo"), id},
-                            {p("codigo"), codigo},
-                            {p("cantidad"), linea.Cantidad},
-                            {p("precio"), text::roundHalfEven4(linea.PrecioBruto)},
-                            {p("nombre"), linea.Nombre},
-                            {p("subtotal"), text::roundHalfEven4(linea.Cantidad * linea.PrecioBruto)},
-                            {p("descuento"), linea.Descuento},
-                            {p("costo"), text::roundHalfEven4(costo)},
-                            {p("proveedor"), proveedor},
-                            {p("fecha"), ahora}});
+            db::InsertRow(cnn, p("tbl_app_kardexcotizaciones"),
+                          {{"Saldo", id},
+                           {"Codigo", codigo},
+                           {"Cantidad", linea.Cantidad},
+                           {"Precio", text::roundHalfEven4(linea.PrecioBruto)},
+                           {"Nombre", linea.Nombre},
+                           {"Subtotal", text::roundHalfEven4(linea.Cantidad * linea.PrecioBruto)},
+                           {"Descuento", linea.Descuento},
+                           {"Costo", text::roundHalfEven4(costo)},
+                           {"Proveedor", proveedor},
+                           {"Fecha", ahora},
+                           {"Corte", 0}});
         }
         return id;
     });

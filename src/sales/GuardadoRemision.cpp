@@ -2,12 +2,14 @@
 
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
+#include "sales/RenglonDeKardex.h"
 
 #include <QDateTime>
 
@@ -87,53 +89,39 @@ int GuardadoRemision::Guardar(const TRemision& r) const
         documento.Paso(p("2144"));
         // The amount the discount label shows (to the cent), as a negative number.
         const double descuento = r.DescuentoMostrado > 0 ? -text::roundHalfAway2(r.DescuentoMostrado) : 0.0;
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_saldosremisiones (Id, Fecha, Cliente, Total, Tipo, Usuario, Vendedor, "
-                         "Descuento, Activa, Nota, InfoDescuento, InfoExtra, Efectivo, Credito, Corte, ClaveDeGuardado) "
-                         "VALUES (:id, :fecha, :cliente, :total, 'Activa', :usuario, :vendedor, :descuento, 1, 0, "
-                         ":monedero, :infoextra, :efectivo, 0, 0, :clave)"),
-                       {{p("id"), numero},
-                        {p("fecha"), ahora},
-                        {p("cliente"), r.Cliente},
-                        {p("total"), text::roundHalfEven4(r.Total)},
-                        {p("usuario"), usuario_},
-                        {p("vendedor"), SiNoCero(r.Vendedor)},
-                        {p("descuento"), SiNoCero(r.DescuentoId)},
-                        {p("monedero"), r.Monedero.isEmpty() ? QVariant() : QVariant(r.Monedero)},
-                        {p("infoextra"), r.InfoExtra.left(250)},
-                        {p("efectivo"), descuento},
-                        {p("clave"), documento.Clave()}});
+        db::InsertRow(
+            cnn, p("tbl_app_saldosremisiones"),
+            {{"Id", numero},
+             {"Fecha", ahora},
+             {"Cliente", r.Cliente},
+             {"Total", text::roundHalfEven4(r.Total)},
+             {"Tipo", p("Activa")},
+             {"Usuario", usuario_},
+             {"Vendedor", SiNoCero(r.Vendedor)},
+             {"Descuento", SiNoCero(r.DescuentoId)},
+             {"Activa", 1},
+             {"Nota", 0},
+             // The wallet card is kept in InfoDescuento, where loading the note back reads it.
+             {"InfoDescuento", r.Monedero.isEmpty() ? QVariant() : QVariant(r.Monedero)},
+             {"InfoExtra", r.InfoExtra.left(250)},
+             {"Efectivo", descuento},
+             {"Credito", 0},
+             {"Corte", 0},
+             {"ClaveDeGuardado", documento.Clave()}});
 
         documento.Paso(p("2150"));
         for (const TLineaVenta& linea : r.Lineas) {
             TProducto producto;
             producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
             const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, r.Iva, linea.Descuento);
-            db::execCached(
-                cnn,
-                p("INSERT INTO tbl_app_kardexremisiones (Saldo, Codigo, Nombre, Cantidad, Iva, TotalIVA, IEPS, "
-                  "TotalIEPS, ISH, TotalISH, PrecioEspecial, PrecioSIVA, Precio, Subtotal, SubTotalIVA, Descuento, "
-                  "Fecha, Total, Corte) VALUES (:saldo, :codigo, :nombre, :cantidad, :iva, :totiva, :ieps, :totieps, "
-                  ":ish, :totish, :pesp, :psiva, :precio, :subtotal, :subiva, :descuento, :fecha, :total, 0)"),
-                {{p("saldo"), numero},
-                 {p("codigo"), linea.Codigo.toInt()},
-                 {p("nombre"), linea.Nombre},
-                 {p("cantidad"), linea.Cantidad},
-                 {p("iva"), partida.IVAPorcentaje},
-                 {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
-                 {p("ieps"), partida.IEPSPorcentaje},
-                 {p("totieps"), partida.IEPSCantidad},
-                 {p("ish"), partida.ISHPorcentaje},
-                 {p("totish"), partida.ISHCantidad},
-                 {p("pesp"), text::roundHalfEven4(producto.Precio1() + partida.IVACantidad + partida.IEPSCantidad
-                                                  + partida.ISHCantidad)},
-                 {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
-                 {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
-                 {p("subtotal"), text::roundHalfEven4(partida.Total)},
-                 {p("subiva"), partida.Subtotal},
-                 {p("descuento"), linea.Descuento},
-                 {p("fecha"), ahora},
-                 {p("total"), text::roundHalfEven4(r.Total)}});
+            db::RowValues renglon =
+                RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(r.Total), ahora);
+            renglon +=
+                db::RowValues{{"PrecioEspecial",
+                               text::roundHalfEven4(producto.Precio1() + partida.IVACantidad +
+                                                    partida.IEPSCantidad + partida.ISHCantidad)},
+                              {"Descuento", linea.Descuento}};
+            db::InsertRow(cnn, p("tbl_app_kardexremisiones"), renglon);
         }
         return numero;
     });

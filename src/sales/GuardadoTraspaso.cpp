@@ -1,6 +1,7 @@
 #include "sales/GuardadoTraspaso.h"
 
 #include "platform/db/DbValues.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
@@ -80,15 +81,19 @@ int GuardadoTraspaso::Guardar(const TTraspaso& t) const
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
         documento.Paso(p("2170"));
         const int numero = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoTraspasosSucursales);
-        db::execCached(cnn,
-                       p("INSERT INTO tbl_app_saldosTraspasos (Id, total, Fecha, Tipo, Descuento, Efectivo, Cambio, "
-                         "Tarjeta, Cheque, Factura, Credito, Cliente) VALUES (:id, :total, :fecha, 'Venta', "
-                         ":descuento, 0, 0, 0, 0, 0, 0, :sucursal)"),
-                       {{p("id"), numero},
-                        {p("total"), text::roundHalfEven4(t.Total)},
-                        {p("fecha"), ahora},
-                        {p("descuento"), t.Descuento},
-                        {p("sucursal"), t.Sucursal}});
+        db::InsertRow(cnn, p("tbl_app_saldosTraspasos"),
+                      {{"Id", numero},
+                       {"Total", text::roundHalfEven4(t.Total)},
+                       {"Fecha", ahora},
+                       {"Tipo", p("Venta")},
+                       {"Descuento", t.Descuento},
+                       {"Efectivo", 0},
+                       {"Cambio", 0},
+                       {"Tarjeta", 0},
+                       {"Cheque", 0},
+                       {"Factura", 0},
+                       {"Credito", 0},
+                       {"Cliente", t.Sucursal}});
         for (const TLineaTraspaso& linea : t.Lineas) {
             TProducto producto;
             QVariant exAct;
@@ -103,24 +108,21 @@ int GuardadoTraspaso::Guardar(const TTraspaso& t) const
                                              {{p("id"), producto.Id()}});
             }
             documento.Paso(p("2200"));
-            db::execCached(cnn,
-                           p("INSERT INTO tbl_app_kardexTraspasos (Codigo, Nombre, Vendedor, Cantidad, Precio, Subtotal, "
-                             "Total, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES (:codigo, :nombre, "
-                             ":sucursal, :cantidad, :precio, :subtotal, :total, :fecha, 'Venta', :saldo, :costo, "
-                             ":proveedor, :usuario, :exact)"),
-                           {{p("codigo"), producto.Id() != 0 ? producto.Id() : linea.Codigo.toInt()},
-                            {p("nombre"), producto.Id() != 0 ? producto.Nombre() : linea.Nombre},
-                            {p("sucursal"), t.Sucursal},
-                            {p("cantidad"), linea.Cantidad},
-                            {p("precio"), text::roundHalfEven4(linea.Precio)},
-                            {p("subtotal"), text::roundHalfEven4(linea.Subtotal)},
-                            {p("total"), text::roundHalfEven4(t.Total)},
-                            {p("fecha"), ahora},
-                            {p("saldo"), numero},
-                            {p("costo"), producto.Costo()},
-                            {p("proveedor"), proveedor},
-                            {p("usuario"), usuario_},
-                            {p("exact"), exAct}});
+            db::InsertRow(cnn, p("tbl_app_kardexTraspasos"),
+                          {{"Codigo", producto.Id() != 0 ? producto.Id() : linea.Codigo.toInt()},
+                           {"Nombre", producto.Id() != 0 ? producto.Nombre() : linea.Nombre},
+                           {"Vendedor", t.Sucursal},
+                           {"Cantidad", linea.Cantidad},
+                           {"Precio", text::roundHalfEven4(linea.Precio)},
+                           {"Subtotal", text::roundHalfEven4(linea.Subtotal)},
+                           {"Total", text::roundHalfEven4(t.Total)},
+                           {"Fecha", ahora},
+                           {"Tipo", p("Venta")},
+                           {"Saldo", numero},
+                           {"Costo", producto.Costo()},
+                           {"Proveedor", proveedor},
+                           {"Usuario", usuario_},
+                           {"ExAct", exAct}});
         }
         return numero;
     });

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
@@ -17,6 +18,7 @@
 #include "sales/ConsultasDeVenta.h"
 #include "sales/DatosExtrasVenta.h"
 #include "sales/ReglasDeCredito.h"
+#include "sales/RenglonDeKardex.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -146,43 +148,42 @@ private:
         }
         const bool conEVO = !v_.DatosEVO.isEmpty();
         marcar("3925");
-        db::execCached(
-            cnn_,
-            p("INSERT INTO tbl_app_saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, TipoDeCambio, "
-              "Cambio, Tarjeta, Cheque, Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, InfoExtra, "
-              "Cuenta, MetodoPago, Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, Usuario, "
-              "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO, ClaveDeGuardado) VALUES (:id, :total, :descuento, "
-              ":efectivo, :pagado, :dolares, :tc, :cambio, :tarjeta, :cheque, :monedero, :anterior, :actual, :iva, "
-              "'Venta', :infodesc, :infoextra, :cuenta, :metodo, :merca, '0', :credito, 0, 0, :cliente, :vendedor, "
-              ":usuario, :almacen, :fecha, 0, :evo, :boucher, :clave)"),
-            {{p("id"), nota_},
-             {p("total"), total_},
-             {p("descuento"), v_.DescuentoGeneral},
-             {p("efectivo"), hayEfectivo ? text::roundHalfEven4(resumen_.Efectivo) : 0.0},
-             {p("pagado"), text::roundHalfEven4(efectivoPagado())},
-             {p("dolares"), hayEfectivo ? text::roundHalfEven4(resumen_.Dolares) : 0.0},
-             {p("tc"), text::roundHalfEven4(tipoDeCambio_)},
-             {p("cambio"), text::roundHalfEven4(cambio())},
-             {p("tarjeta"), text::roundHalfEven4(resumen_.TarjetaDebito + resumen_.TarjetaCredito)},
-             {p("cheque"), text::roundHalfEven4(resumen_.Cheque + resumen_.Transferencia)},
-             {p("monedero"), text::roundHalfEven4(resumen_.Monedero)},
-             {p("anterior"), anterior},
-             {p("actual"), actual},
-             {p("iva"), static_cast<int>(std::lround(v_.Iva))},
-             {p("infodesc"), text::FloatToStr(v_.DescuentoGeneralCantidad - v_.DescuentoPorProducto)},
-             {p("infoextra"), v_.InfoExtra.left(250)},
-             {p("cuenta"), v_.Cuenta.left(250)},
-             {p("metodo"), MetodoPagoSAT(resumen_)},
-             {p("merca"), v_.Mercadotecnia},
-             {p("credito"), v_.Credito ? 1 : 0},
-             {p("cliente"), v_.Cliente},
-             {p("vendedor"), v_.Vendedor},
-             {p("usuario"), usuario_},
-             {p("almacen"), v_.Almacen},
-             {p("fecha"), ahora_},
-             {p("evo"), conEVO ? QVariant(v_.DatosEVO) : QVariant()},
-             {p("boucher"), conEVO ? QVariant(v_.BoucherEVO) : QVariant()},
-             {p("clave"), doc_.Clave()}});
+        db::InsertRow(
+            cnn_, p("tbl_app_saldos"),
+            {{"Id", nota_},
+             {"Total", total_},
+             {"Descuento", v_.DescuentoGeneral},
+             {"Efectivo", hayEfectivo ? text::roundHalfEven4(resumen_.Efectivo) : 0.0},
+             {"EfectivoPagado", text::roundHalfEven4(efectivoPagado())},
+             {"Dolares", hayEfectivo ? text::roundHalfEven4(resumen_.Dolares) : 0.0},
+             {"TipoDeCambio", text::roundHalfEven4(tipoDeCambio_)},
+             {"Cambio", text::roundHalfEven4(cambio())},
+             {"Tarjeta", text::roundHalfEven4(resumen_.TarjetaDebito + resumen_.TarjetaCredito)},
+             {"Cheque", text::roundHalfEven4(resumen_.Cheque + resumen_.Transferencia)},
+             {"Monedero", text::roundHalfEven4(resumen_.Monedero)},
+             {"SaldoAnterior", anterior},
+             {"SaldoActual", actual},
+             {"Iva", static_cast<int>(std::lround(v_.Iva))},
+             {"Tipo", p("Venta")},
+             {"InfoDescuento",
+              text::FloatToStr(v_.DescuentoGeneralCantidad - v_.DescuentoPorProducto)},
+             {"InfoExtra", v_.InfoExtra.left(250)},
+             {"Cuenta", v_.Cuenta.left(250)},
+             {"MetodoPago", MetodoPagoSAT(resumen_)},
+             {"Mercadotecnia", v_.Mercadotecnia},
+             {"Factura", p("0")},
+             {"Credito", v_.Credito ? 1 : 0},
+             {"Corte", 0},
+             {"Apartado", 0},
+             {"Cliente", v_.Cliente},
+             {"Vendedor", v_.Vendedor},
+             {"Usuario", usuario_},
+             {"Almacen", v_.Almacen},
+             {"Fecha", ahora_},
+             {"Sincronizado", 0},
+             {"DatosEVO", conEVO ? QVariant(v_.DatosEVO) : QVariant()},
+             {"BoucherEVO", conEVO ? QVariant(v_.BoucherEVO) : QVariant()},
+             {"ClaveDeGuardado", doc_.Clave()}});
         // The other terminal payments of the note, so that the cancellation can reverse each.
         cards::TCobroConTarjeta::GuardarTransacciones(cnn_, nota_, v_.DatosEVO, v_.TransaccionesEVO);
         if (nube_) {
@@ -233,19 +234,18 @@ private:
 
     void entradaDeCredito(double cantidad, double saldo, const QDateTime& vence, const QString& status)
     {
-        db::execCached(cnn_,
-                       p("INSERT INTO tbl_app_credito (Id, Cliente, Cantidad, Documento, Fecha, FechaVencimiento, "
-                         "Pagado, Status, Saldo, Usuario, Corte) VALUES (:id, :cliente, :cantidad, :doc, :fecha, "
-                         ":vence, 0, :status, :saldo, :usuario, 0)"),
-                       {{p("id"), consecutivoCredito()},
-                        {p("cliente"), v_.Cliente},
-                        {p("cantidad"), text::roundHalfEven4(cantidad)},
-                        {p("doc"), nota_},
-                        {p("fecha"), ahora_},
-                        {p("vence"), db::dbDateTime(vence)},
-                        {p("status"), status},
-                        {p("saldo"), text::roundHalfEven4(saldo)},
-                        {p("usuario"), usuario_}});
+        db::InsertRow(cnn_, p("tbl_app_credito"),
+                      {{"Id", consecutivoCredito()},
+                       {"Cliente", v_.Cliente},
+                       {"Cantidad", text::roundHalfEven4(cantidad)},
+                       {"Documento", nota_},
+                       {"Fecha", ahora_},
+                       {"FechaVencimiento", db::dbDateTime(vence)},
+                       {"Pagado", 0},
+                       {"Status", status},
+                       {"Saldo", text::roundHalfEven4(saldo)},
+                       {"Usuario", usuario_},
+                       {"Corte", 0}});
     }
 
     void credito()
@@ -426,17 +426,16 @@ private:
     void movimientoDeMonedero(double cantidadProducto, const QString& producto, double abono, const QString& tipo,
                               double precio)
     {
-        db::execCached(cnn_,
-                       p("INSERT INTO tbl_app_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, Producto, "
-                         "CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:c, :n, 'NA', :cp, :p, :a, :t, :s, :pp)"),
-                       {{p("c"), v_.Monedero},
-                        {p("n"), nota_},
-                        {p("cp"), cantidadProducto},
-                        {p("p"), producto},
-                        {p("a"), text::roundHalfEven4(abono)},
-                        {p("t"), tipo},
-                        {p("s"), *saldoMonedero_},
-                        {p("pp"), text::roundHalfEven4(precio)}});
+        db::InsertRow(cnn_, p("tbl_app_KardexMonedero"),
+                      {{"CodigoMonedero", v_.Monedero},
+                       {"Nota", nota_},
+                       {"Familia", p("NA")},
+                       {"CantidadProducto", cantidadProducto},
+                       {"Producto", producto},
+                       {"CantidadAbonada", text::roundHalfEven4(abono)},
+                       {"Tipo", tipo},
+                       {"Saldo", *saldoMonedero_},
+                       {"PrecioProducto", text::roundHalfEven4(precio)}});
     }
 
     void renglon(const TLineaVenta& linea)
@@ -473,46 +472,27 @@ private:
             marcar("4346");
         }
 
-        db::execCached(
-            cnn_,
-            p("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, IEPS, "
-              "ISH, TotalIVA, TotalIEPS, TotalISH, PrecioSIVA, Precio, Subtotal, Total, PrecioEspecial, "
-              "PrecioEspecialSIVA, Descuento, Costo, Proveedor, Vendedor, Comision, Unidad, Usuario, Almacen, Fecha, "
-              "Tipo, ExAct, Movimiento, Monedero, MonederoId, Corte, Sincronizado) VALUES (:saldo, :codigo, :nombre, "
-              ":cantidad, :pendientes, :subiva, :iva, :ieps, :ish, :totiva, :totieps, :totish, :psiva, :precio, "
-              ":subtotal, :total, :pesp, :pespsiva, :descuento, :costo, :proveedor, :vendedor, :comision, :unidad, "
-              ":usuario, :almacen, :fecha, 'Venta', :exact, :movimiento, :monedero, :monederoid, 0, 0)"),
-            {{p("saldo"), nota_},
-             {p("codigo"), linea.Codigo.toInt()},
-             {p("nombre"), linea.Nombre},
-             {p("cantidad"), linea.Cantidad},
-             {p("pendientes"), pendiente_ ? linea.Cantidad : 0.0},
-             {p("subiva"), partida.Subtotal},
-             {p("iva"), partida.IVAPorcentaje},
-             {p("ieps"), partida.IEPSPorcentaje},
-             {p("ish"), partida.ISHPorcentaje},
-             {p("totiva"), text::roundHalfEven4(partida.IVACantidad)},
-             {p("totieps"), partida.IEPSCantidad},
-             {p("totish"), partida.ISHCantidad},
-             {p("psiva"), text::roundHalfEven4(partida.PrecioBruto)},
-             {p("precio"), text::roundHalfEven4(partida.PrecioNeto)},
-             {p("subtotal"), text::roundHalfEven4(partida.Total)},
-             {p("total"), total_},
-             {p("pesp"), text::roundHalfEven4(prod.Precio1 + partida.IVACantidad + partida.IEPSCantidad + partida.ISHCantidad)},
-             {p("pespsiva"), text::roundHalfEven4(prod.Precio1)},
-             {p("descuento"), linea.Descuento},
-             {p("costo"), text::roundHalfEven4(costo)},
-             {p("proveedor"), prod.Proveedor},
-             {p("vendedor"), v_.Vendedor},
-             {p("comision"), text::roundHalfEven4(comision(prod, partida.PrecioNeto, linea.Cantidad))},
-             {p("unidad"), unidad(prod.UnidadSAT)},
-             {p("usuario"), usuario_},
-             {p("almacen"), v_.Almacen},
-             {p("fecha"), ahora_},
-             {p("exact"), exAct},
-             {p("movimiento"), recarga ? QVariant(linea.Movimiento) : QVariant()},
-             {p("monedero"), monedero.Cantidad},
-             {p("monederoid"), monedero.Id}});
+        db::RowValues renglon = RenglonDeKardex(nota_, linea, partida, total_, ahora_);
+        renglon += db::RowValues{
+            {"PendientesEntrega", pendiente_ ? linea.Cantidad : 0.0},
+            {"PrecioEspecial", text::roundHalfEven4(prod.Precio1 + partida.IVACantidad +
+                                                    partida.IEPSCantidad + partida.ISHCantidad)},
+            {"PrecioEspecialSIVA", text::roundHalfEven4(prod.Precio1)},
+            {"Descuento", linea.Descuento},
+            {"Costo", text::roundHalfEven4(costo)},
+            {"Proveedor", prod.Proveedor},
+            {"Vendedor", v_.Vendedor},
+            {"Comision", text::roundHalfEven4(comision(prod, partida.PrecioNeto, linea.Cantidad))},
+            {"Unidad", unidad(prod.UnidadSAT)},
+            {"Usuario", usuario_},
+            {"Almacen", v_.Almacen},
+            {"Tipo", p("Venta")},
+            {"ExAct", exAct},
+            {"Movimiento", recarga ? QVariant(linea.Movimiento) : QVariant()},
+            {"Monedero", monedero.Cantidad},
+            {"MonederoId", monedero.Id},
+            {"Sincronizado", 0}};
+        db::InsertRow(cnn_, p("tbl_app_kardex"), renglon);
     }
 
     void datosExtras()
@@ -536,13 +516,13 @@ private:
                 ? QString()
                 : db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}}).toString();
         marcar("4393");
-        db::exec(cnn_,
-                 p("INSERT INTO tbl_app_bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, :cantidad, "
-                   ":concepto, :fecha)"),
-                 {{p("cuenta"), cuenta},
-                  {p("cantidad"), total_},
-                  {p("concepto"), p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre},
-                  {p("fecha"), ahora_}});
+        db::InsertRow(
+            cnn_, p("tbl_app_bancos"),
+            {{"Cuenta", cuenta},
+             {"Tipo", 2},
+             {"Cantidad", total_},
+             {"Concepto", p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre},
+             {"Fecha", ahora_}});
         db::exec(cnn_, p("UPDATE tbl_app_cuentasbancos SET Saldo = COALESCE(Saldo, 0) + :c WHERE Id = :id"),
                  {{p("c"), total_}, {p("id"), cuenta}});
         db::exec(cnn_,
@@ -552,14 +532,12 @@ private:
 
     void totales()
     {
-        db::execCached(cnn_,
-                       p("UPDATE tbl_app_saldos SET SubTotal = :s, TotalIVA = :i, TotalIEPS = :e, TotalISH = :h "
-                         "WHERE Id = :id"),
-                       {{p("s"), text::roundHalfAway2(subtotal_)},
-                        {p("i"), text::roundHalfAway2(iva_)},
-                        {p("e"), text::roundHalfAway2(ieps_)},
-                        {p("h"), text::roundHalfAway2(ish_)},
-                        {p("id"), nota_}});
+        db::UpdateRow(cnn_, p("tbl_app_saldos"),
+                      {{"SubTotal", text::roundHalfAway2(subtotal_)},
+                       {"TotalIVA", text::roundHalfAway2(iva_)},
+                       {"TotalIEPS", text::roundHalfAway2(ieps_)},
+                       {"TotalISH", text::roundHalfAway2(ish_)}},
+                      p("Id = :id"), {{p("id"), nota_}});
         // Only a sale with a wallet card has a wallet balance; the others keep the column's default.
         if (const std::optional<double> saldo = saldoMonedero())
             db::execCached(cnn_, p("UPDATE tbl_app_saldos SET SaldoMonedero = :m WHERE Id = :id"),

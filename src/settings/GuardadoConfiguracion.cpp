@@ -1,14 +1,13 @@
 #include "settings/GuardadoConfiguracion.h"
 
-#include "core/ConfiguracionNumerada.h"
 #include "core/Conexiones.h"
+#include "core/ConfiguracionNumerada.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Server.h"
-#include "platform/db/Transaction.h"
 #include "platform/text/Refusal.h"
 
 #include <optional>
@@ -101,33 +100,32 @@ void GuardadoConfiguracion::Guardar(TSesion& sesion, TConfiguracionEditada& edit
     if (!enServidor && !mismoArchivo)
         guardado.Adjuntas = {{QString::fromLatin1(EsquemaEstacion), cnn2}};
     // On the server the workstation's file cannot join the server's commit: it commits right after.
-    std::optional<db::TransactionGuard> local;
-    core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
-        local.reset();
-        db::Schema estacion = documento.Esquema({});
-        if (enServidor) {
-            local.emplace(cnn2);
-            estacion = db::Schema(cnn2);
-        } else if (!mismoArchivo) {
-            estacion = documento.Esquema(QString::fromLatin1(EsquemaEstacion));
-        }
-        documento.Paso(QStringLiteral("CantidadDefaultVentas"));
-        GuardarConfNombrada(estacion, QStringLiteral("CantidadDefaultVentas"), cantidad);
-        Escribir(documento.Esquema({}), globales, documento);
-        Escribir(estacion, locales, documento);
-    });
+    if (enServidor)
+        guardado.Aparte = {cnn2};
+    std::optional<QString> estacionNoGuardada;
+    try {
+        core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
+            db::Schema estacion = documento.Esquema({});
+            if (enServidor)
+                estacion = db::Schema(cnn2);
+            else if (!mismoArchivo)
+                estacion = documento.Esquema(QString::fromLatin1(EsquemaEstacion));
+            documento.Paso(QStringLiteral("CantidadDefaultVentas"));
+            GuardarConfNombrada(estacion, QStringLiteral("CantidadDefaultVentas"), cantidad);
+            Escribir(documento.Esquema({}), globales, documento);
+            Escribir(estacion, locales, documento);
+        });
+    } catch (const core::EGuardadoIncompleto& e) {
+        estacionNoGuardada = e.message();
+    }
     core::AplicarValores(sesion, core::ConfiguracionesGlobales(), globales);
     for (const auto& v : globales)
         editada.Cargados.insert(v.Id, v.Valor);
-    if (local) {
-        try {
-            local->commit();
-        } catch (const db::DbError& e) {
-            throw db::DbError(QStringLiteral("Se guardó la configuración de la empresa, pero no la de esta estación "
-                                             "(impresoras, báscula, pantallas y cantidad default): ")
-                              + e.message());
-        }
-    }
+    if (estacionNoGuardada)
+        throw db::DbError(
+            QStringLiteral("Se guardó la configuración de la empresa, pero no la de esta estación "
+                           "(impresoras, báscula, pantallas y cantidad default): ") +
+            *estacionNoGuardada);
     core::AplicarValores(sesion, core::ConfiguracionesLocales(), locales);
     for (const auto& v : locales)
         editada.Cargados.insert(v.Id, v.Valor);

@@ -3,6 +3,7 @@
 // refusal of the shop's rules rolls everything back and reaches the guard as an information box.
 
 #include "core/GuardadoDeDocumento.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/Refusal.h"
 #include "platform/ui/Guard.h"
@@ -10,6 +11,8 @@
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +48,21 @@ protected:
         db::exec(documento.Conexion(), QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (2, 0)"));
     }
 
+    // Another workstation holds the database (until the document's second try lets it go): on
+    // files it is reading, so the document's commit finds the file busy; on the server it holds
+    // the header's row past the document's lock wait.
+    void OtraEstacionDetieneLaBase()
+    {
+        db::exec(otra, QStringLiteral("BEGIN"));
+        if (testsOnServer()) {
+            db::exec(otra, QStringLiteral("UPDATE Prueba SET Valor = Valor WHERE Id = 1"));
+            db::exec(cnn, QStringLiteral("SET lock_timeout = '50ms'"));
+        } else {
+            db::exec(otra, QStringLiteral("SELECT COUNT(*) FROM Prueba")).next();
+            db::exec(cnn, QStringLiteral("PRAGMA busy_timeout=0"));
+        }
+    }
+
     int Valor() { return db::scalar(cnn, QStringLiteral("SELECT Valor FROM Prueba WHERE Id = 1")).toInt(); }
     int Renglones() { return db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Prueba")).toInt(); }
 
@@ -54,19 +72,10 @@ protected:
     int intentos = 0;
 };
 
-// Another workstation holds the database for a moment. On files it is reading, so the document's
-// commit finds the file busy; on the server it holds the header's row past the document's lock
-// wait.
+// Another workstation holds the database for a moment.
 TEST_F(GuardadoDeDocumentoTest, UnRechazoPasajeroRepiteElDocumentoEnteroYLoGuardaUnaVez)
 {
-    db::exec(otra, QStringLiteral("BEGIN"));
-    if (testsOnServer()) {
-        db::exec(otra, QStringLiteral("UPDATE Prueba SET Valor = Valor WHERE Id = 1"));
-        db::exec(cnn, QStringLiteral("SET lock_timeout = '50ms'"));
-    } else {
-        db::exec(otra, QStringLiteral("SELECT COUNT(*) FROM Prueba")).next();
-        db::exec(cnn, QStringLiteral("PRAGMA busy_timeout=0"));
-    }
+    OtraEstacionDetieneLaBase();
     core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         if (intentos == 1)
             db::exec(otra, QStringLiteral("ROLLBACK"));
@@ -75,6 +84,59 @@ TEST_F(GuardadoDeDocumentoTest, UnRechazoPasajeroRepiteElDocumentoEnteroYLoGuard
     EXPECT_EQ(intentos, 2);
     EXPECT_EQ(Valor(), 1);
     EXPECT_EQ(Renglones(), 2);
+}
+
+// A database the document writes apart from its commit (the workstation's own file while the
+// document is on the server): rolled back with every failed try, so that the document is tried
+// again whole, and committed right after it. When that commit fails the document stays stored and
+// says that the other database was not.
+TEST_F(GuardadoDeDocumentoTest, UnaBaseAparteSeDeshaceConCadaIntentoYSeConfirmaDespues)
+{
+    const QString archivo = installation().sharedDir() + QStringLiteral("Estacion.mdb");
+    QFile vacio(archivo);
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+    vacio.close();
+    const QString regla = db::buildConnectionRule(archivo, QString());
+    const auto cerrar = qScopeGuard([&] {
+        guardado.Aparte.clear();
+        db::closeConnection(QStringLiteral("lector"));
+        db::closeConnection(QStringLiteral("estacion"));
+    });
+    const QSqlDatabase estacion =
+        db::openConnection(QStringLiteral("estacion"), regla, db::Placement::Workstation);
+    db::exec(estacion,
+             QStringLiteral("CREATE TABLE Local (Id INTEGER PRIMARY KEY, Valor INTEGER)"));
+    db::exec(estacion, QStringLiteral("INSERT INTO Local (Id, Valor) VALUES (1, 0)"));
+    const auto local = [&] {
+        return db::scalar(estacion, QStringLiteral("SELECT Valor FROM Local")).toInt();
+    };
+    guardado.Aparte = {estacion};
+    const auto escribir = [&](core::TDocumentoAbierto& documento) {
+        if (intentos == 1)
+            db::exec(otra, QStringLiteral("ROLLBACK"));
+        Escribir(documento);
+        db::exec(estacion, QStringLiteral("UPDATE Local SET Valor = Valor + 1"));
+    };
+
+    OtraEstacionDetieneLaBase();
+    core::GuardarDocumento(guardado, escribir);
+    EXPECT_EQ(intentos, 2);
+    EXPECT_EQ(Valor(), 1);
+    EXPECT_EQ(local(), 1);
+
+    // Another program reads the workstation's file as it commits.
+    const QSqlDatabase lector =
+        db::openConnection(QStringLiteral("lector"), regla, db::Placement::Workstation);
+    db::exec(lector, QStringLiteral("BEGIN"));
+    db::exec(lector, QStringLiteral("SELECT COUNT(*) FROM Local")).next();
+    db::exec(estacion, QStringLiteral("PRAGMA busy_timeout=0"));
+    db::exec(cnn, QStringLiteral("DELETE FROM Prueba WHERE Id = 2"));
+    intentos = 2;
+    EXPECT_THROW(core::GuardarDocumento(guardado, escribir), core::EGuardadoIncompleto);
+    db::exec(lector, QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(intentos, 3) << "a stored document is not written again";
+    EXPECT_EQ(Valor(), 2);
+    EXPECT_EQ(local(), 1);
 }
 
 // A failure that is no passing refusal: one try, nothing stored, and the guard of the handler

@@ -9,7 +9,10 @@
 #include "products/GuardadoProducto.h"
 #include "products/KitsProducto.h"
 #include "products/VehiculosProducto.h"
+#include "support/PassingRefusal.h"
+#include "support/TestEngine.h"
 
+#include <functional>
 #include <memory>
 
 namespace zant::test {
@@ -115,6 +118,56 @@ TEST_F(KitsTest, SubProductosComoSeTeclean)
     QuitarSubProducto(Cnn(), id);
     EXPECT_EQ(ValorPrincipal("SELECT Tabla || Registro FROM Tbl_Web_Acciones").toString(),
               "SubProductos" + QString::number(id));
+}
+
+// Another till holds a row the change writes, for a moment (on the server past the lock wait, on
+// files a busy file once): the change is written again whole, and lands once.
+using EscrituraDeCatalogoTest = KitsTest;
+
+TEST_F(EscrituraDeCatalogoTest, UnRechazoPasajeroRepiteElCambioYLoGuardaUnaVez)
+{
+    EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (4, 'Salsas')");
+    const struct
+    {
+        const char* que;
+        const char* tabla; // the row another till holds
+        int renglon;
+        std::function<void()> cambio;
+        const char* renglones; // of what the change adds
+        int consecutivo;       // the counter that numbers them
+    } casos[] = {
+        {"a kit's component, whose cost is posted through the catalogue's rows",
+         "tbl_app_productos", 3, [&] { AgregarComponente(*datos, 1, 2); },
+         "SELECT COUNT(*) FROM tbl_app_componentes", 33},
+        {"a sub-product rule, numbered by its counter", "Tbl_app_Consecutivos2", 32,
+         [&] { AgregarSubProducto(Cnn(), 3, 4, 1, 2); },
+         "SELECT COUNT(*) FROM Tbl_App_SubProductos", 32},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const QString contador =
+            QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k");
+        const int antes = ValorPrincipal(contador, {{"k", caso.consecutivo}}).toInt();
+        {
+            PassingRefusal otraCaja(QString::fromLatin1(core::CnnPrincipal), caso.tabla,
+                                    caso.renglon);
+            caso.cambio();
+            if (!testsOnServer()) {
+                EXPECT_EQ(otraCaja.refusals(), 1);
+            }
+        }
+        EXPECT_EQ(ValorPrincipal(caso.renglones).toInt(), 1);
+        EXPECT_EQ(ValorPrincipal(contador, {{"k", caso.consecutivo}}).toInt(), antes + 1);
+    }
+    // The kit's cost was posted once, and its row shows it.
+    EXPECT_DOUBLE_EQ(CostoDelKitGuardado(), 20);
+    EXPECT_DOUBLE_EQ(datos->fieldByName("Costo").asFloat(), 20);
+    EXPECT_FALSE(datos->isEditing());
+    EXPECT_EQ(
+        ValorPrincipal(
+            "SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Producto = 3 AND Tipo = 'Costo'")
+            .toInt(),
+        1);
 }
 
 TEST_F(KitsTest, BorrarUnProductoSeLlevaLoSuyoYRespetaLosKitsQueLoUsan)

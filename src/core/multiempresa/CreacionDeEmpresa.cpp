@@ -1,13 +1,13 @@
 #include "core/multiempresa/CreacionDeEmpresa.h"
 
 #include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/RestauracionDeReportes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Server.h"
-#include "platform/db/Transaction.h"
 #include "platform/files/FileError.h"
 #include "platform/text/Refusal.h"
 
@@ -94,19 +94,20 @@ void limpiarPrincipal(const QString& archivo, const TOpcionesDeEmpresa& opciones
     {
         const QSqlDatabase copia = db::openConnection(
             CnnMultiEmpresa, db::buildConnectionRule(archivo, PasswordDeBase(TipoBase::Principal)), lugar);
-        db::TransactionGuard limpieza(copia);
-        if (!opciones.CopiarHistorial) {
-            vaciar(copia, TablasDeOperacion());
-            db::exec(copia, QStringLiteral("UPDATE tbl_app_consecutivos SET Notas = 1"));
-        }
-        if (opciones.CopiarCatalogos) {
-            db::exec(copia, QStringLiteral("UPDATE Tbl_app_Productos SET Existencia = 0"));
-        } else {
-            vaciar(copia, {QStringLiteral("Tbl_App_Clientes"), QStringLiteral("Tbl_App_Componentes")});
-            db::exec(copia, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 1"));
-            vaciar(copia, TablasDeCatalogos());
-        }
-        limpieza.commit();
+        core::GuardarRegistro(copia, [&](core::TDocumentoAbierto&) {
+            if (!opciones.CopiarHistorial) {
+                vaciar(copia, TablasDeOperacion());
+                db::exec(copia, QStringLiteral("UPDATE tbl_app_consecutivos SET Notas = 1"));
+            }
+            if (opciones.CopiarCatalogos) {
+                db::exec(copia, QStringLiteral("UPDATE Tbl_app_Productos SET Existencia = 0"));
+            } else {
+                vaciar(copia,
+                       {QStringLiteral("Tbl_App_Clientes"), QStringLiteral("Tbl_App_Componentes")});
+                db::exec(copia, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 1"));
+                vaciar(copia, TablasDeCatalogos());
+            }
+        });
     }
     db::closeConnection(CnnMultiEmpresa);
 }
@@ -116,22 +117,28 @@ void limpiarComplementaria(const QString& archivo, db::Placement lugar)
     {
         const QSqlDatabase copia = db::openConnection(
             CnnMultiEmpresa, db::buildConnectionRule(archivo, PasswordDeBase(TipoBase::Complementaria)), lugar);
-        db::TransactionGuard limpieza(copia);
-        // The welcome notices shipped in the databases stay, unread; every other notice goes.
-        db::exec(copia, QStringLiteral("DELETE FROM Tbl_App_Avisos WHERE Tipo <> 800"));
-        db::exec(copia, QStringLiteral("UPDATE Tbl_App_Avisos SET Status = 'Sin Leer' WHERE Tipo = 800"));
-        vaciar(copia, {QStringLiteral("Tbl_App_Avisos_Eliminados"), QStringLiteral("Tbl_App_AvisosInventarios")});
-        limpieza.commit();
+        core::GuardarRegistro(copia, [&](core::TDocumentoAbierto&) {
+            // The welcome notices shipped in the databases stay, unread; every other notice goes.
+            db::exec(copia, QStringLiteral("DELETE FROM Tbl_App_Avisos WHERE Tipo <> 800"));
+            db::exec(copia, QStringLiteral(
+                                "UPDATE Tbl_App_Avisos SET Status = 'Sin Leer' WHERE Tipo = 800"));
+            vaciar(copia, {QStringLiteral("Tbl_App_Avisos_Eliminados"),
+                           QStringLiteral("Tbl_App_AvisosInventarios")});
+        });
     }
     db::closeConnection(CnnMultiEmpresa);
 }
 
 void registrar(const QSqlDatabase& cnn, const QString& nombre)
 {
-    db::TransactionGuard registro(cnn);
-    db::exec(cnn, QStringLiteral("INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES (:empresa, :base)"),
-             {{QStringLiteral("empresa"), nombre}, {QStringLiteral("base"), ArchivoPrincipalDeEmpresa(nombre)}});
-    registro.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_app_empresas (Empresa, BaseDeDatos) VALUES (:empresa, :base)"),
+            {{QStringLiteral("empresa"), nombre},
+             {QStringLiteral("base"), ArchivoPrincipalDeEmpresa(nombre)}});
+    });
 }
 
 // On the database server the company is a database of its own: a dump of the main company's

@@ -1,12 +1,12 @@
 #include "core/multiempresa/MultiEmpresa.h"
 
 #include "core/Conexiones.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/RestauracionDeReportes.h"
 #include "core/Sesion.h"
 #include "core/multiempresa/CreacionDeEmpresa.h"
 #include "platform/db/Query.h"
 #include "platform/files/InstallRoot.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -186,8 +186,9 @@ void TFrmMultiEmpresa::AcBorrarEmpresaExecute()
         QEmpresas.cancel();
     // Only the registration goes: the company's files stay in the folder.
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    db::TransactionGuard borrado(cnn);
-    db::exec(cnn, QStringLiteral("DELETE FROM Tbl_app_empresas WHERE Id = :id"), {{QStringLiteral("id"), id}});
-    borrado.commit();
+    core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        db::exec(cnn, QStringLiteral("DELETE FROM Tbl_app_empresas WHERE Id = :id"),
+                 {{QStringLiteral("id"), id}});
+    });
     LeerEmpresas();
 }

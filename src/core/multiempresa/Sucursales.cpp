@@ -3,7 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/EnterEnRejilla.h"
 #include "core/Escritorio.h"
-#include "platform/db/Transaction.h"
+#include "core/GuardadoDeDocumento.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -82,6 +82,7 @@ void TFrmSucursales::AcBorrarExecute()
     if (ui::MessageDlg(QStringLiteral("Estas seguro de querer eliminar la sucursal?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
-    db::TransactionGuard borrado(QSucursales.database());
-    QSucursales.deleteAndCommit(borrado);
+    core::GuardarRegistro(QSucursales.database(), [&](core::TDocumentoAbierto& documento) {
+        QSucursales.deleteAndCommit(documento.Transaccion());
+    });
 }

@@ -8,6 +8,7 @@
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 
@@ -68,18 +69,13 @@ void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantM
         permitidas.insert(QStringLiteral("Equipo"));
     if (permitidas.isEmpty())
         throw std::runtime_error(QStringLiteral("Tabla no válida en la factura pendiente: %1").arg(tabla).toStdString());
-    QStringList columnas, parametros;
-    QVariantMap params;
-    int i = 0;
-    for (auto it = valores.begin(); it != valores.end(); ++it, ++i) {
+    db::RowValues fila;
+    for (auto it = valores.begin(); it != valores.end(); ++it) {
         if (!permitidas.contains(it.key()))
             throw std::runtime_error(QStringLiteral("Columna no válida en la factura pendiente: %1").arg(it.key()).toStdString());
-        columnas << it.key();
-        parametros << QStringLiteral(":v%1").arg(i);
-        params.insert(QStringLiteral("v%1").arg(i), it.value());
+        fila.append(db::ColumnValue{it.key(), it.value()});
     }
-    db::exec(cnn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(u','), parametros.join(u',')),
-             params);
+    db::InsertRow(cnn, tabla, fila);
 }
 
 namespace {

@@ -2,10 +2,13 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Server.h"
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <vector>
@@ -67,6 +70,29 @@ public:
         return entry;
     }
 
+    // The table's columns (in lower case) as the engine declares them now, kept for the next call.
+    const QSet<QString>& readColumns(const QSqlDatabase& db, const QString& table)
+    {
+        // The server keeps plain names in lower case.
+        const QSqlRecord record = db.record(isServer(db) ? table.toLower() : table);
+        if (record.isEmpty())
+            throw DbError(QStringLiteral("No existe la tabla %1.").arg(table));
+        QSet<QString>& columns = columnsByTable[table.toLower()];
+        columns.clear();
+        for (int i = 0; i < record.count(); ++i)
+            columns.insert(record.fieldName(i).toLower());
+        return columns;
+    }
+
+    bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& column)
+    {
+        const QString folded = column.toLower();
+        const auto found = columnsByTable.constFind(table.toLower());
+        if (found != columnsByTable.cend() && found->contains(folded))
+            return true;
+        return readColumns(db, table).contains(folded);
+    }
+
 private:
     void dropUnused()
     {
@@ -82,6 +108,7 @@ private:
     }
 
     QHash<QString, std::vector<std::shared_ptr<Entry>>> byText;
+    QHash<QString, QSet<QString>> columnsByTable; // by the table's name in lower case
 };
 
 StatementCache* cacheOf(const QSqlDatabase& db, bool create)
@@ -94,6 +121,14 @@ StatementCache* cacheOf(const QSqlDatabase& db, bool create)
     if (!cache && create)
         cache = new StatementCache(driver);
     return cache;
+}
+
+StatementCache& openCacheOf(const QSqlDatabase& db, bool mustBeOpen = false)
+{
+    StatementCache* cache = cacheOf(db, true);
+    if (!cache || (mustBeOpen && !db.isOpen()))
+        throw DbError(QStringLiteral("La conexión %1 no está abierta.").arg(db.connectionName()));
+    return *cache;
 }
 
 } // namespace
@@ -146,10 +181,7 @@ QSqlQuery* CachedQuery::operator->() const
 
 CachedQuery cached(const QSqlDatabase& db, const QString& sql)
 {
-    StatementCache* cache = cacheOf(db, true);
-    if (!cache)
-        throw DbError(QStringLiteral("La conexión %1 no está abierta.").arg(db.connectionName()));
-    return CachedQuery(cache->take(db, sql));
+    return CachedQuery(openCacheOf(db).take(db, sql));
 }
 
 CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
@@ -163,6 +195,11 @@ QVariant scalarCached(const QSqlDatabase& db, const QString& sql, const QVariant
 {
     CachedQuery query = execCached(db, sql, params);
     return query->next() ? query->value(0) : QVariant();
+}
+
+bool tableHasColumn(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    return openCacheOf(db, true).hasColumn(db, table, column);
 }
 
 void forgetStatements(const QSqlDatabase& db)

@@ -54,8 +54,14 @@ CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVarian
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant scalarCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
-// Drops the connection's prepared statements (the connection functions call it before closing
-// or re-pointing a connection).
+// Whether the table has the column, named without regard to case. The table's columns are read
+// once per connection and table and forgotten with its statements; a column not found among them
+// is looked for once more in the table as the engine declares it now (it may have gained the
+// column since). Throws DbError when there is no such table.
+bool tableHasColumn(const QSqlDatabase& db, const QString& table, const QString& column);
+
+// Drops the connection's prepared statements and the columns it read (the connection functions
+// call it before closing or re-pointing a connection).
 void forgetStatements(const QSqlDatabase& db);
 
 } // namespace zant::db

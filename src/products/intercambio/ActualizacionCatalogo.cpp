@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "products/ConvencionesCatalogo.h"
@@ -166,14 +167,12 @@ int familiaDe(const QSqlDatabase& cnn, TCatalogoPorNombre& familias, const TProd
     if (const auto id = familias.Buscar(p.NomFamilia))
         return *id;
     const int id = NumeroDeRegistro(cnn, TConsecutivo::ConsecutivoFamilias);
-    db::exec(cnn,
-             QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre, Porcentaje, PorcentajeMonedero, MostrarVenGra) "
-                            "VALUES (:id, :nombre, :porcentaje, :monedero, :grafica)"),
-             {{QStringLiteral("id"), id},
-              {QStringLiteral("nombre"), p.NomFamilia},
-              {QStringLiteral("porcentaje"), p.PorFamilia},
-              {QStringLiteral("monedero"), p.PorMFamilia},
-              {QStringLiteral("grafica"), p.MosVenGraFamilia}});
+    db::InsertRow(cnn, QStringLiteral("tbl_app_familias"),
+                  {{"Id", id},
+                   {"Nombre", p.NomFamilia},
+                   {"Porcentaje", p.PorFamilia},
+                   {"PorcentajeMonedero", p.PorMFamilia},
+                   {"MostrarVenGra", p.MosVenGraFamilia}});
     familias.Agregado(p.NomFamilia, id);
     return id;
 }
@@ -189,42 +188,29 @@ int proveedorDe(const QSqlDatabase& cnn, TCatalogoPorNombre& proveedores, const 
     return id;
 }
 
-QVariantMap valoresDe(const TProductoDeArchivo& p, int familia, int proveedor)
+// What the file says of a product; its minimum, maximum and stock are the branch's own once the
+// product is there.
+db::RowValues valoresDe(const TProductoDeArchivo& p, int familia, int proveedor)
 {
-    return {{QStringLiteral("id"), p.Id},
-            {QStringLiteral("nombre"), p.Nombre},
-            {QStringLiteral("descripcion"), p.Descripcion},
-            {QStringLiteral("costo"), p.Costo},
-            {QStringLiteral("p1"), p.Precio1},
-            {QStringLiteral("p2"), p.Precio2},
-            {QStringLiteral("p3"), p.Precio3},
-            {QStringLiteral("p4"), p.Precio4},
-            {QStringLiteral("p5"), p.Precio5},
-            {QStringLiteral("proveedor"), proveedor},
-            {QStringLiteral("barras"), p.CodigoDeBarras},
-            {QStringLiteral("familia"), familia},
-            {QStringLiteral("categoria"), p.Categoria},
-            {QStringLiteral("tipo"), p.TipoProducto},
-            {QStringLiteral("unidad"), p.Unidad},
-            {QStringLiteral("resurtido"), p.TiempoResurtido},
-            {QStringLiteral("fraccional"), db::dbBool(p.Fraccional)},
-            {QStringLiteral("grabable"), db::dbBool(p.Grabable)},
-            {QStringLiteral("pesado"), db::dbBool(p.Pesado)}};
+    return {{"Nombre", p.Nombre},
+            {"Descripcion", p.Descripcion},
+            {"Costo", p.Costo},
+            {"Precio1", p.Precio1},
+            {"Precio2", p.Precio2},
+            {"Precio3", p.Precio3},
+            {"Precio4", p.Precio4},
+            {"Precio5", p.Precio5},
+            {"Proveedor", proveedor},
+            {"CodigoDeBarras", p.CodigoDeBarras},
+            {"Familia", familia},
+            {"Categoria", p.Categoria},
+            {"TipoProducto", p.TipoProducto},
+            {"Unidad", p.Unidad},
+            {"TiempoResurtido", p.TiempoResurtido},
+            {"Fraccional", db::dbBool(p.Fraccional)},
+            {"Grabable", db::dbBool(p.Grabable)},
+            {"Pesado", db::dbBool(p.Pesado)}};
 }
-
-const QString AltaDeProducto = QStringLiteral(
-    "INSERT INTO tbl_app_productos (Id, Nombre, Descripcion, Costo, Precio1, Precio2, Precio3, Precio4, Precio5, "
-    "Proveedor, CodigoDeBarras, Familia, Minimo, Maximo, Categoria, TipoProducto, Unidad, TiempoResurtido, "
-    "Fraccional, Grabable, Pesado, Existencia) VALUES (:id, :nombre, :descripcion, :costo, :p1, :p2, :p3, :p4, "
-    ":p5, :proveedor, :barras, :familia, :minimo, :maximo, :categoria, :tipo, :unidad, :resurtido, :fraccional, "
-    ":grabable, :pesado, 0)");
-
-// The minimum, maximum and stock of a product the branch has stay its own.
-const QString CambioDeProducto = QStringLiteral(
-    "UPDATE tbl_app_productos SET Nombre = :nombre, Descripcion = :descripcion, Costo = :costo, Precio1 = :p1, "
-    "Precio2 = :p2, Precio3 = :p3, Precio4 = :p4, Precio5 = :p5, Proveedor = :proveedor, CodigoDeBarras = :barras, "
-    "Familia = :familia, Categoria = :categoria, TipoProducto = :tipo, Unidad = :unidad, "
-    "TiempoResurtido = :resurtido, Fraccional = :fraccional, Grabable = :grabable, Pesado = :pesado WHERE Id = :id");
 
 } // namespace
 
@@ -272,9 +258,8 @@ QStringList AplicarCatalogo(const QSqlDatabase& cnn, const TCatalogoDeArchivo& c
                   {QStringLiteral("movimiento"), QStringLiteral("Actualización de catálogo")}});
         TCatalogoPorNombre familias(c, QStringLiteral("tbl_app_familias"));
         TCatalogoPorNombre proveedores(c, QStringLiteral("tbl_app_proveedores"));
-        QSqlQuery existe = db::prepare(c, QStringLiteral("SELECT Id FROM tbl_app_productos WHERE Id = :id"));
-        QSqlQuery alta = db::prepare(c, AltaDeProducto);
-        QSqlQuery cambio = db::prepare(c, CambioDeProducto);
+        QSqlQuery existe =
+            db::prepare(c, QStringLiteral("SELECT Id FROM tbl_app_productos WHERE Id = :id"));
         for (const TProductoDeArchivo& p : catalogo.Productos) {
             // A record whose save fails takes back only its own writes.
             db::exec(c, QStringLiteral("SAVEPOINT registro"));
@@ -284,14 +269,17 @@ QStringList AplicarCatalogo(const QSqlDatabase& cnn, const TCatalogoDeArchivo& c
                 db::run(existe, {{QStringLiteral("id"), p.Id}});
                 const bool esNuevo = !existe.next();
                 existe.finish();
-                QVariantMap valores = valoresDe(p, familia, proveedor);
-                if (esNuevo) {
-                    valores.insert(QStringLiteral("minimo"), p.Minimo);
-                    valores.insert(QStringLiteral("maximo"), p.Maximo);
-                    db::run(alta, valores);
-                } else {
-                    db::run(cambio, valores);
-                }
+                const db::RowValues valores = valoresDe(p, familia, proveedor);
+                const QString productos = QStringLiteral("tbl_app_productos");
+                if (esNuevo)
+                    db::InsertRow(c, productos,
+                                  db::RowValues{{"Id", p.Id}} + valores +
+                                      db::RowValues{{"Minimo", p.Minimo},
+                                                    {"Maximo", p.Maximo},
+                                                    {"Existencia", 0}});
+                else
+                    db::UpdateRow(c, productos, valores, QStringLiteral("Id = :id"),
+                                  {{QStringLiteral("id"), p.Id}});
                 db::exec(c, QStringLiteral("RELEASE SAVEPOINT registro"));
             } catch (const db::DbError&) {
                 db::exec(c, QStringLiteral("ROLLBACK TO SAVEPOINT registro"));
@@ -304,15 +292,12 @@ QStringList AplicarCatalogo(const QSqlDatabase& cnn, const TCatalogoDeArchivo& c
         }
         if (catalogo.Componentes) {
             db::exec(c, QStringLiteral("DELETE FROM tbl_app_componentes"));
-            QSqlQuery componente = db::prepare(
-                c, QStringLiteral("INSERT INTO tbl_app_componentes (Id, Producto, Componente, Cantidad) "
-                                  "VALUES (:id, :producto, :componente, :cantidad)"));
-            for (const TComponenteDeArchivo& k : *catalogo.Componentes) {
-                db::run(componente, {{QStringLiteral("id"), NumeroDeRegistro(c, TConsecutivo::ConsecutivoComponentes)},
-                                     {QStringLiteral("producto"), k.Producto},
-                                     {QStringLiteral("componente"), k.Componente},
-                                     {QStringLiteral("cantidad"), k.Cantidad}});
-            }
+            for (const TComponenteDeArchivo& k : *catalogo.Componentes)
+                db::InsertRow(c, QStringLiteral("tbl_app_componentes"),
+                              {{"Id", NumeroDeRegistro(c, TConsecutivo::ConsecutivoComponentes)},
+                               {"Producto", k.Producto},
+                               {"Componente", k.Componente},
+                               {"Cantidad", k.Cantidad}});
         }
         return fallidos;
     });
