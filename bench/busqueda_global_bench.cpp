@@ -15,6 +15,7 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "Proporcion.h"
 
 #include <QApplication>
 
@@ -182,9 +183,11 @@ void Cocientes(const Medianas& medianas)
     for (const char* caso : {"Rara", "Comun"}) {
         const std::string pasada = std::string("Pasada/") + caso;
         const std::string bare = std::string("Bare/") + caso;
-        if (medianas.count(pasada) && medianas.count(bare))
-            std::printf("%s: pasada %.1f ms, SQLite sola %.1f ms, cociente %.2f\n", caso, medianas.at(pasada),
-                        medianas.at(bare), medianas.at(pasada) / medianas.at(bare));
+        if (!medianas.count(pasada) || !medianas.count(bare))
+            continue;
+        std::printf("%s: pasada %.1f ms (objetivo <= 100 ms), SQLite sola %.1f ms\n", caso, medianas.at(pasada),
+                    medianas.at(bare));
+        ImprimirProporcion(std::string("pasada / SQLite sola, ") + caso, medianas.at(pasada) / medianas.at(bare), 2);
     }
 }
 

@@ -3,6 +3,7 @@
 // cadenaoriginal_4_0.xslt, parsed once) plus OpenSSL's own RSA-SHA256 signature of it. Target:
 // ours in at most half the time. The key is read once on both sides, as it is the same work.
 #include "Medianas.h"
+#include "Proporcion.h"
 
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 #include "invoicing/cfdi/XmlCFDI40.h"
@@ -163,8 +164,8 @@ void Cociente(const Medianas& medianas)
         return;
     const double nuestro = medianas.at("BM_NuestroCFDI");
     const double sat = medianas.at("BM_CadenaDeSATYFirma");
-    std::printf("CFDI of 50 concepts: ours %.2f ms, libxslt + OpenSSL %.2f ms, ratio %.2f (target at most 0.50)\n",
-                nuestro, sat, nuestro / sat);
+    std::printf("CFDI de 50 conceptos: el nuestro %.2f ms, libxslt + OpenSSL %.2f ms\n", nuestro, sat);
+    ImprimirProporcion("CFDI nuestro / libxslt + OpenSSL", nuestro / sat, 0.5);
     if (medianas.count("BM_ContenidoCFDI"))
         std::printf("its content beforehand: %.2f ms\n", medianas.at("BM_ContenidoCFDI"));
 }

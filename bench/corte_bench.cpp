@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 
 #include "Humo.h"
+#include "Proporcion.h"
 #include "ServidorDePrueba.h"
 
 #include <QApplication>
@@ -180,10 +181,10 @@ TTiempos MedirEn(const QString& archivo, bool conHistoria)
 
 void Informar(const char* motor, const TTiempos& anio, const TTiempos& solo)
 {
-    std::printf("%s: corte por turno %.2f ms con un año cerrado, %.2f ms solo el turno: %.2f (objetivo <= 1.5)\n", motor,
-                anio.Turno, solo.Turno, anio.Turno / solo.Turno);
-    std::printf("%s: corte de un día %.2f ms en el año, %.2f ms el día solo: %.2f (objetivo <= 1.5)\n", motor, anio.Dia,
-                solo.Dia, anio.Dia / solo.Dia);
+    std::printf("%s: corte por turno %.2f ms con un año cerrado, %.2f ms solo el turno\n", motor, anio.Turno, solo.Turno);
+    ImprimirProporcion(std::string("corte por turno con un año / solo el turno, ") + motor, anio.Turno / solo.Turno, 1.5);
+    std::printf("%s: corte de un día %.2f ms en el año, %.2f ms el día solo\n", motor, anio.Dia, solo.Dia);
+    ImprimirProporcion(std::string("corte de un día en el año / el día solo, ") + motor, anio.Dia / solo.Dia, 1.5);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The customer picker's search over 100,000 generated customers, one run per box of the picker
 // (the same statement and row reading the picker runs), and the list of every customer that an
 // empty picker shows. The picker searches 300 ms after the last keystroke; each search should
-// stay well inside that wait. The last lines print the median time of each search.
+// stay well inside that wait. The last lines print the median time of each search against it.
 // Read in the order of the name index, every customer was looked up in the table to test it (330
 // to 440 ms a box here); the statement now finds the matching Ids with a scan and sorts only
 // those, and the case folding of Spanish text skips the round trip through UTF-16 (30 to 130 ms).
@@ -15,6 +15,7 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "Proporcion.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -129,10 +130,15 @@ BENCHMARK_CAPTURE(Buscar, Id, por(&C::Id, "54321"))->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(Buscar, Extras, por(&C::Extras, "-42"))->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
 BENCHMARK_CAPTURE(Buscar, SinTexto, C{})->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
 
+// The picker's wait after the last keystroke.
+constexpr double EsperaMs = 300;
+
 void Cifras(const Medianas& medianas)
 {
-    for (const auto& [caso, ms] : medianas)
-        std::printf("%s: %.1f ms (wait 300 ms)\n", caso.c_str(), ms);
+    for (const auto& [caso, ms] : medianas) {
+        std::printf("%s: %.1f ms\n", caso.c_str(), ms);
+        ImprimirProporcion(caso + " / espera de 300 ms", ms / EsperaMs, 1);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 
 #include "Humo.h"
+#include "Proporcion.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -228,7 +229,7 @@ public:
                                                              {"InsertLayer" + runs, "InsertRaw" + runs}};
         for (const auto& [layer, raw] : pairs) {
             if (times_.count(layer) && times_.count(raw))
-                std::printf("%s / %s = %.2f\n", layer.c_str(), raw.c_str(), times_[layer] / times_[raw]);
+                ImprimirProporcion(layer + " / " + raw, times_[layer] / times_[raw], 2);
         }
     }
 

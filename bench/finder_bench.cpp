@@ -15,6 +15,7 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "Proporcion.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -159,9 +160,10 @@ void Cocientes(const Medianas& medianas)
     for (const char* caso : {"UnaPalabra", "DosPalabras"}) {
         const std::string finder = std::string("Finder/") + caso;
         const std::string bare = std::string("Bare/") + caso;
-        if (medianas.count(finder) && medianas.count(bare))
-            std::printf("%s: finder %.1f ms, bare SQLite %.1f ms, ratio %.2f\n", caso, medianas.at(finder),
-                        medianas.at(bare), medianas.at(finder) / medianas.at(bare));
+        if (!medianas.count(finder) || !medianas.count(bare))
+            continue;
+        std::printf("%s: buscador %.1f ms, SQLite sola %.1f ms\n", caso, medianas.at(finder), medianas.at(bare));
+        ImprimirProporcion(std::string("buscador / SQLite sola, ") + caso, medianas.at(finder) / medianas.at(bare), 2);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "Proporcion.h"
 #include "ServidorDePrueba.h"
 
 #include <QApplication>
@@ -145,10 +146,12 @@ void Registrar()
 
 void Cocientes(const Medianas& medianas)
 {
-    if (medianas.count("PorLaRegla") && medianas.count("SqliteDirecto"))
-        std::printf("cambio masivo: regla %.0f ms, SQLite directo %.0f ms, cociente %.2f (meta: 1.5 y 2000 ms)\n",
-                    medianas.at("PorLaRegla"), medianas.at("SqliteDirecto"),
-                    medianas.at("PorLaRegla") / medianas.at("SqliteDirecto"));
+    if (!medianas.count("PorLaRegla") || !medianas.count("SqliteDirecto"))
+        return;
+    std::printf("cambio masivo: regla %.0f ms (objetivo <= 2000 ms), SQLite directo %.0f ms\n", medianas.at("PorLaRegla"),
+                medianas.at("SqliteDirecto"));
+    ImprimirProporcion("cambio masivo por la regla / SQLite directo", medianas.at("PorLaRegla") / medianas.at("SqliteDirecto"),
+                       1.5);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "Proporcion.h"
 #include "ServidorDePrueba.h"
 
 #include <QApplication>
@@ -114,13 +115,16 @@ void Cifras(const Medianas& medianas)
                 return ms;
         return 0.0;
     };
+    // An engine that did not run prints nothing.
     for (const char* motor : NombreDelMotor) {
-        const auto razon = [&](const char* vista, const char* tabla) {
+        const auto razon = [&](const char* que, const char* vista, const char* tabla) {
             const double t = mediana(std::string(motor) + "/" + tabla);
-            return t > 0 ? mediana(std::string(motor) + "/" + vista) / t : 0.0;
+            const double v = mediana(std::string(motor) + "/" + vista);
+            if (t > 0 && v > 0)
+                ImprimirProporcion(std::string("vista / tabla, ") + que + ", " + motor, v / t, 1.5);
         };
-        std::printf("%s, último día: view / table %.2f (target <= 1.5)\n", motor, razon("UltimoDiaVista", "UltimoDiaTabla"));
-        std::printf("%s, por número: view / table %.2f (target <= 1.5)\n", motor, razon("NumeroVista", "NumeroTabla"));
+        razon("último día", "UltimoDiaVista", "UltimoDiaTabla");
+        razon("por número", "NumeroVista", "NumeroTabla");
     }
 }
 

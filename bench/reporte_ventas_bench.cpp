@@ -17,6 +17,7 @@
 
 #include "Humo.h"
 #include "Medianas.h"
+#include "Proporcion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,14 +215,15 @@ void Cifras(const Medianas& medianas)
             if (caso.find(nombre) != std::string::npos) return ms;
         return 0.0;
     };
-    const auto razon = [&](const char* pantalla, const char* desnudas) {
+    const auto razon = [&](const char* reporte, const char* pantalla, const char* desnudas) {
+        const double p = mediana(pantalla);
         const double d = mediana(desnudas);
-        return d > 0 ? mediana(pantalla) / d : 0.0;
+        std::printf("%s: pantalla %.1f ms, sentencias solas %.1f ms\n", reporte, p, d);
+        if (p > 0 && d > 0)
+            ImprimirProporcion(std::string("pantalla / sentencias solas, ") + reporte, p / d, 1.5);
     };
-    std::printf("Reporte de Ventas (General): pantalla %.1f ms, sentencias solas %.1f ms, razón %.2f (target <= 1.5)\n",
-                mediana("VentasPantalla"), mediana("VentasDesnudas"), razon("VentasPantalla", "VentasDesnudas"));
-    std::printf("Top Ventas con ganancia: pantalla %.1f ms, sentencias solas %.1f ms, razón %.2f (target <= 1.5)\n",
-                mediana("TopPantalla"), mediana("TopDesnudas"), razon("TopPantalla", "TopDesnudas"));
+    razon("Reporte de Ventas (General)", "VentasPantalla", "VentasDesnudas");
+    razon("Top Ventas con ganancia", "TopPantalla", "TopDesnudas");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "sales/Ventas.h"
 
 #include "Humo.h"
+#include "Proporcion.h"
 #include "ServidorDePrueba.h"
 
 #include <QApplication>
@@ -475,7 +476,7 @@ bool enElServidor()
     const double crudo = transaccionCrudaLibpq(servidor, cruda, nube, efectivo);
     std::printf("en el servidor PostgreSQL, venta de %d líneas, %d guardados (medianas)\n", ProductosDeLaVenta, Guardados);
     std::printf("transacción cruda con libpq: %.2f ms; GuardadoVenta: %.2f ms\n", crudo, guardado);
-    std::printf("  proporción GuardadoVenta / transacción cruda: %.2f (objetivo <= 2)\n", guardado / crudo);
+    ImprimirProporcion("GuardadoVenta / transacción cruda, PostgreSQL", guardado / crudo, 2);
 
     db::useFiles();
     QTemporaryDir archivos;
@@ -550,9 +551,9 @@ int main(int argc, char** argv)
     std::printf("catálogo: %d productos; %d escaneos por venta, %d ventas\n", Productos, Escaneos, Rondas);
     std::printf("búsqueda preparada (mediana): %.1f us\n", bare);
     std::printf("escaneo en la caja de código (mediana): %.1f us\n", escaneo);
-    std::printf("  proporción escaneo / búsqueda preparada: %.2f (objetivo <= 20)\n", escaneo / bare);
+    ImprimirProporcion("escaneo / búsqueda preparada", escaneo / bare, 20);
     std::printf("escaneos 1-10: %.1f us; escaneos 191-200: %.1f us\n", primero, ultimo);
-    std::printf("  proporción escaneo 200 / escaneo 1: %.2f (objetivo <= 1.5)\n", ultimo / primero);
+    ImprimirProporcion("escaneo 200 / escaneo 1", ultimo / primero, 1.5);
 
     QTemporaryDir carpetaDelGuardado;
     sqlite3* cruda = basesDelGuardado(carpetaDelGuardado);
@@ -561,7 +562,7 @@ int main(int argc, char** argv)
     sqlite3_close(cruda);
     std::printf("venta de %d líneas, %d guardados (medianas)\n", ProductosDeLaVenta, Guardados);
     std::printf("transacción cruda: %.2f ms; GuardadoVenta: %.2f ms\n", crudo, guardado);
-    std::printf("  proporción GuardadoVenta / transacción cruda: %.2f (objetivo <= 2)\n", guardado / crudo);
+    ImprimirProporcion("GuardadoVenta / transacción cruda, SQLite", guardado / crudo, 2);
     for (const char* conexion : Conexiones)
         db::closeConnection(QLatin1String(conexion));
     const bool cajasCompletas = enElServidor();

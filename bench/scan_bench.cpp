@@ -10,6 +10,7 @@
 #include "products/ZANT_Producto.h"
 
 #include "Humo.h"
+#include "Proporcion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,7 +150,7 @@ BENCHMARK(BM_EscaneoCodigoExtra)->Arg(Medida(100000, 1000));
 
 // Prints the ratio of a scan through TProducto to the prepared lookup for every size (target: 3
 // at most, the same from 1,000 to 100,000 products).
-class Proporcion : public benchmark::ConsoleReporter
+class TReporteDeProporciones : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -163,8 +164,8 @@ public:
             if (nombre.rfind("BM_BusquedaPreparada", 0) == 0)
                 base_[tamano] = t;
             else if (nombre.rfind("BM_EscaneoConTProducto", 0) == 0 && base_.count(tamano))
-                GetOutputStream() << "  proporción escaneo / búsqueda preparada con " << tamano
-                                  << " productos: " << t / base_[tamano] << "\n";
+                ImprimirProporcion("escaneo / búsqueda preparada con " + std::to_string(tamano) + " productos",
+                                   t / base_[tamano], 3);
         }
     }
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Proporcion reporte;
+    TReporteDeProporciones reporte;
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
     db::closeConnection(core::CnnPrincipal);

@@ -1088,7 +1088,7 @@ INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
 -- Warehouses other than 0 ("Principal", whose stock is tbl_app_productos.Existencia).
 CREATE TABLE tbl_app_almacenes (
     Id INTEGER PRIMARY KEY,
-    Nombre TEXT COLLATE NOCASE,
+    Almacen TEXT COLLATE NOCASE,
     Sincronizado INTEGER DEFAULT 0
 );
 

@@ -3,6 +3,7 @@
 #include "cashdesk/HistorialPagosApar.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
@@ -41,8 +42,6 @@ QString u(const char* texto)
 {
     return QString::fromUtf8(texto);
 }
-
-enum Modulo : int { ModAbonar = 150, ModPagarTotalmente = 151, ModCancelarApartado = 152, ModEliminarProducto = 193 };
 
 const char MsgAbonado[] = "El pago ha sido abonado";
 const char MsgPorLeer[] = "Por favor lee el monedero";
@@ -251,11 +250,11 @@ void TFrmApartados::changeEvent(QEvent* evento)
 
 void TFrmApartados::FormActivate()
 {
-    TxtAbono->setEnabled(core::Activado(ModAbonar));
-    BtnAbonar->setEnabled(core::Activado(ModAbonar));
-    BtnPagarTotalmente->setEnabled(core::Activado(ModPagarTotalmente));
-    BtnCancelarApartado->setEnabled(core::Activado(ModCancelarApartado));
-    BtnEliminarProducto->setEnabled(core::Activado(ModEliminarProducto));
+    TxtAbono->setEnabled(core::Activado(core::ModAbonarApartado));
+    BtnAbonar->setEnabled(core::Activado(core::ModAbonarApartado));
+    BtnPagarTotalmente->setEnabled(core::Activado(core::ModPagarApartadoTotalmente));
+    BtnCancelarApartado->setEnabled(core::Activado(core::ModCancelarApartado));
+    BtnEliminarProducto->setEnabled(core::Activado(core::ModQuitarProductoDeApartado));
 }
 
 bool TFrmApartados::eventFilter(QObject* objeto, QEvent* evento)

@@ -9,7 +9,7 @@
 #include "cashdesk/RecargasDeLaNota.h"
 #include "cashdesk/ReversoDeTarjetas.h"
 #include "core/Conexiones.h"
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/Mercancias.h"
 #include "core/Sesion.h"
@@ -44,16 +44,6 @@ using namespace zant;
 using namespace zant::cashdesk;
 
 namespace {
-
-// Permission modules of the window.
-enum Modulo : int {
-    ModModificarReporte = 90,
-    ModDevolver = 139,
-    ModCancelarVenta = 191,
-    ModCancelarRemision = 192,
-    ModBorrarRegistro = 339,
-    ModCancelarRetiro = 356,
-};
 
 // Layaway notes are painted in this colour (red 155, green 198, blue 26).
 constexpr int ColorApartados = 1754779;
@@ -133,7 +123,7 @@ TFrmCancelaciones::TFrmCancelaciones(QWidget* parent)
     construir();
     espera_ = std::make_unique<cards::TEsperaEnPantalla>(this);
     cobro_ = std::make_unique<cards::TCobroConTarjeta>(espera_.get());
-    BitBtn6->setEnabled(core::Activado(ModModificarReporte));
+    BitBtn6->setEnabled(core::Activado(core::ModModificarComprobante));
     SetupGrid();
 }
 
@@ -347,11 +337,11 @@ void TFrmCancelaciones::FormActivate()
 
 void TFrmCancelaciones::aplicarPermisos()
 {
-    BitBtn1->setEnabled(core::Activado(ModCancelarVenta));
-    BitBtn8->setVisible(core::Activado(ModBorrarRegistro));
-    BitBtn2->setEnabled(core::Activado(ModDevolver));
-    BitBtn7->setEnabled(core::Activado(ModCancelarRemision));
-    BitBtn9->setEnabled(core::Activado(ModCancelarRetiro));
+    BitBtn1->setEnabled(core::Activado(core::ModCancelarNota));
+    BitBtn8->setVisible(core::Activado(core::ModBorrarNota));
+    BitBtn2->setEnabled(core::Activado(core::ModDevolverProductos));
+    BitBtn7->setEnabled(core::Activado(core::ModCancelarRemision));
+    BitBtn9->setEnabled(core::Activado(core::ModCancelarRetiro));
 }
 
 void TFrmCancelaciones::keyPressEvent(QKeyEvent* evento)

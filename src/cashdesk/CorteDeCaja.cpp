@@ -3,6 +3,7 @@
 #include "cashdesk/GuardadoCorte.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/Query.h"
@@ -35,10 +36,6 @@ QString p(const char* texto)
 {
     return QString::fromUtf8(texto);
 }
-
-// Permission modules: unlocking a processed cut, and cutting for any user.
-constexpr int ModDesbloquearCorte = 7;
-constexpr int ModCorteDeTodos = 140;
 
 } // namespace
 
@@ -143,8 +140,8 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(QWidget* parent)
     columna->addLayout(botones);
     resize(482, 367);
 
-    BitBtn3->setEnabled(core::Activado(ModDesbloquearCorte));
-    CmbUsuarios->setEnabled(core::Activado(ModCorteDeTodos));
+    BitBtn3->setEnabled(core::Activado(core::ModDesbloquearCorte));
+    CmbUsuarios->setEnabled(core::Activado(core::ModCorteDeTodosLosUsuarios));
     ui::guard(this, [this] { CargarUsuarios(); });
 
     connect(BtnProcesar, &QPushButton::clicked, this, ui::guarded(this, &TFrmCorteDeCaja::BtnProcesarClick));

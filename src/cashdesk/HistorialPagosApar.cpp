@@ -3,7 +3,7 @@
 #include "cashdesk/Apartados.h"
 #include "cashdesk/GuardadoApartados.h"
 #include "core/Conexiones.h"
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
@@ -36,7 +36,6 @@ QString u(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-constexpr int ModCancelarPago = 153;
 constexpr int ColorCancelado = 8026111; // red 255, green 119, blue 122
 
 // The list's columns in the order shown, as the statement names them.
@@ -99,7 +98,7 @@ TFrmHistorialPagosApar::TFrmHistorialPagosApar(QWidget* parent)
 void TFrmHistorialPagosApar::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    BitBtn1->setEnabled(core::Activado(ModCancelarPago));
+    BitBtn1->setEnabled(core::Activado(core::ModCancelarPagoDeApartado));
     QCoreApplication::processEvents();
     Refrescar();
     Edit3->setFocus();

@@ -5,7 +5,7 @@
 #include "cashdesk/MostrarDatosExtras.h"
 #include "cashdesk/ReimpresionDeNotas.h"
 #include "core/Conexiones.h"
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "customers/EntregaDeClientes.h"
 #include "platform/db/DbValues.h"
@@ -39,14 +39,6 @@ using namespace zant;
 using namespace zant::cashdesk;
 
 namespace {
-
-enum Modulo : int {
-    ModReasignarCliente = 154,
-    ModReasignarMetodo = 155,
-    ModRemisiones = 405,
-    ModTraspasos = 406,
-    ModRetiros = 407,
-};
 
 enum Pestana : int { PestanaVentas, PestanaRemisiones, PestanaTraspasos, PestanaRetiros };
 
@@ -424,8 +416,8 @@ void TFrmReimpresion::FormActivate()
         const QSignalBlocker quieto(PageControl1);
         PageControl1->setCurrentIndex(PestanaVentas);
     }
-    GrpReasignar->setEnabled(core::Activado(ModReasignarCliente));
-    GrpMetodo->setEnabled(core::Activado(ModReasignarMetodo));
+    GrpReasignar->setEnabled(core::Activado(core::ModReasignarClienteDeNota));
+    GrpMetodo->setEnabled(core::Activado(core::ModReasignarFormaDePago));
     if (DesdeBusqueda) {
         DesdeBusqueda = false;
         return;
@@ -437,9 +429,9 @@ void TFrmReimpresion::FormActivate()
 void TFrmReimpresion::PageControl1Change()
 {
     const int pestana = PageControl1->currentIndex();
-    const int modulo = pestana == PestanaRemisiones ? ModRemisiones
-                       : pestana == PestanaTraspasos ? ModTraspasos
-                       : pestana == PestanaRetiros   ? ModRetiros
+    const int modulo = pestana == PestanaRemisiones ? core::ModReimprimirRemisiones
+                       : pestana == PestanaTraspasos ? core::ModReimprimirTraspasos
+                       : pestana == PestanaRetiros   ? core::ModReimprimirRetiros
                                                      : 0;
     if (modulo != 0 && !core::Activado(modulo)) {
         PageControl1->setCurrentIndex(PestanaVentas);

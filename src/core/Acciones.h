@@ -30,7 +30,8 @@ struct DefinicionAccion
 const std::vector<DefinicionAccion>& DefinicionesDeAcciones();
 
 // One rule of the permissions: the action is enabled when the user holds Modulo and, when
-// Modulo2 is not 0, Modulo2 too; SoloEmpresaPrincipal also asks that no secondary company is open.
+// Modulo2 is not 0, Modulo2 too (modules of core/Modulos.h); SoloEmpresaPrincipal also asks that
+// no secondary company is open.
 struct ReglaDePermiso
 {
     const char* Accion;

@@ -1,10 +1,7 @@
 #include "core/Escritorio.h"
 
-#include "core/Conexiones.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
-
-#include "platform/db/Query.h"
 
 #include <QEvent>
 #include <QHash>
@@ -182,15 +179,6 @@ bool ActivarPantalla(QWidget* pantalla)
             return true;
         }
     return false;
-}
-
-bool Activado(int Modulo)
-{
-    return db::scalar(Conexion(CnnPrincipal),
-                      QStringLiteral("SELECT 1 FROM tbl_app_permisos\n"
-                                     "WHERE Usuario = :usuario AND Modulo = :modulo LIMIT 1"),
-                      {{QStringLiteral("usuario"), Sesion().ConfUsuario}, {QStringLiteral("modulo"), Modulo}})
-        .isValid();
 }
 
 void UsuarioCambiado()

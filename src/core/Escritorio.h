@@ -1,9 +1,10 @@
 #pragma once
 
 // What a screen asks of the main window's desktop, without knowing the main window: its tab in the
-// tab bar, opening another screen, its own activation and the user's rights. The main window
-// installs itself as the desktop for its lifetime; with none installed (a test of one screen) the
-// tab calls do nothing and a screen opens as a window of its own.
+// tab bar, opening another screen, its own activation and the actions that follow the user's
+// rights (a right itself is asked of core/Modulos.h). The main window installs itself as the
+// desktop for its lifetime; with none installed (a test of one screen) the tab calls do nothing
+// and a screen opens as a window of its own.
 
 #include <QString>
 
@@ -67,9 +68,6 @@ void MostrarTeclado(bool visible);
 // desktop the action is not available.
 void EjecutarAccionDelMenu(const QString& accion);
 bool AccionDelMenuDisponible(const QString& accion);
-
-// Whether the session's user holds the module (tbl_app_permisos of `cnn`).
-bool Activado(int Modulo);
 
 // After the session's user changed: the menu's notices are loaded for the new user, the shortcut
 // bar is loaded again, the actions take the new user's rights and the active screen runs its

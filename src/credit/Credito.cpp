@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/EstacionDeTrabajo.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "credit/CancelacionesCredito.h"
 #include "credit/Descuentos.h"
@@ -57,16 +58,6 @@ QString u(const char* texto)
 {
     return QString::fromUtf8(texto);
 }
-
-// Rights of the window's actions.
-constexpr int ModDescuentoProntoPago = 4;
-constexpr int ModEstadosDeCuenta = 15;
-constexpr int ModHistorialDePagos = 16;
-constexpr int ModPagarPorCantidad = 17;
-constexpr int ModPagarPorNota = 18;
-constexpr int ModHistorial = 19;
-constexpr int ModFechaDePago = 355;
-constexpr int ModModificarReportes = 90;
 
 // The list's columns; Id and Cliente are hidden.
 enum Columna { ColId, ColDocumento, ColNomCliente, ColCantidad, ColFecha, ColVencimiento, ColSaldo, ColFactura, ColInfo, ColCliente };
@@ -372,16 +363,16 @@ void TFrmCredito::FormActivate()
 void TFrmCredito::aplicarPermisos()
 {
     const bool todos = TSTodos->isChecked();
-    GrpPorCantidad->setEnabled(core::Activado(ModPagarPorCantidad));
-    GrpPorNota->setEnabled(core::Activado(ModPagarPorNota));
-    Fecha->setEnabled(core::Activado(ModFechaDePago));
-    BtnEstadoDeCuenta->setEnabled(!todos && core::Activado(ModEstadosDeCuenta));
-    BtnEstadoDeCuentaDetallado->setEnabled(!todos && core::Activado(ModEstadosDeCuenta));
-    BtnHistorialDePagos->setEnabled(!todos && core::Activado(ModHistorialDePagos));
-    BtnHistorial->setEnabled(core::Activado(ModHistorial));
-    BtnModReporte->setEnabled(core::Activado(ModModificarReportes));
-    BtnModReporteDetallado->setEnabled(core::Activado(ModModificarReportes));
-    BtnDescuentoProntoPago->setEnabled(!todos && core::Activado(ModDescuentoProntoPago));
+    GrpPorCantidad->setEnabled(core::Activado(core::ModPagarPorCantidad));
+    GrpPorNota->setEnabled(core::Activado(core::ModPagarPorNota));
+    Fecha->setEnabled(core::Activado(core::ModCambiarFechaDePago));
+    BtnEstadoDeCuenta->setEnabled(!todos && core::Activado(core::ModEstadosDeCuenta));
+    BtnEstadoDeCuentaDetallado->setEnabled(!todos && core::Activado(core::ModEstadosDeCuenta));
+    BtnHistorialDePagos->setEnabled(!todos && core::Activado(core::ModHistorialDePagos));
+    BtnHistorial->setEnabled(core::Activado(core::ModCancelacionDePagos));
+    BtnModReporte->setEnabled(core::Activado(core::ModModificarComprobante));
+    BtnModReporteDetallado->setEnabled(core::Activado(core::ModModificarComprobante));
+    BtnDescuentoProntoPago->setEnabled(!todos && core::Activado(core::ModDescuentos));
     BtnBuscarCliente->setEnabled(!todos);
 }
 

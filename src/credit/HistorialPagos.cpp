@@ -1,6 +1,6 @@
 #include "credit/HistorialPagos.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "credit/DocumentosCredito.h"
 #include "platform/ui/Guard.h"
 
@@ -28,7 +28,7 @@ TFrmHistorialPagos::TFrmHistorialPagos(QWidget* parent)
     BtnGenerarReporte->setObjectName(QStringLiteral("BtnGenerarReporte"));
     BtnModificarReporte = new QPushButton(QStringLiteral("Modificar Reporte"), this);
     BtnModificarReporte->setObjectName(QStringLiteral("BtnModificarReporte"));
-    BtnModificarReporte->setEnabled(zant::core::Activado(90));
+    BtnModificarReporte->setEnabled(zant::core::Activado(zant::core::ModModificarComprobante));
     auto* rejilla = new QGridLayout(this);
     rejilla->addWidget(new QLabel(QStringLiteral("De:"), this), 0, 0);
     rejilla->addWidget(new QLabel(QStringLiteral("A:"), this), 0, 1);

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/Clientes.h"
 #include "customers/DatosExtrasClientes.h"
@@ -80,8 +81,6 @@ private:
 
 namespace {
 
-// The right to add customers, which shows "&Alta Cliente" when a search finds nothing.
-constexpr int DerechoAltaCliente = 21;
 constexpr int EsperaDeBusqueda = 300; // ms after the last keystroke
 
 } // namespace
@@ -186,7 +185,7 @@ void TFrmBuscaClientes::Buscar()
     modelo_->Poner(BuscarClientes(core::Conexion(core::CnnPrincipal), criterios));
     if (modelo_->rowCount() > 0)
         grid->setCurrentIndex(modelo_->index(0, 0));
-    if (core::Activado(DerechoAltaCliente))
+    if (core::Activado(core::ModAltaDeClientes))
         BtnAlta->setVisible(modelo_->rowCount() == 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/CatalogosDeDireccion.h"
@@ -57,12 +58,6 @@ TReceptorDeClienteNuevo& receptorDeClienteNuevo()
     static TReceptorDeClienteNuevo receptor;
     return receptor;
 }
-
-// Rights of the catalogue's actions.
-constexpr int DerechoAgregar = 21;
-constexpr int DerechoModificar = 22;
-constexpr int DerechoBorrar = 23;
-constexpr int DerechoMonedero = 194;
 
 const QString asignarMonedero = QStringLiteral("Asignar Monedero");
 const QString removerMonedero = QStringLiteral("Remover Monedero");
@@ -579,10 +574,10 @@ void TFrmClientes::FormActivate()
 
 void TFrmClientes::leerDerechos()
 {
-    derechoAgregar_ = core::Activado(DerechoAgregar);
-    derechoMonedero_ = core::Activado(DerechoMonedero);
-    derechoModificar_ = core::Activado(DerechoModificar);
-    derechoBorrar_ = core::Activado(DerechoBorrar);
+    derechoAgregar_ = core::Activado(core::ModAltaDeClientes);
+    derechoMonedero_ = core::Activado(core::ModAsignarMonedero);
+    derechoModificar_ = core::Activado(core::ModModificarClientes);
+    derechoBorrar_ = core::Activado(core::ModBorrarClientes);
 }
 
 bool TFrmClientes::Permitido(core::TDerechoDeCatalogo derecho) const

@@ -1,5 +1,6 @@
 #include "customers/EntregaMercancia.h"
 
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "customers/ComprobanteEntrega.h"
 #include "customers/ConsultasDeEntregas.h"
@@ -218,9 +219,9 @@ TFrmEntregaMercancia::~TFrmEntregaMercancia()
 
 void TFrmEntregaMercancia::FormActivate()
 {
-    AcAceptar->setEnabled(core::Activado(ModuloAceptarEntrega));
-    AcHistorial->setEnabled(core::Activado(ModuloHistorialEntregas));
-    AcModificarComprobante->setEnabled(core::Activado(ModuloModificarComprobante));
+    AcAceptar->setEnabled(core::Activado(core::ModAceptarEntrega));
+    AcHistorial->setEnabled(core::Activado(core::ModHistorialDeEntregas));
+    AcModificarComprobante->setEnabled(core::Activado(core::ModModificarComprobante));
 }
 
 void TFrmEntregaMercancia::CargarNotas(int parametro, TBusquedaDeNotas tipo)

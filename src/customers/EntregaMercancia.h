@@ -82,9 +82,3 @@ private:
     int ClienteId = 0;
 };
 
-namespace zant::customers {
-inline constexpr int ModuloAceptarEntrega = 336;
-inline constexpr int ModuloHistorialEntregas = 337;
-inline constexpr int ModuloModificarComprobante = 90;
-inline constexpr int ModuloReimprimirEntrega = 338;
-} // namespace zant::customers

@@ -3,6 +3,7 @@
 #include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 
@@ -30,9 +31,6 @@
 using namespace zant;
 
 namespace {
-
-// The right that lets a user redesign the templates.
-constexpr int ModModificarReportes = 90;
 
 // The notes of one customer in a range; the statements of the list, the total and the report
 // share these conditions.
@@ -85,7 +83,7 @@ TFrmHistorialClientes::TFrmHistorialClientes(QWidget* parent)
     BtnModificar->setObjectName(QStringLiteral("BtnModificar"));
     BtnReimprimir = new QPushButton(ui::themeIcon(QStringLiteral("document-print")), QStringLiteral("&Reimprimir Nota"), this);
     BtnReimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
-    BtnModificar->setEnabled(core::Activado(ModModificarReportes));
+    BtnModificar->setEnabled(core::Activado(core::ModModificarComprobante));
     // The reprint lives in the cash desk, which attaches it.
     BtnReimprimir->setEnabled(core::HayAccionDePantalla(QString::fromLatin1(zant::customers::PantallaHistorialClientes),
                                                         QString::fromLatin1(zant::customers::AccionReimprimirNota)));

@@ -1,11 +1,10 @@
 #include "customers/HistorialEntregas.h"
 
 #include "core/Conexiones.h"
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/ComprobanteEntrega.h"
 #include "customers/ConsultasDeEntregas.h"
-#include "customers/EntregaMercancia.h"
 #include "customers/ListasDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
@@ -97,7 +96,7 @@ TFrmHistorialEntregas::TFrmHistorialEntregas(QWidget* parent)
 
 void TFrmHistorialEntregas::Mostrar()
 {
-    BtnReimprimir->setEnabled(core::Activado(ModuloReimprimirEntrega));
+    BtnReimprimir->setEnabled(core::Activado(core::ModReimprimirEntregas));
     ui::showModal(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "customers/DatosOrdenDeTrabajo.h"
@@ -53,23 +54,9 @@ QString u(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-constexpr int ModModificarComprobante = 90;
-constexpr int ModNueva = 342;
-constexpr int ModAbrir = 343;
-constexpr int ModImprimir = 344;
-constexpr int ModStatus = 345;
-constexpr int ModGuardar = 346;
-constexpr int ModComentario = 347;
-constexpr int ModBorrarConcepto = 348;
-
 const char MsgBorrarConcepto[] = "Estas seguro de querer eliminar el concepto?";
 const char MsgDemasiadasOrdenes[] =
     "Ya tienes 100 órdenes abiertas en esta ventana, por favor cierra alguna antes de abrir otra, gracias!";
-
-bool activado(int modulo)
-{
-    return core::Activado(modulo);
-}
 
 QString plantillaDeLaOrden()
 {
@@ -313,16 +300,16 @@ void TFrmOrdenesDeTrabajo::aplicarEstado()
 {
     const bool hayOrden = OrdenId > 0 && PanelOrden->isVisible();
     const bool editable = hayOrden && !terminada_;
-    AcNueva->setEnabled(activado(ModNueva));
-    AcAbrir->setEnabled(activado(ModAbrir));
-    AcImprimir->setEnabled(hayOrden && activado(ModImprimir));
-    AcModificarComprobante->setEnabled(activado(ModModificarComprobante));
+    AcNueva->setEnabled(core::Activado(core::ModNuevaOrdenDeTrabajo));
+    AcAbrir->setEnabled(core::Activado(core::ModAbrirOrdenDeTrabajo));
+    AcImprimir->setEnabled(hayOrden && core::Activado(core::ModImprimirOrdenDeTrabajo));
+    AcModificarComprobante->setEnabled(core::Activado(core::ModModificarComprobante));
     AcCerrar->setEnabled(!IndiceTabs.isEmpty());
-    AcGuardar->setEnabled(editable && activado(ModGuardar));
-    AcAgregarComentario->setEnabled(editable && activado(ModComentario));
-    AcBorrarConcepto->setEnabled(editable && activado(ModBorrarConcepto));
+    AcGuardar->setEnabled(editable && core::Activado(core::ModGuardarOrdenDeTrabajo));
+    AcAgregarComentario->setEnabled(editable && core::Activado(core::ModComentarOrdenDeTrabajo));
+    AcBorrarConcepto->setEnabled(editable && core::Activado(core::ModBorrarConceptoDeOrdenDeTrabajo));
     AcBuscarCliente->setEnabled(editable);
-    CmbStatus->setEnabled(editable && activado(ModStatus));
+    CmbStatus->setEnabled(editable && core::Activado(core::ModCambiarStatusDeOrdenDeTrabajo));
     Fecha->setEnabled(editable);
     Hora->setEnabled(editable);
     for (QLineEdit* caja : EditCampos)

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "customers/GuardadoSeguimientoCot.h"
 #include "customers/ListasDeClientes.h"
@@ -147,13 +148,13 @@ void TFrmSeguimientoCot::resizeEvent(QResizeEvent* evento)
 
 void TFrmSeguimientoCot::FormActivate()
 {
-    CmbStatus->setEnabled(core::Activado(ModuloCambiarStatusCot));
-    const bool modificar = core::Activado(ModuloModificarComentarioCot);
+    CmbStatus->setEnabled(core::Activado(core::ModCambiarStatusDeCotizacion));
+    const bool modificar = core::Activado(core::ModModificarComentariosDeCotizacion);
     GdComentarios->setEditTriggers(modificar ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                    | QAbstractItemView::AnyKeyPressed
                                              : QAbstractItemView::NoEditTriggers);
-    BtnBorrarComentario->setEnabled(core::Activado(ModuloBorrarComentarioCot));
-    BtnAgregarComentario->setEnabled(core::Activado(ModuloAgregarComentarioCot));
+    BtnBorrarComentario->setEnabled(core::Activado(core::ModBorrarComentarioDeCotizacion));
+    BtnAgregarComentario->setEnabled(core::Activado(core::ModAgregarComentarioDeCotizacion));
 }
 
 void TFrmSeguimientoCot::CargarCotizaciones(std::optional<int> vendedor)

@@ -61,9 +61,3 @@ private:
     bool cargando_ = false;
 };
 
-namespace zant::customers {
-inline constexpr int ModuloCambiarStatusCot = 94;
-inline constexpr int ModuloModificarComentarioCot = 95;
-inline constexpr int ModuloBorrarComentarioCot = 96;
-inline constexpr int ModuloAgregarComentarioCot = 97;
-} // namespace zant::customers

@@ -1,6 +1,6 @@
 #include "products/BuscaProductos.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
@@ -36,10 +36,6 @@ using namespace zant::products;
 TFrmBuscaProductos* FrmBuscaProductos = nullptr;
 
 namespace {
-
-// Modules that show the price columns 2 to 5 and the stock column.
-constexpr int ModulosDePrecios[] = {146, 147, 148, 149};
-constexpr int ModuloDeExistencias = 159;
 
 TUsuarioSettings* preferencias()
 {
@@ -326,10 +322,15 @@ void TFrmBuscaProductos::llenarFamilias()
 
 void TFrmBuscaProductos::columnasPorPermisos()
 {
-    for (int i = 0; i < 4; ++i)
-        DBGrid1->setColumnHidden(QBusqueda->Columna(QStringLiteral("Precio%1CIVA").arg(i + 2)),
-                                 !core::Activado(ModulosDePrecios[i]));
-    DBGrid1->setColumnHidden(QBusqueda->Columna(QStringLiteral("Existencia")), !core::Activado(ModuloDeExistencias));
+    const std::pair<const char*, int> columnas[] = {
+        {"Precio2CIVA", core::ModVerPrecio2},
+        {"Precio3CIVA", core::ModVerPrecio3},
+        {"Precio4CIVA", core::ModVerPrecio4},
+        {"Precio5CIVA", core::ModVerPrecio5},
+        {"Existencia", core::ModVerExistencias},
+    };
+    for (const auto& [columna, modulo] : columnas)
+        DBGrid1->setColumnHidden(QBusqueda->Columna(QString::fromLatin1(columna)), !core::Activado(modulo));
 }
 
 void TFrmBuscaProductos::done(int resultado)

@@ -42,7 +42,7 @@ TFrmExistenciasAlmacenes::TFrmExistenciasAlmacenes(QWidget* parent)
 
     QExistencias.setSql(QStringLiteral(
         "SELECT A.*,\n"
-        "(SELECT Z.Nombre FROM tbl_app_almacenes AS Z WHERE Z.Id = A.Almacen) AS NomAlmacen\n"
+        "(SELECT Z.Almacen FROM tbl_app_almacenes AS Z WHERE Z.Id = A.Almacen) AS NomAlmacen\n"
         "FROM tbl_app_existencias AS A\n"
         "WHERE Producto = :Producto\n"
         "ORDER BY A.Almacen"));

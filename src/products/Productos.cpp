@@ -5,6 +5,7 @@
 
 #include "core/Acciones.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbError.h"
@@ -74,13 +75,6 @@ namespace {
 const QString TituloBrowsing = QStringLiteral("Seleccionar Producto");
 const QString TituloAgregando = QStringLiteral("Agregar Producto Nuevo");
 const QString TituloModificando = QStringLiteral("Modificar Producto");
-
-// Permission modules of the catalogue.
-constexpr int ModuloEditarLista = 44;
-constexpr int ModuloAgregar = 46;
-constexpr int ModuloBorrar = 47;
-constexpr int ModuloModificar = 48;
-constexpr int ModuloExistencia = 157;
 
 // The finder's caller kinds of the catalogue.
 
@@ -1133,7 +1127,7 @@ void TFrmProductos::activarTxt(bool activar)
             w->setEnabled(activar);
     }
     const bool agregando = marco_.Estado() == core::TEstadoDeCatalogo::Agregando;
-    TxtExistencia->setEnabled(activar && (agregando || core::Activado(ModuloExistencia)));
+    TxtExistencia->setEnabled(activar && (agregando || core::Activado(core::ModModificarExistencia)));
     const bool idManual = core::Sesion().ConfIdManual == 1;
     DBEdit1->setEnabled(activar && agregando && idManual);
     DBEdit1->setReadOnly(!(agregando && idManual));
@@ -1154,11 +1148,11 @@ bool TFrmProductos::Permitido(core::TDerechoDeCatalogo derecho) const
 {
     switch (derecho) {
     case core::TDerechoDeCatalogo::Agregar:
-        return core::Activado(ModuloAgregar);
+        return core::Activado(core::ModAgregarProductos);
     case core::TDerechoDeCatalogo::Modificar:
-        return core::Activado(ModuloModificar);
+        return core::Activado(core::ModModificarProductos);
     case core::TDerechoDeCatalogo::Borrar:
-        return core::Activado(ModuloBorrar);
+        return core::Activado(core::ModBorrarProductos);
     }
     return false;
 }
@@ -1169,7 +1163,7 @@ void TFrmProductos::aplicarPermisos()
         marco_.MostrarEstado();
     for (QAction* a : accionesDelMenu_)
         a->setEnabled(core::AccionDelMenuDisponible(a->objectName()));
-    TSEditarGrid->setEnabled(core::Activado(ModuloEditarLista));
+    TSEditarGrid->setEnabled(core::Activado(core::ModEditarListaDeProductos));
     if (!TSEditarGrid->isEnabled())
         TSEditarGrid->setChecked(false);
     PcDatos->setTabVisible(PaginaSubProductos,

@@ -104,11 +104,6 @@ QStringList pasosDeBusqueda(TTipoSeleccion tipo, bool esNumero, bool paraVenta)
     return {};
 }
 
-bool esCodigoGenerico(const QString& c)
-{
-    return c == QLatin1String("00") || c == QLatin1String("00s") || c == QLatin1String("-1");
-}
-
 
 const QString ExistenciaPrincipal = QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :p");
 const QString ExistenciaEnAlmacen =
@@ -246,25 +241,16 @@ void TProducto::cargarColumna(const QString& columna, const QVariant& v, bool co
         TP_TipoIEPS = entero();
 }
 
-bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& columnas, bool paraVenta,
-                       TLectura lectura)
+bool TProducto::buscar(const products::TCodigoDeProducto& c, TTipoSeleccion tipo, const QString& columnas,
+                       bool paraVenta, TLectura lectura)
 {
-    const bool esNumero = IsStrANumber(c);
-    QVariantMap params{{QStringLiteral("c"), c}};
-    if (tipo == TTipoSeleccion::ZTT_Id) {
-        if (!esNumero) {
-            limpiar();
-            return false;
-        }
-        const QVariant id = IdDeCodigo(c);
-        if (id.isNull()) {
-            limpiar();
-            return false;
-        }
-        params.insert(QStringLiteral("n"), id);
-    } else {
-        params.insert(QStringLiteral("n"), IdDeCodigo(c));
+    const bool esNumero = c.EsNumero;
+    QVariantMap params{{QStringLiteral("c"), c.Texto}};
+    if (tipo == TTipoSeleccion::ZTT_Id && c.Id.isNull()) {
+        limpiar();
+        return false;
     }
+    params.insert(QStringLiteral("n"), c.Id);
 
     const QString select = QStringLiteral("SELECT %1 FROM Tbl_app_Productos WHERE ").arg(columnas);
     const QString orden = QStringLiteral(" ORDER BY Id LIMIT 1");
@@ -298,27 +284,33 @@ bool TProducto::buscar(const QString& c, TTipoSeleccion tipo, const QString& col
 bool TProducto::SelProducto(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
                             TPerfilesDeCampos PerfilCampos)
 {
-    if (esCodigoGenerico(CriterioDeSeleccion))
-        return cargarCodigoGenerico(CriterioDeSeleccion, true);
-    return buscar(CriterioDeSeleccion, TipoSeleccion, columnasDePerfil(PerfilCampos), false,
-                  TLectura::ConBanderas);
+    const products::TCodigoDeProducto codigo = products::TCodigoDeProducto::Leer(CriterioDeSeleccion);
+    if (codigo.Generico)
+        return cargarCodigoGenerico(codigo.Texto, true);
+    return buscar(codigo, TipoSeleccion, columnasDePerfil(PerfilCampos), false, TLectura::ConBanderas);
 }
 
 bool TProducto::SelProductoParaVenta(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
                                      TPerfilesDeCampos)
 {
-    if (esCodigoGenerico(CriterioDeSeleccion))
-        return cargarCodigoGenerico(CriterioDeSeleccion, false);
-    return buscar(CriterioDeSeleccion, TipoSeleccion, ColumnasParaVenta, true, TLectura::ParaVenta);
+    return SelProductoParaVenta(products::TCodigoDeProducto::Leer(CriterioDeSeleccion), TipoSeleccion);
+}
+
+bool TProducto::SelProductoParaVenta(const products::TCodigoDeProducto& codigo, TTipoSeleccion TipoSeleccion)
+{
+    if (codigo.Generico)
+        return cargarCodigoGenerico(codigo.Texto, false);
+    return buscar(codigo, TipoSeleccion, ColumnasParaVenta, true, TLectura::ParaVenta);
 }
 
 bool TProducto::SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion, TTipoSeleccion,
                                             TPerfilesDeCampos)
 {
-    if (esCodigoGenerico(CriterioDeSeleccion))
-        return cargarCodigoGenerico(CriterioDeSeleccion, false);
+    const products::TCodigoDeProducto codigo = products::TCodigoDeProducto::Leer(CriterioDeSeleccion);
+    if (codigo.Generico)
+        return cargarCodigoGenerico(codigo.Texto, false);
     const QString numero = QString::number(text::StrToInt(CriterioDeSeleccion));
-    return buscar(numero, TTipoSeleccion::ZTT_Id, ColumnasParaGuardarVenta, false,
+    return buscar(products::TCodigoDeProducto::Leer(numero), TTipoSeleccion::ZTT_Id, ColumnasParaGuardarVenta, false,
                   TLectura::ParaGuardarVenta);
 }
 
@@ -477,11 +469,7 @@ QString ColumnasParaMoverRenglon(const QString& alias)
 
 QVariant IdDeCodigo(const QString& codigo)
 {
-    qint64 n = 0;
-    if (IsStrANumber(codigo) && text::TryStrToInt64(codigo, n) && n >= std::numeric_limits<qint32>::min() &&
-        n <= std::numeric_limits<qint32>::max())
-        return QVariant(static_cast<int>(n));
-    return QVariant(QMetaType(QMetaType::Int));
+    return products::TCodigoDeProducto::Leer(codigo).Id;
 }
 
 EExistenciaNoGuardada::EExistenciaNoGuardada(bool transitorio)

@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Schemas.h"
+#include "products/CodigoLeido.h"
 #include "products/Partida.h"
 
 #include <QSqlDatabase>
@@ -89,6 +90,8 @@ public:
     // some do not, so the caller checks Inactivo().
     bool SelProductoParaVenta(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
                               TPerfilesDeCampos PerfilCampos = TPerfilesDeCampos::ZTP_GuardarVenta);
+    // The same lookup of a code already read (products/CodigoLeido.h).
+    bool SelProductoParaVenta(const zant::products::TCodigoDeProducto& codigo, TTipoSeleccion TipoSeleccion);
     // The lookup before a stock movement, always by product number. A criterion that is not a
     // 32-bit integer raises text::EConvertError.
     bool SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion,
@@ -217,8 +220,8 @@ private:
 
     void limpiar();
     bool cargarCodigoGenerico(const QString& c, bool gravableMenosUno);
-    bool buscar(const QString& c, TTipoSeleccion tipo, const QString& columnas, bool paraVenta,
-                TLectura lectura);
+    bool buscar(const zant::products::TCodigoDeProducto& c, TTipoSeleccion tipo, const QString& columnas,
+                bool paraVenta, TLectura lectura);
     void cargarColumna(const QString& columna, const QVariant& valor, bool conBandera);
     void escribirExistencia(int producto, int almacen, double cantidad);
     std::optional<double> moverExistenciaLeida(int almacen, double cantidad);

@@ -40,7 +40,7 @@ QList<TImpuestoDeVenta> ImpuestosDeVenta()
 
 QList<TOpcionDeVenta> AlmacenesDeVenta()
 {
-    return opciones(QStringLiteral("SELECT Id, Nombre FROM tbl_app_almacenes ORDER BY Nombre, Id"));
+    return opciones(QStringLiteral("SELECT Id, Almacen FROM tbl_app_almacenes ORDER BY Almacen, Id"));
 }
 
 QList<TOpcionDeVenta> PlazosDeVenta()
@@ -101,18 +101,6 @@ std::optional<double> EfectivoAcumulado(int usuario)
         db::scalar(principal(), QStringLiteral("SELECT CantidadAcumulada FROM tbl_tmp_efectivoacumulado WHERE Usuario = :usuario"),
                    {{QStringLiteral("usuario"), usuario}});
     return acumulado.isValid() ? std::optional<double>(acumulado.toDouble()) : std::nullopt;
-}
-
-QList<TFormatoEtiqueta> FormatosDeEtiqueta()
-{
-    QList<TFormatoEtiqueta> formatos;
-    db::CachedQuery q = db::execCached(
-        principal(), QStringLiteral("SELECT Longitud, IdentificadorLong, Identificador, PesoPosicion, PesoEnteros, PesoLongitud, "
-                                    "PLUPosicion, PLULongitud FROM Tbl_App_EAN13 ORDER BY Id"));
-    while (q->next())
-        formatos.append({q->value(0).toInt(), q->value(1).toInt(), q->value(2).toString(), false, q->value(3).toInt(),
-                         q->value(4).toInt(), q->value(5).toInt(), q->value(6).toInt(), q->value(7).toInt()});
-    return formatos;
 }
 
 std::optional<double> PorcentajeDeDescuento(int id)

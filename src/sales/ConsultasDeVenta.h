@@ -2,7 +2,7 @@
 
 // What the sales screen and the sale in progress read of the main database besides the products:
 // the lists of the screen's boxes, the plan chosen, the wallet cards, the cashier's running cash,
-// the label layouts, the discounts, the kits' parts and the sub-product families. Services
+// the discounts, the kits' parts and the sub-product families. Services
 // without widgets, every statement with bound values.
 
 #include "sales/ReglasDeCobro.h"
@@ -49,9 +49,6 @@ double SaldoDelMonedero(const QString& codigo);
 
 // The cash the user holds since the last withdrawal, none when nothing is recorded.
 std::optional<double> EfectivoAcumulado(int usuario);
-
-// The label layouts of Tbl_App_EAN13, in table order.
-QList<TFormatoEtiqueta> FormatosDeEtiqueta();
 
 // The percentage of a discount of tbl_app_descuentos, none when there is no such discount.
 std::optional<double> PorcentajeDeDescuento(int id);

@@ -1,6 +1,7 @@
 #include "sales/Cotizaciones.h"
 
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/EntregaDeClientes.h"
@@ -150,7 +151,7 @@ void TFrmCotizaciones::Mostrar(IVentaAbierta& padre)
 
 void TFrmCotizaciones::FormActivate()
 {
-    BtnSeguimiento->setEnabled(core::Activado(ModuloSeguimientoCotizaciones));
+    BtnSeguimiento->setEnabled(core::Activado(core::ModSeguimientoDeCotizaciones));
     PnGuardar->hide();
     {
         const QSignalBlocker quieto(CmbDias);
@@ -322,7 +323,7 @@ void TFrmCotizaciones::BtnBorrarClick()
 
 void TFrmCotizaciones::BtnSeguimientoClick()
 {
-    if (!core::Activado(ModuloSeguimientoCotizaciones))
+    if (!core::Activado(core::ModSeguimientoDeCotizaciones))
         return;
     accept();
     core::AbrirPantallaDeClase(QString::fromLatin1(customers::PantallaSeguimientoCot));

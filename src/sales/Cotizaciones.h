@@ -77,6 +77,3 @@ private:
 
 extern TFrmCotizaciones* FrmCotizaciones;
 
-namespace zant::sales {
-inline constexpr int ModuloSeguimientoCotizaciones = 93;
-} // namespace zant::sales

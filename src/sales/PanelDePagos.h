@@ -33,7 +33,7 @@ using TRechazo = std::optional<QString>;
 // The customer's credit standing, read by the screen when the credit switch is turned on.
 struct TCreditoDelCliente
 {
-    bool PermisoCredito = false; // module 8
+    bool PermisoCredito = false; // core::ModVenderACredito
     int Cliente = 0;             // 0 = none chosen
     bool TieneCredito = false;
     double LimiteCredito = 0;

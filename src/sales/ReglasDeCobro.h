@@ -79,8 +79,9 @@ struct TPisoDeLinea
     double Costo = 0;
     double Precio1 = 0;
 };
-// The refusal of a line sold under its cost (checked without module 102) or under Precio1
-// (checked without module 101), compared with the unit price with taxes to two decimals.
+// The refusal of a line sold under its cost (checked without core::ModVenderAbajoDelCosto) or
+// under Precio1 (checked without core::ModVenderAbajoDelPrecio1), compared with the unit price
+// with taxes to two decimals.
 std::optional<QString> PrecioBajoElPiso(const TPisoDeLinea& linea, double iva, bool revisarCosto, bool revisarPrecio1);
 
 // A product family's tally over the sale's lines, for the sub-product rules: the units of the

@@ -5,40 +5,13 @@
 
 namespace zant::sales {
 
-namespace {
-
-// Per level: the module of the warehouse before position 1, and of the principal warehouse.
-// Module 223 belongs to no level.
-constexpr int BaseDeAlmacen[NivelesDePrecio] = {201, 223, 244, 265, 286};
-constexpr int ModuloPrincipal[NivelesDePrecio] = {222, 244, 265, 286, 307};
-
-// `n` characters from the 1-based position, empty when they are not all there.
-QString trozo(const QString& codigo, int posicion, int n)
-{
-    if (posicion < 1 || n < 0 || posicion - 1 + n > codigo.size())
-        return {};
-    return codigo.mid(posicion - 1, n);
-}
-
-bool sonDigitos(const QString& texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (QChar c : texto)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::optional<int> ModuloDeNivel(int nivel, int posicion)
 {
     if (nivel < 0 || nivel >= NivelesDePrecio || posicion < 0 || posicion > AlmacenesConPermiso)
         return std::nullopt;
     if (posicion == 0)
-        return ModuloPrincipal[nivel];
-    return BaseDeAlmacen[nivel] + posicion;
+        return core::ModPrecioEnAlmacenPrincipal(nivel + 1);
+    return core::ModPrecioEnAlmacen(nivel + 1, posicion);
 }
 
 TPrecioDeVenta PrecioDeLinea(const TPreciosDeLista& precios, int nivel, double acumulada, bool conMayoreo)
@@ -99,47 +72,16 @@ std::optional<QString> EntreMarcas(const QString& codigo, const QString& marca)
     return codigo.mid(marca.size(), codigo.size() - 2 * marca.size());
 }
 
-std::optional<TEtiquetaLeida> LeerEtiqueta(const TFormatoEtiqueta& formato, const QString& codigo)
-{
-    if (formato.Longitud <= 0 || codigo.size() != formato.Longitud)
-        return std::nullopt;
-    const QString identificador = trozo(codigo, 1, formato.IdentificadorLong);
-    if (formato.IdentificadorNumerico) {
-        // Compared as a number, so "020" is the identifier 20; a prefix that is no number never
-        // matches.
-        bool numero = false;
-        const int valor = identificador.toInt(&numero);
-        if (!sonDigitos(identificador) || !numero || valor != formato.Identificador.toInt())
-            return std::nullopt;
-    } else if (identificador.isEmpty() || identificador != formato.Identificador) {
-        return std::nullopt;
-    }
-    const QString enteros = trozo(codigo, formato.PesoPosicion, formato.PesoEnteros);
-    const QString decimales =
-        trozo(codigo, formato.PesoPosicion + formato.PesoEnteros, formato.PesoLongitud - formato.PesoEnteros);
-    const QString producto = trozo(codigo, formato.PLUPosicion, formato.PLULongitud);
-    double peso = 0;
-    if (producto.isEmpty() || !sonDigitos(enteros + decimales) ||
-        !text::TryStrToFloat(enteros + QLatin1Char('.') + decimales, peso))
-        return std::nullopt;
-    return TEtiquetaLeida{producto, text::roundHalfAway(peso, 3)};
-}
-
-std::optional<TEtiquetaLeida> LeerEtiquetas(const QList<TFormatoEtiqueta>& formatos, const QString& codigo)
-{
-    std::optional<TEtiquetaLeida> leida;
-    for (const TFormatoEtiqueta& formato : formatos)
-        if (auto esta = LeerEtiqueta(formato, leida ? leida->Codigo : codigo))
-            leida = esta;
-    return leida;
-}
-
 bool EsTarjetaMonedero(const TFormatoMonedero& formato, const QString& codigo)
 {
     if (!formato.Activo || formato.Longitud <= 0 || codigo.size() != formato.Longitud)
         return false;
-    const QString identificador = trozo(codigo, formato.PosicionIdentificador, formato.LongitudIdentificador);
-    return !identificador.isEmpty() && identificador == formato.Identificador;
+    // The identifier's places must all be there.
+    const int desde = formato.PosicionIdentificador - 1;
+    const int largo = formato.LongitudIdentificador;
+    if (desde < 0 || largo <= 0 || desde + largo > codigo.size())
+        return false;
+    return QStringView(codigo).mid(desde, largo) == formato.Identificador;
 }
 
 bool EsLineaEspecial(const QString& columna8)

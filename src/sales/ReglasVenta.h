@@ -4,6 +4,7 @@
 // warehouse, the list and wholesale prices, the totals and the codes a cashier scans. The sales
 // screen (sales/Ventas.h) feeds them what it reads.
 
+#include "core/Modulos.h"
 #include "products/Partida.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ namespace zant::sales {
 
 inline constexpr int NivelesDePrecio = 5; // "Precio 1" .. "Precio 5", combo items 0 .. 4
 // Warehouses after this position of the name-ordered list are not restricted by any module.
-inline constexpr int AlmacenesConPermiso = 20;
+using core::AlmacenesConPermiso;
 
 // The module that lets the user sell at `nivel` (0 .. 4) from the warehouse at `posicion` of the
 // name-ordered list (1 .. 20), or from the principal warehouse (posicion 0). None for a position
@@ -81,33 +82,6 @@ std::optional<TPrefijoDeCantidad> SepararCantidad(const QString& codigo);
 // The text between two marks ("RR15RR" with "RR" -> "15"), none when the code is not so framed.
 std::optional<QString> EntreMarcas(const QString& codigo, const QString& marca);
 
-// A weighed article's label: the settings PLU… of the session, or one row of Tbl_App_EAN13.
-// Positions are 1-based.
-struct TFormatoEtiqueta
-{
-    int Longitud = 0;
-    int IdentificadorLong = 0;
-    QString Identificador;  // compared as text; the session's PLUIdId as a number
-    bool IdentificadorNumerico = false;
-    int PesoPosicion = 0;
-    int PesoEnteros = 0;
-    int PesoLongitud = 0;
-    int PLUPosicion = 0;
-    int PLULongitud = 0;
-};
-
-struct TEtiquetaLeida
-{
-    QString Codigo;
-    double Cantidad = 0; // the weight, three decimals
-};
-
-// The product code and weight of a label of this layout; none when the code is not one (length,
-// identifier, or a weight that is not a number).
-std::optional<TEtiquetaLeida> LeerEtiqueta(const TFormatoEtiqueta& formato, const QString& codigo);
-// Every layout in table order, each against the code as the layouts matched before left it.
-std::optional<TEtiquetaLeida> LeerEtiquetas(const QList<TFormatoEtiqueta>& formatos, const QString& codigo);
-
 // A wallet card: a code of the configured length with the identifier at its position.
 struct TFormatoMonedero
 {
@@ -121,7 +95,7 @@ bool EsTarjetaMonedero(const TFormatoMonedero& formato, const QString& codigo);
 
 // The kinds of a special line in grid column 8.
 bool EsLineaEspecial(const QString& columna8);
-// "0" and "00": the generic codes that module 402 withholds.
+// "0" and "00": the generic codes that core::ModSinProductoGenerico withholds.
 bool EsCodigoGenerico(const QString& codigo);
 
 } // namespace zant::sales

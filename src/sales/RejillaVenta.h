@@ -1,14 +1,14 @@
 #pragma once
 
 // The sale grid: a table over the sale in progress (sales/VentaEnCurso.h) that only formats its
-// lines for display, and always last the empty entry row. Rows are numbered as the screen counts
+// lines for display (core/RejillaDeDocumento.h), and always last the empty entry row. Rows are numbered as the screen counts
 // them: row 0 is the titles (the view's header), rows 1 to RowCount()-2 the lines in entry order,
 // RowCount()-1 the entry row, so an empty sale has RowCount() 2. The hidden columns are formatted
 // here too; the view only hides them.
 
+#include "core/RejillaDeDocumento.h"
 #include "sales/VentaEnCurso.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 
 namespace zant::sales {
@@ -30,44 +30,27 @@ enum ColumnaVenta : int {
     ColumnasVenta = 12
 };
 
-class TRejillaVenta : public QAbstractTableModel, private IObservadorDeVenta
+class TRejillaVenta : public core::TRejillaDeDocumento
 {
     Q_OBJECT
 
 public:
     // Follows the sale while it lives; the sale outlives it.
     explicit TRejillaVenta(TVentaEnCurso& venta, QObject* parent = nullptr);
-    ~TRejillaVenta() override;
 
     // Grid rows (titles included), as the system counts them.
     int RowCount() const { return venta_.Lineas() + 2; }
-    int Lineas() const { return venta_.Lineas(); }
+    int Lineas() const override { return venta_.Lineas(); }
     int FilaDeEntrada() const { return RowCount() - 1; }
     // The text a cell shows; empty for a row or column outside the grid and for the entry row.
-    QString Celda(int fila, int columna) const;
+    QString Celda(int fila, int columna) const { return Texto(LineaDeFila(fila), columna); }
     // The view's row of a grid row, and back; the sale's line of a grid row (-1 for none).
     static int FilaDeVista(int fila) { return fila - 1; }
     static int FilaDeRejilla(int filaDeVista) { return filaDeVista + 1; }
     static int LineaDeFila(int fila) { return fila - 1; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-signals:
-    // The sale changed (once per operation): its totals are to be shown again.
-    void VentaCambiada();
-
 private:
-    void AntesDeAgregar(int primera, int ultima) override;
-    void TrasAgregar() override;
-    void AntesDeQuitar(int primera, int ultima) override;
-    void TrasQuitar() override;
-    void AntesDeVaciar() override;
-    void TrasVaciar() override;
-    void Cambiadas(int primera, int ultima) override;
-    void AlTerminar() override;
+    QVariant Valor(int linea, int columna) const override;
 
     TVentaEnCurso& venta_;
 };

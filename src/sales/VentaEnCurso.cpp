@@ -1,6 +1,6 @@
 #include "sales/VentaEnCurso.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "products/ZANT_Producto.h"
@@ -16,9 +16,6 @@ namespace zant::sales {
 
 namespace {
 
-// Permission modules of code entry.
-constexpr int ModMonederoSinCosto = 195;
-constexpr int ModSinGenericos = 402;
 // "Remover": the discount of tbl_app_descuentos that takes every discount off.
 constexpr int QuitarDescuentos = 99999;
 
@@ -154,12 +151,10 @@ void TVentaEnCurso::agregar(TRenglonVenta linea)
     linea.Revision = ++revisiones_;
     if (linea.Producto == 0)
         linea.Producto = productoDelCodigo(linea.Codigo);
-    if (observador_)
-        observador_->AntesDeAgregar(nueva, nueva);
-    lineas_.push_back(std::move(linea));
-    sumar(true);
-    if (observador_)
-        observador_->TrasAgregar();
+    Agregando(nueva, nueva, [&] {
+        lineas_.push_back(std::move(linea));
+        sumar(true);
+    });
 }
 
 void TVentaEnCurso::cambiar(TRenglonVenta& linea, double cantidad, double precio)
@@ -193,14 +188,8 @@ void TVentaEnCurso::sumar(bool soloAgregadas)
     const size_t desde = soloAgregadas && !lineas_.empty() ? lineas_.size() - 1 : 0;
     for (size_t i = desde; i < lineas_.size(); ++i)
         articulos_ += lineas_[i].Cantidad;
-    if (!soloAgregadas && observador_ && !lineas_.empty())
-        observador_->Cambiadas(0, Lineas() - 1);
-}
-
-void TVentaEnCurso::avisar()
-{
-    if (observador_)
-        observador_->AlTerminar();
+    if (!soloAgregadas)
+        Cambiadas(0, Lineas() - 1);
 }
 
 TTotalesVenta TVentaEnCurso::Totales() const
@@ -214,7 +203,7 @@ void TVentaEnCurso::PonerIva(double iva)
 {
     iva_ = iva;
     sumar();
-    avisar();
+    Terminado();
 }
 
 // ---- Customer and wallet ----
@@ -228,14 +217,14 @@ void TVentaEnCurso::PonerCliente(const TClienteVenta& cliente)
         nivel_ = cliente.Precio - 1;
     monedero_.clear();
     saldoMonedero_ = 0;
-    avisar();
+    Terminado();
 }
 
 void TVentaEnCurso::LeerMonedero(const QString& codigo)
 {
     saldoMonedero_ = AbrirMonedero(codigo);
     monedero_ = codigo;
-    avisar();
+    Terminado();
 }
 
 // ---- Discounts ----
@@ -262,7 +251,7 @@ bool TVentaEnCurso::AplicarDescuento(int id, std::optional<int> soloLinea)
             descuentoId_ = 0;
         }
         sumar();
-        avisar();
+        Terminado();
         return false;
     }
     if (soloLinea) {
@@ -273,7 +262,7 @@ bool TVentaEnCurso::AplicarDescuento(int id, std::optional<int> soloLinea)
         if (linea && descuentoAbierto_ && !linea->EsRecarga())
             ponerDescuento(*linea, *descuentoAbierto_);
         sumar();
-        avisar();
+        Terminado();
         return false;
     }
     descuentoAbierto_ = PorcentajeDeDescuento(id);
@@ -287,7 +276,7 @@ bool TVentaEnCurso::AplicarDescuento(int id, std::optional<int> soloLinea)
         ponerDescuento(linea, descuentoGeneral_);
     }
     sumar();
-    avisar();
+    Terminado();
     return false;
 }
 
@@ -295,14 +284,18 @@ bool TVentaEnCurso::AplicarDescuento(int id, std::optional<int> soloLinea)
 
 TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cantidad, const TEntradaDeCodigo& entrada)
 {
-    const TSesion& sesion = core::Sesion();
-    QString codigo = text::Trim(Codigo);
-    // The generic codes that module 402 withholds.
-    if (EsCodigoGenerico(codigo) && core::Activado(ModSinGenericos))
+    return AgregarCodigo(LeerCodigoDeVenta(TFormatosDeCodigo::DeLaSesion(), Codigo), Cantidad, entrada);
+}
+
+TCodigoProcesado TVentaEnCurso::AgregarCodigo(const TCodigoDeVenta& leido, double Cantidad, const TEntradaDeCodigo& entrada)
+{
+    using TLeido = TCodigoDeVenta::TClase;
+    // The generic codes that core::ModSinProductoGenerico withholds.
+    if (!leido.ConPrefijo && leido.GenericoRetenible && core::Activado(core::ModSinProductoGenerico))
         return rechazo(MsgGenerico);
     double cantidad = text::roundHalfAway(Cantidad, 3);
     // An empty code opens the payment panel.
-    if (codigo.isEmpty()) {
+    if (leido.Clase == TLeido::Vacio) {
         TCodigoProcesado r;
         r.Clase = TClase::Cobrar;
         return r;
@@ -313,67 +306,43 @@ TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cant
         return rechazo(MsgAlmacen, TFoco::Almacen);
     // "3*code".
     bool cantidadTecleada = entrada.CantidadTecleada;
-    bool conPrefijo = false;
-    if (auto prefijo = SepararCantidad(codigo)) {
-        if (!prefijo->Cantidad)
+    if (leido.ConPrefijo) {
+        if (leido.Clase == TLeido::CantidadErronea)
             return rechazo(MsgCantidad);
-        cantidad = *prefijo->Cantidad;
-        codigo = prefijo->Codigo;
-        cantidadTecleada = conPrefijo = true;
-        if (EsCodigoGenerico(codigo) && core::Activado(ModSinGenericos)) {
+        cantidad = *leido.Cantidad;
+        cantidadTecleada = true;
+        if (leido.GenericoRetenible && core::Activado(core::ModSinProductoGenerico)) {
             TCodigoProcesado r = rechazo(MsgGenerico);
             r.CantidadConElCodigo = true;
             return r;
         }
     }
+    // A weighed article's label carries its weight.
+    if (leido.Producto.Peso)
+        cantidad = *leido.Producto.Peso;
+    const QString& codigo = leido.Codigo;
     TCodigoProcesado r = [&]() -> TCodigoProcesado {
-        // Weighed-article labels: the session's layout, else the table's.
-        bool ean = false;
-        if (sesion.PLUAct == 1) {
-            const TFormatoEtiqueta plu{sesion.PLULong,    sesion.PLUIdLong,  QString::number(sesion.PLUIdId), true,
-                                       sesion.PLUPesoPos, sesion.PLUPesoEnt, sesion.PLUPesoLong,
-                                       sesion.PLUPLUPos,  sesion.PLUPLULong};
-            if (auto leida = LeerEtiqueta(plu, codigo)) {
-                codigo = leida->Codigo;
-                cantidad = leida->Cantidad;
-                ean = true;
-            }
-        }
-        if (!ean && sesion.ConfEAN13 == QLatin1String("1")) {
-            if (auto leida = LeerEtiquetas(FormatosDeEtiqueta(), codigo)) {
-                codigo = leida->Codigo;
-                cantidad = leida->Cantidad;
-                ean = true;
-            }
-        }
         TCodigoProcesado especial;
         especial.Codigo = codigo;
-        // A wallet card.
-        const TFormatoMonedero tarjeta{sesion.MonAct == 1, sesion.MonLonCod, sesion.MonPosIde, sesion.MonLonIde, sesion.MonIde};
-        if (EsTarjetaMonedero(tarjeta, codigo)) {
+        switch (leido.Clase) {
+        case TLeido::Monedero:
             LeerMonedero(codigo);
             especial.Clase = TClase::Monedero;
             return especial;
-        }
-        // A delivery note.
-        if (auto numeroDeNota = EntreMarcas(codigo, QStringLiteral("RR"))) {
+        case TLeido::Remision:
             especial.Clase = TClase::Remision;
-            especial.Numero = text::StrToIntDef(*numeroDeNota, 0);
+            especial.Numero = leido.Remision;
             return especial;
-        }
-        // A customer.
-        if (auto id = EntreMarcas(codigo, QStringLiteral("CC"))) {
-            especial.Cliente = LeerClienteVenta(*id);
+        case TLeido::Cliente:
+            especial.Cliente = LeerClienteVenta(leido.Cliente);
             if (!especial.Cliente)
                 return rechazo(MsgCliente);
             PonerCliente(*especial.Cliente);
             especial.Clase = TClase::Cliente;
             return especial;
-        }
-        // A wallet top-up.
-        if (codigo == QLatin1String(CodigoAbonoMonedero) || codigo == QLatin1String(CodigoAbonoSinCosto)) {
-            especial.AbonoSinCosto = codigo == QLatin1String(CodigoAbonoSinCosto);
-            if (especial.AbonoSinCosto && !core::Activado(ModMonederoSinCosto)) {
+        case TLeido::AbonoMonedero: {
+            especial.AbonoSinCosto = leido.SinCosto;
+            if (especial.AbonoSinCosto && !core::Activado(core::ModMonederoSinCosto)) {
                 TCodigoProcesado sinPermiso = rechazo(MsgSinCosto, TFoco::Ninguno);
                 sinPermiso.LimpiarCodigo = sinPermiso.ReiniciarCantidad = true;
                 return sinPermiso;
@@ -389,14 +358,13 @@ TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cant
             especial.Clase = TClase::AbonoMonedero;
             return especial;
         }
-        // Generic articles: the quantity box's quantity, the discount still open.
-        if (codigo == QLatin1String(CodigoGenericoSinIva) || codigo == QLatin1String(CodigoGenericoConIva) ||
-            codigo == QLatin1String(CodigoGenericoSinIvaTecleado)) {
-            if (sesion.ConfCategorias == 1 && !cantidadTecleada)
+        case TLeido::Generico: {
+            // The quantity box's quantity, the discount still open.
+            if (core::Sesion().ConfCategorias == 1 && !cantidadTecleada)
                 return pideCantidad();
-            const bool sinIVA = codigo == QLatin1String(CodigoGenericoSinIva);
-            TLineaNueva generico{QLatin1String(sinIVA ? CodigoGenericoSinIva : CodigoGenericoConIva),
-                                 sinIVA ? QStringLiteral("Producto Genérico sin IVA") : QStringLiteral("Producto Genérico con IVA"),
+            TLineaNueva generico{QLatin1String(leido.SinIva ? CodigoGenericoSinIva : CodigoGenericoConIva),
+                                 leido.SinIva ? QStringLiteral("Producto Genérico sin IVA")
+                                              : QStringLiteral("Producto Genérico con IVA"),
                                  entrada.CantidadDeLaCaja,
                                  0,
                                  descuentoAbierto_.value_or(0),
@@ -404,21 +372,28 @@ TCodigoProcesado TVentaEnCurso::AgregarCodigo(const QString& Codigo, double Cant
                                  0};
             especial.Linea = AgregarLinea(generico);
             especial.Clase = TClase::Generico;
+            especial.PrecioSinIva = leido.PrecioSinIva;
             return especial;
         }
-        // The product.
-        return producto(codigo, cantidad, cantidadTecleada, entrada, ean);
+        case TLeido::Vacio:
+        case TLeido::CantidadErronea:
+        case TLeido::Producto:
+            break;
+        }
+        return producto(leido.Producto, cantidad, cantidadTecleada, entrada);
     }();
-    r.CantidadConElCodigo = conPrefijo;
+    r.CantidadConElCodigo = leido.ConPrefijo;
     if (r.Codigo.isEmpty())
         r.Codigo = codigo;
     return r;
 }
 
-TCodigoProcesado TVentaEnCurso::producto(const QString& codigo, double cantidad, bool cantidadTecleada,
-                                         const TEntradaDeCodigo& entrada, bool ean)
+TCodigoProcesado TVentaEnCurso::producto(const products::TCodigoLeido& leido, double cantidad, bool cantidadTecleada,
+                                         const TEntradaDeCodigo& entrada)
 {
     const TSesion& sesion = core::Sesion();
+    const products::TCodigoDeProducto& codigo = leido.Producto;
+    bool ean = leido.Peso.has_value();
     TProducto producto;
     bool encontrado = false;
     if (codBusqueda_) {
@@ -519,7 +494,7 @@ TCodigoProcesado TVentaEnCurso::producto(const QString& codigo, double cantidad,
     }
     TCodigoProcesado r;
     r.Clase = TClase::Producto;
-    r.Codigo = codigo;
+    r.Codigo = codigo.Texto;
     r.Producto = producto.Id();
     r.QuitarPorPrecio = entrada.PorPrecio;
     // More units of a line already there.
@@ -527,7 +502,7 @@ TCodigoProcesado TVentaEnCurso::producto(const QString& codigo, double cantidad,
         TRenglonVenta& linea = lineas_[static_cast<size_t>(enLaVenta.UltimaLinea)];
         cambiar(linea, linea.Cantidad + cantidad, precio);
         sumar();
-        avisar();
+        Terminado();
         r.Linea = enLaVenta.UltimaLinea;
         r.Sumada = true;
         return r;
@@ -556,7 +531,7 @@ TCodigoProcesado TVentaEnCurso::producto(const QString& codigo, double cantidad,
     aplicarOfertas(producto.Id());
     r.DescuentosDeOferta = Lineas() - 1 - r.Linea;
     r.PrecioManual = producto.PrecioManual();
-    avisar();
+    Terminado();
     return r;
 }
 
@@ -593,81 +568,103 @@ std::optional<int> TVentaEnCurso::AgregarProducto(int id, double cantidad, doubl
 int TVentaEnCurso::AgregarLinea(const TLineaNueva& linea)
 {
     agregar(renglon(linea));
-    avisar();
+    Terminado();
     return Lineas() - 1;
 }
 
 void TVentaEnCurso::CargarLineas(const QList<TLineaNueva>& lineas)
 {
-    if (observador_)
-        observador_->AntesDeVaciar();
-    lineas_.clear();
-    for (const TLineaNueva& nueva : lineas) {
-        TRenglonVenta linea = renglon(nueva);
-        linea.Revision = ++revisiones_;
-        lineas_.push_back(std::move(linea));
-    }
-    ++cambios_;
-    if (observador_)
-        observador_->TrasVaciar();
+    Vaciando([&] {
+        lineas_.clear();
+        for (const TLineaNueva& nueva : lineas) {
+            TRenglonVenta linea = renglon(nueva);
+            linea.Revision = ++revisiones_;
+            lineas_.push_back(std::move(linea));
+        }
+        ++cambios_;
+    });
     sumar();
-    avisar();
+    Terminado();
 }
 
 // ---- Line editing ----
 
+// A change of the lines that fails half-way (the catalogue cannot be read) leaves them as they
+// were, and the failure goes on to the caller.
+template <typename Cambio> auto TVentaEnCurso::comoEstabaSiFalla(Cambio&& cambio)
+{
+    const std::vector<TRenglonVenta> lineas = lineas_;
+    const double descuentoAlCosto = descuentoAlCosto_;
+    const double articulos = articulos_;
+    try {
+        return cambio();
+    } catch (...) {
+        lineas_ = lineas;
+        descuentoAlCosto_ = descuentoAlCosto;
+        articulos_ = articulos;
+        ++cambios_; // the next totals are summed from the first line
+        throw;
+    }
+}
+
 std::optional<TFaltaDeExistencia> TVentaEnCurso::Aumentar(int i)
 {
-    if (!EsLinea(i) || Renglon(i).CantidadFija())
+    return comoEstabaSiFalla([&]() -> std::optional<TFaltaDeExistencia> {
+        if (!EsLinea(i) || Renglon(i).CantidadFija())
+            return std::nullopt;
+        const QString codigo = Renglon(i).Codigo;
+        if (const auto producto = ProductoDeRenglon(codigo)) {
+            const double total = 1 + Acumulado(codigo).Cantidad;
+            // A refused change leaves the lines at their price.
+            if (auto falta = FaltaDeExistencia(*producto, total, almacen_, core::Sesion().ConfInventarios))
+                return falta;
+            if (const auto precio = PrecioDeNivel(*producto, nivel_ + 1, total))
+                ponerPrecioDelCodigo(codigo, *precio);
+        }
+        TRenglonVenta& linea = lineas_[static_cast<size_t>(i)];
+        cambiar(linea, linea.Cantidad + 1, linea.PrecioBruto);
+        sumar();
+        Terminado();
         return std::nullopt;
-    const QString codigo = Renglon(i).Codigo;
-    if (const auto producto = ProductoDeRenglon(codigo)) {
-        const double total = 1 + Acumulado(codigo).Cantidad;
-        // A refused change leaves the lines at their price.
-        if (auto falta = FaltaDeExistencia(*producto, total, almacen_, core::Sesion().ConfInventarios))
-            return falta;
-        if (const auto precio = PrecioDeNivel(*producto, nivel_ + 1, total))
-            ponerPrecioDelCodigo(codigo, *precio);
-    }
-    TRenglonVenta& linea = lineas_[static_cast<size_t>(i)];
-    cambiar(linea, linea.Cantidad + 1, linea.PrecioBruto);
-    sumar();
-    avisar();
-    return std::nullopt;
+    });
 }
 
 void TVentaEnCurso::Disminuir(int i)
 {
-    if (!EsLinea(i) || Renglon(i).CantidadFija())
-        return;
-    TRenglonVenta& linea = lineas_[static_cast<size_t>(i)];
-    if (linea.Cantidad > 1)
-        cambiar(linea, linea.Cantidad - 1, linea.PrecioBruto);
-    const QString codigo = linea.Codigo;
-    if (const auto producto = ProductoDeRenglon(codigo))
-        if (const auto precio = PrecioDeNivel(*producto, nivel_ + 1, Acumulado(codigo).Cantidad))
-            ponerPrecioDelCodigo(codigo, *precio);
-    sumar();
-    avisar();
+    comoEstabaSiFalla([&] {
+        if (!EsLinea(i) || Renglon(i).CantidadFija())
+            return;
+        TRenglonVenta& linea = lineas_[static_cast<size_t>(i)];
+        if (linea.Cantidad > 1)
+            cambiar(linea, linea.Cantidad - 1, linea.PrecioBruto);
+        const QString codigo = linea.Codigo;
+        if (const auto producto = ProductoDeRenglon(codigo))
+            if (const auto precio = PrecioDeNivel(*producto, nivel_ + 1, Acumulado(codigo).Cantidad))
+                ponerPrecioDelCodigo(codigo, *precio);
+        sumar();
+        Terminado();
+    });
 }
 
 std::optional<TFaltaDeExistencia> TVentaEnCurso::CambiarCantidad(int i, double cantidad)
 {
-    if (!EsLinea(i))
+    return comoEstabaSiFalla([&]() -> std::optional<TFaltaDeExistencia> {
+        if (!EsLinea(i))
+            return std::nullopt;
+        const QString codigo = Renglon(i).Codigo;
+        if (const auto producto = ProductoDeRenglon(codigo)) {
+            const double total = cantidad + Acumulado(codigo, i).Cantidad;
+            if (auto falta = FaltaDeExistencia(*producto, total, almacen_, core::Sesion().ConfInventarios))
+                return falta;
+            if (const auto precio = PrecioDeNivel(*producto, nivel_ + 1, total))
+                ponerPrecioDelCodigo(codigo, *precio);
+        }
+        TRenglonVenta& linea = lineas_[static_cast<size_t>(i)];
+        cambiar(linea, cantidad, linea.PrecioBruto);
+        sumar();
+        Terminado();
         return std::nullopt;
-    const QString codigo = Renglon(i).Codigo;
-    if (const auto producto = ProductoDeRenglon(codigo)) {
-        const double total = cantidad + Acumulado(codigo, i).Cantidad;
-        if (auto falta = FaltaDeExistencia(*producto, total, almacen_, core::Sesion().ConfInventarios))
-            return falta;
-        if (const auto precio = PrecioDeNivel(*producto, nivel_ + 1, total))
-            ponerPrecioDelCodigo(codigo, *precio);
-    }
-    TRenglonVenta& linea = lineas_[static_cast<size_t>(i)];
-    cambiar(linea, cantidad, linea.PrecioBruto);
-    sumar();
-    avisar();
-    return std::nullopt;
+    });
 }
 
 void TVentaEnCurso::PonerPrecioTecleado(int i, const QString& tecleado)
@@ -687,11 +684,13 @@ void TVentaEnCurso::PonerPrecio(int i, double precioBruto)
 
 void TVentaEnCurso::PonerCantidadYPrecio(int i, double cantidad, double precioBruto)
 {
-    if (!EsLinea(i))
-        return;
-    cambiar(lineas_[static_cast<size_t>(i)], cantidad, precioBruto);
-    sumar();
-    avisar();
+    comoEstabaSiFalla([&] {
+        if (!EsLinea(i))
+            return;
+        cambiar(lineas_[static_cast<size_t>(i)], cantidad, precioBruto);
+        sumar();
+        Terminado();
+    });
 }
 
 void TVentaEnCurso::PonerNombre(int i, const QString& nombre)
@@ -699,9 +698,8 @@ void TVentaEnCurso::PonerNombre(int i, const QString& nombre)
     if (!EsLinea(i) || Renglon(i).Nombre == nombre)
         return;
     lineas_[static_cast<size_t>(i)].Nombre = nombre;
-    if (observador_)
-        observador_->Cambiadas(i, i);
-    avisar();
+    Cambiadas(i, i);
+    Terminado();
 }
 
 bool TVentaEnCurso::Quitar(int i)
@@ -709,12 +707,10 @@ bool TVentaEnCurso::Quitar(int i)
     if (!EsLinea(i))
         return false;
     auto quitar = [this](int linea) {
-        if (observador_)
-            observador_->AntesDeQuitar(linea, linea);
-        lineas_.erase(lineas_.begin() + linea);
-        ++cambios_;
-        if (observador_)
-            observador_->TrasQuitar();
+        Quitando(linea, linea, [&] {
+            lineas_.erase(lineas_.begin() + linea);
+            ++cambios_;
+        });
     };
     const QString codigo = Renglon(i).Codigo;
     const std::optional<int> oferta = Renglon(i).Oferta;
@@ -738,7 +734,7 @@ bool TVentaEnCurso::Quitar(int i)
         if (const auto precio = PrecioDeNivelAlQuitar(*producto, Acumulado(codigo).Cantidad))
             ponerPrecioDelCodigo(codigo, *precio);
     sumar();
-    avisar();
+    Terminado();
     return true;
 }
 
@@ -747,7 +743,7 @@ int TVentaEnCurso::AgregarCortesiaMonedero(double monto)
     agregar(renglon({QLatin1String(CodigoGenericoSinIva), CaptionCortesiaMonedero, 1, -monto, 0, QStringLiteral("0"), 0}));
     // The top-up's amount was typed: the sale is summed again, as after every edit.
     sumar();
-    avisar();
+    Terminado();
     return Lineas() - 1;
 }
 
@@ -771,7 +767,7 @@ void TVentaEnCurso::ActualizarPrecios()
         cambiar(linea, linea.Cantidad, precio);
     }
     sumar();
-    avisar();
+    Terminado();
 }
 
 // ---- Charging ----
@@ -847,27 +843,25 @@ TVenta TVentaEnCurso::Venta(const TDatosDelCobro& datos) const
 
 void TVentaEnCurso::Reiniciar()
 {
-    if (observador_)
-        observador_->AntesDeVaciar();
-    lineas_.clear();
-    ++cambios_;
-    suma_.Olvidar();
-    totales_ = {};
-    articulos_ = 0;
-    descuentoAlCosto_ = 0;
-    descuentoGeneral_ = 0;
-    descuentoId_ = 0;
-    descuentoAbierto_.reset();
-    cliente_.reset();
-    monedero_.clear();
-    saldoMonedero_ = 0;
-    remision_ = orden_ = cotizacion_ = 0;
-    fechaCotizacion_ = {};
-    cobro_.reset();
-    plan_.reset();
-    if (observador_)
-        observador_->TrasVaciar();
-    avisar();
+    Vaciando([&] {
+        lineas_.clear();
+        ++cambios_;
+        suma_.Olvidar();
+        totales_ = {};
+        articulos_ = 0;
+        descuentoAlCosto_ = 0;
+        descuentoGeneral_ = 0;
+        descuentoId_ = 0;
+        descuentoAbierto_.reset();
+        cliente_.reset();
+        monedero_.clear();
+        saldoMonedero_ = 0;
+        remision_ = orden_ = cotizacion_ = 0;
+        fechaCotizacion_ = {};
+        cobro_.reset();
+        plan_.reset();
+    });
+    Terminado();
 }
 
 } // namespace zant::sales

@@ -17,9 +17,11 @@
 //     venta.AgregarCodigo(QStringLiteral("3*7501"), 1, {}); // as the cashier scans it
 //     const TVenta guardar = venta.Venta({});     // what sales::GuardadoVenta stores
 
+#include "core/DocumentoEnCurso.h"
 #include "platform/text/Rounding.h"
 #include "sales/Bascula.h"
 #include "sales/ClienteVenta.h"
+#include "sales/CodigoDeVenta.h"
 #include "sales/EdicionDeRenglones.h"
 #include "sales/PanelDePagos.h"
 #include "sales/ReglasVenta.h"
@@ -92,28 +94,12 @@ struct TCodigoProcesado
     int Linea = -1;
     bool Sumada = false;
     bool AbonoSinCosto = false;  // "000s"
+    bool PrecioSinIva = false;   // "00s": the price typed for the generic line excludes IVA
     bool PrecioManual = false;   // the product asks for its price
     int Producto = 0;
     int DescuentosDeOferta = 0;  // the offers' discount lines written after it
     int Numero = 0;              // a delivery note's
     std::optional<TClienteVenta> Cliente;
-};
-
-// Told of every change, so that a view follows the sale. Insertions and removals come in pairs
-// around the change itself.
-class IObservadorDeVenta
-{
-public:
-    virtual ~IObservadorDeVenta() = default;
-    virtual void AntesDeAgregar(int primera, int ultima) = 0;
-    virtual void TrasAgregar() = 0;
-    virtual void AntesDeQuitar(int primera, int ultima) = 0;
-    virtual void TrasQuitar() = 0;
-    virtual void AntesDeVaciar() = 0;
-    virtual void TrasVaciar() = 0;
-    virtual void Cambiadas(int primera, int ultima) = 0;
-    // Once at the end of every operation that changed the sale.
-    virtual void AlTerminar() = 0;
 };
 
 // What the payment panel holds besides its payments when the sale is stored.
@@ -129,13 +115,12 @@ struct TDatosDelCobro
     QStringList TransaccionesEVO;
 };
 
-class TVentaEnCurso
+// A view follows it through its observer (core::TLineasObservadas): TRejillaVenta is the grid's.
+class TVentaEnCurso : public core::TLineasObservadas
 {
 public:
     // The session's IVA rate, level "Precio 1", the principal warehouse.
     TVentaEnCurso();
-
-    void PonerObservador(IObservadorDeVenta* observador) { observador_ = observador; }
 
     // ---- Lines ----
     const std::vector<TRenglonVenta>& Renglones() const { return lineas_; }
@@ -197,8 +182,10 @@ public:
 
     // ---- Code entry ----
     // One code with its quantity, as code entry's steps take it: special codes, labels, the
-    // product with its checks, price, stock, wholesale and offers.
+    // product with its checks, price, stock, wholesale and offers. The text is read once, with
+    // the session's layouts (sales/CodigoDeVenta.h), and the steps go by what it is.
     TCodigoProcesado AgregarCodigo(const QString& codigo, double cantidad, const TEntradaDeCodigo& entrada);
+    TCodigoProcesado AgregarCodigo(const TCodigoDeVenta& leido, double cantidad, const TEntradaDeCodigo& entrada);
     // The next product code is an Id (the finder hands one over).
     void SiguienteCodigoEsId() { codBusqueda_ = true; }
     bool CodigoPendienteDelBuscador() const { return codBusqueda_; }
@@ -277,8 +264,8 @@ public:
     int ContadorOfertas() const { return contadorOfertas_; }
 
 private:
-    TCodigoProcesado producto(const QString& codigo, double cantidad, bool cantidadTecleada, const TEntradaDeCodigo& entrada,
-                              bool ean);
+    TCodigoProcesado producto(const products::TCodigoLeido& leido, double cantidad, bool cantidadTecleada,
+                              const TEntradaDeCodigo& entrada);
     TRenglonVenta renglon(const TLineaNueva& linea);
     void agregar(TRenglonVenta linea);
     void aplicarOfertas(int producto);
@@ -287,7 +274,7 @@ private:
     // Every line priced again where it changed, and the totals: running on when lines were only
     // appended since.
     void sumar(bool soloAgregadas = false);
-    void avisar();
+    template <typename Cambio> auto comoEstabaSiFalla(Cambio&& cambio);
 
     std::vector<TRenglonVenta> lineas_;
     TSumaVenta suma_;
@@ -319,7 +306,6 @@ private:
     bool codArchivoTexto_ = false;
     bool prodPorImportacion_ = false;
     bool errorEnBascula_ = false;
-    IObservadorDeVenta* observador_ = nullptr;
 };
 
 } // namespace zant::sales

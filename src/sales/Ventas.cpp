@@ -3,6 +3,7 @@
 #include "cards/LogEVO.h"
 #include "core/AccionesDePantalla.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
@@ -56,35 +57,6 @@ IVentaAbierta* zant::sales::VentaAbiertaActual()
 
 namespace {
 
-// Permission modules of the screen.
-enum Modulo : int {
-    ModReimprimir = 2,
-    ModCancelaciones = 3,
-    ModDescuentos = 4,
-    ModPrecioEspecial = 5,
-    ModCorte = 6,
-    ModCotizacion = 9,
-    ModRetiro = 10,
-    ModCobrar = 91,
-    ModSeguimientoCot = 93,
-    ModPrecios = 103,
-    ModAlmacen = 104,
-    ModSeleccionarCliente = 142,
-    ModBorrarProducto = 143,
-    ModExistencias = 159,
-    ModImpuestos = 161,
-    ModAlmacenRestringido = 166,
-    ModAlmacenPrincipal = 187,
-    ModBuscar = 196,
-    ModCancelar = 197,
-    ModVendedores = 199,
-    ModPorPrecio = 319,
-    ModRecargas = 334,
-    ModAsignarOrden = 349,
-    ModAbrirOrden = 350,
-    ModCantidades = 358,
-};
-
 const char MsgNivel[] =
     "No tienes permisos para vender desde este almacén con este precio, por favor verifica los permisos de los "
     "usuarios, ya que en esta versión actualizada, se agregaron nuevas funciones. Gracias!";
@@ -125,23 +97,18 @@ struct TAccionDelMenu
     bool propia = false;
 };
 const TAccionDelMenu MenuLateral[] = {
-    {"AcVentas_Reimprimir", "Reimprimir (Notas/Remisiones/Retiros)", "", ModReimprimir},
-    {AccionCancelaciones, "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", ModCancelaciones},
-    {AccionDescuentos, "Descuentos", "(F11)", ModDescuentos},
-    {"AcVentas_Corte", "Corte de Caja", "", ModCorte},
-    {AccionRetiroDeEfectivo, "Retiro de Efectivo", "", ModRetiro},
-    {"AcVentas_Cotizacion", "Cotización", "(F5)", ModCotizacion},
-    {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", ModSeguimientoCot},
-    {AccionAbrirOrdenDeTrabajo, "Abrir Orden de Trabajo", "(F9)", ModAbrirOrden},
-    {AccionAsignarOrdenDeTrabajo, "Asignar Orden de Trabajo", "(F10)", ModAsignarOrden},
+    {"AcVentas_Reimprimir", "Reimprimir (Notas/Remisiones/Retiros)", "", core::ModReimpresion},
+    {AccionCancelaciones, "Cancelaciones (Notas/Remisiones/Retiros de Efectivo)", "", core::ModCancelaciones},
+    {AccionDescuentos, "Descuentos", "(F11)", core::ModDescuentos},
+    {"AcVentas_Corte", "Corte de Caja", "", core::ModCorteDeCaja},
+    {AccionRetiroDeEfectivo, "Retiro de Efectivo", "", core::ModRetiroDeEfectivo},
+    {"AcVentas_Cotizacion", "Cotización", "(F5)", core::ModCotizaciones},
+    {"AcVentas_SeguimientoCotizaciones", "Seguimiento a Cotizaciones", "", core::ModSeguimientoDeCotizaciones},
+    {AccionAbrirOrdenDeTrabajo, "Abrir Orden de Trabajo", "(F9)", core::ModAbrirOrdenDeTrabajoEnVentas},
+    {AccionAsignarOrdenDeTrabajo, "Asignar Orden de Trabajo", "(F10)", core::ModAsignarOrdenDeTrabajoEnVentas},
     {"AcArchivoDeTexto", "Archivo de Texto", "", 0, true},
-    {"AcTraspaso", "Traspaso Sucursales", "(F7)", ModuloTraspaso, true},
+    {"AcTraspaso", "Traspaso Sucursales", "(F7)", core::ModTraspasoSucursales, true},
 };
-
-bool activado(int modulo)
-{
-    return core::Activado(modulo);
-}
 
 // A window of a later part of the sale is there once its folder registered it.
 bool ventanaDisponible(const char* clase)
@@ -170,7 +137,7 @@ TFrmVentas::TFrmVentas(QWidget* parent)
     const TSesion& sesion = core::Sesion();
     Rejilla = new TRejillaVenta(venta_, this);
     // Whatever changes the sale shows its totals again.
-    connect(Rejilla, &TRejillaVenta::VentaCambiada, this, &TFrmVentas::mostrarTotales);
+    connect(Rejilla, &TRejillaVenta::DocumentoCambiado, this, &TFrmVentas::mostrarTotales);
     DocumentosDeLaVenta = [this](const TVenta& venta, const TVentaGuardada& guardada) {
         EmitirDocumentos(venta, guardada);
     };
@@ -395,7 +362,7 @@ void TFrmVentas::construirCentro()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     grid = new QTableView(Splitter1);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(Rejilla);
+    Rejilla->MostrarEn(grid);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -560,7 +527,7 @@ void TFrmVentas::leerDiseno()
     for (int c = 0; c < 5; ++c)
         grid->setColumnWidth(ColCantidad + c, leer(uno, AnchosDeColumna[c]));
     grid->setColumnWidth(ColDescuento, leer(dos, AnchoDescuento));
-    if (activado(ModExistencias)) {
+    if (core::Activado(core::ModVerExistencias)) {
         grid->setColumnHidden(ColExistencia, false);
         grid->setColumnWidth(ColExistencia, leer(uno, AnchoExistencia));
     } else {
@@ -632,19 +599,22 @@ void TFrmVentas::FormActivate()
 {
     if (GroupBox1->isHidden())
         TxtCodigo->setFocus();
-    AcRecargasyServicios->setEnabled(activado(ModRecargas) && ventanaDisponible("TFrmRecargasyServicios"));
+    AcRecargasyServicios->setEnabled(core::Activado(core::ModRecargasYServicios)
+                                     && ventanaDisponible("TFrmRecargasyServicios"));
     almacenPorOmision();
     nivelPorOmision();
     Label31->setText(core::Sesion().NombreUsuario);
     aplicarPermisos();
-    permisosDelPanel();
+    GroupBox1->AplicarPermisos();
+    AcRemision->setEnabled(core::Activado(core::ModRemisiones));
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
     ChecaEfectivo();
 }
 
 void TFrmVentas::almacenPorOmision()
 {
-    const bool restringido = activado(ModAlmacenRestringido);
-    const bool principal = activado(ModAlmacenPrincipal);
+    const bool restringido = core::Activado(core::ModRestringirAlmacenDeVenta);
+    const bool principal = core::Activado(core::ModVenderDelAlmacenPrincipal);
     if (!restringido) {
         ChkAlmacen->setChecked(false);
         CmbAlmacen->setCurrentIndex(0);
@@ -654,7 +624,7 @@ void TFrmVentas::almacenPorOmision()
     if (principal)
         return;
     for (int p = 1; p < almacenes_.size() && p <= AlmacenesConPermiso; ++p) {
-        if (activado(ModAlmacenRestringido + p)) {
+        if (core::Activado(core::ModVenderDelAlmacen(p))) {
             CmbAlmacen->setCurrentIndex(p);
             ChkAlmacen->setChecked(true);
             return;
@@ -682,18 +652,18 @@ void TFrmVentas::nivelPorOmision()
 
 void TFrmVentas::aplicarPermisos()
 {
-    ChkPorPrecio->setEnabled(activado(ModPorPrecio));
-    AcCobrar->setEnabled(activado(ModCobrar));
-    PrecioEspecial = activado(ModPrecioEspecial);
+    ChkPorPrecio->setEnabled(core::Activado(core::ModVentaPorPrecio));
+    AcCobrar->setEnabled(core::Activado(core::ModCobrar));
+    PrecioEspecial = core::Activado(core::ModPrecioEspecial);
     for (QAction* a : AccionesDelMenu) {
         const int modulo = a->property("modulo").toInt();
-        a->setEnabled((modulo == 0 || activado(modulo))
+        a->setEnabled((modulo == 0 || core::Activado(modulo))
                       && (a->property("propia").toBool() || core::HayAccionDePantalla(PantallaVentas, a->objectName())));
     }
-    CmbPrecio->setEnabled(activado(ModPrecios));
-    ChkAlmacen->setEnabled(activado(ModAlmacen));
-    AcSeleccionarCliente->setEnabled(activado(ModSeleccionarCliente));
-    if (activado(ModExistencias)) {
+    CmbPrecio->setEnabled(core::Activado(core::ModCambiarNivelDePrecio));
+    ChkAlmacen->setEnabled(core::Activado(core::ModVenderDeOtroAlmacen));
+    AcSeleccionarCliente->setEnabled(core::Activado(core::ModSeleccionarCliente));
+    if (core::Activado(core::ModVerExistencias)) {
         TUsuario* usuario = core::Sesion().UsuarioActual.get();
         int ancho = AnchoExistencia.porOmision;
         if (usuario && usuario->ConfPantallaVentasPreferencias) {
@@ -706,13 +676,12 @@ void TFrmVentas::aplicarPermisos()
     } else {
         grid->setColumnHidden(ColExistencia, true);
     }
-    CmbImpuestos->setEnabled(activado(ModImpuestos));
-    AcBuscar->setEnabled(activado(ModBuscar) && FrmBuscaProductos != nullptr);
-    AcCancelar->setEnabled(activado(ModCancelar));
+    CmbImpuestos->setEnabled(core::Activado(core::ModCambiarImpuestos));
+    AcBuscar->setEnabled(core::Activado(core::ModBuscarProductos) && FrmBuscaProductos != nullptr);
+    AcCancelar->setEnabled(core::Activado(core::ModCancelarVentaEnCurso));
     for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
-        a->setEnabled(activado(ModCantidades));
-    BorrarProducto1->setEnabled(activado(ModBorrarProducto));
-    LstVendedores->setEnabled(activado(ModVendedores));
+        a->setEnabled(core::Activado(core::ModCambiarCantidad));
+    BorrarProducto1->setEnabled(core::Activado(core::ModQuitarProductoDeVenta));
 }
 
 // ---- Warehouses and levels ----
@@ -749,7 +718,7 @@ bool TFrmVentas::nivelPermitido(int nivel) const
     if (ChkAlmacen->isChecked() && posicion > AlmacenesConPermiso)
         return true;
     const std::optional<int> modulo = ModuloDeNivel(nivel, posicion);
-    return !modulo || activado(*modulo);
+    return !modulo || core::Activado(*modulo);
 }
 
 void TFrmVentas::CmbPrecioChange()
@@ -770,17 +739,17 @@ void TFrmVentas::CmbImpuestosChange()
 void TFrmVentas::ChkAlmacenClick()
 {
     const bool marcado = ChkAlmacen->isChecked();
-    if (activado(ModAlmacenRestringido)) {
+    if (core::Activado(core::ModRestringirAlmacenDeVenta)) {
         if (marcado) {
             bool alguno = false;
-            for (int m = ModAlmacenRestringido + 1; m <= ModAlmacenRestringido + AlmacenesConPermiso && !alguno; ++m)
-                alguno = activado(m);
+            for (int p = 1; p <= AlmacenesConPermiso && !alguno; ++p)
+                alguno = core::Activado(core::ModVenderDelAlmacen(p));
             if (!alguno) {
                 ui::ShowMessage(QString::fromUtf8(MsgAlmacenNinguno));
                 ChkAlmacen->setChecked(false);
                 return;
             }
-        } else if (!activado(ModAlmacenPrincipal)) {
+        } else if (!core::Activado(core::ModVenderDelAlmacenPrincipal)) {
             ui::ShowMessage(QString::fromUtf8(MsgAlmacenPrincipal));
             ChkAlmacen->setChecked(true);
             return;
@@ -809,7 +778,7 @@ void TFrmVentas::ChkAlmacenClick()
 void TFrmVentas::CmbAlmacenChange()
 {
     const int p = CmbAlmacen->currentIndex();
-    if (p >= 1 && p <= AlmacenesConPermiso && !activado(ModAlmacenRestringido + p)) {
+    if (p >= 1 && p <= AlmacenesConPermiso && !core::Activado(core::ModVenderDelAlmacen(p))) {
         ui::ShowMessage(QString::fromUtf8(MsgAlmacenEste));
         CmbAlmacen->setCurrentIndex(0);
     }
@@ -819,14 +788,12 @@ void TFrmVentas::CmbAlmacenChange()
 
 bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // On a touch counter the keypad comes with the boxes that take amounts; leaving the quantity
-    // box hides it, the payment panel hides it when it closes.
-    const bool entra = evento->type() == QEvent::FocusIn &&
-                       (objeto == TxtCantidad || objeto == TxtCantidadCobro || objeto == TxtCuenta || objeto == TxtInfoExtra);
-    const bool sale = evento->type() == QEvent::FocusOut && objeto == TxtCantidad;
-    // Focus also moves while the program closes, after the session has gone.
-    if ((entra || sale) && core::HaySesion() && core::Sesion().ConfTeclado == 1)
-        core::MostrarTeclado(entra);
+    // On a touch counter the keypad comes with the quantity box and leaves with it (the payment
+    // panel's boxes bring it too). Focus also moves while the program closes, after the session
+    // has gone.
+    if (objeto == TxtCantidad && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) &&
+        core::HaySesion() && core::Sesion().ConfTeclado == 1)
+        core::MostrarTeclado(evento->type() == QEvent::FocusIn);
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == imgMenu) {
             AbrirCerrarMenu();
@@ -834,19 +801,6 @@ bool TFrmVentas::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (objeto == RzLabel1) {
             AbrirCerrarHerramientas();
-            return true;
-        }
-    }
-    if (evento->type() == QEvent::KeyPress && (objeto == TxtCantidadCobro || objeto == TxtCuenta)) {
-        bool usada = false;
-        ui::guard(this, [&] { usada = teclaDeCobro(static_cast<QKeyEvent*>(evento), objeto == TxtCantidadCobro); });
-        if (usada)
-            return true;
-    }
-    if (evento->type() == QEvent::KeyPress && objeto == static_cast<QObject*>(LstPagos)) {
-        const int k = static_cast<QKeyEvent*>(evento)->key();
-        if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
-            BtnEliminarPago->click();
             return true;
         }
     }
@@ -1010,7 +964,7 @@ void TFrmVentas::mostrarCodigo(const TCodigoProcesado& r)
     case TClase::PideCantidad:
         return;
     case TClase::Cobrar:
-        if (activado(ModCobrar) && BtnAceptar->isVisible())
+        if (core::Activado(core::ModCobrar) && BtnAceptar->isVisible())
             AcCobrarExecute();
         return;
     case TClase::Monedero:
@@ -1034,8 +988,8 @@ void TFrmVentas::mostrarCodigo(const TCodigoProcesado& r)
     case TClase::Generico:
         if (r.Clase == TClase::AbonoMonedero)
             Monederoscosto = r.AbonoSinCosto;
-        else if (r.Codigo != QLatin1String(CodigoGenericoSinIva))
-            genericosiva = text::Trim(TxtCodigo->text()) == QLatin1String(CodigoGenericoSinIvaTecleado);
+        else
+            genericosiva = r.PrecioSinIva; // what this line's code says, never a flag left over
         seleccionarFila(TRejillaVenta::FilaDeRejilla(r.Linea));
         grid->setFocus();
         TxtCodigo->clear();
@@ -1124,10 +1078,7 @@ void TFrmVentas::cargarCliente(const TClienteVenta& cliente)
 void TFrmVentas::mostrarCliente()
 {
     const std::optional<TClienteVenta>& cliente = venta_.Cliente();
-    LblIdCliente->setText(cliente ? QString::number(cliente->Id) : QString());
-    LblClienteNombre->setText(cliente ? cliente->Nombre : QString());
-    LblDomicilioCliente->setText(cliente ? cliente->Domicilio() : QString());
-    LblColoniaTel->setText(cliente ? cliente->ColoniaTelefono() : QString());
+    GroupBox1->MostrarCliente();
     Label21->setText(cliente ? cliente->Nombre : QString::fromUtf8(PublicoEnGeneral));
 }
 
@@ -1137,6 +1088,10 @@ void TFrmVentas::ProdGenerico()
     if (!actual.isValid())
         return;
     const int fila = TRejillaVenta::FilaDeRejilla(actual.row());
+    // The price editor types the line's price; Esc puts back the one it has.
+    modificando_ = TEdicion::Precio;
+    if (esRenglon(fila))
+        precioAnterior_ = venta_.Renglon(TRejillaVenta::LineaDeFila(fila)).PrecioBruto;
     const QRect precio = grid->visualRect(Rejilla->index(actual.row(), ColPrecio));
     const QRect descripcion = grid->visualRect(Rejilla->index(actual.row(), ColProducto));
     Edit4->setFont(grid->font());
@@ -1201,21 +1156,21 @@ void TFrmVentas::formatgrid()
 
 void TFrmVentas::ReiniciarVentas()
 {
-    guardadoFallido_ = false;
     venta_.Reiniciar();
     LblMonLabel->hide();
     LblMonCant->hide();
     mostrarCliente();
     formatgrid();
     GroupBox1->hide();
-    reiniciarPanel();
+    GroupBox1->Reiniciar();
+    Chk2daRem->setChecked(false);
     mostrarTotales();
     FormActivate();
 }
 
 void TFrmVentas::AcCancelarExecute()
 {
-    if (activado(ModCancelar)) {
+    if (core::Activado(core::ModCancelarVentaEnCurso)) {
         if (ui::MessageDlg(QString::fromUtf8(MsgCancelarVenta), ui::MessageKind::Confirmation, ui::Buttons::YesNo) ==
             ui::DialogResult::Yes)
             ReiniciarVentas();
@@ -1249,8 +1204,7 @@ void TFrmVentas::AcSeleccionarClienteExecute()
         return;
     // The card-terminal log shows what the cashier had done before leaving the sale.
     cards::GuardarLog(QStringLiteral("Presione Buscar cliente"));
-    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i)
-        cards::GuardarLog(LstPagos->topLevelItem(i)->text(0));
+    GroupBox1->RegistrarLista();
     abridorDelBuscadorDeClientes = this;
     customers::BuscarCliente(customers::VentanaVentas, this);
 }
@@ -1263,10 +1217,7 @@ void TFrmVentas::ClienteElegido(int id, const QString& cuentaPago)
     // Its discount, price level and wallet card too.
     venta_.PonerCliente(*cliente);
     cargarCliente(*cliente);
-    TxtCuenta->setText(cuentaPago);
-    if (GroupBox1->isVisible())
-        TxtCantidadCobro->setFocus();
-    chkcreditoClick();
+    GroupBox1->ClienteElegido(cuentaPago);
 }
 
 void TFrmVentas::AbrirCerrarHerramientas()
@@ -1293,12 +1244,12 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
             if (a->objectName() == QLatin1String(nombre))
                 ejecutar(a);
     };
-    if (panel && teclaDelPanel(tecla))
+    if (panel && GroupBox1->Tecla(tecla))
         return true;
     switch (tecla) {
     case Qt::Key_Escape:
         if (panel) {
-            AcCancelar2Execute();
+            GroupBox1->Cancelar();
         } else if (Edit4->isVisible() || Edit7->isVisible()) {
             Edit4Escape();
         } else {
@@ -1306,15 +1257,15 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
         }
         return true;
     case Qt::Key_F1:
-        if (!panel && activado(ModRecargas))
+        if (!panel && core::Activado(core::ModRecargasYServicios))
             ejecutar(AcRecargasyServicios);
         return true;
     case Qt::Key_F2:
-        if (activado(ModSeleccionarCliente))
+        if (core::Activado(core::ModSeleccionarCliente))
             ejecutar(AcSeleccionarCliente);
         return true;
     case Qt::Key_F3:
-        if (!panel && activado(ModPorPrecio)) {
+        if (!panel && core::Activado(core::ModVentaPorPrecio)) {
             ChkPorPrecio->setChecked(!ChkPorPrecio->isChecked());
             ChkPorPrecioClick();
         }
@@ -1336,7 +1287,7 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
             delMenu("AcTraspaso");
         return true;
     case Qt::Key_F8:
-        if (!panel && activado(ModPrecios)) {
+        if (!panel && core::Activado(core::ModCambiarNivelDePrecio)) {
             CmbPrecio->setCurrentIndex((CmbPrecio->currentIndex() + 1) % NivelesDePrecio);
             CmbPrecioChange();
         }
@@ -1350,7 +1301,7 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
             delMenu(AccionAsignarOrdenDeTrabajo);
         return true;
     case Qt::Key_F11:
-        if (!panel && activado(ModDescuentos))
+        if (!panel && core::Activado(core::ModDescuentos))
             delMenu(AccionDescuentos);
         return true;
     default:
@@ -1380,7 +1331,7 @@ bool TFrmVentas::PuedeCerrar()
         return false;
     if (venta_.Lineas() == 0)
         return true;
-    if (activado(ModuloCerrarConLineas))
+    if (core::Activado(core::ModCerrarConProductosCapturados))
         return ui::MessageDlg(QString::fromUtf8(MsgCerrarConLineas), ui::MessageKind::Confirmation, ui::Buttons::YesNo) ==
                ui::DialogResult::Yes;
     ui::ShowMessage(QString::fromUtf8(MsgSinPermisoCerrar));
@@ -1395,7 +1346,7 @@ void TFrmVentas::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    ui::guard(this, [this] { avisarCobrosSinVenta(); });
+    ui::guard(this, [this] { GroupBox1->AvisarCobrosSinVenta(); });
     guardarDiseno();
     evento->accept();
 }

@@ -11,6 +11,7 @@
 #include "core/Escritorio.h"
 #include "core/RegistroDeVentanas.h"
 #include "products/EntregasBuscador.h"
+#include "sales/PanelDeCobro.h"
 #include "sales/TarjetasDelPanel.h"
 #include "sales/Venta.h"
 #include "sales/VentaAbierta.h"
@@ -29,7 +30,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QBoxLayout;
 class QKeyEvent;
 class QProgressBar;
 class QGroupBox;
@@ -38,7 +38,6 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTableView;
-class QTreeWidget;
 
 namespace zant::sales {
 class TRejillaVenta;
@@ -101,7 +100,7 @@ public:
     zant::sales::TVenta VentaMostrada() const override;
 
     // The payment panel's card service.
-    zant::sales::TTarjetasDelPanel& Tarjetas() { return *tarjetas_; }
+    zant::sales::TTarjetasDelPanel& Tarjetas();
     // Runs after a sale is stored, before the screen is reset: by default the sale's documents
     // by the workstation's printing settings.
     std::function<void(const zant::sales::TVenta&, const zant::sales::TVentaGuardada&)> DocumentosDeLaVenta;
@@ -116,8 +115,6 @@ protected:
 
 private:
     void construir();
-    // On close after a failed save: the charged card payments of the panel become pending charges.
-    void avisarCobrosSinVenta();
     void construirBarraSuperior();
     void construirCentro();
     void construirBarraInferior();
@@ -193,49 +190,24 @@ private:
     bool Edit4Tecla(QKeyEvent* tecla);
     bool gridKeyDown(QKeyEvent* tecla);
 
-    // The payment panel (VentasCobro.cpp).
+    // The payment panel's side of the screen (VentasCobro.cpp; the panel is sales/PanelDeCobro.h).
     void construirPanelDePagos();
-    void llenarListasDelPanel();
-    void permisosDelPanel();
-    void reiniciarPanel();
-    void mostrarPagos();
-    void registrarPagos();
-    void botonDePago(zant::sales::TMetodoPago tipo, const char* texto);
-    bool teclaDeCobro(QKeyEvent* tecla, bool cajaDeMonto);
-    bool teclaDelPanel(int tecla);
     void habilitarPantalla(bool habilitada);
-    void volverAlPanel();
-    void creditoApagado();
-    zant::sales::TCreditoDelCliente creditoDelCliente() const;
-    zant::sales::TAjustesDeCobro ajustesDeCobro() const;
-    zant::sales::TDatosDelCobro datosDelCobro() const;
-    // The extra sale data window, when the settings or a line's product ask for it; closed
-    // without saving, the sale is stored without extra data.
-    void CapturarDatosExtras(zant::sales::TVenta& venta) const;
-    void EmitirDocumentos(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada);
     void AcCobrarExecute();
-    void AcCobrar2Execute();
-    void AcCancelar2Execute();
-    // A payment of `Tipo` from the amount box.
-    void AgregarPago(zant::sales::TMetodoPago Tipo);
-    void BtnEliminarPagoClick();
-    void chkcreditoClick();
-    void CmbPlazosChange();
-    void BtnCalc1Click();
-    void BtnBuscarClick();
-    void ChkBancosClick();
-    void ChkSinNotaClick();
-    void ChkFacturaClick();
+    // After "Cobrar" stored the sale: the last sale shown, its documents, the next sale.
+    void ventaGuardada(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada,
+                       const zant::sales::TResumenDePagos& resumen);
+    void EmitirDocumentos(const zant::sales::TVenta& venta, const zant::sales::TVentaGuardada& guardada);
 
     // Delivery notes and branch transfers (VentasRemision.cpp).
-    void construirRemision(QBoxLayout* franja);
+    zant::sales::TDocumentoDelPanel construirRemision();
     void AcRemisionExecute();
     void guardarRemision();
     std::optional<int> numeroDeRemision();
     void AcTraspasoExecute();
 
     // Layaways (VentasApartado.cpp).
-    void construirApartado(QBoxLayout* franja);
+    zant::sales::TDocumentoDelPanel construirApartado();
     void AcApartadoExecute();
     void AgregarApartado();
     void terminarApartado();
@@ -286,49 +258,8 @@ private:
     QLabel* LblIEPS;
     QPushButton* BtnAceptar;
     QPushButton* Button3;
-    QGroupBox* GroupBox1; // the payment panel
-    QLabel* LblIdCliente;
-    QLabel* LblClienteNombre;
-    QLabel* LblDomicilioCliente;
-    QLabel* LblColoniaTel;
-    QLineEdit* TxtCantidadCobro;
-    QPushButton* BtnCalc1;
-    QPushButton* Button27; // Efectivo
-    QPushButton* Button30; // Dólares
-    QPushButton* Button31; // T. Débito
-    QPushButton* Button32; // T. Crédito
-    QPushButton* Button33; // Cheque
-    QPushButton* Button34; // Transf.
-    QPushButton* Button35; // Por Def.
-    QPushButton* Button36; // N/A, never shown
-    QPushButton* Button37; // Monedero Electrónico
-    QTreeWidget* LstPagos;
-    QPushButton* BtnEliminarPago;
-    QLabel* Label9;  // the balance
-    QLabel* Label27; // exchange rate
-    QLabel* Label28; // the balance in dollars
-    QFrame* Panel6;  // the customer box
-    QPushButton* Button22;
-    QCheckBox* chkcredito;
-    QComboBox* CmbPlazos;
-    QComboBox* LstVendedores;
-    QPushButton* BtnBuscar;
-    QFrame* Panel8;
-    QComboBox* CmbCuentas;
-    QCheckBox* ChkBancos;
-    QLineEdit* TxtInfoExtra;
-    QLabel* Lblcuenta;
-    QLineEdit* TxtCuenta;
-    QComboBox* CmbMedios;
-    QCheckBox* ChkParcialidades;
-    QCheckBox* ChkSinNota;
-    QCheckBox* Chk2daopcion;
-    QCheckBox* ChkFactura;
-    QPushButton* Button25; // "Cobrar"
-    QPushButton* Button26; // "Cancelar" of the panel
-    QPushButton* BtnRemision;
+    zant::sales::TPanelDeCobro* GroupBox1; // the payment panel
     QCheckBox* Chk2daRem;  // "2da. Imp.": the delivery note on the other printer kind
-    QPushButton* BtnApartado;
     QCheckBox* ChkAgregar; // "Sumar a Existente": the lines join an open layaway
     QProgressBar* Pb1 = nullptr;        // the codes text file's progress
     TPanelVentasGraficas* PnVentasGraficas = nullptr; // with ConfVenGraAct = 1
@@ -345,25 +276,19 @@ private:
     QAction* AcPrecioManual;
     QAction* AcVerImagen;
     QAction* AcCantidadManual;
-    QAction* AcCobrar2;
-    QAction* AcCancelar2;
     QAction* AcRemision;
     QAction* AcApartado;
     QAction* AcTraspaso = nullptr; // the side menu's
     QAction* BorrarProducto1 = nullptr; // the grid's context menu
     QList<QAction*> AccionesDelMenu;    // the side menu's, in its order
 
-    // A combo item's row: a rate per CmbImpuestos item, a plan Id per CmbPlazos item (item 0
-    // "Un Solo Pago" is 0), a salesperson Id per LstVendedores item, a bank account Id per
-    // CmbCuentas item, a warehouse Id per CmbAlmacen item (item 0 is the empty choice, Id -1).
+    // A combo item's row: a rate per CmbImpuestos item, a warehouse Id per CmbAlmacen item (item 0
+    // is the empty choice, Id -1).
     QList<double> IndiceImpuestos;
-    QList<int> indiceplazos;
-    QList<int> IndiceVendedores;
-    QList<int> cuentas_;
     QList<int> almacenes_;
 
     // The screen's flags.
-    bool PrecioEspecial = false; // module 5: any line's price may be typed
+    bool PrecioEspecial = false; // core::ModPrecioEspecial: any line's price may be typed
     bool PrecioManual = false;   // the product just added asks for its price
     bool selmon = false;         // the customer's own wallet card is being read
     bool Monederoscosto = false; // the wallet top-up just added is a courtesy
@@ -381,21 +306,11 @@ private:
     double cantidadAnterior_ = 0;
     double precioAnterior_ = 0;
 
-    std::unique_ptr<zant::cards::TEsperaDeCobro> espera_;
-    std::unique_ptr<zant::sales::TTarjetasDelPanel> tarjetas_;
     QString cantidadPorOmision_;
     bool activado_ = false;
     bool procesando_ = false;
-    // The last save of the sale on the panel failed: its card payments are charged and stored nowhere.
-    bool guardadoFallido_ = false;
 };
 
 // The most recently created sales screen.
 extern TFrmVentas* FrmVentas;
 
-namespace zant::sales {
-inline constexpr int ModuloCerrarConLineas = 198;
-inline constexpr int ModuloRemision = 141; // "Remisión" in the payment panel
-inline constexpr int ModuloApartado = 78;  // "Apartado" in the payment panel
-inline constexpr int ModuloTraspaso = 84;  // "Traspaso Sucursales"
-} // namespace zant::sales

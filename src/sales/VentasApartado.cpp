@@ -6,6 +6,7 @@
 
 #include "cards/LogEVO.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
@@ -18,13 +19,9 @@
 #include "sales/Vencimiento.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 
 using namespace zant;
@@ -44,30 +41,23 @@ const char MsgConPagos[] = "En agregados a apartados, no puedes capturar cantida
 
 } // namespace
 
-void TFrmVentas::construirApartado(QBoxLayout* franja)
+// "Apartado" and its "Sumar a Existente" switch in the payment panel.
+TDocumentoDelPanel TFrmVentas::construirApartado()
 {
-    ChkAgregar = new QCheckBox(u("Sumar a Existente"), GroupBox1);
+    ChkAgregar = new QCheckBox(u("Sumar a Existente"), this);
     ChkAgregar->setObjectName(QStringLiteral("ChkAgregar"));
     ChkAgregar->setFocusPolicy(Qt::NoFocus);
     AcApartado = new QAction(QStringLiteral("Apartado"), this);
     AcApartado->setObjectName(QStringLiteral("AcApartado"));
     AcApartado->setToolTip(QStringLiteral("(F10)"));
-    BtnApartado = new QPushButton(AcApartado->text(), GroupBox1);
-    BtnApartado->setObjectName(QStringLiteral("BtnApartado"));
-    BtnApartado->setToolTip(AcApartado->toolTip());
-    BtnApartado->setFocusPolicy(Qt::NoFocus);
-    BtnApartado->setMinimumSize(110, 44);
-    connect(BtnApartado, &QPushButton::clicked, AcApartado, &QAction::trigger);
-    connect(AcApartado, &QAction::changed, BtnApartado, [this] { BtnApartado->setEnabled(AcApartado->isEnabled()); });
     connect(AcApartado, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcApartadoExecute));
-    franja->addWidget(ChkAgregar);
-    franja->addWidget(BtnApartado);
+    return {AcApartado, QStringLiteral("BtnApartado"), Qt::Key_F10, ChkAgregar};
 }
 
 void TFrmVentas::AcApartadoExecute()
 {
     cards::GuardarLog(QStringLiteral("Presione Apartado"));
-    registrarPagos();
+    GroupBox1->RegistrarPagos();
     if (venta_.EnProceso())
         return;
     AcApartado->setEnabled(false);
@@ -77,7 +67,7 @@ void TFrmVentas::AcApartadoExecute()
     const auto fin = qScopeGuard([&] {
         venta_.PonerEnProceso(false);
         if (reintentable)
-            AcApartado->setEnabled(core::Activado(ModuloApartado));
+            AcApartado->setEnabled(core::Activado(core::ModApartados));
     });
     const TPanelDePagos* cobro = venta_.Cobro();
     if (ChkAgregar->isChecked()) {
@@ -88,7 +78,7 @@ void TFrmVentas::AcApartadoExecute()
         AgregarApartado();
         return;
     }
-    if (LblClienteNombre->text().isEmpty() || !cobro || cobro->Pagos().isEmpty()) {
+    if (GroupBox1->NombreDelCliente().isEmpty() || !cobro || cobro->Pagos().isEmpty()) {
         ui::ShowMessage(u(MsgSinPagoOCliente));
         return;
     }
@@ -101,7 +91,7 @@ void TFrmVentas::AcApartadoExecute()
             return;
     }
     TDatosDeApartado datos;
-    datos.InfoExtra = TxtInfoExtra->text();
+    datos.InfoExtra = GroupBox1->InfoExtra();
     datos.InfoDescuento = venta_.Totales().DescuentoCant > 0 ? Label8->text() : QString();
     datos.FechaVencimiento = FechaVenTemp;
     datos.TipoDeCambio = sesion.ConfTipoCambio;
@@ -115,7 +105,7 @@ void TFrmVentas::AcApartadoExecute()
         return;
     }
     cards::GuardarLog(QStringLiteral("Apartado guardado No: ") + QString::number(numero));
-    const QString cliente = LblClienteNombre->text();
+    const QString cliente = GroupBox1->NombreDelCliente();
     ImprimirSinDetener([&] {
         TDocumentosApartado(sesion).ImprimirApartado(numero, cliente, true, TDocumentosApartado::TDestino::Venta);
     });
@@ -179,8 +169,5 @@ void TFrmVentas::terminarApartado()
     TxtCodigo->setFocus();
     GroupBox1->hide();
     core::MostrarTeclado(false);
-    AcApartado->setEnabled(core::Activado(ModuloApartado));
-    TxtCantidadCobro->setEnabled(true);
-    AcCobrar2->setEnabled(true);
-    ChkBancos->setEnabled(true);
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
 }

@@ -5,7 +5,6 @@
 
 #include "sales/ClienteVenta.h"
 
-#include <QGroupBox>
 #include <QLineEdit>
 
 using namespace zant;
@@ -26,7 +25,6 @@ void TFrmVentas::CargarCotizacion(int cotizacion, const QDateTime& fecha, const 
 
 void TFrmVentas::TerminarVenta()
 {
-    TxtCantidadCobro->clear();
     ReiniciarVentas();
     habilitarPantalla(true);
     GroupBox1->hide();
@@ -35,5 +33,5 @@ void TFrmVentas::TerminarVenta()
 
 TVenta TFrmVentas::VentaMostrada() const
 {
-    return venta_.Venta(datosDelCobro());
+    return venta_.Venta(GroupBox1->Datos());
 }

@@ -4,7 +4,7 @@
 
 #include "sales/Ventas.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
@@ -36,8 +36,6 @@ using namespace zant;
 using namespace zant::sales;
 
 namespace {
-
-constexpr int ModRemoverProducto = 143;
 
 // Routes the events of one widget to a handler of the screen; true eats the event.
 class TFiltroDeEventos : public QObject
@@ -99,7 +97,7 @@ void TFrmVentas::construirEdicion()
     if (auto* pila = qobject_cast<QBoxLayout*>(layout()))
         pila->addWidget(Pb1);
 
-    connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
+    connect(Edit4, &QLineEdit::textChanged, this, ui::guarded(this, &TFrmVentas::Edit4Change));
     Edit4->installEventFilter(new TFiltroDeEventos(this, [this](QEvent* evento) {
         if (evento->type() != QEvent::KeyPress)
             return false;
@@ -236,18 +234,19 @@ void TFrmVentas::Edit4Change()
     const int linea = lineaActual();
     if (Edit4->isHidden() || texto.isEmpty() || !venta_.EsLinea(linea))
         return;
-    // A text that is not a number yet (a lone "-") leaves the line as it was.
-    try {
-        if (modificando_ == TEdicion::Cantidad) {
-            if (const auto falta = venta_.CambiarCantidad(linea, text::StrToFloat(texto))) {
-                ui::ShowMessage(falta->Mensaje);
-                Edit4->setFocus();
-                Edit4->selectAll();
-            }
-        } else if (modificando_ == TEdicion::Precio) {
-            venta_.PonerPrecioTecleado(linea, texto);
+    // A text that is not a number yet (a lone "-") leaves the line as it was. Whatever else goes
+    // wrong (the catalogue cannot be read) reaches the guard, and the sale keeps the line's value.
+    double numero = 0;
+    if (!text::TryStrToFloat(texto, numero))
+        return;
+    if (modificando_ == TEdicion::Cantidad) {
+        if (const auto falta = venta_.CambiarCantidad(linea, numero)) {
+            ui::ShowMessage(falta->Mensaje);
+            Edit4->setFocus();
+            Edit4->selectAll();
         }
-    } catch (const std::exception&) {
+    } else if (modificando_ == TEdicion::Precio) {
+        venta_.PonerPrecioTecleado(linea, texto);
     }
 }
 
@@ -298,7 +297,7 @@ void TFrmVentas::Edit4Escape()
 
 void TFrmVentas::BorrarProducto1Click()
 {
-    if (!core::Activado(ModRemoverProducto))
+    if (!core::Activado(core::ModQuitarProductoDeVenta))
         return;
     venta_.Quitar(lineaActual());
     TxtCodigo->setFocus();
@@ -313,7 +312,7 @@ void TFrmVentas::AcRemoverExecute()
 bool TFrmVentas::gridKeyDown(QKeyEvent* tecla)
 {
     const bool teclado = tecla->modifiers() & Qt::KeypadModifier;
-    // Through the actions: a disabled one (module 358) does not run from its key either.
+    // Through the actions: a disabled one (core::ModCambiarCantidad) does not run from its key either.
     if (teclado && tecla->key() == Qt::Key_Asterisk) {
         AcCantidadManual->trigger();
         return true;
@@ -331,7 +330,7 @@ bool TFrmVentas::gridKeyDown(QKeyEvent* tecla)
         return true;
     }
     if (tecla->key() == Qt::Key_Delete || tecla->key() == Qt::Key_Backspace) {
-        if (core::Activado(ModRemoverProducto)) {
+        if (core::Activado(core::ModQuitarProductoDeVenta)) {
             BorrarProducto1Click();
             TxtCodigo->setFocus();
         }

@@ -6,6 +6,7 @@
 
 #include "cards/LogEVO.h"
 #include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Refusal.h"
 #include "platform/ui/Dialogs.h"
@@ -20,14 +21,9 @@
 #include "sales/SelSucursal.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTreeWidget>
 
 using namespace zant;
 using namespace zant::sales;
@@ -52,30 +48,23 @@ bool confirmar(const char* pregunta)
 
 } // namespace
 
-void TFrmVentas::construirRemision(QBoxLayout* franja)
+// "Remisión" and its "2da. Imp." switch in the payment panel.
+TDocumentoDelPanel TFrmVentas::construirRemision()
 {
-    Chk2daRem = new QCheckBox(QStringLiteral("2da. Imp."), GroupBox1);
+    Chk2daRem = new QCheckBox(QStringLiteral("2da. Imp."), this);
     Chk2daRem->setObjectName(QStringLiteral("Chk2daRem"));
     Chk2daRem->setFocusPolicy(Qt::NoFocus);
     AcRemision = new QAction(u("Remisión"), this);
     AcRemision->setObjectName(QStringLiteral("AcRemision"));
     AcRemision->setToolTip(QStringLiteral("(F9)"));
-    BtnRemision = new QPushButton(AcRemision->text(), GroupBox1);
-    BtnRemision->setObjectName(QStringLiteral("BtnRemision"));
-    BtnRemision->setToolTip(AcRemision->toolTip());
-    BtnRemision->setFocusPolicy(Qt::NoFocus);
-    BtnRemision->setMinimumSize(110, 44);
-    connect(BtnRemision, &QPushButton::clicked, AcRemision, &QAction::trigger);
-    connect(AcRemision, &QAction::changed, BtnRemision, [this] { BtnRemision->setEnabled(AcRemision->isEnabled()); });
     connect(AcRemision, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcRemisionExecute));
-    franja->addWidget(Chk2daRem);
-    franja->addWidget(BtnRemision);
 
     for (QAction* a : AccionesDelMenu)
         if (a->objectName() == QLatin1String("AcTraspaso"))
             AcTraspaso = a;
     if (AcTraspaso)
         connect(AcTraspaso, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcTraspasoExecute));
+    return {AcRemision, QStringLiteral("BtnRemision"), Qt::Key_F9, Chk2daRem};
 }
 
 // ---- Delivery notes ----
@@ -83,11 +72,11 @@ void TFrmVentas::construirRemision(QBoxLayout* franja)
 void TFrmVentas::AcRemisionExecute()
 {
     cards::GuardarLog(QStringLiteral("Presione Remision"));
-    registrarPagos();
+    GroupBox1->RegistrarPagos();
     if (venta_.EnProceso())
         return;
     AcRemision->setEnabled(false);
-    const auto habilitar = qScopeGuard([this] { AcRemision->setEnabled(core::Activado(ModuloRemision)); });
+    const auto habilitar = qScopeGuard([this] { AcRemision->setEnabled(core::Activado(core::ModRemisiones)); });
     if (const TPanelDePagos* cobro = venta_.Cobro(); cobro && !cobro->PuedeCancelar()) {
         ui::ShowMessage(u(MsgPagoConTarjeta));
         return;
@@ -119,7 +108,7 @@ std::optional<int> TFrmVentas::numeroDeRemision()
 void TFrmVentas::guardarRemision()
 {
     const TSesion& sesion = core::Sesion();
-    TRemision remision = RemisionDeVenta(venta_.Venta(datosDelCobro()));
+    TRemision remision = RemisionDeVenta(venta_.Venta(GroupBox1->Datos()));
     // A scanned number is taken once, by this save, whether or not it numbers it.
     const int escaneado = std::exchange(TmpValorRem, 0);
     if (remision.Reemplaza == 0 && sesion.ConfIdRem != 0) {
@@ -148,10 +137,7 @@ void TFrmVentas::guardarRemision()
     core::MostrarTeclado(false);
     ReiniciarVentas();
     raise();
-    TxtCantidadCobro->setEnabled(true);
-    AcCobrar2->setEnabled(true);
-    ChkBancos->setEnabled(true);
-    AcApartado->setEnabled(core::Activado(ModuloApartado));
+    AcApartado->setEnabled(core::Activado(core::ModApartados));
 }
 
 void TFrmVentas::ImprimeRemision(int n)
@@ -179,8 +165,8 @@ void TFrmVentas::CargarRemision(int RemNo)
             cargarCliente(*cliente);
         }
     if (remision->Vendedor != 0)
-        LstVendedores->setCurrentIndex(static_cast<int>(IndiceVendedores.indexOf(remision->Vendedor)));
-    TxtInfoExtra->setText(remision->InfoExtra);
+        GroupBox1->MostrarVendedor(remision->Vendedor);
+    GroupBox1->PonerInfoExtra(remision->InfoExtra);
     venta_.CargarLineas(remision->Lineas);
     venta_.PonerRemision(RemNo);
     const TFormatoMonedero tarjeta{true, sesion.MonLonCod, sesion.MonPosIde, sesion.MonLonIde, sesion.MonIde};
@@ -196,7 +182,7 @@ void TFrmVentas::CargarRemision(int RemNo)
 void TFrmVentas::AcTraspasoExecute()
 {
     AcTraspaso->setEnabled(false);
-    const auto habilitar = qScopeGuard([this] { AcTraspaso->setEnabled(core::Activado(ModuloTraspaso)); });
+    const auto habilitar = qScopeGuard([this] { AcTraspaso->setEnabled(core::Activado(core::ModTraspasoSucursales)); });
     if (venta_.Lineas() == 0)
         return;
     if (!FrmSelSucursal)

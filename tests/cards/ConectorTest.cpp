@@ -4,10 +4,12 @@
 #include "support/FakeConectorEVO.h"
 #include "support/LoopbackServer.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 using namespace zant::cards;
 using zant::test::FakeConectorEVO;
@@ -141,28 +143,53 @@ TEST_F(Conector, SingleCommandTracesEachReadUntilTheAnswer)
 }
 
 // A connector that never stops sending: the time-out bounds the sale and the single command
-// alike, whatever keeps arriving, and nothing is charged.
+// alike, whatever keeps arriving, and nothing is charged. Each time the connector hangs up while
+// the chatterbox still has most of its twenty seconds of answer to send.
 TEST_F(Conector, AConnectorThatNeverStopsSendingIsBoundByTheTimeOut)
 {
-    zant::test::LoopbackServer charlatan([&charlatan](zant::test::LoopbackStream& s) {
+    constexpr int Trozos = 400; // one every 50 ms
+    struct TConexion
+    {
+        int enviados = 0;
+        bool colgo = false; // the connector closed while the answer went on
+    };
+    std::mutex cuentas;
+    QList<TConexion> conexiones;
+    QSemaphore terminadas;
+    zant::test::LoopbackServer charlatan([&](zant::test::LoopbackStream& s) {
         if (!s.read(4))
             return;
-        // Twenty seconds of answer, unless the test ends first.
-        for (int i = 0; i < 400 && charlatan.pause(50) && s.write("trn_msg_host=x|"); ++i) {
+        TConexion c;
+        while (c.enviados < Trozos && charlatan.pause(50)) {
+            if (!s.write("trn_msg_host=x|")) {
+                c.colgo = true;
+                break;
+            }
+            ++c.enviados;
         }
+        {
+            const std::lock_guard cerrojo(cuentas);
+            conexiones << c;
+        }
+        terminadas.release();
     });
     ASSERT_TRUE(charlatan.start());
     TAjustesConector a = Ajustes(500);
     a.Puerto = charlatan.port();
-    QElapsedTimer reloj;
-    reloj.start();
     const TVentaEVO venta = TConectorEVO(a).Venta(100);
-    EXPECT_LT(reloj.elapsed(), 5000);
     EXPECT_NE(venta.Estado, TEstadoVentaEVO::Contestada);
     EXPECT_TRUE(venta.Resultado.Vacio());
-
-    reloj.restart();
     TConectorEVO(a).Comando(TramaInicializarLlaves(), [](const QString&) {});
-    EXPECT_LT(reloj.elapsed(), 5000);
+    // Each connection ends at the fake's first piece after the hang-up, or at the end of its
+    // answer; the bound only keeps a broken connector from hanging the run.
+    EXPECT_TRUE(terminadas.tryAcquire(2, 60000));
     charlatan.stop();
+
+    const std::lock_guard cerrojo(cuentas);
+    ASSERT_EQ(conexiones.size(), 2) << "the sale and the command";
+    for (const TConexion& c : conexiones) {
+        EXPECT_TRUE(c.colgo);
+        EXPECT_GE(c.enviados, 1) << "the connector hung up before the answer began";
+        EXPECT_LT(c.enviados, Trozos / 4) << "the connector read on past its time-out";
+    }
 }

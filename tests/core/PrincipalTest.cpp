@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QShortcut>
 #include <QThread>
@@ -32,10 +33,31 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <map>
 
 namespace zant::test {
 namespace {
+
+// The busy wait of a connection, watched: the first time one of its statements meets another
+// connection's write lock it lets `esperando` go, then keeps waiting as busy_timeout does.
+struct TEsperaVigilada
+{
+    QSemaphore esperando;
+    bool avisada = false;
+};
+
+int EsperarVigilando(void* datos, int intentos)
+{
+    auto* espera = static_cast<TEsperaVigilada*>(datos);
+    if (!espera->avisada) {
+        espera->avisada = true;
+        espera->esperando.release();
+    }
+    sqlite3_sleep(1);
+    return intentos < 5000;
+}
 
 // A screen that registers its tab as every MDI screen does.
 class PantallaDePrueba : public QWidget
@@ -510,15 +532,21 @@ TEST_F(PrincipalTest, SaveMercanciasOfTwoWorkstationsRecordsTheDayOnce)
                                "VALUES (1, 'Agua', 1, 10, 5)"));
     ASSERT_TRUE(Arrancar());
     // The other workstation takes the day first: it holds the write lock while this one asks, and
-    // records the day before letting go.
+    // records the day once this one waits for the lock.
     QSemaphore bloqueada;
+    TEsperaVigilada espera;
+    sqlite3* esta = db::nativeHandle(core::Conexion(core::CnnPrincipal));
+    sqlite3_busy_handler(esta, EsperarVigilando, &espera);
+    const auto restaurar = qScopeGuard([esta] { sqlite3_busy_timeout(esta, 5000); });
     QString fallaDeLaOtra;
+    bool vioLaEspera = false;
     std::unique_ptr<QThread> otra(QThread::create([&] {
         try {
             const auto cnn = db::cloneForThread(QString::fromLatin1(core::CnnPrincipal));
             db::TransactionGuard transaccion(cnn);
             bloqueada.release();
-            QThread::msleep(300);
+            // Bounded only so that a broken save cannot hang the run.
+            vioLaEspera = espera.esperando.tryAcquire(1, 30000);
             db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
                                          "SELECT familia, total, now() FROM View_App_Mercancias"));
             db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
@@ -535,6 +563,7 @@ TEST_F(PrincipalTest, SaveMercanciasOfTwoWorkstationsRecordsTheDayOnce)
     principal->SaveMercancias();
     otra->wait();
     ASSERT_TRUE(fallaDeLaOtra.isEmpty()) << fallaDeLaOtra.toStdString();
+    EXPECT_TRUE(vioLaEspera) << "this workstation never waited for the other's lock";
     EXPECT_EQ(filas("tbl_hist_mercancias"), 1);
 }
 

@@ -15,7 +15,7 @@ protected:
     static void SetUpTestSuite()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConexion);
-        db.setDatabaseName(QStringLiteral(ZANT_SETUPFILES_DIR "/ZANT_Ane_Caja.mdb"));
+        db.setDatabaseName(QStringLiteral(ZANT_SHIPPED_DATABASES_DIR "/ZANT_Ane_Caja.mdb"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.open();
     }

@@ -247,7 +247,7 @@ TEST_F(OrdenesDeTrabajo, UnaOrdenCobradaMuestraSuNotaYElTotalDeSusConceptos)
 TEST_F(OrdenesDeTrabajo, BorrarUnConceptoRegresaSuExistenciaSoloSiSeDescontoAlAsignarlo)
 {
     En(QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Existencia) VALUES (7, 'Balata', 10)"));
-    En(QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (3, 'Bodega')"));
+    En(QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (3, 'Bodega')"));
     En(QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (7, 3, 5)"));
     const struct
     {

@@ -38,7 +38,7 @@ protected:
             return;
         EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes'), (2, 'Bebidas')");
         EnPrincipal("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (1, 'Zeta'), (2, 'Alfa')");
-        EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (1, 'Bodega'), (2, 'Sucursal')");
+        EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (1, 'Bodega'), (2, 'Sucursal')");
         Producto(7, {{"Nombre", "Leche"}, {"Familia", 1}, {"Proveedor", 2}, {"Existencia", 10}, {"Costo", 5},
                      {"Precio1", 12}, {"Precio2", 11}, {"Sincronizado", 1}, {"ExSincronizado", 1}});
         Producto(750, {{"Nombre", "Atún"}, {"Familia", 2}, {"Proveedor", 1}});

@@ -31,7 +31,7 @@ TEST(InstalacionDeDemostracion, TraeElCatalogoDeMuestraYLosArchivosDeOrigenQueda
 {
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
-    const QString build = QFileInfo(QStringLiteral(ZANT_SETUPFILES_DIR)).absolutePath();
+    const QString build = QStringLiteral(ZANT_BINARY_DIR);
     QProcess instalar;
     instalar.setProcessChannelMode(QProcess::MergedChannels);
     instalar.start(QStringLiteral(ZANT_SOURCE_DIR "/scripts/demo-installation"), {build, carpeta.path()});
@@ -42,7 +42,7 @@ TEST(InstalacionDeDemostracion, TraeElCatalogoDeMuestraYLosArchivosDeOrigenQueda
     for (const char* tabla : {"tbl_app_productos", "tbl_app_proveedores", "tbl_app_familias",
                               "Tbl_App_CategoriasClientes", "tbl_app_clientes"}) {
         EXPECT_GT(Filas(principal, tabla), 0) << tabla;
-        EXPECT_EQ(Filas(QStringLiteral(ZANT_SETUPFILES_DIR "/ZANT_Caja.mdb"), tabla), 0) << "shipped " << tabla;
+        EXPECT_EQ(Filas(QStringLiteral(ZANT_SHIPPED_DATABASES_DIR "/ZANT_Caja.mdb"), tabla), 0) << "shipped " << tabla;
     }
     // New rows the user adds take free numbers: each counter is past the rows laid out.
     const struct

@@ -9,6 +9,8 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Connection.h"
 #include "sales/Calculadora.h"
+#include "sales/PanelDeCobro.h"
+#include "sales/VentaEnCurso.h"
 #include "sales/Ventas.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
@@ -205,6 +207,40 @@ TEST_F(CobroTest, EfectivoConCambioGuardaLaNotaYReiniciaLaPantalla)
     EXPECT_EQ(Log(), (QStringList{"Presione Aceptar", "Capture 200", "Presione Efectivo", "Efectivo", "Presione Cobrar",
                                   "Efectivo", "empiezo a guardar venta", "Efectivo", "empiezo a guardar en saldos",
                                   "tmp_Efectivo:200", "tmp_Tarjeta:0", "tmp_Cheque:0", "Terminó proceso de venta."}));
+}
+
+// The payment panel stands on its own over a sale in progress: the screen it belongs to is
+// disabled while it is open, "Cobrar" stores the sale, and the screen is told what was stored.
+TEST_F(CobroTest, ElPanelCobraUnaVentaSinLaPantallaDeVentas)
+{
+    TVentaEnCurso venta;
+    ASSERT_TRUE(venta.AgregarProducto(1, 1, 116));
+    QWidget pantalla;
+    pantalla.resize(1366, 768);
+    auto* panel = new TPanelDeCobro(venta, [] { return false; }, {}, &pantalla);
+    panel->AplicarPermisos();
+    QList<bool> habilitada;
+    QList<double> guardadas;
+    QObject::connect(panel, &TPanelDeCobro::PantallaHabilitada, &pantalla, [&](bool h) { habilitada << h; });
+    QObject::connect(panel, &TPanelDeCobro::VentaGuardada, &pantalla,
+                     [&](const TVenta& v, const TVentaGuardada& g, const TResumenDePagos& r) {
+                         EXPECT_DOUBLE_EQ(v.Total, 134.56);
+                         EXPECT_DOUBLE_EQ(r.Efectivo, 200);
+                         guardadas << g.Cambio;
+                     });
+    pantalla.show();
+    panel->Abrir();
+    ASSERT_TRUE(panel->isVisible());
+    QTest::keyClicks(Control<QLineEdit>(pantalla, "TxtCantidadCobro"), QStringLiteral("200e"));
+    EXPECT_EQ(Control<QLabel>(pantalla, "Label9")->text(), QStringLiteral("$65.44"));
+    Control<QPushButton>(pantalla, "Button25")->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    EXPECT_EQ(habilitada, (QList<bool>{false, true}));
+    ASSERT_EQ(guardadas.size(), 1);
+    EXPECT_DOUBLE_EQ(guardadas[0], 65.44);
+    ASSERT_EQ(Notas(), 1);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total").toDouble(), 134.56);
+    EXPECT_TRUE(panel->isHidden());
 }
 
 // A product that asks for extra data: its window comes before the save and its answers are

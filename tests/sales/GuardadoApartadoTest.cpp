@@ -224,7 +224,7 @@ TEST_F(GuardadoApartadoTest, AgregarProductosRecalculaElApartadoYMueveSuAlmacen)
     Pagar(venta, {{TMetodoPago::ZTEfectivo, "100"}});
     const int n = Nuevo(venta);
     EnPrincipal("UPDATE tbl_app_saldosapartados SET Almacen = 11 WHERE Id = 1");
-    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega')");
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega')");
     EnPrincipal("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (1, 11, 5)");
 
     sales::TVentaEnCurso mas;

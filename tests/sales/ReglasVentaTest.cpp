@@ -1,8 +1,11 @@
+#include "products/CodigoLeido.h"
 #include "sales/ReglasVenta.h"
 
 #include <gtest/gtest.h>
 
 using namespace zant::sales;
+// The label layouts are read where every product lookup reads them.
+using namespace zant::products;
 
 TEST(ReglasVenta, ModuloDeCadaNivelPorAlmacen)
 {

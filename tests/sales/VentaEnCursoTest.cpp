@@ -231,12 +231,45 @@ TEST_F(VentaEnCursoTest, LosCodigosQueNoAgreganLineas)
     EXPECT_EQ(venta.Renglon(1).Descuento, 10);
 }
 
+// The rights of code entry are those of the session's user, asked without a main window: user 2
+// holds the module that withholds the generic codes and the one of the courtesy top-up, user 1
+// neither.
+TEST_F(VentaEnCursoTest, LaCapturaPideLosDerechosAlUsuarioDeLaSesion)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (2, 402), (2, 195)"));
+    using TClase = TCodigoProcesado::TClase;
+    const char* const sinGenerico = "No tienes el permiso de utilizar el código del producto genérico!";
+    const struct
+    {
+        int usuario;
+        const char* codigo;
+        TClase clase;
+        const char* mensaje;
+    } casos[] = {
+        {1, "0", TClase::Generico, ""},
+        {2, "0", TClase::Rechazo, sinGenerico},
+        {2, "2*00", TClase::Rechazo, sinGenerico},
+        {1, "000s", TClase::Rechazo, "No tienes el permiso para dar saldo sin costo, gracias!"},
+        {2, "000s", TClase::AbonoMonedero, ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.codigo) + " del usuario " + std::to_string(caso.usuario));
+        sesion.ConfUsuario = caso.usuario;
+        TVentaEnCurso venta;
+        ASSERT_EQ(venta.AgregarCodigo(QStringLiteral("MN0001"), 1, {}).Clase, TClase::Monedero);
+        const TCodigoProcesado r = venta.AgregarCodigo(QLatin1String(caso.codigo), 1, {});
+        EXPECT_EQ(r.Clase, caso.clase);
+        EXPECT_EQ(r.Mensaje, QString::fromUtf8(caso.mensaje));
+        EXPECT_EQ(venta.Lineas(), caso.clase == TClase::Rechazo ? 0 : 1);
+    }
+}
+
 // What the save stores: the lines as numbers, the total, the customer, salesperson, warehouse,
 // wallet card, the payments and the panel's data.
 TEST_F(VentaEnCursoTest, LaVentaQueSeGuarda)
 {
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_clientes (Id, Nombre, TipoDePagoPlazos) VALUES (8, 'Lupita', 'Semanal')"));
-    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega')"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega')"));
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES (1, 11, 5)"));
     TVentaEnCurso venta;
     venta.PonerAlmacen({true, 11});

@@ -398,7 +398,7 @@ TEST_F(VentasTest, NivelesPorAlmacen)
 {
     Quitar(222);
     Permitir({166, 169, 204, 226, 247, 268, 289});
-    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
     DialogScript script;
     auto v = Abrir();
     // From the principal warehouse "Precio 1" needs module 222, which this user lacks.
@@ -423,7 +423,7 @@ TEST_F(VentasTest, NivelesPorAlmacen)
 
 TEST_F(VentasTest, AlmacenPorOmisionSinBorrarPermisos)
 {
-    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
+    EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (11, 'Bodega A'), (12, 'Bodega B'), (13, 'Bodega C')");
     Quitar(187);
     Permitir({166, 169});
     {
@@ -594,7 +594,7 @@ TEST_F(VentasTest, CerrarConLineas)
         v->Venta().PonerEnProceso(true);
         EXPECT_FALSE(v->close()); // silently, while a save runs
         v->Venta().PonerEnProceso(false);
-        Permitir({ModuloCerrarConLineas});
+        Permitir({198}); // closing with captured lines
         script.expectMessage(QStringLiteral("Tienes productos capturados, estas seguro de querer cerrar la ventana?"))
             .answer(DialogResult::No);
         EXPECT_FALSE(v->close());
@@ -755,6 +755,107 @@ TEST_F(VentasTest, MasYMenosUnoConMayoreoYExistencia)
     Seleccionar(*v, 1);
     Control<QAction>(*v, "AcDisminuir")->trigger();
     EXPECT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("1"));
+}
+
+// A change the line editor makes that fails (the catalogue cannot be read) reaches the cashier as
+// an error, and the line keeps what it had; a text that is no number yet passes unseen.
+TEST_F(VentasTest, UnaFallaAlEditarElRenglonSeMuestraYLoDejaComoEstaba)
+{
+    Permitir({358, 5}); // quantities and special prices
+    const struct
+    {
+        const char* accion;
+        const char* despues; // typed once the catalogue reads again
+        int columna;
+        const char* editado;
+    } casos[] = {
+        {"AcCantidadManual", "3", ColCantidad, "3"},
+        {"AcPrecioManual", "58", ColPrecio, "$58.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.accion);
+        auto v = Abrir();
+        v->FormActivate();
+        v->ProcesarCodigo(QStringLiteral("1"), 2);
+        Seleccionar(*v, 1);
+        const QString antes = Celda(*v, 1, c.columna);
+        const QString total = Celda(*v, 1, ColTotal);
+        ASSERT_EQ(Celda(*v, 1, ColCantidad), QStringLiteral("2"));
+        Control<QAction>(*v, c.accion)->trigger();
+        auto* editor = Control<QLineEdit>(*v, "Edit4");
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("-")); // over the selected text: no number yet
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(guion->shown().size(), 0u);
+        EXPECT_EQ(Celda(*v, 1, c.columna), antes);
+
+        EnPrincipal("ALTER TABLE tbl_app_productos RENAME TO tbl_app_productos_fuera");
+        guion->expectMessage();
+        QTest::keyClicks(editor, QStringLiteral("9"));
+        EXPECT_EQ(guion->pending(), 0);
+        ASSERT_EQ(guion->shown().size(), 1u);
+        EXPECT_EQ(guion->shown().back().messageKind, ui::MessageKind::Error);
+        EXPECT_EQ(Celda(*v, 1, c.columna), antes);
+        EXPECT_EQ(Celda(*v, 1, ColTotal), total);
+        EXPECT_EQ(Control<QLabel>(*v, "Label3")->text(), total);
+        EXPECT_TRUE(editor->isVisible()) << "the cashier goes on typing";
+
+        EnPrincipal("ALTER TABLE tbl_app_productos_fuera RENAME TO tbl_app_productos");
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QLatin1String(c.despues));
+        EXPECT_EQ(Celda(*v, 1, c.columna), QLatin1String(c.editado));
+        v->ReiniciarVentas();
+        guion.reset();
+        guion = std::make_unique<DialogScript>();
+    }
+}
+
+// A generic line takes the price typed in its editor after its description. With "00s" the price
+// is typed without IVA, a quantity before "*" or not; Esc leaves the line at the price it had.
+TEST_F(VentasTest, ElPrecioDelGenericoSeTecleaEnSuEditor)
+{
+    const struct
+    {
+        const char* codigo;
+        const char* precioBruto;
+        const char* total;
+    } casos[] = {
+        {"0", "116", "$116.00"}, // without IVA
+        {"00", "100", "$116.00"},
+        {"00s", "116", "$134.56"},
+        {"3*00s", "116", "$134.56"},
+    };
+    auto v = Abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Escanear(*v, QLatin1String(c.codigo));
+        auto* descripcion = Control<QLineEdit>(*v, "Edit7");
+        ASSERT_TRUE(descripcion->isVisible());
+        QTest::keyClick(descripcion, Qt::Key_Return);
+        auto* precio = Control<QLineEdit>(*v, "Edit4");
+        ASSERT_TRUE(precio->isVisible());
+        QTest::keyClick(precio, Qt::Key_Backspace);
+        QTest::keyClicks(precio, QStringLiteral("116"));
+        QTest::keyClick(precio, Qt::Key_Return);
+        EXPECT_FALSE(precio->isVisible());
+        EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QLatin1String(c.precioBruto));
+        EXPECT_EQ(Celda(*v, 1, ColTotal), QLatin1String(c.total));
+        v->ReiniciarVentas();
+    }
+    Escanear(*v, QStringLiteral("00s"));
+    QTest::keyClick(Control<QLineEdit>(*v, "Edit7"), Qt::Key_Return);
+    QTest::keyClicks(Control<QLineEdit>(*v, "Edit4"), QStringLiteral("40"));
+    EXPECT_EQ(Celda(*v, 1, ColTotal), QStringLiteral("$40.00"));
+    v->TeclaDeVentana(Qt::Key_Escape);
+    EXPECT_EQ(Celda(*v, 1, ColPrecioBruto), QStringLiteral("0"));
+    EXPECT_EQ(Celda(*v, 1, ColTotal), QStringLiteral("$0.00"));
+    // The next generic line goes by its own code, not by the "00s" left unfinished.
+    Escanear(*v, QStringLiteral("0"));
+    QTest::keyClick(Control<QLineEdit>(*v, "Edit7"), Qt::Key_Return);
+    QTest::keyClick(Control<QLineEdit>(*v, "Edit4"), Qt::Key_Backspace);
+    QTest::keyClicks(Control<QLineEdit>(*v, "Edit4"), QStringLiteral("116"));
+    QTest::keyClick(Control<QLineEdit>(*v, "Edit4"), Qt::Key_Return);
+    EXPECT_EQ(Celda(*v, 2, ColTotal), QStringLiteral("$116.00"));
 }
 
 // Each module of the screen enables its controls when the screen is activated, and only then;

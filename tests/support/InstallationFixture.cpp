@@ -49,7 +49,7 @@ private:
             throw db::DbError(QStringLiteral("No se pudo crear la carpeta temporal de pruebas."));
         db::createDatabaseFile(path(mainFile), {sourceScript("main.sql")});
         db::createDatabaseFile(path(companionFile), {sourceScript("companion.sql")});
-        const QString shipped = QStringLiteral(ZANT_SETUPFILES_DIR "/") + QLatin1String(annexFile);
+        const QString shipped = QStringLiteral(ZANT_SHIPPED_DATABASES_DIR "/") + QLatin1String(annexFile);
         if (!QFileInfo(shipped).isFile()
             || QFileInfo(shipped).lastModified() < QFileInfo(sourceScript("annex.sql")).lastModified())
             db::createDatabaseFile(path(annexFile), {sourceScript("annex.sql")});

@@ -8,6 +8,12 @@
 // The installation is a fresh demo one; its administrator password is read from its settings.
 // With --estilo the administrator's stored style is set before the login, as the style chooser
 // would, so that the login applies it. Exit code: 0 when every window was shown and pictured.
+//
+//     ZANT_Galeria --despliegue <installation folder> <SetupFiles folder> <picture folder>
+//
+// pictures the deployment tools instead: the installer idle, its boxes and finished (installing
+// from the SetupFiles folder into a temporary home), and the network configurator on the
+// installation in each role with its log open, a workstation with and without a server.
 
 #include "cashdesk/CorteDeCaja.h"
 #include "cashdesk/GuardadoCorte.h"
@@ -33,6 +39,8 @@
 #include "customers/EntregaMercancia.h"
 #include "customers/HistorialEntregas.h"
 #include "customers/PanelDeslizable.h"
+#include "deploy/ConfigRed.h"
+#include "deploy/Setup.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
@@ -50,7 +58,9 @@
 #include "platform/files/InstallSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/db/Query.h"
+#include "platform/net/Tethering.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Styles.h"
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
 #include "products/EtiquetasRapidas.h"
@@ -81,6 +91,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -88,9 +99,11 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUdpSocket>
 #include <QWindow>
 
 #include <cstdio>
@@ -116,6 +129,29 @@ const QStringList PaginasDeAyuda{QStringLiteral("Ayuda"), QStringLiteral("Shortc
 void Informar(const QString& texto)
 {
     std::fprintf(stderr, "galeria: %s\n", qPrintable(texto));
+}
+
+// Beacon ports of 127.0.0.1 for the configurator and the copy that plays its server.
+QList<quint16> PuertosDeLoopback(int cuantos)
+{
+    std::vector<std::unique_ptr<QUdpSocket>> tomados;
+    QList<quint16> puertos;
+    for (int i = 0; i < cuantos; ++i) {
+        tomados.push_back(std::make_unique<QUdpSocket>());
+        tomados.back()->bind(QHostAddress::LocalHost, 0);
+        puertos << tomados.back()->localPort();
+    }
+    return puertos;
+}
+
+net::TetheringSettings RedDeLoopback(const QList<quint16>& puertos, int indice)
+{
+    net::TetheringSettings red;
+    red.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    red.beaconPort = puertos.value(indice);
+    for (quint16 puerto : puertos)
+        red.beaconTargets.append({QHostAddress(QHostAddress::LocalHost), puerto});
+    return red;
 }
 
 bool Expuesta(const QWidget* w)
@@ -267,6 +303,80 @@ public:
             },
             [this] { Escritorio(); });
         FrmLogin->BitBtn1->click();
+    }
+
+    // The deployment tools, each as its program shows it: the installer (its own look) idle, each
+    // of its boxes and finished; then the configurator in its dark style, in each role with the
+    // log open, a workstation before and after a server announced itself, and its question.
+    void Despliegue(const QString& setupFiles)
+    {
+        QTemporaryDir casa;
+        deploy::TInstalacion instalacion;
+        instalacion.Origen = QDir(setupFiles).absolutePath() + u'/';
+        instalacion.Raiz = casa.filePath(QStringLiteral("ZANT_Caja_8"));
+        instalacion.Escritorio = casa.filePath(QStringLiteral("Escritorio"));
+        instalacion.Programas = casa.filePath(QStringLiteral(".local/share/applications"));
+        {
+            deploy::TForm1 setup(instalacion);
+            setup.show();
+            if (!EsperarA([&setup] { return Expuesta(&setup); }, LimiteParaMostrarse))
+                Error(QStringLiteral("Setup: no se mostró"));
+            Fotografiar(QStringLiteral("Setup"));
+            const auto vigia = FotografiarModales({QStringLiteral("Setup-PrimerAcceso"), QStringLiteral("Setup-Terminado")});
+            setup.findChild<QPushButton*>(QStringLiteral("BtnInstalar"))->click();
+        }
+        {
+            deploy::TForm1 setup(instalacion);
+            setup.show();
+            EsperarA([&setup] { return Expuesta(&setup); }, LimiteParaMostrarse);
+            const auto vigia = FotografiarModales({QStringLiteral("Setup-YaInstalado")});
+            setup.findChild<QPushButton*>(QStringLiteral("BtnInstalar"))->click();
+        }
+
+        ui::applyStyle(QStringLiteral("Windows10 Dark"));
+        const QList<quint16> puertos = PuertosDeLoopback(2);
+        deploy::TFrmPrincipal configurador(RedDeLoopback(puertos, 0));
+        if (!configurador.FormCreate()) {
+            Error(QStringLiteral("ZANT_ConfigRed: la instalación no se encontró"));
+            CerrarModales();
+            return;
+        }
+        configurador.show();
+        if (!EsperarA([&configurador] { return Expuesta(&configurador); }, LimiteParaMostrarse))
+            Error(QStringLiteral("ZANT_ConfigRed: no se mostró"));
+        Fotografiar(QStringLiteral("ZANT_ConfigRed"));
+        configurador.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+        Fotografiar(QStringLiteral("ZANT_ConfigRed-Independiente"));
+        configurador.findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->click();
+        Fotografiar(QStringLiteral("ZANT_ConfigRed-Servidor"));
+        configurador.findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->click();
+        auto* servidor = configurador.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        const auto enRojo = [servidor] { return servidor->palette().color(QPalette::Base) == QColor(Qt::red); };
+        if (!EsperarA(enRojo, LimiteParaMostrarse))
+            Error(QStringLiteral("ZANT_ConfigRed: la estación sin servidor no se puso en rojo"));
+        Fotografiar(QStringLiteral("ZANT_ConfigRed-Esclavo-SinServidor"));
+
+        // A server of the shop announcing itself, as another copy would.
+        net::TetheringManager otraCopia(nullptr, RedDeLoopback(puertos, 1));
+        net::TetheringProfile perfil(&otraCopia, QString::fromLatin1(deploy::GrupoDeRed));
+        QTimer anuncio;
+        anuncio.setInterval(500);
+        QObject::connect(&anuncio, &QTimer::timeout, &anuncio, [&] {
+            for (const net::RemoteProfile& remoto : otraCopia.remoteProfiles())
+                try {
+                    perfil.sendString(remoto, QString::fromLatin1(deploy::NombreDelAnuncio), QStringLiteral("\\\\CAJA1"));
+                } catch (const std::exception&) {
+                }
+        });
+        otraCopia.autoConnect();
+        anuncio.start();
+        if (!EsperarA([&] { return servidor->text() == QStringLiteral("\\\\CAJA1") && !enRojo(); }, LimiteParaMostrarse))
+            Error(QStringLiteral("ZANT_ConfigRed: la estación no recibió al servidor"));
+        Fotografiar(QStringLiteral("ZANT_ConfigRed-Esclavo"));
+        const auto vigia = FotografiarModales({QStringLiteral("ZANT_ConfigRed-Confirmacion")});
+        configurador.findChild<QToolButton*>(QStringLiteral("Button2"))->click();
+        anuncio.stop();
+        configurador.close();
     }
 
 private:
@@ -521,7 +631,7 @@ private:
                                      ":f, '1P', :f, :c, 1)"),
                  {{QStringLiteral("f"), ahora.addSecs(-2400)}, {QStringLiteral("c"), ahora.addSecs(-2000)}});
         // Two more warehouses with stock of the first products, and a work list of labels.
-        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_almacenes (Id, Nombre) VALUES (1, 'Bodega'), "
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_almacenes (Id, Almacen) VALUES (1, 'Bodega'), "
                                      "(2, 'Sucursal Norte')"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_existencias (Producto, Almacen, Existencia) VALUES "
                                      "(1, 1, 24), (1, 2, 6), (2, 1, 12)"));
@@ -705,6 +815,27 @@ private:
             vigia->stop();
             Fotografiar(nombre);
             Cerrar(QApplication::activeModalWidget());
+        });
+        revision->start();
+        return revision;
+    }
+
+    // Each modal window that shows next is pictured under the next name and closed.
+    std::unique_ptr<QTimer> FotografiarModales(QStringList nombres)
+    {
+        auto revision = std::make_unique<QTimer>();
+        revision->setInterval(IntervaloDeRevision);
+        QTimer* vigia = revision.get();
+        auto anterior = std::make_shared<QPointer<QWidget>>();
+        QObject::connect(vigia, &QTimer::timeout, vigia, [this, vigia, nombres, anterior]() mutable {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!Expuesta(modal) || modal == *anterior || nombres.isEmpty())
+                return;
+            *anterior = modal;
+            Fotografiar(nombres.takeFirst());
+            Cerrar(modal);
+            if (nombres.isEmpty())
+                vigia->stop();
         });
         revision->start();
         return revision;
@@ -1060,6 +1191,21 @@ int main(int argc, char** argv)
 {
     ui::Application aplicacion(argc, argv);
     const QStringList argumentos = QCoreApplication::arguments();
+    if (argumentos.size() == 5 && argumentos.at(1) == QLatin1String("--despliegue")) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            Informar(QStringLiteral("necesita una pantalla X (QT_QPA_PLATFORM=xcb)"));
+            return 2;
+        }
+        const QString salida = QDir(argumentos.at(4)).absolutePath();
+        QDir().mkpath(salida);
+        // The configurator checks the installation of its own root.
+        files::setInstallRoot(QDir(argumentos.at(2)).absolutePath());
+        QApplication::setCursorFlashTime(0);
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        TGaleria galeria(salida, QString());
+        galeria.Despliegue(argumentos.at(3));
+        return galeria.Errores() == 0 ? 0 : 1;
+    }
     if (argumentos.size() < 3) {
         Informar(QStringLiteral("uso: ZANT_Galeria <carpeta de instalación> <carpeta de imágenes> "
                                 "[--estilo <nombre>]"));

@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/EstacionDeTrabajo.h"
+#include "core/Modulos.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
@@ -659,8 +660,7 @@ void TFrmFacturacion::FormActivate()
     default:
         break;
     }
-    const bool modulo12 = core::Activado(12);
-    Button1->setEnabled(modulo12);
+    Button1->setEnabled(core::Activado(core::ModGenerarYReimprimirFacturas));
     PermisosDeHerramientas();
 }
 

@@ -3,7 +3,7 @@
 // TEmisionReciboPago.
 #include "invoicing/screen/Facturacion.h"
 
-#include "core/Escritorio.h"
+#include "core/Modulos.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "invoicing/screen/ArchivosDeCFDI.h"
@@ -215,8 +215,8 @@ QWidget* TFrmFacturacion::CrearHerramientasPagos(QWidget* padre)
 
 void TFrmFacturacion::PermisosDeHerramientas()
 {
-    BtnReimprimirFactura->setEnabled(core::Activado(12));
-    BtnCancelarFactura->setEnabled(core::Activado(13));
+    BtnReimprimirFactura->setEnabled(core::Activado(core::ModGenerarYReimprimirFacturas));
+    BtnCancelarFactura->setEnabled(core::Activado(core::ModCancelarFacturas));
     const int tipo = core::Sesion().ConfTipoFactura;
     BtnReenviarCorreo->setVisible(tipo == 3 || tipo == 5);
     BtnReimprimirFactura->setVisible(ModoCFDI40() || tipo != 4);

@@ -95,7 +95,7 @@ void TFrmRepVentas::LlenarListas()
     CmbAlmacenes->addItems({QStringLiteral("Todos"), QStringLiteral("Principal")});
     indicealmacenes = {TodosLosAlmacenes, 0};
     QSqlQuery filas = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal),
-                                     QStringLiteral("SELECT Id, Nombre FROM tbl_app_almacenes ORDER BY Nombre"));
+                                     QStringLiteral("SELECT Id, Almacen FROM tbl_app_almacenes ORDER BY Almacen"));
     while (filas.next()) {
         CmbAlmacenes->addItem(filas.value(1).toString());
         indicealmacenes.append(filas.value(0).toInt());

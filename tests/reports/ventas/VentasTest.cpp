@@ -15,7 +15,7 @@ protected:
     {
         ReportesVentasFixture::SetUp();
         exec("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (1, 'Abarrotes')");
-        exec("INSERT INTO tbl_app_almacenes (Id, Nombre) VALUES (5, 'Bodega')");
+        exec("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (5, 'Bodega')");
         producto(1, "Arroz", 20, 10, 1);
         producto(2, "Frijol", 30, 15);
         nota(1, 60, "2024-01-02 10:00:00", 0, "Radio");

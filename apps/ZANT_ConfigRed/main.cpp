@@ -1,0 +1,8 @@
+#include "deploy/ConfigRed.h"
+#include "platform/ui/Application.h"
+
+int main(int argc, char** argv)
+{
+    zant::ui::Application aplicacion(argc, argv);
+    return zant::deploy::EjecutarConfigRed();
+}
