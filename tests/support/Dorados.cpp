@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace zant::test {
 
@@ -59,22 +60,62 @@ void Guardar(const QString& archivo, const QImage& imagen)
     ASSERT_TRUE(imagen.save(archivo, "PNG")) << archivo.toStdString();
 }
 
+bool Parecidos(QRgb p, QRgb q)
+{
+    return std::abs(qRed(p) - qRed(q)) <= DiferenciaDeCanal && std::abs(qGreen(p) - qGreen(q)) <= DiferenciaDeCanal &&
+           std::abs(qBlue(p) - qBlue(q)) <= DiferenciaDeCanal;
+}
+
+// Whether the pixel (x, y) of `a` lies within the shades of the pixels around (x, y) in `b`,
+// its own included: a glyph that another build of the font renderer places a fraction of a
+// pixel off blends its edge into the shades on either side of it.
+bool EntreSusVecinos(const QImage& a, const QImage& b, int x, int y)
+{
+    const QRgb p = reinterpret_cast<const QRgb*>(a.constScanLine(y))[x];
+    int menor[3] = {255, 255, 255}, mayor[3] = {0, 0, 0};
+    for (int fila = std::max(0, y - 1); fila <= std::min(b.height() - 1, y + 1); ++fila) {
+        const auto* f = reinterpret_cast<const QRgb*>(b.constScanLine(fila));
+        for (int col = std::max(0, x - 1); col <= std::min(b.width() - 1, x + 1); ++col) {
+            const int canales[3] = {qRed(f[col]), qGreen(f[col]), qBlue(f[col])};
+            for (int c = 0; c < 3; ++c) {
+                menor[c] = std::min(menor[c], canales[c]);
+                mayor[c] = std::max(mayor[c], canales[c]);
+            }
+        }
+    }
+    const int propios[3] = {qRed(p), qGreen(p), qBlue(p)};
+    for (int c = 0; c < 3; ++c)
+        if (propios[c] < menor[c] - DiferenciaDeCanal || propios[c] > mayor[c] + DiferenciaDeCanal) return false;
+    return true;
+}
+
+// The pixels of two pictures of the same size (RGB32) that differ, row by row: those out of the
+// shades around them in the other picture, either way (a line lost and a line added alike).
+std::vector<bool> Diferencias(const QImage& a, const QImage& b)
+{
+    std::vector<bool> distintos(std::size_t(a.width()) * std::size_t(a.height()), false);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* fa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* fb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            distintos[std::size_t(y) * std::size_t(a.width()) + std::size_t(x)] =
+                !Parecidos(fa[x], fb[x]) && (!EntreSusVecinos(a, b, x, y) || !EntreSusVecinos(b, a, x, y));
+    }
+    return distintos;
+}
+
 QImage MapaDeDiferencias(const QImage& esperada, const QImage& obtenida)
 {
     QImage mapa = obtenida.convertToFormat(QImage::Format_RGB32);
     if (esperada.size() != obtenida.size()) return mapa;
-    const QImage a = esperada.convertToFormat(QImage::Format_RGB32);
+    const std::vector<bool> distintos = Diferencias(esperada.convertToFormat(QImage::Format_RGB32), mapa);
     for (int y = 0; y < mapa.height(); ++y) {
-        const auto* fa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         auto* fm = reinterpret_cast<QRgb*>(mapa.scanLine(y));
         for (int x = 0; x < mapa.width(); ++x) {
-            const QRgb p = fa[x], q = fm[x];
-            const bool distinto = std::abs(qRed(p) - qRed(q)) > DiferenciaDeCanal ||
-                                  std::abs(qGreen(p) - qGreen(q)) > DiferenciaDeCanal ||
-                                  std::abs(qBlue(p) - qBlue(q)) > DiferenciaDeCanal;
             // The printed page faded, the differing pixels in red.
-            fm[x] = distinto ? qRgb(230, 0, 0) : qRgb(255 - (255 - qGray(q)) / 4, 255 - (255 - qGray(q)) / 4,
-                                                      255 - (255 - qGray(q)) / 4);
+            const int claro = 255 - (255 - qGray(fm[x])) / 4;
+            fm[x] = distintos[std::size_t(y) * std::size_t(mapa.width()) + std::size_t(x)] ? qRgb(230, 0, 0)
+                                                                                            : qRgb(claro, claro, claro);
         }
     }
     return mapa;
@@ -139,26 +180,17 @@ QImage ImagenDeDorado(const report::PreparedReport& paginas)
 int PixelesDistintos(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size()) return -1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    int distintos = 0;
-    for (int fila = 0; fila < x.height(); ++fila) {
-        const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(fila));
-        const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(fila));
-        for (int col = 0; col < x.width(); ++col)
-            if (std::abs(qRed(px[col]) - qRed(py[col])) > DiferenciaDeCanal ||
-                std::abs(qGreen(px[col]) - qGreen(py[col])) > DiferenciaDeCanal ||
-                std::abs(qBlue(px[col]) - qBlue(py[col])) > DiferenciaDeCanal)
-                ++distintos;
-    }
-    return distintos;
+    const std::vector<bool> distintos =
+        Diferencias(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+    return int(std::count(distintos.begin(), distintos.end(), true));
 }
 
 bool MismaImagen(const QImage& guardada, const QImage& obtenida)
 {
     const int distintos = PixelesDistintos(guardada, obtenida);
-    // A few glyph edges: 1 pixel in 2,000, at least 16.
-    return distintos >= 0 && distintos <= std::max(16, int(qint64(obtenida.width()) * obtenida.height() / 2000));
+    // A few stray pixels of antialiasing and hinting: 1 in 10,000, at least 32 (a ticket's text
+    // a fraction of a pixel off moves about 15); a rule, a frame or a word is more.
+    return distintos >= 0 && distintos <= std::max(32, int(qint64(obtenida.width()) * obtenida.height() / 10000));
 }
 
 void CompararConDorados(const QString& nombre, const TDocumentoImpreso& documento)
@@ -178,9 +210,11 @@ void CompararConDorados(const QString& nombre, const TDocumentoImpreso& document
     const bool imagenIgual = !imagenGuardada.isNull() && MismaImagen(imagenGuardada, imagenObtenida);
 
     if (Actualizando()) {
-        // Unchanged files stay as they are, so that a rewrite leaves only real changes to read.
+        // Unchanged files stay as they are, so that a rewrite leaves only real changes to read. A
+        // picture is rewritten on any pixel that differs beyond the glyph edges, not only past the
+        // tolerance: the kept picture is the page as it prints now, a changed figure included.
         if (!textoIgual) Escribir(texto, textoObtenido);
-        if (!imagenIgual) Guardar(imagen, imagenObtenida);
+        if (distintos != 0) Guardar(imagen, imagenObtenida);
         return;
     }
 

@@ -45,10 +45,10 @@ QByteArray TextoDeDorado(const report::PreparedReport& paginas);
 // Page 1 as the golden picture draws it; a null image when there is no page.
 QImage ImagenDeDorado(const report::PreparedReport& paginas);
 // The pixels of two pictures of the same size that differ beyond what font rendering may
-// vary by; -1 when the sizes differ.
+// vary by (a shade, or a glyph placed a pixel off); -1 when the sizes differ.
 int PixelesDistintos(const QImage& a, const QImage& b);
 // Whether a printed page 1 is its golden picture: the same size, and no more pixels differing
-// than a few glyph edges (never a line, a frame or a word).
+// than a few stray ones (never a line, a frame or a word).
 bool MismaImagen(const QImage& guardada, const QImage& obtenida);
 
 // The shop every golden document prints for, written on the main database `cnn`: the company's
