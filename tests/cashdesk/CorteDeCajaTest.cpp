@@ -164,7 +164,7 @@ TEST_F(CorteDeCajaTest, ElTurnoTrabajadoCuadraYSeCierra)
     TResultadoCorte r;
     {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(PreguntaCerrarCorte)).answer(ui::DialogResult::Yes);
+        guion.expectMessage(QStringLiteral("Deseas cerrar este corte?")).answer(ui::DialogResult::Yes);
         r = ImprimirCorte(Turno(3, renglon));
     }
     EXPECT_DOUBLE_EQ(r.Totales.totalefectivo, 1000 - 250 + 100 + 500 + 80);
@@ -263,7 +263,8 @@ TEST_F(CorteDeCajaTest, UnaVentaEntreElTicketYElSiNoSeCierraYEntraEnElSiguiente)
         guion.expectMessage(QString::fromUtf8(PreguntaCerrarCorte))
             .whileShown([&] { Venta(60, 3, 25, {{"EfectivoPagado", 25}}); })
             .answer(ui::DialogResult::Yes);
-        guion.expectMessage(QString::fromUtf8(MensajeCorteCambio));
+        guion.expectMessage(QStringLiteral("Hubo movimientos nuevos de este usuario después de imprimir el corte, por "
+                                           "lo que no se cerró. Por favor procesa el corte de nuevo, gracias!"));
         const TResultadoCorte r = ImprimirCorte(Turno(3, renglon));
         EXPECT_TRUE(r.Cambiado);
         EXPECT_FALSE(r.Cerrado);
@@ -508,10 +509,10 @@ TEST_F(PantallaCorteTest, LaEntradaMalaNoEscribeNada)
         const char* caja;
         const char* texto;
         const char* mensaje;
-    } casos[] = {{"Edit5", "", MensajeCorteIncompleto},
+    } casos[] = {{"Edit5", "", "Por favor asegurate de que han sido capturados todos los datos, gracias!"},
                  {"Edit1", ".", "is not a valid floating point value"},
                  {"Edit6", "doce", "is not a valid floating point value"},
-                 {"Edit9", "-1", MensajeCantidadNegativa}};
+                 {"Edit9", "-1", "Las cantidades del corte no pueden ser negativas, por favor corrígelas, gracias!"}};
     for (const auto& caso : casos) {
         w.ActivarTxt();
         Escribir(w, caso.caja, QString::fromUtf8(caso.texto));

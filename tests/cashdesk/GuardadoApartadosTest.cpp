@@ -97,7 +97,7 @@ TEST_F(GuardadoApartadosTest, AbonosQueNoSePuedenNoGuardanNada)
     {
         double importe;
         const char* mensaje;
-    } casos[] = {{0, sales::mensajes_apartado::AbonoCero},
+    } casos[] = {{0, "Por favor captura una cantidad mayor a cero para abonar, gracias!"},
                  {-5, sales::mensajes_apartado::AbonoCero},
                  {142, sales::mensajes_apartado::AbonoMayor},
                  {500, sales::mensajes_apartado::AbonoMayor}};
@@ -105,9 +105,9 @@ TEST_F(GuardadoApartadosTest, AbonosQueNoSePuedenNoGuardanNada)
         EXPECT_EQ(Rechazo([&] { Caja().Abonar(a, c.importe, TFormaDeAbono::Efectivo); }), QString::fromUtf8(c.mensaje))
             << c.importe;
     EXPECT_EQ(Rechazo([&] { Caja().Abonar(a, 10, TFormaDeAbono::Monedero); }),
-              QString::fromUtf8(sales::mensajes_apartado::SinMonedero));
+              QStringLiteral("Por favor lee el monedero del cliente antes de pagar con monedero, gracias!"));
     EXPECT_EQ(Rechazo([&] { Caja().Abonar(a, 10, TFormaDeAbono::Monedero, QStringLiteral("NOEXISTE")); }),
-              QString::fromUtf8(sales::mensajes_apartado::MonederoNoExiste));
+              QStringLiteral("El monedero no existe!, Gracias!"));
     EXPECT_EQ(Cuantos("tbl_app_saldospagosapartados"), 1);
     EXPECT_DOUBLE_EQ(Encabezado("Abonado"), 100);
     EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 25").toInt(), 2);
@@ -130,7 +130,8 @@ TEST_F(GuardadoApartadosTest, ElMonederoPagaYSuPagoCanceladoRegresa)
     EXPECT_EQ(Cuantos("tbl_app_KardexMonedero", "Tipo = 'Retiro' AND CantidadAbonada = -40"), 1);
     EXPECT_EQ(Cuantos("tbl_app_KardexMonedero", "Tipo = 'Cancelación' AND CantidadAbonada = 40 AND Saldo = 1000"), 1);
     EXPECT_DOUBLE_EQ(Encabezado("Abonado"), 100);
-    EXPECT_EQ(Rechazo([&] { Caja().CancelarPago(pago); }), QString::fromUtf8(sales::mensajes_apartado::PagoYaCancelado));
+    EXPECT_EQ(Rechazo([&] { Caja().CancelarPago(pago); }),
+              QStringLiteral("El pago ya fue cancelado anteriormente, gracias!"));
     EXPECT_DOUBLE_EQ(Encabezado("Abonado"), 100) << "lowered once";
 }
 
@@ -163,12 +164,13 @@ TEST_F(GuardadoApartadosTest, PagarTotalmenteHaceLaNotaYElPagoDelResto)
     EXPECT_EQ(Cuantos("Tbl_App_KardexApartadosCanceladosInv"), 0);
 
     // Paid off: neither paid again, cancelled nor cut down.
-    const QString liquidado = QString::fromUtf8(sales::mensajes_apartado::YaLiquidado);
+    const QString liquidado =
+        QStringLiteral("El apartado ya está liquidado, no se puede volver a pagar ni cancelar. Gracias!");
     EXPECT_EQ(Rechazo([&] { Caja().PagarTotalmente(a, TFormaDeAbono::Efectivo); }), liquidado);
     EXPECT_EQ(Rechazo([&] { Caja().Cancelar(a); }), liquidado);
     const int linea = Valor("SELECT MIN(Id) FROM tbl_app_kardexapartados").toInt();
     EXPECT_EQ(Rechazo([&] { Caja().EliminarProducto(a, linea); }),
-              QString::fromUtf8(sales::mensajes_apartado::YaCobradoEliminar));
+              QStringLiteral("No puedes cancelar productos de apartados cobrados. Gracias!"));
     EXPECT_EQ(Cuantos("tbl_app_saldos"), 1);
 }
 

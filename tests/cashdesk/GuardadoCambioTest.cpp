@@ -141,7 +141,7 @@ TEST_F(GuardadoCambioTest, UnCambioDesdeSuPantallaConSuValeYSuHistorial)
     };
     {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(MensajeCambioSinProducto));
+        guion.expectMessage(QStringLiteral("Por favor busca primero el producto, gracias!"));
         Control<QPushButton>(pantalla, "BtnAgregaracambiar")->click();
     }
     capturar("1", "80", "1", true);

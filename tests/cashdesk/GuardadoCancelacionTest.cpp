@@ -116,7 +116,11 @@ TEST_F(GuardadoCancelacionTest, LosRechazosNoCambianNada)
     {
         int nota;
         const char* mensaje;
-    } casos[] = {{9, MensajeCreditoConPagos}, {10, MensajeRecargaGenerada}, {11, MensajeNotaInexistente}};
+    } casos[] = {
+        {9,
+         "No puedes cancelar una nota a crédito que ya tiene un pago, o primero debes de cancelar los pagos. Gracias!"},
+        {10, MensajeRecargaGenerada},
+        {11, "La nota ya no existe, posiblemente se canceló o se borró desde otra caja. Gracias!"}};
     for (const auto& caso : casos) {
         try {
             GuardadoCancelacion(1).Cancelar(caso.nota, QString());

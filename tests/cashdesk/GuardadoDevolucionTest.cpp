@@ -104,7 +104,7 @@ TEST_F(GuardadoDevolucionTest, UnRenglonEnteroYLuegoElUltimo)
         Devolver(6, 600, 2);
         FAIL() << "the last line came back";
     } catch (const text::Refusal& r) {
-        EXPECT_EQ(r.message(), QString::fromUtf8(MensajeCancelaTodaLaVenta));
+        EXPECT_EQ(r.message(), QStringLiteral("Por favor cancela toda la venta!"));
     }
     EXPECT_EQ(Cuantos("tbl_app_kardex", "Saldo = 6"), 1);
 }
@@ -121,10 +121,19 @@ TEST_F(GuardadoDevolucionTest, LosRechazosNoCambianNada)
         int nota, renglon;
         double cantidad;
         const char* mensaje;
-    } casos[] = {{7, 700, 1, MensajeExcedeCredito},       {8, 800, 1, MensajeVentaAPlazos},
-                 {9, 900, 3, MensajeDevolucionExcedida},  {9, 900, 0, MensajeDevolucionSinCantidad},
-                 {9, 900, -1, MensajeDevolucionSinCantidad}, {9, 999, 1, MensajeRenglonInexistente},
-                 {10, 1000, 1, MensajeNotaInexistente}};
+    } casos[] = {
+        {7, 700, 1, "El total de la devolución, excede el saldo del crédito, y no es posible hacer la devolución"},
+        {8, 800, 1,
+         "No se puede realizar una devolución en una venta a plazos, por favor cancela toda la venta y vuelve a "
+         "realizar la venta para el correcto cálculo de intereses y abonos. Gracias!"},
+        {9, 900, 3,
+         "No puedes devolver mas productos de los capturados en la compra!, por favor revisa la cantidad e inténtalo "
+         "de nuevo. Gracias!"},
+        {9, 900, 0, "La cantidad a devolver debe ser mayor a 0, gracias!"},
+        {9, 900, -1, MensajeDevolucionSinCantidad},
+        {9, 999, 1,
+         "El producto ya no está en la nota, posiblemente se devolvió o se canceló desde otra caja. Gracias!"},
+        {10, 1000, 1, MensajeNotaInexistente}};
     for (const auto& caso : casos) {
         try {
             Devolver(caso.nota, caso.renglon, caso.cantidad);

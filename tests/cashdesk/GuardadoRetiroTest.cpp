@@ -57,7 +57,7 @@ TEST_F(GuardadoRetiroTest, LosRechazosNoGuardanNada)
     {
         TRetiro retiro;
         const char* mensaje;
-    } casos[] = {{{0, false, QStringLiteral("Ana"), 4}, MensajeRetiroSinCantidad},
+    } casos[] = {{{0, false, QStringLiteral("Ana"), 4}, "La cantidad a retirar debe ser mayor a 0, gracias!"},
                  {{-5, false, QStringLiteral("Ana"), 4}, MensajeRetiroSinCantidad},
                  {{5, false, QStringLiteral("  "), 4}, MensajeRetiroIncompleto},
                  {{5, false, QStringLiteral("Ana"), 0}, MensajeRetiroIncompleto}};

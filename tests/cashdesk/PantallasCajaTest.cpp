@@ -204,7 +204,8 @@ TEST_F(PantallasCajaTest, UnRetiroDesdeSuVentana)
     EXPECT_EQ(motivos->item(0)->text(), QStringLiteral("Comida")) << "by name";
     {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(cashdesk::MensajeRetiroIncompleto));
+        guion.expectMessage(QStringLiteral("Por favor asegurate de que has capturado la cantidad, el responsable y que "
+                                           "has seleccionado un motivo, gracias!"));
         Control<QPushButton>(retiro, "BtnAceptar")->click();
     }
     QTest::keyClicks(Control<QLineEdit>(retiro, "txtcantidad"), QStringLiteral("1a2.5.0"));

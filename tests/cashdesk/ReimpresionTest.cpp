@@ -215,7 +215,7 @@ TEST_F(ReimpresionTest, ElMetodoDePago)
         GuardadoCorreccion().CambiarMetodo(60, {});
         ADD_FAILURE() << "nothing chosen";
     } catch (const text::Refusal& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(MensajeSinMetodoDePago));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Por favor selecciona un método de pago, gracias!"));
     }
 }
 

@@ -131,7 +131,11 @@ TEST_F(ReversoConTerminalTest, DosPagosDosTramasYElQueFaltaSeEnviaSolo)
     TReversosDeLaNota r = RevertirPagosDeLaNota(cobro, nota, 1);
     EXPECT_FALSE(r.Completos);
     EXPECT_EQ(r.Revertidas, QStringList{primero});
-    EXPECT_TRUE(AvisoDeReversosIncompletos(r).contains(primero));
+    EXPECT_EQ(AvisoDeReversosIncompletos(r),
+              QStringLiteral("Se cancelaron en la terminal los pagos con tarjeta No. de Seguimiento ") + primero +
+                  QStringLiteral(", pero el pago 123456 no se pudo cancelar, por lo que la venta no se canceló. Cuando "
+                                 "vuelvas a cancelar la venta, los pagos ya cancelados no se enviarán de nuevo a la "
+                                 "terminal. Gracias!"));
 
     // Cancelling again sends only the one that did not go back.
     const QString segundo = Cargo(100);
@@ -154,7 +158,10 @@ TEST_F(ReversoConTerminalTest, ElImporteSinReversoSeAvisa)
     // Typed or paid on the web gateway only: no reversal exists.
     Nota(10, {{1, 1, 80}}, {{"Tarjeta", 80}});
     EXPECT_DOUBLE_EQ(GuardadoCancelacion(1).Cancelar(10, QString()).TarjetaSinReverso, 80);
-    EXPECT_TRUE(AvisoDeTarjetaSinReverso(80).contains(QStringLiteral("$80.00")));
+    EXPECT_EQ(
+        AvisoDeTarjetaSinReverso(80),
+        QStringLiteral("La venta tenía $80.00 pagados con tarjeta que no se cancelaron en la terminal (pago capturado "
+                       "o en línea), por favor devuelve ese importe al cliente por otro medio. Gracias!"));
     EXPECT_EQ(AvisoDeTarjetaSinReverso(0), QString());
 }
 
@@ -215,7 +222,8 @@ TEST_F(ReversoConTerminalTest, UnaRecargaAplicadaSeRechazaAntesDeLaTerminal)
         test::DialogScript guion;
         guion.expectMessage(QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. 6???"))
             .answer(ui::DialogResult::Yes);
-        guion.expectMessage(QString::fromUtf8(MensajeRecargaGenerada));
+        guion.expectMessage(
+            QStringLiteral("No puedes cancelar la venta por que existe una recarga o pago de servicio generado!"));
         test::Control<QPushButton>(ventana, "BitBtn1")->click();
     }
     EXPECT_EQ(Reversos().size(), 0) << "no frame";

@@ -77,7 +77,7 @@ TEST_F(VentanaApartadosTest, AbonarLiquidarYCancelarLaLiquidacion)
     abono->setText(QString::number(total - 100));
     {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(sales::mensajes_apartado::AbonoMayor));
+        guion.expectMessage(QStringLiteral("Un Abono no puede ser mayor o igual a lo restante, gracias!"));
         Control<QPushButton>(ventana, "BtnAbonar")->click();
     }
     abono->setText(QStringLiteral("50"));

@@ -115,8 +115,11 @@ TEST_P(AccesoRechazado, MuestraSuMensajeYNoCambiaNada)
     EXPECT_EQ(core::Sesion().UsuarioActual, nullptr);
 }
 
+// The refusal as the user reads it, word for word.
+const QString UsuarioIncorrecto = QStringLiteral("El usuario es incorrecto, por favor intenta de nuevo");
+
 INSTANTIATE_TEST_SUITE_P(Casos, AccesoRechazado,
-                         ::testing::Values(AccesoFallido{"UsuarioDesconocido", "nadie", "x", &MensajeUsuarioIncorrecto},
+                         ::testing::Values(AccesoFallido{"UsuarioDesconocido", "nadie", "x", &UsuarioIncorrecto},
                                            AccesoFallido{"PasswordEnOtraMayuscula", "admin", "secreta1",
                                                          &MensajePasswordIncorrecto},
                                            AccesoFallido{"PasswordVacio", "admin", "", &MensajePasswordIncorrecto},

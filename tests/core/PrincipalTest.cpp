@@ -467,7 +467,7 @@ TEST_F(PrincipalTest, ClosingWithAScreenOpenIsRefusedAndWritesNoBalances)
     ASSERT_TRUE(IniciarSesion());
     principal->Accion(QStringLiteral("AcVentas"))->trigger();
     DialogScript script;
-    script.expectMessage(MensajeCierraLasVentanas);
+    script.expectMessage(QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
     EXPECT_FALSE(principal->close());
     EXPECT_TRUE(principal->isVisible());
     EXPECT_EQ(filas("Tbl_Hist_CuentasXPagarXCobrar"), 0);

@@ -75,7 +75,12 @@ TEST_P(ArranqueFallido, MuestraSuMensajeYTermina)
 {
     GetParam().preparar(*this, installation());
     DialogScript guion;
-    guion.expectMessage(GetParam().deConfiguracion ? MensajeSinBaseDeConfiguracion : MensajeSinBaseDeDatos);
+    guion.expectMessage(
+        GetParam().deConfiguracion
+            ? QStringLiteral("No ha sido posible accesar la base de datos de configuración, por favor checa la "
+                             "configuración de red, gracias")
+            : QStringLiteral(
+                  "No ha sido posible accesar la base de datos, por favor checa la configuración de red, gracias"));
     EXPECT_FALSE(Arrancar());
     EXPECT_TRUE(core::Sesion().FormatoMoneda.isEmpty());
     EXPECT_EQ(core::Sesion().Configuracion, nullptr);

@@ -45,7 +45,7 @@ protected:
 TEST_F(Ventanas, ElEstiloElegidoSeGuardaCreandoLaFilaDelUsuario)
 {
     DialogScript guion;
-    guion.expectMessage(MensajeEstiloGuardado);
+    guion.expectMessage(QStringLiteral("El estilo se aplicará la próxima vez que reinicies el sistema, gracias!"));
     FrmEstilo->Boton(13)->click();
     EXPECT_EQ(Apariencia(QStringLiteral("COUNT(*)")).toInt(), 1);
     EXPECT_EQ(Apariencia(QStringLiteral("Tema")).toString(), QStringLiteral("Jet"));

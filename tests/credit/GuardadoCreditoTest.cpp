@@ -434,7 +434,10 @@ TEST_F(ArchivoDePagos, UnaLineaMalaDetieneTodoElArchivoYLaNombra)
             guardado.AplicarArchivo(u(caso.archivo), Datos());
             ADD_FAILURE() << caso.archivo << ": accepted";
         } catch (const text::Refusal& e) {
-            EXPECT_EQ(e.message(), u(MensajeErrorDeArchivo) + u("\n") + u(caso.motivo)) << caso.archivo;
+            EXPECT_EQ(e.message(), u("Hubo en error al momento de la carga, por favor verifica la estructura de tu "
+                                     "archivo de texto, gracias!") +
+                                       u("\n") + u(caso.motivo))
+                << caso.archivo;
         }
     }
     EXPECT_EQ(Filas("Tbl_App_SaldosCredito"), 0);

@@ -124,7 +124,7 @@ TEST_F(VentanaCredito, SinClienteONoEncontradoSoloAvisa)
     DialogScript script;
     script.expectMessage(u("No se encontró el cliente, gracias!"));
     script.expectMessage(u("Por favor selecciona el cliente que deseas visualizar, o da click en la opción \"Mostrar Todos\""));
-    script.expectMessage(u(MensajeSinCliente));
+    script.expectMessage(u("Por favor selecciona un cliente!"));
     Cargar(u("99"));
     test::Control<QPushButton>(*credito, "BtnModo1")->click();
     test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("100"));
@@ -138,7 +138,7 @@ TEST_F(VentanaCredito, AbonarDesdeLaVentanaPagaYVuelveALeerLaLista)
     test::Control<QLineEdit>(*credito, "TxtInfoExtra")->setText(u("Pago en caja"));
     test::Control<QLineEdit>(*credito, "TxtCantidad")->setText(u("600"));
     DialogScript script;
-    script.expectMessage(u(PreguntaAbono)).answer(DialogResult::Yes);
+    script.expectMessage(u("¿Estas seguro de realizar el abono?")).answer(DialogResult::Yes);
     test::Control<QPushButton>(*credito, "BtnAbonar")->click();
     EXPECT_DOUBLE_EQ(Saldo(2), 0);
     EXPECT_DOUBLE_EQ(Saldo(1), 200);
@@ -255,7 +255,7 @@ TEST_F(VentanaCredito, BorrarUnPagoDesdeElHistorial)
         EXPECT_EQ(FrmCancelacionesCredito->grid->item(0, 3)->text(), u("Ferretería López"));
         FrmCancelacionesCredito->BtnCancelar->click();
     });
-    script.expectMessage(u(PreguntaBorrarPago)).answer(DialogResult::Yes);
+    script.expectMessage(u("¿Borrar este movimiento?")).answer(DialogResult::Yes);
     test::Control<QPushButton>(*credito, "BtnHistorial")->click();
     EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
     EXPECT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 2);
@@ -300,7 +300,7 @@ TEST_F(VentanaCredito, UnSaldoInicialSinCantidadNoGastaElConsecutivo)
 
     // Document 0 is accepted as typed.
     saldos.TxtCantidad->setText(u("1500"));
-    script.expectMessage(u(MensajeSaldoAgregado));
+    script.expectMessage(u("El saldo se ha agregado!, por favor verifícalo en el área de crédito."));
     saldos.BtnGuardar->click();
     EXPECT_EQ(Consecutivo(11), 41);
     EXPECT_EQ(Valor(u("SELECT Documento || '|' || saldo || '|' || Status FROM tbl_app_credito WHERE Id = 40")).toString(),

@@ -205,7 +205,7 @@ TEST_F(Catalogo, ConIdManualUnIdVacioSeRechazaYUnoCapturadoSeGuardaSinTocarElCon
     test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
     Llenar(*catalogo, QStringLiteral("Elsa"));
     DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(MensajeIdCliente));
+    guion.expectMessage(QStringLiteral("Hubo un problema con el Id del cliente, por favor intenta de nuevo, gracias!"));
     test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
     EXPECT_EQ(test::Control<QLineEdit>(*catalogo, "TxtNombre")->text(), QStringLiteral("Elsa"));
@@ -226,7 +226,8 @@ TEST_F(Catalogo, UnGuardadoQueLaBaseRechazaDejaLaEdicionConLoCapturado)
     Escribir(test::Control<QLineEdit>(*catalogo, "TxtId"), QStringLiteral("77"));
     Llenar(*catalogo, QStringLiteral("Fito"));
     DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(MensajeErrorAlGuardar));
+    guion.expectMessage(QStringLiteral("Error al guardar al cliente, si el problema persiste, envía a soporte técnico "
+                                       "ZANT una impresión de pantalla sobre este error, Gracias!"));
     guion.expectMessageContaining(QStringLiteral("EDatabaseError Error generado en el proceso de guardado. Mensaje: "));
     test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
@@ -240,10 +241,10 @@ TEST_F(Catalogo, LaCategoriaSeExigeAntesQueElEstado)
     test::Control<QAction>(*catalogo, "AcAgregar")->trigger();
     Escribir(test::Control<QLineEdit>(*catalogo, "TxtNombre"), QStringLiteral("Gil"));
     DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(MensajeSinCategoria));
+    guion.expectMessage(QStringLiteral("Por favor selecciona una categoría de cliente, gracias!"));
     test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     Elegir(test::Control<QComboBox>(*catalogo, "CmbCategoria"), QStringLiteral("Mayoreo"));
-    guion.expectMessage(QString::fromUtf8(MensajeSinEstado));
+    guion.expectMessage(QStringLiteral("Por favor selecciona un estado del listado, gracias!"));
     test::Control<QAction>(*catalogo, "AcAceptar")->trigger();
     EXPECT_TRUE(catalogo->Editando());
     EXPECT_EQ(Clientes(), 0);
@@ -330,7 +331,7 @@ TEST_F(Catalogo, ElMonederoSeAnunciaCuandoElCodigoYElConsecutivoYaSeGuardaron)
         TestigoDeMensajes testigo([this] { return DelCliente(5, "Monedero"); });
         test::Control<QAction>(*catalogo, "AcAsignarMonedero")->trigger();
         ASSERT_EQ(testigo.vistos.size(), 1u);
-        EXPECT_EQ(testigo.vistos[0].first, QString::fromUtf8(MensajeMonederoAsignado));
+        EXPECT_EQ(testigo.vistos[0].first, QStringLiteral("El monedero fue asignado exitósamente, gracias!"));
         EXPECT_EQ(testigo.vistos[0].second.toString(), QStringLiteral("17000042"));
     }
     EXPECT_EQ(Consecutivo("Monederos"), 43);
@@ -338,7 +339,8 @@ TEST_F(Catalogo, ElMonederoSeAnunciaCuandoElCodigoYElConsecutivoYaSeGuardaron)
 
     En(QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('17000042', 5, 80)"));
     DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(PreguntaRemoverMonedero)).answer(DialogResult::Yes);
+    guion.expectMessage(QStringLiteral("Estas seguro de querer eliminar el monedero? El monto acumulado se perdera!"))
+        .answer(DialogResult::Yes);
     test::Control<QAction>(*catalogo, "AcAsignarMonedero")->trigger();
     EXPECT_EQ(DelCliente(5, "Monedero").toString(), QString());
     EXPECT_EQ(Consecutivo("Monederos"), 43);
@@ -384,7 +386,7 @@ TEST_F(Catalogo, SoloUnSaldoOUnPagoSinAplicarImpidenBorrarAlCliente)
     auto catalogo = Abrir();
     for (const auto& caso : casos) {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
+        guion.expectMessage(QStringLiteral("¿Estas seguro de querer borrar el cliente?")).answer(DialogResult::Yes);
         guion.expectMessage(MensajeClienteConPendientes({QString::fromUtf8(caso.pendiente)}));
         test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
         test::Control<QAction>(*catalogo, "AcSiguiente")->trigger();
@@ -442,7 +444,7 @@ TEST_F(Catalogo, UnaCategoriaEnUsoSeBorraYElClienteConservaSuId)
     {
         DialogScript guion;
         ASSERT_TRUE(categorias.QCategorias.locate(QStringLiteral("Id"), 2));
-        guion.expectMessage(QString::fromUtf8(PreguntaBorrarCategoria)).answer(DialogResult::Yes);
+        guion.expectMessage(QStringLiteral("¿Estas seguro de querer borrar la categoría?")).answer(DialogResult::Yes);
         categorias.BtnBorrar->click();
         EXPECT_EQ(guion.pending(), 0);
     }

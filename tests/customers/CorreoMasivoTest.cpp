@@ -133,7 +133,7 @@ TEST(EnvioMasivo, LaPruebaMandaCadaDireccionDePruebaYSeQuedaConLaUltimaCuenta)
     envio.EnviarPrueba({}, {Cuenta("A", 1), Cuenta("B", 2)}, {"t1", "t2", "t3", ""});
     EXPECT_EQ(enviador.enviados, (QStringList{"A:t1", "B:t2", "B:t3"}));
     EXPECT_EQ(bitacora.last(), QStringLiteral("Error de envío para: ")) << "the test address is named";
-    EXPECT_EQ(aviso, QString::fromUtf8(MsgTodosEnviados));
+    EXPECT_EQ(aviso, QStringLiteral("Ya se han enviado todos los correos"));
 
     // No sending account: the connection message, with no address.
     envio.Enviar({}, {}, Destinatarios(2));
@@ -226,7 +226,8 @@ TEST_F(CorreoMasivo, DosCuentasSeRepartenLosCorreosSobreTLSHastaAgotarse)
         << "kept protected";
     auto v = Ventana();
     Confirmar(5);
-    guion.expectMessage(QString::fromUtf8(MsgCuentasAgotadas));
+    guion.expectMessage(
+        QStringLiteral("Ya se han agotado todos los correos del listado, por favor agrega mas, gracias!"));
     Enviar(*v);
     EXPECT_EQ(guion.pending(), 0);
     EXPECT_EQ(Para(a), (QStringList{"c1@correo.mx", "c2@correo.mx"}));
@@ -330,7 +331,8 @@ TEST_F(CorreoMasivo, SinTLSSeEnviaEnClaroConUnaNotaYUnCertificadoMaloNoEnviaNada
     auto sinCA = Ventana(false);
     Control<QCheckBox>(*sinCA, "ChkTodos")->setChecked(true);
     Confirmar(6);
-    guion.expectMessage(MensajeSinConexion(QStringLiteral("b@tienda.mx")));
+    guion.expectMessage(QStringLiteral("No se logro la conexión con el servidor del correo b@tienda.mx, checa la "
+                                       "configuración e intentalo de nuevo!"));
     Enviar(*sinCA);
     EXPECT_EQ(guion.pending(), 0);
     EXPECT_TRUE(b.messages().empty());

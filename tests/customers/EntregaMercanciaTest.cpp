@@ -170,7 +170,7 @@ TEST_F(EntregaMercanciaTest, LasCantidadesSeEligenHastaLoPendiente)
     Agregar(*p, 0, QStringLiteral("3"));
     EXPECT_EQ(Cantidades(*p, "GridPendientes"), (QStringList{"0", "2"}));
     EXPECT_EQ(Cantidades(*p, "GridEntregar"), (QStringList{"2", "3"}));
-    guion->expectMessage(QString::fromUtf8(MensajeCantidadMayor));
+    guion->expectMessage(QStringLiteral("La cantidad capturada es mayor a la disponible!"));
     Agregar(*p, 0, QStringLiteral("1"));
     EXPECT_EQ(Cantidades(*p, "GridEntregar").size(), 2);
 
@@ -232,7 +232,7 @@ TEST_F(EntregaMercanciaTest, AceptarRegistraLaEntregaYLaNotaSaleDeLaLista)
     EXPECT_EQ(Notas(*p), (QStringList{"11 - 16/dic/2026 - $60.00"}));
 
     // Nothing chosen: its message and nothing else.
-    guion->expectMessage(QString::fromUtf8(MensajeSinProductosParaEntrega));
+    guion->expectMessage(QStringLiteral("No hay productos seleccionados para entrega!"));
     Control<QAction>(*p, "AcAceptar")->trigger();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_SaldosEntregaMercancia").toInt(), 2);
 }

@@ -37,7 +37,7 @@ TEST_F(MediosYPlazos, ElInterruptorSeGuardaAlMomentoYBorrarPreguntaAntes)
     }
 
     ASSERT_TRUE(medios.QMedios.locate("Id", 1));
-    script.expectMessage(PreguntaBorrarMedio).answer(DialogResult::No);
+    script.expectMessage(QStringLiteral("Estas seguro de querer borrar el medio?")).answer(DialogResult::No);
     medios.BtnBorrar->click();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Mercadotecnia").toInt(), 2);
     script.expectMessage(PreguntaBorrarMedio).answer(DialogResult::Yes);
@@ -53,7 +53,7 @@ TEST_F(MediosYPlazos, BorrarUnPlazoPreguntaYNoTocaLosAdeudosDeVentasAnteriores)
     DialogScript script;
     TFrmPlazos plazos;
     ASSERT_TRUE(plazos.QPlazos.locate("Id", 1));
-    script.expectMessage(PreguntaBorrarPlazo).answer(DialogResult::No);
+    script.expectMessage(QStringLiteral("Estas seguro de querer borrar este plazo?")).answer(DialogResult::No);
     plazos.BtnBorrarPlazo->click();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Plazos").toInt(), 1);
     script.expectMessage(PreguntaBorrarPlazo).answer(DialogResult::Yes);

@@ -140,7 +140,7 @@ TEST_F(Reseteo, SinRespaldoNoSeBorraNada)
         ResetearMonederos(core::Conexion(core::CnnPrincipal), carpetaQueNoExiste, momento);
         FAIL() << "the reset went on without its backup";
     } catch (const text::Refusal& rechazo) {
-        EXPECT_EQ(rechazo.message(), QString::fromUtf8(MensajeRespaldoFallido));
+        EXPECT_EQ(rechazo.message(), QStringLiteral("Imposible crear archivo de respaldo, proceso detenido"));
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 3);
 }

@@ -194,7 +194,7 @@ TEST_F(ConfiguradorDeRed, SinServidorLaCajaSePoneRojaYVaciarlaNoLeQuitaElColor)
     ventana->show();
     Elegir("RadioButton1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return EnRojo(); }, 5000));
-    EXPECT_EQ(Caja("Edit2")->text(), QString::fromLatin1(deploy::SinServidorSeleccionado));
+    EXPECT_EQ(Caja("Edit2")->text(), QStringLiteral("NO HAY SERVIDOR SELECCIONADO"));
     EXPECT_TRUE(Registro().last().endsWith(QStringLiteral(" -- NO HAY INFORMACION DE SERVIDOR!")));
     Elegir("RadioButton3");
     Elegir("RadioButton1");

@@ -149,7 +149,11 @@ TEST_F(CorreoFacturaTest, UnFalloDaFalseYElAviso)
         DialogScript script;
         EXPECT_EQ(Enviar(CuentaDeFacturacion(sesion)), "False");
         EXPECT_TRUE(servidor.messages().empty());
-        script.expectMessage(QString::fromUtf8(MensajeCorreoFallido)).answer(zant::ui::DialogResult::Ignore);
+        script
+            .expectMessage(
+                QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de checar su "
+                               "configuraciónde correo electrónico o consulte su proveedor de correo electrónico"))
+            .answer(zant::ui::DialogResult::Ignore);
         AvisarCorreoFallido();
         EXPECT_EQ(script.pending(), 0);
     }

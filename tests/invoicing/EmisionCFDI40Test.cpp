@@ -134,7 +134,8 @@ TEST_F(EmisionCFDI40Test, UnTimbreRechazadoDevuelveElNumeroSalvoQueOtraCajaTomeU
     fake.rechazar("CFDI40225", "Receptor persona moral", "Retener ISR");
     {
         DialogScript script;
-        script.expectMessage(QString::fromUtf8(MensajeCFDI40225));
+        script.expectMessage(QStringLiteral("Si usted es persona física en el régimen simplificado de confianza, y "
+                                            "factura a una persona moral, debe de retener el 1.25% de ISR"));
         script.expectMessage();
         script.expectMessage("Problema con XML Timbrado: ");
         EXPECT_EQ(emision.Emitir(Peticion({100})), TResultadoEmision::Ninguna);

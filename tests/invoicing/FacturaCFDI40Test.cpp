@@ -451,7 +451,8 @@ TEST(FacturaCFDI40, UnCertificadoIlegibleNoDejaArchivos)
         SellarCFDI40(ContenidoCFDI40(Entrada()), llaves, carpeta.path());
         ADD_FAILURE() << "se selló sin certificado";
     } catch (const ECertificadoDelEmisor& e) {
-        EXPECT_STREQ(e.what(), MensajeCertificadoDelEmisor);
+        EXPECT_STREQ(e.what(), "Hay un problema con la ubicación del certificado, por favor revisa la configuración de "
+                               "facturación, gracias!");
     }
     EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
 

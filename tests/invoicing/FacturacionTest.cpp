@@ -92,7 +92,7 @@ TEST_F(FacturacionTest, UnaNotaRepetidaSeAvisaYElClienteBloqueadoRechazaOtro)
     DialogScript script;
     Agregar({1});
     EXPECT_FALSE(Control<QLineEdit>(*pantalla, "txtnocliente")->isEnabled());
-    script.expectMessage(QString::fromUtf8(MensajeNotaRepetida));
+    script.expectMessage(QStringLiteral("Ya existe la nota en el listado de notas a factura, gracias!"));
     Agregar({1});
     script.expectMessageContaining("La nota 2 es de otro cliente");
     Agregar({2});
@@ -135,7 +135,7 @@ TEST_F(FacturacionTest, SinClienteNiGlobalNoSeFactura)
 {
     Agregar({3});
     DialogScript script;
-    script.expectMessage(QString::fromUtf8(MensajeSeleccionaCliente));
+    script.expectMessage(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
     Control<QPushButton>(*pantalla, "Button1")->click();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion"), 0);
     EXPECT_EQ(Contar("SELECT FacturaConsecutivo FROM tbl_app_consecutivos"), 41);

@@ -144,7 +144,9 @@ TEST_F(HerramientasFacturacionTest, CancelarUnaFacturaDeDosNotasLasDevuelveYLaMa
     script.expectMessage("Factura cancelada!");
     Control<QPushButton>(*pantalla, "BtnCancelarFactura")->click();
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_TRUE(MensajePortalSAT().endsWith("https://portalcfdi.facturaelectronica.sat.gob.mx/"));
+    EXPECT_EQ(MensajePortalSAT(),
+              QStringLiteral("La factura debe de cancelarse directamente en el portal del SAT en la "
+                             "siguiente dirección: https://portalcfdi.facturaelectronica.sat.gob.mx/"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas WHERE Factura = '42' AND UsuarioCancelacion = 1 "
                      "AND fechacancelacion IS NOT NULL AND Total IN (116, 232)"),
               2);
@@ -172,7 +174,8 @@ TEST_F(HerramientasFacturacionTest, EnModoRemotoCancelaElServicioYLasNotasQuedan
         ElegirFactura("43");
         DialogScript script;
         script.expectMessage().answer(zant::ui::DialogResult::Yes);
-        script.expectMessage(QString::fromUtf8(MensajeServicioRemotoNoDisponible));
+        script.expectMessage(
+            QStringLiteral("El servicio de facturación remota no está disponible en esta instalación, gracias!"));
         Control<QPushButton>(*pantalla, "BtnCancelarFactura")->click();
         EXPECT_EQ(script.pending(), 0);
     }

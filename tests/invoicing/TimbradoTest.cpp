@@ -136,7 +136,8 @@ TEST_F(TimbradoTest, LaNubeTimbraOAvisaSinCreditos)
     }
     fake.setCodigoNube("9999", "La cuenta no tiene timbres");
     DialogScript script;
-    script.expectMessage(QString::fromUtf8(MensajeSinCreditos));
+    script.expectMessage(QStringLiteral(
+        "Sin créditos de facturación!... Contacta a tu vendedor para adquirir más créditos de timbrado, gracias!"));
     script.expectMessage("La cuenta no tiene timbres");
     EXPECT_EQ(FrmTimbrado->TimbrarCFDI40(QStringLiteral("A43")).Estado, TEstadoTimbre::Rechazado);
     EXPECT_EQ(script.pending(), 0);

@@ -99,7 +99,7 @@ TEST_F(AutorizacionesTest, UnTraspasoAceptadoNoMueveExistenciasOtraVez)
 {
     ASSERT_TRUE(products::AutorizarTraspaso(5));
     DialogScript guion;
-    guion.expectMessage(QString::fromUtf8(products::MensajeTraspasoProcesado));
+    guion.expectMessage(QStringLiteral("El traspaso ya ha sido procesado, gracias!"));
     EXPECT_FALSE(products::AutorizarTraspaso(5));
     EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 1").toDouble(), 15);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexTraspasos").toInt(), 3);

@@ -160,7 +160,8 @@ TEST_F(CatalogoProductosTest, LosFiltrosSeExcluyenYSiguenAlTeclear)
     EXPECT_EQ(catalogo->ProductoActual(), 8);
     EXPECT_TRUE(Control<QLabel>(*catalogo, "LblInactivo")->isVisibleTo(catalogo.get()));
 
-    script.expectMessage(MensajeIdsConComas);
+    script.expectMessage(
+        QStringLiteral("Se ha producido un error, por favor asegúrate de separar los ids con comas (,), gracias!"));
     Teclear(Caja("TxtFiltroConjunto"), "7;8");
     EXPECT_TRUE(Caja("TxtFiltroNombre")->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0; }, 5000));
@@ -184,12 +185,12 @@ TEST_F(CatalogoProductosTest, UnKitNoSeTomaASiMismoYUnAutoPideSuFormato)
     QTest::keyClick(Caja("txtcodigocomp"), Qt::Key_Return);
     EXPECT_EQ(Control<QLabel>(*catalogo, "Label13")->text(), "Leche");
     Caja("txtcantcomp")->setText("2");
-    script.expectMessage(MensajeKitDeSiMismo);
+    script.expectMessage(QStringLiteral("Un producto no puede ser componente de sí mismo, gracias!"));
     QTest::keyClick(Caja("txtcantcomp"), Qt::Key_Return);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_componentes").toInt(), 0);
 
     Caja("txtanos2")->setText("2000-05");
-    script.expectMessage(MensajeFormatoAnos);
+    script.expectMessage(QStringLiteral("Por favor verifica el año que tenga el formato indicado."));
     Control<QAction>(*catalogo, "AcAgregarAuto")->trigger();
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), 0);
 }

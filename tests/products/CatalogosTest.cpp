@@ -83,7 +83,7 @@ TEST_F(CatalogosTest, UnaFamiliaConProductosNoSeBorraPorNingunCamino)
     for (auto borrar : {std::function<void()>([&] { familias.BtnBorrar->click(); }),
                         std::function<void()>([&] { menu[1]->trigger(); })}) {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(products::MensajeFamiliaConProductos));
+        guion.expectMessage(QStringLiteral("No se puede eliminar una familia con productos asignados. Gracias!"));
         borrar();
         EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_familias"), 2);
         EXPECT_EQ(Colas("Familias"), 0);
@@ -113,7 +113,7 @@ TEST_F(CatalogosTest, ProveedoresSeBuscanPorNombreYSeBorranConSuCola)
     EXPECT_EQ(proveedores.Datos.recordCount(), 1);
     {
         DialogScript guion;
-        guion.expectMessage(QString::fromUtf8(products::MensajeProveedorConProductos));
+        guion.expectMessage(QStringLiteral("No se puede eliminar un proveedor con productos asignados. Gracias!"));
         proveedores.BtnBorrar->click();
     }
     proveedores.TxtNombre->clear();

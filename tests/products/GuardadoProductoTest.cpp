@@ -217,9 +217,10 @@ TEST_F(GuardadoProductoTest, LasRevisionesDeAceptarEnSuOrden)
 
     a.IdManual = true;
     a.Id = "0";
-    EXPECT_EQ(Rechazo(a), MensajeCapturaId);
+    EXPECT_EQ(Rechazo(a), QStringLiteral("Por favor captura el Id del producto, Gracias!"));
     a.Id = "7";
-    EXPECT_EQ(Rechazo(a), MensajeIdRepetido);
+    EXPECT_EQ(Rechazo(a),
+              QStringLiteral("Ya existe un id igual al capturado, por favor selecciona uno diferente, Gracias!"));
     // The repeated Id is refused also where repeated codes are allowed.
     a.PermiteRepetidos = true;
     EXPECT_EQ(Rechazo(a), MensajeIdRepetido);
@@ -227,25 +228,33 @@ TEST_F(GuardadoProductoTest, LasRevisionesDeAceptarEnSuOrden)
     a.IdManual = false;
 
     a.Maximo.clear();
-    EXPECT_EQ(Rechazo(a), MensajeFaltanDatos);
+    EXPECT_EQ(
+        Rechazo(a),
+        QStringLiteral("Te faltan datos importantes (Nombre, Familia, Precio 1, Mínimo, Máximo, Proveedor o Costo)"));
     a.Maximo = "0";
     a.ConProveedor = false;
     EXPECT_EQ(Rechazo(a), MensajeFaltanDatos);
     a.ConProveedor = true;
 
     a.CodigoDeBarras = "750100";
-    EXPECT_EQ(Rechazo(a), MensajeBarrasRepetido);
+    EXPECT_EQ(Rechazo(a),
+              QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor igual al código de "
+                             "barras seleccionado, por favor selecciona uno diferente, Gracias!"));
     a.CodigoDeBarras = "7"; // another product's Id
     EXPECT_EQ(Rechazo(a), MensajeBarrasRepetido);
     a.CodigoDeBarras = "007"; // a leading zero is never an Id
     a.CodigoProveedor = "007"; // but a supplier code is
-    EXPECT_EQ(Rechazo(a), MensajeProveedorRepetido);
+    EXPECT_EQ(Rechazo(a),
+              QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor igual al código de "
+                             "proveedor seleccionado, por favor selecciona uno diferente, Gracias!"));
     a.CodigoProveedor = "l-1";
     EXPECT_EQ(Rechazo(a), MensajeProveedorRepetido);
     a.CodigoProveedor = "L%"; // no pattern
     a.PermiteRepetidos = false;
     a.IEPS = "16";
-    EXPECT_EQ(Rechazo(a), MensajeIEPSTasa);
+    EXPECT_EQ(Rechazo(a),
+              QStringLiteral("El IEPS capturado no es correcto, los únicos valores válidos para Tasa de IEPS son los "
+                             "siguientes: 26.5% 30% 53% 50% 160% 30.4% 25% 9% 8% 7% 6% 3% 0%"));
     // Repeated barcodes and supplier codes pass where the setting allows them.
     a.PermiteRepetidos = true;
     a.CodigoDeBarras = "750100";
@@ -284,7 +293,9 @@ TEST(RevisarIEPS, TasasYCuotas)
                               {"160", false, nullptr},          {"", false, nullptr},
                               {"0", false, nullptr},            {"8.0", false, nullptr},
                               {"abc", false, MensajeIEPSTasa},  {"66.5062", true, nullptr},
-                              {"66.51", true, MensajeIEPSCuota}, {"-1", true, MensajeIEPSCuota},
+                              {"66.51", true, "El IEPS capturado no es correcto, el rango permitido para cuota de IEPS "
+                                              "es de 0 a 66.5062"},
+                              {"-1", true, MensajeIEPSCuota},
                               {"0", true, nullptr},             {"", true, nullptr}};
     for (const CasoIEPS& c : casos) {
         const auto r = RevisarIEPS(QString::fromUtf8(c.texto), c.cuota);

@@ -237,8 +237,10 @@ TEST_F(VehiculosTest, NoSeBorraLoQueTodaviaSeUsa)
     EnPrincipal("INSERT INTO TblCat_Motores (Id, Marca, Modelo, Motor) VALUES (100, 2, 20, '1.6')");
     EnPrincipal("INSERT INTO TblCat_Semejantes (Producto, Marca, Modelo) VALUES (9, 1, 10)");
 
-    EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 1).value_or(""), MensajeMarcaConProductos);
-    EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 10).value_or(""), MensajeModeloConProductos);
+    EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 1).value_or(""),
+              QStringLiteral("No se puede borrar una marca si todavia tiene productos asignados"));
+    EXPECT_EQ(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 10).value_or(""),
+              QStringLiteral("No se puede borrar un modelo si todavia tiene productos asignados"));
     EXPECT_THROW(BorrarVehiculo(Cnn(), TNivelVehiculo::Marca, 1), text::Refusal);
     EXPECT_FALSE(RechazoDeBorrado(Cnn(), TNivelVehiculo::Marca, 2).has_value()) << "models without fittings";
     EXPECT_FALSE(RechazoDeBorrado(Cnn(), TNivelVehiculo::Modelo, 20).has_value()) << "engines without fittings";

@@ -220,8 +220,12 @@ TEST_F(PantallaPreciosMasivosTest, LoQueNoSeAplicariaSeDiceAntesDePreguntar)
         QString mensaje;
     } casos[] = {
         {"un separador solo", true, true, ".", "El valor capturado en \"Por Porcentaje\" no es un número válido, por favor corrígelo, gracias."},
-        {"sin familia", false, true, "10", QString::fromUtf8(products::MensajeSinFamilias)},
-        {"sin nivel", true, false, "10", QString::fromUtf8(products::MensajeSinCambios)},
+        {"sin familia", false, true, "10",
+         QStringLiteral(
+             "No se realizó ningún cambio: por favor selecciona al menos una familia a modificar, gracias.")},
+        {"sin nivel", true, false, "10",
+         QStringLiteral("No se realizó ningún cambio: por favor selecciona al menos un precio y captura un porcentaje "
+                        "o una cantidad, gracias.")},
         {"sin valores", true, true, "", QString::fromUtf8(products::MensajeSinCambios)},
     };
     for (const auto& caso : casos) {

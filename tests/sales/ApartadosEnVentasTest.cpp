@@ -158,7 +158,7 @@ TEST_F(ApartadosEnVentasTest, SumarAExistenteAgregaLosProductos)
     Control<QCheckBox>(*v, "ChkAgregar")->setChecked(true);
     // A number that does not exist, then the layaway's, confirmed.
     guion->expectInput(QStringLiteral("Por favor captura el Id del apartado")).answerText(QStringLiteral("9"));
-    guion->expectMessage(QString::fromUtf8(mensajes_apartado::NoExiste));
+    guion->expectMessage(QStringLiteral("El apartado no existe, por favor verifícalo. Gracias!"));
     Apartar(*v);
     EXPECT_TRUE(Control<QAction>(*v, "AcApartado")->isEnabled());
     guion->expectInput(QStringLiteral("Por favor captura el Id del apartado")).answerText(QStringLiteral("1"));

@@ -51,11 +51,14 @@ TEST_P(Bascula, ReadsEachModelsAnswer)
     EXPECT_EQ(lectura.Mensaje, caso.mensaje ? *caso.mensaje : QString());
 }
 
+// The message as the cashier reads it, word for word.
+const QString SinPeso = QStringLiteral("La báscula no arrojó peso, favor de teclearlo manualmente!");
+
 INSTANTIATE_TEST_SUITE_P(
     Modelos, Bascula,
     ::testing::Values(
         CasoDeBascula{"PlusAndBlanks", "0", "+  1.250 kg", ResultadoBascula::Peso, 1.25, nullptr},
-        CasoDeBascula{"NoBlankAfterTheNumber", "0", "1.250", ResultadoBascula::Falla, 0, &MensajeBasculaSinPeso},
+        CasoDeBascula{"NoBlankAfterTheNumber", "0", "1.250", ResultadoBascula::Falla, 0, &SinPeso},
         CasoDeBascula{"NothingAnswered", "2", "", ResultadoBascula::Falla, 0, &MensajeBasculaSinPeso},
         CasoDeBascula{"ZeroWeight", "2", "0.000 kg", ResultadoBascula::Falla, 0, &MensajeBasculaSinPeso},
         CasoDeBascula{"MagellanTrimmed", "1", " 0.875 ", ResultadoBascula::Peso, 0.875, nullptr},
@@ -64,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr},
         CasoDeBascula{"PortionerOneLineOnly", "3", "+ 0.500 kg\r\n", ResultadoBascula::Falla, 0,
                       &MensajeBasculaSinPeso},
-        CasoDeBascula{"Bpp150Record", "4", QByteArray::fromHex("4350120000FF"), ResultadoBascula::Peso, 12.5,
-                      nullptr},
+        CasoDeBascula{"Bpp150Record", "4", QByteArray::fromHex("4350120000FF"), ResultadoBascula::Peso, 12.5, nullptr},
         CasoDeBascula{"Bpp150Negative", "4", QByteArray::fromHex("6350120000FF"), ResultadoBascula::Falla, 0,
                       &MensajeBasculaSinPeso},
         CasoDeBascula{"OtherModelReadsNothing", "7", "+ 1.000 kg", ResultadoBascula::SinLectura, 0, nullptr},
@@ -120,7 +122,9 @@ TEST(BasculaPuerto, FailuresOfThePortAndTheSettings)
     // Data bits that are not a number; the port is closed after it, so the next reading opens it.
     conf = Conf(bascula, QStringLiteral("0"));
     conf.BitsDatos = QStringLiteral("ocho");
-    EXPECT_EQ(LeerPesoBascula(conf, Rapido).Mensaje, MensajeBasculaMalConfigurada);
+    EXPECT_EQ(
+        LeerPesoBascula(conf, Rapido).Mensaje,
+        QStringLiteral("Existe un error en la configuración de la báscula!, favor de tecrelar el peso manualmente!"));
     bascula.answerNextRequest("+ 0.250 kg");
     EXPECT_EQ(LeerPesoBascula(Conf(bascula, QStringLiteral("0")), Rapido).Peso, 0.25);
 }

@@ -102,7 +102,8 @@ TEST_F(EdicionDeRenglones, StockForATotalQuantity)
     } casos[] = {
         {"enough in the principal", refresco, 5, principal, 0, {}},
         {"short in the principal", refresco, 6, principal, 0, MensajeSinExistencia},
-        {"short in the warehouse", refresco, 3, almacen7, 0, MensajeSinExistenciaAlmacen},
+        {"short in the warehouse", refresco, 3, almacen7, 0,
+         QStringLiteral("No hay suficientes productos en existencia en el almacen seleccionado, gracias!")},
         {"no row in the warehouse", refresco, 1, almacen8, 0, MensajeSinExistenciaAlmacen},
         {"selling without stock", refresco, 600, principal, 1, {}},
         {"kit in the principal", canasta, 50, principal, 0, {}},

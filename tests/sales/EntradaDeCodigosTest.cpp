@@ -35,7 +35,8 @@ TEST(ArchivoDeCodigos, HandsEachLineOnAndStopsAtABadQuantity)
     EXPECT_EQ(avances, (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(resultado.Procesadas, 2);
     EXPECT_EQ(resultado.LineaErronea, 6);
-    EXPECT_TRUE(resultado.Mensaje.startsWith(MensajeArchivoDeCodigosErroneo));
+    EXPECT_TRUE(resultado.Mensaje.startsWith(QStringLiteral(
+        "Hubo en error al momento de la carga, por favor verifica la estructura de tu archivo de texto, gracias!")));
     EXPECT_TRUE(resultado.Mensaje.endsWith(QStringLiteral("Línea 6: 7504 dos")));
 
     // An error of code entry itself ends the import the same way.

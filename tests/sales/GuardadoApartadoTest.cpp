@@ -249,7 +249,9 @@ TEST_F(GuardadoApartadoTest, AgregarProductosRecalculaElApartadoYMueveSuAlmacen)
         sales::GuardadoApartado(3, false).Agregar(n, otra);
         ADD_FAILURE();
     } catch (const text::Refusal& r) {
-        EXPECT_EQ(r.message(), QString::fromUtf8(sales::mensajes_apartado::YaCobradoAgregar));
+        EXPECT_EQ(r.message(),
+                  QStringLiteral(
+                      "El apartado ya esta cobrado, por lo tanto ya no se le pueden agregar mas artículos. Gracias!"));
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardexapartados").toInt(), 3);
 }

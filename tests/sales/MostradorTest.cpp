@@ -61,12 +61,13 @@ TEST_F(CambioDeUsuario, RefusesAndStaysOpenUntilAChangeSucceeds)
     {
         const char* usuario;
         const char* password;
-        const QString& mensaje;
+        QString mensaje;
     } rechazos[] = {
-        {"ana", "", MensajeCapturaPassword},
-        {"ana", "otra", MensajePasswordIncorrectoCambio},
+        {"ana", "", QStringLiteral("Por favor captura el password")},
+        {"ana", "otra", QStringLiteral("El password es incorrecto, por favor intenta de nuevo")},
         // The right password of an inactive user.
-        {"beto", "clave-beto", MensajeUsuarioInactivo},
+        {"beto", "clave-beto",
+         QStringLiteral("El usuario está inactivo, por favor consulta con el administrador del sistema, gracias")},
     };
     for (const auto& caso : rechazos) {
         SCOPED_TRACE(caso.usuario + std::string(" / ") + caso.password);

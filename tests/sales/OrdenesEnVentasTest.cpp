@@ -151,7 +151,9 @@ TEST_F(OrdenesEnVentasTest, LosConceptosSeValuanComoLaVentaLosCobra)
         GuardadoAsignacionOrden().Guardar({40, {casos[0].linea}, 1, 16, 0, false});
         ADD_FAILURE() << "assigned to a finished order";
     } catch (const text::Refusal& r) {
-        EXPECT_EQ(r.message(), QString::fromUtf8(customers::MsgOrdenYaTerminada));
+        EXPECT_EQ(r.message(),
+                  QStringLiteral(
+                      "No puedes asignar conceptos a una orden que ya ha sido marcada como \"Terminada\", gracias!"));
     }
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Saldo = 40").toInt(), 0);
 }
@@ -176,7 +178,8 @@ TEST_F(OrdenesEnVentasTest, UnaOrdenSeLlenaEnLaCajaSeTerminaYSeCobraUnaVez)
     // Still open: it cannot be charged yet.
     guion->expectModal(QStringLiteral("FrmBuscarOrdenDeTrabajo")).rejectModal([this](QDialog* d) {
         QTest::keyClicks(Control<QLineEdit>(*d, "TxtNumero"), QStringLiteral("12"));
-        guion->expectMessage(QString::fromUtf8(customers::MsgOrdenNoTerminada));
+        guion->expectMessage(
+            QStringLiteral("No puedes cobrar una orden que no esta marcada como \"Terminada\", gracias!"));
         QTest::keyClick(Control<QLineEdit>(*d, "TxtNumero"), Qt::Key_Return);
     });
     v->TeclaDeVentana(Qt::Key_F9);
@@ -220,7 +223,7 @@ TEST_F(OrdenesEnVentasTest, UnaOrdenCobradaEnOtraCajaDetieneLaVentaSinGuardarNad
     // Another till charged it meanwhile.
     EnPrincipal("UPDATE tbl_app_OrdenesDeTrabajo SET Nota = 99 WHERE Id = 16");
     const int notas = ValorPrincipal("SELECT Notas FROM tbl_app_consecutivos").toInt();
-    guion->expectMessage(QString::fromUtf8(customers::MsgOrdenCobrada));
+    guion->expectMessage(QStringLiteral("La orden ya esta cobrada!, gracias!"));
     Cobrar(*v);
     EXPECT_EQ(guion->pending(), 0);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_saldos").toInt(), 0);
