@@ -1,6 +1,7 @@
 // The kiosk's labels show their text from the top, wrapped at their width, one line below the
 // other on whole pixels, and only the lines that are at least half inside: a text longer than its
-// label shows its first lines and nothing drawn over them or peeping in below.
+// label shows its first lines and nothing drawn over them or peeping in below; a line that the
+// label's own font draws a hair wider than the label shows whole.
 
 #include "checker/EtiquetaChecador.h"
 
@@ -77,9 +78,43 @@ INSTANTIATE_TEST_SUITE_P(
         TEtiqueta{"UnSaltoDeWindowsEsUnSoloSalto", "Arroz\r\nblanco", 3, "Arroz|blanco", 60},
         TEtiqueta{"SaltosSueltos", "Arroz\nblanco\rsúper", 3, "Arroz|blanco|súper", 60},
         // The layout's widths come from narrower font advances: a caption up to three pixels
-        // wider than its label stays on its line, cut at the label's edge.
+        // wider than its label stays on its line.
         TEtiqueta{"UnPocoMasAnchaQueSuEtiquetaNoSeParte", "Precio 1:", 2, "Precio 1:", -2}),
     [](const auto& info) { return std::string(info.param.caso); });
+
+// How much is drawn: the sum of every pixel's darkness.
+double Tinta(const QImage& foto)
+{
+    const QRgb fondo = foto.pixel(0, foto.height() - 1);
+    double tinta = 0;
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x)
+            tinta += qAbs(qGray(foto.pixel(x, y)) - qGray(fondo));
+    return tinta;
+}
+
+TEST(EtiquetaChecador, UnRenglonHastaTresPuntosMasAnchoSeMuestraEntero)
+{
+    QFont letra(QStringLiteral("DejaVu Sans"));
+    letra.setPixelSize(11);
+    const QString texto = QStringLiteral("HH HH");
+    const int natural = qCeil(QFontMetricsF(letra).horizontalAdvance(texto));
+    const int renglon = qRound(QFontMetricsF(letra).height());
+    auto foto = [&](int ancho) {
+        checker::TEtiquetaChecador etiqueta;
+        etiqueta.setFont(letra);
+        etiqueta.setWordWrap(true);
+        etiqueta.setText(texto);
+        etiqueta.resize(ancho, 2 * renglon);
+        return etiqueta.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage holgada = foto(natural + 4);
+    const QImage justa = foto(natural - 3);
+    // Cut at the edge, the last letter's stem would be lost; drawn narrower, all of it shows on
+    // the first line.
+    EXPECT_GT(Tinta(justa), 0.97 * Tinta(holgada));
+    EXPECT_EQ(Tinta(justa.copy(0, renglon, justa.width(), renglon)), 0);
+}
 
 } // namespace
 } // namespace zant::test
