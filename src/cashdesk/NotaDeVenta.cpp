@@ -1,5 +1,6 @@
 #include "cashdesk/NotaDeVenta.h"
 
+#include "cashdesk/ReglasDevolucion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
@@ -47,7 +48,7 @@ std::optional<TNotaDeVenta> LeerNota(const QSqlDatabase& cnn, int nota)
         l.Id = r.value(0).toInt();
         l.Codigo = r.value(1).toInt();
         l.Nombre = r.value(2).toString();
-        l.Cantidad = r.value(3).toDouble();
+        l.Cantidad = CantidadDeRenglon(r.value(3).toDouble());
         l.Precio = r.value(4).toDouble();
         l.Subtotal = r.value(5).toDouble();
         l.PrecioSIVA = r.value(6).toDouble();
@@ -134,5 +135,36 @@ void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& ren
                    {"PrecioProducto", text::roundHalfEven4(renglon.Precio)}});
 }
 
+void DevolverPagoConMonedero(const QSqlDatabase& cnn, int nota)
+{
+    // The sale took the payment with one movement of its note; a layaway's carry no note.
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Nota = :n AND "
+                             "Tipo = 'Retiro' ORDER BY Id"),
+                           {{p("n"), nota}});
+    QList<std::pair<QString, double>> pagos;
+    while (q.next())
+        pagos.append({q.value(0).toString(), -q.value(1).toDouble()});
+    q.finish();
+    for (const auto& [codigo, cantidad] : pagos) {
+        const QVariant saldo = db::scalar(cnn, p("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                          {{p("c"), codigo}});
+        if (!saldo.isValid() || cantidad <= 0)
+            continue; // a wallet deleted since has nothing to take it back
+        const double nuevo = text::roundHalfEven4(saldo.toDouble() + cantidad);
+        db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
+                 {{p("s"), nuevo}, {p("c"), codigo}});
+        db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+                      {{"CodigoMonedero", codigo},
+                       {"Nota", nota},
+                       {"Familia", p("NA")},
+                       {"CantidadProducto", 0},
+                       {"Producto", p("Aplicación de Puntos")},
+                       {"CantidadAbonada", text::roundHalfEven4(cantidad)},
+                       {"Tipo", p("Cancelación")},
+                       {"Saldo", nuevo},
+                       {"PrecioProducto", 0}});
+    }
+}
 
 } // namespace zant::cashdesk
