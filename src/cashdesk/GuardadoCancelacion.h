@@ -71,8 +71,9 @@ class GuardadoCancelacion
 public:
     explicit GuardadoCancelacion(int usuario);
 
-    // The whole note N. Refused when it is gone, pays off a layaway, has credit payments, an
-    // applied top-up or a terminal payment not reversed yet. Throws text::Refusal or core::EDocumentoNoGuardado.
+    // The whole note N, with its wallet payment given back. Refused when it is gone, pays off a
+    // layaway, has credit payments, an applied top-up or a terminal payment not reversed yet.
+    // Throws text::Refusal or core::EDocumentoNoGuardado.
     TCancelacionGuardada Cancelar(int nota, const QString& motivo) const;
     // "Borrar Registro": lines, header and credit rows go without a trace.
     void Borrar(int nota) const;

@@ -112,6 +112,26 @@ db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double can
             {"Saldo", nota}};
 }
 
+namespace {
+
+// A wallet movement of a cancelled note: `abonado` signed (what the wallet gets back).
+void MovimientoDeCancelacion(const QSqlDatabase& cnn, const QString& codigo, int nota, double cantidadProducto,
+                             const QString& producto, double abonado, double saldo, double precio)
+{
+    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+                  {{"CodigoMonedero", codigo},
+                   {"Nota", nota},
+                   {"Familia", p("NA")},
+                   {"CantidadProducto", cantidadProducto},
+                   {"Producto", producto},
+                   {"CantidadAbonada", text::roundHalfEven4(abonado)},
+                   {"Tipo", p("Cancelación")},
+                   {"Saldo", saldo},
+                   {"PrecioProducto", text::roundHalfEven4(precio)}});
+}
+
+} // namespace
+
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos)
 {
     QSqlQuery q = db::exec(cnn, p("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero WHERE Id = :id"),
@@ -123,16 +143,7 @@ void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& ren
     q.finish();
     db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
              {{p("s"), saldo}, {p("id"), renglon.MonederoId}});
-    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
-                  {{"CodigoMonedero", codigo},
-                   {"Nota", nota},
-                   {"Familia", p("NA")},
-                   {"CantidadProducto", renglon.Cantidad},
-                   {"Producto", renglon.Nombre},
-                   {"CantidadAbonada", text::roundHalfEven4(-puntos)},
-                   {"Tipo", p("Cancelación")},
-                   {"Saldo", saldo},
-                   {"PrecioProducto", text::roundHalfEven4(renglon.Precio)}});
+    MovimientoDeCancelacion(cnn, codigo, nota, renglon.Cantidad, renglon.Nombre, -puntos, saldo, renglon.Precio);
 }
 
 void DevolverPagoConMonedero(const QSqlDatabase& cnn, int nota)
@@ -154,16 +165,7 @@ void DevolverPagoConMonedero(const QSqlDatabase& cnn, int nota)
         const double nuevo = text::roundHalfEven4(saldo.toDouble() + cantidad);
         db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
                  {{p("s"), nuevo}, {p("c"), codigo}});
-        db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
-                      {{"CodigoMonedero", codigo},
-                       {"Nota", nota},
-                       {"Familia", p("NA")},
-                       {"CantidadProducto", 0},
-                       {"Producto", p("Aplicación de Puntos")},
-                       {"CantidadAbonada", text::roundHalfEven4(cantidad)},
-                       {"Tipo", p("Cancelación")},
-                       {"Saldo", nuevo},
-                       {"PrecioProducto", 0}});
+        MovimientoDeCancelacion(cnn, codigo, nota, 0, p("Aplicación de Puntos"), cantidad, nuevo, 0);
     }
 }
 

@@ -30,7 +30,8 @@ core::TGuardado GuardadoPrincipal()
 // order meanwhile, and a finished order keeps what was sold from it.
 void RechazarOrdenCerrada(const QSqlDatabase& cnn, int orden)
 {
-    QSqlQuery q = db::exec(cnn, u("SELECT Status, Nota FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"), {{u("id"), orden}});
+    QSqlQuery q =
+        db::exec(cnn, u("SELECT Status, Nota FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"), {{u("id"), orden}});
     if (q.next() && (EsTerminada(q.value(0).toString()) || q.value(1).toInt() >= 1))
         throw text::Refusal(u(MsgOrdenCerrada));
 }

@@ -81,7 +81,8 @@ int GuardadoRemision::Guardar(const TRemision& r) const
             documento.Paso(p("2114"));
             const QVariantMap n{{p("n"), numero}};
             // Another till may have charged or cancelled the loaded note meanwhile: it stays as it is.
-            auto activa = db::exec(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n AND Activa = 1 RETURNING Id"), n);
+            QSqlQuery activa =
+                db::exec(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n AND Activa = 1 RETURNING Id"), n);
             const bool reemplazable = activa.next();
             activa.finish();
             if (!reemplazable)

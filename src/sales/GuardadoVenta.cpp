@@ -200,8 +200,9 @@ private:
         if (v_.Remision > 0) {
             // A note is charged once: another till that charged or cancelled it first wins.
             const QVariantMap r{{p("r"), v_.Remision}};
-            auto tomada = idRem_
-                ? db::exec(cnn_, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1 RETURNING Id"), r)
+            QSqlQuery tomada = idRem_
+                ? db::exec(cnn_, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1 RETURNING Id"),
+                           r)
                 : db::exec(cnn_,
                            p("UPDATE tbl_app_saldosremisiones SET Activa = 0, Nota = :n WHERE Id = :r AND Activa = 1 "
                              "RETURNING Id"),
