@@ -7,6 +7,7 @@
 #include "cashdesk/ListasDeCaja.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "cashdesk/RecargasDeLaNota.h"
+#include "cashdesk/ReglasDevolucion.h"
 #include "cashdesk/ReversoDeTarjetas.h"
 #include "core/Conexiones.h"
 #include "core/Modulos.h"
@@ -531,10 +532,9 @@ void TFrmCancelaciones::BitBtn1Click()
     const std::optional<cashdesk::TNotaDeVenta> nota = cashdesk::LeerNota(cnn(), n);
     if (!nota)
         throw text::Refusal(p(cashdesk::MensajeNotaInexistente));
+    cashdesk::RechazarCancelacionDeNota(cnn(), *nota);
     if (nota->Facturada())
         ui::ShowMessage(p(cashdesk::MensajeNotaFacturada));
-    if (nota->Credito && cashdesk::TienePagosDeCredito(cnn(), n))
-        throw text::Refusal(p(cashdesk::MensajeCreditoConPagos));
     if (!Confirmar(p("Estas seguro de querer eliminar toda la venta de la nota No. ") + QString::number(n) + p("???")))
         return;
     if (cashdesk::TieneRecargaAplicada(cnn(), *nota))
@@ -600,7 +600,7 @@ void TFrmCancelaciones::BitBtn2Click()
         throw text::Refusal(p(cashdesk::MensajeRenglonInexistente));
     if (cashdesk::RecargaAplicada(cnn(), linea->Movimiento))
         throw text::Refusal(p(cashdesk::MensajeRecargaDelRenglon));
-    const double cantidad = text::StrToFloat(TxtCantidad->text());
+    const double cantidad = cashdesk::CantidadDeRenglon(text::StrToFloat(TxtCantidad->text()));
     if (cantidad <= 0)
         throw text::Refusal(p(cashdesk::MensajeDevolucionSinCantidad));
     if (cantidad > linea->Cantidad) {

@@ -354,14 +354,17 @@ void GuardadoApartados::CancelarPago(int pago) const
             k.finish();
             for (const TLinea& l : movidas)
                 RegresarExistencia(l.Codigo, l.Almacen, l.Cantidad, apartado);
-            CopiarRenglones(cnn, p("tbl_app_kardex"), p("Tbl_App_KardexCanceladas"), p("Saldo = :n"), n);
-            CopiarRenglones(cnn, p("tbl_app_saldos"), p("tbl_app_saldoscanceladas"), p("Id = :n"), n);
-            db::exec(cnn,
-                     p("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :f, Usuario = :u, UsuarioCancelacion = :u "
-                       "WHERE Id = :n"),
-                     {{p("f"), Ahora()}, {p("u"), usuario_}, {p("n"), nota}});
-            db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), n);
-            db::exec(cnn, p("DELETE FROM tbl_app_saldos WHERE Id = :n"), n);
+            // A note cancelled before keeps its copy as that cancellation wrote it.
+            if (db::scalar(cnn, p("SELECT Id FROM tbl_app_saldos WHERE Id = :n"), n).isValid()) {
+                CopiarRenglones(cnn, p("tbl_app_kardex"), p("Tbl_App_KardexCanceladas"), p("Saldo = :n"), n);
+                CopiarRenglones(cnn, p("tbl_app_saldos"), p("tbl_app_saldoscanceladas"), p("Id = :n"), n);
+                db::exec(cnn,
+                         p("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :f, Usuario = :u, "
+                           "UsuarioCancelacion = :u WHERE Id = :n"),
+                         {{p("f"), Ahora()}, {p("u"), usuario_}, {p("n"), nota}});
+                db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), n);
+                db::exec(cnn, p("DELETE FROM tbl_app_saldos WHERE Id = :n"), n);
+            }
         }
         documento.Paso(p("3538"));
         if (a)

@@ -66,6 +66,8 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
         return p("El cambio no se guardó y no cambió nada. Error: ") + paso + u'\n' + detalle;
     };
     const double dif = cambio.Dif();
+    // A voucher settles what the shop owes: no cash leaves the drawer, so the cut expects none out.
+    const bool conVale = valeCambio_ && dif > 0;
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant fecha = db::dbDateTime(QDateTime::currentDateTime());
@@ -115,7 +117,7 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
                       {{"Id", guardado.Nota},
                        {"Total", -dif},
                        {"Efectivo", -dif},
-                       {"EfectivoPagado", -dif},
+                       {"EfectivoPagado", conVale ? 0.0 : -dif},
                        {"Cambio", 0},
                        {"Fecha", fecha},
                        {"Tipo", p("Venta")},
@@ -142,7 +144,7 @@ TCambioGuardado GuardadoCambio::Guardar(const TCambioDeMercancia& cambio) const
         for (const TRenglonCambio& r : cambio.Renglones(TLadoDelCambio::Llevado))
             RenglonDeNombre(cnn, guardado.Nota, r.Producto, r.Nombre, fecha, usuario_);
 
-        if (valeCambio_ && dif > 0) {
+        if (conVale) {
             documento.Paso(p("Vale"));
             guardado.Vale = int(products::TomarConsecutivo(cnn, products::TColumnaConsecutivo::Vales)) + 1;
         }

@@ -60,6 +60,14 @@ void RechazarRecargaAplicada(const QSqlDatabase& cnn, const TNotaDeVenta& nota)
 
 } // namespace
 
+void RechazarCancelacionDeNota(const QSqlDatabase& cnn, const TNotaDeVenta& nota)
+{
+    if (nota.Apartado)
+        throw text::Refusal(p(MensajeNotaDeApartado));
+    if (nota.Credito && TienePagosDeCredito(cnn, nota.Id))
+        throw text::Refusal(p(MensajeCreditoConPagos));
+}
+
 bool TienePagosDeCredito(const QSqlDatabase& cnn, int nota)
 {
     // Every credit row of the note: an instalment note paid on a later instalment has them too.
@@ -103,8 +111,7 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
         const QSqlDatabase& cnn = documento.Conexion();
         // Read again inside: another till may have cancelled, returned or paid meanwhile.
         const TNotaDeVenta n = NotaQueExiste(cnn, nota);
-        if (n.Credito && TienePagosDeCredito(cnn, nota))
-            throw text::Refusal(p(MensajeCreditoConPagos));
+        RechazarCancelacionDeNota(cnn, n);
         RechazarRecargaAplicada(cnn, n);
         const QList<TReversoGuardado> reversos = ReversosDeLaNota(cnn, nota);
         for (const QString& trn : cards::TCobroConTarjeta::TransaccionesDeLaNota(cnn, nota, n.DatosEVO)) {
@@ -130,6 +137,8 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
             if (r.Movimiento > 0)
                 DesligarRecarga(cnn, r.Movimiento);
         }
+        documento.Paso(p("Monedero"));
+        DevolverPagoConMonedero(cnn, nota);
         documento.Paso(p("KardexCanceladas"));
         CopiarRenglones(cnn, p("tbl_app_kardex"), p("Tbl_App_KardexCanceladas"), p("Saldo = :n"), {{p("n"), nota}});
         db::exec(cnn, p("UPDATE Tbl_App_KardexCanceladas SET ExAct = ExAct + Cantidad WHERE Saldo = :n"), {{p("n"), nota}});

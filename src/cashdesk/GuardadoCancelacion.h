@@ -33,6 +33,15 @@ inline constexpr char MensajePagoSinReverso[] =
     "El pago con tarjeta de la nota aún no se ha cancelado en la terminal, por favor intenta cancelar la venta de "
     "nuevo. Gracias!";
 
+inline constexpr char MensajeNotaDeApartado[] =
+    "La nota es la liquidación de un apartado, por favor cancela el pago de liquidación en el historial de pagos "
+    "del apartado. Gracias!";
+
+// The refusals of the whole cancellation that come before anything is asked: a layaway's pay-off
+// note (its payment history cancels it with the layaway) and a credit note with payments.
+// Throws text::Refusal.
+void RechazarCancelacionDeNota(const QSqlDatabase& cnn, const TNotaDeVenta& nota);
+
 // What the checks of the whole cancellation read before anything is asked.
 bool TienePagosDeCredito(const QSqlDatabase& cnn, int nota);
 bool TieneRecargaAplicada(const QSqlDatabase& cnn, const TNotaDeVenta& nota);
@@ -62,8 +71,9 @@ class GuardadoCancelacion
 public:
     explicit GuardadoCancelacion(int usuario);
 
-    // The whole note N. Refused when it is gone, has credit payments, an applied top-up or a
-    // terminal payment not reversed yet. Throws text::Refusal or core::EDocumentoNoGuardado.
+    // The whole note N, with its wallet payment given back. Refused when it is gone, pays off a
+    // layaway, has credit payments, an applied top-up or a terminal payment not reversed yet.
+    // Throws text::Refusal or core::EDocumentoNoGuardado.
     TCancelacionGuardada Cancelar(int nota, const QString& motivo) const;
     // "Borrar Registro": lines, header and credit rows go without a trace.
     void Borrar(int nota) const;

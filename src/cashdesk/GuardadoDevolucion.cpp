@@ -13,6 +13,7 @@
 #include "platform/text/Rounding.h"
 #include "products/ColaNube.h"
 #include "products/Documento.h"
+#include "products/ZANT_Producto.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -57,6 +58,24 @@ void SumarImpuestosDeLaNota(const QSqlDatabase& cnn, int nota)
     db::UpdateRow(cnn, p("tbl_app_saldos"), sumas, p("Id = :n"), {{p("n"), nota}});
 }
 
+// The taxes of what is left of the line, priced as the sale priced it (an IEPS per unit stays one);
+// by its stored rates when its product is no longer in the catalogue.
+db::RowValues ImpuestosDeLoQueQueda(const TRenglonDeNota& l, double cantidad)
+{
+    TProducto producto;
+    if (producto.SelProducto(QString::number(l.Codigo), TTipoSeleccion::ZTT_Id,
+                             TPerfilesDeCampos::ZTP_AgregarProductoVenta)) {
+        // The stored price is already discounted.
+        const TPartida t = producto.CalcularPartida(cantidad, l.PrecioSIVA, l.Iva, 0);
+        return {{"SubTotalIVA", t.Subtotal},
+                {"TotalIVA", text::roundHalfEven4(t.IVACantidad)},
+                {"TotalIEPS", text::roundHalfEven4(t.IEPSCantidad)},
+                {"TotalISH", text::roundHalfEven4(t.ISHCantidad)}};
+    }
+    const TImpuestosDeRenglon t = ImpuestosDelRenglon(l.PrecioSIVA, cantidad, l.Iva, l.IEPS);
+    return {{"SubTotalIVA", t.SubTotalIVA}, {"TotalIVA", t.TotalIVA}, {"TotalIEPS", t.TotalIEPS}};
+}
+
 } // namespace
 
 GuardadoDevolucion::GuardadoDevolucion(int usuario)
@@ -72,7 +91,8 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
     };
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        if (d.Cantidad <= 0)
+        const double q = CantidadDeRenglon(d.Cantidad);
+        if (q <= 0)
             throw text::Refusal(p(MensajeDevolucionSinCantidad));
         // Read again inside: another till may have returned or cancelled meanwhile.
         const std::optional<TNotaDeVenta> leida = LeerNota(cnn, d.Nota);
@@ -85,12 +105,12 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
         const TRenglonDeNota l = *encontrado;
         if (RecargaAplicada(cnn, l.Movimiento))
             throw text::Refusal(p(MensajeRecargaDelRenglon));
-        if (d.Cantidad > l.Cantidad)
+        if (q > l.Cantidad)
             throw text::Refusal(p(MensajeDevolucionExcedida));
-        const bool todoElRenglon = d.Cantidad == l.Cantidad;
+        const bool todoElRenglon = q == l.Cantidad;
         if (n.Renglones.size() == 1 && todoElRenglon)
             throw text::Refusal(p(MensajeCancelaTodaLaVenta));
-        const double r = Reembolso(l.Precio, d.Cantidad);
+        const double r = Reembolso(l.Precio, q);
         const int credito = n.Credito ? CreditoDeLaNota(cnn, d.Nota, r) : 0;
 
         const QVariant fecha = db::dbDateTime(QDateTime::currentDateTime());
@@ -99,7 +119,7 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
             DesligarRecarga(cnn, l.Movimiento);
         if (l.Monedero > 0) {
             documento.Paso(p("Monedero"));
-            const double puntos = PuntosDevueltos(l.Monedero, l.Cantidad, d.Cantidad);
+            const double puntos = PuntosDevueltos(l.Monedero, l.Cantidad, q);
             DevolverPuntos(cnn, d.Nota, l, puntos);
             db::exec(cnn, p("UPDATE tbl_app_kardex SET Monedero = :m WHERE Id = :id"),
                      {{p("m"), text::roundHalfEven4(l.Monedero - puntos)}, {p("id"), l.Id}});
@@ -129,13 +149,13 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
                  {{p("t"), total}, {p("n"), d.Nota}});
 
         documento.Paso(p("Existencias"));
-        const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, d.Cantidad, d.Nota);
+        const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, q, d.Nota);
         documento.Paso(p("KardexDevolucionesInv"));
         db::InsertRow(cnn, p("Tbl_App_KardexDevolucionesInv"),
-                      RegistroDeExistencia(l.Codigo, l.Nombre, d.Cantidad, p("Devolución"),
+                      RegistroDeExistencia(l.Codigo, l.Nombre, q, p("Devolución"),
                                            usuario_, exAct, d.Nota, fecha) +
                           db::RowValues{{"Subtotal", r}, {"Corte", 0}});
-        TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, d.Cantidad, d.Nota};
+        TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, q, d.Nota};
 
         documento.Paso(p("KardexDevoluciones"));
         const QVariantMap renglon{{p("id"), l.Id}};
@@ -172,16 +192,13 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
                               {"Subtotal", p("CAST(:r AS REAL)")},
                               {"FechaDevolucion", p("CAST(:f AS TEXT)")}},
                              p("FROM tbl_app_kardex WHERE Id = :id"),
-                             {{p("q"), d.Cantidad}, {p("r"), r}, {p("f"), fecha}, {p("id"), l.Id}});
-            const double cantidad = l.Cantidad - d.Cantidad;
-            const TImpuestosDeRenglon t = ImpuestosDelRenglon(l.PrecioSIVA, cantidad, l.Iva, l.IEPS);
+                             {{p("q"), q}, {p("r"), r}, {p("f"), fecha}, {p("id"), l.Id}});
+            const double cantidad = CantidadDeRenglon(l.Cantidad - q);
             db::UpdateRow(cnn, p("tbl_app_kardex"),
-                          {{"Cantidad", cantidad},
-                           {"Subtotal", text::roundHalfEven4(l.Subtotal - r)},
-                           {"Sincronizado", 0},
-                           {"SubTotalIVA", t.SubTotalIVA},
-                           {"TotalIVA", t.TotalIVA},
-                           {"TotalIEPS", t.TotalIEPS}},
+                          db::RowValues{{"Cantidad", cantidad},
+                                        {"Subtotal", text::roundHalfEven4(l.Subtotal - r)},
+                                        {"Sincronizado", 0}}
+                              + ImpuestosDeLoQueQueda(l, cantidad),
                           p("Id = :id"), {{p("id"), l.Id}});
         }
         SumarImpuestosDeLaNota(cnn, d.Nota);

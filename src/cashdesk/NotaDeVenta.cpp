@@ -1,5 +1,6 @@
 #include "cashdesk/NotaDeVenta.h"
 
+#include "cashdesk/ReglasDevolucion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
@@ -47,7 +48,7 @@ std::optional<TNotaDeVenta> LeerNota(const QSqlDatabase& cnn, int nota)
         l.Id = r.value(0).toInt();
         l.Codigo = r.value(1).toInt();
         l.Nombre = r.value(2).toString();
-        l.Cantidad = r.value(3).toDouble();
+        l.Cantidad = CantidadDeRenglon(r.value(3).toDouble());
         l.Precio = r.value(4).toDouble();
         l.Subtotal = r.value(5).toDouble();
         l.PrecioSIVA = r.value(6).toDouble();
@@ -111,6 +112,26 @@ db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double can
             {"Saldo", nota}};
 }
 
+namespace {
+
+// A wallet movement of a cancelled note: `abonado` signed (what the wallet gets back).
+void MovimientoDeCancelacion(const QSqlDatabase& cnn, const QString& codigo, int nota, double cantidadProducto,
+                             const QString& producto, double abonado, double saldo, double precio)
+{
+    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+                  {{"CodigoMonedero", codigo},
+                   {"Nota", nota},
+                   {"Familia", p("NA")},
+                   {"CantidadProducto", cantidadProducto},
+                   {"Producto", producto},
+                   {"CantidadAbonada", text::roundHalfEven4(abonado)},
+                   {"Tipo", p("Cancelación")},
+                   {"Saldo", saldo},
+                   {"PrecioProducto", text::roundHalfEven4(precio)}});
+}
+
+} // namespace
+
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos)
 {
     QSqlQuery q = db::exec(cnn, p("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero WHERE Id = :id"),
@@ -122,17 +143,30 @@ void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& ren
     q.finish();
     db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
              {{p("s"), saldo}, {p("id"), renglon.MonederoId}});
-    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
-                  {{"CodigoMonedero", codigo},
-                   {"Nota", nota},
-                   {"Familia", p("NA")},
-                   {"CantidadProducto", renglon.Cantidad},
-                   {"Producto", renglon.Nombre},
-                   {"CantidadAbonada", text::roundHalfEven4(-puntos)},
-                   {"Tipo", p("Cancelación")},
-                   {"Saldo", saldo},
-                   {"PrecioProducto", text::roundHalfEven4(renglon.Precio)}});
+    MovimientoDeCancelacion(cnn, codigo, nota, renglon.Cantidad, renglon.Nombre, -puntos, saldo, renglon.Precio);
 }
 
+void DevolverPagoConMonedero(const QSqlDatabase& cnn, int nota)
+{
+    // The sale took the payment with one movement of its note; a layaway's carry no note.
+    QSqlQuery q = db::exec(cnn,
+                           p("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Nota = :n AND "
+                             "Tipo = 'Retiro' ORDER BY Id"),
+                           {{p("n"), nota}});
+    QList<std::pair<QString, double>> pagos;
+    while (q.next())
+        pagos.append({q.value(0).toString(), -q.value(1).toDouble()});
+    q.finish();
+    for (const auto& [codigo, cantidad] : pagos) {
+        const QVariant saldo = db::scalar(cnn, p("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                          {{p("c"), codigo}});
+        if (!saldo.isValid() || cantidad <= 0)
+            continue; // a wallet deleted since has nothing to take it back
+        const double nuevo = text::roundHalfEven4(saldo.toDouble() + cantidad);
+        db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
+                 {{p("s"), nuevo}, {p("c"), codigo}});
+        MovimientoDeCancelacion(cnn, codigo, nota, 0, p("Aplicación de Puntos"), cantidad, nuevo, 0);
+    }
+}
 
 } // namespace zant::cashdesk

@@ -73,6 +73,9 @@ db::RowValues RegistroDeExistencia(int codigo, const QString& nombre, double can
 // Lowers the line's wallet by `puntos` and records the movement ("Cancelación").
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos);
 
+// Gives the wallet payment of the note back to its card, with its movement ("Cancelación").
+void DevolverPagoConMonedero(const QSqlDatabase& cnn, int nota);
+
 // The columns of a table, as the engine names them.
 QStringList ColumnasDe(const QSqlDatabase& cnn, const QString& tabla);
 

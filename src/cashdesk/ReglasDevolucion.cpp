@@ -4,6 +4,11 @@
 
 namespace zant::cashdesk {
 
+double CantidadDeRenglon(double cantidad)
+{
+    return text::roundHalfAway(cantidad, 3);
+}
+
 double Reembolso(double precio, double cantidad)
 {
     return text::roundHalfEven4(precio * cantidad);

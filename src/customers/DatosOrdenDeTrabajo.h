@@ -23,6 +23,8 @@ inline constexpr int DatosEditables = 13;
 inline constexpr char MsgOrdenCobrada[] = "La orden ya esta cobrada!, gracias!";
 inline constexpr char MsgOrdenNoTerminada[] =
     "No puedes cobrar una orden que no esta marcada como \"Terminada\", gracias!";
+inline constexpr char MsgOrdenCerrada[] =
+    "La orden ya fue marcada como \"Terminada\" o cobrada en otra ventana y ya no se puede modificar, gracias!";
 inline constexpr char MsgOrdenYaTerminada[] =
     "No puedes asignar conceptos a una orden que ya ha sido marcada como \"Terminada\", gracias!";
 

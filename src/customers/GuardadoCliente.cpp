@@ -76,6 +76,9 @@ QStringList TGuardadoCliente::Pendientes(int cliente) const
     } revisiones[] = {
         {"créditos con saldo", "SELECT 1 FROM Tbl_App_Credito WHERE Cliente = :cliente AND Saldo > 0 LIMIT 1"},
         {"pagos sin aplicar", "SELECT 1 FROM Tbl_App_SaldosCredito WHERE Cliente = :cliente AND Cantidad > 0 LIMIT 1"},
+        // A layaway is open while something remains to pay, as the layaway window lists it.
+        {"apartados abiertos",
+         "SELECT 1 FROM tbl_app_saldosapartados WHERE Cliente = :cliente AND Cambio <> 0 LIMIT 1"},
     };
     QStringList pendientes;
     for (const auto& revision : revisiones) {

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Refusal.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
@@ -23,6 +24,16 @@ QString u(const char* texto)
 core::TGuardado GuardadoPrincipal()
 {
     return core::TGuardado{core::Conexion(core::CnnPrincipal)};
+}
+
+// Read inside the document: another window or workstation may have finished or charged the
+// order meanwhile, and a finished order keeps what was sold from it.
+void RechazarOrdenCerrada(const QSqlDatabase& cnn, int orden)
+{
+    QSqlQuery q =
+        db::exec(cnn, u("SELECT Status, Nota FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"), {{u("id"), orden}});
+    if (q.next() && (EsTerminada(q.value(0).toString()) || q.value(1).toInt() >= 1))
+        throw text::Refusal(u(MsgOrdenCerrada));
 }
 
 } // namespace
@@ -62,6 +73,7 @@ int GuardadoOrdenDeTrabajo::Nueva() const
 void GuardadoOrdenDeTrabajo::Guardar(const TOrdenEditada& orden) const
 {
     core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
+        RechazarOrdenCerrada(documento.Conexion(), orden.Id);
         db::RowValues valores{{"Status", orden.Status},
                               {"FechaVencimiento", db::dbDateTime(orden.FechaVencimiento)},
                               {"Cliente", orden.Cliente}};
@@ -105,6 +117,7 @@ void GuardadoOrdenDeTrabajo::BorrarConcepto(int concepto, bool devolverExistenci
         const double cantidad = q.value(2).toDouble();
         const int almacen = q.value(3).toInt();
         q.finish();
+        RechazarOrdenCerrada(cnn, orden);
         if (devolverExistencia)
             MoverExistenciaDeConcepto(codigo, almacen, cantidad, orden);
         db::exec(cnn, u("DELETE FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Id = :id"), {{u("id"), concepto}});

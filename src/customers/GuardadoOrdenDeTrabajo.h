@@ -35,6 +35,8 @@ public:
 
     // A new order with the first status, due now; its number.
     int Nueva() const;
+    // Refuses (text::Refusal) an order stored as "Terminada" or charged, as the removal of a
+    // concept does.
     void Guardar(const TOrdenEditada& orden) const;
     // False, and nothing stored, for a comment of blanks.
     bool AgregarComentario(int orden, const QString& texto) const;

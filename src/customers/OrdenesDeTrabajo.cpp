@@ -418,7 +418,13 @@ void TFrmOrdenesDeTrabajo::AcGuardarExecute()
     orden.Cliente = Cliente;
     for (QLineEdit* caja : EditCampos)
         orden.Datos << caja->text();
-    GuardadoOrdenDeTrabajo(core::Sesion().ConfUsuario).Guardar(orden);
+    try {
+        GuardadoOrdenDeTrabajo(core::Sesion().ConfUsuario).Guardar(orden);
+    } catch (const text::Refusal&) {
+        // Closed elsewhere: the window shows it as it now stands, locked.
+        SeleccionarOrden(OrdenId);
+        throw;
+    }
     modificada_ = false;
     SeleccionarOrden(OrdenId);
 }
@@ -511,7 +517,12 @@ void TFrmOrdenesDeTrabajo::AcBorrarConceptoExecute()
     const int fila = GridConceptos->currentIndex().isValid() ? GridConceptos->currentIndex().row() : 0;
     if (ui::MessageDlg(u(MsgBorrarConcepto), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
-    GuardadoOrdenDeTrabajo(core::Sesion().ConfUsuario)
-        .BorrarConcepto(idsDeConceptos_.value(fila), core::Sesion().ConfDescontarOrden == QLatin1String("1"));
+    try {
+        GuardadoOrdenDeTrabajo(core::Sesion().ConfUsuario)
+            .BorrarConcepto(idsDeConceptos_.value(fila), core::Sesion().ConfDescontarOrden == QLatin1String("1"));
+    } catch (const text::Refusal&) {
+        SeleccionarOrden(OrdenId);
+        throw;
+    }
     MostrarConceptos(OrdenId);
 }

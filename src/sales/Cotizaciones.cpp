@@ -213,6 +213,9 @@ void TFrmCotizaciones::BtnGuardarCotizacionClick()
 void TFrmCotizaciones::BtnBuscarClick()
 {
     customers::BuscarCliente(customers::VentanaCotizaciones, this);
+    // The sales screen takes the quotation's customer, so the sale and its quotation agree.
+    if (Padre)
+        Padre->CargarCliente(Cliente);
 }
 
 void TFrmCotizaciones::BtnGuardarClick()

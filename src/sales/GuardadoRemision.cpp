@@ -12,6 +12,7 @@
 #include "sales/RenglonDeKardex.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 
 namespace zant::sales {
 
@@ -35,6 +36,12 @@ QString MensajeNoGuardada(const QString& paso, const QString& detalle)
 }
 
 } // namespace
+
+QString MensajeRemisionNoActiva(int numero)
+{
+    return p("La remisión No. ") + QString::number(numero)
+        + p(" ya fue cobrada o cancelada, por favor revisa tu ticket. Gracias!");
+}
 
 TRemision RemisionDeVenta(const TVenta& venta)
 {
@@ -73,12 +80,21 @@ int GuardadoRemision::Guardar(const TRemision& r) const
             numero = r.Reemplaza;
             documento.Paso(p("2114"));
             const QVariantMap n{{p("n"), numero}};
-            db::execCached(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n"), n);
+            // Another till may have charged or cancelled the loaded note meanwhile: it stays as it is.
+            QSqlQuery activa =
+                db::exec(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n AND Activa = 1 RETURNING Id"), n);
+            const bool reemplazable = activa.next();
+            activa.finish();
+            if (!reemplazable)
+                throw text::Refusal(MensajeRemisionNoActiva(numero));
             db::execCached(cnn, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :n"), n);
         } else if (r.Numero > 0) {
             numero = r.Numero;
-            if (db::scalarCached(cnn, p("SELECT Id FROM tbl_app_saldosremisiones WHERE Id = :n"), {{p("n"), numero}})
-                    .isValid())
+            // A cancelled note keeps its number in the copy table, so it is in use too.
+            const QVariantMap n{{p("n"), numero}};
+            if (db::scalarCached(cnn, p("SELECT Id FROM tbl_app_saldosremisiones WHERE Id = :n"), n).isValid()
+                || db::scalarCached(cnn, p("SELECT Id FROM Tbl_App_SaldosRemisionesCanceladas WHERE Id = :n"), n)
+                       .isValid())
                 throw text::Refusal(p("Ya existe una remisión con el número ") + QString::number(numero)
                                     + p(", por favor captura otro número."));
         } else {

@@ -28,6 +28,9 @@ struct TRemision
     int Numero = 0;    // a number typed by the user (manual numbers); 0: the counter gives one
 };
 
+// The refusal of a loaded note that another till charged or cancelled meanwhile.
+QString MensajeRemisionNoActiva(int numero);
+
 // The delivery note of the sale on the screen.
 TRemision RemisionDeVenta(const TVenta& venta);
 
@@ -36,8 +39,9 @@ class GuardadoRemision
 public:
     explicit GuardadoRemision(int usuario);
 
-    // Stores the note and returns its number. Refuses (text::Refusal) a note without lines and a
-    // typed number already in use, before anything is written. Throws core::EDocumentoNoGuardado.
+    // Stores the note and returns its number. Refuses (text::Refusal) a note without lines, a
+    // typed number already in use (also by a cancelled note) and the replacement of a note no
+    // longer active, before anything is written. Throws core::EDocumentoNoGuardado.
     int Guardar(const TRemision& remision) const;
 
 private:

@@ -17,6 +17,7 @@
 #include "products/ZANT_Producto.h"
 #include "sales/ConsultasDeVenta.h"
 #include "sales/DatosExtrasVenta.h"
+#include "sales/GuardadoRemision.h"
 #include "sales/ReglasDeCredito.h"
 #include "sales/RenglonDeKardex.h"
 
@@ -197,14 +198,21 @@ private:
     void enlaces()
     {
         if (v_.Remision > 0) {
+            // A note is charged once: another till that charged or cancelled it first wins.
             const QVariantMap r{{p("r"), v_.Remision}};
-            if (idRem_) {
-                db::exec(cnn_, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r"), r);
+            QSqlQuery tomada = idRem_
+                ? db::exec(cnn_, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1 RETURNING Id"),
+                           r)
+                : db::exec(cnn_,
+                           p("UPDATE tbl_app_saldosremisiones SET Activa = 0, Nota = :n WHERE Id = :r AND Activa = 1 "
+                             "RETURNING Id"),
+                           {{p("r"), v_.Remision}, {p("n"), nota_}});
+            const bool activa = tomada.next();
+            tomada.finish();
+            if (!activa)
+                throw text::Refusal(MensajeRemisionNoActiva(v_.Remision));
+            if (idRem_)
                 db::exec(cnn_, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :r"), r);
-            } else {
-                db::exec(cnn_, p("UPDATE tbl_app_saldosremisiones SET Activa = 0, Nota = :n WHERE Id = :r"),
-                         {{p("r"), v_.Remision}, {p("n"), nota_}});
-            }
             marcar("3927");
         }
         if (v_.OrdenId > 0) {

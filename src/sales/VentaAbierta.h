@@ -51,6 +51,9 @@ public:
     // one (0: the sale keeps its own), marked as coming from quotation `cotizacion` of `fecha`.
     virtual void CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<TLineaNueva>& lineas,
                                   int cliente) = 0;
+    // Customer `cliente` becomes the sale's, as choosing it on the screen makes it (0, or one not
+    // stored: the sale keeps its own).
+    virtual void CargarCliente(int cliente) = 0;
     // The sale is done with on the screen: the amount box emptied, the sale reset, the payment
     // panel hidden, the cashier in the code box.
     virtual void TerminarVenta() = 0;

@@ -96,6 +96,7 @@ public:
     // IVentaAbierta: a quotation reopened into the sale, and the end of the quotation's print.
     void CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<zant::sales::TLineaNueva>& lineas,
                           int cliente) override;
+    void CargarCliente(int cliente) override;
     void TerminarVenta() override;
     zant::sales::TVenta VentaMostrada() const override;
 

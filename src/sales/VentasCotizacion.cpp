@@ -1,5 +1,5 @@
 // What the quotation window does to the sale on the screen: a stored quotation reopened into it,
-// and the sale left behind once the quotation is printed.
+// the customer chosen for a quotation, and the sale left behind once the quotation is printed.
 
 #include "sales/Ventas.h"
 
@@ -12,15 +12,22 @@ using namespace zant::sales;
 
 void TFrmVentas::CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<TLineaNueva>& lineas, int cliente)
 {
-    if (cliente != 0)
-        if (const auto leido = LeerClienteVenta(QString::number(cliente))) {
-            venta_.PonerCliente(*leido);
-            cargarCliente(*leido);
-        }
+    CargarCliente(cliente);
     venta_.CargarLineas(lineas);
     venta_.PonerCotizacion(cotizacion, fecha);
     mostrarTotales();
     TxtCodigo->setFocus();
+}
+
+void TFrmVentas::CargarCliente(int cliente)
+{
+    if (cliente == 0)
+        return;
+    if (const auto leido = LeerClienteVenta(QString::number(cliente))) {
+        venta_.PonerCliente(*leido);
+        cargarCliente(*leido);
+        mostrarTotales();
+    }
 }
 
 void TFrmVentas::TerminarVenta()

@@ -4,6 +4,7 @@
 #include "CajaFixture.h"
 
 #include "cashdesk/GuardadoApartados.h"
+#include "cashdesk/GuardadoCancelacion.h"
 #include "platform/db/Query.h"
 #include "platform/text/Refusal.h"
 #include "products/EntornoProductos.h"
@@ -201,6 +202,33 @@ TEST_F(GuardadoApartadosTest, ConExistenciaAlPagarLaLiquidacionLaMueveYSuCancela
     EXPECT_EQ(otra.Nota, l.Nota + 1);
     EXPECT_EQ(Existencia(1), 48);
     EXPECT_EQ(Valor("SELECT MetodoPago FROM tbl_app_saldos").toString(), QStringLiteral("28-Tarjeta de Débito"));
+}
+
+// A pay-off note is cancelled only with its payment, in the layaway's payment history: the
+// cancellation window refuses it and changes nothing. A copy that an earlier cancellation left
+// keeps who cancelled it and when.
+TEST_F(GuardadoApartadosTest, LaNotaDeLiquidacionSoloSeCancelaConSuPago)
+{
+    const int a = Apartado(100, true);
+    const cashdesk::TLiquidacion l = Caja(true).PagarTotalmente(a, TFormaDeAbono::Efectivo);
+    EXPECT_EQ(Rechazo([&] { cashdesk::GuardadoCancelacion(4).Cancelar(l.Nota, {}); }),
+              QString::fromUtf8(cashdesk::MensajeNotaDeApartado));
+    EXPECT_EQ(Cuantos("tbl_app_saldos", "Id = :n", {{"n", l.Nota}}), 1);
+    EXPECT_EQ(Cuantos("tbl_app_saldoscanceladas"), 0);
+    EXPECT_EQ(Existencia(1), 48);
+
+    // As an earlier version left it: the note already cancelled from the window.
+    EnPrincipal("INSERT INTO tbl_app_saldoscanceladas (Id, Total, Usuario, UsuarioCancelacion, FechaCancelacion) "
+                "SELECT Id, Total, 9, 9, '2026-01-02 10:00:00' FROM tbl_app_saldos WHERE Id = :n",
+                {{"n", l.Nota}});
+    EnPrincipal("DELETE FROM tbl_app_kardex WHERE Saldo = :n", {{"n", l.Nota}});
+    EnPrincipal("DELETE FROM tbl_app_saldos WHERE Id = :n", {{"n", l.Nota}});
+    Caja(true).CancelarPago(l.Pago);
+    EXPECT_EQ(Cuantos("tbl_app_saldoscanceladas",
+                      "Id = :n AND Usuario = 9 AND UsuarioCancelacion = 9 AND FechaCancelacion = '2026-01-02 10:00:00'",
+                      {{"n", l.Nota}}),
+              1);
+    EXPECT_DOUBLE_EQ(Encabezado("Cambio"), -142);
 }
 
 TEST_F(GuardadoApartadosTest, CancelarRegresaLaExistenciaYGuardaLosRenglones)

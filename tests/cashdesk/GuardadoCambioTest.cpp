@@ -80,11 +80,14 @@ TEST_F(GuardadoCambioTest, LaTiendaDebeUnVale)
     const TCambioGuardado primero = GuardadoCambio(1, 17, false, true).Guardar(cambio);
     EXPECT_EQ(primero.Vale, 1);
     EXPECT_DOUBLE_EQ(DeLaNota("Total", primero.Nota).toDouble(), -30);
+    EXPECT_DOUBLE_EQ(DeLaNota("EfectivoPagado", primero.Nota).toDouble(), 0) << "the voucher is no cash out";
     const TCambioGuardado segundo = GuardadoCambio(1, 17, false, true).Guardar(cambio);
     EXPECT_EQ(segundo.Vale, 2);
     EXPECT_EQ(segundo.Id, primero.Id + 1);
     EXPECT_EQ(segundo.Nota, primero.Nota + 1);
-    EXPECT_EQ(GuardadoCambio(1, 17, false, false).Guardar(cambio).Vale, 0) << "vouchers off";
+    const TCambioGuardado sinVales = GuardadoCambio(1, 17, false, false).Guardar(cambio);
+    EXPECT_EQ(sinVales.Vale, 0) << "vouchers off";
+    EXPECT_DOUBLE_EQ(DeLaNota("EfectivoPagado", sinVales.Nota).toDouble(), -30) << "the cash handed back";
 
     TCambioDeMercancia igual;
     igual.Agregar(TLadoDelCambio::Devuelto, Renglon(1, 50, 1));

@@ -8,6 +8,7 @@
 #include "cashdesk/RecargasDeLaNota.h"
 #include "core/Conexiones.h"
 #include "platform/text/Refusal.h"
+#include "sales/GuardadoVenta.h"
 
 #include <QScopeGuard>
 
@@ -86,6 +87,31 @@ TEST_F(GuardadoCancelacionTest, NotaDeContadoConPuntos)
     EXPECT_EQ(Cuantos("Tbl_Web_Acciones", "Tabla = 'Tbl_App_Saldos' AND Accion = 'C' AND Status = 'N' AND Registro = 5"), 1);
     EXPECT_EQ(Cuantos("tbl_app_saldos"), 0);
     EXPECT_EQ(Cuantos("tbl_app_kardex"), 0);
+}
+
+// A note paid partly from the wallet gives that part back to the card when it is cancelled, with
+// its movement; the wallet payment of another note stays taken.
+TEST_F(GuardadoCancelacionTest, LoPagadoConMonederoRegresaALaTarjeta)
+{
+    sales::TVenta v;
+    v.Lineas = {{QStringLiteral("1"), QStringLiteral("Producto 1"), 2, 10, 0, 0}};
+    v.Total = 20;
+    v.Monedero = QStringLiteral("MON7");
+    v.Pagos = {{sales::TMetodoPago::ZTMonedero, QStringLiteral("5"), {}},
+               {sales::TMetodoPago::ZTEfectivo, QStringLiteral("15"), {}}};
+    const int nota = sales::GuardadoVenta(1).Guardar(v).Nota;
+    const int otra = sales::GuardadoVenta(1).Guardar(v).Nota;
+    ASSERT_DOUBLE_EQ(ValorPrincipal(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE Id = 7")).toDouble(), 40);
+    GuardadoCancelacion(3).Cancelar(nota, QString());
+    EXPECT_DOUBLE_EQ(ValorPrincipal(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE Id = 7")).toDouble(), 45);
+    EXPECT_EQ(Cuantos(QStringLiteral("tbl_app_KardexMonedero"),
+                      QStringLiteral("Nota = :n AND Tipo = 'Cancelación' AND CodigoMonedero = 'MON7' AND "
+                                     "CantidadAbonada = 5 AND Saldo = 45"),
+                      {{QStringLiteral("n"), nota}}),
+              1);
+    EXPECT_EQ(Cuantos(QStringLiteral("tbl_app_KardexMonedero"), QStringLiteral("Nota = :n AND Tipo = 'Cancelación'"),
+                      {{QStringLiteral("n"), otra}}),
+              0);
 }
 
 TEST_F(GuardadoCancelacionTest, NotasAcreditoYSinRenglones)

@@ -74,7 +74,8 @@ TEST_F(GuardadoDevolucionTest, UnoDeTresEnUnaNotaDeContado)
     EXPECT_DOUBLE_EQ(DelRenglon("Subtotal", 500).toDouble(), 20);
     EXPECT_DOUBLE_EQ(DelRenglon("Total", 501).toDouble(), 45) << "every line repeats the note total";
     const double siva = 10 / 1.16;
-    EXPECT_NEAR(DelRenglon("SubTotalIVA", 500).toDouble(), siva * 2, 1e-4);
+    // What is left is priced as a sale line: its unit price without taxes to the cent.
+    EXPECT_NEAR(DelRenglon("SubTotalIVA", 500).toDouble(), 8.62 * 2, 1e-4);
     // The header's taxes are the sums of the lines left.
     EXPECT_NEAR(DeLaNota("SubTotal", 5).toDouble(), siva * 2 + 25 / 1.16, 0.006);
     EXPECT_NEAR(DeLaNota("TotalIVA", 5).toDouble(), 45 - (siva * 2 + 25 / 1.16), 0.011);
@@ -146,6 +147,36 @@ TEST_F(GuardadoDevolucionTest, LosRechazosNoCambianNada)
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT SUM(saldo) FROM Tbl_App_Credito").toDouble(), 50);
     EXPECT_DOUBLE_EQ(Existencia(1), 10);
     EXPECT_EQ(Cuantos("tbl_app_kardexdevoluciones") + Cuantos("Tbl_App_KardexDevolucionesInv"), 0);
+}
+
+// A weighed line comes back in parts to its very end: each rest is kept to the thousandth.
+TEST_F(GuardadoDevolucionTest, UnRenglonPesadoSeDevuelveEnPartesHastaElFinal)
+{
+    Nota(14, {{1, 0.3, 10}, {2, 1, 25}});
+    Devolver(14, 1400, 0.1);
+    Devolver(14, 1400, 0.1);
+    EXPECT_DOUBLE_EQ(DelRenglon("Cantidad", 1400).toDouble(), 0.1);
+    Devolver(14, 1400, 0.1);
+    EXPECT_EQ(Cuantos("tbl_app_kardex", "Id = 1400"), 0) << "the last 0.1 was the whole line";
+    EXPECT_DOUBLE_EQ(Existencia(1), 10.3);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total", 14).toDouble(), 25);
+}
+
+// An IEPS per unit stays one on what is left: 4 at 20.00 with 3.00 a unit, 1 returned, leaves
+// 3 x 3.00 of IEPS and IVA over 60.00 + 9.00; the header sums the lines left.
+TEST_F(GuardadoDevolucionTest, UnIepsPorUnidadSeRecalculaPorUnidad)
+{
+    Producto(3, {{"Nombre", "Cerveza"}, {"Precio1", 20}, {"IEPS", 3}, {"TipoIEPS", 1}, {"Existencia", 10}});
+    Nota(15, {{3, 4, 26.68}, {2, 1, 25}});
+    EnPrincipal("UPDATE tbl_app_kardex SET PrecioSIVA = 20, IEPS = 3, SubTotalIVA = 80, TotalIEPS = 12, "
+                "TotalIVA = 14.72 WHERE Id = 1500");
+    Devolver(15, 1500, 1);
+    EXPECT_DOUBLE_EQ(DelRenglon("SubTotalIVA", 1500).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(DelRenglon("TotalIEPS", 1500).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(DelRenglon("TotalIVA", 1500).toDouble(), 11.04);
+    EXPECT_DOUBLE_EQ(DeLaNota("TotalIEPS", 15).toDouble(), 9);
+    EXPECT_NEAR(DeLaNota("TotalIVA", 15).toDouble(), 11.04 + 25 / 1.16 * 0.16, 0.006);
+    EXPECT_DOUBLE_EQ(DeLaNota("Total", 15).toDouble(), 4 * 26.68 + 25 - 26.68);
 }
 
 TEST_F(GuardadoDevolucionTest, UnaNotaACreditoBajaSuCredito)

@@ -64,6 +64,16 @@ TEST_F(PantallasCajaTest, CancelarUnaNotaYDevolverUnProductoDeOtra)
     EXPECT_FALSE(Control<QPushButton>(ventana, "BitBtn2")->isVisibleTo(&ventana)) << "no partial return of a layaway";
     EXPECT_TRUE(Control<QPushButton>(ventana, "BitBtn6")->isEnabled()) << "the administrator holds right 90";
 
+    // A layaway's pay-off note is cancelled with its payment, in the layaway's history.
+    Seleccionar(notas, 0);
+    {
+        DialogScript guion;
+        guion.expectMessage(QString::fromUtf8(cashdesk::MensajeNotaDeApartado));
+        Control<QPushButton>(ventana, "BitBtn1")->click();
+    }
+    EXPECT_EQ(Cuantos("tbl_app_saldos", "Id = 7"), 1);
+    EXPECT_DOUBLE_EQ(Existencia(2), 20);
+
     Seleccionar(notas, 2); // note 5
     Control<QLineEdit>(ventana, "TxtMotivo")->setText(QStringLiteral("Error de captura"));
     {

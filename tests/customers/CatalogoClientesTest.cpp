@@ -365,9 +365,9 @@ TEST_F(Catalogo, UnConsecutivoDeMonederoQueYaNoCabeNoAsignaNada)
     EXPECT_FALSE(catalogo->Editando());
 }
 
-// Only money still open keeps a customer: a balance owed or a payment not applied. Sales, paid
-// entries and a wallet stay behind when the customer goes.
-TEST_F(Catalogo, SoloUnSaldoOUnPagoSinAplicarImpidenBorrarAlCliente)
+// Only money still open keeps a customer: a balance owed, a payment not applied or a layaway not
+// paid off. Sales, paid entries, a paid-off layaway and a wallet stay behind when the customer goes.
+TEST_F(Catalogo, SoloUnSaldoUnPagoSinAplicarOUnApartadoAbiertoImpidenBorrarAlCliente)
 {
     const struct
     {
@@ -376,6 +376,8 @@ TEST_F(Catalogo, SoloUnSaldoOUnPagoSinAplicarImpidenBorrarAlCliente)
     } casos[] = {
         {"créditos con saldo", "INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo) VALUES (:c, 10, 500, 300)"},
         {"pagos sin aplicar", "INSERT INTO Tbl_App_SaldosCredito (Cliente, Cantidad) VALUES (:c, 200)"},
+        {"apartados abiertos",
+         "INSERT INTO tbl_app_saldosapartados (Id, Cliente, Total, Abonado, Cambio) VALUES (:c, :c, 300, 100, -200)"},
     };
     int id = 1;
     for (const auto& caso : casos) {
@@ -391,19 +393,21 @@ TEST_F(Catalogo, SoloUnSaldoOUnPagoSinAplicarImpidenBorrarAlCliente)
         test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
         test::Control<QAction>(*catalogo, "AcSiguiente")->trigger();
     }
-    EXPECT_EQ(Clientes(), 2);
+    EXPECT_EQ(Clientes(), 3);
 
     Cliente(20, QStringLiteral("Sin pendientes"), {{QStringLiteral("Monedero"), QStringLiteral("17000009")}});
     En(QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES (20, 'Placa', 'ABC')"));
     En(QStringLiteral("INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo) VALUES (20, 11, 500, 0)"));
     En(QStringLiteral("INSERT INTO tbl_app_saldos (Id, Cliente, Total) VALUES (920, 20, 50)"));
+    En(QStringLiteral("INSERT INTO tbl_app_saldosapartados (Id, Cliente, Total, Abonado, Cambio, Factura) "
+                      "VALUES (20, 20, 300, 300, 0, 921)"));
     En(QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cliente, Cantidad) VALUES ('17000009', 20, 0)"));
     catalogo = Abrir();
     test::Control<QAction>(*catalogo, "AcFinal")->trigger();
     DialogScript guion;
     guion.expectMessage(QString::fromUtf8(PreguntaBorrarCliente)).answer(DialogResult::Yes);
     test::Control<QAction>(*catalogo, "AcBorrar")->trigger();
-    EXPECT_EQ(Clientes(), 2);
+    EXPECT_EQ(Clientes(), 3);
     EXPECT_TRUE(DelCliente(20, "Nombre").isNull());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_saldos WHERE Cliente = 20")).toInt(), 1) << "its sale stays";
 }

@@ -282,6 +282,52 @@ TEST_F(OrdenesDeTrabajo, BorrarUnConceptoRegresaSuExistenciaSoloSiSeDescontoAlAs
     }
 }
 
+// An order another window finished or charged after these two showed it stays as it is: saving
+// and "Borrar Concepto" are refused, the concept and its stock stay, and the window locks it.
+TEST_F(OrdenesDeTrabajo, UnaOrdenTerminadaOCobradaEnOtraVentanaNoSeReabreNiPierdeConceptos)
+{
+    sesion.ConfDescontarOrden = QStringLiteral("1");
+    En(QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Existencia) VALUES (7, 'Balata', 10)"));
+    const struct
+    {
+        const char* status;
+        int nota;
+    } cierres[] = {{"Terminada", 0}, {"Terminada", 900}, {"En Proceso", 901}};
+    int orden = 40;
+    for (const auto& cierre : cierres) {
+        SCOPED_TRACE(std::string(cierre.status) + ' ' + std::to_string(cierre.nota));
+        Orden(++orden, QStringLiteral("En Proceso"));
+        Concepto(orden, QStringLiteral("7"), 2, 0);
+        auto una = Ventana();
+        una->SeleccionarOrden(orden);
+        auto otra = Ventana();
+        otra->SeleccionarOrden(orden);
+        En(QStringLiteral("UPDATE tbl_app_OrdenesDeTrabajo SET Status = :s, Nota = :n WHERE Id = :o"),
+           {{"s", QString::fromUtf8(cierre.status)}, {"n", cierre.nota}, {"o", orden}});
+
+        guion.expectMessage(QString::fromUtf8(PreguntaBorrar)).answer(DialogResult::Yes);
+        guion.expectMessage(QString::fromUtf8(MsgOrdenCerrada));
+        Accion(*una, "AcBorrarConcepto");
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Saldo = :o"),
+                        {{"o", orden}})
+                      .toInt(),
+                  1);
+        EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = 7")).toDouble(), 10);
+
+        auto* status = Control<QComboBox>(*otra, "CmbStatus");
+        status->setCurrentIndex(status->findText(QStringLiteral("Abierta")));
+        guion.expectMessage(QString::fromUtf8(MsgOrdenCerrada));
+        Accion(*otra, "AcGuardar");
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Status FROM tbl_app_OrdenesDeTrabajo WHERE Id = :o"), {{"o", orden}}).toString(),
+                  QString::fromUtf8(cierre.status));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Nota FROM tbl_app_OrdenesDeTrabajo WHERE Id = :o"), {{"o", orden}}).toInt(),
+                  cierre.nota);
+        if (cierre.nota == 0) {
+            EXPECT_FALSE(Control<QAction>(*otra, "AcGuardar")->isEnabled()) << "shown again, locked";
+        }
+    }
+}
+
 TEST_F(OrdenesDeTrabajo, LosComentariosEnBlancoSeIgnoranYLosDemasQuedanEnElHistorial)
 {
     Orden(9, QStringLiteral("Abierta"));

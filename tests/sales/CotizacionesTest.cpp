@@ -14,6 +14,7 @@
 #include "platform/devices/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/text/Refusal.h"
+#include "customers/BuscaClientes.h"
 #include "customers/SeguimientoCot.h"
 #include "sales/Cotizaciones.h"
 #include "sales/DocumentosCotizacion.h"
@@ -27,6 +28,9 @@
 #include "support/TestEngine.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTableView>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -185,6 +189,28 @@ TEST_F(CotizacionesTest, LaVentaSeGuardaConSuClienteYVendedorYLaPantallaQuedaLim
     EXPECT_FALSE(l.next());
     EXPECT_EQ(v->Venta().Lineas(), 0) << "saving ends with the sale reset";
     EXPECT_EQ(v->Venta().IdCliente(), 0);
+}
+
+// "Buscar" of the save panel: the customer chosen for the quotation becomes the sales screen's too.
+TEST_F(CotizacionesTest, ElClienteBuscadoParaLaCotizacionEsElDeLaVenta)
+{
+    auto v = VentaDeDos();
+    Cotizar(*v, [&](QDialog* d) {
+        Clic(d, "BtnGuardarCotizacion");
+        EXPECT_EQ(Control<QLabel>(d, "lblcliente")->text(), QStringLiteral("Sin Cliente"));
+        guion->expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog* b) {
+            auto* buscador = static_cast<TFrmBuscaClientes*>(b);
+            Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("lupita"));
+            buscador->Buscar();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(Control<QTableView>(buscador, "grid"), &enter);
+        });
+        Clic(d, "BtnBuscar");
+        EXPECT_EQ(Control<QLabel>(d, "lblcliente")->text(), QStringLiteral("Abarrotes Lupita"));
+    });
+    EXPECT_EQ(v->Venta().IdCliente(), 9);
+    EXPECT_EQ(Control<QLabel>(*v, "LblClienteNombre")->text(), QStringLiteral("Abarrotes Lupita"));
+    EXPECT_EQ(v->Venta().Lineas(), 2) << "the sale itself stays";
 }
 
 TEST_F(CotizacionesTest, UnNombreQueYaExisteSeReemplazaSoloConSi)

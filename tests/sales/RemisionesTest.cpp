@@ -11,6 +11,7 @@
 #include "support/PlantillasDeLaTienda.h"
 #include "sales/GuardadoRemision.h"
 #include "sales/GuardadoTraspaso.h"
+#include "sales/GuardadoVenta.h"
 #include "sales/Remisiones.h"
 #include "sales/VentaEnCurso.h"
 
@@ -170,6 +171,71 @@ TEST_F(RemisionesTest, UnNumeroTecleadoSeUsaUnaVezYUnoOcupadoSeRechazaSinEscribi
                  {"2.5", std::nullopt}, {" 17 ", 17}, {"1", 1}};
     for (const auto& c : casos)
         EXPECT_EQ(sales::NumeroDeRemisionTecleado(QString::fromUtf8(c.tecleado)), c.numero) << c.tecleado;
+}
+
+// Two tills that loaded one note: the first charge takes it, the second is refused naming the note
+// and writes nothing (no sale, no stock); a note charged or cancelled meanwhile is not replaced,
+// and the number of a cancelled note stays in use.
+TEST_F(RemisionesTest, UnaRemisionSeCobraUnaVezYLaCobradaOCanceladaYaNoSeReemplaza)
+{
+    for (const int idRem : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "ConfIdRem " << idRem);
+        sesion.ConfIdRem = idRem;
+        EnPrincipal("DELETE FROM tbl_app_saldosremisiones");
+        EnPrincipal("DELETE FROM tbl_app_kardexremisiones");
+        sales::TRemision r;
+        r.Lineas = {Linea(2, 4, 2)};
+        r.Total = 8;
+        r.Numero = idRem != 0 ? 70 : 0;
+        const int numero = Guardar(r);
+        sales::TVenta venta;
+        venta.Lineas = r.Lineas;
+        venta.Total = 8;
+        venta.Pagos = {{sales::TMetodoPago::ZTEfectivo, QStringLiteral("8"), {}}};
+        venta.Remision = numero;
+        sales::GuardadoVenta(1).Guardar(venta);
+        const int notas = Valor("SELECT COUNT(*) FROM tbl_app_saldos").toInt();
+        const double existencia = Existencia(2);
+        try {
+            sales::GuardadoVenta(1).Guardar(venta);
+            ADD_FAILURE() << "the note was charged twice";
+        } catch (const text::Refusal& e) {
+            EXPECT_EQ(e.message(), sales::MensajeRemisionNoActiva(numero));
+            EXPECT_TRUE(e.message().contains(QString::number(numero)));
+        }
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_saldos").toInt(), notas);
+        EXPECT_DOUBLE_EQ(Existencia(2), existencia);
+
+        // Replacing the charged note brings nothing back.
+        r.Numero = 0;
+        r.Reemplaza = numero;
+        EXPECT_THROW(Guardar(r), text::Refusal);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_saldosremisiones WHERE Activa = 1").toInt(), 0);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardexremisiones WHERE Saldo = :n", {{"n", numero}}).toInt(),
+                  idRem != 0 ? 0 : 1);
+    }
+
+    // A cancelled note (copied away and deleted) is neither replaced nor its number typed again.
+    sesion.ConfIdRem = 1;
+    sales::TRemision r;
+    r.Lineas = {Linea(2, 1, 2)};
+    r.Total = 2;
+    r.Numero = 80;
+    ASSERT_EQ(Guardar(r), 80);
+    EnPrincipal("INSERT INTO Tbl_App_SaldosRemisionesCanceladas (Id, Total, Activa) VALUES (80, 2, 1)");
+    EnPrincipal("DELETE FROM tbl_app_saldosremisiones WHERE Id = 80");
+    EnPrincipal("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = 80");
+    try {
+        Guardar(r);
+        ADD_FAILURE() << "the number of a cancelled note was taken";
+    } catch (const text::Refusal& e) {
+        EXPECT_TRUE(e.message().contains("80")) << e.message().toStdString();
+    }
+    r.Numero = 0;
+    r.Reemplaza = 80;
+    EXPECT_THROW(Guardar(r), text::Refusal);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_saldosremisiones").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardexremisiones WHERE Saldo = 80").toInt(), 0);
 }
 
 TEST_F(RemisionesTest, LeerUnaRemisionActivaDevuelveSusRenglonesAlPrecioConDescuento)
