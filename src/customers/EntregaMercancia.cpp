@@ -48,7 +48,7 @@ enum Columna { ColIndicador = 0, ColCantidad = 1, ColProducto = 2, ColId = 3 };
 
 QTableWidget* rejillaDeEntrega(QWidget* padre, const QString& nombre)
 {
-    auto* g = RejillaDeLista(padre, nombre, {QString(), QStringLiteral("Cantidad"), QStringLiteral("Producto"), QString()});
+    auto* g = ui::listGrid(padre, nombre, {QString(), QStringLiteral("Cantidad"), QStringLiteral("Producto"), QString()});
     g->horizontalHeader()->setStretchLastSection(false);
     g->horizontalHeader()->setMinimumSectionSize(10);
     g->setColumnWidth(ColIndicador, 10);
@@ -154,7 +154,7 @@ TFrmEntregaMercancia::TFrmEntregaMercancia(QWidget* parent)
 
     auto* entregados = new QGroupBox(QStringLiteral("Productos Entregados"), this);
     entregados->setObjectName(QStringLiteral("PnEntregados"));
-    DBGrid1 = RejillaDeLista(entregados, QStringLiteral("DBGrid1"), {QStringLiteral("Cantidad"), QStringLiteral("Nombre")});
+    DBGrid1 = ui::listGrid(entregados, QStringLiteral("DBGrid1"), {QStringLiteral("Cantidad"), QStringLiteral("Nombre")});
     DBGrid1->setColumnWidth(0, 80);
     (new QVBoxLayout(entregados))->addWidget(DBGrid1);
 

@@ -34,19 +34,6 @@ using namespace zant::products;
 
 TFrmOfertas* FrmOfertas = nullptr;
 
-namespace {
-
-QDateEdit* fecha(QWidget* padre, const QString& nombre)
-{
-    auto* f = new QDateEdit(QDate::currentDate(), padre);
-    f->setObjectName(nombre);
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return f;
-}
-
-} // namespace
-
 TFrmOfertas::TFrmOfertas(QWidget* parent)
     : QWidget(parent)
     , QOfertas(ConexionPrincipal())
@@ -79,8 +66,8 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     Pno = new QWidget(this);
     Pno->setObjectName(QStringLiteral("Pno"));
     auto* captura = new QGridLayout(Pno);
-    FechaInicio = fecha(Pno, QStringLiteral("FechaInicio"));
-    FechaFinal = fecha(Pno, QStringLiteral("FechaFinal"));
+    FechaInicio = ui::dateEdit(Pno, QStringLiteral("FechaInicio"));
+    FechaFinal = ui::dateEdit(Pno, QStringLiteral("FechaFinal"));
     captura->addWidget(new QLabel(QStringLiteral("Fecha Inicio:"), Pno), 0, 0);
     captura->addWidget(FechaInicio, 0, 1);
     captura->addWidget(new QLabel(QStringLiteral("Fecha Final:"), Pno), 0, 2);
