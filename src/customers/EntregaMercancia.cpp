@@ -7,8 +7,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "customers/GuardadoEntrega.h"
 #include "customers/HistorialEntregas.h"
-#include "customers/ListasDeClientes.h"
-#include "customers/PanelDeslizable.h"
+#include "platform/ui/SlidingPanel.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
@@ -158,9 +157,9 @@ TFrmEntregaMercancia::TFrmEntregaMercancia(QWidget* parent)
     DBGrid1->setColumnWidth(0, 80);
     (new QVBoxLayout(entregados))->addWidget(DBGrid1);
 
-    SVHerramientas = new TPanelDeslizable(QStringLiteral("SVHerramientas"), TPanelDeslizable::Asa::Izquierda, this);
-    SVHerramientas->AgregarAccion(AcHistorial);
-    SVHerramientas->AgregarAccion(AcModificarComprobante);
+    SVHerramientas = new ui::SlidingPanel(QStringLiteral("SVHerramientas"), ui::SlidingPanel::Handle::Left, this);
+    SVHerramientas->addActionButton(AcHistorial);
+    SVHerramientas->addActionButton(AcModificarComprobante);
 
     auto* centro = new QVBoxLayout;
     centro->addWidget(pendientes, 3);

@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/ColorDeProducto.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/EntornoProductos.h"
 #include "products/ImagenDeProducto.h"
 
@@ -53,7 +53,7 @@ QTableView* rejilla(QWidget* padre, const QString& nombre, products::TResultadoB
     for (int i = 0; i < modelo->Columnas().size(); ++i)
         if (modelo->Columnas()[i].Ancho > 0)
             anchos.insert(i, modelo->Columnas()[i].Ancho);
-    products::AnchosDeColumnas(vista, anchos);
+    ui::keepColumnWidths(vista, anchos);
     return vista;
 }
 

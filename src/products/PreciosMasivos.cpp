@@ -9,7 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BusquedaProductos.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
@@ -138,7 +138,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     raiz->addLayout(centro, 3);
 
     BtnEliminar = ui::pushButton(this, QStringLiteral("BtnEliminar"), QStringLiteral("Eliminar Producto"));
-    auto* lateral = PanelDeHerramientas(this, SvProdTools, {BtnEliminar});
+    auto* lateral = ui::toolPanel(this, SvProdTools, {BtnEliminar});
     raiz->addLayout(lateral);
 
     // The side panel is the grid's: entering anything else closes it.

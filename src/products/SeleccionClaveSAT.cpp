@@ -6,7 +6,7 @@
 #include "platform/ui/Guard.h"
 #include "products/AsignacionClaveSAT.h"
 #include "products/BuscaProductos.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -113,7 +113,7 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    AnchosDeColumnas(DBGrid1, {{0, 70}});
+    ui::keepColumnWidths(DBGrid1, {{0, 70}});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     busqueda->addWidget(DBGrid1, 3);
 
