@@ -105,8 +105,7 @@ TFrmApartados::~TFrmApartados()
 void TFrmApartados::construir()
 {
     auto caja = [this](const char* nombre) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nombre));
+        auto* e = ui::lineEdit(this, QLatin1String(nombre));
         e->installEventFilter(this);
         return e;
     };
@@ -156,8 +155,7 @@ void TFrmApartados::construir()
     TxtAbono = caja("TxtAbono");
     TxtAbono->setMaximumWidth(160);
     auto radio = [this](const char* nombre, const char* texto) {
-        auto* r = new QRadioButton(u(texto), this);
-        r->setObjectName(QString::fromLatin1(nombre));
+        auto* r = ui::radioButton(this, QLatin1String(nombre), u(texto));
         r->installEventFilter(this);
         connect(r, &QRadioButton::clicked, this, ui::guarded(this, &TFrmApartados::RbMonederoClick));
         return r;

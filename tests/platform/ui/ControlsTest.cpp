@@ -80,7 +80,9 @@ TEST(Controls, AListGridIsReadOnlyAndChoosesWholeRows)
     const QPoint celda = g->visualItemRect(g->item(1, 1)).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda);
-    EXPECT_EQ(g->state(), QAbstractItemView::NoState);
+    QTest::keyClicks(g, QStringLiteral("9"));
+    EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(g->item(1, 1)->text(), "11");
     ASSERT_EQ(g->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(g->selectionModel()->selectedRows().first().row(), 1);
     EXPECT_EQ(g->selectedItems().size(), 2);
