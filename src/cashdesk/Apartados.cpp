@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/Apartados.h"
@@ -45,19 +46,6 @@ QString u(const char* texto)
 
 const char MsgAbonado[] = "El pago ha sido abonado";
 const char MsgPorLeer[] = "Por favor lee el monedero";
-
-QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& columnas)
-{
-    auto* grid = new QTableWidget(0, int(columnas.size()), padre);
-    grid->setObjectName(QString::fromLatin1(nombre));
-    grid->setHorizontalHeaderLabels(columnas);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
 
 void Celda(QTableWidget* grid, int fila, int columna, const QString& texto, const QVariant& dato = {})
 {
@@ -117,8 +105,7 @@ TFrmApartados::~TFrmApartados()
 void TFrmApartados::construir()
 {
     auto caja = [this](const char* nombre) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nombre));
+        auto* e = ui::lineEdit(this, QLatin1String(nombre));
         e->installEventFilter(this);
         return e;
     };
@@ -139,13 +126,13 @@ void TFrmApartados::construir()
     busqueda->addStretch(1);
     busqueda->addWidget(TSMostrarPagados);
 
-    GridApartados = Rejilla(this, "GridApartados",
+    GridApartados = ui::listGrid(this, QStringLiteral("GridApartados"),
                             {u("Número"), QStringLiteral("Cliente"), QStringLiteral("Abonado"), QStringLiteral("Restante"),
                              QStringLiteral("Total"), QStringLiteral("Fecha"), QStringLiteral("Nota"),
                              QStringLiteral("Vendedor")});
     GridApartados->setColumnWidth(1, 260);
     GridApartados->setColumnWidth(5, 150);
-    GridProductos = Rejilla(this, "GridProductos",
+    GridProductos = ui::listGrid(this, QStringLiteral("GridProductos"),
                             {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
                              QStringLiteral("Precio")});
     GridProductos->setColumnWidth(1, 380);
@@ -168,8 +155,7 @@ void TFrmApartados::construir()
     TxtAbono = caja("TxtAbono");
     TxtAbono->setMaximumWidth(160);
     auto radio = [this](const char* nombre, const char* texto) {
-        auto* r = new QRadioButton(u(texto), this);
-        r->setObjectName(QString::fromLatin1(nombre));
+        auto* r = ui::radioButton(this, QLatin1String(nombre), u(texto));
         r->installEventFilter(this);
         connect(r, &QRadioButton::clicked, this, ui::guarded(this, &TFrmApartados::RbMonederoClick));
         return r;

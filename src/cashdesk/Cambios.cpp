@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BuscaProductos.h"
@@ -39,18 +40,8 @@ QString p(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-QPushButton* boton(QWidget* padre, const char* nombre, const char* texto)
+QLineEdit* ConResalte(QLineEdit* c, bool numero)
 {
-    auto* b = new QPushButton(p(texto), padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* caja(QWidget* padre, const char* nombre, bool numero)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QLatin1String(nombre));
     if (numero) {
         auto* validador = new QDoubleValidator(0, 1e9, 4, c);
         validador->setNotation(QDoubleValidator::StandardNotation);
@@ -86,10 +77,10 @@ TFrmCambios::TFrmCambios(QWidget* parent)
     grande.setBold(true);
     LblDif->setFont(grande);
     LblDif->setAutoFillBackground(true);
-    auto* cancelar = boton(this, "BtnCancelar", "Cancelar");
-    auto* aceptar = boton(this, "BtnAceptar", "Aceptar");
-    auto* historial = boton(this, "BtnHistorial", "Historial");
-    auto* modificar = boton(this, "BtnModificarComprobante", "Modificar Comprobante");
+    auto* cancelar = ui::nonDefaultButton(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
+    auto* aceptar = ui::nonDefaultButton(this, QStringLiteral("BtnAceptar"), QStringLiteral("Aceptar"));
+    auto* historial = ui::nonDefaultButton(this, QStringLiteral("BtnHistorial"), QStringLiteral("Historial"));
+    auto* modificar = ui::nonDefaultButton(this, QStringLiteral("BtnModificarComprobante"), QStringLiteral("Modificar Comprobante"));
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(historial);
     abajo->addWidget(modificar);
@@ -117,14 +108,14 @@ QWidget* TFrmCambios::panel(TLadoDelCambio lado, const char* titulo)
     auto* grupo = new QGroupBox(p(titulo), this);
     grupo->setObjectName(devuelto ? QStringLiteral("GrpCambiar") : QStringLiteral("GrpLleva"));
     TPanel& pn = Panel(lado);
-    pn.Codigo = caja(grupo, devuelto ? "Edit1" : "Edit2", false);
-    pn.Precio = caja(grupo, devuelto ? "Edit4" : "Edit5", true);
-    pn.Cantidad = caja(grupo, devuelto ? "Edit3" : "Edit6", true);
+    pn.Codigo = ConResalte(ui::lineEdit(grupo, QLatin1String(devuelto ? "Edit1" : "Edit2")), false);
+    pn.Precio = ConResalte(ui::lineEdit(grupo, QLatin1String(devuelto ? "Edit4" : "Edit5")), true);
+    pn.Cantidad = ConResalte(ui::lineEdit(grupo, QLatin1String(devuelto ? "Edit3" : "Edit6")), true);
     pn.Nombre = new QLabel(grupo);
     pn.Nombre->setObjectName(devuelto ? QStringLiteral("LblProducto1") : QStringLiteral("LblProducto2"));
-    auto* buscar = boton(grupo, devuelto ? "BtnBuscaracambiar" : "BtnBuscarAllevar", "Buscar");
-    auto* agregar = boton(grupo, devuelto ? "BtnAgregaracambiar" : "BtnAgregarsellleva", "Agregar");
-    pn.Lista = rejilla(grupo, devuelto ? "grid" : "grid2",
+    auto* buscar = ui::nonDefaultButton(grupo, QLatin1String(devuelto ? "BtnBuscaracambiar" : "BtnBuscarAllevar"), QStringLiteral("Buscar"));
+    auto* agregar = ui::nonDefaultButton(grupo, QLatin1String(devuelto ? "BtnAgregaracambiar" : "BtnAgregarsellleva"), QStringLiteral("Agregar"));
+    pn.Lista = ui::listGrid(grupo, QLatin1String(devuelto ? "grid" : "grid2"),
                        {p("Cant."), p("Producto"), p("Precio"), p("Total"), p("Código/Externo"), p("Exist.")});
     pn.Lista->horizontalHeader()->setStretchLastSection(false);
     pn.Lista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -308,12 +299,12 @@ TFrmHistorialCambios::TFrmHistorialCambios(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmHistorialCambios"));
     setWindowTitle(p("Historial Cambios de Mercancía"));
-    GridCambios = rejilla(this, "GridCambios", {p("Id"), p("Total"), p("Fecha"), p("Usuario")});
+    GridCambios = ui::listGrid(this, QStringLiteral("GridCambios"), {p("Id"), p("Total"), p("Fecha"), p("Usuario")});
     GridCambios->setColumnWidth(2, 140);
-    GridRenglones = rejilla(this, "GridRenglones", {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad"), p("Tipo")});
+    GridRenglones = ui::listGrid(this, QStringLiteral("GridRenglones"), {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad"), p("Tipo")});
     GridRenglones->horizontalHeader()->setStretchLastSection(false);
     GridRenglones->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    auto* reimprimir = boton(this, "BtnReimprimir", "Reimprimir");
+    auto* reimprimir = ui::nonDefaultButton(this, QStringLiteral("BtnReimprimir"), QStringLiteral("Reimprimir"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(reimprimir);

@@ -13,6 +13,7 @@
 #include "core/Modulos.h"
 #include "core/GuardadoDeDocumento.h"
 #include "core/Mercancias.h"
+#include "core/PeriodosDeHistorial.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
@@ -20,6 +21,7 @@
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/VentaAbierta.h"
@@ -76,14 +78,6 @@ void anchosDeRenglones(QTableWidget* g)
     for (int c : {0, 2, 3, 4})
         g->setColumnWidth(c, anchos[c]);
 }
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 bool Confirmar(const QString& pregunta)
 {
     return ui::MessageDlg(pregunta, ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::DialogResult::Yes;
@@ -147,7 +141,7 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     auto* hoja = new QWidget(this);
     hoja->setObjectName(QStringLiteral("TabNotas"));
     Edit1 = cajaDeNumero(hoja, "Edit1");
-    CmbDias = listaDePeriodos(hoja, "CmbDias");
+    CmbDias = core::ListaDePeriodos(hoja, QStringLiteral("CmbDias"));
     auto* muestra = new QLabel(hoja);
     muestra->setObjectName(QStringLiteral("ShpApartados"));
     muestra->setFixedSize(18, 18);
@@ -163,11 +157,11 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     arriba->addWidget(muestra);
     arriba->addWidget(new QLabel(QStringLiteral("APARTADOS"), hoja));
 
-    GridNotas = rejilla(hoja, "GridNotas",
+    GridNotas = ui::listGrid(hoja, QStringLiteral("GridNotas"),
                         {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"), QStringLiteral("Usuario"),
                          QStringLiteral("Vendedor")});
     anchosDeDocumentos(GridNotas);
-    GridProductos = rejilla(hoja, "GridProductos",
+    GridProductos = ui::listGrid(hoja, QStringLiteral("GridProductos"),
                             {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
                              QStringLiteral("Precio"), QStringLiteral("Subtotal")});
     anchosDeRenglones(GridProductos);
@@ -175,14 +169,14 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     TxtCantidad = new QLineEdit(hoja);
     TxtCantidad->setObjectName(QStringLiteral("TxtCantidad"));
     ResaltarAlEnfocar(TxtCantidad);
-    BitBtn2 = boton(hoja, "BitBtn2", QStringLiteral("Devolver el Producto"));
+    BitBtn2 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn2"), QStringLiteral("Devolver el Producto"));
     CGrid = new QTableWidget(hoja);
     CGrid->setObjectName(QStringLiteral("CGrid"));
     CGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     CGrid->verticalHeader()->hide();
     CGrid->horizontalHeader()->setStretchLastSection(true);
-    BitBtn3 = boton(hoja, "BitBtn3", QStringLiteral("Imprimir Comprobante"));
+    BitBtn3 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn3"), QStringLiteral("Imprimir Comprobante"));
 
     auto* devolucion = new QGridLayout;
     devolucion->addWidget(new QLabel(QStringLiteral("Cantidad a Cancelar:"), hoja), 0, 0);
@@ -205,9 +199,9 @@ QWidget* TFrmCancelaciones::pestanaNotas()
     TxtMotivo = new QLineEdit(hoja);
     TxtMotivo->setObjectName(QStringLiteral("TxtMotivo"));
     TxtMotivo->setMaxLength(255);
-    BitBtn1 = boton(hoja, "BitBtn1", QStringLiteral("Cancelar toda la venta"));
-    BitBtn8 = boton(hoja, "BitBtn8", QStringLiteral("Borrar Registro"));
-    BitBtn6 = boton(hoja, "BitBtn6", QStringLiteral("Modificar Reporte"));
+    BitBtn1 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn1"), QStringLiteral("Cancelar toda la venta"));
+    BitBtn8 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn8"), QStringLiteral("Borrar Registro"));
+    BitBtn6 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn6"), QStringLiteral("Modificar Reporte"));
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(new QLabel(QStringLiteral("Motivo:"), hoja));
     abajo->addWidget(TxtMotivo, 1);
@@ -241,7 +235,7 @@ QWidget* TFrmCancelaciones::pestanaRemisiones()
     auto* hoja = new QWidget(this);
     hoja->setObjectName(QStringLiteral("TabRemisiones"));
     TxtRemision = cajaDeNumero(hoja, "TxtRemision");
-    CmbDiasRemisiones = listaDePeriodos(hoja, "CmbDiasRemisiones");
+    CmbDiasRemisiones = core::ListaDePeriodos(hoja, QStringLiteral("CmbDiasRemisiones"));
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("No. de Remisión:"), hoja));
     arriba->addWidget(TxtRemision);
@@ -249,11 +243,11 @@ QWidget* TFrmCancelaciones::pestanaRemisiones()
     arriba->addWidget(new QLabel(QStringLiteral("Mostrar:"), hoja));
     arriba->addWidget(CmbDiasRemisiones);
     arriba->addStretch(1);
-    GridRemisiones = rejilla(hoja, "GridRemisiones",
+    GridRemisiones = ui::listGrid(hoja, QStringLiteral("GridRemisiones"),
                              {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
                               QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
     anchosDeDocumentos(GridRemisiones);
-    GridProductosRemision = rejilla(hoja, "GridProductosRemision",
+    GridProductosRemision = ui::listGrid(hoja, QStringLiteral("GridProductosRemision"),
                                     {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
                                      QStringLiteral("Precio"), QStringLiteral("Subtotal")});
     anchosDeRenglones(GridProductosRemision);
@@ -262,7 +256,7 @@ QWidget* TFrmCancelaciones::pestanaRemisiones()
     division->addWidget(GridProductosRemision);
     division->setChildrenCollapsible(false);
     division->setSizes({470, 560});
-    BitBtn7 = boton(hoja, "BitBtn7", QStringLiteral("Cancelar la Remisión"));
+    BitBtn7 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn7"), QStringLiteral("Cancelar la Remisión"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(BitBtn7);
@@ -282,13 +276,13 @@ QWidget* TFrmCancelaciones::pestanaRetiros()
 {
     auto* hoja = new QWidget(this);
     hoja->setObjectName(QStringLiteral("TabRetiros"));
-    GridRetiros = rejilla(hoja, "GridRetiros",
+    GridRetiros = ui::listGrid(hoja, QStringLiteral("GridRetiros"),
                           {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Cantidad"),
                            QStringLiteral("Responsable"), QStringLiteral("Usuario"), QStringLiteral("Motivo")});
     GridRetiros->setColumnWidth(1, 130);
     GridRetiros->setColumnWidth(3, 220);
     GridRetiros->setColumnWidth(4, 160);
-    BitBtn9 = boton(hoja, "BitBtn9", QStringLiteral("Cancelar"));
+    BitBtn9 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn9"), QStringLiteral("Cancelar"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(BitBtn9);

@@ -1,7 +1,6 @@
 #include "cashdesk/ListasDeCaja.h"
 
 #include "core/ZANT_Configuracion.h"
-#include "customers/ListasDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
@@ -20,11 +19,6 @@ QString fecha(const QVariant& valor)
     return text::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), db::readDateTime(valor));
 }
 
-QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos)
-{
-    return customers::RejillaDeLista(padre, QLatin1String(nombre), titulos);
-}
-
 QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)
 {
     auto* c = new QLineEdit(padre);
@@ -32,11 +26,6 @@ QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre)
     c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), c));
     ResaltarAlEnfocar(c);
     return c;
-}
-
-QComboBox* listaDePeriodos(QWidget* padre, const char* nombre)
-{
-    return customers::ListaDePeriodos(padre, QLatin1String(nombre), true);
 }
 
 // Fills a grid from a query, one text per column by `textos`; the first cell keeps the row's Id.

@@ -23,11 +23,8 @@ inline constexpr int LargoDeMemo = 255;
 
 // A date and time as the lists show it.
 QString fecha(const QVariant& valor);
-QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos);
 // A box for a document number, highlighted while it has the focus.
 QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre);
-// "Último Día" (1 day) … "Todo" (0: no limit); each entry's data is its days.
-QComboBox* listaDePeriodos(QWidget* padre, const char* nombre);
 // Fills a grid from a query, one text per column by `textos`; the first cell keeps the row's Id
 // (Qt::UserRole) and whether the row is marked with a colour (Qt::UserRole + 1).
 void llenar(QTableWidget* g, QSqlQuery& q, const std::function<QStringList(const QSqlQuery&)>& textos,

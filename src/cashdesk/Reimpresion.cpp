@@ -6,11 +6,13 @@
 #include "cashdesk/ReimpresionDeNotas.h"
 #include "core/Conexiones.h"
 #include "core/Modulos.h"
+#include "core/PeriodosDeHistorial.h"
 #include "core/Sesion.h"
 #include "customers/EntregaDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/DocumentosDeEnvio.h"
@@ -58,14 +60,6 @@ QString p(const char* texto)
 QSqlDatabase cnn()
 {
     return core::Conexion(core::CnnPrincipal);
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const char* texto)
-{
-    auto* b = new QPushButton(p(texto), padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString dinero(const QVariant& valor)
@@ -131,12 +125,12 @@ QWidget* TFrmReimpresion::pestanaVentas()
     txtinfoextra = new QLineEdit(hoja);
     txtinfoextra->setObjectName(QStringLiteral("txtinfoextra"));
     ResaltarAlEnfocar(txtinfoextra);
-    BtnBuscar = boton(hoja, "BtnBuscar", "Buscar");
-    CmbPeriodo = listaDePeriodos(hoja, "CmbPeriodo");
+    BtnBuscar = ui::nonDefaultButton(hoja, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
+    CmbPeriodo = core::ListaDePeriodos(hoja, QStringLiteral("CmbPeriodo"));
     ChkDetalle = new QCheckBox(p("Siempre Mostrar Detalle"), hoja);
     ChkDetalle->setObjectName(QStringLiteral("ChkDetalle"));
     ChkDetalle->setChecked(true);
-    BtnDetalle = boton(hoja, "BtnDetalle", "Mostrar Detalle de Nota");
+    BtnDetalle = ui::nonDefaultButton(hoja, QStringLiteral("BtnDetalle"), QStringLiteral("Mostrar Detalle de Nota"));
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(p("Nota No."), hoja));
     arriba->addWidget(Edit1);
@@ -150,7 +144,7 @@ QWidget* TFrmReimpresion::pestanaVentas()
     arriba->addWidget(ChkDetalle);
     arriba->addWidget(BtnDetalle);
 
-    GridSaldos = rejilla(hoja, "GridSaldos",
+    GridSaldos = ui::listGrid(hoja, QStringLiteral("GridSaldos"),
                          {p("Número"), p("Fecha"), p("Total"), p("Efectivo"), p("Tarjeta"), p("Cheque"), p("Monedero"),
                           p("Cambio"), p("NomCliente"), p("Usuario"), p("Credito"), p("Factura"), p("InfoExtra"),
                           p("Método de Pago"), p("Cuenta"), p("Usuario que canceló"), p("Motivo Cancelación")});
@@ -160,7 +154,7 @@ QWidget* TFrmReimpresion::pestanaVentas()
     for (int c = 2; c <= 7; ++c)
         GridSaldos->setColumnWidth(c, 80);
     GridSaldos->setColumnWidth(8, 160);
-    GridProductos = rejilla(hoja, "GridProductos",
+    GridProductos = ui::listGrid(hoja, QStringLiteral("GridProductos"),
                             {p("Cantidad"), p("Nombre"), p("Precio"), p("Subtotal"), p("Codigo"), p("Pendientes de Entrega"),
                              p("Unidad"), p("CodigoDeBarras"), p("CodigoOriginal"), p("CodigoParte"), p("CodigoProveedor")});
     GridProductos->horizontalHeader()->setStretchLastSection(false);
@@ -177,13 +171,13 @@ QWidget* TFrmReimpresion::pestanaVentas()
     // Customer and salesperson.
     GrpReasignar = new QGroupBox(p("Reasignar Cliente Y/O Vendedor"), hoja);
     GrpReasignar->setObjectName(QStringLiteral("GrpReasignar"));
-    auto* btnCliente = boton(GrpReasignar, "BtnBuscarCliente", "Buscar Cliente");
+    auto* btnCliente = ui::nonDefaultButton(GrpReasignar, QStringLiteral("BtnBuscarCliente"), QStringLiteral("Buscar Cliente"));
     LblNombre = new QLabel(GrpReasignar);
     LblNombre->setObjectName(QStringLiteral("LblNombre"));
     LblNombre->setWordWrap(true);
     LstVendedores = new QListWidget(GrpReasignar);
     LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
-    auto* btnReasignar = boton(GrpReasignar, "BtnReasignar", "Reasignar");
+    auto* btnReasignar = ui::nonDefaultButton(GrpReasignar, QStringLiteral("BtnReasignar"), QStringLiteral("Reasignar"));
     auto* reasignar = new QVBoxLayout(GrpReasignar);
     reasignar->addWidget(btnCliente);
     reasignar->addWidget(LblNombre);
@@ -214,7 +208,7 @@ QWidget* TFrmReimpresion::pestanaVentas()
     ListBox1->setMaximumHeight(90);
     txtcuenta = new QLineEdit(GrpMetodo);
     txtcuenta->setObjectName(QStringLiteral("txtcuenta"));
-    auto* btnMetodo = boton(GrpMetodo, "BtnReasignarMetodo", "Reasignar Método");
+    auto* btnMetodo = ui::nonDefaultButton(GrpMetodo, QStringLiteral("BtnReasignarMetodo"), QStringLiteral("Reasignar Método"));
     auto* metodo = new QVBoxLayout(GrpMetodo);
     metodo->addLayout(formas);
     metodo->addWidget(ListBox1);
@@ -235,8 +229,8 @@ QWidget* TFrmReimpresion::pestanaVentas()
     lado->setContentsMargins(0, 0, 0, 0);
     centro->addWidget(ladoWidget);
 
-    BitBtn3 = boton(hoja, "BitBtn3", "&Reimprimir");
-    BitBtn7 = boton(hoja, "BitBtn7", "Datos Extras");
+    BitBtn3 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn3"), QStringLiteral("&Reimprimir"));
+    BitBtn7 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn7"), QStringLiteral("Datos Extras"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(BitBtn7);
@@ -283,11 +277,11 @@ QWidget* TFrmReimpresion::pestanaRemisiones()
     auto* hoja = new QWidget(this);
     hoja->setObjectName(QStringLiteral("TabRemisiones"));
     Edit2 = cajaDeNumero(hoja, "Edit2");
-    CmbPeriodoRemisiones = listaDePeriodos(hoja, "CmbPeriodoRemisiones");
+    CmbPeriodoRemisiones = core::ListaDePeriodos(hoja, QStringLiteral("CmbPeriodoRemisiones"));
     ChkDetalleRemisiones = new QCheckBox(p("Siempre Mostrar Detalle"), hoja);
     ChkDetalleRemisiones->setObjectName(QStringLiteral("ChkDetalleRemisiones"));
     ChkDetalleRemisiones->setChecked(true);
-    BtnDetalleRemision = boton(hoja, "BtnDetalleRemision", "Mostrar Detalle de Remisión");
+    BtnDetalleRemision = ui::nonDefaultButton(hoja, QStringLiteral("BtnDetalleRemision"), QStringLiteral("Mostrar Detalle de Remisión"));
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(p("Remisión No."), hoja));
     arriba->addWidget(Edit2);
@@ -298,18 +292,18 @@ QWidget* TFrmReimpresion::pestanaRemisiones()
     arriba->addWidget(ChkDetalleRemisiones);
     arriba->addWidget(BtnDetalleRemision);
     arriba->addStretch(1);
-    GridRemisiones = rejilla(hoja, "GridRemisiones",
+    GridRemisiones = ui::listGrid(hoja, QStringLiteral("GridRemisiones"),
                              {p("Id"), p("Total"), p("Fecha"), p("Cliente"), p("Usuario que canceló")});
     GridRemisiones->setColumnWidth(2, 130);
     GridRemisiones->setColumnWidth(3, 260);
     GridProductosRemisiones =
-        rejilla(hoja, "GridProductosRemisiones", {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad")});
+        ui::listGrid(hoja, QStringLiteral("GridProductosRemisiones"), {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad")});
     GridProductosRemisiones->setColumnWidth(1, 300);
     auto* listas = new QSplitter(Qt::Vertical, hoja);
     listas->addWidget(GridRemisiones);
     listas->addWidget(GridProductosRemisiones);
     listas->setChildrenCollapsible(false);
-    BitBtn4 = boton(hoja, "BitBtn4", "&Reimprimir");
+    BitBtn4 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn4"), QStringLiteral("&Reimprimir"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(BitBtn4);
@@ -344,15 +338,15 @@ QWidget* TFrmReimpresion::pestanaTraspasos()
     arriba->addWidget(new QLabel(p("Traspaso No."), hoja));
     arriba->addWidget(Edit3);
     arriba->addStretch(1);
-    GridTraspasos = rejilla(hoja, "GridTraspasos", {p("Id"), p("Total"), p("Fecha"), p("Sucursal")});
+    GridTraspasos = ui::listGrid(hoja, QStringLiteral("GridTraspasos"), {p("Id"), p("Total"), p("Fecha"), p("Sucursal")});
     GridTraspasos->setColumnWidth(2, 130);
-    GridProductosTraspasos = rejilla(hoja, "GridProductosTraspasos", {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad")});
+    GridProductosTraspasos = ui::listGrid(hoja, QStringLiteral("GridProductosTraspasos"), {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad")});
     GridProductosTraspasos->setColumnWidth(1, 300);
     auto* listas = new QSplitter(Qt::Vertical, hoja);
     listas->addWidget(GridTraspasos);
     listas->addWidget(GridProductosTraspasos);
     listas->setChildrenCollapsible(false);
-    BitBtn6 = boton(hoja, "BitBtn6", "&Reimprimir");
+    BitBtn6 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn6"), QStringLiteral("&Reimprimir"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(BitBtn6);
@@ -371,12 +365,12 @@ QWidget* TFrmReimpresion::pestanaRetiros()
 {
     auto* hoja = new QWidget(this);
     hoja->setObjectName(QStringLiteral("TabRetiros"));
-    GridRetiros = rejilla(hoja, "GridRetiros",
+    GridRetiros = ui::listGrid(hoja, QStringLiteral("GridRetiros"),
                           {p("Id"), p("Fecha"), p("Cantidad"), p("Responsable"), p("Usuario"), p("Motivo")});
     GridRetiros->setColumnWidth(1, 130);
     GridRetiros->setColumnWidth(3, 220);
     GridRetiros->setColumnWidth(4, 160);
-    BitBtn8 = boton(hoja, "BitBtn8", "&Reimprimir");
+    BitBtn8 = ui::nonDefaultButton(hoja, QStringLiteral("BitBtn8"), QStringLiteral("&Reimprimir"));
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
     abajo->addWidget(BitBtn8);

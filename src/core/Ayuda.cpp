@@ -1,6 +1,7 @@
 #include "core/Ayuda.h"
 
 #include "platform/files/InstallSettings.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/IconTable.h"
 #include "platform/ui/Shell.h"
 
@@ -75,19 +76,9 @@ QString ajuste(const char* clave)
     return files::InstallSettings::instance().value(QString::fromLatin1(clave));
 }
 
-QLabel* textoDePagina(const QString& texto, QWidget* pagina)
+// A paragraph of the page that opens an address when clicked.
+QLabel* ComoEnlace(QLabel* etiqueta, QWidget* pagina)
 {
-    auto* etiqueta = new QLabel(texto, pagina);
-    etiqueta->setTextFormat(Qt::PlainText);
-    etiqueta->setWordWrap(true);
-    etiqueta->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    return etiqueta;
-}
-
-QLabel* enlace(const QString& nombre, const QString& texto, QWidget* pagina)
-{
-    auto* etiqueta = textoDePagina(texto, pagina);
-    etiqueta->setObjectName(nombre);
     // Red on the balloon of a light style; a lighter red where the balloon is dark.
     const bool oscuro = pagina->palette().color(QPalette::ToolTipBase).lightness() < 128;
     etiqueta->setStyleSheet(oscuro ? QStringLiteral("color: #ff7070;") : QStringLiteral("color: #c00000;"));
@@ -96,11 +87,9 @@ QLabel* enlace(const QString& nombre, const QString& texto, QWidget* pagina)
     return etiqueta;
 }
 
-QLabel* imagen(const QString& nombre, const QString& icono, int lado, QWidget* padre)
+QLabel* imagen(QWidget* padre, const QString& nombre, const QString& icono, int lado)
 {
-    auto* etiqueta = new QLabel(padre);
-    etiqueta->setObjectName(nombre);
-    etiqueta->setPixmap(ui::themeIcon(icono).pixmap(QSize(lado, lado)));
+    QLabel* etiqueta = ui::picture(padre, nombre, ui::themeIcon(icono).pixmap(QSize(lado, lado)));
     etiqueta->resize(lado, lado);
     return etiqueta;
 }
@@ -129,9 +118,9 @@ QWidget* nuevaPagina(const PaginaDeAyuda& pagina, QWidget* padre)
     // The picture beside the text, so that it covers no word.
     auto* fila = new QHBoxLayout(marco);
     fila->setContentsMargins(0, 0, 0, 0);
-    auto* figura = imagen(QStringLiteral("Image2"), QStringLiteral("dialog-information"), 48, marco);
+    auto* figura = imagen(marco, QStringLiteral("Image2"), QStringLiteral("dialog-information"), 48);
     fila->addWidget(figura, 0, Qt::AlignTop);
-    fila->addWidget(textoDePagina(QString::fromUtf8(pagina.texto), marco), 1);
+    fila->addWidget(ui::paragraph(marco, QString::fromUtf8(pagina.texto)), 1);
     return marco;
 }
 
@@ -157,19 +146,17 @@ TFraAyuda::TFraAyuda(QWidget* parent)
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(2);
-    columna->addWidget(textoDePagina(QStringLiteral("¿Necesitas ayuda?"), this));
-    columna->addWidget(textoDePagina(
-        QStringLiteral("Puedes encontrarla en nuestro centro de soporte ZANT México:"), this));
-    LblSoporte = enlace(QStringLiteral("LblSoporte"), ajuste(ClaveUrlSoporte), this);
+    columna->addWidget(ui::paragraph(this, QStringLiteral("¿Necesitas ayuda?")));
+    columna->addWidget(
+        ui::paragraph(this, QStringLiteral("Puedes encontrarla en nuestro centro de soporte ZANT México:")));
+    LblSoporte = ComoEnlace(ui::paragraph(this, ajuste(ClaveUrlSoporte), QStringLiteral("LblSoporte")), this);
     columna->addWidget(LblSoporte);
-    columna->addWidget(textoDePagina(QStringLiteral("O puedes visitar nuestro canal en youtube:"), this));
-    LblCanal = enlace(QStringLiteral("LblCanal"), ajuste(ClaveUrlCanalVideos), this);
+    columna->addWidget(ui::paragraph(this, QStringLiteral("O puedes visitar nuestro canal en youtube:")));
+    LblCanal = ComoEnlace(ui::paragraph(this, ajuste(ClaveUrlCanalVideos), QStringLiteral("LblCanal")), this);
     columna->addWidget(LblCanal);
-    columna->addWidget(textoDePagina(
-        QStringLiteral("Si requieres de mas apoyo, recuerda que siempre puedes contactarnos "
-                       "enviando un correo a:"),
-        this));
-    LblCorreo = enlace(QStringLiteral("LblCorreo"), ajuste(ClaveCorreoSoporte), this);
+    columna->addWidget(ui::paragraph(this, QStringLiteral("Si requieres de mas apoyo, recuerda que siempre puedes "
+                                                        "contactarnos enviando un correo a:")));
+    LblCorreo = ComoEnlace(ui::paragraph(this, ajuste(ClaveCorreoSoporte), QStringLiteral("LblCorreo")), this);
     columna->addWidget(LblCorreo);
     columna->addStretch(1);
 }
@@ -189,8 +176,8 @@ bool TFraAyuda::eventFilter(QObject* objeto, QEvent* evento)
 
 TFrmAyuda::TFrmAyuda(QWidget* parent)
     : QWidget(parent)
-    , Image1(imagen(QStringLiteral("Image1"), QStringLiteral("help-browser"), 32, this))
-    , Image3(imagen(QStringLiteral("Image3"), QStringLiteral("window-close"), 32, this))
+    , Image1(imagen(this, QStringLiteral("Image1"), QStringLiteral("help-browser"), 32))
+    , Image3(imagen(this, QStringLiteral("Image3"), QStringLiteral("window-close"), 32))
 {
     setObjectName(QStringLiteral("FrmAyuda"));
     Image1->setCursor(Qt::SizeAllCursor);

@@ -6,6 +6,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "core/Sesion.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
 
@@ -45,40 +46,11 @@ TSistema& configuracion()
 
 // On one line: a form row gives a wrapped label the height of one line and cuts the rest, so
 // the window is as wide as its longest label instead.
-QLabel* Etiqueta(const QString& texto, QWidget* padre)
+QCheckBox* Encendido(QCheckBox* interruptor)
 {
-    return new QLabel(texto, padre);
-}
-
-QComboBox* ListaDesplegable(const QString& nombre, const QStringList& textos, QWidget* padre)
-{
-    auto* lista = new QComboBox(padre);
-    lista->setObjectName(nombre);
-    lista->addItems(textos);
-    return lista;
-}
-
-QCheckBox* Interruptor(const QString& nombre, QWidget* padre)
-{
-    auto* interruptor = new QCheckBox(padre);
-    interruptor->setObjectName(nombre);
     // Starting on, the first loading moves every switch that is off and so stores its position.
     interruptor->setChecked(true);
     return interruptor;
-}
-
-QListWidget* ListaDeUsuarios(const QString& nombre, QWidget* padre)
-{
-    auto* lista = new QListWidget(padre);
-    lista->setObjectName(nombre);
-    return lista;
-}
-
-QWidget* Pagina(const QString& nombre, QWidget* padre)
-{
-    auto* pagina = new QWidget(padre);
-    pagina->setObjectName(nombre);
-    return pagina;
 }
 
 QString ValorDeInterruptor(bool encendido)
@@ -95,22 +67,22 @@ TFrmConfAvisos::TFrmConfAvisos(QWidget* parent)
     , AcTraspasos(new QAction(QStringLiteral("Conf. Traspasos"), this))
     , AcCompras(new QAction(QStringLiteral("Conf. Compras"), this))
     , Paginas(new QStackedWidget(this))
-    , PnGeneral(Pagina(QStringLiteral("PnGeneral"), Paginas))
-    , PnInventarios(Pagina(QStringLiteral("PnInventarios"), Paginas))
-    , PnTraspasos(Pagina(QStringLiteral("PnTraspasos"), Paginas))
-    , PnCompras(Pagina(QStringLiteral("PnCompras"), Paginas))
+    , PnGeneral(ui::named<QWidget>(Paginas, QStringLiteral("PnGeneral")))
+    , PnInventarios(ui::named<QWidget>(Paginas, QStringLiteral("PnInventarios")))
+    , PnTraspasos(ui::named<QWidget>(Paginas, QStringLiteral("PnTraspasos")))
+    , PnCompras(ui::named<QWidget>(Paginas, QStringLiteral("PnCompras")))
     , TxtBuscar(new QLineEdit(PnGeneral))
-    , CmbBuscar(ListaDesplegable(QStringLiteral("CmbBuscar"), {Segundos, Minutos}, PnGeneral))
+    , CmbBuscar(ui::comboBox(PnGeneral, QStringLiteral("CmbBuscar"), {Segundos, Minutos}))
     , TxtCargar(new QLineEdit(PnGeneral))
-    , CmbCargar(ListaDesplegable(QStringLiteral("CmbCargar"), {Segundos, Minutos}, PnGeneral))
-    , TSActivarInventarios(Interruptor(QStringLiteral("TSActivarInventarios"), PnInventarios))
-    , TSMinimo(Interruptor(QStringLiteral("TSMinimo"), PnInventarios))
-    , TSAgotado(Interruptor(QStringLiteral("TSAgotado"), PnInventarios))
-    , CmbFrecuenciaAvisosInventarios(ListaDesplegable(QStringLiteral("CmbFrecuenciaAvisosInventarios"),
-                                                      FrecuenciasAvisosInventarios(), PnInventarios))
-    , LstUsuariosAvisosInventarios(ListaDeUsuarios(QStringLiteral("LstUsuariosAvisosInventarios"), PnInventarios))
-    , LstUsuariosAvisosTraspasos(ListaDeUsuarios(QStringLiteral("LstUsuariosAvisosTraspasos"), PnTraspasos))
-    , LstUsuariosCompras(ListaDeUsuarios(QStringLiteral("LstUsuariosCompras"), PnCompras))
+    , CmbCargar(ui::comboBox(PnGeneral, QStringLiteral("CmbCargar"), {Segundos, Minutos}))
+    , TSActivarInventarios(Encendido(ui::checkBox(PnInventarios, QStringLiteral("TSActivarInventarios"), {})))
+    , TSMinimo(Encendido(ui::checkBox(PnInventarios, QStringLiteral("TSMinimo"), {})))
+    , TSAgotado(Encendido(ui::checkBox(PnInventarios, QStringLiteral("TSAgotado"), {})))
+    , CmbFrecuenciaAvisosInventarios(ui::comboBox(PnInventarios, QStringLiteral("CmbFrecuenciaAvisosInventarios"),
+                                                      FrecuenciasAvisosInventarios()))
+    , LstUsuariosAvisosInventarios(ui::named<QListWidget>(PnInventarios, QStringLiteral("LstUsuariosAvisosInventarios")))
+    , LstUsuariosAvisosTraspasos(ui::named<QListWidget>(PnTraspasos, QStringLiteral("LstUsuariosAvisosTraspasos")))
+    , LstUsuariosCompras(ui::named<QListWidget>(PnCompras, QStringLiteral("LstUsuariosCompras")))
 {
     setObjectName(QStringLiteral("FrmConfAvisos"));
     setWindowTitle(QStringLiteral("Configuración Avisos"));
@@ -136,31 +108,31 @@ TFrmConfAvisos::TFrmConfAvisos(QWidget* parent)
     auto* buscar = new QHBoxLayout;
     buscar->addWidget(TxtBuscar);
     buscar->addWidget(CmbBuscar);
-    general->addRow(Etiqueta(QStringLiteral("Buscar nuevos avisos cada:"), PnGeneral), buscar);
+    general->addRow(ui::label(PnGeneral, QStringLiteral("Buscar nuevos avisos cada:")), buscar);
     auto* cargar = new QHBoxLayout;
     cargar->addWidget(TxtCargar);
     cargar->addWidget(CmbCargar);
-    general->addRow(Etiqueta(QStringLiteral("Cargar nuevos avisos cada:"), PnGeneral), cargar);
+    general->addRow(ui::label(PnGeneral, QStringLiteral("Cargar nuevos avisos cada:")), cargar);
 
     auto* inventarios = new QFormLayout(PnInventarios);
-    inventarios->addRow(Etiqueta(QStringLiteral("Activar avisos de inventarios:"), PnInventarios),
+    inventarios->addRow(ui::label(PnInventarios, QStringLiteral("Activar avisos de inventarios:")),
                         TSActivarInventarios);
     inventarios->addRow(
-        Etiqueta(QStringLiteral("Enviar aviso cuando el producto este en el mínimo o menos del mínimo:"), PnInventarios),
+        ui::label(PnInventarios, QStringLiteral("Enviar aviso cuando el producto este en el mínimo o menos del mínimo:")),
         TSMinimo);
-    inventarios->addRow(Etiqueta(QStringLiteral("Enviar aviso cuando el producto este agotado:"), PnInventarios),
+    inventarios->addRow(ui::label(PnInventarios, QStringLiteral("Enviar aviso cuando el producto este agotado:")),
                         TSAgotado);
-    inventarios->addRow(Etiqueta(QStringLiteral("Frecuencia de Avisos:"), PnInventarios),
+    inventarios->addRow(ui::label(PnInventarios, QStringLiteral("Frecuencia de Avisos:")),
                         CmbFrecuenciaAvisosInventarios);
-    inventarios->addRow(Etiqueta(QStringLiteral("Usuarios que reciben avisos de inventarios:"), PnInventarios));
+    inventarios->addRow(ui::label(PnInventarios, QStringLiteral("Usuarios que reciben avisos de inventarios:")));
     inventarios->addRow(LstUsuariosAvisosInventarios);
 
     auto* traspasos = new QVBoxLayout(PnTraspasos);
-    traspasos->addWidget(Etiqueta(QStringLiteral("Usuarios que reciben avisos de traspasos:"), PnTraspasos));
+    traspasos->addWidget(ui::label(PnTraspasos, QStringLiteral("Usuarios que reciben avisos de traspasos:")));
     traspasos->addWidget(LstUsuariosAvisosTraspasos);
 
     auto* compras = new QVBoxLayout(PnCompras);
-    compras->addWidget(Etiqueta(QStringLiteral("Usuarios que reciben avisos de compras:"), PnCompras));
+    compras->addWidget(ui::label(PnCompras, QStringLiteral("Usuarios que reciben avisos de compras:")));
     compras->addWidget(LstUsuariosCompras);
 
     for (auto* pagina : {PnGeneral, PnInventarios, PnTraspasos, PnCompras})

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/files/WindowsPath.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -506,40 +507,26 @@ QWidget* barraDeAccion(const char* nombre, QPushButton* boton, QLabel* imagen, Q
     return barra;
 }
 
-QPushButton* boton(const char* nombre, const QString& caption, QWidget* padre)
-{
-    auto* b = new QPushButton(caption, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
-}
-
-QLabel* etiqueta(const char* nombre, const QString& texto, QWidget* padre)
-{
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
-
 } // namespace
 
 TFrmMenu::TFrmMenu(QWidget* parent)
     : QWidget(parent)
-    , Label1(etiqueta("Label1", QStringLiteral("ZANT Caja 8"), this))
+    , Label1(ui::label(this, QStringLiteral("ZANT Caja 8"), QStringLiteral("Label1")))
     , Panel5(new QWidget(this))
     , Splitter1(new QSplitter(Qt::Horizontal, this))
     , TabSet1(new QTabBar(this))
     , BoxMensajes(new QScrollArea(this))
-    , BtnMostrarMas(boton("BtnMostrarMas", QStringLiteral("Mostrar mas mensajes"), this))
+    , BtnMostrarMas(ui::pushButton(this, QStringLiteral("BtnMostrarMas"), QStringLiteral("Mostrar mas mensajes")))
     , AcMarcarComoNoLeido(new QAction(QStringLiteral("Marcar como no leido"), this))
-    , ImgConf(etiqueta("ImgConf", {}, this))
+    , ImgConf(ui::label(this, {}, QStringLiteral("ImgConf")))
     , WebBrowser1(new TVisorDeAvisos(this))
-    , Button31(boton("Button31", QStringLiteral("Ver Producto(s)"), this))
-    , BtnAutorizar(boton("BtnAutorizar", QStringLiteral("Autorizar Traspaso"), this))
-    , BtnAutorizarCompras(boton("BtnAutorizarCompras", QStringLiteral("Autorizar Compra"), this))
-    , ImgAutorizado(etiqueta("ImgAutorizado", {}, this))
-    , LblAutorizado(etiqueta("LblAutorizado", QStringLiteral("Autorizado!"), this))
-    , ImgAutorizadoCompras(etiqueta("ImgAutorizadoCompras", {}, this))
-    , LblAutorizadoCompras(etiqueta("LblAutorizadoCompras", QStringLiteral("Autorizado!"), this))
+    , Button31(ui::pushButton(this, QStringLiteral("Button31"), QStringLiteral("Ver Producto(s)")))
+    , BtnAutorizar(ui::pushButton(this, QStringLiteral("BtnAutorizar"), QStringLiteral("Autorizar Traspaso")))
+    , BtnAutorizarCompras(ui::pushButton(this, QStringLiteral("BtnAutorizarCompras"), QStringLiteral("Autorizar Compra")))
+    , ImgAutorizado(ui::label(this, {}, QStringLiteral("ImgAutorizado")))
+    , LblAutorizado(ui::label(this, QStringLiteral("Autorizado!"), QStringLiteral("LblAutorizado")))
+    , ImgAutorizadoCompras(ui::label(this, {}, QStringLiteral("ImgAutorizadoCompras")))
+    , LblAutorizadoCompras(ui::label(this, QStringLiteral("Autorizado!"), QStringLiteral("LblAutorizadoCompras")))
     , MenuPrincipal(new QScrollArea(this))
     , TMuestra(new QTimer(this))
     , TOculta(new QTimer(this))
@@ -571,7 +558,7 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     pnAvisos->setObjectName(QStringLiteral("PnAvisos"));
     auto* encabezado = new QHBoxLayout;
     encabezado->setContentsMargins(6, 2, 6, 2);
-    encabezado->addWidget(etiqueta("LblPanelDeAvisos", QStringLiteral("Panel de Avisos"), pnAvisos), 1);
+    encabezado->addWidget(ui::label(pnAvisos, QStringLiteral("Panel de Avisos"), QStringLiteral("LblPanelDeAvisos")), 1);
     const QIcon engrane = ui::themeIcon(QStringLiteral("preferences-system"));
     confNormal_ = engrane.pixmap(24, 24, QIcon::Normal);
     confHot_ = engrane.pixmap(24, 24, QIcon::Active);

@@ -5,6 +5,7 @@
 #include "core/PantallaInicio.h"
 #include "core/Principal.h"
 #include "core/Sesion.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -38,10 +39,8 @@ const QString& PreguntaEliminarAtajo()
     return texto;
 }
 
-QToolButton* nuevoBoton(const QString& nombre, QWidget* padre)
+QToolButton* ComoAtajo(QToolButton* boton)
 {
-    auto* boton = new QToolButton(padre);
-    boton->setObjectName(nombre);
     boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     boton->setIconSize(QSize(TamanoDeImagen, TamanoDeImagen));
     boton->setAutoRaise(true);
@@ -87,7 +86,7 @@ TFrmShortCuts::TFrmShortCuts(QWidget* parent)
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
     for (int i = 0; i < core::NumeroDeAtajos; ++i) {
-        botones_[i] = nuevoBoton(QStringLiteral("Button%1").arg(i + 1), ranuras);
+        botones_[i] = ComoAtajo(ui::named<QToolButton>(ranuras, QStringLiteral("Button%1").arg(i + 1)));
         botones_[i]->setAcceptDrops(true);
         botones_[i]->installEventFilter(this);
         columna->addWidget(botones_[i]);
@@ -100,8 +99,8 @@ TFrmShortCuts::TFrmShortCuts(QWidget* parent)
     desplazable->setWidgetResizable(true);
     desplazable->setWidget(ranuras);
 
-    Button25 = nuevoBoton(QStringLiteral("Button25"), this);
-    Button26 = nuevoBoton(QStringLiteral("Button26"), this);
+    Button25 = ComoAtajo(ui::named<QToolButton>(this, QStringLiteral("Button25")));
+    Button26 = ComoAtajo(ui::named<QToolButton>(this, QStringLiteral("Button26")));
     botones_[24] = Button25;
     botones_[25] = Button26;
 

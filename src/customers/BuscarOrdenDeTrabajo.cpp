@@ -1,6 +1,7 @@
 #include "customers/BuscarOrdenDeTrabajo.h"
 
 #include "core/Conexiones.h"
+#include "core/PeriodosDeHistorial.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
@@ -158,19 +159,9 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
         ResaltarAlEnfocar(caja);
         caja->installEventFilter(this);
     }
-    CmbMostrarOrdenes = ui::comboBox(this, u("CmbMostrarOrdenes"));
-    for (const TPeriodoDeOrdenes& periodo : PeriodosDeOrdenes)
-        CmbMostrarOrdenes->addItem(u(periodo.Nombre));
-    CmbMostrarOrdenes->setCurrentIndex(0);
-    const auto fecha = [this](const char* nombre) {
-        auto* picker = ui::named<QDateEdit>(this, QLatin1String(nombre));
-        picker->setDate(QDate::currentDate());
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(u("dd/MM/yyyy"));
-        return picker;
-    };
-    Fecha1 = fecha("Fecha1");
-    Fecha2 = fecha("Fecha2");
+    CmbMostrarOrdenes = core::ListaDePeriodos(this, u("CmbMostrarOrdenes"));
+    Fecha1 = ui::dateEdit(this, u("Fecha1"));
+    Fecha2 = ui::dateEdit(this, u("Fecha2"));
     BtnFechaCreacion = ui::pushButton(this, u("AcFiltrarfechacreacion"), u("Fecha de Creación"));
     BtnFechaVencimiento = ui::pushButton(this, u("AcFiltrarFechavencimiento"), u("Fecha de Vencimiento"));
     CmbStatus = ui::comboBox(this, u("CmbStatus"));
@@ -373,8 +364,7 @@ void TFrmBuscarOrdenDeTrabajo::listar(const TConsultaDeOrdenes& consulta)
 
 void TFrmBuscarOrdenDeTrabajo::LlenaOrdenes()
 {
-    const int indice = std::clamp(CmbMostrarOrdenes->currentIndex(), 0, 8);
-    listar(OrdenesDelPeriodo(PeriodosDeOrdenes[indice].Dias, QDateTime::currentDateTime()));
+    listar(OrdenesDelPeriodo(core::DiasDelPeriodo(CmbMostrarOrdenes), QDateTime::currentDateTime()));
 }
 
 void TFrmBuscarOrdenDeTrabajo::BuscarCampos()

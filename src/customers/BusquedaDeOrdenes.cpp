@@ -41,17 +41,11 @@ TConsultaDeOrdenes Con(const QString& condicion, QVariantMap parametros = {}, co
 
 } // namespace
 
-const TPeriodoDeOrdenes PeriodosDeOrdenes[9] = {
-    {"Último Día", 1},        {"Último Mes", 31},       {"Últimos 2 Meses", 62},
-    {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365},
-    {"Últimos 2 años", 730},  {"Últimos 4 Años", 1460}, {"Todo", -1},
-};
-
-TConsultaDeOrdenes OrdenesDelPeriodo(int dias, const QDateTime& ahora)
+TConsultaDeOrdenes OrdenesDelPeriodo(std::optional<int> dias, const QDateTime& ahora)
 {
-    if (dias < 0)
+    if (!dias)
         return Con({}, {}, u("O.Fecha DESC, O.Id DESC"));
-    return Con(u("O.Fecha >= :desde"), {{u("desde"), db::dbDateTime(ahora.addDays(-dias))}}, u("O.Fecha DESC, O.Id DESC"));
+    return Con(u("O.Fecha >= :desde"), {{u("desde"), db::dbDateTime(ahora.addDays(-*dias))}}, u("O.Fecha DESC, O.Id DESC"));
 }
 
 TConsultaDeOrdenes OrdenesPorNumero(const QString& numero)

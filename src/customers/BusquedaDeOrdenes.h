@@ -20,16 +20,8 @@ struct TConsultaDeOrdenes
     QVariantMap Parametros;
 };
 
-// The periods of "Mostrar:", in their order, with their days back (-1: "Todo").
-struct TPeriodoDeOrdenes
-{
-    const char* Nombre;
-    int Dias;
-};
-extern const TPeriodoDeOrdenes PeriodosDeOrdenes[9];
-
-// Orders created within `dias` before `ahora` (all with -1), newest first.
-TConsultaDeOrdenes OrdenesDelPeriodo(int dias, const QDateTime& ahora);
+// Orders created within `dias` before `ahora` (all of them without a limit), newest first.
+TConsultaDeOrdenes OrdenesDelPeriodo(std::optional<int> dias, const QDateTime& ahora);
 // The order of that number (none for text that is no number).
 TConsultaDeOrdenes OrdenesPorNumero(const QString& numero);
 // Orders whose customer's name contains the text.

@@ -12,8 +12,8 @@
 #include "customers/GuardadoCliente.h"
 #include "customers/HistorialClientes.h"
 #include "customers/Monedero.h"
-#include "customers/PanelDeslizable.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/SlidingPanel.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -201,19 +201,19 @@ TFrmClientes::TFrmClientes(QWidget* parent)
     PCDatos = new QTabWidget(this);
     PCDatos->setObjectName(QStringLiteral("PCDatos"));
     GridClientes = ui::tableView(nullptr, QStringLiteral("GridClientes"));
-    PanelListado = PaginaConPanel(PCDatos, QStringLiteral("PanelListado"), GridClientes, QStringLiteral("Listado General"));
+    PanelListado = ui::pageWithPanel(PCDatos, QStringLiteral("PanelListado"), GridClientes, QStringLiteral("Listado General"));
     auto* desplazable = new QScrollArea;
     desplazable->setWidgetResizable(true);
     desplazable->setWidget(crearFicha());
-    PanelFicha = PaginaConPanel(PCDatos, QStringLiteral("PanelFicha"), desplazable, QStringLiteral("Ficha Individual"));
+    PanelFicha = ui::pageWithPanel(PCDatos, QStringLiteral("PanelFicha"), desplazable, QStringLiteral("Ficha Individual"));
 
-    for (TPanelDeslizable* panel : {PanelListado, PanelFicha}) {
+    for (ui::SlidingPanel* panel : {PanelListado, PanelFicha}) {
         for (QAction* accion : {marco_.AcModificar, marco_.AcBorrar, AcHistorial, AcDatosExtras, AcAgregarSaldosIniciales,
                                 AcAsignarMonedero})
-            panel->AgregarAccion(accion);
+            panel->addActionButton(accion);
     }
-    PanelCategorias = new TPanelDeslizable(QStringLiteral("PanelCategorias"), TPanelDeslizable::Asa::Izquierda, this);
-    PanelCategorias->AgregarAccion(AcCategorias);
+    PanelCategorias = new ui::SlidingPanel(QStringLiteral("PanelCategorias"), ui::SlidingPanel::Handle::Left, this);
+    PanelCategorias->addActionButton(AcCategorias);
 
     auto* centro = new QHBoxLayout;
     centro->addWidget(PCDatos, 1);
@@ -493,7 +493,7 @@ void TFrmClientes::enlazar()
     ui::DataBinder::setMoneyFields(GridClientes, {QStringLiteral("LimiteCredito")});
     GridClientes->horizontalHeader()->setDefaultSectionSize(120);
     // The dataset opens after this: the widths must outlive its first and later resets.
-    products::AnchosDeColumnas(GridClientes, {{0, 60}, {1, 220}});
+    ui::keepColumnWidths(GridClientes, {{0, 60}, {1, 220}});
     connect(&QClientes, &db::Dataset::scrolled, this, [this] { QClientesAfterScroll(); });
     // "Remover" and "Eliminar Vendedor" leave the lists without a key: the row stores 0 then.
     QClientes.beforePost = [](db::Dataset& clientes) {
@@ -617,8 +617,8 @@ void TFrmClientes::aplicarReglaDeCredito()
 
 void TFrmClientes::cerrarPaneles()
 {
-    PanelListado->Cerrar();
-    PanelFicha->Cerrar();
+    PanelListado->collapse();
+    PanelFicha->collapse();
 }
 
 void TFrmClientes::QClientesAfterScroll()
@@ -795,7 +795,7 @@ void TFrmClientes::AcAsignarMonederoExecute()
 void TFrmClientes::AcCategoriasExecute()
 {
     cerrarPaneles();
-    PanelCategorias->Cerrar();
+    PanelCategorias->collapse();
     ui::showModal(frmCategoriasClientes());
     llenarCategorias();
     if (!Editando())

@@ -30,9 +30,11 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 
-namespace zant::customers {
+namespace zant::ui {
+class SlidingPanel;
+}
 
-class TPanelDeslizable;
+namespace zant::customers {
 
 // The customer saved after the picker's "&Alta Cliente" is handed to the sales folder, which
 // registers who takes it (the open sales screen); with nobody registered the catalogue only closes.
@@ -136,9 +138,9 @@ private:
 
     QTabWidget* PCDatos;
     QTableView* GridClientes;
-    zant::customers::TPanelDeslizable* PanelListado;
-    zant::customers::TPanelDeslizable* PanelFicha;
-    zant::customers::TPanelDeslizable* PanelCategorias;
+    zant::ui::SlidingPanel* PanelListado;
+    zant::ui::SlidingPanel* PanelFicha;
+    zant::ui::SlidingPanel* PanelCategorias;
 
     QLineEdit* TxtId;
     QLineEdit* TxtNombre;

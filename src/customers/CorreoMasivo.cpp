@@ -5,7 +5,7 @@
 #include "customers/CorreosCorreoMasivo.h"
 #include "customers/CuentasCorreoMasivo.h"
 #include "customers/EnvioMasivo.h"
-#include "customers/PanelDeslizable.h"
+#include "platform/ui/SlidingPanel.h"
 
 #include "platform/db/Query.h"
 #include "platform/text/Refusal.h"
@@ -119,9 +119,9 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(QWidget* parent)
     centro->addWidget(Pb);
     centro->addWidget(enviar, 0, Qt::AlignRight);
 
-    PanelHerramientas = new TPanelDeslizable(u("PanelHerramientas"), TPanelDeslizable::Asa::Izquierda, this);
-    PanelHerramientas->AgregarAccion(AcCorreos);
-    PanelHerramientas->Cerrar();
+    PanelHerramientas = new ui::SlidingPanel(u("PanelHerramientas"), ui::SlidingPanel::Handle::Left, this);
+    PanelHerramientas->addActionButton(AcCorreos);
+    PanelHerramientas->collapse();
     auto* cuerpo = new QHBoxLayout(this);
     cuerpo->addLayout(centro, 1);
     cuerpo->addWidget(PanelHerramientas);
@@ -235,7 +235,7 @@ void TFrmCorreoMasivo::AcEnviarCorreosExecute()
 
 void TFrmCorreoMasivo::AcCorreosExecute()
 {
-    PanelHerramientas->Cerrar();
+    PanelHerramientas->collapse();
     if (!FrmCorreosCorreoMasivo)
         FrmCorreosCorreoMasivo = new TFrmCorreosCorreoMasivo;
     ui::showModal(FrmCorreosCorreoMasivo);

@@ -17,8 +17,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QRadioButton;
 
-namespace zant::customers {
-class TPanelDeslizable;
+namespace zant::ui {
+class SlidingPanel;
 }
 
 class TFrmCorreoMasivo : public QWidget
@@ -52,7 +52,7 @@ private:
     QProgressBar* Pb;
     QAction* AcEnviarCorreos;
     QAction* AcCorreos;
-    zant::customers::TPanelDeslizable* PanelHerramientas;
+    zant::ui::SlidingPanel* PanelHerramientas;
     QList<int> idsDeCategorias_;
     bool enviando_ = false;
 };

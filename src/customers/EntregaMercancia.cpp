@@ -7,8 +7,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "customers/GuardadoEntrega.h"
 #include "customers/HistorialEntregas.h"
-#include "customers/ListasDeClientes.h"
-#include "customers/PanelDeslizable.h"
+#include "platform/ui/SlidingPanel.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
@@ -48,7 +47,7 @@ enum Columna { ColIndicador = 0, ColCantidad = 1, ColProducto = 2, ColId = 3 };
 
 QTableWidget* rejillaDeEntrega(QWidget* padre, const QString& nombre)
 {
-    auto* g = RejillaDeLista(padre, nombre, {QString(), QStringLiteral("Cantidad"), QStringLiteral("Producto"), QString()});
+    auto* g = ui::listGrid(padre, nombre, {QString(), QStringLiteral("Cantidad"), QStringLiteral("Producto"), QString()});
     g->horizontalHeader()->setStretchLastSection(false);
     g->horizontalHeader()->setMinimumSectionSize(10);
     g->setColumnWidth(ColIndicador, 10);
@@ -154,13 +153,13 @@ TFrmEntregaMercancia::TFrmEntregaMercancia(QWidget* parent)
 
     auto* entregados = new QGroupBox(QStringLiteral("Productos Entregados"), this);
     entregados->setObjectName(QStringLiteral("PnEntregados"));
-    DBGrid1 = RejillaDeLista(entregados, QStringLiteral("DBGrid1"), {QStringLiteral("Cantidad"), QStringLiteral("Nombre")});
+    DBGrid1 = ui::listGrid(entregados, QStringLiteral("DBGrid1"), {QStringLiteral("Cantidad"), QStringLiteral("Nombre")});
     DBGrid1->setColumnWidth(0, 80);
     (new QVBoxLayout(entregados))->addWidget(DBGrid1);
 
-    SVHerramientas = new TPanelDeslizable(QStringLiteral("SVHerramientas"), TPanelDeslizable::Asa::Izquierda, this);
-    SVHerramientas->AgregarAccion(AcHistorial);
-    SVHerramientas->AgregarAccion(AcModificarComprobante);
+    SVHerramientas = new ui::SlidingPanel(QStringLiteral("SVHerramientas"), ui::SlidingPanel::Handle::Left, this);
+    SVHerramientas->addActionButton(AcHistorial);
+    SVHerramientas->addActionButton(AcModificarComprobante);
 
     auto* centro = new QVBoxLayout;
     centro->addWidget(pendientes, 3);

@@ -18,8 +18,11 @@ class QLineEdit;
 class QListWidget;
 class QTableWidget;
 
+namespace zant::ui {
+class SlidingPanel;
+}
+
 namespace zant::customers {
-class TPanelDeslizable;
 enum class TBusquedaDeNotas;
 } // namespace zant::customers
 
@@ -66,7 +69,7 @@ private:
     QTableWidget* GridEntregar;
     QFrame* PnBorrarLinea;
     QTableWidget* DBGrid1;
-    zant::customers::TPanelDeslizable* SVHerramientas;
+    zant::ui::SlidingPanel* SVHerramientas;
 
     QAction* AcBuscar;
     QAction* AcSeleccionarCliente;

@@ -14,6 +14,7 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportError.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
 
@@ -57,15 +58,8 @@ TFrmHistorialClientes::TFrmHistorialClientes(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmHistorialClientes"));
     setWindowTitle(QStringLiteral("Historial Clientes"));
-    const auto fecha = [this](const char* nombre) {
-        auto* picker = new QDateEdit(QDate::currentDate(), this);
-        picker->setObjectName(QLatin1String(nombre));
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return picker;
-    };
-    DtpDel = fecha("DtpDel");
-    DtpAl = fecha("DtpAl");
+    DtpDel = ui::dateEdit(this, QStringLiteral("DtpDel"));
+    DtpAl = ui::dateEdit(this, QStringLiteral("DtpAl"));
     LblCliente = new QLabel(this);
     LblCliente->setObjectName(QStringLiteral("LblCliente"));
     QFont grande = LblCliente->font();

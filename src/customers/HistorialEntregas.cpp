@@ -2,10 +2,10 @@
 
 #include "core/Conexiones.h"
 #include "core/Modulos.h"
+#include "core/PeriodosDeHistorial.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/ComprobanteEntrega.h"
 #include "customers/ConsultasDeEntregas.h"
-#include "customers/ListasDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
@@ -58,12 +58,12 @@ TFrmHistorialEntregas::TFrmHistorialEntregas(QWidget* parent)
     TxtNota->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TxtNota));
     TxtNota->installEventFilter(this);
     ResaltarAlEnfocar(TxtNota);
-    CmbDias = ListaDePeriodos(this, QStringLiteral("CmbDias"), false);
+    CmbDias = core::ListaDePeriodos(this, QStringLiteral("CmbDias"), false);
     BtnFiltrar = ui::pushButton(this, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"));
     BtnReimprimir = ui::pushButton(this, QStringLiteral("BtnReimprimir"), QStringLiteral("&Reimprimir"));
-    GridEntregas = RejillaDeLista(this, QStringLiteral("GridEntregas"), {QStringLiteral("Id"), QStringLiteral("Nota"),
+    GridEntregas = ui::listGrid(this, QStringLiteral("GridEntregas"), {QStringLiteral("Id"), QStringLiteral("Nota"),
                                                                 QStringLiteral("Fecha")});
-    GridLineas = RejillaDeLista(this, QStringLiteral("GridLineas"),
+    GridLineas = ui::listGrid(this, QStringLiteral("GridLineas"),
                        {QStringLiteral("Id"), QStringLiteral("Saldo"), QStringLiteral("KardexId"),
                         QStringLiteral("Cantidad"), QStringLiteral("Producto"), QStringLiteral("Fecha"),
                         QStringLiteral("Usuario"), QStringLiteral("IdProd"), QStringLiteral("Cliente")});
@@ -123,7 +123,7 @@ void TFrmHistorialEntregas::Listar(int parametro, THistorialDeEntregas tipo)
 
 void TFrmHistorialEntregas::CmbDiasChange()
 {
-    if (const std::optional<int> dias = DiasDelPeriodo(CmbDias))
+    if (const std::optional<int> dias = core::DiasDelPeriodo(CmbDias))
         Listar(*dias, THistorialDeEntregas::Periodo);
     else
         Listar(0, THistorialDeEntregas::Todas);

@@ -9,7 +9,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "customers/EntregaDeOrdenes.h"
 #include "customers/GuardadoOrdenDeTrabajo.h"
-#include "customers/PanelDeslizable.h"
+#include "platform/ui/SlidingPanel.h"
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataset.h"
@@ -221,10 +221,10 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     columnaOrden->addWidget(division);
     PanelOrden->hide();
 
-    PanelHerramientas = new TPanelDeslizable(u("PanelHerramientas"), TPanelDeslizable::Asa::Izquierda, this);
-    PanelHerramientas->AgregarAccion(AcImprimir);
-    PanelHerramientas->AgregarAccion(AcModificarComprobante);
-    PanelHerramientas->Cerrar();
+    PanelHerramientas = new ui::SlidingPanel(u("PanelHerramientas"), ui::SlidingPanel::Handle::Left, this);
+    PanelHerramientas->addActionButton(AcImprimir);
+    PanelHerramientas->addActionButton(AcModificarComprobante);
+    PanelHerramientas->collapse();
 
     auto* cuerpo = new QHBoxLayout;
     auto* centro = new QVBoxLayout;

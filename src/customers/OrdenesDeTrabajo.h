@@ -17,8 +17,8 @@ class QTabBar;
 class QTableView;
 class QTimeEdit;
 
-namespace zant::customers {
-class TPanelDeslizable;
+namespace zant::ui {
+class SlidingPanel;
 }
 
 class TFrmOrdenesDeTrabajo : public QWidget
@@ -83,7 +83,7 @@ private:
     QStandardItemModel* conceptos_;
     QWidget* PanelBorrarConcepto;
     QLabel* LblTotal;
-    zant::customers::TPanelDeslizable* PanelHerramientas;
+    zant::ui::SlidingPanel* PanelHerramientas;
 
     int OrdenId = 0;
     QList<int> IndiceTabs;

@@ -60,7 +60,7 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(QWidget* parent)
     CmbVendedores = ui::comboBox(this, QStringLiteral("CmbVendedores"));
     CmbVendedores->setMinimumWidth(260);
     BtnTodos = ui::pushButton(this, QStringLiteral("BtnTodos"), QStringLiteral("Todos"));
-    GdCotizaciones = RejillaDeLista(this, QStringLiteral("GdCotizaciones"),
+    GdCotizaciones = ui::listGrid(this, QStringLiteral("GdCotizaciones"),
                              {QStringLiteral("Status"), u("Cotización"), QStringLiteral("Fecha"),
                               QStringLiteral("Vendedor"), QStringLiteral("Cliente")});
     auto* abajo = new QWidget(this);
@@ -68,7 +68,7 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(QWidget* parent)
     for (const char* status : StatusDeCotizacion)
         CmbStatus->addItem(u(status));
     CmbStatus->setCurrentIndex(-1);
-    GdComentarios = RejillaDeLista(abajo, QStringLiteral("GdComentarios"),
+    GdComentarios = ui::listGrid(abajo, QStringLiteral("GdComentarios"),
                             {QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("Comentario")});
     GdComentarios->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);

@@ -98,24 +98,21 @@ QPixmap Paso(const QString& icono, bool terminado)
     return dibujo;
 }
 
-QLabel* Imagen(QWidget* padre, const QString& nombre, const QPixmap& dibujo, const QRect& lugar)
+// The window places its pieces by hand, as the installer's picture does.
+QLabel* En(QLabel* etiqueta, const QRect& lugar)
 {
-    auto* imagen = ui::named<QLabel>(padre, nombre);
-    imagen->setPixmap(dibujo);
-    imagen->setGeometry(lugar);
-    return imagen;
+    etiqueta->setGeometry(lugar);
+    return etiqueta;
 }
 
-QLabel* Texto(QWidget* padre, const QString& nombre, const QString& texto, const QColor& color, const QFont& fuente,
-              const QRect& lugar)
+// A caption over the picture: its own colour and font, no background of its own.
+QLabel* SobreElFondo(QLabel* etiqueta, const QColor& color, const QFont& fuente)
 {
-    QLabel* etiqueta = ui::label(padre, texto, nombre);
     etiqueta->setFont(fuente);
     QPalette colores = etiqueta->palette();
     colores.setColor(QPalette::WindowText, color);
     etiqueta->setPalette(colores);
     etiqueta->setAttribute(Qt::WA_TranslucentBackground);
-    etiqueta->setGeometry(lugar);
     return etiqueta;
 }
 
@@ -133,18 +130,15 @@ TForm1::TForm1(TInstalacion instalacion, QWidget* parent)
     colores.setColor(QPalette::Window, Verde);
     setPalette(colores);
 
-    Image3 = Imagen(this, QStringLiteral("Image3"), Fondo(), QRect(0, 0, 800, 448));
-    Image1 = Imagen(this, QStringLiteral("Image1"), ui::themeIcon(QStringLiteral("window-close")).pixmap(24, 24),
-                    QRect(Ancho - 24 - 12, 18, 24, 24));
+    Image3 = En(ui::picture(this, QStringLiteral("Image3"), Fondo()), QRect(0, 0, 800, 448));
+    Image1 = En(ui::picture(this, QStringLiteral("Image1"), ui::themeIcon(QStringLiteral("window-close")).pixmap(24, 24)), QRect(Ancho - 24 - 12, 18, 24, 24));
     Image1->setCursor(Qt::PointingHandCursor);
 
     QFont titulo(QStringLiteral("DejaVu Sans"));
     titulo.setPixelSize(16);
     titulo.setBold(true);
-    Label1 = Texto(this, QStringLiteral("Label1"), QStringLiteral("Instalación ZANT Caja"), Qt::black, titulo,
-                   QRect(24, 16, 500, 28));
-    Label2 = Texto(this, QStringLiteral("Label2"), QStringLiteral("Versión: 8.0"), Qt::white, font(),
-                   QRect(24, 416, 300, 20));
+    Label1 = En(SobreElFondo(ui::label(this, QStringLiteral("Instalación ZANT Caja"), QStringLiteral("Label1")), Qt::black, titulo), QRect(24, 16, 500, 28));
+    Label2 = En(SobreElFondo(ui::label(this, QStringLiteral("Versión: 8.0"), QStringLiteral("Label2")), Qt::white, font()), QRect(24, 416, 300, 20));
 
     BtnInstalar = ui::pushButton(this, QStringLiteral("BtnInstalar"), QStringLiteral("Instalar"));
     BtnInstalar->setIcon(ui::themeIcon(QStringLiteral("system-software-install")));
@@ -159,19 +153,14 @@ TForm1::TForm1(TInstalacion instalacion, QWidget* parent)
 
     QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fija.setPixelSize(13);
-    LblStatus = Texto(this, QStringLiteral("LblStatus"), QString(), Qt::white, fija, QRect(24, 284, 750, 20));
+    LblStatus = En(SobreElFondo(ui::label(this, QString(), QStringLiteral("LblStatus")), Qt::white, fija), QRect(24, 284, 750, 20));
 
     const int arriba = 314;
-    ImgArchivos = Imagen(this, QStringLiteral("ImgArchivos"), Paso(QStringLiteral("folder-documents"), false),
-                         QRect(24, arriba, LadoDePaso, LadoDePaso));
-    ImgBase = Imagen(this, QStringLiteral("ImgBase"), Paso(QStringLiteral("drive-harddisk"), false),
-                     QRect(24 + 88, arriba, LadoDePaso, LadoDePaso));
-    ImgTerminado = Imagen(this, QStringLiteral("ImgTerminado"), Paso(QString(), true),
-                          QRect(24 + 176, arriba, LadoDePaso, LadoDePaso));
-    ImgArchivos2 = Imagen(this, QStringLiteral("ImgArchivos2"), Paso(QStringLiteral("folder-documents"), true),
-                          QRect(0, 0, LadoDePaso, LadoDePaso));
-    ImgBase2 = Imagen(this, QStringLiteral("ImgBase2"), Paso(QStringLiteral("drive-harddisk"), true),
-                      QRect(0, 0, LadoDePaso, LadoDePaso));
+    ImgArchivos = En(ui::picture(this, QStringLiteral("ImgArchivos"), Paso(QStringLiteral("folder-documents"), false)), QRect(24, arriba, LadoDePaso, LadoDePaso));
+    ImgBase = En(ui::picture(this, QStringLiteral("ImgBase"), Paso(QStringLiteral("drive-harddisk"), false)), QRect(24 + 88, arriba, LadoDePaso, LadoDePaso));
+    ImgTerminado = En(ui::picture(this, QStringLiteral("ImgTerminado"), Paso(QString(), true)), QRect(24 + 176, arriba, LadoDePaso, LadoDePaso));
+    ImgArchivos2 = En(ui::picture(this, QStringLiteral("ImgArchivos2"), Paso(QStringLiteral("folder-documents"), true)), QRect(0, 0, LadoDePaso, LadoDePaso));
+    ImgBase2 = En(ui::picture(this, QStringLiteral("ImgBase2"), Paso(QStringLiteral("drive-harddisk"), true)), QRect(0, 0, LadoDePaso, LadoDePaso));
     for (QLabel* oculta : {ImgArchivos, ImgBase, ImgTerminado, ImgArchivos2, ImgBase2})
         oculta->hide();
 

@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/ColorDeProducto.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/EntornoProductos.h"
 #include "products/ImagenDeProducto.h"
 
@@ -53,15 +53,14 @@ QTableView* rejilla(QWidget* padre, const QString& nombre, products::TResultadoB
     for (int i = 0; i < modelo->Columnas().size(); ++i)
         if (modelo->Columnas()[i].Ancho > 0)
             anchos.insert(i, modelo->Columnas()[i].Ancho);
-    products::AnchosDeColumnas(vista, anchos);
+    ui::keepColumnWidths(vista, anchos);
     return vista;
 }
 
-QComboBox* lista(QWidget* padre, const QString& nombre, bool editable)
+// What is typed filters the search; it never becomes an entry of the list.
+QComboBox* SinAgregarLoEscrito(QComboBox* caja)
 {
-    auto* caja = ui::comboBox(padre, nombre, editable);
-    if (editable)
-        caja->setInsertPolicy(QComboBox::NoInsert);
+    caja->setInsertPolicy(QComboBox::NoInsert);
     return caja;
 }
 
@@ -107,7 +106,7 @@ TFrmBuscaProductos::TFrmBuscaProductos(QWidget* parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(TabGeneral);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    LstFamilias = lista(TabGeneral, QStringLiteral("LstFamilias"), false);
+    LstFamilias = ui::comboBox(TabGeneral, QStringLiteral("LstFamilias"));
     Edit3 = new QLineEdit(TabGeneral);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     const QList<QPair<QString, QWidget*>> etiquetas = {{QStringLiteral("Nombre"), Edit1},
@@ -132,12 +131,12 @@ TFrmBuscaProductos::TFrmBuscaProductos(QWidget* parent)
     TabAutopartes->setObjectName(QStringLiteral("TabAutopartes"));
     auto* partes = new QVBoxLayout(TabAutopartes);
     auto* vehiculo = new QGridLayout;
-    CmbMarcas = lista(TabAutopartes, QStringLiteral("CmbMarcas"), true);
-    CmbModelos = lista(TabAutopartes, QStringLiteral("CmbModelos"), true);
-    CmbMotores = lista(TabAutopartes, QStringLiteral("CmbMotores"), true);
-    TxtAno = lista(TabAutopartes, QStringLiteral("TxtAno"), true);
-    CmbFamilias = lista(TabAutopartes, QStringLiteral("CmbFamilias"), true);
-    TxtDescripcion = lista(TabAutopartes, QStringLiteral("TxtDescripcion"), true);
+    CmbMarcas = SinAgregarLoEscrito(ui::comboBox(TabAutopartes, QStringLiteral("CmbMarcas"), true));
+    CmbModelos = SinAgregarLoEscrito(ui::comboBox(TabAutopartes, QStringLiteral("CmbModelos"), true));
+    CmbMotores = SinAgregarLoEscrito(ui::comboBox(TabAutopartes, QStringLiteral("CmbMotores"), true));
+    TxtAno = SinAgregarLoEscrito(ui::comboBox(TabAutopartes, QStringLiteral("TxtAno"), true));
+    CmbFamilias = SinAgregarLoEscrito(ui::comboBox(TabAutopartes, QStringLiteral("CmbFamilias"), true));
+    TxtDescripcion = SinAgregarLoEscrito(ui::comboBox(TabAutopartes, QStringLiteral("TxtDescripcion"), true));
     const QList<QPair<QString, QWidget*>> deVehiculo = {
         {QStringLiteral("Marca"), CmbMarcas},   {QStringLiteral("Modelo"), CmbModelos},
         {QStringLiteral("Motor"), CmbMotores},  {QStringLiteral("Año"), TxtAno},

@@ -3,7 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BorradoCatalogo.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 
@@ -28,7 +28,7 @@ TFrmCodigosDeBarraExtras::TFrmCodigosDeBarraExtras(QWidget* parent)
     setWindowTitle(QStringLiteral("Códigos de Barras Extra"));
     resize(340, 400);
     auto* raiz = new QVBoxLayout(this);
-    raiz->addLayout(BarraAgregarBorrar(this, BtnAgregar, BtnBorrar));
+    raiz->addLayout(ui::addDeleteBar(this, BtnAgregar, BtnBorrar));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
@@ -41,7 +41,7 @@ TFrmCodigosDeBarraExtras::TFrmCodigosDeBarraExtras(QWidget* parent)
                      [this](db::Dataset& d) { d.setFieldValue(QStringLiteral("Producto"), Prod); });
     QCodigosDeBarras.open();
     enlace_.bindEditableGrid(DBGrid1, {QStringLiteral("Codigo")});
-    AnchosDeColumnas(DBGrid1, {{0, 220}});
+    ui::keepColumnWidths(DBGrid1, {{0, 220}});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
 

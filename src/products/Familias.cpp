@@ -2,7 +2,7 @@
 
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/Guard.h"
 
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ TFrmFamilias::TFrmFamilias(QWidget* parent)
     setObjectName(QStringLiteral("FrmFamilias"));
     setWindowTitle(QStringLiteral("Catálogo de Familias"));
     auto* raiz = new QVBoxLayout(this);
-    raiz->addLayout(BarraAgregarBorrar(this, BtnAgregar, BtnBorrar));
+    raiz->addLayout(ui::addDeleteBar(this, BtnAgregar, BtnBorrar));
     raiz->addWidget(DBGrid1, 1);
 
     Datos.setSql(QStringLiteral("SELECT Id, Nombre, Porcentaje FROM tbl_app_familias ORDER BY Nombre"));
@@ -30,7 +30,7 @@ TFrmFamilias::TFrmFamilias(QWidget* parent)
     Datos.open();
     Enlazar({QStringLiteral("Nombre"), QStringLiteral("Porcentaje")},
             {QStringLiteral("Nombre"), QStringLiteral("Porcentaje Ganancia Precio 1")});
-    AnchosDeColumnas(DBGrid1, {{0, 300}, {1, 180}});
+    ui::keepColumnWidths(DBGrid1, {{0, 300}, {1, 180}});
 
     connect(BtnAgregar, &QPushButton::clicked, this, ui::guarded(this, &TFrmFamilias::Agregar));
     connect(BtnBorrar, &QPushButton::clicked, this, ui::guarded(this, &TFrmFamilias::Borrar));

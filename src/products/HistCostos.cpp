@@ -2,7 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/EntornoProductos.h"
 
 #include <QHeaderView>
@@ -35,7 +35,7 @@ TFrmHistCostos::TFrmHistCostos(QWidget* parent)
     QHistorial.open();
     enlace_.bindGrid(DBGrid1);
     ui::DataBinder::setMoneyFields(DBGrid1, {QStringLiteral("Costo")});
-    AnchosDeColumnas(DBGrid1, {{2, 135}, {3, 230}});
+    ui::keepColumnWidths(DBGrid1, {{2, 135}, {3, 230}});
 }
 
 int TFrmHistCostos::Mostrar(TProductoEnEdicion* padre)

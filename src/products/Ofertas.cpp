@@ -7,7 +7,7 @@
 #include "platform/ui/Guard.h"
 #include "products/BusquedaProductos.h"
 #include "products/BuscaProductos.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/GuardadoOferta.h"
@@ -33,19 +33,6 @@ using namespace zant;
 using namespace zant::products;
 
 TFrmOfertas* FrmOfertas = nullptr;
-
-namespace {
-
-QDateEdit* fecha(QWidget* padre, const QString& nombre)
-{
-    auto* f = new QDateEdit(QDate::currentDate(), padre);
-    f->setObjectName(nombre);
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return f;
-}
-
-} // namespace
 
 TFrmOfertas::TFrmOfertas(QWidget* parent)
     : QWidget(parent)
@@ -79,8 +66,8 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     Pno = new QWidget(this);
     Pno->setObjectName(QStringLiteral("Pno"));
     auto* captura = new QGridLayout(Pno);
-    FechaInicio = fecha(Pno, QStringLiteral("FechaInicio"));
-    FechaFinal = fecha(Pno, QStringLiteral("FechaFinal"));
+    FechaInicio = ui::dateEdit(Pno, QStringLiteral("FechaInicio"));
+    FechaFinal = ui::dateEdit(Pno, QStringLiteral("FechaFinal"));
     captura->addWidget(new QLabel(QStringLiteral("Fecha Inicio:"), Pno), 0, 0);
     captura->addWidget(FechaInicio, 0, 1);
     captura->addWidget(new QLabel(QStringLiteral("Fecha Final:"), Pno), 0, 2);
@@ -127,7 +114,7 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     cuerpo->addWidget(Pno, 1);
 
     BtnBorrar = ui::pushButton(this, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
-    auto* lateral = PanelDeHerramientas(this, SvProdTools, {BtnBorrar});
+    auto* lateral = ui::toolPanel(this, SvProdTools, {BtnBorrar});
     cuerpo->addLayout(lateral);
 
     QOfertas.setSql(QStringLiteral("SELECT Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad "
@@ -143,8 +130,8 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
         DBGrid1->setItemDelegateForColumn(c, new TDelegadoFecha(DBGrid1));
     ui::DataBinder::setMoneyFields(DBGrid1, {QStringLiteral("Descuento")});
     enlaceDetalle_.bindGrid(DBGrid2, {QStringLiteral("Producto"), QStringLiteral("Nombre"), QStringLiteral("Cantidad")});
-    AnchosDeColumnas(DBGrid1);
-    AnchosDeColumnas(DBGrid2, {{1, 300}});
+    ui::keepColumnWidths(DBGrid1);
+    ui::keepColumnWidths(DBGrid2, {{1, 300}});
     connect(&QOfertas, &db::Dataset::scrolled, this, ui::guarded(this, &TFrmOfertas::leerDetalle));
     leerDetalle();
     Pno->hide();

@@ -9,7 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BusquedaProductos.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
@@ -47,13 +47,6 @@ std::optional<double> valor(const QLineEdit* caja, const QString& nombre)
     return numero;
 }
 
-QGroupBox* grupo(QWidget* padre, const QString& nombre, const QString& titulo)
-{
-    auto* g = new QGroupBox(titulo, padre);
-    g->setObjectName(nombre);
-    return g;
-}
-
 } // namespace
 
 TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
@@ -65,7 +58,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
 
     auto* raiz = new QHBoxLayout(this);
 
-    auto* familias = grupo(this, QStringLiteral("PnlFamilias"), QStringLiteral("Familias a Modificar"));
+    auto* familias = ui::groupBox(this, QStringLiteral("PnlFamilias"), QStringLiteral("Familias a Modificar"));
     auto* capaFamilias = new QVBoxLayout(familias);
     LstFamilias = new QListWidget(familias);
     LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
@@ -73,7 +66,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     raiz->addWidget(familias, 2);
 
     auto* centro = new QVBoxLayout;
-    auto* porcentaje = grupo(this, QStringLiteral("PnlPorcentaje"), QStringLiteral("Por Porcentaje"));
+    auto* porcentaje = ui::groupBox(this, QStringLiteral("PnlPorcentaje"), QStringLiteral("Por Porcentaje"));
     auto* capaPorcentaje = new QHBoxLayout(porcentaje);
     TxtPorcentaje = ui::lineEdit(porcentaje, QStringLiteral("TxtPorcentaje"), 120);
     FiltroNumerico(TxtPorcentaje);
@@ -90,7 +83,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     capaPorcentaje->addStretch(1);
     centro->addWidget(porcentaje);
 
-    auto* cantidad = grupo(this, QStringLiteral("PnlCantidad"), QStringLiteral("Por Cantidad Fija"));
+    auto* cantidad = ui::groupBox(this, QStringLiteral("PnlCantidad"), QStringLiteral("Por Cantidad Fija"));
     auto* capaCantidad = new QHBoxLayout(cantidad);
     TxtCantidad = ui::lineEdit(cantidad, QStringLiteral("TxtCantidad"), 120);
     FiltroNumerico(TxtCantidad);
@@ -107,7 +100,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     capaCantidad->addStretch(1);
     centro->addWidget(cantidad);
 
-    auto* precios = grupo(this, QStringLiteral("PnlPrecios"), QStringLiteral("Precios"));
+    auto* precios = ui::groupBox(this, QStringLiteral("PnlPrecios"), QStringLiteral("Precios"));
     auto* capaPrecios = new QHBoxLayout(precios);
     for (int n = 0; n < 5; ++n) {
         Chk[n] = ui::checkBox(precios, QStringLiteral("Chk%1").arg(n + 1), QStringLiteral("Precio %1").arg(n + 1));
@@ -116,7 +109,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     capaPrecios->addStretch(1);
     centro->addWidget(precios);
 
-    auto* excepciones = grupo(this, QStringLiteral("PnlExcepciones"), QStringLiteral("Excepciones"));
+    auto* excepciones = ui::groupBox(this, QStringLiteral("PnlExcepciones"), QStringLiteral("Excepciones"));
     auto* capaExcepciones = new QVBoxLayout(excepciones);
     auto* codigo = new QHBoxLayout;
     TxtCodigo = ui::lineEdit(excepciones, QStringLiteral("TxtCodigo"), 200);
@@ -145,7 +138,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     raiz->addLayout(centro, 3);
 
     BtnEliminar = ui::pushButton(this, QStringLiteral("BtnEliminar"), QStringLiteral("Eliminar Producto"));
-    auto* lateral = PanelDeHerramientas(this, SvProdTools, {BtnEliminar});
+    auto* lateral = ui::toolPanel(this, SvProdTools, {BtnEliminar});
     raiz->addLayout(lateral);
 
     // The side panel is the grid's: entering anything else closes it.

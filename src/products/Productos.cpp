@@ -22,7 +22,7 @@
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
 #include "products/ConsultaProductos.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/EntregasBuscador.h"
@@ -897,7 +897,7 @@ void TFrmProductos::enlazar()
     ui::DataBinder::setMoneyFields(DBGrid3, {QStringLiteral("Precio1"), QStringLiteral("Precio2"), QStringLiteral("Precio3"),
                                              QStringLiteral("Precio4"), QStringLiteral("Precio5"), QStringLiteral("Costo")});
     DBGrid3->setItemDelegateForColumn(1, new TDelegadoMemo(DBGrid3));
-    AnchosDeColumnas(DBGrid3, {{0, 70}, {1, 300}, {13, 220}});
+    ui::keepColumnWidths(DBGrid3, {{0, 70}, {1, 300}, {13, 220}});
     DBGrid3->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { ui::guard(this, [&] { ordenarPor(columna); }); });
@@ -912,7 +912,7 @@ void TFrmProductos::enlazar()
                                         {QStringLiteral("Código"), QStringLiteral("Componente"),
                                          QStringLiteral("Cantidad")},
                                         {QStringLiteral("idcomp"), QStringLiteral("nombreprod")});
-    AnchosDeColumnas(DBGrid1, {{1, 320}});
+    ui::keepColumnWidths(DBGrid1, {{1, 320}});
     EnterGuardaRenglon(DBGrid1, [this] { QComponentes.post(); });
     enlaceSubProductos_.bindEditableGrid(DBGrid2,
                                          {QStringLiteral("idsub"), QStringLiteral("nombrefam"),
@@ -920,14 +920,14 @@ void TFrmProductos::enlazar()
                                          {QStringLiteral("Código"), QStringLiteral("Componente"),
                                           QStringLiteral("Min."), QStringLiteral("Max.")},
                                          {QStringLiteral("idsub"), QStringLiteral("nombrefam")});
-    AnchosDeColumnas(DBGrid2, {{1, 320}});
+    ui::keepColumnWidths(DBGrid2, {{1, 320}});
     EnterGuardaRenglon(DBGrid2, [this] { QSubProductos.post(); });
     enlaceSemejantes_.bindGrid(DBGridAutos,
                                {QStringLiteral("Marcanom"), QStringLiteral("Modelonom"), QStringLiteral("MotorNom"),
                                 QStringLiteral("Ano")},
                                {QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Motor"),
                                 QStringLiteral("Años")});
-    AnchosDeColumnas(DBGridAutos, {{0, 160}, {1, 160}, {2, 160}});
+    ui::keepColumnWidths(DBGridAutos, {{0, 160}, {1, 160}, {2, 160}});
 }
 
 void TFrmProductos::conectarPrecios()
@@ -1059,14 +1059,14 @@ void TFrmProductos::llenarListas()
     for (int i = 0; i < IndiceFamilias.size(); ++i)
         CmbFamiliassub->addItem(CmbFamilias->itemText(i), IndiceFamilias[i]);
     CmbFamiliassub->setCurrentIndex(-1);
-    LlenarListaDeIds(CmbMarca, cnn, QStringLiteral("SELECT Id, Marca FROM TblCat_Marcas ORDER BY Marca"));
+    ui::fillIdList(CmbMarca, cnn, QStringLiteral("SELECT Id, Marca FROM TblCat_Marcas ORDER BY Marca"));
 }
 
 void TFrmProductos::leerModelos()
 {
     if (CmbMarca->currentIndex() < 0)
         return;
-    LlenarListaDeIds(CmbModelo, QProductos.database(),
+    ui::fillIdList(CmbModelo, QProductos.database(),
                      QStringLiteral("SELECT Id, Modelo FROM TblCat_Modelos WHERE Marca = :marca ORDER BY Modelo"),
                      {{QStringLiteral("marca"), CmbMarca->currentData()}});
 }
@@ -1075,7 +1075,7 @@ void TFrmProductos::leerMotores()
 {
     if (CmbModelo->currentIndex() < 0)
         return;
-    LlenarListaDeIds(CmbMotor, QProductos.database(),
+    ui::fillIdList(CmbMotor, QProductos.database(),
                      QStringLiteral("SELECT Id, Motor FROM TblCat_Motores WHERE Modelo = :modelo ORDER BY Motor"),
                      {{QStringLiteral("modelo"), CmbModelo->currentData()}});
 }

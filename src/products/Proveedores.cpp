@@ -4,7 +4,7 @@
 #include "core/Sesion.h"
 #include "platform/db/DbValues.h"
 #include "platform/ui/Guard.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +66,7 @@ TFrmProveedores::TFrmProveedores(QWidget* parent)
     QMap<int, int> porColumna;
     for (int i = 0; i < 11; ++i)
         porColumna.insert(i, anchos[i]);
-    AnchosDeColumnas(DBGrid1, porColumna);
+    ui::keepColumnWidths(DBGrid1, porColumna);
 
     connect(BtnBuscar, &QPushButton::clicked, this, ui::guarded(this, &TFrmProveedores::AcBuscarExecute));
     connect(TxtNombre, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmProveedores::AcBuscarExecute));

@@ -6,7 +6,7 @@
 #include "platform/ui/Guard.h"
 #include "products/AsignacionClaveSAT.h"
 #include "products/BuscaProductos.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/EntornoProductos.h"
 #include "products/ListaDeProductos.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -37,16 +37,8 @@ namespace {
 const QString Producto = QStringLiteral("Producto");
 const QString Servicio = QStringLiteral("Servicio");
 
-QListWidget* nivel(QWidget* padre, const QString& nombre)
+QLabel* ComoMuestra(QLabel* l, const QColor& color)
 {
-    auto* lista = new QListWidget(padre);
-    lista->setObjectName(nombre);
-    return lista;
-}
-
-QLabel* muestra(QWidget* padre, const QColor& color)
-{
-    auto* l = new QLabel(padre);
     l->setFixedSize(16, 16);
     l->setStyleSheet(QStringLiteral("background: %1; border: 1px solid gray;").arg(color.name()));
     return l;
@@ -83,9 +75,9 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     busqueda->addLayout(tipos);
 
     auto* niveles = new QGridLayout;
-    LstDivisiones = nivel(this, QStringLiteral("LstDivisiones"));
-    LstGrupos = nivel(this, QStringLiteral("LstGrupos"));
-    LstClases = nivel(this, QStringLiteral("LstClases"));
+    LstDivisiones = ui::named<QListWidget>(this, QStringLiteral("LstDivisiones"));
+    LstGrupos = ui::named<QListWidget>(this, QStringLiteral("LstGrupos"));
+    LstClases = ui::named<QListWidget>(this, QStringLiteral("LstClases"));
     niveles->addWidget(new QLabel(QStringLiteral("División"), this), 0, 0);
     niveles->addWidget(new QLabel(QStringLiteral("Grupo"), this), 0, 1);
     niveles->addWidget(new QLabel(QStringLiteral("Clase"), this), 0, 2);
@@ -121,14 +113,14 @@ TFrmSeleccionClaveSAT::TFrmSeleccionClaveSAT(QWidget* parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    AnchosDeColumnas(DBGrid1, {{0, 70}});
+    ui::keepColumnWidths(DBGrid1, {{0, 70}});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     busqueda->addWidget(DBGrid1, 3);
 
     auto* pie = new QHBoxLayout;
-    pie->addWidget(muestra(this, ColorDeClaveSAT(QStringLiteral("00"))));
+    pie->addWidget(ComoMuestra(ui::label(this, {}), ColorDeClaveSAT(QStringLiteral("00"))));
     pie->addWidget(new QLabel(QStringLiteral("Obligatorio"), this));
-    pie->addWidget(muestra(this, ColorDeClaveSAT(QStringLiteral("01"))));
+    pie->addWidget(ComoMuestra(ui::label(this, {}), ColorDeClaveSAT(QStringLiteral("01"))));
     pie->addWidget(new QLabel(QStringLiteral("Opcional"), this));
     pie->addStretch(1);
     BtnAsignar = ui::pushButton(this, QStringLiteral("BtnAsignar"), QStringLiteral("Asignar"));

@@ -3,7 +3,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "products/Controles.h"
+#include "platform/ui/ListControls.h"
 #include "products/EntornoProductos.h"
 
 #include <QHBoxLayout>
@@ -49,7 +49,7 @@ TFrmSeleccionUnidad::TFrmSeleccionUnidad(QWidget* parent)
     QMap<int, int> anchos;
     for (int i = 0; i < 3; ++i)
         anchos.insert(i, QUnidades->Columnas()[i].Ancho);
-    AnchosDeColumnas(DBGrid1, anchos);
+    ui::keepColumnWidths(DBGrid1, anchos);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     raiz->addWidget(DBGrid1, 1);
     BtnSeleccionar = new QPushButton(QStringLiteral("Seleccionar"), this);

@@ -1,5 +1,6 @@
 #include "reports/OpcionesExportacion.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 
 #include <QCheckBox>
@@ -64,8 +65,7 @@ TFrmOpcionesExportacion::TFrmOpcionesExportacion(const QString& titulo, ExportFo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rango);
     const auto casilla = [&](const char* nombre, const QString& texto, bool valor, bool visible) {
-        auto* c = new QCheckBox(texto, this);
-        c->setObjectName(QLatin1String(nombre));
+        auto* c = zant::ui::checkBox(this, QLatin1String(nombre), texto);
         c->setChecked(valor);
         c->setVisible(visible);
         if (visible) layout->addWidget(c);

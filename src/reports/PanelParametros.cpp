@@ -1,5 +1,7 @@
 #include "reports/PanelParametros.h"
 
+#include "platform/ui/Controls.h"
+
 #include <QAction>
 #include <QPainter>
 #include <QPushButton>
@@ -26,18 +28,6 @@ TAsaDelPanel::TAsaDelPanel(const QString& texto, std::function<void()> alPulsar,
     setAlignment(Qt::AlignCenter);
 }
 
-QPushButton* BotonDeAccion(QAction* accion, const char* nombre, QWidget* parent)
-{
-    auto* boton = new QPushButton(parent);
-    boton->setObjectName(QLatin1String(nombre));
-    boton->setIcon(accion->icon());
-    boton->setToolTip(accion->text());
-    boton->setFixedSize(34, 34);
-    QObject::connect(boton, &QPushButton::clicked, accion, &QAction::trigger);
-    QObject::connect(accion, &QAction::changed, boton, [boton, accion] { boton->setEnabled(accion->isEnabled()); });
-    return boton;
-}
-
 TFranjaCompacta CrearFranjaCompacta(QWidget* parent, QAction* actualizar, QAction* configuracion, std::function<void()> alternar)
 {
     TFranjaCompacta franja;
@@ -46,8 +36,10 @@ TFranjaCompacta CrearFranjaCompacta(QWidget* parent, QAction* actualizar, QActio
     franja.Franja->setFixedWidth(AnchoParametrosCompacto);
     auto* vertical = new QVBoxLayout(franja.Franja);
     vertical->setContentsMargins(4, 4, 4, 4);
-    franja.Actualizar = BotonDeAccion(actualizar, "Button3", franja.Franja);
-    franja.Configuracion = BotonDeAccion(configuracion, "Button2", franja.Franja);
+    franja.Actualizar = zant::ui::iconButton(franja.Franja, QStringLiteral("Button3"), actualizar);
+    franja.Configuracion = zant::ui::iconButton(franja.Franja, QStringLiteral("Button2"), configuracion);
+    for (QPushButton* cuadrado : {franja.Actualizar, franja.Configuracion})
+        cuadrado->setFixedSize(34, 34);
     franja.Asa = new TAsaDelPanel(QStringLiteral("||||"), std::move(alternar), franja.Franja);
     franja.Asa->setObjectName(QStringLiteral("RzLabel2"));
     auto* leyenda = new TEtiquetaVertical(QStringLiteral("Parámetros"), franja.Franja);

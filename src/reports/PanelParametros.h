@@ -39,9 +39,6 @@ private:
     std::function<void()> alPulsar_;
 };
 
-// A square button of the strip that runs the action and follows its enabled state.
-QPushButton* BotonDeAccion(QAction* accion, const char* nombre, QWidget* parent);
-
 // The collapsed strip: the refresh and settings buttons (Button3, Button2), the vertical caption
 // and the handle RzLabel2, whose click runs `alternar`.
 struct TFranjaCompacta

@@ -58,15 +58,6 @@ inline constexpr char MensajeSinProducto[] =
     "Por favor captura el código de un producto existente antes de agregarlo, gracias.";
 inline constexpr char MensajeSinCantidad[] = "Por favor captura la cantidad de etiquetas a imprimir, gracias.";
 
-QPushButton* boton(QWidget* padre, const char* nombre, QAction* accion)
-{
-    auto* b = ui::pushButton(padre, QLatin1String(nombre), accion->text());
-    QObject::connect(b, &QPushButton::clicked, accion, &QAction::trigger);
-    QObject::connect(accion, &QAction::changed, b, [b, accion] { b->setEnabled(accion->isEnabled()); });
-    b->setEnabled(accion->isEnabled());
-    return b;
-}
-
 // The rows of a catalogue by name, with their Ids in the same order.
 void llenarLista(QListWidget* lista, QList<int>& ids, const QString& tabla)
 {
@@ -133,17 +124,17 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
     LblProd->setWordWrap(true);
     captura->addWidget(new QLabel(QStringLiteral("Código:"), productos), 0, 0);
     captura->addWidget(Edit1, 0, 1);
-    captura->addWidget(boton(productos, "BtnBuscar", AcBuscar), 0, 2);
+    captura->addWidget(ui::pushButton(productos, QStringLiteral("BtnBuscar"), AcBuscar), 0, 2);
     captura->addWidget(LblProd, 1, 1, 1, 2);
     captura->addWidget(new QLabel(QStringLiteral("Cantidad:"), productos), 2, 0);
     captura->addWidget(Edit2, 2, 1, Qt::AlignLeft);
-    captura->addWidget(boton(productos, "BtnAgregar", AcAgregar), 2, 2);
+    captura->addWidget(ui::pushButton(productos, QStringLiteral("BtnAgregar"), AcAgregar), 2, 2);
     captura->setColumnStretch(1, 1);
     capa->addLayout(captura);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(boton(productos, "BtnEliminar", AcEliminar));
-    botones->addWidget(boton(productos, "BtnLimpiar", AcLimpiar));
-    botones->addWidget(boton(productos, "BtnImportarCompras", AcImportarCompras));
+    botones->addWidget(ui::pushButton(productos, QStringLiteral("BtnEliminar"), AcEliminar));
+    botones->addWidget(ui::pushButton(productos, QStringLiteral("BtnLimpiar"), AcLimpiar));
+    botones->addWidget(ui::pushButton(productos, QStringLiteral("BtnImportarCompras"), AcImportarCompras));
     botones->addStretch(1);
     capa->addLayout(botones);
     auto* listas = new QHBoxLayout;
@@ -176,15 +167,15 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
     PageControl1->addTab(parametros, QStringLiteral("Parámetros"));
 
     auto* pie = new QHBoxLayout;
-    auto* actualizar = boton(PanelParametros, "Button3", AcActualizar);
+    auto* actualizar = ui::pushButton(PanelParametros, QStringLiteral("Button3"), AcActualizar);
     actualizar->setText(QString());
     actualizar->setIcon(AcActualizar->icon());
     actualizar->setToolTip(AcActualizar->text());
-    auto* configuracion = boton(PanelParametros, "Button2", AcConfiguracion);
+    auto* configuracion = ui::pushButton(PanelParametros, QStringLiteral("Button2"), AcConfiguracion);
     configuracion->setText(QString());
     configuracion->setIcon(AcConfiguracion->icon());
     configuracion->setToolTip(AcConfiguracion->text());
-    BtnAceptar = boton(PanelParametros, "Button10", AcAceptar);
+    BtnAceptar = ui::pushButton(PanelParametros, QStringLiteral("Button10"), AcAceptar);
     BtnAceptar->setMinimumHeight(34);
     pie->addWidget(actualizar);
     pie->addWidget(configuracion);

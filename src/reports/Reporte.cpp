@@ -5,6 +5,7 @@
 #include "core/Sesion.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -56,15 +57,8 @@ TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
     PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
     LblDe = new QLabel(QStringLiteral("De:"), PanelParametros);
     LblA = new QLabel(QStringLiteral("A:"), PanelParametros);
-    const auto fecha = [this](const char* nombre) {
-        auto* caja = new QDateEdit(QDate::currentDate(), PanelParametros);
-        caja->setObjectName(QLatin1String(nombre));
-        caja->setCalendarPopup(true);
-        caja->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return caja;
-    };
-    Fecha1 = fecha("Fecha1");
-    Fecha2 = fecha("Fecha2");
+    Fecha1 = zant::ui::dateEdit(PanelParametros, QStringLiteral("Fecha1"));
+    Fecha2 = zant::ui::dateEdit(PanelParametros, QStringLiteral("Fecha2"));
     Button10 = new QPushButton(QStringLiteral("Aceptar"), PanelParametros);
     Button10->setObjectName(QStringLiteral("Button10"));
     Button10->setMinimumHeight(34);

@@ -105,8 +105,7 @@ public:
         Orientacion->setCurrentIndex(pagina.orientation == zant::report::Orientation::Landscape);
         form->addRow(QStringLiteral("Orientación:"), Orientacion);
         const auto medida = [&](const char* nombre, const QString& etiqueta, double valor) {
-            auto* caja = new QDoubleSpinBox(this);
-            caja->setObjectName(QLatin1String(nombre));
+            auto* caja = zant::ui::named<QDoubleSpinBox>(this, QLatin1String(nombre));
             caja->setRange(0, 2000);
             caja->setDecimals(1);
             caja->setSuffix(QStringLiteral(" mm"));

@@ -3,7 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/ZANT_Configuracion.h"
-#include "customers/PanelDeslizable.h"
+#include "platform/ui/SlidingPanel.h"
 #include "products/ConvencionesCatalogo.h"
 #include "sales/BuscaVendedores.h"
 
@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace zant;
-using customers::TPanelDeslizable;
+using ui::SlidingPanel;
 
 TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     : QWidget(parent)
@@ -36,10 +36,10 @@ TFrmCatVendedores::TFrmCatVendedores(QWidget* parent)
     PCDatos = new QTabWidget(this);
     PCDatos->setObjectName(QStringLiteral("PCDatos"));
     const auto pestana = [this](const char* nombre, QWidget* contenido, const QString& titulo) {
-        TPanelDeslizable* panel = customers::PaginaConPanel(PCDatos, QLatin1String(nombre), contenido, titulo);
+        SlidingPanel* panel = ui::pageWithPanel(PCDatos, QLatin1String(nombre), contenido, titulo);
         for (QAction* a : {marco_.AcAgregar, marco_.AcModificar, marco_.AcBorrar, marco_.AcBuscar, marco_.AcAceptar,
                            marco_.AcCancelar, marco_.AcInicio, marco_.AcAnterior, marco_.AcSiguiente, marco_.AcFinal})
-            panel->AgregarAccion(a);
+            panel->addActionButton(a);
         return panel;
     };
 
@@ -120,7 +120,7 @@ bool TFrmCatVendedores::HayRegistro() const
 void TFrmCatVendedores::AntesDeUnaAccion()
 {
     // Every action closes the list's panel.
-    PanelListado->Cerrar();
+    PanelListado->collapse();
 }
 
 void TFrmCatVendedores::MostrarEstado(core::TEstadoDeCatalogo estado)

@@ -11,8 +11,8 @@ class QLineEdit;
 class QTabWidget;
 class QTableView;
 
-namespace zant::customers {
-class TPanelDeslizable;
+namespace zant::ui {
+class SlidingPanel;
 }
 
 // "Catálogo de Vendedores/Repartidores": the salespeople and delivery people, a list and a record
@@ -46,8 +46,8 @@ private:
     zant::core::TMarcoDeCatalogo marco_;
     QTabWidget* PCDatos;
     QTableView* GridVendedores;
-    zant::customers::TPanelDeslizable* PanelListado;
-    zant::customers::TPanelDeslizable* PanelFicha;
+    zant::ui::SlidingPanel* PanelListado;
+    zant::ui::SlidingPanel* PanelFicha;
     QLineEdit* TxtNombre;
     QLineEdit* TxtDireccion;
     QLineEdit* TxtTelCasa;

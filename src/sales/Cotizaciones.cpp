@@ -2,6 +2,7 @@
 
 #include "core/Escritorio.h"
 #include "core/Modulos.h"
+#include "core/PeriodosDeHistorial.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Configuracion.h"
 #include "customers/EntregaDeClientes.h"
@@ -68,7 +69,7 @@ TFrmCotizaciones::TFrmCotizaciones(QWidget* parent)
 
     auto* anteriores = new QGroupBox(QStringLiteral("Cotizaciones Anteriores"), this);
     anteriores->setObjectName(QStringLiteral("GbAnteriores"));
-    CmbDias = customers::ListaDePeriodos(anteriores, QStringLiteral("CmbDias"), false);
+    CmbDias = core::ListaDePeriodos(anteriores, QStringLiteral("CmbDias"), false);
     Lstcot = ui::named<QListWidget>(anteriores, QStringLiteral("Lstcot"));
     Lstcot->installEventFilter(this);
     BtnAbrir = ui::pushButton(anteriores, QStringLiteral("BtnAbrir"), u("Abrir Cotización"));
@@ -173,7 +174,7 @@ void TFrmCotizaciones::CargarLista(std::optional<int> dias)
 
 void TFrmCotizaciones::CmbDiasChange()
 {
-    CargarLista(customers::DiasDelPeriodo(CmbDias));
+    CargarLista(core::DiasDelPeriodo(CmbDias));
 }
 
 int TFrmCotizaciones::IdSeleccionado() const
@@ -301,7 +302,7 @@ void TFrmCotizaciones::BtnAbrirClick()
     }
     const std::optional<TCotizacionGuardada> cotizacion = LeerCotizacion(id);
     if (!cotizacion) {
-        CargarLista(customers::DiasDelPeriodo(CmbDias));
+        CargarLista(core::DiasDelPeriodo(CmbDias));
         return;
     }
     Padre->CargarCotizacion(cotizacion->Id, cotizacion->Fecha, cotizacion->Lineas, cotizacion->Cliente);
@@ -313,7 +314,7 @@ void TFrmCotizaciones::BtnBorrarClick()
     const int id = IdSeleccionado();
     if (id == 0) {
         ui::ShowMessage(u(MsgSelecciona));
-        CargarLista(customers::DiasDelPeriodo(CmbDias));
+        CargarLista(core::DiasDelPeriodo(CmbDias));
         return;
     }
     const QString texto = Lstcot->currentItem()->text();
@@ -321,7 +322,7 @@ void TFrmCotizaciones::BtnBorrarClick()
                        ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     GuardadoCotizacion::Borrar(id);
-    CargarLista(customers::DiasDelPeriodo(CmbDias));
+    CargarLista(core::DiasDelPeriodo(CmbDias));
 }
 
 void TFrmCotizaciones::BtnSeguimientoClick()

@@ -9,6 +9,7 @@
 #include "platform/devices/Printing.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -54,10 +55,8 @@ template <typename T> T* Nombrado(T* control, const char* nombre)
 }
 
 // A list as wide as its column, whatever the length of its items (the tax regimes are long).
-QComboBox* Lista(const char* nombre)
+QComboBox* Compacta(QComboBox* lista)
 {
-    auto* lista = new QComboBox;
-    lista->setObjectName(QString::fromLatin1(nombre));
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lista->setMinimumContentsLength(12);
     return lista;
@@ -252,14 +251,14 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     auto* pagina = new QWidget;
     auto* empresa = new QGroupBox(QStringLiteral("Datos de la Empresa"));
     auto* forma = new QGridLayout(empresa);
-    CmbPais = Lista("CmbPais");
-    CmbEstado = Lista("CmbEstado");
-    CmbMunicipio = Lista("CmbMunicipio");
-    CmbLocalidad = Lista("CmbLocalidad");
-    CmbColonia = Lista("CmbColonia");
+    CmbPais = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbPais")));
+    CmbEstado = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbEstado")));
+    CmbMunicipio = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbMunicipio")));
+    CmbLocalidad = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbLocalidad")));
+    CmbColonia = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbColonia")));
     CmbLocalidad->setEditable(true);
     CmbColonia->setEditable(true);
-    Edit34 = Lista("Edit34");
+    Edit34 = Compacta(ui::comboBox(nullptr, QStringLiteral("Edit34")));
     Edit34->addItems(customers::RegimenesFiscales());
     struct Fila { const char* Titulo; const char* Nombre; int Id; QWidget* Control; };
     const Fila filas[] = {
@@ -286,7 +285,7 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
 
     auto* sucursal = new QGroupBox(QStringLiteral("Datos Sucursal"));
     auto* formaSuc = new QGridLayout(sucursal);
-    CmbSuc_Estado = Lista("CmbSuc_Estado");
+    CmbSuc_Estado = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbSuc_Estado")));
     CmbSuc_Estado->addItems(EstadosDeSucursal());
     const Fila filasSuc[] = {
         {"Calle", "TxtSuc_Calle", 198, nullptr},       {"Número Ext.", "TxtSuc_NumExt", 199, nullptr},
@@ -476,7 +475,7 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
         puerto->addWidget(Nombrado(Caja(35), "Edit28"));
         forma->addLayout(puerto, r++, 0, 1, 2);
     }
-    t.Impresora = Lista("");
+    t.Impresora = Compacta(ui::comboBox(nullptr, {}));
     t.Impresora->setObjectName(QStringLiteral("CmbImpresora") + sufijo);
     t.Impresora->setMinimumWidth(260);
     t.Copias = new QComboBox;
@@ -572,10 +571,10 @@ QWidget* TFrmConfiguracion::CrearBascula()
     auto* pagina = new QWidget;
     auto* forma = new QGridLayout(pagina);
     ChkBasAct = Nombrado(new QCheckBox(QStringLiteral("Activar Báscula")), "ChkBasAct");
-    CmbBasModelo = Lista("CmbBasModelo");
+    CmbBasModelo = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbBasModelo")));
     for (const auto& m : sales::ModelosDeBascula())
         CmbBasModelo->addItem(m.Nombre);
-    CmbBasBPS = Lista("CmbBasBPS");
+    CmbBasBPS = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbBasBPS")));
     CmbBasBPS->addItems({QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
                          QStringLiteral("19200")});
     CmbBasBPS->setEditable(true);

@@ -1,6 +1,7 @@
 #include "settings/ListasDeConfiguracion.h"
 
 #include "core/Conexiones.h"
+#include "platform/ui/Controls.h"
 #include "products/ConvencionesCatalogo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -19,21 +20,10 @@ namespace zant::settings {
 
 namespace {
 
-QTableView* Rejilla(QWidget* padre, const char* nombre)
+QTableView* ConUltimaColumnaAncha(QTableView* rejilla)
 {
-    auto* rejilla = new QTableView(padre);
-    rejilla->setObjectName(QString::fromLatin1(nombre));
-    rejilla->verticalHeader()->hide();
     rejilla->horizontalHeader()->setStretchLastSection(true);
     return rejilla;
-}
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* icono, const QString& texto = {})
-{
-    auto* boton = new QPushButton(ui::themeIcon(QString::fromLatin1(icono)), texto, padre);
-    boton->setObjectName(QString::fromLatin1(nombre));
-    boton->setAutoDefault(false);
-    return boton;
 }
 
 // The Delete key of the grid acts as the delete button.
@@ -91,9 +81,9 @@ TListaDescuentos::TListaDescuentos(QWidget* parent)
     , binder_(QDescuentos)
 {
     setObjectName(QStringLiteral("ListaDescuentos"));
-    GridDescuentos = Rejilla(this, "GridDescuentos");
-    BtnAgregarDescuento = Boton(this, "BtnAgregarDescuento", "list-add");
-    BtnBorrarDescuento = Boton(this, "BtnBorrarDescuento", "list-remove");
+    GridDescuentos = ConUltimaColumnaAncha(ui::tableView(this, QStringLiteral("GridDescuentos")));
+    BtnAgregarDescuento = ui::nonDefaultButton(this, QStringLiteral("BtnAgregarDescuento"), ui::themeIcon(QStringLiteral("list-add")));
+    BtnBorrarDescuento = ui::nonDefaultButton(this, QStringLiteral("BtnBorrarDescuento"), ui::themeIcon(QStringLiteral("list-remove")));
     auto* botones = new QHBoxLayout;
     botones->addWidget(BtnAgregarDescuento);
     botones->addWidget(BtnBorrarDescuento);
@@ -141,9 +131,9 @@ TListaEAN13::TListaEAN13(QWidget* parent)
     , binder_(QEAN13)
 {
     setObjectName(QStringLiteral("ListaEAN13"));
-    GridEAN13 = Rejilla(this, "GridEAN13");
-    BtnAgregarEAN13 = Boton(this, "BtnAgregarEAN13", "list-add", QStringLiteral("Agregar"));
-    BtnBorrarEAN13 = Boton(this, "BtnBorrarEAN13", "list-remove", QStringLiteral("Borrar"));
+    GridEAN13 = ConUltimaColumnaAncha(ui::tableView(this, QStringLiteral("GridEAN13")));
+    BtnAgregarEAN13 = ui::nonDefaultButton(this, QStringLiteral("BtnAgregarEAN13"), ui::themeIcon(QStringLiteral("list-add")), QStringLiteral("Agregar"));
+    BtnBorrarEAN13 = ui::nonDefaultButton(this, QStringLiteral("BtnBorrarEAN13"), ui::themeIcon(QStringLiteral("list-remove")), QStringLiteral("Borrar"));
     auto* botones = new QHBoxLayout;
     botones->addWidget(BtnAgregarEAN13);
     botones->addWidget(BtnBorrarEAN13);

@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -65,20 +66,10 @@ private:
     db::Dataset& usuarios_;
 };
 
-QListWidget* ListaDeCasillas(const char* nombre)
+QListWidget* ConAltura(QListWidget* lista)
 {
-    auto* lista = new QListWidget;
-    lista->setObjectName(p(nombre));
     lista->setMinimumHeight(160);
     return lista;
-}
-
-QPushButton* Boton(const char* nombre, const char* icono, const QString& texto = {})
-{
-    auto* boton = new QPushButton(ui::themeIcon(p(icono)), texto);
-    boton->setObjectName(p(nombre));
-    boton->setAutoDefault(false);
-    return boton;
 }
 
 } // namespace
@@ -94,8 +85,8 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     GridUsuarios->verticalHeader()->hide();
     GridUsuarios->horizontalHeader()->setStretchLastSection(true);
     GridUsuarios->setMinimumHeight(180);
-    BtnAgregarUsuario = Boton("BtnAgregarUsuario", "list-add");
-    BtnBorrarUsuario = Boton("BtnBorrarUsuario", "list-remove");
+    BtnAgregarUsuario = ui::nonDefaultButton(nullptr, p("BtnAgregarUsuario"), ui::themeIcon(p("list-add")));
+    BtnBorrarUsuario = ui::nonDefaultButton(nullptr, p("BtnBorrarUsuario"), ui::themeIcon(p("list-remove")));
     LblPresionaEnter = new QLabel(p("Presiona enter para guardar el usuario"));
     LblPresionaEnter->setObjectName(p("LblPresionaEnter"));
     LblPresionaEnter->hide();
@@ -107,12 +98,12 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
 
     PnDerechos = new QWidget;
     PnDerechos->setObjectName(p("PnDerechos"));
-    ChkModulos = ListaDeCasillas("ChkModulos");
-    ChkOpciones = ListaDeCasillas("ChkOpciones");
-    LstPerfiles = ListaDeCasillas("LstPerfiles");
-    auto* guardarPerfil = Boton("BtnGuardarPerfil", "document-save", p("Guardar Perfil"));
-    auto* aplicarPerfil = Boton("BtnAplicarPerfil", "dialog-ok-apply", p("Aplicar Perfil"));
-    auto* borrarPerfil = Boton("BtnBorrarPerfil", "edit-delete");
+    ChkModulos = ConAltura(ui::named<QListWidget>(nullptr, p("ChkModulos")));
+    ChkOpciones = ConAltura(ui::named<QListWidget>(nullptr, p("ChkOpciones")));
+    LstPerfiles = ConAltura(ui::named<QListWidget>(nullptr, p("LstPerfiles")));
+    auto* guardarPerfil = ui::nonDefaultButton(nullptr, p("BtnGuardarPerfil"), ui::themeIcon(p("document-save")), p("Guardar Perfil"));
+    auto* aplicarPerfil = ui::nonDefaultButton(nullptr, p("BtnAplicarPerfil"), ui::themeIcon(p("dialog-ok-apply")), p("Aplicar Perfil"));
+    auto* borrarPerfil = ui::nonDefaultButton(nullptr, p("BtnBorrarPerfil"), ui::themeIcon(p("edit-delete")));
     auto* perfiles = new QGroupBox(p("Perfiles"));
     auto* columnaPerfiles = new QVBoxLayout(perfiles);
     columnaPerfiles->addWidget(LstPerfiles, 1);

@@ -44,7 +44,7 @@
 #include "credit/SeguimientoNota.h"
 #include "customers/EntregaMercancia.h"
 #include "customers/HistorialEntregas.h"
-#include "customers/PanelDeslizable.h"
+#include "platform/ui/SlidingPanel.h"
 #include "deploy/ConfigRed.h"
 #include "deploy/Setup.h"
 #include "invoicing/stamping/Timbrado.h"
@@ -1035,8 +1035,8 @@ private:
         cantidad->setText(QStringLiteral("5"));
         entrega.findChild<QAction*>(QStringLiteral("AcAgregar"))->trigger();
         entrega.findChild<QTableWidget*>(QStringLiteral("GridEntregar"))->setCurrentCell(0, 1);
-        if (auto* panel = entrega.findChild<customers::TPanelDeslizable*>(QStringLiteral("SVHerramientas")))
-            panel->Abrir();
+        if (auto* panel = entrega.findChild<ui::SlidingPanel*>(QStringLiteral("SVHerramientas")))
+            panel->expand();
         Esperar(IntervaloDeRevision);
         Fotografiar(QStringLiteral("TFrmEntregaMercancia-ConNota"));
         if (!FrmHistorialEntregas)

@@ -24,10 +24,8 @@ const QStringList Entidades{
     "MOR", "NAY", "NLE", "OAX", "PUE", "QUE", "ROO", "SLP", "SIN", "SON", "TAB", "TAM", "TLA", "VER", "YUC", "ZAC"};
 
 // A list that accepts only its own entries, with none chosen.
-QComboBox* Lista(QWidget* padre, const char* nombre, const QStringList& entradas)
+QComboBox* SinEleccion(QComboBox* lista)
 {
-    auto* lista = zant::ui::comboBox(padre, QLatin1String(nombre));
-    lista->addItems(entradas);
     lista->setCurrentIndex(-1);
     lista->setMinimumContentsLength(18);
     return lista;
@@ -60,15 +58,15 @@ TFrmComplementoINE::TFrmComplementoINE(QWidget* parent)
     setObjectName(QStringLiteral("FrmComplementoINE"));
     setWindowTitle(QStringLiteral("Complemento INE"));
 
-    CmbPRoceso = Lista(this, "CmbPRoceso", {Ordinario, QStringLiteral("Precampaña"), QStringLiteral("Campaña")});
-    CmbComite = Lista(this, "CmbComite", {EjecutivoNacional, EjecutivoEstatal, DirectivoEstatal});
+    CmbPRoceso = SinEleccion(zant::ui::comboBox(this, QStringLiteral("CmbPRoceso"), {Ordinario, QStringLiteral("Precampaña"), QStringLiteral("Campaña")}));
+    CmbComite = SinEleccion(zant::ui::comboBox(this, QStringLiteral("CmbComite"), {EjecutivoNacional, EjecutivoEstatal, DirectivoEstatal}));
     LblContaNacional = zant::ui::label(this, QStringLiteral("Id de Contabilidad:"), QStringLiteral("LblContaNacional"));
     TxtContaNacional = new QLineEdit(this);
     TxtContaNacional->setObjectName(QStringLiteral("TxtContaNacional"));
     LblEntidad = zant::ui::label(this, QStringLiteral("Clave de Entidad:"), QStringLiteral("LblEntidad"));
-    CmbEntidad = Lista(this, "CmbEntidad", Entidades);
+    CmbEntidad = SinEleccion(zant::ui::comboBox(this, QStringLiteral("CmbEntidad"), Entidades));
     LblAmbito = zant::ui::label(this, QStringLiteral("Ámbito:"), QStringLiteral("LblAmbito"));
-    CmbAmbito = Lista(this, "CmbAmbito", {QStringLiteral("Local"), QStringLiteral("Federal")});
+    CmbAmbito = SinEleccion(zant::ui::comboBox(this, QStringLiteral("CmbAmbito"), {QStringLiteral("Local"), QStringLiteral("Federal")}));
     LblContaEstatal = zant::ui::label(this, QStringLiteral("Id de Contabilidad:"), QStringLiteral("LblContaEstatal"));
     TxtContaEstatal = new QLineEdit(this);
     TxtContaEstatal->setObjectName(QStringLiteral("TxtContaEstatal"));

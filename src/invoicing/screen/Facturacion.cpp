@@ -4,6 +4,7 @@
 #include "core/Escritorio.h"
 #include "core/EstacionDeTrabajo.h"
 #include "core/Modulos.h"
+#include "core/PeriodosDeHistorial.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
@@ -21,6 +22,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -58,55 +60,9 @@ QStringList UsosCFDI()
         + QStringList{QStringLiteral("S01 Sin efectos fiscales.  "), QStringLiteral("CP01 Pagos"), QStringLiteral("CN01 Nómina")};
 }
 
-const QStringList Periodos{QStringLiteral("Último Día"),       QStringLiteral("Último Mes"),
-                           QStringLiteral("Últimos 2 Meses"),  QStringLiteral("Últimos 4 Meses"),
-                           QStringLiteral("Últimos 6 Meses"),  QStringLiteral("Últimos 12 Meses"),
-                           QStringLiteral("Últimos 2 años"),   QStringLiteral("Últimos 4 Años"),
-                           QStringLiteral("Todo")};
-constexpr int DiasDelPeriodo[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
-
-QComboBox* Combo(QWidget* padre, const char* nombre, const QStringList& textos)
+// A thin bar without its percentage, shown only while a long task runs.
+QProgressBar* AvanceDiscreto(QProgressBar* b)
 {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->addItems(textos);
-    return c;
-}
-
-QCheckBox* Casilla(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
-}
-
-QLineEdit* Caja(QWidget* padre, const char* nombre)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
-}
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
-}
-
-QDateEdit* Fecha(QWidget* padre, const char* nombre)
-{
-    auto* f = new QDateEdit(QDate::currentDate(), padre);
-    f->setObjectName(QString::fromLatin1(nombre));
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return f;
-}
-
-QProgressBar* Barra(QWidget* padre, const char* nombre)
-{
-    auto* b = new QProgressBar(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
     b->setTextVisible(false);
     b->setMaximumHeight(8);
     b->hide();
@@ -148,7 +104,7 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
     auto* egreso = new QWidget;
     egreso->setObjectName(QStringLiteral("TabSheet3"));
     PageControl1->addTab(egreso, QStringLiteral("Egreso"));
-    cartaPorte_ = new TTabCartaPorte(Periodos);
+    cartaPorte_ = new TTabCartaPorte;
     PageControl1->addTab(cartaPorte_, QStringLiteral("    Carta Porte    "));
     connect(cartaPorte_, &TTabCartaPorte::AgregarANotasAFacturar, this, ui::guarded(this, [this] {
                 for (const auto& [texto, nota] : cartaPorte_->TomarMarcadas()) {
@@ -178,8 +134,8 @@ TFrmFacturacion::TFrmFacturacion(QWidget* parent) : QWidget(parent)
     SVTools = new QWidget(this);
     SVTools->setObjectName(QStringLiteral("SVTools"));
     auto* herramientas = new QVBoxLayout(SVTools);
-    BtnConsultarTimbres = Boton(SVTools, "BtnConsultarTimbres", QStringLiteral("Consultar Timbres"));
-    BtnFacturacionAutomatica = Boton(SVTools, "BtnFacturacionAutomatica", QStringLiteral("Facturación Automática"));
+    BtnConsultarTimbres = ui::pushButton(SVTools, QStringLiteral("BtnConsultarTimbres"), QStringLiteral("Consultar Timbres"));
+    BtnFacturacionAutomatica = ui::pushButton(SVTools, QStringLiteral("BtnFacturacionAutomatica"), QStringLiteral("Facturación Automática"));
     herramientas->addWidget(BtnConsultarTimbres);
     herramientas->addWidget(BtnFacturacionAutomatica);
     herramientas->addStretch();
@@ -244,34 +200,34 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* izquierda = new QVBoxLayout(Panel1);
     auto* busqueda = new QGridLayout;
-    TxtNota = Caja(Panel1, "TxtNota");
-    TxtCliente = Caja(Panel1, "TxtCliente");
-    auto* agregarNota = Boton(Panel1, "BtnAgregarNota", QStringLiteral("Agregar Nota"));
+    TxtNota = ui::lineEdit(Panel1, QStringLiteral("TxtNota"));
+    TxtCliente = ui::lineEdit(Panel1, QStringLiteral("TxtCliente"));
+    auto* agregarNota = ui::pushButton(Panel1, QStringLiteral("BtnAgregarNota"), QStringLiteral("Agregar Nota"));
     busqueda->addWidget(new QLabel(QStringLiteral("Nota:")), 0, 0);
     busqueda->addWidget(TxtNota, 0, 1);
     busqueda->addWidget(agregarNota, 0, 2);
     busqueda->addWidget(new QLabel(QStringLiteral("Cliente:")), 1, 0);
     busqueda->addWidget(TxtCliente, 1, 1, 1, 2);
-    Fechade = Fecha(Panel1, "Fechade");
-    Fechaa = Fecha(Panel1, "Fechaa");
+    Fechade = ui::dateEdit(Panel1, QStringLiteral("Fechade"));
+    Fechaa = ui::dateEdit(Panel1, QStringLiteral("Fechaa"));
     busqueda->addWidget(new QLabel(QStringLiteral("De:")), 2, 0);
     busqueda->addWidget(Fechade, 2, 1);
     busqueda->addWidget(new QLabel(QStringLiteral("A:")), 3, 0);
     busqueda->addWidget(Fechaa, 3, 1);
-    CmbUsuarios = Combo(Panel1, "CmbUsuarios", {});
+    CmbUsuarios = ui::comboBox(Panel1, QStringLiteral("CmbUsuarios"));
     busqueda->addWidget(new QLabel(QStringLiteral("Usuario:")), 4, 0);
     busqueda->addWidget(CmbUsuarios, 4, 1, 1, 2);
-    CmbMetodosPAgo = Combo(Panel1, "CmbMetodosPAgo",
+    CmbMetodosPAgo = ui::comboBox(Panel1, QStringLiteral("CmbMetodosPAgo"),
                            {QStringLiteral("Todos"), QStringLiteral("01-Efectivo"), QStringLiteral("28-Tarjeta de Débito"),
                             QStringLiteral("04-Tarjeta de Crédito"), QStringLiteral("02-Cheque Nominativo"),
                             QStringLiteral("03-Transferencia electrónica de fondos"), QStringLiteral("99-Por Definir"),
                             QStringLiteral("NA")});
     busqueda->addWidget(new QLabel(QStringLiteral("Método:")), 5, 0);
     busqueda->addWidget(CmbMetodosPAgo, 5, 1, 1, 2);
-    ChkContado = Casilla(Panel1, "ChkContado", QStringLiteral("Contado"));
-    ChkCredito = Casilla(Panel1, "ChkCredito", QStringLiteral("Crédito"));
-    auto* filtrar = Boton(Panel1, "BtnFiltrarNotas", QStringLiteral("Filtrar"));
-    auto* reiniciar = Boton(Panel1, "BtnReiniciarNotas", QStringLiteral("Reiniciar"));
+    ChkContado = ui::checkBox(Panel1, QStringLiteral("ChkContado"), QStringLiteral("Contado"));
+    ChkCredito = ui::checkBox(Panel1, QStringLiteral("ChkCredito"), QStringLiteral("Crédito"));
+    auto* filtrar = ui::pushButton(Panel1, QStringLiteral("BtnFiltrarNotas"), QStringLiteral("Filtrar"));
+    auto* reiniciar = ui::pushButton(Panel1, QStringLiteral("BtnReiniciarNotas"), QStringLiteral("Reiniciar"));
     auto* condiciones = new QHBoxLayout;
     condiciones->addWidget(ChkContado);
     condiciones->addWidget(ChkCredito);
@@ -280,16 +236,16 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     condiciones->addWidget(reiniciar);
     izquierda->addLayout(busqueda);
     izquierda->addLayout(condiciones);
-    ChkSeleccionarTodas = Casilla(Panel1, "ChkSeleccionarTodas", QStringLiteral("Seleccionar Todas"));
+    ChkSeleccionarTodas = ui::checkBox(Panel1, QStringLiteral("ChkSeleccionarTodas"), QStringLiteral("Seleccionar Todas"));
     izquierda->addWidget(ChkSeleccionarTodas);
     ChkNotas = new QListWidget(Panel1);
     ChkNotas->setObjectName(QStringLiteral("ChkNotas"));
     izquierda->addWidget(ChkNotas, 1);
-    pbf2 = Barra(Panel1, "pbf2");
-    PB2 = Barra(Panel1, "PB2");
+    pbf2 = AvanceDiscreto(ui::named<QProgressBar>(Panel1, QStringLiteral("pbf2")));
+    PB2 = AvanceDiscreto(ui::named<QProgressBar>(Panel1, QStringLiteral("PB2")));
     izquierda->addWidget(pbf2);
     izquierda->addWidget(PB2);
-    auto* agregar = Boton(Panel1, "BtnAgregar", QStringLiteral("Agregar a notas a facturar"));
+    auto* agregar = ui::pushButton(Panel1, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar a notas a facturar"));
     izquierda->addWidget(agregar);
 
     // Middle: the notes to invoice; right: the customer and the options.
@@ -299,14 +255,14 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     LstNotas = new QListWidget(medio);
     LstNotas->setObjectName(QStringLiteral("LstNotas"));
     centro->addWidget(LstNotas, 1);
-    auto* limpiar = Boton(medio, "BtnLimpiar", QStringLiteral("Limpiar"));
+    auto* limpiar = ui::pushButton(medio, QStringLiteral("BtnLimpiar"), QStringLiteral("Limpiar"));
     centro->addWidget(limpiar);
 
     auto* opciones = new QGroupBox(QStringLiteral("Datos de la Factura"));
     opciones->setObjectName(QStringLiteral("Panel3"));
     auto* forma = new QGridLayout(opciones);
-    txtnocliente = Caja(opciones, "txtnocliente");
-    Button2 = Boton(opciones, "Button2", QStringLiteral("Buscar Cliente"));
+    txtnocliente = ui::lineEdit(opciones, QStringLiteral("txtnocliente"));
+    Button2 = ui::pushButton(opciones, QStringLiteral("Button2"), QStringLiteral("Buscar Cliente"));
     lblnombre = new QLabel(opciones);
     lblnombre->setObjectName(QStringLiteral("lblnombre"));
     lblnombre->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -316,32 +272,32 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     LblFechaFac = new QLabel(QStringLiteral("Fecha de Factura:"), opciones);
     FechaFac = new QDateTimeEdit(QDateTime::currentDateTime(), opciones);
     FechaFac->setObjectName(QStringLiteral("FechaFac"));
-    CmbCondiciones = Combo(opciones, "CmbCondiciones", {QStringLiteral("Contado"), QStringLiteral("Crédito")});
+    CmbCondiciones = ui::comboBox(opciones, QStringLiteral("CmbCondiciones"), {QStringLiteral("Contado"), QStringLiteral("Crédito")});
     LblUsoCFDI = new QLabel(QStringLiteral("Uso de CFDI"), opciones);
     LblUsoCFDI->setObjectName(QStringLiteral("LblUsoCFDI"));
-    CmbUsoCFDI = Combo(opciones, "CmbUsoCFDI", UsosCFDI());
+    CmbUsoCFDI = ui::comboBox(opciones, QStringLiteral("CmbUsoCFDI"), UsosCFDI());
     CmbUsoCFDI->setCurrentIndex(-1);
     CmbUsoCFDI->setMinimumContentsLength(20);
     CmbUsoCFDI->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    BtnIne = Boton(opciones, "BtnIne", QStringLiteral("INE"));
-    ChkParcialidades = Casilla(opciones, "ChkParcialidades", QStringLiteral("Pago en parcialidades"));
-    ChkRetencion = Casilla(opciones, "ChkRetencion", QStringLiteral("Retención de IVA:"));
-    TxtRetencionIVA = Caja(opciones, "TxtRetencionIVA");
+    BtnIne = ui::pushButton(opciones, QStringLiteral("BtnIne"), QStringLiteral("INE"));
+    ChkParcialidades = ui::checkBox(opciones, QStringLiteral("ChkParcialidades"), QStringLiteral("Pago en parcialidades"));
+    ChkRetencion = ui::checkBox(opciones, QStringLiteral("ChkRetencion"), QStringLiteral("Retención de IVA:"));
+    TxtRetencionIVA = ui::lineEdit(opciones, QStringLiteral("TxtRetencionIVA"));
     TxtRetencionIVA->setMaximumWidth(60);
     LblPorcentajeIVA = new QLabel(QStringLiteral("%"), opciones);
-    ChkRetencionISR = Casilla(opciones, "ChkRetencionISR", QStringLiteral("Retención de ISR:"));
-    TxtRetencionISR = Caja(opciones, "TxtRetencionISR");
+    ChkRetencionISR = ui::checkBox(opciones, QStringLiteral("ChkRetencionISR"), QStringLiteral("Retención de ISR:"));
+    TxtRetencionISR = ui::lineEdit(opciones, QStringLiteral("TxtRetencionISR"));
     TxtRetencionISR->setMaximumWidth(60);
     LblPorcentajeISR = new QLabel(QStringLiteral("%"), opciones);
-    ChkNoDesglosar = Casilla(opciones, "ChkNoDesglosar", QStringLiteral("No Desglosar IVA"));
-    ChkNoIEPS = Casilla(opciones, "ChkNoIEPS", QStringLiteral("No Desglosar IEPS"));
-    ChkGlobal = Casilla(opciones, "ChkGlobal", QStringLiteral("Factura Global"));
-    ChkDesglosar = Casilla(opciones, "ChkDesglosar", QStringLiteral("Desglosar Productos"));
-    CmbPeriodicidad = Combo(opciones, "CmbPeriodicidad",
+    ChkNoDesglosar = ui::checkBox(opciones, QStringLiteral("ChkNoDesglosar"), QStringLiteral("No Desglosar IVA"));
+    ChkNoIEPS = ui::checkBox(opciones, QStringLiteral("ChkNoIEPS"), QStringLiteral("No Desglosar IEPS"));
+    ChkGlobal = ui::checkBox(opciones, QStringLiteral("ChkGlobal"), QStringLiteral("Factura Global"));
+    ChkDesglosar = ui::checkBox(opciones, QStringLiteral("ChkDesglosar"), QStringLiteral("Desglosar Productos"));
+    CmbPeriodicidad = ui::comboBox(opciones, QStringLiteral("CmbPeriodicidad"),
                             {QStringLiteral("01 Diario"), QStringLiteral("02 Semanal"), QStringLiteral("03 Quincenal"),
                              QStringLiteral("04 Mensual"), QStringLiteral("05 Bimestral")});
     CmbPeriodicidad->setCurrentIndex(3);
-    CmbMeses = Combo(opciones, "CmbMeses",
+    CmbMeses = ui::comboBox(opciones, QStringLiteral("CmbMeses"),
                      {QStringLiteral("01 Enero"), QStringLiteral("02 Febrero"), QStringLiteral("03 Marzo"),
                       QStringLiteral("04 Abril"), QStringLiteral("05 Mayo"), QStringLiteral("06 Junio"),
                       QStringLiteral("07 Julio"), QStringLiteral("08 Agosto"), QStringLiteral("09 Septiembre"),
@@ -349,14 +305,14 @@ QWidget* TFrmFacturacion::CrearTabNotas()
                       QStringLiteral("13 Enero-Febrero"), QStringLiteral("14 Marzo-Abril"),
                       QStringLiteral("15 Mayo-Junio"), QStringLiteral("16 Julio-Agosto"),
                       QStringLiteral("17 Septiembre-Octubre"), QStringLiteral("18 Noviembre-Diciembre")});
-    Sano = Caja(opciones, "Sano");
+    Sano = ui::lineEdit(opciones, QStringLiteral("Sano"));
     Sano->setMaximumWidth(60);
     TxtComentarios = new QPlainTextEdit(opciones);
     TxtComentarios->setObjectName(QStringLiteral("TxtComentarios"));
     TxtComentarios->setMaximumHeight(54);
-    Button1 = Boton(opciones, "Button1", QStringLiteral("Generar Factura"));
+    Button1 = ui::pushButton(opciones, QStringLiteral("Button1"), QStringLiteral("Generar Factura"));
     Button1->setMinimumHeight(34);
-    BtnPrevisualizar = Boton(opciones, "BtnPrevisualizar", QStringLiteral("Previsualizar"));
+    BtnPrevisualizar = ui::pushButton(opciones, QStringLiteral("BtnPrevisualizar"), QStringLiteral("Previsualizar"));
     BtnPrevisualizar->setMinimumHeight(34);
 
     // Two columns of options, so that the panel fits a 768-line screen.
@@ -414,13 +370,13 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     facturas->setObjectName(QStringLiteral("Panel4"));
     auto* abajo = new QVBoxLayout(facturas);
     auto* filtro = new QHBoxLayout;
-    CmbDias = Combo(facturas, "CmbDias", Periodos);
-    fechadefacturas = Fecha(facturas, "fechadefacturas");
-    fechaafacturas = Fecha(facturas, "fechaafacturas");
-    Edit1 = Caja(facturas, "Edit1");
+    CmbDias = core::ListaDePeriodos(facturas, QStringLiteral("CmbDias"));
+    fechadefacturas = ui::dateEdit(facturas, QStringLiteral("fechadefacturas"));
+    fechaafacturas = ui::dateEdit(facturas, QStringLiteral("fechaafacturas"));
+    Edit1 = ui::lineEdit(facturas, QStringLiteral("Edit1"));
     Edit1->setMaximumWidth(110);
-    auto* reiniciarFacturas = Boton(facturas, "BtnReiniciarFacturas", QStringLiteral("Reiniciar"));
-    auto* filtrarFacturas = Boton(facturas, "BtnFiltrarFacturas", QStringLiteral("Filtrar"));
+    auto* reiniciarFacturas = ui::pushButton(facturas, QStringLiteral("BtnReiniciarFacturas"), QStringLiteral("Reiniciar"));
+    auto* filtrarFacturas = ui::pushButton(facturas, QStringLiteral("BtnFiltrarFacturas"), QStringLiteral("Filtrar"));
     filtro->addWidget(new QLabel(QStringLiteral("Mostrar:")));
     filtro->addWidget(CmbDias);
     filtro->addWidget(reiniciarFacturas);
@@ -442,7 +398,7 @@ QWidget* TFrmFacturacion::CrearTabNotas()
     listaYHerramientas->addWidget(LstFacturas, 1);
     listaYHerramientas->addWidget(CrearHerramientasFacturas(facturas));
     abajo->addLayout(listaYHerramientas, 1);
-    PBf = Barra(facturas, "PBf");
+    PBf = AvanceDiscreto(ui::named<QProgressBar>(facturas, QStringLiteral("PBf")));
     abajo->addWidget(PBf);
     LstFacturas->setMinimumHeight(90);
     capas->addWidget(facturas, 1);
@@ -516,21 +472,18 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     Panel6->setObjectName(QStringLiteral("Panel6"));
     auto* izquierda = new QVBoxLayout(Panel6);
     auto* mostrar = new QHBoxLayout;
-    CmbMostarPAgos = Combo(Panel6, "CmbMostarPAgos", Periodos);
+    CmbMostarPAgos = core::ListaDePeriodos(Panel6, QStringLiteral("CmbMostarPAgos"));
     CmbMostarPAgos->setCurrentIndex(1);
     mostrar->addWidget(new QLabel(QStringLiteral("Mostrar:")));
     mostrar->addWidget(CmbMostarPAgos, 1);
     izquierda->addLayout(mostrar);
-    LstPagos = new QTreeWidget(Panel6);
-    LstPagos->setObjectName(QStringLiteral("LstPagos"));
-    LstPagos->setRootIsDecorated(false);
-    LstPagos->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
+    LstPagos = ui::columnList(Panel6, QStringLiteral("LstPagos"), {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
                                QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")});
     for (const auto& [columna, ancho] : {std::pair{0, 50}, std::pair{1, 150}, std::pair{2, 90}, std::pair{3, 120}})
         LstPagos->header()->resizeSection(columna, ancho);
     izquierda->addWidget(LstPagos, 1);
     auto* cliente = new QGridLayout;
-    TxtNoclientePagos = Caja(Panel6, "TxtNoclientePagos");
+    TxtNoclientePagos = ui::lineEdit(Panel6, QStringLiteral("TxtNoclientePagos"));
     LblNombrePagos = new QLabel(Panel6);
     LblNombrePagos->setObjectName(QStringLiteral("LblNombrePagos"));
     LblDireccionpagos = new QLabel(Panel6);
@@ -541,7 +494,7 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     cliente->addWidget(LblNombrePagos, 1, 0, 1, 2);
     cliente->addWidget(LblDireccionpagos, 2, 0, 1, 2);
     izquierda->addLayout(cliente);
-    BtnGenerarFacturaPagos = Boton(Panel6, "BtnGenerarFacturaPagos", QStringLiteral("Generar Factura"));
+    BtnGenerarFacturaPagos = ui::pushButton(Panel6, QStringLiteral("BtnGenerarFacturaPagos"), QStringLiteral("Generar Factura"));
     BtnGenerarFacturaPagos->setMinimumHeight(34);
     izquierda->addWidget(BtnGenerarFacturaPagos);
     connect(BtnGenerarFacturaPagos, &QPushButton::clicked, this, ui::guarded(this, [this] { AcGenerarFacturaPagosExecute(); }));
@@ -550,15 +503,12 @@ QWidget* TFrmFacturacion::CrearTabPagos()
     derecha->setObjectName(QStringLiteral("Panel7"));
     auto* lado = new QVBoxLayout(derecha);
     auto* mostrar2 = new QHBoxLayout;
-    CmbMostrarPagosConFactura = Combo(derecha, "CmbMostrarPagosConFactura", Periodos);
+    CmbMostrarPagosConFactura = core::ListaDePeriodos(derecha, QStringLiteral("CmbMostrarPagosConFactura"));
     CmbMostrarPagosConFactura->setCurrentIndex(1);
     mostrar2->addWidget(new QLabel(QStringLiteral("Mostrar:")));
     mostrar2->addWidget(CmbMostrarPagosConFactura, 1);
     lado->addLayout(mostrar2);
-    LstFacturasPagos = new QTreeWidget(derecha);
-    LstFacturasPagos->setObjectName(QStringLiteral("LstFacturasPagos"));
-    LstFacturasPagos->setRootIsDecorated(false);
-    LstFacturasPagos->setHeaderLabels({QStringLiteral("Factura"), QStringLiteral("Cliente"), QStringLiteral("Fecha y Hora"),
+    LstFacturasPagos = ui::columnList(derecha, QStringLiteral("LstFacturasPagos"), {QStringLiteral("Factura"), QStringLiteral("Cliente"), QStringLiteral("Fecha y Hora"),
                                        QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")});
     for (const auto& [columna, ancho] : {std::pair{0, 130}, std::pair{1, 200}, std::pair{2, 130}, std::pair{3, 140}})
         LstFacturasPagos->header()->resizeSection(columna, ancho);
@@ -961,11 +911,10 @@ void TFrmFacturacion::LlenaNotasConFactura()
 
 void TFrmFacturacion::AplicarPeriodoFacturas()
 {
-    const int dias = DiasDelPeriodo[std::max(0, CmbDias->currentIndex())];
-    if (dias == 0)
-        ConsultarFacturas({}, {});
+    if (const std::optional<int> dias = core::DiasDelPeriodo(CmbDias))
+        ConsultarFacturas(QStringLiteral("FechaFactura >= :desde"), {{QStringLiteral("desde"), DesdeDias(*dias)}});
     else
-        ConsultarFacturas(QStringLiteral("FechaFactura >= :desde"), {{QStringLiteral("desde"), DesdeDias(dias)}});
+        ConsultarFacturas({}, {});
 }
 
 void TFrmFacturacion::AcFiltrarFacturasExecute()
@@ -977,13 +926,13 @@ void TFrmFacturacion::AcFiltrarFacturasExecute()
 
 void TFrmFacturacion::LlenaPagos()
 {
-    const int dias = DiasDelPeriodo[std::max(0, CmbMostarPAgos->currentIndex())];
+    const std::optional<int> dias = core::DiasDelPeriodo(CmbMostarPAgos);
     QString sql = QStringLiteral("SELECT s.Id, c.Nombre, s.Cantidad, s.Fecha, s.InfoExtra FROM Tbl_App_SaldosCredito s "
                                  "LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id WHERE (s.Factura = '0' OR s.Factura IS NULL)");
     QVariantMap params;
-    if (dias > 0) {
+    if (dias) {
         sql += QStringLiteral(" AND s.Fecha >= :desde");
-        params.insert(QStringLiteral("desde"), DesdeDias(dias));
+        params.insert(QStringLiteral("desde"), DesdeDias(*dias));
     }
     auto q = db::exec(core::Conexion(core::CnnPrincipal), sql, params);
     LstPagos->clear();
@@ -996,8 +945,8 @@ void TFrmFacturacion::LlenaPagos()
 
 void TFrmFacturacion::LlenaPagosConFactura()
 {
-    const int dias = DiasDelPeriodo[std::max(0, CmbMostrarPagosConFactura->currentIndex())];
-    const QString periodo = dias > 0 ? QStringLiteral(" AND FechaFactura >= :desde") : QString();
+    const std::optional<int> dias = core::DiasDelPeriodo(CmbMostrarPagosConFactura);
+    const QString periodo = dias ? QStringLiteral(" AND FechaFactura >= :desde") : QString();
     const QString sql =
         QStringLiteral("SELECT * FROM (SELECT s.Factura, c.Nombre, s.FechaFactura, '' AS FechaCancelacion, '' AS Usuario "
                        "FROM tbl_App_saldosCredito s LEFT JOIN tbl_app_clientes c ON s.Cliente = c.Id "
@@ -1007,8 +956,8 @@ void TFrmFacturacion::LlenaPagosConFactura()
                        "WHERE Factura IS NOT NULL AND Factura <> '0'")
         + periodo + QStringLiteral(" ORDER BY FechaFactura DESC");
     QVariantMap params;
-    if (dias > 0)
-        params.insert(QStringLiteral("desde"), DesdeDias(dias));
+    if (dias)
+        params.insert(QStringLiteral("desde"), DesdeDias(*dias));
     auto q = db::exec(core::Conexion(core::CnnPrincipal), sql, params);
     LstFacturasPagos->clear();
     while (q.next()) {

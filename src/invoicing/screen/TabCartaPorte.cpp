@@ -1,6 +1,7 @@
 #include "invoicing/screen/TabCartaPorte.h"
 
 #include "core/Conexiones.h"
+#include "core/PeriodosDeHistorial.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/ui/Controls.h"
@@ -47,27 +48,16 @@ QList<TNotaCartaPorte> NotasDelUltimoMes()
 
 namespace {
 
-QTreeWidget* Lista(QWidget* padre, const char* nombre, const QStringList& columnas)
+// Room for the longest title, "Usuario Cancelación".
+QTreeWidget* ConTitulosCompletos(QTreeWidget* lista)
 {
-    auto* l = ui::named<QTreeWidget>(padre, QString::fromLatin1(nombre));
-    l->setHeaderLabels(columnas);
-    l->setRootIsDecorated(false);
-    // Room for the longest title, "Usuario Cancelación".
-    l->header()->setDefaultSectionSize(150);
-    return l;
-}
-
-QComboBox* Mostrar(QWidget* padre, const char* nombre, const QStringList& periodos)
-{
-    QComboBox* c = ui::comboBox(padre, QString::fromLatin1(nombre));
-    c->addItems(periodos);
-    c->setCurrentIndex(0);
-    return c;
+    lista->header()->setDefaultSectionSize(150);
+    return lista;
 }
 
 } // namespace
 
-TTabCartaPorte::TTabCartaPorte(const QStringList& periodos, QWidget* parent) : QWidget(parent)
+TTabCartaPorte::TTabCartaPorte(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet4"));
     auto* raiz = new QVBoxLayout(this);
@@ -82,7 +72,7 @@ TTabCartaPorte::TTabCartaPorte(const QStringList& periodos, QWidget* parent) : Q
     TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
     auto* notas = new QGridLayout(TabSheet5);
     notas->addWidget(ui::label(TabSheet5, QStringLiteral("Mostrar:")), 0, 0);
-    notas->addWidget(Mostrar(TabSheet5, "ComboBox2", periodos), 0, 1);
+    notas->addWidget(core::ListaDePeriodos(TabSheet5, QStringLiteral("ComboBox2")), 0, 1);
     ChkNotasPorte = ui::named<QListWidget>(TabSheet5, QStringLiteral("ChkNotasPorte"));
     notas->addWidget(ChkNotasPorte, 1, 0, 1, 2);
     Pbporte1 = ui::named<QProgressBar>(TabSheet5, QStringLiteral("Pbporte1"));
@@ -107,10 +97,10 @@ TTabCartaPorte::TTabCartaPorte(const QStringList& periodos, QWidget* parent) : Q
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
     auto* traspasos = new QGridLayout(TabSheet6);
     traspasos->addWidget(ui::label(TabSheet6, QStringLiteral("Mostrar:")), 0, 0);
-    traspasos->addWidget(Mostrar(TabSheet6, "ComboBox1", periodos), 0, 1);
-    traspasos->addWidget(Lista(TabSheet6, "ListView1",
+    traspasos->addWidget(core::ListaDePeriodos(TabSheet6, QStringLiteral("ComboBox1")), 0, 1);
+    traspasos->addWidget(ConTitulosCompletos(ui::columnList(TabSheet6, QStringLiteral("ListView1"),
                                {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
-                                QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")}),
+                                QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")})),
                          1, 0, 1, 2);
     auto* ProgressBar1 = ui::named<QProgressBar>(TabSheet6, QStringLiteral("ProgressBar1"));
     ProgressBar1->setMaximumHeight(8);
@@ -136,7 +126,7 @@ TTabCartaPorte::TTabCartaPorte(const QStringList& periodos, QWidget* parent) : Q
     destinosCapa->addWidget(ui::lineEdit(destinos, QStringLiteral("Edit2")), 0, 1);
     auto* Button25 = ui::pushButton(destinos, QStringLiteral("Button25"), QStringLiteral("Buscar Cliente"));
     destinosCapa->addWidget(Button25, 0, 2);
-    destinosCapa->addWidget(Lista(destinos, "ListView3", {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Dirección")}),
+    destinosCapa->addWidget(ConTitulosCompletos(ui::columnList(destinos, QStringLiteral("ListView3"), {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Dirección")})),
                             1, 0, 1, 3);
     destinosCapa->addWidget(ui::label(destinos, QStringLiteral("Fecha y Hora de Llegada:")), 2, 0);
     auto* DateTimePicker3 = ui::named<QDateEdit>(destinos, QStringLiteral("DateTimePicker3"));
@@ -163,14 +153,14 @@ TTabCartaPorte::TTabCartaPorte(const QStringList& periodos, QWidget* parent) : Q
     // The invoice list and its filter row: shown; nothing fills them.
     auto* filtro = new QHBoxLayout;
     filtro->addWidget(ui::label(this, QStringLiteral("Mostrar:")));
-    filtro->addWidget(Mostrar(this, "ComboBox3", periodos));
+    filtro->addWidget(core::ListaDePeriodos(this, QStringLiteral("ComboBox3")));
     filtro->addWidget(ui::pushButton(this, QStringLiteral("Button26"), QStringLiteral("Reiniciar")));
     filtro->addWidget(ui::pushButton(this, QStringLiteral("Button27"), QStringLiteral("Filtrar")));
     filtro->addStretch();
     raiz->addLayout(filtro);
-    raiz->addWidget(Lista(this, "ListView4",
+    raiz->addWidget(ConTitulosCompletos(ui::columnList(this, QStringLiteral("ListView4"),
                           {QStringLiteral("Factura"), QStringLiteral("Cliente"), QStringLiteral("Fecha y Hora"),
-                           QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")}),
+                           QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")})),
                     2);
 
     for (QPushButton* agregar : {BitBtn3, BitBtn1})

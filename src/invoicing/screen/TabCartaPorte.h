@@ -37,7 +37,7 @@ class TTabCartaPorte : public QWidget
     Q_OBJECT
 
 public:
-    TTabCartaPorte(const QStringList& periodos, QWidget* parent = nullptr);
+    explicit TTabCartaPorte(QWidget* parent = nullptr);
 
     // LlenaNotasCartaPorte: the list rebuilt, unchecked, with the progress bar shown meanwhile.
     void LlenaNotasCartaPorte(const QList<zant::invoicing::TNotaCartaPorte>& notas);

@@ -8,6 +8,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Soap.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -47,10 +48,9 @@ protected:
     }
 };
 
-QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int pixeles, bool negrita)
+// White italic Times over the window's picture.
+QLabel* SobreElFondo(QLabel* l, int pixeles, bool negrita)
 {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(nombre);
     QFont f(QStringLiteral("Times New Roman"));
     f.setPixelSize(pixeles);
     f.setBold(negrita);
@@ -85,9 +85,9 @@ TFrmTimbrado::TFrmTimbrado(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::F
     fondo->setGeometry(rect());
     auto* capas = new QVBoxLayout(fondo);
     capas->setContentsMargins(24, 18, 28, 18);
-    auto* fijo = Etiqueta(fondo, QStringLiteral("Label2"), QStringLiteral("Un momento por favor..."), 35, true);
-    LblInfo = Etiqueta(fondo, QStringLiteral("LblInfo"), QString(), 24, false);
-    Label1 = Etiqueta(fondo, QStringLiteral("Label1"), QString::fromUtf8(TituloTimbrando), 35, true);
+    auto* fijo = SobreElFondo(ui::label(fondo, QStringLiteral("Un momento por favor..."), QStringLiteral("Label2")), 35, true);
+    LblInfo = SobreElFondo(ui::label(fondo, QString(), QStringLiteral("LblInfo")), 24, false);
+    Label1 = SobreElFondo(ui::label(fondo, QString::fromUtf8(TituloTimbrando), QStringLiteral("Label1")), 35, true);
     capas->addWidget(fijo);
     capas->addWidget(LblInfo);
     capas->addStretch();

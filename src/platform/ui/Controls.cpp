@@ -3,13 +3,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace zant::ui {
 
@@ -28,6 +34,14 @@ template <typename T> T* withToolTip(T* control, const QString& toolTip)
     return control;
 }
 
+// The button runs the action and is enabled while the action is.
+void followAction(QPushButton* b, QAction* action)
+{
+    b->setEnabled(action->isEnabled());
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+}
+
 } // namespace
 
 QLabel* label(QWidget* parent, const QString& text, const QString& name)
@@ -35,6 +49,22 @@ QLabel* label(QWidget* parent, const QString& text, const QString& name)
     auto* l = new QLabel(text, parent);
     if (!name.isEmpty())
         l->setObjectName(name);
+    return l;
+}
+
+QLabel* paragraph(QWidget* parent, const QString& text, const QString& name)
+{
+    auto* l = label(parent, text, name);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return l;
+}
+
+QLabel* picture(QWidget* parent, const QString& name, const QPixmap& pixmap)
+{
+    auto* l = withName(new QLabel(parent), name);
+    l->setPixmap(pixmap);
     return l;
 }
 
@@ -46,9 +76,27 @@ QPushButton* pushButton(QWidget* parent, const QString& name, const QString& cap
 QPushButton* pushButton(QWidget* parent, const QString& name, QAction* action)
 {
     auto* b = pushButton(parent, name, action->text(), action->toolTip());
-    b->setEnabled(action->isEnabled());
-    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+    followAction(b, action);
+    return b;
+}
+
+QPushButton* iconButton(QWidget* parent, const QString& name, QAction* action)
+{
+    auto* b = withName(new QPushButton(action->icon(), QString(), parent), name);
+    b->setToolTip(action->text());
+    followAction(b, action);
+    return b;
+}
+
+QPushButton* nonDefaultButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    return nonDefaultButton(parent, name, QIcon(), caption);
+}
+
+QPushButton* nonDefaultButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& caption)
+{
+    auto* b = withName(new QPushButton(icon, caption, parent), name);
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -85,6 +133,13 @@ QComboBox* comboBox(QWidget* parent, const QString& name, bool editable)
     return c;
 }
 
+QComboBox* comboBox(QWidget* parent, const QString& name, const QStringList& entries)
+{
+    auto* c = comboBox(parent, name);
+    c->addItems(entries);
+    return c;
+}
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, int maximumWidth)
 {
     auto* c = withName(new QLineEdit(parent), name);
@@ -107,6 +162,39 @@ QTableView* tableView(QWidget* parent, const QString& name, int rowHeight)
     if (rowHeight > 0)
         vista->verticalHeader()->setDefaultSectionSize(rowHeight);
     return vista;
+}
+
+QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& titles)
+{
+    auto* g = withName(new QTableWidget(0, static_cast<int>(titles.size()), parent), name);
+    g->setHorizontalHeaderLabels(titles);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QTreeWidget* columnList(QWidget* parent, const QString& name, const QStringList& titles)
+{
+    auto* l = withName(new QTreeWidget(parent), name);
+    l->setHeaderLabels(titles);
+    l->setRootIsDecorated(false);
+    return l;
+}
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name)
+{
+    auto* d = withName(new QDateEdit(QDate::currentDate(), parent), name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& title)
+{
+    return withName(new QGroupBox(title, parent), name);
 }
 
 QAction* action(QObject* parent, const QString& name, const QString& caption, const QString& toolTip)

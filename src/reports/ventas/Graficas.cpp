@@ -3,6 +3,7 @@
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
 #include "core/ZANT_Usuario.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
@@ -208,10 +209,7 @@ TPantallaDeGrafica::TPantallaDeGrafica(const QString& nombre, const QString& tit
     panel->addLayout(Opciones);
     const auto fecha = [this, panel](const char* nombre, const QString& etiqueta) {
         panel->addWidget(new QLabel(etiqueta, PanelParametros));
-        auto* caja = new QDateEdit(QDate::currentDate(), PanelParametros);
-        caja->setObjectName(QLatin1String(nombre));
-        caja->setCalendarPopup(true);
-        caja->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        auto* caja = zant::ui::dateEdit(PanelParametros, QLatin1String(nombre));
         panel->addWidget(caja);
         return caja;
     };

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "reports/ReporteConf.h"
 #include "reports/ventas/ConsultasDeVentas.h"
 
@@ -62,8 +63,7 @@ TFrmRepVentas::TFrmRepVentas(QWidget* parent)
     PanelExcluir->setObjectName(QStringLiteral("PanelExcluir"));
     auto* casillas = new QVBoxLayout(excluir);
     const auto casilla = [&](const char* nombre, const QString& texto) {
-        auto* c = new QCheckBox(texto, excluir);
-        c->setObjectName(QLatin1String(nombre));
+        auto* c = zant::ui::checkBox(excluir, QLatin1String(nombre), texto);
         casillas->addWidget(c);
         return c;
     };

@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "reports/ReporteConf.h"
 
 #include <QButtonGroup>
@@ -35,8 +36,7 @@ TFrmRepVentasPorCliente::TFrmRepVentasPorCliente(QWidget* parent)
 {
     auto* grupo = new QButtonGroup(this);
     const auto opcion = [&](const char* nombre, const QString& texto) {
-        auto* b = new QRadioButton(texto, PanelParametros);
-        b->setObjectName(QLatin1String(nombre));
+        auto* b = zant::ui::radioButton(PanelParametros, QLatin1String(nombre), texto);
         grupo->addButton(b);
         Opciones->addWidget(b);
         return b;

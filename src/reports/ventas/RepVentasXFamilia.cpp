@@ -1,6 +1,7 @@
 #include "reports/ventas/RepVentasXFamilia.h"
 
 #include "core/Conexiones.h"
+#include "platform/ui/Controls.h"
 #include "reports/ReporteConf.h"
 #include "reports/ventas/ConsultasDeVentas.h"
 
@@ -54,8 +55,7 @@ TFrmRepVentasXFamilia::TFrmRepVentasXFamilia(QWidget* parent)
     Opciones->addWidget(new QLabel(QStringLiteral("Mostrar datos Por:"), PanelParametros));
     auto* grupo = new QButtonGroup(this);
     auto boton = [&](const char* nombre, const QString& texto) {
-        auto* b = new QRadioButton(texto, PanelParametros);
-        b->setObjectName(QString::fromLatin1(nombre));
+        auto* b = zant::ui::radioButton(PanelParametros, QLatin1String(nombre), texto);
         grupo->addButton(b);
         Opciones->addWidget(b);
         return b;

@@ -4,6 +4,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "products/BuscaProductos.h"
@@ -69,8 +70,7 @@ TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
     ResaltarAlEnfocar(Edit7);
     fila->addWidget(Edit7, 1);
     const auto boton = [&](QAction* accion, const char* nombre) {
-        auto* b = new QPushButton(accion->text(), PanelParametros);
-        b->setObjectName(QLatin1String(nombre));
+        auto* b = zant::ui::pushButton(PanelParametros, QLatin1String(nombre), accion->text());
         connect(b, &QPushButton::clicked, accion, &QAction::trigger);
         // A click leaves the code box where it is: the button does its own lookup.
         b->setFocusPolicy(Qt::NoFocus);
@@ -103,8 +103,7 @@ TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
     Opciones->addWidget(CheckBox1);
     auto* grupo = new QButtonGroup(this);
     const auto tipo = [&](const char* nombre, const QString& texto) {
-        auto* b = new QRadioButton(texto, PanelParametros);
-        b->setObjectName(QLatin1String(nombre));
+        auto* b = zant::ui::radioButton(PanelParametros, QLatin1String(nombre), texto);
         grupo->addButton(b);
         Opciones->addWidget(b);
         return b;
