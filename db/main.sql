@@ -3086,6 +3086,19 @@ CREATE TABLE IF NOT EXISTS tbl_hist_pasivos (
 CREATE INDEX IF NOT EXISTS IX_hist_pasivos_Pasivo ON tbl_hist_pasivos (Pasivo, Fecha);
 CREATE INDEX IF NOT EXISTS IX_hist_bancos_cuenta ON tbl_hist_bancos (cuenta, fecha);
 
+-- Post-dated cheques the shop has issued, kept until they are cashed; Status is "Activo" for the
+-- whole life of the row.
+CREATE TABLE IF NOT EXISTS Tbl_App_Cheques (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    NoCheque TEXT COLLATE NOCASE,
+    Cuenta INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Proveedor TEXT COLLATE NOCASE,
+    FechaEmision TEXT,
+    FechaVencimiento TEXT,
+    Status TEXT COLLATE NOCASE
+);
+
 -- The global search's "contains" on customer names reads their trigrams, as the product finder
 -- does; the triggers keep it in step with every write of a customer.
 CREATE VIRTUAL TABLE tbl_app_clientes_nombres USING fts5(

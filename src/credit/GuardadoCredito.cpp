@@ -9,6 +9,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "products/MovimientoBancario.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -194,16 +195,13 @@ private:
     {
         const QString nombre =
             db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), pago.Cliente}}).toString();
-        const QVariant ahora = db::dbDateTime(ahora_);
-        db::InsertRow(cnn_, p("tbl_app_bancos"),
-                      {{"Cuenta", cuenta},
-                       {"Tipo", 2},
-                       {"Cantidad", text::roundHalfEven4(pago.Cantidad)},
-                       {"Concepto", p("Abono a Crédito No. ") + QString::number(entrada) +
-                                        p(" Cliente: ") + nombre},
-                       {"Fecha", ahora},
-                       {"PagoCredito", pago.Folio}});
-        MoverCuenta(cnn_, cuenta, pago.Cantidad, ahora_);
+        products::TMovimientoBancario deposito;
+        deposito.Cuenta = cuenta;
+        deposito.Cantidad = pago.Cantidad;
+        deposito.Concepto = p("Abono a Crédito No. ") + QString::number(entrada) + p(" Cliente: ") + nombre;
+        deposito.Fecha = ahora_;
+        deposito.PagoCredito = pago.Folio;
+        products::RegistrarMovimientoBancario(cnn_, deposito, ahora_);
     }
 
 public:
@@ -224,16 +222,6 @@ public:
              {"Nombre", p("Status")}},
             p("FROM tbl_app_kardexcredito WHERE Saldo = :folio ORDER BY Id"),
             {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
-    }
-
-public:
-    // The account's balance moves by `cantidad`; every account's balance is kept as of now.
-    static void MoverCuenta(const QSqlDatabase& cnn, int cuenta, double cantidad, const QDateTime& ahora)
-    {
-        db::exec(cnn, p("UPDATE tbl_app_cuentasbancos SET Saldo = ROUND(COALESCE(Saldo, 0) + :c, 4) WHERE Id = :id"),
-                 {{p("c"), cantidad}, {p("id"), cuenta}});
-        db::exec(cnn, p("INSERT INTO tbl_hist_bancos (cuenta, saldo, fecha) SELECT Id, Saldo, :fecha FROM tbl_app_cuentasbancos"),
-                 {{p("fecha"), db::dbDateTime(ahora)}});
     }
 
 private:
@@ -348,15 +336,12 @@ void GuardadoCredito::BorrarPago(int folio) const
                      p("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = 0, Status = :status, FechaLiquidacion = NULL "
                        "WHERE Id = :id"),
                      {{p("saldo"), r.Saldo}, {p("status"), r.Status}, {p("id"), r.Entrada}});
-        QSqlQuery depositos =
-            db::exec(cnn, p("SELECT Id, Cuenta, Cantidad FROM tbl_app_bancos WHERE PagoCredito = :folio"), {{p("folio"), folio}});
-        QList<std::pair<int, std::pair<int, double>>> aBorrar;
+        QSqlQuery depositos = db::exec(cnn, p("SELECT Id FROM tbl_app_bancos WHERE PagoCredito = :folio"), {{p("folio"), folio}});
+        QList<qint64> aBorrar;
         while (depositos.next())
-            aBorrar.append({depositos.value(0).toInt(), {depositos.value(1).toInt(), depositos.value(2).toDouble()}});
-        for (const auto& [id, movimiento] : aBorrar) {
-            db::exec(cnn, p("DELETE FROM tbl_app_bancos WHERE Id = :id"), {{p("id"), id}});
-            EscrituraDePago::MoverCuenta(cnn, movimiento.first, -movimiento.second, momento);
-        }
+            aBorrar.append(depositos.value(0).toLongLong());
+        for (const qint64 id : aBorrar)
+            products::BorrarMovimientoBancario(cnn, id, momento);
         db::exec(cnn, p("DELETE FROM tbl_app_kardexcredito WHERE Saldo = :folio"), {{p("folio"), folio}});
         db::exec(cnn, p("DELETE FROM Tbl_App_SaldosCredito WHERE Id = :folio"), {{p("folio"), folio}});
         return 0;

@@ -14,6 +14,7 @@
 #include "platform/text/Rounding.h"
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
+#include "products/MovimientoBancario.h"
 #include "products/ZANT_Producto.h"
 #include "sales/ConsultasDeVenta.h"
 #include "sales/DatosExtrasVenta.h"
@@ -524,18 +525,12 @@ private:
                 ? QString()
                 : db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}}).toString();
         marcar("4393");
-        db::InsertRow(
-            cnn_, p("tbl_app_bancos"),
-            {{"Cuenta", cuenta},
-             {"Tipo", 2},
-             {"Cantidad", total_},
-             {"Concepto", p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre},
-             {"Fecha", ahora_}});
-        db::exec(cnn_, p("UPDATE tbl_app_cuentasbancos SET Saldo = COALESCE(Saldo, 0) + :c WHERE Id = :id"),
-                 {{p("c"), total_}, {p("id"), cuenta}});
-        db::exec(cnn_,
-                 p("INSERT INTO tbl_hist_bancos (cuenta, saldo, fecha) SELECT Id, Saldo, :fecha FROM tbl_app_cuentasbancos"),
-                 {{p("fecha"), ahora_}});
+        products::TMovimientoBancario deposito;
+        deposito.Cuenta = cuenta;
+        deposito.Cantidad = total_;
+        deposito.Concepto = p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre;
+        deposito.Fecha = db::readDateTime(ahora_); // the sale's own moment
+        products::RegistrarMovimientoBancario(cnn_, deposito, deposito.Fecha);
     }
 
     void totales()

@@ -38,8 +38,10 @@ TEST_F(GuardadoRetiroTest, DolaresAlTipoDeCambioConSuEgreso)
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT CantidadAcumulada FROM tbl_tmp_efectivoacumulado").toDouble(), 250);
     EXPECT_EQ(Cuantos("tbl_app_movimientosfinanzas",
                       "Titulo = 'Retiro de Efectivo en Caja' AND Categoria = 4 AND Tipo = 1 AND Cantidad = -1750 AND "
-                      "SubTotal = 0 AND IVA = 0 AND Descripcion = 'Retiro de Efectivo en Caja - Responsable: Ana'"),
+                      "SubTotal = 0 AND IVA = 0 AND Descripcion = 'Retiro de Efectivo en Caja - Responsable: Ana' AND "
+                      "Fecha = (SELECT Fecha FROM tbl_app_KardexRetiros)"),
               1);
+    EXPECT_EQ(Cuantos("tbl_app_bancos") + Cuantos("tbl_hist_bancos"), 0) << "no bank movement";
 }
 
 TEST_F(GuardadoRetiroTest, SinEgresoNiEfectivoAcumulado)

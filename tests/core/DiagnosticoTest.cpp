@@ -57,8 +57,9 @@ protected:
         EnPrincipal("INSERT INTO tbl_hist_mercancias (familia, total, fecha) VALUES ('1', 700, '2026-02-27 08:00:00'), "
                     "('1', 800, '2026-02-28 08:00:00'), ('2', 50, '2026-02-01 08:00:00'), ('1', 5, '2026-03-01 08:00:00')");
         EnPrincipal("INSERT INTO tbl_app_cuentasbancos (Id, Banco, Saldo) VALUES (1, 'Banco', 0)");
+        // The 1200 was written last, from a workstation whose clock ran behind: it is the balance.
         EnPrincipal("INSERT INTO tbl_hist_bancos (cuenta, saldo, fecha) VALUES (1, 1000, '2026-03-01 10:00:00'), "
-                    "(1, 1500, '2026-03-20 10:00:00'), (1, 9, '2026-04-20 10:00:00')");
+                    "(1, 1500, '2026-03-20 10:00:00'), (1, 1200, '2026-03-15 10:00:00'), (1, 9, '2026-04-20 10:00:00')");
         EnPrincipal("INSERT INTO tbl_app_pasivos (Id, Nombre, Cantidad, Saldo) VALUES (1, 'Préstamo', 400, 400)");
         EnPrincipal("INSERT INTO tbl_hist_pasivos (Pasivo, Saldo, Fecha) VALUES (1, 400, '2026-03-10 10:00:00')");
         EnPrincipal("INSERT INTO tbl_app_movimientosfinanzas (Titulo, Cantidad, Fecha) VALUES ('Renta', -150, '2026-03-03 10:00:00')");
@@ -81,7 +82,7 @@ TEST_F(DiagnosticoTest, LosOnceIndicadoresDelPeriodo)
     EXPECT_DOUBLE_EQ(v[0], 850);  // newest snapshot per family before the start date
     EXPECT_DOUBLE_EQ(v[1], 0);
     EXPECT_DOUBLE_EQ(v[3], 9500); // ten months old at the end of March; the future one left out
-    EXPECT_DOUBLE_EQ(v[2], 850 + 9500 + 1500 - 400);
+    EXPECT_DOUBLE_EQ(v[2], 850 + 9500 + 1200 - 400);
     EXPECT_DOUBLE_EQ(v[4], 400);
     EXPECT_DOUBLE_EQ(v[5], 200);
     EXPECT_DOUBLE_EQ(v[6], 2);

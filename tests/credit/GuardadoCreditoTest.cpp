@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "credit/GuardadoCredito.h"
+#include "platform/db/DbValues.h"
 #include "platform/text/Refusal.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         CreditoFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         ClienteConCredito(15, u("Ferretería López"));
         Entrada(1, 15, 101, 300, 300, Marzo);
         Entrada(2, 15, 102, 500, 500, Febrero);
@@ -190,6 +193,12 @@ TEST_F(Pagos, ElDepositoDelPagoQuedaLigadoYSeRetiraAlBorrarlo)
     EXPECT_DOUBLE_EQ(Valor(u("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 4")).toDouble(), 1600);
     EXPECT_EQ(Valor(u("SELECT CuentaBeneficiaria FROM Tbl_App_SaldosCredito")).toString(), u("0123"));
     EXPECT_EQ(Filas("tbl_hist_bancos"), 2);
+    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_hist_bancos AS H JOIN tbl_app_cuentasbancos AS C ON C.Id = H.cuenta "
+                      "AND C.Saldo = H.saldo WHERE H.fecha = :f"),
+                    {{u("f"), db::dbDateTime(Ahora)}})
+                  .toInt(),
+              2)
+        << "every account's balance, as of the payment";
 
     guardado.BorrarPago(pago.Folio);
     EXPECT_EQ(Filas("tbl_app_bancos"), 0);
@@ -285,6 +294,8 @@ protected:
     void SetUp() override
     {
         CreditoFixture::SetUp();
+        if (IsSkipped())
+            return; // no test server in this run
         ClienteConCredito(15, u("Ferretería López"));
         Nota(200, 15, 2, 100, 16);
         Entrada(7, 15, 200, 232, 132, Marzo);

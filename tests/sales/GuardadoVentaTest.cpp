@@ -238,6 +238,11 @@ TEST_F(GuardadoVentaTest, DepositoEnBanco)
               QStringLiteral("Pago Nota No. 1 Cliente: Ferretería Juárez"));
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 1").toDouble(), 1100);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_hist_bancos"), 2);
+    // The movement and every account's balance as of the sale's own moment.
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_bancos AS B JOIN tbl_app_saldos AS S ON S.Id = 1 AND S.Fecha = B.Fecha"), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_hist_bancos AS H JOIN tbl_app_cuentasbancos AS C ON C.Id = H.cuenta "
+                     "AND C.Saldo = H.saldo JOIN tbl_app_saldos AS S ON S.Id = 1 AND S.Fecha = H.fecha"),
+              2);
 }
 
 // A line that cannot be written: the header, the lines before it, their stock, the running cash

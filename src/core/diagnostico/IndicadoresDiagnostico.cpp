@@ -1,5 +1,6 @@
 #include "core/diagnostico/IndicadoresDiagnostico.h"
 
+#include "core/HistorialDeSaldos.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 
@@ -16,16 +17,13 @@ double suma(const QSqlDatabase& cnn, const QString& sql, const QVariantMap& para
     return db::scalar(cnn, sql, parametros).toDouble(); // an empty sum counts as 0
 }
 
-// The newest snapshot of each row of `tabla` (accounts, liabilities) on or before the moment.
-double saldosAl(const QSqlDatabase& cnn, const QString& historia, const QString& columna, const QString& tabla,
-                const QString& hasta)
+// The accounts' (liabilities') balances summed as they stood at the moment.
+double saldosAl(const QSqlDatabase& cnn, THistorialDeSaldos historial, const QString& hasta)
 {
-    return suma(cnn,
-                QStringLiteral("SELECT SUM(H.saldo) FROM %1 AS H WHERE H.Id = (SELECT H2.Id FROM %1 AS H2 "
-                               "WHERE H2.%2 = H.%2 AND H2.fecha <= :hasta ORDER BY H2.fecha DESC, H2.Id DESC LIMIT 1) "
-                               "AND H.%2 IN (SELECT Id FROM %3)")
-                    .arg(historia, columna, tabla),
-                {{QStringLiteral("hasta"), hasta}});
+    double total = 0;
+    for (const double saldo : SaldosAl(cnn, historial, db::readDateTime(hasta)))
+        total += saldo;
+    return total;
 }
 
 int mesesEntre(const QDate& desde, const QDate& hasta)
@@ -86,10 +84,8 @@ QList<double> CalcularIndicadores(const QSqlDatabase& cnn, const QDate& inicio, 
                                      mesesEntre(comprado, fin));
         }
     }
-    const double bancos =
-        saldosAl(cnn, QStringLiteral("tbl_hist_bancos"), QStringLiteral("cuenta"), QStringLiteral("tbl_app_cuentasbancos"), hasta);
-    const double pasivos =
-        saldosAl(cnn, QStringLiteral("tbl_hist_pasivos"), QStringLiteral("Pasivo"), QStringLiteral("tbl_app_pasivos"), hasta);
+    const double bancos = saldosAl(cnn, THistorialDeSaldos::Bancos, hasta);
+    const double pasivos = saldosAl(cnn, THistorialDeSaldos::Pasivos, hasta);
 
     QSqlQuery ventas = db::exec(cnn,
                                 QStringLiteral("SELECT SUM(total), COUNT(*), COUNT(DISTINCT SUBSTR(fecha, 1, 10)) "
