@@ -46,6 +46,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 using namespace zant;
 using namespace zant::invoicing;
 
@@ -1065,6 +1067,9 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
         ~TRehabilitar() { boton->setEnabled(true); }
     } rehabilitar{Button1};
     const int tipo = core::Sesion().ConfTipoFactura;
+    // A run that fails on its way (a key, a password) still leaves the screen cleared; the user
+    // hears of the failure afterwards.
+    std::exception_ptr fallo;
     if (ModoCFDI40() || tipo == 3 || tipo == 5) {
         Facturando = true;
         const struct TFin
@@ -1085,6 +1090,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
                                       != TResultadoRemoto::Fallida;
         } catch (const text::Refusal& r) {
             ui::ShowMessage(r.message());
+        } catch (...) {
+            fallo = std::current_exception();
         }
         if (DesdeFacAutomatica)
             ++ContadorImpresiones;
@@ -1105,6 +1112,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
     }
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
+    if (fallo)
+        std::rethrow_exception(fallo);
 }
 
 bool TFrmFacturacion::ClienteYUsoElegidos()
