@@ -118,7 +118,7 @@ void ImprimirDevoluciones(const QList<int>& registros)
 void ImprimirRetiro(int id)
 {
     const TSesion& s = core::Sesion();
-    const core::TImpresoraDeDocumento impresora{s.ConfImpRetiro, s.ConfNImpRetiro, s.ConfCImpRetiro, s.ConfHImpRetiro};
+    const core::TImpresoraDeDocumento impresora = core::ImpresoraRetiro(s);
     if (impresora.modo() == core::ModoDeImpresion::Ninguno)
         return;
     report::SqlDataset retiro(Cnn(),

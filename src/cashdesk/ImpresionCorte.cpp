@@ -27,8 +27,7 @@ TResultadoCorte ImprimirCorte(const TParametrosCorte& parametros)
     resultado.Sumas = datos.Sumas();
     resultado.Totales = datos.Totales();
 
-    const core::TImpresoraDeDocumento impresora{s.ConfImpCorte, s.ConfNImpCorte, s.ConfCImpCorte, s.ConfHImpCorte,
-                                                p("Corte")};
+    const core::TImpresoraDeDocumento impresora = core::ImpresoraCorte(s);
     const QString plantilla = s.ConfImpCorte == 1 ? p("CorteDeCajaMini.fr3") : p("CorteDeCajaLaser.fr3");
     core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
     datos.Entregar(impresion.Reporte());

@@ -32,7 +32,44 @@ TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf)
 TImpresoraDeDocumento ImpresoraApartado(const TCamposConfiguracion& conf)
 {
     return {conf.ConfImpApartado, conf.ConfNImpApartado, conf.ConfCImpApartado, conf.ConfHImpApartado,
-            QStringLiteral("Apartados")};
+            QStringLiteral("Apartado")};
+}
+
+TImpresoraDeDocumento ImpresoraPagoCredito(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpCredito, conf.ConfNImpCredito, conf.ConfCImpCredito, conf.ConfHImpCredito,
+            QStringLiteral("Pagos de Créditos")};
+}
+
+TImpresoraDeDocumento ImpresoraRetiro(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpRetiro, conf.ConfNImpRetiro, conf.ConfCImpRetiro, conf.ConfHImpRetiro,
+            QStringLiteral("Retiro")};
+}
+
+TImpresoraDeDocumento ImpresoraCorte(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpCorte, conf.ConfNImpCorte, conf.ConfCImpCorte, conf.ConfHImpCorte, QStringLiteral("Corte")};
+}
+
+TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpRemision, conf.ConfNImpRemision, conf.ConfCImpRemision, conf.ConfHImpRemision,
+            QStringLiteral("Remisiones")};
+}
+
+TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf)
+{
+    return {conf.ConfImpTraspaso, conf.ConfNImpTraspaso, conf.ConfCImpTraspaso, conf.ConfHImpTraspaso,
+            QStringLiteral("Traspasos")};
+}
+
+TImpresoraDeDocumento ImpresoraCotizacion(const TCamposConfiguracion& conf)
+{
+    TImpresoraDeDocumento impresora{conf.ConfImpCotizacion, conf.ConfNImpCotizacion, conf.ConfCImpCotizacion,
+                                    conf.ConfHImpCotizacion, QStringLiteral("Cotización")};
+    impresora.AvisoEntreCopias = false;
+    return impresora;
 }
 
 QString MensajeImpresoraFaltante(const QString& impresora, const QString& pagina)
@@ -49,24 +86,6 @@ void TImpresionDeDocumentos::ComprobarImpresora(const QString& impresora, const 
 {
     if (!devices::printingCaptured() && !devices::printerExists(impresora))
         throw devices::DeviceError(MensajeImpresoraFaltante(impresora, pagina));
-}
-
-TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf)
-{
-    return {conf.ConfImpRemision, conf.ConfNImpRemision, conf.ConfCImpRemision, conf.ConfHImpRemision};
-}
-
-TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf)
-{
-    return {conf.ConfImpTraspaso, conf.ConfNImpTraspaso, conf.ConfCImpTraspaso, conf.ConfHImpTraspaso};
-}
-
-TImpresoraDeDocumento ImpresoraCotizacion(const TCamposConfiguracion& conf)
-{
-    TImpresoraDeDocumento impresora{conf.ConfImpCotizacion, conf.ConfNImpCotizacion, conf.ConfCImpCotizacion,
-                                    conf.ConfHImpCotizacion, QStringLiteral("Cotización")};
-    impresora.AvisoEntreCopias = false;
-    return impresora;
 }
 
 TImpresionDeDocumentos::TImpresionDeDocumentos(QString carpetaReportes)

@@ -28,7 +28,7 @@ struct TImpresoraDeDocumento
     int Copias = 1;   // ConfCImp<Doc>
     int Modo = 0;     // ConfHImp<Doc>: 0 no document, 1 print, 2 preview
     // The page of "Tickets" in "Configuración General" where the shop chooses this printer.
-    QString Pagina = QStringLiteral("Venta en Efectivo");
+    QString Pagina;
     // "Imprimir la siguiente copia" between copies; a document whose copies run straight through
     // (the quotation) clears it.
     bool AvisoEntreCopias = true;
@@ -41,6 +41,9 @@ TImpresoraDeDocumento ImpresoraVentaCredito(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraRemision(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraApartado(const TCamposConfiguracion& conf);
 TImpresoraDeDocumento ImpresoraTraspaso(const TCamposConfiguracion& conf);
+TImpresoraDeDocumento ImpresoraPagoCredito(const TCamposConfiguracion& conf);
+TImpresoraDeDocumento ImpresoraRetiro(const TCamposConfiguracion& conf);
+TImpresoraDeDocumento ImpresoraCorte(const TCamposConfiguracion& conf);
 // Its copies print one after the other, with no message between them.
 TImpresoraDeDocumento ImpresoraCotizacion(const TCamposConfiguracion& conf);
 

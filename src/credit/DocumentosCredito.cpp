@@ -90,12 +90,7 @@ TDatasets DatosDelRecibo(int folio, int cliente, double cantidad, const QString&
 void ImprimirRecibo(int folio, const QString& estacion, double adeudo, int documento)
 {
     const TSesion& s = core::Sesion();
-    core::TImpresoraDeDocumento impresora;
-    impresora.Tipo = s.ConfImpCredito;
-    impresora.Nombre = s.ConfNImpCredito;
-    impresora.Copias = s.ConfCImpCredito;
-    impresora.Modo = s.ConfHImpCredito;
-    impresora.Pagina = QStringLiteral("Pagos de Créditos");
+    const core::TImpresoraDeDocumento impresora = core::ImpresoraPagoCredito(s);
     if (impresora.modo() == core::ModoDeImpresion::Ninguno)
         return;
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);

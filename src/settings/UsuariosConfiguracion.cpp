@@ -54,6 +54,8 @@ public:
         QObject::connect(caja, &QLineEdit::textEdited, caja, [&tecleado = tecleado_, &usuarios = usuarios_](const QString& texto) {
             if (!usuarios.isEditing())
                 usuarios.edit();
+            // Leaving the row posts the typed password to it, as any other typed cell.
+            usuarios.markModified();
             tecleado = texto; // empty keeps the password
         });
         return caja;
@@ -136,6 +138,14 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     products::EnterGuardaRenglon(GridUsuarios, [this] { ui::guard(this, [this] { Guardar(); }); });
     connect(BtnAgregarUsuario, &QPushButton::clicked, this, ui::guarded(this, &TFraUsuarios::Agregar));
     connect(BtnBorrarUsuario, &QPushButton::clicked, this, ui::guarded(this, &TFraUsuarios::Borrar));
+    // A typed password belongs to the row it was typed on: once that row is posted or its edit
+    // dropped, the box starts empty again and no other row can take it.
+    connect(&QUsuarios, &db::Dataset::stateChanged, this, [this] {
+        if (!QUsuarios.isEditing() && !passwordTecleado_.isEmpty()) {
+            passwordTecleado_.clear();
+            GridUsuarios->viewport()->update();
+        }
+    });
     connect(&QUsuarios, &db::Dataset::scrolled, this, ui::guarded(this, &TFraUsuarios::CargarModulos));
     connect(&QUsuarios, &db::Dataset::rowsReset, this, ui::guarded(this, &TFraUsuarios::CargarModulos));
     connect(ChkModulos, &QListWidget::currentRowChanged, this, ui::guarded(this, &TFraUsuarios::CargarOpciones));
@@ -172,7 +182,6 @@ void TFraUsuarios::MostrarDerechos(bool visibles)
 void TFraUsuarios::Agregar()
 {
     MostrarDerechos(false);
-    passwordTecleado_.clear();
     QUsuarios.append();
     QUsuarios.setFieldValue(p("Fecha"), QDateTime::currentDateTime().toString(p("yyyy-MM-dd HH:mm:ss")));
     GridUsuarios->setFocus();
@@ -183,14 +192,13 @@ void TFraUsuarios::Guardar()
     if (!QUsuarios.isEditing())
         return;
     QUsuarios.post(); // a failure leaves the row in edit, with the typed password kept
-    passwordTecleado_.clear();
     MostrarDerechos(true);
     CargarModulos();
 }
 
 void TFraUsuarios::GuardarPendiente()
 {
-    ui::guard(this, [this] { Guardar(); });
+    Guardar();
 }
 
 void TFraUsuarios::Borrar()

@@ -29,8 +29,8 @@ public:
     void Abrir();
     // When the section is opened: the profile list.
     void AbrirSeccion();
-    // "Aceptar" of the settings screen: the row being edited is posted; a failure is shown and
-    // the row stays in edit.
+    // "Aceptar" of the settings screen: the row being edited is posted; a failure throws to the
+    // caller, which tells the user, and the row stays in edit.
     void GuardarPendiente();
 
 private:

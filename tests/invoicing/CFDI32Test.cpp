@@ -2,6 +2,7 @@
 // and TFD 1.0, the SHA-1 seal) over the documents of several cases, and the run against the
 // loopback provider: rows, marks, the stored stamp and the QR text.
 #include "OraculosSAT.h"
+#include "SellosAjenos.h"
 #include "TimbradoFixture.h"
 
 #include "core/Sesion.h"
@@ -11,6 +12,9 @@
 #include "invoicing/stamping/LecturaDelTimbre.h"
 #include "platform/report/Report.h"
 #include "support/DialogScript.h"
+#include "support/LoopbackServer.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +205,41 @@ TEST_F(CFDI32Test, LaFacturaTimbradaSeGuardaConLosNombresDe32)
     EXPECT_TRUE(QFile::exists(sesion.RutaServerArchivos + "XML/A42_" + uuid + ".pdf"));
     EXPECT_TRUE(QFile::exists(sesion.RutaServerArchivos + "CBBs/" + uuid + ".bmp"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion"), 0);
+}
+
+TEST_F(CFDI32Test, UnCorreoQueNoSaleDiceEnvioDeCorreoFallido)
+{
+    zant::test::ClosedLoopbackPort cerrado;
+    sesion.ConfCorreoAut = "1";
+    sesion.ConfUsarTLS = "0";
+    sesion.ConfMensajeSiempre = "0";
+    sesion.ConfCuenta = "facturas@example.com";
+    sesion.ConfSMTPServer = "127.0.0.1";
+    sesion.ConfSMTPPuerto = QString::number(cerrado.port());
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Envío de correo fallido!"));
+    TEmisionCFDI32 run(emision);
+    EXPECT_EQ(run.Emitir(Peticion({100})), TResultadoEmision::Guardada);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_CFDIs"), 1);
+}
+
+TEST_F(CFDI32Test, UnCertificadoSinSusMarcasDejaElNumeroTomado)
+{
+    // A certificate so large that its PEM text outgrows what is read of it: no end marker.
+    QTemporaryDir carpeta;
+    const QString ruta = zant::test::CertificadoGrande(carpeta.filePath("grande.cer"));
+    Ejecutar("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id", {{"id", AjusteCerrac}, {"valor", ruta}});
+    TEmisionCFDI32 run(emision);
+    try {
+        run.Emitir(Peticion({100}));
+        ADD_FAILURE() << "se hizo la factura";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "No se tuvo cadena de fin de certificado");
+    }
+    EXPECT_EQ(Contar("SELECT FacturaConsecutivo FROM tbl_app_consecutivos"), 42);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_NotasEnFacturacion"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_SaldosCFDI"), 0);
 }
 
 TEST_F(CFDI32Test, UnTimbradoRechazadoDevuelveElNumeroYNoGuardaNada)

@@ -111,6 +111,15 @@ TEST_F(ConfigFacturaTest, ElModoSeGuardaAlElegirloAunqueSeCierreConEscape)
     EXPECT_TRUE(Control<QRadioButton>(Dialogo(), "RBI")->isChecked());
 }
 
+TEST_F(ConfigFacturaTest, AlAbrirSinModoGuardaElModoQueMuestra)
+{
+    Ejecutar("UPDATE Tbl_App_Configuracion SET Valor = '0' WHERE Id = 69");
+    sesion.ConfTipoFactura = 0;
+    EXPECT_TRUE(Control<QRadioButton>(Dialogo(), "RBT")->isChecked());
+    EXPECT_EQ(Ajuste(AjusteTipoFactura), "5");
+    EXPECT_EQ(sesion.ConfTipoFactura, 5);
+}
+
 TEST_F(ConfigFacturaTest, ConTimbradoZANTNoSePideLaCuentaDelProveedor)
 {
     sesion.Configuracion->GuardarConf(AjusteTimbradoZANT, "1", TTipoConfiguracion::ZTGlobal);

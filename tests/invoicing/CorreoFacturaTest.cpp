@@ -85,6 +85,15 @@ TEST_F(CorreoFacturaTest, ElCorreoSimpleLlevaElTextoAntesDeCadaAdjuntoYVaATodos)
     EXPECT_TRUE(partes[3].decodedBody().contains("<cfdi/>"));
 }
 
+TEST_F(CorreoFacturaTest, ElServidorEscritoConPuertoUsaEsePuertoEnElCorreoSimple)
+{
+    zant::test::ClosedLoopbackPort cerrado;
+    sesion.ConfSMTPPuerto = QString::number(cerrado.port());
+    sesion.ConfSMTPServer = "localhost:" + QString::number(smtp.port());
+    EXPECT_EQ(Enviar(CuentaDeFacturacion(sesion)), "True");
+    EXPECT_EQ(smtp.messages().size(), 1u);
+}
+
 TEST_F(CorreoFacturaTest, ConTLSUnSoloTextoYElPieDeCaja8)
 {
     sesion.ConfUsarTLS = "1";

@@ -1,6 +1,7 @@
 // CFDI 4.0 invoices of sale notes: their content, and SAT's own checks of every one of them (the
 // chain that SAT's transformation gives, the schemas, the seal).
 #include "OraculosSAT.h"
+#include "SellosAjenos.h"
 
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 #include "invoicing/cfdi/NumerosCFDI.h"
@@ -161,6 +162,29 @@ const std::vector<TCaso>& Casos()
                  suma += d.toDouble();
              EXPECT_EQ(TextoDosDecimales(suma), "10.00");
              EXPECT_EQ(Elementos(xml, Comprobante).value(0).value("Descuento"), "10.00");
+         }},
+        {"descuento repartido por importe",
+         [](TEntradaCFDI40& e) { e.Notas = {Nota(1, {Renglon("1", "Chicle", 1), Renglon("2", "Queso", 100), Descuento(90)})}; },
+         [](const QByteArray& xml, const QByteArray&) {
+             // No concept carries more discount than its amount; the rounding goes to the largest.
+             EXPECT_EQ(Valores(Elementos(xml, Concepto), "Descuento"), QStringList({"0.89", "89.11"}));
+             EXPECT_EQ(Elementos(xml, Comprobante).value(0).value("Descuento"), "90.00");
+         }},
+        {"IEPS por litro en cantidad fraccionaria",
+         [](TEntradaCFDI40& e) {
+             TRenglonNota r = Renglon("9", "Magna", 20, 37.512);
+             r.TipoIEPS = 1;
+             r.IEPS = 5.9951;
+             r.TotalIEPS = 224.89;
+             r.TotalIVA = 156.02;
+             e.Notas = {Nota(1, {r})};
+         },
+         [](const QByteArray& xml, const QByteArray&) {
+             const QList<TAtributos> traslados = Elementos(xml, TrasladoDeConcepto);
+             ASSERT_EQ(traslados.size(), 2);
+             EXPECT_EQ(traslados[1].value("Importe"), "224.888191");
+             EXPECT_EQ(traslados[0].value("Base"), "975.13");
+             EXPECT_EQ(Elementos(xml, TrasladoDeResumen).value(0).value("Importe"), "224.89");
          }},
         {"IEPS por unidad",
          [](TEntradaCFDI40& e) {
@@ -455,6 +479,17 @@ TEST(FacturaCFDI40, UnCertificadoIlegibleNoDejaArchivos)
                                "facturación, gracias!");
     }
     EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+
+    // A key that is not the certificate's is refused before sealing: no document.
+    const TLlavesDelEmisor otraLlave{OraculosSAT::Certificado(), zant::test::LlaveAjena(carpeta.filePath("ajena.key")),
+                                     OraculosSAT::ClaveDePrueba};
+    try {
+        SellarCFDI40(ContenidoCFDI40(Entrada()), otraLlave, carpeta.path());
+        ADD_FAILURE() << "se selló con una llave ajena";
+    } catch (const ECertificadoDeOtraLlave& e) {
+        EXPECT_EQ(e.Mensaje(), QString::fromUtf8(MensajeCertificadoDeOtraLlave));
+    }
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QString::fromLatin1(ArchivoFactura))));
 
     // A wrong password stops at the seal: the chain was written, the document not.
     const TLlavesDelEmisor malaClave{OraculosSAT::Certificado(), OraculosSAT::Llave(), QStringLiteral("otra")};

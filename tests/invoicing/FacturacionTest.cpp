@@ -6,7 +6,9 @@
 #include "customers/EntregaDeClientes.h"
 #include "invoicing/RegistroFacturacion.h"
 #include "sales/FacturacionDeVenta.h"
+#include "invoicing/screen/ComplementoINE.h"
 #include "invoicing/screen/Facturacion.h"
+#include "invoicing/stamping/AjustesFacturacion.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,31 @@ TEST_F(FacturacionTest, GenerarFacturaTimbraLasNotasYLasListaEnUnaEntrada)
     EXPECT_TRUE(facturas.first().startsWith("Factura: 42 ")) << facturas.first().toStdString();
     EXPECT_TRUE(facturas.first().endsWith(" que contiene las notas: 1, 2, 3")) << facturas.first().toStdString();
     EXPECT_TRUE(Textos("ChkNotas").isEmpty());
+    EXPECT_FALSE(pantalla->Facturando);
+}
+
+TEST_F(FacturacionTest, UnaLlaveQueNoAbreTambienDejaLaPantallaLimpia)
+{
+    Ejecutar("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id",
+             {{"id", AjusteKeyClave}, {"valor", SecretoProtegido("otra clave")}});
+    TFrmComplementoINE ine;
+    FrmComplementoINE = &ine;
+    const auto sinINE = qScopeGuard([] { FrmComplementoINE = nullptr; });
+    Control<QComboBox>(ine, "CmbPRoceso")->setCurrentIndex(0);
+    Control<QComboBox>(ine, "CmbComite")->setCurrentIndex(0);
+    Control<QLineEdit>(ine, "TxtContaNacional")->setText("123456");
+    Agregar({1});
+    Control<QLineEdit>(*pantalla, "txtnocliente")->setText("1");
+    pantalla->BuscaCliente();
+    DialogScript script;
+    script.expectMessageContaining(QStringLiteral("La clave de la llave privada fue incorrecta"));
+    Control<QPushButton>(*pantalla, "Button1")->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Tbl_App_CFDIs"), 0);
+    EXPECT_TRUE(Textos("LstNotas").isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(*pantalla, "txtnocliente")->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(*pantalla, "lblnombre")->text().isEmpty());
+    EXPECT_TRUE(ine.DatosINE().TipoProceso.isEmpty());
     EXPECT_FALSE(pantalla->Facturando);
 }
 

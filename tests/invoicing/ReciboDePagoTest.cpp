@@ -156,13 +156,46 @@ TEST_F(ReciboDePagoTest, CadaCasoDeclaraLosImpuestosDeLoQueSePaga)
          {traslado("100", "0.160000", "16.00")},
          {},
          {{"NumParcialidad", "3"}, {"ImpSaldoAnt", "960.00"}}},
+        // An invoice of two credit notes states the invoice's balances, not the note's.
+        {"la primera de dos notas de una factura",
+         [this] {
+             NotaFacturada(10, 44.08, {{16, 38, 6.08}}, 42);
+             NotaFacturada(11, 39.44, {{16, 34, 5.44}}, 42);
+             Pago(1, {{10, 44.08, 44.08}});
+         },
+         {{"MontoTotalPagos", "44.08"}, {"TotalTrasladosBaseIVA16", "38"}, {"TotalTrasladosImpuestoIVA16", "6.08"}},
+         {traslado("38", "0.160000", "6.08")},
+         {},
+         {{"ImpSaldoAnt", "83.52"}, {"ImpPagado", "44.08"}, {"ImpSaldoInsoluto", "39.44"}, {"NumParcialidad", "1"}}},
+        {"las dos notas de una factura en un pago",
+         [this] {
+             NotaFacturada(10, 44.08, {{16, 38, 6.08}}, 42);
+             NotaFacturada(11, 39.44, {{16, 34, 5.44}}, 42);
+             Pago(1, {{10, 44.08, 44.08}, {11, 39.44, 39.44}});
+         },
+         {{"MontoTotalPagos", "83.52"}, {"TotalTrasladosBaseIVA16", "72"}, {"TotalTrasladosImpuestoIVA16", "11.52"}},
+         {traslado("72", "0.160000", "11.52")},
+         {},
+         {{"ImpSaldoAnt", "83.52"}, {"ImpPagado", "83.52"}, {"ImpSaldoInsoluto", "0.00"}, {"NumParcialidad", "1"}}},
+        {"el segundo pago de una factura de dos notas",
+         [this] {
+             NotaFacturada(10, 44.08, {{16, 38, 6.08}}, 42);
+             NotaFacturada(11, 39.44, {{16, 34, 5.44}}, 42);
+             Ejecutar("INSERT INTO tbl_app_kardexcredito (Saldo, Documento, SaldoAnterior, Cantidad, SaldoActual) VALUES "
+                      "(7, 10, 44.08, 44.08, 0)");
+             Pago(1, {{11, 39.44, 20}});
+         },
+         {{"MontoTotalPagos", "20.00"}, {"TotalTrasladosBaseIVA16", "17.24"}, {"TotalTrasladosImpuestoIVA16", "2.76"}},
+         {traslado("17.241379", "0.160000", "2.76")},
+         {},
+         {{"ImpSaldoAnt", "39.44"}, {"ImpPagado", "20.00"}, {"ImpSaldoInsoluto", "19.44"}, {"NumParcialidad", "2"}}},
     };
     const OraculosSAT oraculos;
     QList<QByteArray> documentos;
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         for (const char* tabla : {"tbl_app_kardex", "tbl_app_saldos", "Tbl_App_CFDIs", "Tbl_App_SaldosCFDI",
-                                  "tbl_app_kardexcredito", "Tbl_App_SaldosCredito"})
+                                  "tbl_app_kardexcredito", "Tbl_App_SaldosCredito", "Tbl_App_Credito"})
             Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla));
         caso.datos();
         const TCFDISellado s = Sellado(1);
@@ -252,6 +285,20 @@ TEST_F(ReciboDePagoTest, UnPagoDeDosNotasDaUnReciboConSusDosDocumentos)
         EXPECT_EQ(r.message(), "El pago 5 ya tiene su factura de pago 58P, gracias!");
     }
     EXPECT_EQ(fake.emitidos().size(), 1);
+}
+
+TEST_F(ReciboDePagoTest, ElReciboGuardaAlClienteQueNombraSuXml)
+{
+    NotaFacturada(10, 116, {{16, 100, 16}}, 42);
+    Pago(5, {{10, 116, 116}}); // a payment of customer 1
+    TPeticionReciboPago peticion = Peticion(5);
+    peticion.Cliente = 2; // the customer loaded on the "Pagos" tab
+    DialogScript script;
+    ASSERT_EQ(emision.Emitir(peticion), TResultadoEmision::Guardada);
+    const QString cfdi = Valor("SELECT CFDI FROM Tbl_App_CFDIs WHERE Folio = '58P'").toString();
+    EXPECT_EQ(Elementos(cfdi.toUtf8(), "cfdi:Comprobante/cfdi:Receptor").value(0).value("Rfc"), "XEXX010101000");
+    EXPECT_EQ(Valor("SELECT Cliente || '|' || RFCCliente FROM Tbl_App_SaldosCFDIPagos WHERE Folio = '58P'").toString(),
+              "2|XEXX010101000");
 }
 
 TEST_F(ReciboDePagoTest, UnaNotaSinFacturaDetieneElReciboSinTomarFolio)

@@ -27,6 +27,8 @@ void RecibosFixture::NotaFacturada(int nota, double total, const QList<TLinea>& 
     Ejecutar("INSERT INTO tbl_app_saldos (Id, Total, SubTotal, Cliente, Credito, Factura, FechaFactura, Fecha) VALUES (:id, "
              ":total, :subtotal, 1, 1, :factura, now(), now())",
              {{"id", nota}, {"total", total}, {"subtotal", subtotal}, {"factura", QString::number(folio)}});
+    Ejecutar("INSERT INTO Tbl_App_Credito (Cliente, Documento, Cantidad, saldo, Fecha) VALUES (1, :nota, :total, :total, now())",
+             {{"nota", nota}, {"total", total}});
     if (folio == 0 || Contar("SELECT COUNT(*) FROM Tbl_App_CFDIs WHERE Folio = :folio", {{"folio", QString::number(folio)}}) > 0)
         return;
     Ejecutar("INSERT INTO Tbl_App_CFDIs (Folio, Serie, UUID, CFDI) VALUES (:folio, 'A', :uuid, '<cfdi/>')",

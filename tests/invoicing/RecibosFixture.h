@@ -23,7 +23,7 @@ protected:
         double TotalIVA;
         int Producto = 8;
     };
-    // A credit note of customer 1 with its lines; invoiced with `folio` (0: not invoiced), the
+    // A credit note of customer 1 with its lines and its credit entry; invoiced with `folio` (0: not invoiced), the
     // invoice's UUID made from the folio, its subtotal the lines' and `tasaISR` withheld.
     void NotaFacturada(int nota, double total, const QList<TLinea>& lineas, int folio, double tasaISR = 0);
     static QString UuidDeFactura(int folio);

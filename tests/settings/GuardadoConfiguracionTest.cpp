@@ -16,8 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
+#include <QTableView>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,24 @@ TEST_F(GuardadoConfiguracionTest, UnValorQueNoConvierteSeRechazaSinEscribirNada)
     EXPECT_EQ(Ajuste(83), QStringLiteral("0"));
     EXPECT_EQ(CantidadDefault(), QStringLiteral("1"));
     EXPECT_EQ(sesion.PLUAct, 0);
+}
+
+TEST_F(GuardadoConfiguracionTest, UnUsuarioQueNoSeGuardaNoSeAnunciaComoGuardado)
+{
+    Pantalla();
+    Abrir("AcUsuarios");
+    Control<QPushButton>(Pantalla(), "BtnAgregarUsuario")->click();
+    auto* rejilla = Control<QTableView>(Pantalla(), "GridUsuarios");
+    const QModelIndex nombre = rejilla->model()->index(rejilla->model()->rowCount() - 1, 0);
+    rejilla->setCurrentIndex(nombre);
+    rejilla->model()->setData(nombre, QStringLiteral("Rosa Vega"));
+    // The new user's number cannot be taken.
+    Ejecutar(QStringLiteral("DELETE FROM Tbl_app_Consecutivos2 WHERE Id = 7"));
+    DialogScript script;
+    script.expectMessageContaining(QStringLiteral("No existe el consecutivo 7"));
+    Control<QAction>(Pantalla(), "AcAceptar")->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_usuarios WHERE Nombre = 'Rosa Vega'")).toInt(), 0);
 }
 
 TEST_F(GuardadoConfiguracionTest, UnaEscrituraFallidaAlFinalDejaTodoComoEstaba)

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using zant::test::Control;
 using zant::test::DialogScript;
@@ -50,9 +53,11 @@ protected:
         Rejilla()->setCurrentIndex(i);
         Rejilla()->model()->setData(i, texto);
     }
-    // The password typed in its cell as a user types it, Enter posting the row.
-    void TeclearPassword(int fila, const QString& texto)
+    // The password typed in its cell as a user types it, Enter posting the row unless told.
+    void TeclearPassword(int fila, const QString& texto, bool enter = true)
     {
+        // The editor of an earlier row goes first, so that the one found is this row's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QModelIndex i = Rejilla()->model()->index(fila, 2);
         Rejilla()->setCurrentIndex(i);
         Rejilla()->edit(i);
@@ -61,7 +66,16 @@ protected:
         EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(editor->text().isEmpty()); // never the stored form
         QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QString Password(int usuario)
+    {
+        return Valor("SELECT Password FROM tbl_app_usuarios WHERE Id = :id", {{"id", usuario}}).toString();
+    }
+    bool EntraCon(int usuario, const QString& texto)
+    {
+        return ::VerificarPasswordUsuario(core::Conexion(core::CnnPrincipal), usuario, texto, Password(usuario));
     }
     void Enter() { QTest::keyClick(Rejilla(), Qt::Key_Return); }
     int Contador(int tipo)
@@ -132,6 +146,46 @@ TEST_F(UsuariosTest, UnUsuarioNuevoTomaSuNumeroYEntraConSuPassword)
     EXPECT_EQ(Valor("SELECT Activo FROM tbl_app_usuarios WHERE Id = :id", {{"id", numero}}).toInt(), 1);
     EXPECT_EQ(Valor("SELECT Password FROM tbl_app_usuarios WHERE Id = :id", {{"id", numero}}).toString(), guardado);
     EXPECT_EQ(AccionesWeb("N", numero), 2);
+}
+
+TEST_F(UsuariosTest, UnPasswordTecleadoSeGuardaEnSuRenglonAlDejarloYNoPasaAOtro)
+{
+    const int ana = NuevoUsuario("Ana Ruiz", "ana", "ClaveDeAna1");
+    const int beto = NuevoUsuario("Beto Díaz", "beto", "ClaveDeBeto1");
+    const QString deBeto = Password(beto);
+    const struct
+    {
+        const char* salida;
+        QString password;
+        std::function<void()> dejarRenglon;
+    } casos[] = {
+        {"clic en otro renglón", "NuevaDeAna2",
+         [this] {
+             const QRect celda = Rejilla()->visualRect(Rejilla()->model()->index(Fila("Beto Díaz"), 0));
+             QTest::mouseClick(Rejilla()->viewport(), Qt::LeftButton, {}, celda.center());
+             Escribir(Fila("Beto Díaz"), 1, "betod");
+         }},
+        {"botón de agregar", "NuevaDeAna3",
+         [this] {
+             Control<QPushButton>(Pantalla(), "BtnAgregarUsuario")->click();
+             const int fila = Rejilla()->model()->rowCount() - 1;
+             Escribir(fila, 0, "Carla Nieto");
+             Escribir(fila, 1, "carla");
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.salida);
+        TeclearPassword(Fila("Ana Ruiz"), caso.password, false);
+        caso.dejarRenglon();
+        EXPECT_TRUE(EntraCon(ana, caso.password));
+        // The next post of another row keeps that row's own password.
+        Enter();
+        EXPECT_EQ(Password(beto), deBeto);
+        EXPECT_TRUE(EntraCon(beto, "ClaveDeBeto1"));
+    }
+    const int carla = Valor("SELECT Id FROM tbl_app_usuarios WHERE Usuario = 'carla'").toInt();
+    ASSERT_NE(carla, 0);
+    EXPECT_FALSE(EntraCon(carla, "NuevaDeAna3"));
 }
 
 TEST_F(UsuariosTest, BorrarDejaSuRenglonDeNubeYElAdministradorNoSeBorra)

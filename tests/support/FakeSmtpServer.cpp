@@ -89,6 +89,12 @@ int FakeSmtpServer::connections() const
     return connections_;
 }
 
+int FakeSmtpServer::logins() const
+{
+    std::lock_guard lock(mutex_);
+    return logins_;
+}
+
 void FakeSmtpServer::serve(LoopbackStream& stream)
 {
     {
@@ -117,6 +123,8 @@ void FakeSmtpServer::serve(LoopbackStream& stream)
                 reply((i + 1 < lines.size() ? "250-" : "250 ") + lines[i]);
         } else if (verb == "HELO") {
             reply("250 localhost");
+        } else if (verb == "STARTTLS" && offerStartTls_ && refuseStartTls_) {
+            reply("454 4.7.0 TLS no disponible por ahora");
         } else if (verb == "STARTTLS" && offerStartTls_ && !stream.isTls()) {
             reply("220 2.0.0 Listo para TLS");
             if (!stream.startTls(TestCertificates::instance().serverContext()))
@@ -125,6 +133,10 @@ void FakeSmtpServer::serve(LoopbackStream& stream)
             session = ReceivedMail{};
             session.startTls = true;
         } else if (verb == "AUTH") {
+            {
+                std::lock_guard lock(mutex_);
+                ++logins_;
+            }
             const QList<QByteArray> words = argument.split(' ');
             const QByteArray mechanism = words[0].toUpper();
             const QByteArray initial = words.size() > 1 ? words[1] : QByteArray();

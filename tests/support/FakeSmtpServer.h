@@ -38,11 +38,15 @@ public:
     void setOfferStartTls(bool offer) { offerStartTls_ = offer; }
     void setAuthMechanisms(const QByteArray& mechanisms) { authMechanisms_ = mechanisms; }
     void setRefuseAuth(bool refuse) { refuseAuth_ = refuse; }
+    // STARTTLS stays offered but is answered 454 when taken.
+    void setRefuseStartTls(bool refuse) { refuseStartTls_ = refuse; }
     // The connection is dropped without a reply when this command arrives (e.g. "DATA").
     void setDropAt(const QByteArray& command) { dropAt_ = command.toUpper(); }
 
     std::vector<ReceivedMail> messages() const;
     int connections() const;
+    // AUTH commands received, whatever their outcome.
+    int logins() const;
 
 private:
     void serve(LoopbackStream& stream);
@@ -51,10 +55,12 @@ private:
     bool offerStartTls_ = true;
     QByteArray authMechanisms_ = "PLAIN LOGIN";
     bool refuseAuth_ = false;
+    bool refuseStartTls_ = false;
     QByteArray dropAt_;
     mutable std::mutex mutex_;
     std::vector<ReceivedMail> messages_;
     int connections_ = 0;
+    int logins_ = 0;
 };
 
 } // namespace zant::test

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace zant::invoicing {
 
@@ -170,8 +172,6 @@ private:
                 if (renglon.ISH > 0)
                     factura_.Importes.TasaISH = renglon.ISH;
                 ++renglones_;
-                if (renglon.PrecioSIVA > 0)
-                    ++conceptosPorRenglon_;
             }
         }
         factura_.Importes.IVANotas = dec2(iva);
@@ -244,33 +244,43 @@ private:
 
     void ConceptosPorRenglon()
     {
-        // The discount is divided among the concepts written; the last takes what is left, so
-        // that the concepts' discounts add up to the invoice's.
-        const double cuota = descuento_ > 0 && conceptosPorRenglon_ > 0 ? dec2(descuento_ / conceptosPorRenglon_) : 0;
-        double restante = descuento_;
-        int posicion = 0;
+        std::vector<double> importes;
         for (const TNotaAFacturar& nota : entrada_.Notas)
             for (const TRenglonNota& renglon : nota.Renglones) {
                 if (renglon.PrecioSIVA <= 0)
                     continue;
-                TConceptoCFDI concepto = ConceptoDeRenglon(renglon);
-                ++posicion;
-                if (descuento_ > 0) {
-                    if (posicion < conceptosPorRenglon_) {
-                        const double parte = std::min(cuota, restante);
-                        if (parte > 0) {
-                            concepto.Descuento = TextoSimple(parte);
-                            restante = dec2(restante - parte);
-                        }
-                    } else {
-                        concepto.Descuento = TextoSimple(dec2(restante));
-                    }
-                }
-                factura_.Conceptos.append(concepto);
+                double importe = 0;
+                factura_.Conceptos.append(ConceptoDeRenglon(renglon, &importe));
+                importes.push_back(importe);
             }
+        RepartirDescuento(importes);
     }
 
-    TConceptoCFDI ConceptoDeRenglon(const TRenglonNota& renglon)
+    // The discount is divided in proportion to the concepts' amounts, so that none carries more
+    // than its own amount; the cents left by rounding go to the largest concept, so that the
+    // concepts' discounts add up to the invoice's.
+    void RepartirDescuento(const std::vector<double>& importes)
+    {
+        const double suma = std::accumulate(importes.begin(), importes.end(), 0.0);
+        if (descuento_ <= 0 || importes.empty() || suma <= 0)
+            return;
+        size_t mayor = 0; // the last of the largest on a tie
+        for (size_t i = 0; i < importes.size(); ++i)
+            if (importes[i] >= importes[mayor])
+                mayor = i;
+        std::vector<double> partes(importes.size());
+        double repartido = 0;
+        for (size_t i = 0; i < importes.size(); ++i) {
+            partes[i] = dec2(descuento_ * importes[i] / suma);
+            repartido += partes[i];
+        }
+        partes[mayor] = dec2(partes[mayor] + descuento_ - repartido);
+        for (size_t i = 0; i < importes.size(); ++i)
+            if (partes[i] > 0)
+                factura_.Conceptos[qsizetype(i)].Descuento = TextoSimple(partes[i]);
+    }
+
+    TConceptoCFDI ConceptoDeRenglon(const TRenglonNota& renglon, double* importeConcepto)
     {
         double unidad = ValorUnitarioDeLaNota(renglon, opciones_);
         const bool noDesglosarIEPS = opciones_.NoDesglosarIEPS && !opciones_.CartaPorte;
@@ -278,6 +288,7 @@ private:
             unidad = dec2(renglon.PrecioSIVA + renglon.TotalIEPS / renglon.Cantidad);
         const double cantidad = dec3(renglon.Cantidad);
         const double importe = dec2(unidad * cantidad);
+        *importeConcepto = importe;
         sumas_.Subtotal += importe;
 
         TConceptoCFDI c;
@@ -310,7 +321,8 @@ private:
         double importeIEPS = 0;
         if (renglon.TotalIEPS > 0 && !noDesglosarIEPS) {
             if (renglon.TipoIEPS != 0 && !opciones_.CartaPorte) {
-                importeIEPS = renglon.Cantidad * dec6(renglon.IEPS);
+                // Six decimals, as the schema takes an amount; the sums are made of these.
+                importeIEPS = dec6(renglon.Cantidad * dec6(renglon.IEPS));
                 const QString tasa = TextoSeisDecimales(renglon.IEPS);
                 ieps = Entrada(TextoSimple(renglon.Cantidad), ImpuestoIEPS, Cuota, tasa, TextoSimple(importeIEPS));
                 if (TRanuraIEPS* ranura = RanuraDeCuota(sumas_, renglon.IEPS, tasa)) {
@@ -549,7 +561,6 @@ private:
     const TNotaAFacturar* primeraConRenglones_ = nullptr;
     double descuento_ = 0;
     int renglones_ = 0;
-    int conceptosPorRenglon_ = 0;
     double ivaTrasladado_ = 0;
     double iepsTrasladado_ = 0;
 };

@@ -6,6 +6,8 @@
 #include "platform/db/Query.h"
 #include "platform/text/Refusal.h"
 
+#include <algorithm>
+
 namespace zant::invoicing {
 
 namespace {
@@ -40,6 +42,55 @@ void SumarRenglones(const QSqlDatabase& cnn, TNotaPagada& n)
             }
         }
     }
+}
+
+// The invoice of `n` as a whole. A note this payment settles counts with the balances of its
+// payment line; any other note of the invoice with its credit less what earlier payments took.
+// An invoice of one note keeps that note's own figures.
+void SumarFactura(const QSqlDatabase& cnn, int pago, const QString& factura, TNotaPagada& n)
+{
+    n.SaldoAnteriorFactura = n.SaldoAnterior;
+    n.SaldoInsolutoFactura = n.SaldoActual;
+    n.TotalFactura = n.TotalNota;
+    n.ParcialidadFactura = n.NumParcialidad;
+    auto otras = db::exec(
+        cnn,
+        QStringLiteral("SELECT s.Id, s.Total, COALESCE((SELECT SUM(c.Cantidad) FROM tbl_app_credito c WHERE c.Documento = s.Id), 0) "
+                       "- COALESCE((SELECT SUM(k.Cantidad) FROM tbl_app_kardexcredito k WHERE k.Documento = s.Id AND k.Id < "
+                       "(SELECT MIN(Id) FROM tbl_app_kardexcredito WHERE Saldo = :pago)), 0) "
+                       "FROM tbl_app_saldos s WHERE s.Factura = :factura AND s.Id <> :nota AND NOT EXISTS "
+                       "(SELECT 1 FROM tbl_app_kardexcredito k WHERE k.Documento = s.Id AND k.Saldo = :pago)"),
+        Parametros({{"pago", pago}, {"factura", factura}, {"nota", n.Nota}}));
+    bool variasNotas = false;
+    while (otras.next()) {
+        variasNotas = true;
+        n.TotalFactura += otras.value(1).toDouble();
+        const double saldo = std::max(0.0, otras.value(2).toDouble());
+        n.SaldoAnteriorFactura += saldo;
+        n.SaldoInsolutoFactura += saldo;
+    }
+    // The other notes of the invoice this payment settles too.
+    auto pagadas = db::exec(
+        cnn,
+        QStringLiteral("SELECT s.Total, k.SaldoAnterior, k.SaldoActual FROM tbl_app_saldos s JOIN tbl_app_kardexcredito k "
+                       "ON k.Documento = s.Id AND k.Saldo = :pago WHERE s.Factura = :factura AND s.Id <> :nota AND k.Id = "
+                       "(SELECT MIN(Id) FROM tbl_app_kardexcredito WHERE Documento = s.Id AND Saldo = :pago)"),
+        Parametros({{"pago", pago}, {"factura", factura}, {"nota", n.Nota}}));
+    while (pagadas.next()) {
+        variasNotas = true;
+        n.TotalFactura += pagadas.value(0).toDouble();
+        n.SaldoAnteriorFactura += pagadas.value(1).toDouble();
+        n.SaldoInsolutoFactura += pagadas.value(2).toDouble();
+    }
+    if (!variasNotas)
+        return;
+    n.ParcialidadFactura =
+        db::scalar(cnn,
+                   QStringLiteral("SELECT COUNT(DISTINCT k.Saldo) FROM tbl_app_kardexcredito k JOIN tbl_app_saldos s ON s.Id = "
+                                  "k.Documento WHERE s.Factura = :factura AND k.Id <= (SELECT MAX(Id) FROM "
+                                  "tbl_app_kardexcredito WHERE Saldo = :pago)"),
+                   Parametros({{"factura", factura}, {"pago", pago}}))
+            .toInt();
 }
 
 } // namespace
@@ -133,9 +184,11 @@ TEntradaReciboPago EntradaReciboPago(int pago, int cliente)
             n.SaldoActual = linea.value(2).toDouble();
         }
         SumarRenglones(cnn, n);
+        SumarFactura(cnn, pago, factura, n);
         e.Notas << n;
     }
     e.Emisor = LeerEmisor(cnn);
+    e.Cliente = cliente;
     e.Receptor = LeerReceptor(cnn, cliente);
     return e;
 }

@@ -38,25 +38,40 @@ struct TSumas
     double ISR = 0, B16 = 0, T16 = 0, B8 = 0, T8 = 0, B0 = 0, T0 = 0, EX = 0;
 };
 
-TDoctoRelacionado Documento(const TNotaPagada& n, TSumas& sumas)
+// One related document: the settled notes of one invoice.
+TDoctoRelacionado Documento(const QList<TNotaPagada>& notas, TSumas& sumas)
 {
+    const TNotaPagada& n = notas.first();
     TDoctoRelacionado d;
     d.IdDocumento = Limpio(n.IdDocumento);
     d.Serie = Limpio(n.Serie);
     d.Folio = Limpio(n.Folio);
-    d.NumParcialidad = QString::number(n.NumParcialidad);
-    d.ImpSaldoAnt = TextoDosDecimales(n.SaldoAnterior);
-    d.ImpPagado = TextoDosDecimales(n.Pagado);
-    d.ImpSaldoInsoluto = TextoDosDecimales(n.SaldoActual);
+    d.NumParcialidad = QString::number(n.ParcialidadFactura);
+    double pagado = 0;
+    for (const TNotaPagada& nota : notas)
+        pagado += nota.Pagado;
+    d.ImpSaldoAnt = TextoDosDecimales(n.SaldoAnteriorFactura);
+    d.ImpPagado = TextoDosDecimales(pagado);
+    d.ImpSaldoInsoluto = TextoDosDecimales(n.SaldoInsolutoFactura);
 
-    // The part of the note this payment covers.
-    const double parte = n.TotalNota > 0 ? std::min(1.0, n.Pagado / n.TotalNota) : 1.0;
-    const double base16 = dec6(n.Base16 * parte);
-    const double base8 = dec6(n.Base8 * parte);
-    const double base0 = dec6(n.Base0 * parte);
-    const double impuesto0 = dec6(n.Impuesto0 * parte);
-    const double exento = dec6(n.Exento * parte);
-    const double subtotal = dec6(n.Subtotal * parte);
+    // The part of each note this payment covers.
+    double base16 = 0, base8 = 0, base0 = 0, impuesto0 = 0, exento = 0;
+    for (const TNotaPagada& nota : notas) {
+        const double parte = nota.TotalNota > 0 ? std::min(1.0, nota.Pagado / nota.TotalNota) : 1.0;
+        base16 += dec6(nota.Base16 * parte);
+        base8 += dec6(nota.Base8 * parte);
+        base0 += dec6(nota.Base0 * parte);
+        impuesto0 += dec6(nota.Impuesto0 * parte);
+        exento += dec6(nota.Exento * parte);
+    }
+    base16 = dec6(base16);
+    base8 = dec6(base8);
+    base0 = dec6(base0);
+    impuesto0 = dec6(impuesto0);
+    exento = dec6(exento);
+    // The part of the invoice's subtotal.
+    const double parteFactura = n.TotalFactura > 0 ? std::min(1.0, pagado / n.TotalFactura) : 1.0;
+    const double subtotal = dec6(n.Subtotal * parteFactura);
     const double tasaISR = n.TasaISR / 100;
     const double isr = dec2(subtotal * tasaISR);
     const double impuesto16 = dec2(base16 * 0.16);
@@ -151,9 +166,19 @@ TReciboPago40 ContenidoReciboPago(const TEntradaReciboPago& e)
     r.RfcEmisorCtaBen = Limpio(p.RFCBancoCuentaBeneficiaria);
     r.CtaBeneficiario = Limpio(p.CuentaBeneficiaria);
 
+    // The settled notes by invoice, in the order each invoice first appears.
+    QList<QList<TNotaPagada>> facturas;
+    for (const TNotaPagada& n : e.Notas) {
+        auto factura = std::find_if(facturas.begin(), facturas.end(),
+                                    [&](const QList<TNotaPagada>& f) { return f.first().IdDocumento == n.IdDocumento; });
+        if (factura == facturas.end())
+            facturas.append({n});
+        else
+            factura->append(n);
+    }
     TSumas s;
-    for (const TNotaPagada& n : e.Notas)
-        r.Documentos << Documento(n, s);
+    for (const QList<TNotaPagada>& notas : facturas)
+        r.Documentos << Documento(notas, s);
 
     if (s.ISR > 0) {
         r.TotalRetencionesISR = Total(s.ISR);

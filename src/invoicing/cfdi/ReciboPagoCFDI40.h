@@ -4,9 +4,10 @@
 // payment and the invoices of the sale notes it settles. Plain inputs in, the receipt's texts,
 // its document and its original string out: no database, no widgets.
 //
-// The taxes of each related invoice are declared for the part of it this payment covers: the
-// note's bases are taken in the proportion of the amount paid to the note's total (never more
-// than the whole), so that the instalments of a note declare its tax once between them.
+// The notes settled that belong to one invoice make one related document, with the invoice's
+// balances. Its taxes are declared for the part this payment covers: each note's bases are taken
+// in the proportion of the amount paid to the note's total (never more than the whole), so that
+// the instalments of a note declare its tax once between them.
 
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 #include "invoicing/cfdi/XmlCFDI40.h"
@@ -55,13 +56,19 @@ struct TNotaPagada
     double Exento = 0;
     double Subtotal = 0; // the invoice's
     double TasaISR = 0;  // the invoice's TasaISRRetenido, percent
+    // The invoice as a whole, over every note it holds, settled by this payment or not.
+    double SaldoAnteriorFactura = 0; // its open balance before this payment
+    double SaldoInsolutoFactura = 0; // and after it
+    double TotalFactura = 0;         // its notes' totals
+    int ParcialidadFactura = 1;      // the payments made on it, this one included
 };
 
 struct TEntradaReciboPago
 {
     TPagoDeCredito Pago;
-    QList<TNotaPagada> Notas; // in read order
+    QList<TNotaPagada> Notas; // in read order; the notes of one invoice carry the same invoice sums
     TEmisorCFDI Emisor;
+    int Cliente = 0; // the customer the receipt is made out to: its Receptor
     TReceptorCFDI Receptor;
     QString Folio; // "58P"
     QDateTime Ahora;

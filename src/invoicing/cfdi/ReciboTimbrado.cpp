@@ -129,7 +129,8 @@ TReciboAGuardar FilasDelRecibo(const TEntradaReciboPago& e, const TReciboPago40&
     TReciboAGuardar r;
     r.Numero = numero;
     r.Pago = e.Pago.Id;
-    r.Cliente = e.Pago.Cliente;
+    // The customer the document is made out to, so that a resend mails that one.
+    r.Cliente = e.Cliente;
     r.RFCCliente = recibo.ReceptorRfc;
     r.RFCEmisor = recibo.EmisorRfc;
     r.Correo = correo;

@@ -248,8 +248,7 @@ TCFDISellado SellarCFDI32(const TFacturaCFDI32& factura, const TLlavesDelEmisor&
     TCFDISellado r;
     r.Certificado = CertificadoDelEmisor(llaves.Certificado);
     r.Cadena = CadenaOriginalCFDI32(factura).Utf8();
-    const std::unique_ptr<IOpenSSL> sello = NuevoOpenSSL();
-    sello->AsignarLlavePrivada(llaves.Llave, llaves.Clave);
+    const std::unique_ptr<IOpenSSL> sello = SelloDelEmisor(llaves);
     r.Sello = QString::fromLatin1(sello->HacerDigestion(r.Cadena, TMetodoDigestion::tdSHA1));
     r.Xml = DocumentoCFDI32(factura, r.Certificado, r.Sello);
     files::writeFileAtomically(QDir(carpeta).filePath(QString::fromLatin1(ArchivoFactura)), r.Xml,

@@ -106,9 +106,9 @@ TCertificadoCFDI CertificadoDelEmisor(const QString& archivo)
 
     QString pem = certificado.AsBase64();
     if (!pem.contains(InicioPEM, Qt::CaseInsensitive))
-        throw std::runtime_error("No se tuvo cadena de inicio de certificado");
+        throw ETextoDelCertificado("No se tuvo cadena de inicio de certificado");
     if (!pem.contains(FinPEM, Qt::CaseInsensitive))
-        throw std::runtime_error("No se tuvo cadena de fin de certificado");
+        throw ETextoDelCertificado("No se tuvo cadena de fin de certificado");
     pem.remove(u'\r');
     pem.remove(u'\n');
     pem.remove(InicioPEM, Qt::CaseInsensitive);
@@ -389,6 +389,21 @@ TCFDISellado SellarDocumentoCFDI40(const TFacturaCFDI40& factura, const TCertifi
     return resultado;
 }
 
+std::unique_ptr<IOpenSSL> SelloDelEmisor(const TLlavesDelEmisor& llaves)
+{
+    std::unique_ptr<IOpenSSL> sello = NuevoOpenSSL();
+    sello->AsignarLlavePrivada(llaves.Llave, llaves.Clave);
+    TX509Certificate certificado;
+    try {
+        certificado.LoadFromFile(llaves.Certificado);
+    } catch (const std::exception&) {
+        throw ECertificadoDelEmisor();
+    }
+    if (!sello->EsLlaveDelCertificado(certificado))
+        throw ECertificadoDeOtraLlave(QString::fromUtf8(MensajeCertificadoDeOtraLlave));
+    return sello;
+}
+
 TCFDISellado SellarConArchivos(const TLlavesDelEmisor& llaves, const QString& carpeta,
                                const std::function<QByteArray(const TCertificadoCFDI&)>& cadena,
                                const std::function<QByteArray(const TCertificadoCFDI&, const QString& sello)>& documento)
@@ -400,8 +415,7 @@ TCFDISellado SellarConArchivos(const TLlavesDelEmisor& llaves, const QString& ca
     resultado.Certificado = CertificadoDelEmisor(llaves.Certificado);
     resultado.Cadena = cadena(resultado.Certificado);
     files::writeFileAtomically(destino.filePath(QString::fromLatin1(ArchivoCadena)), resultado.Cadena, permisos);
-    const std::unique_ptr<IOpenSSL> sello = NuevoOpenSSL();
-    sello->AsignarLlavePrivada(llaves.Llave, llaves.Clave);
+    const std::unique_ptr<IOpenSSL> sello = SelloDelEmisor(llaves);
     resultado.Sello = QString::fromLatin1(sello->HacerDigestion(resultado.Cadena, TMetodoDigestion::tdSHA256));
     resultado.Xml = documento(resultado.Certificado, resultado.Sello);
     files::writeFileAtomically(destino.filePath(QString::fromLatin1(ArchivoFactura)), resultado.Xml, permisos);

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace zant::invoicing {
@@ -37,7 +38,13 @@ struct TCertificadoCFDI
     QString Certificado; // the Base64 body, without the PEM marker lines and line breaks
 };
 
-// Throws ECertificadoDelEmisor; std::runtime_error when the PEM text lacks a marker line.
+// The certificate's text lacks one of its PEM marker lines.
+class ETextoDelCertificado : public std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Throws ECertificadoDelEmisor; ETextoDelCertificado when the PEM text lacks a marker line.
 TCertificadoCFDI CertificadoDelEmisor(const QString& archivo);
 
 // The invoice with every text value cleaned.
@@ -68,6 +75,10 @@ struct TLlavesDelEmisor
 // (and may assign the key); without it `sello` holds its key already.
 TCFDISellado SellarDocumentoCFDI40(const TFacturaCFDI40& factura, const TCertificadoCFDI& certificado, IOpenSSL& sello,
                                    const std::function<void(const QByteArray& cadena)>& antesDeSellar = {});
+
+// The seal object with the issuer's key, refused (ECertificadoDeOtraLlave) when the key is not the
+// certificate's; the key's own failures as IOpenSSL::AsignarLlavePrivada throws them.
+std::unique_ptr<IOpenSSL> SelloDelEmisor(const TLlavesDelEmisor& llaves);
 
 inline constexpr char ArchivoCadena[] = "Cadena.txt";
 inline constexpr char ArchivoFactura[] = "Factura.xml";

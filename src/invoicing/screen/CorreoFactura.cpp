@@ -100,6 +100,8 @@ QString EnviarCorreoFactura(const TCuentaFacturacion& cuenta, const QString& Arc
         a.server = cuenta.ConfSMTPServer;
         // The plain transport takes the main settings' port, the TLS one the screen's copy.
         a.port = text::StrToIntDef(tls ? cuenta.ConfSMTPPuerto : s.ConfSMTPPuerto, 25);
+        if (!tls)
+            a.server = net::splitServerPort(a.server, &a.port); // "host:port" picks its port
         a.user = cuenta.ConfSMPTUser;
         a.password = SecretoEnClaro(cuenta.ConfSMTPPass);
         a.startTls = tls;

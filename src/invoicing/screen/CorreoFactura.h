@@ -29,6 +29,8 @@ TCuentaFacturacion CuentaDeFacturacion(const TSesion& sesion);
 inline constexpr char MensajeCorreoFallido[] =
     "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo electrónico o "
     "consulte su proveedor de correo electrónico";
+// The same failure of a CFDI 3.2 invoice's mail.
+inline constexpr char MensajeCorreoFallido32[] = "Envío de correo fallido!";
 
 // "True" when the plain transport sent it, "" when the TLS one did, "False" on any failure. Shows
 // the wait window's mail texts while it runs; asks for the message when ConfMensajeSiempre says so.

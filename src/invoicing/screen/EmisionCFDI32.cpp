@@ -210,6 +210,9 @@ TResultadoEmision TEmisionCFDI32::Emitir(const TPeticionCFDI32& peticion)
     } catch (const ECertificadoDelEmisor&) {
         ui::ShowMessage(QString::fromUtf8(MensajeCertificadoDelEmisor));
         return TResultadoEmision::Ninguna;
+    } catch (const ETextoDelCertificado&) {
+        devolver = false; // the number stays taken; the notes are free again
+        throw;
     }
     TFacturaAGuardar guardar =
         FilasDeLaFactura32(entrada, factura, apartado.Numero, apartado.Serie, peticion.Cliente, peticion.Comentario);

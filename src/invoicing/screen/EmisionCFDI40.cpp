@@ -275,8 +275,12 @@ void TEmisionCFDI40::Publicar(const TFacturaAGuardar& f, bool previsualizar, boo
         const QString r = EnviarCorreoFactura(CuentaDeFacturacion(core::Sesion()), nombre + QStringLiteral(".xml"),
                                               nombre + QStringLiteral(".pdf"), CarpetaXml(), f.Correo, f.Correo2,
                                               core::Sesion().ConfCuentacopia, f.Folio(), ConexionCorreo);
-        if (r == QLatin1String("False"))
-            AvisarCorreoFallido();
+        if (r == QLatin1String("False")) {
+            if (f.EsCFDI32())
+                ui::ShowMessage(QString::fromUtf8(MensajeCorreoFallido32));
+            else
+                AvisarCorreoFallido();
+        }
     }
     if (!preparado)
         return;

@@ -48,6 +48,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 using namespace zant;
 using namespace zant::invoicing;
 
@@ -1014,6 +1016,9 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
         ~TRehabilitar() { boton->setEnabled(true); }
     } rehabilitar{Button1};
     const int tipo = core::Sesion().ConfTipoFactura;
+    // A run that fails on its way (a key, a password) still leaves the screen cleared; the user
+    // hears of the failure afterwards.
+    std::exception_ptr fallo;
     if (ModoCFDI40() || tipo == 3 || tipo == 5) {
         Facturando = true;
         const struct TFin
@@ -1034,6 +1039,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
                                       != TResultadoRemoto::Fallida;
         } catch (const text::Refusal& r) {
             ui::ShowMessage(r.message());
+        } catch (...) {
+            fallo = std::current_exception();
         }
         if (DesdeFacAutomatica)
             ++ContadorImpresiones;
@@ -1054,6 +1061,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute()
     }
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
+    if (fallo)
+        std::rethrow_exception(fallo);
 }
 
 bool TFrmFacturacion::ClienteYUsoElegidos()

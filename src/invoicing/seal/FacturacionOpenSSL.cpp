@@ -1,5 +1,7 @@
 #include "invoicing/seal/FacturacionOpenSSL.h"
 
+#include "invoicing/seal/OpenSSLUtils.h"
+
 #include "platform/text/Cp1252.h"
 #include "platform/text/Delphi.h"
 
@@ -123,6 +125,11 @@ void TOpenSSL::AsignarLlavePrivada(const QString& aRutaArchivoLlavePrivada, cons
     if (!llave)
         throw ELlaveLecturaException(QStringLiteral("No fue posible leer la llave privada"));
     fLlavePrivadaDesencriptada = llave;
+}
+
+bool TOpenSSL::EsLlaveDelCertificado(const TX509Certificate& certificado) const
+{
+    return certificado.EsDeLaLlave(fLlavePrivadaDesencriptada);
 }
 
 QByteArray TOpenSSL::HacerDigestion(const QByteArray& aCadena, TMetodoDigestion aTipoDigestion)

@@ -13,6 +13,8 @@ typedef struct evp_pkey_st EVP_PKEY;
 
 namespace zant::invoicing {
 
+class TX509Certificate;
+
 enum class TMetodoDigestion { tdMD5 = 0, tdSHA1 = 1, tdSHA256 = 2 };
 
 // The failures of the seal, each with the message the user reads.
@@ -46,6 +48,14 @@ class ELlavePareceSerFiel : public ESello
 {
     using ESello::ESello;
 };
+// The key of the settings is not the one of the certificate: a seal made with it would not verify.
+class ECertificadoDeOtraLlave : public ESello
+{
+    using ESello::ESello;
+};
+inline constexpr char MensajeCertificadoDeOtraLlave[] =
+    "El certificado no corresponde a la llave privada, por favor revisa que la configuración de facturación tenga "
+    "el certificado y la llave del mismo sello digital, gracias!";
 class ELongitudBufferPequenoException : public ESello
 {
     using ESello::ESello;
@@ -63,6 +73,8 @@ public:
     virtual void AsignarLlavePrivada(const QString& aRutaArchivoLlavePrivada, const QString& aContrasena) = 0;
     // The seal of `aCadena` (the bytes up to its first zero byte) in Base64 without line breaks.
     virtual QByteArray HacerDigestion(const QByteArray& aCadena, TMetodoDigestion aTipoDigestion) = 0;
+    // Whether the key held is the certificate's; false while no key is held.
+    virtual bool EsLlaveDelCertificado(const TX509Certificate& certificado) const = 0;
 };
 
 class TOpenSSL : public IOpenSSL
@@ -75,6 +87,7 @@ public:
 
     void AsignarLlavePrivada(const QString& aRutaArchivoLlavePrivada, const QString& aContrasena) override;
     QByteArray HacerDigestion(const QByteArray& aCadena, TMetodoDigestion aTipoDigestion) override;
+    bool EsLlaveDelCertificado(const TX509Certificate& certificado) const override;
 
 private:
     EVP_PKEY* fLlavePrivadaDesencriptada = nullptr;

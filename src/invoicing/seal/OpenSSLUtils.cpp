@@ -85,6 +85,13 @@ void TX509Certificate::LoadFromFile(const QString& archivo)
     fCertificate = leido;
 }
 
+bool TX509Certificate::EsDeLaLlave(EVP_PKEY* llave) const
+{
+    const bool corresponde = fCertificate && llave && X509_check_private_key(fCertificate, llave) == 1;
+    ERR_clear_error(); // a mismatch leaves its reason queued
+    return corresponde;
+}
+
 QString TX509Certificate::SerialNumber() const
 {
     if (!fCertificate)

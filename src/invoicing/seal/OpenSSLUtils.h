@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 typedef struct x509_st X509;
+typedef struct evp_pkey_st EVP_PKEY;
 
 namespace zant::invoicing {
 
@@ -45,6 +46,10 @@ public:
     // The certificate in PEM form (its marker lines and the Base64 body in lines of 64, each
     // ended by a line feed), at most 4,096 characters; empty when it cannot be written.
     QString AsBase64() const;
+
+    // Whether `llave` is the private half of this certificate's public key; false while no
+    // certificate is held.
+    bool EsDeLaLlave(EVP_PKEY* llave) const;
 
 private:
     X509* fCertificate = nullptr;

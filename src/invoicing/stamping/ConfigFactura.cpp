@@ -137,12 +137,15 @@ TFrmConfigFactura::TFrmConfigFactura(QWidget* parent)
         core::Sesion().Configuracion->ConfFacturacion33->SetDat(1, invoicing::Interruptor(encendido));
     });
 
-    // The mode the settings hold; the choice from here on is written when it is clicked.
+    // The mode the settings hold; the choice from here on is written when it is clicked. A mode
+    // that is neither shows as stamping, and is written so: the settings then hold what is shown.
     if (core::HaySesion()) {
         const int modo = core::Sesion().ConfTipoFactura;
         const QSignalBlocker bloqueoI(RBI);
         const QSignalBlocker bloqueoT(RBT);
         (modo == ModoConexionRemota ? RBI : RBT)->setChecked(true);
+        if (modo != ModoConexionRemota && modo != ModoTimbrado)
+            ElegirModo(ModoTimbrado);
     }
     Colapsar();
 }

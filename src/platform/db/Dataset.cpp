@@ -240,6 +240,13 @@ void Dataset::setFieldValue(const QString& name, const QVariant& value)
     buffer_[index] = value;
 }
 
+void Dataset::markModified()
+{
+    if (!isEditing())
+        throw DbError(QStringLiteral("El conjunto de datos no está en edición."));
+    modified_ = true;
+}
+
 void Dataset::setState(DatasetState state)
 {
     if (state_ == state)

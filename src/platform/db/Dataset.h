@@ -125,6 +125,9 @@ public:
         return state_ == DatasetState::Edit || state_ == DatasetState::Insert;
     }
     bool isModified() const { return modified_; }
+    // A change held outside the fields (a typed password that beforePost stores in its form):
+    // leaving the row then posts it like any typed field. Only in edit or insert state.
+    void markModified();
 
     // A before-hook that throws stops the step; the exception reaches the caller.
     Hook beforePost;

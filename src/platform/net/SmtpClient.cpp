@@ -4,6 +4,7 @@
 
 #include <QSysInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 
 namespace zant::net {
@@ -53,7 +54,36 @@ int traceConversation(CURL*, curl_infotype type, char* data, size_t size, void* 
     return 0;
 }
 
+// The server's replies. A STARTTLS it offered and then refused stops the transfer here, before
+// libcurl goes on to log in over the plain link.
+size_t readReply(char* data, size_t size, size_t count, void* user)
+{
+    auto* conversation = static_cast<SmtpClient::Conversation*>(user);
+    const size_t length = size * count;
+    const QByteArray line = QByteArray::fromRawData(data, qsizetype(length)).trimmed().toUpper();
+    if (conversation->startTlsSent && !conversation->startTlsAccepted) {
+        if (!line.startsWith("220")) {
+            conversation->startTlsRefused = true;
+            return 0;
+        }
+        conversation->startTlsAccepted = true;
+    }
+    return length;
+}
+
 } // namespace
+
+QString splitServerPort(const QString& server, int* port)
+{
+    const QString trimmed = server.trimmed();
+    const qsizetype colon = trimmed.lastIndexOf(QLatin1Char(':'));
+    const QString digits = trimmed.mid(colon + 1);
+    if (colon <= 0 || digits.isEmpty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        return server;
+    *port = digits.toInt();
+    return trimmed.left(colon);
+}
 
 QByteArray smtpUrl(const SmtpAccount& account, QString* error)
 {
@@ -109,6 +139,8 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
                                                     : CURLUSESSL_NONE));
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, traceConversation);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &conversation_);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readReply);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &conversation_);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         if (!user.isEmpty()) {
             curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
@@ -125,9 +157,20 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
     error = transfer_->perform();
     const bool implicitTls = url.startsWith("smtps:");
     if (conversation_.greeted || implicitTls)
-        encrypted_ = implicitTls || conversation_.startTlsSent;
+        encrypted_ = implicitTls || conversation_.startTlsAccepted;
     SmtpResult result;
     result.plain = !encrypted_;
+    if (conversation_.startTlsRefused) {
+        // The connection is not kept for the next message.
+        transfer_ = std::make_unique<CurlTransfer>("smtp,smtps");
+        encrypted_ = false;
+        result.error = QStringLiteral("El servidor de correo %1 ofreció una conexión cifrada y "
+                                      "luego la rechazó; el correo no se envió para no mandar la "
+                                      "contraseña sin cifrar.")
+                           .arg(account.server);
+        result.connectionFailed = true;
+        return result;
+    }
     if (error.isEmpty())
         return result;
     result.error = QStringLiteral("No se pudo enviar el correo por %1: %2").arg(account.server, error);

@@ -18,7 +18,7 @@ struct SmtpAccount
     QString password;
     bool startTls = false; // upgrade a plain connection; refuse to go on without it
     // Upgrade a plain connection when the server offers STARTTLS, and go on in the clear when it
-    // offers none (SmtpResult::plain says so). A certificate that fails verification fails the
+    // offers none (SmtpResult::plain says so). An offer refused when taken fails the send. A certificate that fails verification fails the
     // connection either way.
     bool tryStartTls = false;
     ConnectionSettings connection;
@@ -35,6 +35,10 @@ struct SmtpResult
 
     bool ok() const { return error.isEmpty(); }
 };
+
+// A server typed as "host:port" gives the host, and sets `port` to the number after the colon;
+// anything else comes back as it is, `port` untouched.
+QString splitServerPort(const QString& server, int* port);
 
 // The server address as libcurl takes it; the local host name goes in the path, for EHLO.
 // Empty when the server or port cannot be used, with the message for the user in `error`.
@@ -58,6 +62,8 @@ public:
     {
         bool greeted = false;     // a new connection: the server's greeting arrived
         bool startTlsSent = false;
+        bool startTlsAccepted = false; // the server answered 220 and the link was upgraded
+        bool startTlsRefused = false;  // it answered anything else
         bool mailSent = false;    // the message was offered (MAIL FROM)
     };
 

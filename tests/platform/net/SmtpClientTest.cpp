@@ -222,6 +222,45 @@ TEST_F(SmtpClientTest, FailuresOfTheServerAreReported)
     EXPECT_TRUE(withoutTls.messages().empty());
 }
 
+TEST_F(SmtpClientTest, TheLinkIsReportedAsItWasAndARefusedUpgradeSendsNoPassword)
+{
+    const struct
+    {
+        const char* what;
+        bool offer, refuse, required;
+        bool sent, plain;
+    } cases[] = {
+        {"upgrade offered and taken", true, false, false, true, false},
+        {"no upgrade offered", false, false, false, true, true},
+        {"upgrade offered then refused", true, true, false, false, true},
+        {"required upgrade refused", true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer smtp;
+        smtp.setOfferStartTls(c.offer);
+        smtp.setRefuseStartTls(c.refuse);
+        ASSERT_TRUE(smtp.start());
+        SmtpAccount cuenta = account;
+        cuenta.server = "127.0.0.1";
+        cuenta.port = smtp.port();
+        cuenta.user = "caja@tienda.mx";
+        cuenta.password = "s3creto";
+        cuenta.connection.caBundlePath = TestCertificates::instance().caPath();
+        cuenta.startTls = c.required;
+        cuenta.tryStartTls = !c.required;
+        const SmtpResult result = SmtpClient().send(simpleMessage(), cuenta);
+        EXPECT_EQ(result.ok(), c.sent) << result.error.toStdString();
+        EXPECT_EQ(result.plain, c.plain);
+        EXPECT_EQ(smtp.messages().size(), c.sent ? 1u : 0u);
+        if (!c.sent) {
+            EXPECT_EQ(smtp.logins(), 0);
+            EXPECT_TRUE(result.connectionFailed);
+            EXPECT_TRUE(result.error.contains("rechazó")) << result.error.toStdString();
+        }
+    }
+}
+
 TEST_F(SmtpClientTest, BadAddressesAndAccountsAreRefusedBeforeConnecting)
 {
     startServer();
@@ -282,6 +321,26 @@ TEST(SmtpUrl, Port465SpeaksTlsFromTheStart)
         QString error;
         EXPECT_TRUE(smtpUrl(account, &error).startsWith(c.prefix)) << c.port;
         EXPECT_TRUE(error.isEmpty());
+    }
+}
+
+TEST(SmtpUrl, AServerTypedWithAPortTakesThatPort)
+{
+    const struct
+    {
+        QString typed, host;
+        int port;
+    } cases[] = {
+        {" smtp.tienda.mx:2525 ", "smtp.tienda.mx", 2525},
+        {"smtp.tienda.mx", "smtp.tienda.mx", 25},
+        {"smtp.tienda.mx:", "smtp.tienda.mx:", 25},
+        {"smtp.tienda.mx:2x", "smtp.tienda.mx:2x", 25},
+        {":587", ":587", 25},
+    };
+    for (const auto& c : cases) {
+        int port = 25;
+        EXPECT_EQ(splitServerPort(c.typed, &port), c.host) << c.typed.toStdString();
+        EXPECT_EQ(port, c.port) << c.typed.toStdString();
     }
 }
 
