@@ -73,12 +73,14 @@ QString ConsultaTicketRemision(bool ordenAlfabetico)
     return QStringLiteral("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, "
                           "K.Saldo, K.Costo, K.TotalIVA, K.SubtotalIVA, K.PrecioSIVA, K.PrecioEspecial, K.IEPS, "
                           "K.TotalIEPS, K.ISH, K.TotalISH, S.Efectivo AS efectivo, S.InfoExtra AS InformacionExtra, "
-                          "COALESCE(V.Nombre, '') AS Vendedor, U.Nombre AS NomUsuario, NULL AS cambio, "
+                          "COALESCE(V.Nombre, '') AS Vendedor, COALESCE(C.Nombre, '') AS NombreCliente, "
+                          "U.Nombre AS NomUsuario, NULL AS cambio, "
                           "NULL AS tarjeta, NULL AS cheque, NULL AS InfoDesc, ")
         + QLatin1String(CodigoDelDocumento) + QLatin1String(ColumnasDelProducto)
         + QStringLiteral(" FROM tbl_app_kardexremisiones K "
                          "LEFT JOIN tbl_app_saldosremisiones S ON S.Id = K.Saldo AND S.Activa = 1 "
                          "LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor "
+                         "LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente "
                          "LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario")
         + QLatin1String(UnionesDelProducto) + QStringLiteral(" WHERE K.Saldo = :n") + orden(ordenAlfabetico);
 }
