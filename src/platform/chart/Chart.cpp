@@ -305,7 +305,7 @@ void drawHorizontalArea(QChart* chart, const Series& s)
     axisY->setRange(desde, hasta);
     axisY->setTickType(QValueAxis::TicksDynamic);
     axisY->setTickAnchor(0);
-    axisY->setTickInterval(std::max(1.0, std::ceil((hasta - desde) / 12)));
+    axisY->setTickInterval(std::max(1.0, std::ceil((hasta - desde) / 16)));
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
