@@ -2,7 +2,10 @@
 
 #include "core/NumLetra.h"
 #include "core/Sesion.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
+
+#include <QSqlDatabase>
 
 #include <memory>
 
@@ -73,14 +76,12 @@ QString ConsultaTicketRemision(bool ordenAlfabetico)
     return QStringLiteral("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, "
                           "K.Saldo, K.Costo, K.TotalIVA, K.SubtotalIVA, K.PrecioSIVA, K.PrecioEspecial, K.IEPS, "
                           "K.TotalIEPS, K.ISH, K.TotalISH, S.Efectivo AS efectivo, S.InfoExtra AS InformacionExtra, "
-                          "COALESCE(V.Nombre, '') AS Vendedor, COALESCE(C.Nombre, '') AS NombreCliente, "
-                          "U.Nombre AS NomUsuario, NULL AS cambio, "
+                          "COALESCE(V.Nombre, '') AS Vendedor, U.Nombre AS NomUsuario, NULL AS cambio, "
                           "NULL AS tarjeta, NULL AS cheque, NULL AS InfoDesc, ")
         + QLatin1String(CodigoDelDocumento) + QLatin1String(ColumnasDelProducto)
         + QStringLiteral(" FROM tbl_app_kardexremisiones K "
                          "LEFT JOIN tbl_app_saldosremisiones S ON S.Id = K.Saldo AND S.Activa = 1 "
                          "LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor "
-                         "LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente "
                          "LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario")
         + QLatin1String(UnionesDelProducto) + QStringLiteral(" WHERE K.Saldo = :n") + orden(ordenAlfabetico);
 }
@@ -124,6 +125,13 @@ void TDocumentosDeEnvio::ImprimirRemision(int numero, bool segundaImpresion)
     if (segundaImpresion)
         impresora.Tipo = impresora.Tipo == 1 ? 2 : 1;
     reporte.setVariable(QStringLiteral("pfx"), QStringLiteral("RR"));
+    // The customer the goods went to, as the layaway's ticket names its customer.
+    reporte.setVariable(QStringLiteral("nombrecliente"),
+                        db::scalar(QSqlDatabase::database(conexion_),
+                                   QStringLiteral("SELECT C.Nombre FROM tbl_app_saldosremisiones S JOIN tbl_app_clientes C "
+                                                  "ON C.Id = S.Cliente WHERE S.Id = :n"),
+                                   {{QStringLiteral("n"), numero}})
+                            .toString());
     const QString archivo = plantilla("Remision", impresora.Tipo == 1);
     impresion_.Imprimir(impresora, archivo, archivo);
 }
