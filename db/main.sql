@@ -1069,6 +1069,8 @@ CREATE VIEW View_App_Datos AS SELECT
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 15) AS RazonSocial,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 16) AS RFC,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 17) AS MensajeTicket,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 36) AS MensajeTicket2,
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 37) AS MensajeTicket3,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 140) AS NumeroInt,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 141) AS Colonia,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 142) AS Localidad,

@@ -151,10 +151,11 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
         documento.Paso(p("Existencias"));
         const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, q, d.Nota);
         documento.Paso(p("KardexDevolucionesInv"));
+        // With the price paid, so that the return ticket reads quantity x price = amount.
         db::InsertRow(cnn, p("Tbl_App_KardexDevolucionesInv"),
                       RegistroDeExistencia(l.Codigo, l.Nombre, q, p("Devolución"),
                                            usuario_, exAct, d.Nota, fecha) +
-                          db::RowValues{{"Subtotal", r}, {"Corte", 0}});
+                          db::RowValues{{"Precio", l.Precio}, {"Subtotal", r}, {"Corte", 0}});
         TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, q, d.Nota};
 
         documento.Paso(p("KardexDevoluciones"));

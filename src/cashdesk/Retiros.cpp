@@ -30,6 +30,15 @@ using namespace zant;
 
 TFrmRetiros* FrmRetiros = nullptr;
 
+namespace {
+
+// The reasons are the finance categories, which a new installation has none of.
+const char MensajeSinMotivos[] =
+    "Aún no hay motivos de retiro. Los motivos son las categorías de Finanzas: se dan de alta en el "
+    "menú Finanzas, \"Categorías\".";
+
+} // namespace
+
 TFrmRetiros::TFrmRetiros(QWidget* parent)
     : QDialog(parent)
 {
@@ -50,6 +59,10 @@ TFrmRetiros::TFrmRetiros(QWidget* parent)
     txtresponsable->setObjectName(QStringLiteral("txtresponsable"));
     LstMotivos = new QListWidget(this);
     LstMotivos->setObjectName(QStringLiteral("LstMotivos"));
+    LblSinMotivos = new QLabel(QString::fromUtf8(MensajeSinMotivos), this);
+    LblSinMotivos->setObjectName(QStringLiteral("LblSinMotivos"));
+    LblSinMotivos->setWordWrap(true);
+    LblSinMotivos->hide();
     BitBtn2 = new QPushButton(QStringLiteral("Ca&ncelar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
@@ -65,7 +78,10 @@ TFrmRetiros::TFrmRetiros(QWidget* parent)
     auto* formulario = new QFormLayout;
     formulario->addRow(QStringLiteral("Cantidad:"), monto);
     formulario->addRow(QStringLiteral("Responsable:"), txtresponsable);
-    formulario->addRow(QStringLiteral("Motivo:"), LstMotivos);
+    auto* motivos = new QVBoxLayout;
+    motivos->addWidget(LstMotivos, 1);
+    motivos->addWidget(LblSinMotivos);
+    formulario->addRow(QStringLiteral("Motivo:"), motivos);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(BitBtn2);
@@ -121,6 +137,7 @@ void TFrmRetiros::CargarMotivos()
         LstMotivos->addItem(q.value(1).toString());
         IndiceMotivos.append(q.value(0).toInt());
     }
+    LblSinMotivos->setVisible(IndiceMotivos.isEmpty());
 }
 
 void TFrmRetiros::Limpiar()

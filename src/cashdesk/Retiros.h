@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -35,6 +36,7 @@ private:
     QRadioButton* RbDolares;
     QLineEdit* txtresponsable;
     QListWidget* LstMotivos;
+    QLabel* LblSinMotivos; // where the reasons are made, while there is none
     QPushButton* BitBtn2;
     QPushButton* BtnAceptar;
     QList<int> IndiceMotivos;

@@ -155,6 +155,8 @@ private:
     void seleccionarFondo();
     void soporteRemoto();
     void micrositioClientes();
+    // Brings the open screens into sight: the menu closed over them, none minimized.
+    void mostrarVentanasAbiertas();
     void guardarSaldos();
     void esperarBusquedaDeAvisos();
 

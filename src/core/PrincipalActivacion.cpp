@@ -101,6 +101,7 @@ void TFrmPrincipal::closeEvent(QCloseEvent* evento)
         }
     }
     if (!MdiArea->subWindowList().isEmpty()) {
+        mostrarVentanasAbiertas();
         ui::ShowMessage(MensajeCierraLasVentanas);
         evento->ignore();
         return;
@@ -110,6 +111,20 @@ void TFrmPrincipal::closeEvent(QCloseEvent* evento)
     esperarBusquedaDeAvisos();
     esperandoCierre_ = false;
     QMainWindow::closeEvent(evento);
+}
+
+void TFrmPrincipal::mostrarVentanasAbiertas()
+{
+    // The menu over the screens, or a screen minimized, would leave the user asked to close
+    // windows that are nowhere in sight.
+    if (FrmMenu && frmInicio && frmInicio->Abierto)
+        FrmMenu->CerrarMenu();
+    const QList<QMdiSubWindow*> abiertas = MdiArea->subWindowList();
+    for (QMdiSubWindow* subVentana : abiertas)
+        if (subVentana->isMinimized())
+            subVentana->showNormal();
+    if (!MdiArea->activeSubWindow())
+        MdiArea->setActiveSubWindow(abiertas.first());
 }
 
 void TFrmPrincipal::guardarSaldos()

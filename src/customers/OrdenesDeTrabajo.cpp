@@ -117,7 +117,8 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     Fecha->setCalendarPopup(true);
     Fecha->setDisplayFormat(u("dd/MM/yyyy"));
     Hora = ui::named<QTimeEdit>(datos, u("Hora"));
-    Hora->setDisplayFormat(u("hh:mm:ss AP"));
+    // "p. m." as Mexico writes it (the locale's text, in lower case).
+    Hora->setDisplayFormat(u("hh:mm:ss ap"));
     LblCobrada = ui::label(datos, {}, u("LblCobrada"));
     LblCobrada->setStyleSheet(u("color: #b00000; font-weight: bold;"));
     LblCobrada->hide();

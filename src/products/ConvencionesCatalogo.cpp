@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace zant::products {
 
@@ -31,9 +32,22 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (objeto != caja_ || evento->type() != QEvent::KeyPress)
+        if (objeto != caja_)
+            return false;
+        if (evento->type() == QEvent::FocusIn) {
+            // A box entered is typed over, not appended to ("0.00" became "0.0015"). After the
+            // event: a click places the cursor once the box has the focus.
+            QTimer::singleShot(0, caja_, [caja = caja_] {
+                if (caja->hasFocus())
+                    caja->selectAll();
+            });
+            return false;
+        }
+        if (evento->type() != QEvent::KeyPress)
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->matches(QKeySequence::SelectAll))
+            return false;
         // Enter, Tab and Esc keep their action (the box's Enter handler, the focus move, closing
         // the window) and Delete still deletes: they are keys, not characters typed into the box.
         switch (tecla->key()) {

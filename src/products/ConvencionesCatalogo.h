@@ -23,6 +23,7 @@ namespace zant::products {
 
 // Accepts Backspace, digits, one decimal separator of the workstation and, with `conMenos`, the
 // minus sign anywhere; every other typed character is dropped (Ctrl+V typed in the box too).
+// Entered, the box selects its whole text, so that typing replaces it; Ctrl+A selects all.
 void FiltroNumerico(QLineEdit* caja, bool conMenos = false);
 
 using core::EnterGuardaRenglon;

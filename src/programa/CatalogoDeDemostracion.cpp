@@ -106,10 +106,14 @@ void LlenarCatalogoDeDemostracion(const QSqlDatabase& cnn)
                 "'Guanajuato', 'León', 'Centro', 'León', '477 713 5522', "
                 "'taller@hermanosortiz.mx', 3, 1, "
                 "15000, 30, 2, 'G03', '601')"));
+        // The finance categories, which are also the reasons a cash withdrawal asks for.
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_categoriasfinanzas (Id, Categoria) VALUES "
+                                     "(1, 'Pago a proveedor'), (2, 'Gastos de operación'), "
+                                     "(3, 'Depósito bancario'), (4, 'Otros gastos')"));
         // The counters go past the rows, so that a row the user adds takes a free number. Kind of
-        // counter (families, suppliers, salespeople, customer categories, extra barcodes) and its
-        // next number.
-        const std::pair<int, int> contadores[] = {{1, 4}, {2, 3}, {5, 4}, {6, 4}, {31, 3}};
+        // counter (families, suppliers, salespeople, customer categories, finance categories, extra
+        // barcodes) and its next number.
+        const std::pair<int, int> contadores[] = {{1, 4}, {2, 3}, {5, 4}, {6, 4}, {9, 5}, {31, 3}};
         for (const auto& [tipo, siguiente] : contadores)
             db::exec(cnn,
                      QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :siguiente "

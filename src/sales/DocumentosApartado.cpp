@@ -57,14 +57,15 @@ QString ConsultaReciboApartado(bool liquidacion)
              "P.Cambio AS cambio, P.Tarjeta AS tarjeta, ")
         + (liquidacion ? p("0.000000001") : p("P.Tarjeta"))
         + p(" AS cheque, U.Nombre AS NomUsuario, S.FechaVencimiento AS FechaVen, S.InfoExtra AS InformacionExtra, "
-            "'Vendedor' AS vendedor, '0.00' AS InfoDesc, '' AS CodProveedor, '' AS CodBarras, 'R' AS Barcode, "
-            "'hola' AS NomFamilia, 'hola' AS DescripcionProd, 'hola' AS Unidad, 1.0000001 AS Cantidad, 1.000001 AS TotalIVA, "
+            "COALESCE(V.Nombre, '') AS Vendedor, '0.00' AS InfoDesc, '' AS CodProveedor, '' AS CodBarras, "
+            "'R' || CAST(P.Apartado AS TEXT) AS Barcode, '' AS NomFamilia, '' AS DescripcionProd, '' AS Unidad, "
+            "1.0000001 AS Cantidad, 1.000001 AS TotalIVA, "
             "1.00000001 AS SubTotalIVA, 1.00000001 AS PrecioSIVA, 1.00000001 AS Dolares, 1.00000001 AS SaldoAnt, "
             "1.00000001 AS SaldoActual, 1.00000001 AS Descuento, 1.0000001 AS PrecioEspecial, 1.000000001 AS TC, "
             "0.00001 AS ISH, 0.00001 AS TotalISH, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, "
             "0 AS IEPS, 0 AS TotalIEPS, 0 AS PagoMonedero "
             "FROM tbl_app_saldospagosapartados P LEFT JOIN tbl_app_saldosapartados S ON S.Id = P.Apartado "
-            "LEFT JOIN tbl_app_usuarios U ON U.Id = P.Usuario WHERE P.Id = :n");
+            "LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor LEFT JOIN tbl_app_usuarios U ON U.Id = P.Usuario WHERE P.Id = :n");
 }
 
 TDocumentosApartado::TDocumentosApartado(const TSesion& sesion, QString conexion)

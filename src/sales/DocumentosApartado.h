@@ -18,6 +18,8 @@ namespace zant::sales {
 // ticket of a new layaway and its reprint) instead of the lines' own.
 QString ConsultaTicketApartado(bool ordenAlfabetico, bool nuevo);
 // The receipt row of payment :n; `liquidacion`: the pay-off's receipt, whose cheque is a token.
+// It prints through the layaway's template as a customer reads it: the layaway's salesperson,
+// no unit, and the layaway's barcode.
 QString ConsultaReciboApartado(bool liquidacion);
 
 class TDocumentosApartado

@@ -2,7 +2,10 @@
 
 #include "core/NumLetra.h"
 #include "core/Sesion.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
+
+#include <QSqlDatabase>
 
 #include <memory>
 
@@ -122,6 +125,13 @@ void TDocumentosDeEnvio::ImprimirRemision(int numero, bool segundaImpresion)
     if (segundaImpresion)
         impresora.Tipo = impresora.Tipo == 1 ? 2 : 1;
     reporte.setVariable(QStringLiteral("pfx"), QStringLiteral("RR"));
+    // The customer the goods went to, as the layaway's ticket names its customer.
+    reporte.setVariable(QStringLiteral("nombrecliente"),
+                        db::scalar(QSqlDatabase::database(conexion_),
+                                   QStringLiteral("SELECT C.Nombre FROM tbl_app_saldosremisiones S JOIN tbl_app_clientes C "
+                                                  "ON C.Id = S.Cliente WHERE S.Id = :n"),
+                                   {{QStringLiteral("n"), numero}})
+                            .toString());
     const QString archivo = plantilla("Remision", impresora.Tipo == 1);
     impresion_.Imprimir(impresora, archivo, archivo);
 }

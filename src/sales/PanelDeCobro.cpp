@@ -415,6 +415,7 @@ void TPanelDeCobro::Abrir()
     ChkParcialidades->setChecked(false);
     Label27->setText(QStringLiteral("T.C.: ") + text::FormatMoney(core::Sesion().ConfTipoCambio));
     mostrarPagos();
+    MostrarVendedorDeLaNota();
     TxtCantidadCobro->setEnabled(true);
     TxtCantidadCobro->setFocus();
 }
@@ -589,9 +590,20 @@ void TPanelDeCobro::MostrarVendedor(int id)
     LstVendedores->setCurrentIndex(static_cast<int>(IndiceVendedores.indexOf(id)));
 }
 
+void TPanelDeCobro::MostrarVendedorDeLaNota()
+{
+    // The customer's own salesperson is the sale's, whoever the list showed.
+    if (const auto& cliente = venta_.Cliente(); cliente && cliente->Vendedor > 0) {
+        const qsizetype suyo = IndiceVendedores.indexOf(cliente->Vendedor);
+        if (suyo >= 0)
+            LstVendedores->setCurrentIndex(int(suyo));
+    }
+}
+
 void TPanelDeCobro::ClienteElegido(const QString& cuentaPago)
 {
     TxtCuenta->setText(cuentaPago);
+    MostrarVendedorDeLaNota();
     if (isVisible())
         TxtCantidadCobro->setFocus();
     chkcreditoClick();
@@ -819,12 +831,7 @@ void TPanelDeCobro::AcCobrar2Execute()
     }
     mostrarPagos();
 
-    // The customer's own salesperson is the sale's, whoever the list showed.
-    if (const auto& cliente = venta_.Cliente(); cliente && cliente->Vendedor > 0) {
-        const qsizetype suyo = IndiceVendedores.indexOf(cliente->Vendedor);
-        if (suyo >= 0)
-            LstVendedores->setCurrentIndex(int(suyo));
-    }
+    MostrarVendedorDeLaNota();
     TVenta venta = venta_.Venta(Datos());
     // Asked before the save's transaction: a window never waits inside it.
     CapturarDatosExtras(venta);

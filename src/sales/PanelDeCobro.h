@@ -103,7 +103,10 @@ public:
     void MostrarCliente();
     // The salesperson of that Id in the list (none when it is not there).
     void MostrarVendedor(int id);
-    // The customer chosen in the picker: its payment account, and credit checked again.
+    // The salesperson the note will carry: the customer's own, when it has one in the list.
+    void MostrarVendedorDeLaNota();
+    // The customer chosen in the picker: its payment account, its salesperson, and credit checked
+    // again.
     void ClienteElegido(const QString& cuentaPago);
 
     // The card terminal's log: each payment of the sale, and the entries the list shows.

@@ -1,6 +1,6 @@
-// The golden files of the cash desk's documents: the cancellation, the withdrawal, the exchange
-// and its voucher, and the cash cut, each printed by its own code after its own save, over one
-// small shop dated on a fixed day, through the preview.
+// The golden files of the cash desk's documents: the cancellation, a return, the withdrawal, the
+// exchange and its voucher, and the cash cut, each printed by its own code after its own save,
+// over one small shop dated on a fixed day, through the preview.
 
 #include "CajaFixture.h"
 
@@ -10,6 +10,7 @@
 #include "cashdesk/GuardadoCambio.h"
 #include "cashdesk/GuardadoCancelacion.h"
 #include "cashdesk/GuardadoCorte.h"
+#include "cashdesk/GuardadoDevolucion.h"
 #include "cashdesk/GuardadoRetiro.h"
 #include "cashdesk/ImpresionCorte.h"
 #include "core/Conexiones.h"
@@ -62,6 +63,17 @@ public:
         EnPrincipal(QStringLiteral("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :f"),
                     {{QStringLiteral("f"), FechaDeDorados().addSecs(3600)}});
         ImprimirCancelacion(5, QString());
+        return captura->Unico();
+    }
+
+    // Half a kilo of the nails back: the return ticket reads quantity, price and amount.
+    TDocumentoImpreso Devolucion()
+    {
+        sesion.ConfImpVenta = 1;
+        Venta();
+        const TDevolucionGuardada devuelto = GuardadoDevolucion(1).Devolver({5, 501, 0.5});
+        Fechar({"Tbl_App_KardexDevolucionesInv"});
+        ImprimirDevoluciones({devuelto.Registro});
         return captura->Unico();
     }
 
@@ -138,6 +150,7 @@ private:
 const CasoDeCaja kDorados[] = {
     {"CancelacionMini", [](DoradosCaja& f) { return f.Cancelacion(1); }},
     {"CancelacionLaser", [](DoradosCaja& f) { return f.Cancelacion(2); }},
+    {"CancelacionMini_Devolucion", [](DoradosCaja& f) { return f.Devolucion(); }},
     {"RetiroEfectivoMini", [](DoradosCaja& f) { return f.Retiro(1); }},
     {"RetiroEfectivoLaser", [](DoradosCaja& f) { return f.Retiro(2); }},
     {"CambioMini", [](DoradosCaja& f) { return f.TicketDeCambio(1); }},

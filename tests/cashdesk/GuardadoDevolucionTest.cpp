@@ -81,7 +81,8 @@ TEST_F(GuardadoDevolucionTest, UnoDeTresEnUnaNotaDeContado)
     EXPECT_NEAR(DeLaNota("TotalIVA", 5).toDouble(), 45 - (siva * 2 + 25 / 1.16), 0.011);
 
     EXPECT_EQ(Cuantos("tbl_app_kardexdevoluciones", "Id = 500 AND Cantidad = 1 AND Subtotal = 10 AND FechaDevolucion IS NOT NULL"), 1);
-    EXPECT_EQ(Cuantos("Tbl_App_KardexDevolucionesInv", "Saldo = 5 AND Tipo = 'Devolución' AND Usuario = 2 AND Subtotal = 10"), 1);
+    EXPECT_EQ(Cuantos("Tbl_App_KardexDevolucionesInv", "Saldo = 5 AND Tipo = 'Devolución' AND Usuario = 2 AND Precio = 10 AND Subtotal = 10"), 1)
+        << "the price paid, which the return ticket prints";
     EXPECT_DOUBLE_EQ(Existencia(1), 11);
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT ExAct FROM Tbl_App_KardexDevolucionesInv").toDouble(), 11);
     // 6 points for 3 units: 2 back for 1.

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -228,6 +229,24 @@ TEST_F(PantallasCajaTest, UnRetiroDesdeSuVentana)
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT Cantidad FROM tbl_app_KardexRetiros WHERE Motivo = 4").toDouble(), 250);
     EXPECT_EQ(Control<QLineEdit>(retiro, "txtcantidad")->text(), QString());
     EXPECT_FALSE(retiro.isVisible());
+}
+
+// A new installation has no finance categories: the empty list says where they are made, and
+// says no more once there is one.
+TEST_F(PantallasCajaTest, SinMotivosElRetiroDiceDondeSeDanDeAlta)
+{
+    TFrmRetiros retiro;
+    retiro.show();
+    auto* aviso = Control<QLabel>(retiro, "LblSinMotivos");
+    EXPECT_EQ(Control<QListWidget>(retiro, "LstMotivos")->count(), 0);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), QStringLiteral("Aún no hay motivos de retiro. Los motivos son las categorías de Finanzas: "
+                                            "se dan de alta en el menú Finanzas, \"Categorías\"."));
+    retiro.hide();
+    EnPrincipal("INSERT INTO tbl_app_categoriasfinanzas (Id, Categoria) VALUES (4, 'Proveedor')");
+    retiro.show();
+    EXPECT_EQ(Control<QListWidget>(retiro, "LstMotivos")->count(), 1);
+    EXPECT_FALSE(aviso->isVisible());
 }
 
 TEST_F(PantallasCajaTest, UnaCategoriaNuevaTomaSuConsecutivo)

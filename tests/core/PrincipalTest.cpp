@@ -462,14 +462,28 @@ TEST_F(PrincipalTest, KeysDoNothingWhileAModalDialogIsOpen)
     EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
 }
 
-TEST_F(PrincipalTest, ClosingWithAScreenOpenIsRefusedAndWritesNoBalances)
+// The refusal shows the screens it speaks of: the menu over them closes and a minimized one
+// comes back.
+TEST_F(PrincipalTest, ClosingWithAScreenOpenIsRefusedShowsItAndWritesNoBalances)
 {
     ASSERT_TRUE(IniciarSesion());
     principal->Accion(QStringLiteral("AcVentas"))->trigger();
+    ASSERT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    QMdiSubWindow* ventas = principal->MdiArea->subWindowList().first();
+    ventas->showMinimized();
+    FrmMenu->AbrirMenu();
+    ASSERT_TRUE(principal->frmInicio->Abierto);
     DialogScript script;
     script.expectMessage(QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
     EXPECT_FALSE(principal->close());
     EXPECT_TRUE(principal->isVisible());
+    EXPECT_FALSE(principal->frmInicio->Abierto) << "the menu closes";
+    EXPECT_FALSE(ventas->isMinimized());
+    EXPECT_EQ(principal->MdiArea->activeSubWindow(), ventas);
+    const QDeadlineTimer limite(10000);
+    while (FrmMenu->isVisible() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(FrmMenu->isVisible()) << "faded out";
     EXPECT_EQ(filas("Tbl_Hist_CuentasXPagarXCobrar"), 0);
 }
 

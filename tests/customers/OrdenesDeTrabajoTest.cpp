@@ -173,6 +173,7 @@ TEST_F(OrdenesDeTrabajo, LosCamposOcultosTambienSeGuardan)
     }
     Control<QDateEdit>(*v, "Fecha")->setDate(QDate(2027, 3, 9));
     Control<QTimeEdit>(*v, "Hora")->setTime(QTime(17, 45, 30));
+    EXPECT_EQ(Control<QTimeEdit>(*v, "Hora")->text(), QStringLiteral("05:45:30 p.\u00a0m.")) << "as Mexico writes it";
     // The customer picker hands its choice over by the window's kind.
     EntregaDeClienteRegistrada(VentanaOrdenesDeTrabajo)(v.get(), 0, *TClienteElegido::Leer(core::Conexion(core::CnnPrincipal), 8));
     Accion(*v, "AcGuardar");

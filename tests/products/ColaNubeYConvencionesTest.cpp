@@ -15,7 +15,10 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace zant::test {
 namespace {
@@ -105,6 +108,40 @@ TEST_F(ConvencionesTest, FiltroNumerico)
     EXPECT_EQ(conMenos.text(), "-4");
 }
 
+// A money box entered by any way is typed over: "0.00" and then "15" is 15, not "0.0015".
+TEST_F(ConvencionesTest, UnaCajaNumericaAlEntrarSeEscribeEncima)
+{
+    QDialog dialogo;
+    auto* antes = new QLineEdit(&dialogo);
+    auto* caja = new QLineEdit(&dialogo);
+    auto* capas = new QVBoxLayout(&dialogo);
+    capas->addWidget(antes);
+    capas->addWidget(caja);
+    products::FiltroNumerico(caja);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    const struct
+    {
+        const char* manera;
+        std::function<void()> entrar;
+    } maneras[] = {
+        {"click", [&] { QTest::mouseClick(caja, Qt::LeftButton, {}, caja->rect().center()); }},
+        {"Tab", [&] { QTest::keyClick(antes, Qt::Key_Tab); }},
+        {"the screen's own focus", [&] { caja->setFocus(); }},
+    };
+    for (const auto& m : maneras) {
+        SCOPED_TRACE(m.manera);
+        antes->setFocus();
+        caja->setText(QStringLiteral("0.00"));
+        m.entrar();
+        QApplication::processEvents();
+        ASSERT_TRUE(caja->hasFocus());
+        EXPECT_EQ(caja->selectedText(), QStringLiteral("0.00"));
+        QTest::keyClicks(caja, QStringLiteral("15"));
+        EXPECT_EQ(caja->text(), QStringLiteral("15"));
+    }
+}
+
 TEST_F(ConvencionesTest, FiltroNumericoDejaEnterTabYEscConSuAccionYCallaLasTeclasDeEdicion)
 {
     QDialog dialogo;
@@ -139,7 +176,7 @@ TEST_F(ConvencionesTest, FiltroNumericoDejaEnterTabYEscConSuAccionYCallaLasTecla
     {
         int codigo;
         const char* caracter;
-    } atajos[] = {{Qt::Key_A, "\x01"}, {Qt::Key_C, "\x03"}, {Qt::Key_X, "\x18"}, {Qt::Key_Z, "\x1a"}};
+    } atajos[] = {{Qt::Key_C, "\x03"}, {Qt::Key_X, "\x18"}, {Qt::Key_Z, "\x1a"}};
     for (const auto& a : atajos) {
         SCOPED_TRACE(a.codigo);
         QApplication::clipboard()->setText("antes");
@@ -150,6 +187,9 @@ TEST_F(ConvencionesTest, FiltroNumericoDejaEnterTabYEscConSuAccionYCallaLasTecla
         EXPECT_EQ(caja->selectedText(), "12");
         EXPECT_EQ(QApplication::clipboard()->text(), "antes");
     }
+    tecla(caja, Qt::Key_A, "\x01", Qt::ControlModifier);
+    EXPECT_EQ(caja->selectedText(), "12.5") << "Ctrl+A selects all";
+    caja->setSelection(0, 2);
     tecla(caja, Qt::Key_Delete, "\x7f");
     EXPECT_EQ(caja->text(), ".5") << "Delete deletes the selection";
 

@@ -1,5 +1,5 @@
-// The demo installation that scripts/run lays out: a new user finds a catalogue to sell from,
-// while the shipped database files stay empty.
+// The demo installation that scripts/run lays out: a new user finds a catalogue to sell from and
+// the reasons a cash withdrawal asks for, while the shipped database files stay empty.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -40,7 +40,7 @@ TEST(InstalacionDeDemostracion, TraeElCatalogoDeMuestraYLosArchivosDeOrigenQueda
 
     const QString principal = QDir(carpeta.path()).filePath(QStringLiteral("Compartido/ZANT_Caja.mdb"));
     for (const char* tabla : {"tbl_app_productos", "tbl_app_proveedores", "tbl_app_familias",
-                              "Tbl_App_CategoriasClientes", "tbl_app_clientes"}) {
+                              "Tbl_App_CategoriasClientes", "tbl_app_clientes", "tbl_app_categoriasfinanzas"}) {
         EXPECT_GT(Filas(principal, tabla), 0) << tabla;
         EXPECT_EQ(Filas(QStringLiteral(ZANT_SHIPPED_DATABASES_DIR "/ZANT_Caja.mdb"), tabla), 0) << "shipped " << tabla;
     }
@@ -56,6 +56,7 @@ TEST(InstalacionDeDemostracion, TraeElCatalogoDeMuestraYLosArchivosDeOrigenQueda
         {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 2", "tbl_app_proveedores"},
         {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5", "tbl_app_vendedores"},
         {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 6", "Tbl_App_CategoriasClientes"},
+        {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 9", "tbl_app_categoriasfinanzas"},
         {"SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 31", "tbl_app_CodigosDeBarras"},
     };
     const QString nombre = QStringLiteral("contadores");

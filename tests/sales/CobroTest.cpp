@@ -342,8 +342,8 @@ TEST_F(CobroTest, CreditoRechazadoDetieneElCobro)
     }
 }
 
-// The customer's own salesperson is the sale's, whoever the list showed; without one the list's
-// choice stands.
+// The customer's own salesperson is the sale's, whoever the list showed, and the panel shows it
+// from the start; without one the list's choice stands.
 TEST_F(CobroTest, ElVendedorDelClienteEsElDeLaVenta)
 {
     EnPrincipal("INSERT INTO tbl_app_vendedores (Id, Nombre) VALUES (1, 'Ana'), (2, 'Beto')");
@@ -353,11 +353,13 @@ TEST_F(CobroTest, ElVendedorDelClienteEsElDeLaVenta)
     const struct
     {
         const char* cliente;
+        const char* mostrado; // by the panel, as it opens
         int vendedor;
-    } casos[] = {{"CC8CC", 2}, {"CC9CC", 1}, {"", 1}};
+    } casos[] = {{"CC8CC", "Beto", 2}, {"CC9CC", "", 1}, {"", "", 1}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.cliente);
         auto v = VentaEnElPanel(QString::fromLatin1(caso.cliente));
+        EXPECT_EQ(Control<QComboBox>(*v, "LstVendedores")->currentText(), QString::fromLatin1(caso.mostrado));
         Control<QComboBox>(*v, "LstVendedores")->setCurrentIndex(0); // Ana
         Teclear(*v, QStringLiteral("200e"));
         Control<QPushButton>(*v, "Button25")->click();

@@ -47,8 +47,8 @@ public:
         sesion.ConfHImpCotizacion = sesion.ConfHImpRemision = sesion.ConfHImpTraspaso = 2;
     }
 
-    // Two hammers at 10 % off and a kilo and a half of nails, sold by Pedro Luna.
-    void Llenar(sales::TVentaEnCurso& venta, bool conCliente)
+    // Two hammers at 10 % off (or `descuento` %) and a kilo and a half of nails, sold by Pedro Luna.
+    void Llenar(sales::TVentaEnCurso& venta, bool conCliente, double descuento = 10)
     {
         if (conCliente) {
             sales::TClienteVenta cliente;
@@ -57,15 +57,15 @@ public:
             venta.PonerCliente(cliente);
         }
         venta.PonerVendedor(6);
-        venta.AgregarLinea({QStringLiteral("1"), QStringLiteral("Martillo de uña 16 oz"), 2, 100, 10});
+        venta.AgregarLinea({QStringLiteral("1"), QStringLiteral("Martillo de uña 16 oz"), 2, 100, descuento});
         venta.AgregarLinea({QStringLiteral("2"), QStringLiteral("Clavo para madera 2 in"), 1.5, 2});
     }
 
     // The sale stored as the till stores it, then dated on the golden day.
-    int Venta(bool credito)
+    int Venta(bool credito, double descuento)
     {
         sales::TVentaEnCurso venta;
-        Llenar(venta, credito);
+        Llenar(venta, credito, descuento);
         if (!credito) {
             sales::TPanelDePagos& cobro = venta.AbrirCobro({});
             EXPECT_FALSE(cobro.AgregarPago(TMetodoPago::ZTEfectivo, QStringLiteral("200")));
@@ -85,11 +85,11 @@ public:
         return nota;
     }
 
-    TDocumentoImpreso Nota(int tipoDeImpresora, bool credito)
+    TDocumentoImpreso Nota(int tipoDeImpresora, bool credito, double descuento = 10)
     {
         sesion.ConfImpVenta = sesion.ConfImpVentaCredito = tipoDeImpresora;
         sales::TDatosDocumentoVenta venta;
-        venta.Nota = Venta(credito);
+        venta.Nota = Venta(credito, descuento);
         venta.Cliente = credito ? 7 : 0;
         venta.Credito = credito;
         sales::TDocumentosVenta(sesion).Emitir(venta);
@@ -111,7 +111,8 @@ public:
         return DocumentoDe(documentos.Impresion().Reporte());
     }
 
-    TDocumentoImpreso Apartado(int tipoDeImpresora)
+    // The layaway of the sale with 100 in cash, due in 30 days, or with no due date asked.
+    int NuevoApartado(int tipoDeImpresora, bool conVencimiento)
     {
         sesion.ConfImpApartado = tipoDeImpresora;
         sales::TVentaEnCurso venta;
@@ -120,11 +121,30 @@ public:
         EXPECT_FALSE(cobro.AgregarPago(TMetodoPago::ZTEfectivo, QStringLiteral("100")));
         sales::TDatosDeApartado datos;
         datos.InfoExtra = QStringLiteral("Recoge el sábado");
-        datos.FechaVencimiento = FechaDeDorados().addDays(30);
+        if (conVencimiento)
+            datos.FechaVencimiento = FechaDeDorados().addDays(30);
         const int apartado = sales::GuardadoApartado(1, false).Nuevo(venta, datos);
         Fechar({"tbl_app_saldosapartados", "tbl_app_kardexapartados", "tbl_app_saldospagosapartados"});
+        return apartado;
+    }
+
+    TDocumentoImpreso Apartado(int tipoDeImpresora)
+    {
+        const int apartado = NuevoApartado(tipoDeImpresora, true);
         sales::TDocumentosApartado(sesion).ImprimirApartado(apartado, QStringLiteral("Ferretería Juárez"), true,
                                                             sales::TDocumentosApartado::TDestino::Venta);
+        return captura.Unico();
+    }
+
+    // The receipt of the layaway's first payment, on a layaway with no due date.
+    TDocumentoImpreso Abono()
+    {
+        const int apartado = NuevoApartado(1, false);
+        const int pago = db::scalar(core::Conexion(core::CnnPrincipal),
+                                    QStringLiteral("SELECT MIN(Id) FROM tbl_app_saldospagosapartados WHERE Apartado = :a"),
+                                    {{QStringLiteral("a"), apartado}})
+                             .toInt();
+        sales::TDocumentosApartado(sesion).ImprimirRecibo(pago, QStringLiteral("Ferretería Juárez"), false);
         return captura.Unico();
     }
 
@@ -180,11 +200,13 @@ private:
 
 const CasoDeVentas kDorados[] = {
     {"NotaMini", [](DoradosVentas& f) { return f.Nota(1, false); }},
+    {"NotaMini_SinDescuento", [](DoradosVentas& f) { return f.Nota(1, false, 0); }},
     {"NotaLaser", [](DoradosVentas& f) { return f.Nota(2, false); }},
     {"NotaCreditoMini", [](DoradosVentas& f) { return f.Nota(1, true); }},
     {"NotaCreditoLaser", [](DoradosVentas& f) { return f.Nota(2, true); }},
     {"Dummy", [](DoradosVentas& f) { return f.Cajon(); }},
     {"ApartadoMini", [](DoradosVentas& f) { return f.Apartado(1); }},
+    {"ApartadoMini_Abono", [](DoradosVentas& f) { return f.Abono(); }},
     {"ApartadoLaser", [](DoradosVentas& f) { return f.Apartado(2); }},
     {"CotizacionMini", [](DoradosVentas& f) { return f.Cotizacion(1); }},
     {"CotizacionLaser", [](DoradosVentas& f) { return f.Cotizacion(2); }},

@@ -133,6 +133,8 @@ void EscribirTiendaDeDorados(const QSqlDatabase& cnn)
         {15, "Ferretería La Esperanza S.A. de C.V."},
         {16, "FES800101AB1"},
         {17, "Gracias por su compra"},
+        {36, "Cambios dentro de 7 días con su ticket"},
+        {37, "Síganos en redes: @ferreteriaesperanza"},
         {144, "44100"},
         {146, "601 - General de Ley Personas Morales"},
     };
@@ -195,7 +197,8 @@ bool MismaImagen(const QImage& guardada, const QImage& obtenida)
 
 void CompararConDorados(const QString& nombre, const TDocumentoImpreso& documento)
 {
-    EXPECT_EQ(documento.plantilla.toStdString(), (nombre + QStringLiteral(".fr3")).toStdString())
+    // "ApartadoMini_Abono" is a second document of ApartadoMini.fr3.
+    EXPECT_EQ(documento.plantilla.toStdString(), (nombre.section(u'_', 0, 0) + QStringLiteral(".fr3")).toStdString())
         << "the template the document printed with";
     const report::PreparedReport& paginas = documento.paginas;
     ASSERT_FALSE(paginas.isEmpty()) << nombre.toStdString() << " printed no page";

@@ -52,10 +52,10 @@ int PixelesDistintos(const QImage& a, const QImage& b);
 bool MismaImagen(const QImage& guardada, const QImage& obtenida);
 
 // The shop every golden document prints for, written on the main database `cnn`: the company's
-// data (with its RFC and tax regime), user 1 "Marta Ruiz", salesperson 6 "Pedro Luna", customer
-// 7 "Ferretería Juárez" (on credit), family 1 "Herramienta", products 1 "Martillo de uña 16 oz"
-// ($100.00 before IVA) and 2 "Clavo para madera 2 in" ($2.00 the kg), and the units'
-// abbreviations.
+// data (with its RFC, tax regime and three ticket messages), user 1 "Marta Ruiz", salesperson 6
+// "Pedro Luna", customer 7 "Ferretería Juárez" (on credit), family 1 "Herramienta", products 1
+// "Martillo de uña 16 oz" ($100.00 before IVA) and 2 "Clavo para madera 2 in" ($2.00 the kg), and
+// the units' abbreviations.
 void EscribirTiendaDeDorados(const QSqlDatabase& cnn);
 // The moment the golden documents are dated, 15/10/2024 10:30: a fixed one, so that the pages do
 // not change by the day; past, with the 30 days of credit after it, so that what falls due
@@ -71,7 +71,8 @@ struct TDocumentoImpreso
 };
 
 // Compares the pages with the golden files named `nombre` (or rewrites them, see above); the
-// document must have been printed with the template of that name.
+// document must have been printed with the template of that name, or of the name before a "_"
+// when one template prints several documents ("ApartadoMini_Abono").
 void CompararConDorados(const QString& nombre, const TDocumentoImpreso& documento);
 
 // The report as it stands after its print: its template and the pages it prepared.
@@ -97,8 +98,8 @@ private:
     std::vector<TDocumentoImpreso> previsualizados_;
 };
 
-// A row of a folder's table: the template's name (its golden files' too) and the print of its
-// document over the fixture's data.
+// A row of a folder's table: the golden files' name (the template's, with "_" and the document's
+// when the template prints more than one) and the print of its document over the fixture's data.
 template <typename Fixture>
 struct CasoDorado
 {

@@ -543,11 +543,9 @@ private:
                                      "'01-Efectivo', 2000, 1)"),
                  {{QStringLiteral("fecha"), QDateTime(hoy.addDays(-5), QTime(12, 30))},
                   {QStringLiteral("fecha2"), QDateTime(hoy.addDays(-5), QTime(12, 30))}});
-        // Today's notes (one a layaway), a delivery note, withdrawals and their reasons, for the
-        // cancellation window.
+        // Today's notes (one a layaway), a delivery note and withdrawals (for the reasons the
+        // demo catalogue carries), for the cancellation window.
         const QDateTime ahora = QDateTime::currentDateTime();
-        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_categoriasfinanzas (Id, Categoria) VALUES "
-                                     "(1, 'Pago a proveedores'), (2, 'Gastos de tienda'), (3, 'Depósito bancario')"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldos (Id, Total, Efectivo, EfectivoPagado, Cambio, Tipo, "
                                      "Fecha, Usuario, Vendedor, Apartado, Factura) VALUES "
                                      "(101, 78, 100, 78, 22, 'venta', :f1, 1, 1, 0, '0'), "

@@ -243,6 +243,14 @@ void drawLine(QChart* chart, const Series& s)
     }
 }
 
+// The round step at or above `paso`: 1, 2 or 5 times a power of ten.
+double pasoRedondo(double paso)
+{
+    const double potencia = std::pow(10, std::floor(std::log10(paso)));
+    const double cifra = paso / potencia;
+    return (cifra <= 1 ? 1 : cifra <= 2 ? 2 : cifra <= 5 ? 5 : 10) * potencia;
+}
+
 void drawHorizontalArea(QChart* chart, const Series& s)
 {
     QList<ChartPoint> points = s.points();
@@ -281,12 +289,23 @@ void drawHorizontalArea(QChart* chart, const Series& s)
     chart->addSeries(puntos);
     for (QLegendMarker* marker : chart->legend()->markers(puntos)) marker->setVisible(false);
     QScatterSeries* marcas = s.marksVisible() ? addValueMarks(chart, points, QStringLiteral("@xPoint"), 7) : nullptr;
+    // Room past the longest for its mark; the ticks on round lengths within it.
     auto* axisX = new QValueAxis;
-    axisX->setRange(0, high > 0 ? high * 1.3 : 1);
+    const double largo = high > 0 ? high * 1.3 : 1;
+    axisX->setRange(0, largo);
+    axisX->setTickType(QValueAxis::TicksDynamic);
+    axisX->setTickAnchor(0);
+    axisX->setTickInterval(std::max(1.0, pasoRedondo(largo / 3)));
     axisX->setLabelFormat(QStringLiteral("%.0f"));
-    axisX->setTickCount(3);
+    // The positions are whole (the hours of a day): a tick on each one, or on every second or third
+    // when there are many, never between two.
     auto* axisY = new QValueAxis;
-    axisY->setRange(points.isEmpty() ? 0 : low - 0.5, points.isEmpty() ? 23 : top + 0.5);
+    const double desde = points.isEmpty() ? 0 : low - 0.5;
+    const double hasta = points.isEmpty() ? 23 : top + 0.5;
+    axisY->setRange(desde, hasta);
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(std::max(1.0, std::ceil((hasta - desde) / 16)));
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
@@ -317,6 +336,36 @@ void Chart::refresh()
         }
     }
     if (!bars.empty()) drawBars(chart, bars);
+}
+
+QStringList Chart::axisLabels(Qt::Orientation orientation) const
+{
+    const QList<QAbstractAxis*> axes = impl_->chart->axes(orientation);
+    if (axes.isEmpty())
+        return {};
+    if (auto* categorias = qobject_cast<QCategoryAxis*>(axes.first()))
+        return categorias->categoriesLabels();
+    if (auto* barras = qobject_cast<QBarCategoryAxis*>(axes.first()))
+        return barras->categories();
+    auto* valores = qobject_cast<QValueAxis*>(axes.first());
+    if (!valores)
+        return {};
+    QList<double> ticks;
+    if (valores->tickType() == QValueAxis::TicksDynamic) {
+        const double paso = valores->tickInterval();
+        double t = valores->tickAnchor() + std::ceil((valores->min() - valores->tickAnchor()) / paso) * paso;
+        for (; t <= valores->max() + 1e-9; t += paso)
+            ticks << t;
+    } else {
+        const int n = valores->tickCount();
+        for (int i = 0; i < n; ++i)
+            ticks << valores->min() + i * (valores->max() - valores->min()) / (n - 1);
+    }
+    QStringList labels;
+    const QByteArray formato = valores->labelFormat().toLatin1();
+    for (double t : ticks)
+        labels << QString::asprintf(formato.constData(), t);
+    return labels;
 }
 
 QImage Chart::picture(const QSize& size) const

@@ -29,7 +29,7 @@ struct ChartPoint
 
 enum class SeriesKind {
     Line,           // y over the running index or x, labelled on the horizontal axis
-    HorizontalArea, // x is the length from the vertical axis, y the position along it
+    HorizontalArea, // x is the length from the vertical axis, y the whole position along it
     Bar             // one bar per label; series side by side
 };
 
@@ -101,6 +101,9 @@ public:
 
     // Draws the series as they now stand. Call after filling or changing them.
     void refresh();
+    // What an axis of the drawing reads, from the lowest tick up: Qt::Horizontal the bottom one,
+    // Qt::Vertical the left one; empty before the first refresh.
+    QStringList axisLabels(Qt::Orientation orientation) const;
 
     // The chart as a picture of the given size (the widget's own size when empty).
     QImage picture(const QSize& size = {}) const;

@@ -2,9 +2,19 @@
 
 #include "platform/ui/Guard.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 namespace zant::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+    // Without Qt's translations installed the dialogs keep Qt's English; the package depends on them.
+    if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -265,13 +264,6 @@ std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request)
     if (request.kind == DialogKind::Picture)
         addPicturePreview(*dialog);
     return dialog;
-}
-
-QtDialogHandler::QtDialogHandler()
-{
-    if (qtTexts_.load(QStringLiteral("qtbase_es"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts_);
 }
 
 DialogAnswer QtDialogHandler::handle(const DialogRequest& request)

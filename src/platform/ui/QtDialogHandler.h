@@ -5,8 +5,6 @@
 
 #include "platform/ui/Dialogs.h"
 
-#include <QTranslator>
-
 #include <memory>
 
 class QFileDialog;
@@ -26,11 +24,7 @@ std::unique_ptr<QFileDialog> createFileDialog(const DialogRequest& request);
 class QtDialogHandler : public DialogHandler
 {
 public:
-    QtDialogHandler();
     DialogAnswer handle(const DialogRequest& request) override;
-
-private:
-    QTranslator qtTexts_; // Qt's own texts of the print and file dialogs, in Spanish
 };
 
 } // namespace zant::ui

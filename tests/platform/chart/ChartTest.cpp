@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using zant::chart::Chart;
@@ -60,6 +63,35 @@ TEST(Chart, EachKindDrawsAndSavesAsBitmap)
             }
         EXPECT_GT(colored, 5) << int(kind);
         if (qEnvironmentVariableIsSet("ZANT_CHART_PICTURES")) image.save(QStringLiteral("/tmp/chart%1.png").arg(int(kind)));
+    }
+}
+
+// The sales by hour: the hours on the vertical axis, each tick a whole hour (every second one over
+// a whole day), the amounts on the horizontal one at round values.
+TEST(Chart, AHorizontalAreaTicksWholePositionsAndRoundLengths)
+{
+    const struct
+    {
+        std::vector<std::pair<double, double>> puntos; // amount, hour
+        QStringList horas;
+        QStringList importes;
+    } casos[] = {
+        {{{1250.5, 9}, {3400, 13}, {815.25, 18}},
+         {"9", "10", "11", "12", "13", "14", "15", "16", "17", "18"},
+         {"0", "2000", "4000"}},
+        {{{120, 0}, {99.9, 12}, {310, 23}},
+         {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22"},
+         {"0", "200", "400"}},
+    };
+    for (const auto& caso : casos) {
+        Chart chart(QStringLiteral("Ventas por Hora"));
+        chart.resize(256, 500);
+        auto* horas = chart.addSeries(QStringLiteral("Horas"), SeriesKind::HorizontalArea);
+        for (const auto& [importe, hora] : caso.puntos)
+            horas->addXY(importe, hora);
+        chart.refresh();
+        EXPECT_EQ(chart.axisLabels(Qt::Vertical), caso.horas);
+        EXPECT_EQ(chart.axisLabels(Qt::Horizontal), caso.importes);
     }
 }
 

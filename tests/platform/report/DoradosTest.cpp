@@ -25,9 +25,10 @@ TEST(Dorados, CadaPlantillaTieneSuTextoYSuImagenYNadaMas)
             EXPECT_TRUE(dorados.exists(nombre + QLatin1String(extension)))
                 << nombre.toStdString() << extension << ": a row in the table of the folder that prints it";
     }
-    // A golden file whose template is gone compares nothing any more.
+    // A golden file whose template is gone compares nothing any more; "ApartadoMini_Abono" is a
+    // second document of ApartadoMini.fr3.
     for (const QString& archivo : dorados.entryList(QDir::Files))
-        EXPECT_TRUE(nombres.contains(QFileInfo(archivo).completeBaseName())) << archivo.toStdString();
+        EXPECT_TRUE(nombres.contains(QFileInfo(archivo).completeBaseName().section(u'_', 0, 0))) << archivo.toStdString();
 }
 
 // A page with a title, a rule under it and a line of text: a ticket's, or a letter page's.

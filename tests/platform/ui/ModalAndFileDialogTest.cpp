@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -207,9 +208,14 @@ TEST(PrintDialog, GivesThePrinterAndCopiesChosen)
     EXPECT_EQ(offered->copies, 3);
 }
 
-TEST(QtDialogHandler, QtsOwnDialogTextsAreSpanish)
+// From the program's start, before any box of ours: Qt's own dialogs speak Spanish, and dates and
+// times Mexico's (the test program's application object is the programs').
+TEST(Application, QtsOwnTextsAreSpanishAndItsLocaleMexicos)
 {
-    const QtDialogHandler handler;
     EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), "Nueva carpeta");
+    EXPECT_EQ(QLocale().monthName(3), "marzo");
+    EXPECT_EQ(QLocale().toString(QTime(15, 30), "h:mm ap"), QStringLiteral("3:30 p.\u00a0m."));
+    EXPECT_EQ(QLocale().toString(QDate(2024, 10, 15), QLocale::LongFormat), "martes, 15 de octubre de 2024");
 }
