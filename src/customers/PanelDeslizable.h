@@ -31,6 +31,7 @@ public:
     void Cerrar();
     void Alternar();
 
+private:
     QLabel* Manija;
 
 protected:
