@@ -589,6 +589,11 @@ void TPanelDeCobro::MostrarVendedor(int id)
     LstVendedores->setCurrentIndex(static_cast<int>(IndiceVendedores.indexOf(id)));
 }
 
+void TPanelDeCobro::MostrarVendedorDeNombre(const QString& nombre)
+{
+    LstVendedores->setCurrentIndex(LstVendedores->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 void TPanelDeCobro::ClienteElegido(const QString& cuentaPago)
 {
     TxtCuenta->setText(cuentaPago);

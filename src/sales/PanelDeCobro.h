@@ -103,6 +103,8 @@ public:
     void MostrarCliente();
     // The salesperson of that Id in the list (none when it is not there).
     void MostrarVendedor(int id);
+    // The first salesperson of that name, as the list holds them.
+    void MostrarVendedorDeNombre(const QString& nombre);
     // The customer chosen in the picker: its payment account, and credit checked again.
     void ClienteElegido(const QString& cuentaPago);
 

@@ -98,6 +98,7 @@ public:
                           int cliente) override;
     void TerminarVenta() override;
     zant::sales::TVenta VentaMostrada() const override;
+    void ElegirVendedor(const QString& nombre) override;
 
     // The payment panel's card service.
     zant::sales::TTarjetasDelPanel& Tarjetas();
