@@ -1204,7 +1204,7 @@ void TFrmFacturacion::AcFacturacionAutomaticaExecute()
     SVTools->hide();
     if (!FrmFacturacionAutomatica)
         return;
-    FrmFacturacionAutomatica->Facturacion = this;
+    FrmFacturacionAutomatica->AbiertoDesde(this);
     ui::showModal(FrmFacturacionAutomatica);
 }
 
