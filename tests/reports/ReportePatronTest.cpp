@@ -276,7 +276,7 @@ TEST_F(Patron, SingleDateAndNoPeriodVariants)
     EXPECT_EQ(catalogo.corridas, 0);
     EXPECT_TRUE(catalogo.ParametrosAbiertos());
     TFrmReporteConf conf(&catalogo);
-    EXPECT_EQ(Control<QWidget>(conf, "Preferencias"), nullptr);
+    EXPECT_FALSE(zant::test::HayControl<QWidget>(conf, "Preferencias"));
     EXPECT_EQ(Control<QTabWidget>(conf, "PageControl1")->count(), 1);
 }
 
