@@ -714,8 +714,8 @@ void TFrmMenu::crearCategorias()
         auto* categoria = new TCategoriaMenu(QString::fromLatin1(definicion.Nombre),
                                              QString::fromUtf8(definicion.Caption), columna);
         for (const char* nombre : definicion.Acciones) {
-            core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
-            QAction* accion = ventana ? ventana->Accion(QString::fromLatin1(nombre)) : nullptr;
+            core::TVentanaPrincipal* principal = core::VentanaPrincipal();
+            QAction* accion = principal ? principal->Accion(QString::fromLatin1(nombre)) : nullptr;
             if (!accion)
                 continue;
             auto* b = new TBotonDeMenu(accion, categoria);
@@ -729,7 +729,8 @@ void TFrmMenu::crearCategorias()
                 ventana->EditarAtajos(true);
             });
             connect(b, &TBotonDeMenu::ArrastreTerminado, this, [] {
-                if (core::VentanaPrincipal() && core::VentanaPrincipal()->EditandoAtajos() && FrmAyuda)
+                core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+                if (ventana && ventana->EditandoAtajos() && FrmAyuda)
                     FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts3"));
             });
             categoria->AgregarBoton(b);
@@ -795,8 +796,9 @@ void TFrmMenu::traerAlFrente()
     cortina_->raise();
     if (TfrmInicio* inicio = paginaDeInicio())
         inicio->raise();
-    if (core::TVentanaPrincipal* ventana = core::VentanaPrincipal(); ventana && ventana->BarraDeAtajos())
-        ventana->BarraDeAtajos()->raise();
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    if (TFrmShortCuts* atajos = ventana ? ventana->BarraDeAtajos() : nullptr)
+        atajos->raise();
     if (FrmAyuda)
         FrmAyuda->raise();
 }

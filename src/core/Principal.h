@@ -29,7 +29,9 @@ class QToolButton;
 class TFrmShortCuts;
 class TfrmInicio;
 
-class TFrmPrincipal : public QMainWindow, public zant::core::TEscritorio, public zant::core::TVentanaPrincipal
+class TFrmPrincipal : public QMainWindow,
+                      public zant::core::TEscritorio,
+                      public zant::core::TVentanaPrincipal
 {
     Q_OBJECT
 public:

@@ -591,7 +591,8 @@ void TPanelDeCobro::MostrarVendedor(int id)
 
 void TPanelDeCobro::MostrarVendedorDeNombre(const QString& nombre)
 {
-    LstVendedores->setCurrentIndex(LstVendedores->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    LstVendedores->setCurrentIndex(
+        LstVendedores->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TPanelDeCobro::ClienteElegido(const QString& cuentaPago)
