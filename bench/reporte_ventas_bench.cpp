@@ -114,8 +114,8 @@ template <typename Pantalla>
 void Correr(Pantalla& pantalla)
 {
     Anio& datos = Datos();
-    pantalla.Fecha1->setDate(datos.desde);
-    pantalla.Fecha2->setDate(datos.hasta);
+    pantalla.template findChild<QDateEdit*>(QStringLiteral("Fecha1"))->setDate(datos.desde);
+    pantalla.template findChild<QDateEdit*>(QStringLiteral("Fecha2"))->setDate(datos.hasta);
     pantalla.AcAceptar->trigger();
 }
 
@@ -189,7 +189,7 @@ void TopPantalla(benchmark::State& estado)
 {
     Datos();
     TFrmRepTopVentas pantalla;
-    pantalla.ChkGan->setChecked(true);
+    pantalla.findChild<QCheckBox*>(QStringLiteral("ChkGan"))->setChecked(true);
     for (auto _ : estado) Correr(pantalla);
 }
 
@@ -197,7 +197,7 @@ void TopDesnudas(benchmark::State& estado)
 {
     Datos();
     TFrmRepTopVentas pantalla;
-    pantalla.ChkGan->setChecked(true);
+    pantalla.findChild<QCheckBox*>(QStringLiteral("ChkGan"))->setChecked(true);
     Correr(pantalla);
     const auto consultas = Consultas(pantalla, DatosDeTop);
     for (auto _ : estado) Desnudas(consultas);

@@ -23,6 +23,7 @@ public:
     explicit TFrmConfPagoTarjetas(QWidget* parent = nullptr);
     ~TFrmConfPagoTarjetas() override;
 
+private:
     QTabWidget* PageControl1;
     // "Movimientos"
     QPushButton* Button3;
@@ -56,6 +57,7 @@ public:
     QPushButton* Button4;
     QPlainTextEdit* Memo1;
 
+public:
     // The pause between the four reads of an exchange; the tests shorten it.
     int PasoComandoMs = 2000;
 

@@ -592,6 +592,6 @@ void TFrmApartados::AcHistorialPagosExecute()
     ocultarBarras();
     if (!FrmHistorialPagosApar)
         FrmHistorialPagosApar = new TFrmHistorialPagosApar(this);
-    FrmHistorialPagosApar->Padre = this;
+    FrmHistorialPagosApar->AbiertoDesde(this);
     ui::showModal(FrmHistorialPagosApar);
 }

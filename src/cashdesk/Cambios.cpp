@@ -283,7 +283,7 @@ void TFrmCambios::AcHistorialExecute()
 {
     if (!FrmHistorialCambios)
         return;
-    FrmHistorialCambios->Padre = this;
+    FrmHistorialCambios->AbiertoDesde(this);
     ui::showModal(FrmHistorialCambios);
 }
 

@@ -69,7 +69,10 @@ class TFrmHistorialCambios : public QDialog
 
 public:
     explicit TFrmHistorialCambios(QWidget* parent = nullptr);
+    // The exchange screen that shows it, set before each show.
+    void AbiertoDesde(QWidget* cambios) { Padre = cambios; }
 
+private:
     QWidget* Padre = nullptr;
 
 protected:

@@ -17,9 +17,13 @@ class TFrmHistorialPagosApar : public QDialog
 
 public:
     explicit TFrmHistorialPagosApar(QWidget* parent = nullptr);
+    // The layaways screen that shows it, set before each show.
+    void AbiertoDesde(TFrmApartados* apartados) { Padre = apartados; }
 
+private:
     TFrmApartados* Padre = nullptr;
 
+public:
     // Re-reads the list with the filter left from the last use.
     void Refrescar();
 

@@ -13,6 +13,7 @@ public:
     explicit TFrmAcercaDe(QWidget* parent = nullptr);
     ~TFrmAcercaDe() override;
 
+private:
     QLineEdit* TxtVersion;
 
 protected:

@@ -22,6 +22,7 @@ class TFraAyuda : public QWidget
 public:
     explicit TFraAyuda(QWidget* parent = nullptr);
 
+private:
     QLabel* LblSoporte;
     QLabel* LblCanal;
     QLabel* LblCorreo;
@@ -43,6 +44,7 @@ public:
     // The name of the page on show; empty while the balloon is closed.
     QString PaginaMostrada() const;
 
+private:
     QWidget* FrameAyuda = nullptr; // the page shown, or null
     QLabel* Image1;                // drags the balloon
     QLabel* Image3;                // closes it

@@ -36,6 +36,7 @@ public:
     QAction* AcTraspasos;
     QAction* AcCompras;
 
+private:
     QStackedWidget* Paginas;
     QWidget* PnGeneral;
     QWidget* PnInventarios;
@@ -55,6 +56,7 @@ public:
     QListWidget* LstUsuariosAvisosTraspasos;
     QListWidget* LstUsuariosCompras;
 
+public:
     // For each line of the three user lists, the user's Id.
     QList<int> IndiceUsuarios;
     QList<int> IndiceUsuariosTraspasos;

@@ -41,3 +41,25 @@ TFrmEsperaSubiendoDatos::~TFrmEsperaSubiendoDatos()
     if (FrmEsperaSubiendoDatos == this)
         FrmEsperaSubiendoDatos = nullptr;
 }
+
+void TFrmEsperaSubiendoDatos::Empezar(const QString& titulo)
+{
+    setWindowTitle(titulo);
+    Pb->setValue(0);
+}
+
+void TFrmEsperaSubiendoDatos::Estado(const QString& texto)
+{
+    LblStatus->setText(texto);
+}
+
+void TFrmEsperaSubiendoDatos::Medidor(int maximo)
+{
+    Pb->setMaximum(qMax(0, maximo));
+    Pb->setValue(0);
+}
+
+void TFrmEsperaSubiendoDatos::Avanzar()
+{
+    Pb->setValue(Pb->value() + 1);
+}

@@ -14,6 +14,14 @@ public:
     explicit TFrmEsperaSubiendoDatos(QWidget* parent = nullptr);
     ~TFrmEsperaSubiendoDatos() override;
 
+    // A run starts: its caption, the gauge at zero.
+    void Empezar(const QString& titulo);
+    void Estado(const QString& texto);
+    // The gauge goes from zero to `maximo` (none below zero), a step at a time.
+    void Medidor(int maximo);
+    void Avanzar();
+
+private:
     QLabel* LblStatus;
     QProgressBar* Pb;
 };

@@ -29,6 +29,7 @@ public:
     // The "Utilizar" button of style 1 to 18, else null.
     QPushButton* Boton(int numero) const;
 
+private:
     QScrollArea* ScrollBox1;
 
 protected:

@@ -224,7 +224,7 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     connect(Image3, &QToolButton::clicked, BitBtn2, &QPushButton::click);
 
     if (FrmPrincipal)
-        FrmPrincipal->Image23->setVisible(true);
+        FrmPrincipal->MostrarLogotipo();
     if (core::HaySesion())
         core::Sesion().RutaSistema = files::installRoot();
 }
@@ -362,7 +362,7 @@ bool TFrmLogin::intentoDeAcceso()
                                                                                 : nombreEmpresa);
         principal->setWindowTitle(principal->windowTitle() + sufijo);
         if (FrmMenu)
-            FrmMenu->Label1->setText(FrmMenu->Label1->text() + sufijo);
+            FrmMenu->AgregarAlTitulo(sufijo);
     }
 
     sesion.ConfUsuario = usuarioId;

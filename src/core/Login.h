@@ -28,6 +28,7 @@ public:
     // The attempt failed in a way that ends the program.
     bool TerminarPrograma = false;
 
+private:
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QComboBox* CmbEmpresas;

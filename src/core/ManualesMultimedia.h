@@ -20,6 +20,7 @@ public:
     // hands the page to the default browser.
     void MostrarManual(const QUrl& pagina);
 
+private:
     QTextBrowser* web;
 
 protected:

@@ -36,6 +36,7 @@ public:
     int Tipo = 0;
     QString Tag1, Tag2, Tag3, Tag4, Tag5;
 
+private:
     QLabel* ImgIcono;
     QLabel* LblTitulo;
     QLabel* LblRemitente;

@@ -5,7 +5,7 @@
 #include "core/Conexiones.h"
 #include "core/Mensaje.h"
 #include "core/PantallaInicio.h"
-#include "core/Principal.h"
+#include "core/VentanaPrincipal.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/ShortCuts.h"
 #include "core/Sesion.h"
@@ -132,7 +132,8 @@ void ponerStatus(const QSqlDatabase& com, int id, const char* status)
 
 TfrmInicio* paginaDeInicio()
 {
-    return FrmPrincipal ? FrmPrincipal->frmInicio : nullptr;
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    return ventana ? ventana->PaginaDeInicio() : nullptr;
 }
 
 // The logged-in user's menu record (list width), null before a login.
@@ -382,6 +383,7 @@ TCategoriaMenu::TCategoriaMenu(const QString& nombre, const QString& caption, QW
     , botonesLayout_(new QVBoxLayout(cuerpo_))
 {
     setObjectName(nombre);
+    Encabezado->setObjectName(QStringLiteral("Encabezado"));
     Encabezado->setText(caption);
     Encabezado->setCheckable(true);
     Encabezado->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -511,13 +513,17 @@ QWidget* barraDeAccion(const char* nombre, QPushButton* boton, QLabel* imagen, Q
 
 TFrmMenu::TFrmMenu(QWidget* parent)
     : QWidget(parent)
+    , AcMarcarComoNoLeido(new QAction(QStringLiteral("Marcar como no leido"), this))
+    , TMuestra(new QTimer(this))
+    , TOculta(new QTimer(this))
+    , TMBuscaAvisosNuevos(new QTimer(this))
+    , TMCargaAvisosNuevos(new QTimer(this))
     , Label1(ui::label(this, QStringLiteral("ZANT Caja 8"), QStringLiteral("Label1")))
     , Panel5(new QWidget(this))
     , Splitter1(new QSplitter(Qt::Horizontal, this))
     , TabSet1(new QTabBar(this))
     , BoxMensajes(new QScrollArea(this))
     , BtnMostrarMas(ui::pushButton(this, QStringLiteral("BtnMostrarMas"), QStringLiteral("Mostrar mas mensajes")))
-    , AcMarcarComoNoLeido(new QAction(QStringLiteral("Marcar como no leido"), this))
     , ImgConf(ui::label(this, {}, QStringLiteral("ImgConf")))
     , WebBrowser1(new TVisorDeAvisos(this))
     , Button31(ui::pushButton(this, QStringLiteral("Button31"), QStringLiteral("Ver Producto(s)")))
@@ -528,10 +534,6 @@ TFrmMenu::TFrmMenu(QWidget* parent)
     , ImgAutorizadoCompras(ui::label(this, {}, QStringLiteral("ImgAutorizadoCompras")))
     , LblAutorizadoCompras(ui::label(this, QStringLiteral("Autorizado!"), QStringLiteral("LblAutorizadoCompras")))
     , MenuPrincipal(new QScrollArea(this))
-    , TMuestra(new QTimer(this))
-    , TOculta(new QTimer(this))
-    , TMBuscaAvisosNuevos(new QTimer(this))
-    , TMCargaAvisosNuevos(new QTimer(this))
     , cortina_(new TCortinaDeFundido(parent ? parent : this))
 {
     setObjectName(QStringLiteral("FrmMenu"));
@@ -699,20 +701,23 @@ void TFrmMenu::crearCategorias()
         auto* categoria = new TCategoriaMenu(QString::fromLatin1(definicion.Nombre),
                                              QString::fromUtf8(definicion.Caption), columna);
         for (const char* nombre : definicion.Acciones) {
-            QAction* accion = FrmPrincipal ? FrmPrincipal->Accion(QString::fromLatin1(nombre)) : nullptr;
+            core::TVentanaPrincipal* principal = core::VentanaPrincipal();
+            QAction* accion = principal ? principal->Accion(QString::fromLatin1(nombre)) : nullptr;
             if (!accion)
                 continue;
             auto* b = new TBotonDeMenu(accion, categoria);
             connect(b, &TBotonDeMenu::ArrastreIniciado, this, [] {
-                if (!FrmPrincipal)
+                core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+                if (!ventana)
                     return;
-                if (FrmPrincipal->FrmShortCuts)
-                    FrmPrincipal->FrmShortCuts->MostrarShortcuts();
-                FrmPrincipal->EnShortcuts = true;
-                FrmPrincipal->EditandoShortcuts = true;
+                if (TFrmShortCuts* atajos = ventana->BarraDeAtajos())
+                    atajos->MostrarShortcuts();
+                ventana->PunteroEnAtajos(true);
+                ventana->EditarAtajos(true);
             });
             connect(b, &TBotonDeMenu::ArrastreTerminado, this, [] {
-                if (FrmPrincipal && FrmPrincipal->EditandoShortcuts && FrmAyuda)
+                core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+                if (ventana && ventana->EditandoAtajos() && FrmAyuda)
                     FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts3"));
             });
             categoria->AgregarBoton(b);
@@ -778,8 +783,9 @@ void TFrmMenu::traerAlFrente()
     cortina_->raise();
     if (TfrmInicio* inicio = paginaDeInicio())
         inicio->raise();
-    if (FrmPrincipal && FrmPrincipal->FrmShortCuts)
-        FrmPrincipal->FrmShortCuts->raise();
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    if (TFrmShortCuts* atajos = ventana ? ventana->BarraDeAtajos() : nullptr)
+        atajos->raise();
     if (FrmAyuda)
         FrmAyuda->raise();
 }
@@ -811,7 +817,7 @@ void TFrmMenu::AbrirMenu()
 
 void TFrmMenu::AlternarMenu()
 {
-    const TfrmInicio* inicio = FrmPrincipal ? FrmPrincipal->frmInicio : nullptr;
+    const TfrmInicio* inicio = paginaDeInicio();
     if (inicio && inicio->Abierto)
         CerrarMenu();
     else
@@ -944,6 +950,11 @@ TFraMensaje* TFrmMenu::agregarMensaje(const QSqlRecord& aviso, bool bienvenida, 
     mensaje->setVisible(tipoVisible == 0 || tipoVisible == mensaje->Tipo);
     connect(mensaje, &TFraMensaje::Pulsado, this, ui::guarded(this, &TFrmMenu::SeleccionarMensaje));
     return mensaje;
+}
+
+void TFrmMenu::AgregarAlTitulo(const QString& sufijo)
+{
+    Label1->setText(Label1->text() + sufijo);
 }
 
 TFraMensaje* TFrmMenu::mensajeConId(int id) const
@@ -1132,10 +1143,11 @@ void TFrmMenu::TabSet1Change(int indice)
 
 void TFrmMenu::Button31Click()
 {
-    if (!FrmPrincipal)
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    if (!ventana)
         return;
     TFraMensaje* mensaje = mensajeSeleccionado();
-    QAction* productos = FrmPrincipal->Accion(QStringLiteral("AcProductos"));
+    QAction* productos = ventana->Accion(QStringLiteral("AcProductos"));
     if (!productos || !productos->isEnabled())
         return;
     productos->trigger();

@@ -80,12 +80,11 @@ public:
     void Expandir();
     void Colapsar();
 
-    QToolButton* Encabezado;
-
 signals:
     void Expandida(TCategoriaMenu* categoria);
 
 private:
+    QToolButton* Encabezado;
     QWidget* cuerpo_;
     QVBoxLayout* botonesLayout_;
     QList<TBotonDeMenu*> botones_;
@@ -153,36 +152,19 @@ public:
     void ArrastrarBotones(bool automatico);
     QList<TCategoriaMenu*> Categorias() const { return categorias_; }
 
+    // The company's name after the title "ZANT Caja 8", once the login knows it.
+    void AgregarAlTitulo(const QString& sufijo);
+
     bool Cerrando = false;
     int AlphaBlendValue = 0; // 0 transparent .. 255 opaque
 
-    QList<TFraMensaje*> Mensajes; // in the order they were added
     int ContadorMensajes = 0;
     int MensajeSeleccionado = -1;
     int IdMensajeBienvenida = 0;
     int IdPrimerAviso = 0; // the newest notice listed
     bool AbrirEnVentana = false;
 
-    QLabel* Label1 = nullptr; // title, "ZANT Caja 8" plus the company suffix
-    QWidget* Panel5;
-    QSplitter* Splitter1;
-    QTabBar* TabSet1;
-    QScrollArea* BoxMensajes;
-    QPushButton* BtnMostrarMas;
     QAction* AcMarcarComoNoLeido;
-    QLabel* ImgConf;
-    TVisorDeAvisos* WebBrowser1;
-    QWidget* PnAvisosInventarios;
-    QWidget* PnAvisosTraspasos;
-    QWidget* PnAvisosCompras;
-    QPushButton* Button31;
-    QPushButton* BtnAutorizar;
-    QPushButton* BtnAutorizarCompras;
-    QLabel* ImgAutorizado;
-    QLabel* LblAutorizado;
-    QLabel* ImgAutorizadoCompras;
-    QLabel* LblAutorizadoCompras;
-    QScrollArea* MenuPrincipal;
     QTimer* TMuestra;
     QTimer* TOculta;
     QTimer* TMBuscaAvisosNuevos;
@@ -198,6 +180,27 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QList<TFraMensaje*> Mensajes; // in the order they were added
+    QLabel* Label1 = nullptr; // title, "ZANT Caja 8" plus the company suffix
+    QWidget* Panel5;
+    QSplitter* Splitter1;
+    QTabBar* TabSet1;
+    QScrollArea* BoxMensajes;
+    QPushButton* BtnMostrarMas;
+    QLabel* ImgConf;
+    TVisorDeAvisos* WebBrowser1;
+    QWidget* PnAvisosInventarios;
+    QWidget* PnAvisosTraspasos;
+    QWidget* PnAvisosCompras;
+    QPushButton* Button31;
+    QPushButton* BtnAutorizar;
+    QPushButton* BtnAutorizarCompras;
+    QLabel* ImgAutorizado;
+    QLabel* LblAutorizado;
+    QLabel* ImgAutorizadoCompras;
+    QLabel* LblAutorizadoCompras;
+    QScrollArea* MenuPrincipal;
+
     void crearCategorias();
     void ponerTransparencia(int valor);
     // The start page, the shortcut bar and the help balloon stay over the menu.

@@ -1,6 +1,6 @@
 #include "core/PantallaInicio.h"
 
-#include "core/Principal.h"
+#include "core/VentanaPrincipal.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
 
@@ -69,8 +69,8 @@ void TfrmInicio::MostrarAvisosSinLeer(int total)
 void TfrmInicio::ResaltarInicio(bool dentro)
 {
     ImgInicio->setPixmap(dentro ? Image2 : Image1);
-    if (FrmPrincipal)
-        FrmPrincipal->EnInicio = dentro;
+    if (zant::core::TVentanaPrincipal* ventana = zant::core::VentanaPrincipal())
+        ventana->PunteroEnInicio(dentro);
 }
 
 bool TfrmInicio::eventFilter(QObject* objeto, QEvent* evento)

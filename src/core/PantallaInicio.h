@@ -29,9 +29,11 @@ public:
     void ResaltarInicio(bool dentro);
 
     bool Abierto = false; // the overlay menu counts as open
+private:
     QLabel* ImgInicio = nullptr;
     QLabel* ImgAvisos = nullptr;
 
+public:
     // Home picture at rest and under the pointer; badges for 1 to 9 and for 10 or more.
     QPixmap Image1;
     QPixmap Image2;

@@ -111,6 +111,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     connect(Timer3, &QTimer::timeout, this, ui::guarded(this, &TFrmPrincipal::Timer3Timer));
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFrmPrincipal::subVentanaActivada);
     core::InstalarEscritorio(this);
+    core::InstalarVentanaPrincipal(this);
 }
 
 QAction* TFrmPrincipal::Accion(const QString& nombre) const
@@ -118,6 +119,30 @@ QAction* TFrmPrincipal::Accion(const QString& nombre) const
     if (nombre.isEmpty())
         return nullptr;
     return findChild<QAction*>(nombre, Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+// A new date's activation adds a start page and a bar: the newest child of the class is the one.
+template <typename T> T* MasReciente(const QObject& ventana)
+{
+    const QList<T*> hijos = ventana.findChildren<T*>(Qt::FindDirectChildrenOnly);
+    return hijos.isEmpty() ? nullptr : hijos.last();
+}
+} // namespace
+
+TfrmInicio* TFrmPrincipal::PaginaDeInicio() const
+{
+    return MasReciente<TfrmInicio>(*this);
+}
+
+TFrmShortCuts* TFrmPrincipal::BarraDeAtajos() const
+{
+    return MasReciente<TFrmShortCuts>(*this);
+}
+
+void TFrmPrincipal::MostrarLogotipo()
+{
+    Image23->setVisible(true);
 }
 
 TFrmPrincipal::~TFrmPrincipal()
@@ -129,6 +154,7 @@ TFrmPrincipal::~TFrmPrincipal()
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
     core::QuitarEscritorio(this);
+    core::QuitarVentanaPrincipal(this);
     sesion_.UsuarioActual.reset();
     sesion_.Configuracion.reset();
     for (const char* nombre : {core::CnnPrincipal, core::CnnEstacion, core::CnnComplementaria,

@@ -5,6 +5,7 @@
 
 #include "core/Escritorio.h"
 #include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
 
 #include "platform/ui/IconTable.h"
 
@@ -28,7 +29,9 @@ class QToolButton;
 class TFrmShortCuts;
 class TfrmInicio;
 
-class TFrmPrincipal : public QMainWindow, public zant::core::TEscritorio
+class TFrmPrincipal : public QMainWindow,
+                      public zant::core::TEscritorio,
+                      public zant::core::TVentanaPrincipal
 {
     Q_OBJECT
 public:
@@ -51,8 +54,17 @@ public:
 
     static bool IsStrANumber(const QString& s) { return ::IsStrANumber(s); }
 
-    // The action of that name (its object name), or null.
-    QAction* Accion(const QString& nombre) const;
+    // TVentanaPrincipal: the start page and the shortcut bar are the newest ones, created on the
+    // first activation of a date.
+    QAction* Accion(const QString& nombre) const override;
+    TfrmInicio* PaginaDeInicio() const override;
+    TFrmShortCuts* BarraDeAtajos() const override;
+    void PunteroEnInicio(bool dentro) override { EnInicio = dentro; }
+    void PunteroEnAtajos(bool dentro) override { EnShortcuts = dentro; }
+    void EditarAtajos(bool editando) override { EditandoShortcuts = editando; }
+    bool EditandoAtajos() const override { return EditandoShortcuts; }
+    // The logo of the client area, shown once the login window exists.
+    void MostrarLogotipo();
 
     // Permissions: the actions' enabled state from the current user's grants (core::Activado
     // tells whether the user holds one module).
@@ -98,24 +110,10 @@ public:
     bool EnShortcuts = false;
     bool EditandoShortcuts = false;
 
-    // Created on the first activation of a date; the newest ones.
-    TfrmInicio* frmInicio = nullptr;
-    TFrmShortCuts* FrmShortCuts = nullptr;
     QTimer* Timer3 = nullptr; // shortcut bar follows the pointer, every 100 ms
-
-    QMdiArea* MdiArea;
-    QLabel* Image10;   // background picture of the client area
-    QLabel* Image23;   // logo, shown once the login window exists
-    QDockWidget* Herramientas; // the on-screen numeric keypad, docked on the right
 
     QAction* AcMultiempresa = nullptr;
 
-    // Top bar: the home area, the tabs of the open screens and their three buttons.
-    QWidget* Panel4;
-    QTabBar* mdiChildrenTabs;
-    QToolButton* BtnRenombrar;
-    QToolButton* BtnRestaurar;
-    QToolButton* BtnCerrar;
     // -1 while an activation changes the selected tab, so that the change brings nothing forward.
     int mdiChildrenTabsTag = 0;
 
@@ -125,6 +123,18 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    QMdiArea* MdiArea;
+    QLabel* Image10;   // background picture of the client area
+    QLabel* Image23;   // logo
+    QDockWidget* Herramientas; // the on-screen numeric keypad, docked on the right
+
+    // Top bar: the home area, the tabs of the open screens and their three buttons.
+    QWidget* Panel4;
+    QTabBar* mdiChildrenTabs;
+    QToolButton* BtnRenombrar;
+    QToolButton* BtnRestaurar;
+    QToolButton* BtnCerrar;
+
     void aplicarImagenFondo(int id, const QString& valor);
     void establecerPasswordInicial();
     void cargarFondoPantalla(const QString& ruta);

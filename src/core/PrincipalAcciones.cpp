@@ -263,9 +263,9 @@ void TFrmPrincipal::UsuarioCambiado()
         FrmMenu->VaciarAvisos();
         FrmMenu->CargarAvisos(50);
     }
-    if (FrmShortCuts) {
-        FrmShortCuts->LimpiarShortcuts();
-        FrmShortCuts->CargarShortcuts();
+    if (TFrmShortCuts* atajos = BarraDeAtajos()) {
+        atajos->LimpiarShortcuts();
+        atajos->CargarShortcuts();
     }
     AplicarPermisos();
     if (QMdiSubWindow* activa = MdiArea->activeSubWindow()) {

@@ -50,16 +50,16 @@ void TFrmPrincipal::FormActivate()
 
     AplicarPermisos();
 
-    frmInicio = new TfrmInicio(this);
+    auto* inicio = new TfrmInicio(this);
     colocarInicio();
-    frmInicio->show();
-    frmInicio->raise();
-    FrmShortCuts = new TFrmShortCuts(this);
-    connect(frmInicio, &TfrmInicio::MenuPedido, this, [] {
+    inicio->show();
+    inicio->raise();
+    auto* atajos = new TFrmShortCuts(this);
+    connect(inicio, &TfrmInicio::MenuPedido, this, [] {
         if (FrmMenu)
             FrmMenu->AlternarMenu();
     });
-    connect(FrmShortCuts, &TFrmShortCuts::EdicionCambiada, this, [](bool editando) {
+    connect(atajos, &TFrmShortCuts::EdicionCambiada, this, [](bool editando) {
         if (!FrmMenu)
             return;
         if (editando)
@@ -74,14 +74,15 @@ void TFrmPrincipal::FormActivate()
 
 void TFrmPrincipal::Timer3Timer()
 {
-    if (!FrmShortCuts)
+    TFrmShortCuts* atajos = BarraDeAtajos();
+    if (!atajos)
         return;
     const bool sobreInicioOBarra = EnInicio || EnShortcuts;
     if (ShortCutsVisibles && !sobreInicioOBarra) {
-        FrmShortCuts->OcultarShortcuts();
+        atajos->OcultarShortcuts();
         ShortCutsVisibles = false;
     } else if (!ShortCutsVisibles && sobreInicioOBarra) {
-        FrmShortCuts->MostrarShortcuts();
+        atajos->MostrarShortcuts();
         ShortCutsVisibles = true;
     }
 }

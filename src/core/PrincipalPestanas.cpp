@@ -290,8 +290,8 @@ QMdiSubWindow* TFrmPrincipal::AbrirPantalla(QWidget* pantalla)
 void TFrmPrincipal::colocarInicio()
 {
     // Over the top bar's home area; on X11 a maximised window has no border beyond the screen.
-    if (frmInicio)
-        frmInicio->move(0, 0);
+    if (TfrmInicio* inicio = PaginaDeInicio())
+        inicio->move(0, 0);
 }
 
 bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
@@ -309,10 +309,10 @@ bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         case QEvent::Leave: {
             const bool dentro = evento->type() == QEvent::Enter;
             EnInicio = dentro;
-            if (frmInicio) {
+            if (TfrmInicio* inicio = PaginaDeInicio()) {
                 if (dentro)
-                    frmInicio->raise();
-                frmInicio->ResaltarInicio(dentro);
+                    inicio->raise();
+                inicio->ResaltarInicio(dentro);
             }
             break;
         }

@@ -3,7 +3,7 @@
 #include "core/Ayuda.h"
 #include "core/ConfApariencia.h"
 #include "core/PantallaInicio.h"
-#include "core/Principal.h"
+#include "core/VentanaPrincipal.h"
 #include "core/Sesion.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -115,9 +115,9 @@ TFrmShortCuts::TFrmShortCuts(QWidget* parent)
     for (int i = 0; i < static_cast<int>(botones_.size()); ++i)
         connect(botones_[i], &QToolButton::clicked, this, ui::guarded(this, [this, i] { alPulsar(i); }));
 
-    if (FrmPrincipal) {
-        enlazar(24, FrmPrincipal->Accion(QStringLiteral("AcBuscar")));
-        enlazar(25, FrmPrincipal->Accion(QStringLiteral("AcCambiarUsuario")));
+    if (core::TVentanaPrincipal* ventana = core::VentanaPrincipal()) {
+        enlazar(24, ventana->Accion(QStringLiteral("AcBuscar")));
+        enlazar(25, ventana->Accion(QStringLiteral("AcCambiarUsuario")));
     }
     hide();
     CargarShortcuts();
@@ -165,24 +165,26 @@ void TFrmShortCuts::enlazar(int indice, QAction* accion)
 
 void TFrmShortCuts::CargarShortcuts()
 {
-    if (!FrmPrincipal)
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    if (!ventana)
         return;
     const QStringList nombres = core::AtajosDeUsuario(core::Sesion().ConfUsuario);
     for (int i = 0; i < core::NumeroDeAtajos; ++i)
-        enlazar(i, FrmPrincipal->Accion(nombres.at(i)));
+        enlazar(i, ventana->Accion(nombres.at(i)));
 }
 
 void TFrmShortCuts::LimpiarShortcuts()
 {
-    QAction* vacia = FrmPrincipal ? FrmPrincipal->Accion(NombreAcnone()) : nullptr;
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    QAction* vacia = ventana ? ventana->Accion(NombreAcnone()) : nullptr;
     for (int i = 0; i < core::NumeroDeAtajos; ++i)
         enlazar(i, vacia);
 }
 
 void TFrmShortCuts::MostrarShortcuts()
 {
-    if (FrmPrincipal && FrmPrincipal->frmInicio) {
-        const QWidget* inicio = FrmPrincipal->frmInicio;
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    if (const QWidget* inicio = ventana ? ventana->PaginaDeInicio() : nullptr) {
         move(inicio->x(), inicio->y() + inicio->height());
     }
     show();
@@ -208,22 +210,24 @@ void TFrmShortCuts::alPulsar(int indice)
 
 void TFrmShortCuts::alSoltar(int numero, const QString& nombreAccion)
 {
-    QAction* accion = FrmPrincipal ? FrmPrincipal->Accion(nombreAccion) : nullptr;
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    QAction* accion = ventana ? ventana->Accion(nombreAccion) : nullptr;
     if (!accion)
         return;
-    FrmPrincipal->EditandoShortcuts = false;
+    ventana->EditarAtajos(false);
     enlazar(numero - 1, accion);
     core::GuardarAtajo(core::Sesion().ConfUsuario, numero, nombreAccion);
 }
 
 void TFrmShortCuts::eliminar(int numero)
 {
-    if (!FrmPrincipal
+    core::TVentanaPrincipal* ventana = core::VentanaPrincipal();
+    if (!ventana
         || ui::MessageDlg(PreguntaEliminarAtajo(), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
                != ui::DialogResult::Yes)
         return;
-    FrmPrincipal->EditandoShortcuts = false;
-    enlazar(numero - 1, FrmPrincipal->Accion(NombreAcnone()));
+    ventana->EditarAtajos(false);
+    enlazar(numero - 1, ventana->Accion(NombreAcnone()));
     core::GuardarAtajo(core::Sesion().ConfUsuario, numero, QString());
 }
 
@@ -308,14 +312,14 @@ bool TFrmShortCuts::eventFilter(QObject* objeto, QEvent* evento)
 void TFrmShortCuts::enterEvent(QEnterEvent* evento)
 {
     // Qt sends enter and leave for the bar as a whole, its children included.
-    if (FrmPrincipal)
-        FrmPrincipal->EnShortcuts = true;
+    if (core::TVentanaPrincipal* ventana = core::VentanaPrincipal())
+        ventana->PunteroEnAtajos(true);
     QWidget::enterEvent(evento);
 }
 
 void TFrmShortCuts::leaveEvent(QEvent* evento)
 {
-    if (FrmPrincipal)
-        FrmPrincipal->EnShortcuts = false;
+    if (core::TVentanaPrincipal* ventana = core::VentanaPrincipal())
+        ventana->PunteroEnAtajos(false);
     QWidget::leaveEvent(evento);
 }

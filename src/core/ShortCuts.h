@@ -43,6 +43,7 @@ public:
 
     bool Editando = false;
 
+private:
     QLabel* Label1;
     QLabel* ImgConfNor; // edit-mode picture, hint "Modificar Atajos"
     QToolButton* Button25;

@@ -15,6 +15,7 @@ public:
     void Avance(const QString& texto);
     QString TextoActual() const;
 
+private:
     QLabel* ImgMX;
     QLabel* Label2;
 };

@@ -19,6 +19,7 @@ public:
     // The customer catalogue's current customer, set by the opener before each show.
     int Cliente = 0;
 
+private:
     QLineEdit* TxtDocumento;
     QLineEdit* TxtCantidad;
     QDateTimeEdit* FechaDocumento;

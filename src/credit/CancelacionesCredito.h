@@ -27,6 +27,7 @@ public:
     // The debt the credit window that opened the list shows; a reprinted receipt prints it.
     double AdeudoMostrado = 0;
 
+private:
     QTableWidget* grid;
     QPushButton* BtnReimprimir;
     QPushButton* BtnCancelar;

@@ -705,7 +705,7 @@ void TFrmCredito::AcDescuentoProntoPagoExecute()
         return;
     FrmDescuentos->Ventana = VentanaDescuentosCredito;
     FrmDescuentos->Venta = nullptr;
-    FrmDescuentos->Padre2 = this;
+    FrmDescuentos->AbiertoDesde(this);
     ui::showModal(FrmDescuentos);
 }
 

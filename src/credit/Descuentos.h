@@ -36,9 +36,16 @@ public:
 
     int Ventana = zant::credit::VentanaDescuentosVentas;
     zant::sales::IVentaAbierta* Venta = nullptr; // the sales screen's sale, kind 1
+    // The credit window of kind 2, set before each show (null for the sale's kind).
+    void AbiertoDesde(TFrmCredito* credito) { Padre2 = credito; }
+
+private:
     TFrmCredito* Padre2 = nullptr;               // the credit window, kind 2
+
+public:
     QList<int> IndiceDescuentos;    // the discount Id of each item
 
+private:
     QListWidget* LstDescuentos;
     QCheckBox* ChkSoloSeleccionado;
     QPushButton* BtnAplicar;

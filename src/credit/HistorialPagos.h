@@ -18,6 +18,7 @@ public:
     // The credit window's loaded customer, set by the opener before each show.
     int Cliente = 0;
 
+private:
     QCalendarWidget* CalDe;
     QCalendarWidget* CalA;
     QPushButton* BtnGenerarReporte;

@@ -61,7 +61,7 @@ void RegistrarCredito()
                 return;
             FrmDescuentos->Ventana = VentanaDescuentosVentas;
             FrmDescuentos->Venta = &venta;
-            FrmDescuentos->Padre2 = nullptr;
+            FrmDescuentos->AbiertoDesde(nullptr);
             ui::showModal(FrmDescuentos);
             FrmDescuentos->Venta = nullptr;
         });

@@ -20,6 +20,7 @@ public:
     void Llenar(int documento);
     void BtnImprimirClick();
 
+private:
     QLabel* LblNota;
     QLabel* LblCliente;
     QLabel* LblTotal;
@@ -27,7 +28,6 @@ public:
     QTableWidget* grid;
     QPushButton* BtnImprimir;
 
-private:
     int documento_ = 0;
 };
 

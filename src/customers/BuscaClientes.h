@@ -28,8 +28,13 @@ public:
     // Set by the opener before each show (BuscarCliente).
     int Ventana = 0;
     int Opcion = 0;
+    // The window that gets the choice, set before each show.
+    void AbiertoDesde(QWidget* abridor) { Padre = abridor; }
+
+private:
     QPointer<QWidget> Padre;
 
+public:
     // The search of the boxes as they stand; the wait's end runs it.
     void Buscar();
     // Hands the current row to the opener by the caller kind.
@@ -40,6 +45,7 @@ public:
     // The chosen row's customer number; 0 when the list is empty.
     int IdActual() const;
 
+private:
     QLineEdit* TxtNombre;
     QLineEdit* TxtDomicilio;
     QLineEdit* TxtNo;
@@ -50,6 +56,8 @@ public:
     QTableView* grid;
     QPushButton* BtnAlta;
     QPushButton* BitBtn1;
+
+public:
     QTimer* Timer1;
 
 protected:

@@ -82,9 +82,9 @@ void BuscarOrdenDeTrabajo(int ventana, QWidget* abridor)
 {
     TFrmBuscarOrdenDeTrabajo* buscador = frmBuscarOrdenDeTrabajo();
     buscador->ventana = ventana;
-    buscador->Padre = abridor;
+    buscador->AbiertoDesde(abridor);
     ui::showModal(buscador);
-    buscador->Padre = nullptr;
+    buscador->AbiertoDesde(nullptr);
 }
 
 } // namespace zant::customers

@@ -28,8 +28,13 @@ public:
 
     // Set by the opener before each show (BuscarOrdenDeTrabajo).
     int ventana = 0;
+    // The window that gets the choice, set before each show.
+    void AbiertoDesde(QWidget* abridor) { Padre = abridor; }
+
+private:
     QPointer<QWidget> Padre;
 
+public:
     void LlenaOrdenes();
     void BuscarCampos();
     void LimpiarCampos();

@@ -27,12 +27,12 @@ public:
     void GuardarRenglon();
     void BorrarDato();
 
+private:
     QTableView* GridDatos;
     QPushButton* BtnAgregar;
     QPushButton* BtnBorrar;
     QPushButton* BtnGuardar;
 
-private:
     zant::ui::DataBinder binder_;
 };
 

@@ -68,7 +68,7 @@ void BuscarCliente(int ventana, QWidget* abridor, int opcion)
     TFrmBuscaClientes* buscador = frmBuscaClientes();
     buscador->Ventana = ventana;
     buscador->Opcion = opcion;
-    buscador->Padre = abridor;
+    buscador->AbiertoDesde(abridor);
     ui::showModal(buscador);
 }
 

@@ -34,6 +34,7 @@ public:
     void ModificarReporte();
     int NotaDelHistorial() const override;
 
+private:
     QDateEdit* DtpDel;
     QDateEdit* DtpAl;
     QLabel* LblCliente;
@@ -45,6 +46,7 @@ public:
     QPushButton* BtnModificar;
     QPushButton* BtnReimprimir;
 
+public:
     zant::db::Dataset QNotas;
     zant::db::Dataset QDetalle;
 

@@ -23,10 +23,13 @@ public:
     void AcBorrarExecute();
     void TSForzarVentasClick();
 
+private:
     QTableView* GridMedios;
     QPushButton* BtnAgregar;
     QPushButton* BtnBorrar;
     QCheckBox* TSForzarVentas;
+
+public:
     zant::db::Dataset QMedios;
 
 protected:

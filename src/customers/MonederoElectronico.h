@@ -29,6 +29,7 @@ public:
     void BtnCancelarClick();
     void BtnResetearClick();
 
+private:
     QCheckBox* TSActivado;
     QGroupBox* PanelConfiguracion;
     QLineEdit* TxtLongitudCodigo;
@@ -42,6 +43,7 @@ public:
     QTableView* GridFamilias;
     QPushButton* BtnResetear;
 
+public:
     zant::db::Dataset QFamilias;
 
 private:

@@ -20,9 +20,12 @@ public:
     void AcAgregarPlazoExecute();
     void AcBorrarPlazoExecute();
 
+private:
     QTableView* GridPlazos;
     QPushButton* BtnAgregarPlazo;
     QPushButton* BtnBorrarPlazo;
+
+public:
     zant::db::Dataset QPlazos;
 
 private:

@@ -93,6 +93,7 @@ TFrmBuscaProductos::TFrmBuscaProductos(QWidget* parent)
 
     auto* raiz = new QHBoxLayout(this);
     Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
     raiz->addWidget(Splitter1);
 
     PageControl1 = new QTabWidget(Splitter1);

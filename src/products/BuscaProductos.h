@@ -36,7 +36,10 @@ public:
     // Caller kind 1 to 16 and the sub-case of kinds 4, 7 and 15; they keep their last values.
     int ventana = 0;
     int Opcion = 0;
+private:
     QPointer<QWidget> Abridor;
+
+public:
     // The VAT rate of the price columns, set at every activation.
     double IVAConf = 0;
     bool PrimeraVez = false;
@@ -54,6 +57,7 @@ public:
     void Equivalencias();           // Button1
     void Elegir();                  // double-click, Enter in DBGrid1
 
+private:
     QTabWidget* PageControl1;
     QWidget* TabGeneral;
     QWidget* TabAutopartes;
@@ -62,8 +66,11 @@ public:
     QComboBox* LstFamilias;
     QLineEdit* Edit3; // extra information
     QTableView* DBGrid1;
+
+public:
     zant::products::TResultadoBusqueda* QBusqueda;
 
+private:
     QComboBox* CmbMarcas;
     QComboBox* CmbModelos;
     QComboBox* CmbMotores;
@@ -73,12 +80,17 @@ public:
     QLineEdit* TxtBusquedaGeneral;
     QPushButton* Button1;
     QTableView* prodsgrid;
+
+public:
     zant::products::TResultadoBusqueda* QPartes;
 
+private:
     QSplitter* Splitter1;
     QWidget* Panel4;
     QLabel* ImgProducto;
     QLabel* Label7;
+
+public:
     QTimer* Timer1;
 
 protected:

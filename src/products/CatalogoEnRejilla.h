@@ -28,10 +28,11 @@ public:
     void Borrar();
 
     zant::db::Dataset Datos;
+
+protected:
     QTableView* DBGrid1;
     QMenu* PopupMenu1;
 
-protected:
     struct TDefinicion
     {
         TCatalogoDeProductos Catalogo;

@@ -40,6 +40,7 @@ public:
     void GuardarRenglon();
     void BorrarCategoria();
 
+private:
     QTableView* GridCategorias;
     QPushButton* BtnAgregar;
     QPushButton* BtnBorrar;

@@ -27,6 +27,7 @@ public:
 
     int Prod = 0;
     zant::db::Dataset QCodigosDeBarras;
+private:
     QTableView* DBGrid1;
     QPushButton* BtnAgregar;
     QPushButton* BtnBorrar;

@@ -14,6 +14,7 @@ public:
     explicit TFrmFamilias(QWidget* parent = nullptr);
     ~TFrmFamilias() override;
 
+private:
     QPushButton* BtnAgregar;
     QPushButton* BtnBorrar;
 };

@@ -21,6 +21,7 @@ public:
 
     zant::products::TProductoEnEdicion* Padre = nullptr;
     zant::db::Dataset QHistorial;
+private:
     QTableView* DBGrid1;
 
 protected:

@@ -33,6 +33,7 @@ public:
     zant::db::Dataset QMarcas;
     zant::db::Dataset QModelos;
     zant::db::Dataset QMotores;
+private:
     QTableView* marcas;
     QTableView* modelos;
     QTableView* motores;

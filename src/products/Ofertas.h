@@ -40,6 +40,7 @@ public:
     zant::db::Dataset QOfertas;
     zant::db::Dataset QDetalle;
 
+private:
     QPushButton* BtnAgregar;
     QTableView* DBGrid1;
     QTableView* DBGrid2;
@@ -60,7 +61,6 @@ public:
     QWidget* SvProdTools;
     QPushButton* BtnBorrar;
 
-private:
     void leerOfertas();
     void leerDetalle();
     void reiniciarCaptura();

@@ -18,6 +18,7 @@ public:
     // The suppliers whose name contains TxtNombre's text; all of them for an empty box.
     void AcBuscarExecute();
 
+private:
     QLineEdit* TxtNombre;
     QPushButton* BtnBuscar;
     QPushButton* BtnAgregar;

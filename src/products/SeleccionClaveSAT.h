@@ -48,6 +48,7 @@ public:
     bool PrimeraVez = false;
     QList<int> IndiceFAmilias;
 
+private:
     QPushButton* BtnProductos;
     QPushButton* BtnServicios;
     QListWidget* LstDivisiones;
@@ -56,10 +57,16 @@ public:
     QLineEdit* TxtNombre;
     QPushButton* BtnLimpiarBusqueda;
     QTableView* DBGrid1;
+
+public:
     zant::products::TResultadoBusqueda* QClaves;
+private:
     QPushButton* BtnAsignar;
+
+public:
     QTimer* Timer1;
 
+private:
     QWidget* PnMasivo;
     QRadioButton* RbFamilia;
     QRadioButton* RbSeleccion;

@@ -26,9 +26,13 @@ public:
     zant::products::TProductoEnEdicion* Padre = nullptr;
     bool PrimeraVez = false;
 
+private:
     QLineEdit* TxtNombre;
     QTableView* DBGrid1;
+
+public:
     zant::products::TResultadoBusqueda* QUnidades;
+private:
     QPushButton* BtnSeleccionar;
 
 protected:

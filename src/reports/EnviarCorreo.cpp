@@ -111,6 +111,18 @@ TFrmEnviarCorreo::TFrmEnviarCorreo(QWidget* parent) : QDialog(parent)
             }));
 }
 
+void TFrmEnviarCorreo::Preparar(const QString& titulo, const QString& adjuntoNombre,
+                                const QString& adjuntoRuta, const QString& mensaje)
+{
+    TxtPara->clear();
+    TxtCopia->clear();
+    TxtTitulo->setText(titulo);
+    AdjuntoNombre = adjuntoNombre;
+    AdjuntoRuta = adjuntoRuta;
+    LblAdjuntos->setText(adjuntoNombre);
+    TxtMensaje->setPlainText(mensaje);
+}
+
 void TFrmEnviarCorreo::Activar()
 {
     TCuentaCorreo cuenta = confReportes().Correo;

@@ -19,6 +19,11 @@ class TFrmEnviarCorreo : public QDialog
 public:
     explicit TFrmEnviarCorreo(QWidget* parent = nullptr);
 
+    // A new mailing of one attached file: no addresses yet, the subject and the message given.
+    void Preparar(const QString& titulo, const QString& adjuntoNombre, const QString& adjuntoRuta,
+                  const QString& mensaje);
+
+private:
     QLineEdit* TxtPara;
     QLineEdit* TxtCopia;
     QLineEdit* TxtTitulo;
@@ -27,6 +32,7 @@ public:
     QPushButton* Button3; // "Enviar"
     QPlainTextEdit* TxtMensaje;
 
+public:
     QString AdjuntoRuta;
     QString AdjuntoNombre;
     QString CajaDeTexto; // "Para" or "Copia": the address box left last

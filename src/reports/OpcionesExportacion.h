@@ -28,6 +28,7 @@ public:
                             const zant::report::ExportOptions& inicial, int paginaActual, int paginas,
                             QWidget* parent = nullptr);
 
+private:
     QRadioButton* RbTodas;
     QRadioButton* RbActual;
     QRadioButton* RbRango;
@@ -39,6 +40,7 @@ public:
     QCheckBox* ChkHojaPorPagina;
     QCheckBox* ChkAjustar;
 
+public:
     // The options chosen; throws ReportError when the range does not read.
     zant::report::ExportOptions Opciones() const;
 

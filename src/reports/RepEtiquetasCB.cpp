@@ -387,7 +387,7 @@ void TFrmRepEtiquetasCB::AcAceptarExecute()
     });
     AcAceptar->setEnabled(true);
     AcActualizar->setEnabled(true);
-    FraReportePers1->Reporte->setFocus();
+    FraReportePers1->EnfocarPaginas();
 }
 
 void TFrmRepEtiquetasCB::ModificarReporte(const QString& plantilla)
@@ -419,9 +419,7 @@ void TFrmRepEtiquetasCB::closeEvent(QCloseEvent* evento)
 
 void TFrmRepEtiquetasCB::wheelEvent(QWheelEvent* evento)
 {
-    QScrollBar* barra = FraReportePers1->Reporte->verticalScrollBar();
-    const int muescas = evento->angleDelta().y() / 120;
-    barra->setValue(barra->value() - muescas * report::ReportPreview::WheelStepPixels);
+    FraReportePers1->DesplazarPaginas(evento->angleDelta().y() / 120);
     evento->accept();
 }
 

@@ -19,8 +19,10 @@ class TFrmRepEtiquetasCBConf : public QDialog
 public:
     explicit TFrmRepEtiquetasCBConf(TFrmRepEtiquetasCB* padre, QWidget* parent = nullptr);
 
+private:
     TFrmRepEtiquetasCB* Padre;
 
+public:
     QString PlantillaElegida() const;
 
 private:

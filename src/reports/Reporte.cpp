@@ -57,6 +57,8 @@ TFrmReporte::TFrmReporte(const TMiembroReporte& miembro, QWidget* parent)
     PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
     LblDe = new QLabel(QStringLiteral("De:"), PanelParametros);
     LblA = new QLabel(QStringLiteral("A:"), PanelParametros);
+    LblDe->setObjectName(QStringLiteral("LblDe"));
+    LblA->setObjectName(QStringLiteral("LblA"));
     Fecha1 = zant::ui::dateEdit(PanelParametros, QStringLiteral("Fecha1"));
     Fecha2 = zant::ui::dateEdit(PanelParametros, QStringLiteral("Fecha2"));
     Button10 = new QPushButton(QStringLiteral("Aceptar"), PanelParametros);
@@ -178,7 +180,7 @@ void TFrmReporte::AcAceptarExecute()
         FraReportePers1->ShowPreparedReport();
     });
     AcAceptar->setEnabled(true);
-    FraReportePers1->Reporte->setFocus();
+    FraReportePers1->EnfocarPaginas();
 }
 
 void TFrmReporte::ModificarReporte(const QString& plantilla)
@@ -205,8 +207,6 @@ void TFrmReporte::closeEvent(QCloseEvent* evento)
 
 void TFrmReporte::wheelEvent(QWheelEvent* evento)
 {
-    QScrollBar* barra = FraReportePers1->Reporte->verticalScrollBar();
-    const int muescas = evento->angleDelta().y() / 120;
-    barra->setValue(barra->value() - muescas * zant::report::ReportPreview::WheelStepPixels);
+    FraReportePers1->DesplazarPaginas(evento->angleDelta().y() / 120);
     evento->accept();
 }

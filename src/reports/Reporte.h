@@ -47,18 +47,24 @@ public:
     const TMiembroReporte& Miembro() const { return miembro_; }
     zant::report::Report& Reporte() { return reporte_; }
 
+protected:
     QWidget* SVParametros;
     QWidget* PanelParametros; // the open part of SVParametros
     QLabel* LblDe;
     QLabel* LblA;
     QDateEdit* Fecha1;
     QDateEdit* Fecha2; // hidden on single-date members
+
+public:
     QVBoxLayout* Opciones; // the member's own controls go here, above Button10
+protected:
     QPushButton* Button10; // "Aceptar"
     QPushButton* Button3;  // AcActualizar
     QPushButton* Button2;  // AcConfiguracion
     QLabel* RzLabel2;      // "||||": opens or closes the panel
     TFraReportePers* FraReportePers1;
+
+public:
     QAction* AcAceptar;
     QAction* AcActualizar;
     QAction* AcConfiguracion;

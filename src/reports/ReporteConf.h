@@ -27,6 +27,7 @@ public:
     // choices share one (empty: the member's templates in order).
     explicit TFrmReporteConf(TFrmReporte* padre, QStringList opcionesDePlantilla = {}, QStringList plantillaDeOpcion = {});
 
+private:
     TFrmReporte* Padre;
     QTabWidget* Paginas;
     QWidget* Preferencias; // null on members without a period
@@ -37,6 +38,7 @@ public:
     QPushButton* Button2; // "Restaurar Reporte"
     std::vector<QRadioButton*> OpcionesDePlantilla; // several templates only
 
+public:
     // The template the "Modificación" buttons act on.
     QString PlantillaElegida() const;
 

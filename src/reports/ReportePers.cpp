@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -309,6 +310,20 @@ void TFraReportePers::ShowPreparedReport()
 
 void TFraReportePers::enfocarReporte() { Reporte->setFocus(); }
 
+void TFraReportePers::EnfocarPaginas() { enfocarReporte(); }
+
+void TFraReportePers::MostrarCerrar(QDialog* ventana)
+{
+    Button12->setVisible(true);
+    connect(Button12, &QPushButton::clicked, ventana, &QDialog::reject);
+}
+
+void TFraReportePers::DesplazarPaginas(int muescas)
+{
+    QScrollBar* barra = Reporte->verticalScrollBar();
+    barra->setValue(barra->value() - muescas * zant::report::ReportPreview::WheelStepPixels);
+}
+
 bool TFraReportePers::eventFilter(QObject* watched, QEvent* event)
 {
     // Selected after the click that gave the focus has placed its cursor.
@@ -394,13 +409,8 @@ void TFraReportePers::EnviarPorCorreo()
         return;
     }
     TFrmEnviarCorreo* correo = frmEnviarCorreo();
-    correo->TxtPara->clear();
-    correo->TxtCopia->clear();
-    correo->TxtTitulo->setText(NombreReporte);
-    correo->AdjuntoNombre = nombre;
-    correo->AdjuntoRuta = ruta;
-    correo->LblAdjuntos->setText(nombre);
-    correo->TxtMensaje->setPlainText(
+    correo->Preparar(
+        NombreReporte, nombre, ruta,
         QStringLiteral("Adjunto a este mensaje, encontrará el ") + NombreReporte +
         QStringLiteral(" generado el día: ") + zant::text::FormatDateTime(QStringLiteral("dd/mmm/yyyy"), ahora) +
         QStringLiteral(" a las ") + zant::text::FormatDateTime(QStringLiteral("HH:NN"), ahora) +
@@ -457,11 +467,10 @@ TFrmPrevisualizacion::TFrmPrevisualizacion(QWidget* parent) : QDialog(parent)
     setWindowState(Qt::WindowMaximized);
     FraReportePers1 = new TFraReportePers(this);
     FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
-    FraReportePers1->Button12->setVisible(true);
+    FraReportePers1->MostrarCerrar(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FraReportePers1);
-    connect(FraReportePers1->Button12, &QPushButton::clicked, this, &QDialog::reject);
     Action1 = new QAction(QStringLiteral("Imprimir"), this);
     Action1->setObjectName(QStringLiteral("Action1"));
     Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -482,11 +491,16 @@ void setFrmPrevisualizacion(TFrmPrevisualizacion* window) { previsualizacion = w
 void mostrarEnPrevisualizacion(zant::report::Report& report, const QString& impresora)
 {
     if (!impresora.isEmpty()) report.setPrinterName(impresora);
-    TFrmPrevisualizacion* ventana = frmPrevisualizacion();
-    ventana->FraReportePers1->setReport(&report);
+    frmPrevisualizacion()->MostrarModal(report);
+}
+
+void TFrmPrevisualizacion::MostrarModal(zant::report::Report& report)
+{
+    FraReportePers1->setReport(&report);
     report.prepare();
-    ventana->FraReportePers1->ShowPreparedReport();
-    zant::ui::showModal(ventana);
-    ventana->FraReportePers1->setReport(nullptr);
-    ventana->FraReportePers1->Reporte->showPages(nullptr);
+    FraReportePers1->ShowPreparedReport();
+    zant::ui::showModal(this);
+    FraReportePers1->setReport(nullptr);
+    // The shown pages belong to the report, which may go now.
+    FraReportePers1->ShowPreparedReport();
 }

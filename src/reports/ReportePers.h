@@ -46,6 +46,7 @@ class TFraReportePers : public QWidget
 public:
     explicit TFraReportePers(QWidget* parent = nullptr);
 
+private:
     QPushButton* Button1;  // "Imprimir"
     QPushButton* Button6;  // "Guardar Como..."
     QComboBox* CmbExportar;
@@ -64,6 +65,7 @@ public:
     zant::report::ReportPreview* Reporte;
     zant::report::ReportThumbnails* Miniaturas; // beside the pages
 
+public:
     QString NombreReporte; // the title the report is mailed under
     zant::ui::IconTable ImgLst24; // the export items' icons, in item order
 
@@ -72,6 +74,12 @@ public:
     zant::report::Report* report() const { return report_; }
     // Shows the report's prepared pages, from the first.
     void ShowPreparedReport();
+    // The pages take the keyboard; a mouse wheel over the screen that holds the frame scrolls
+    // them by `muescas` notches.
+    void EnfocarPaginas();
+    void DesplazarPaginas(int muescas);
+    // The preview window's own "Cerrar", which rejects `ventana`.
+    void MostrarCerrar(QDialog* ventana);
 
     void Imprimir();
     void Exportar(int itemDeLista);
@@ -100,7 +108,13 @@ class TFrmPrevisualizacion : public QDialog
 public:
     explicit TFrmPrevisualizacion(QWidget* parent = nullptr);
 
+    // Prepares the report, shows its pages modally and lets it go when the window closes.
+    void MostrarModal(zant::report::Report& report);
+
+private:
     TFraReportePers* FraReportePers1;
+
+public:
     QAction* Action1; // "Imprimir", Ctrl+P
 };
 

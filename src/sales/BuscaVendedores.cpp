@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/ZANT_Configuracion.h"
 #include "sales/CatVendedores.h"
+#include "sales/VentaAbierta.h"
 
 #include "platform/db/DbValues.h"
 #include "platform/ui/Dialogs.h"
@@ -87,10 +88,9 @@ void TFrmBuscaVendedores::Elegir()
     if (Ventana == VentanaCatVendedores) {
         if (auto* catalogo = qobject_cast<TFrmCatVendedores*>(PadreVentas.data()))
             catalogo->PosicionarEn(id);
-    } else if (Ventana == VentanaVentas && PadreVentas) {
-        // The first of that name, as the list holds them.
-        if (auto* lista = PadreVentas->findChild<QComboBox*>(QStringLiteral("LstVendedores")))
-            lista->setCurrentIndex(lista->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    } else if (Ventana == VentanaVentas) {
+        if (auto* venta = dynamic_cast<zant::sales::IVentaAbierta*>(PadreVentas.data()))
+            venta->ElegirVendedor(nombre);
     }
     accept();
 }

@@ -600,6 +600,12 @@ void TPanelDeCobro::MostrarVendedorDeLaNota()
     }
 }
 
+void TPanelDeCobro::MostrarVendedorDeNombre(const QString& nombre)
+{
+    LstVendedores->setCurrentIndex(
+        LstVendedores->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 void TPanelDeCobro::ClienteElegido(const QString& cuentaPago)
 {
     TxtCuenta->setText(cuentaPago);

@@ -105,6 +105,8 @@ public:
     void MostrarVendedor(int id);
     // The salesperson the note will carry: the customer's own, when it has one in the list.
     void MostrarVendedorDeLaNota();
+    // The first salesperson of that name, as the list holds them.
+    void MostrarVendedorDeNombre(const QString& nombre);
     // The customer chosen in the picker: its payment account, its salesperson, and credit checked
     // again.
     void ClienteElegido(const QString& cuentaPago);

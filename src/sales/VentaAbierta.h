@@ -59,6 +59,9 @@ public:
     virtual void TerminarVenta() = 0;
     // The sale as the screen shows it, for the documents made of it (the discount shown).
     virtual TVenta VentaMostrada() const = 0;
+    // The salesperson finder's choice: the screen's list shows the first salesperson of that
+    // name, as the list holds them.
+    virtual void ElegirVendedor(const QString& nombre) = 0;
 
     // 0 = "Público en General".
     int ClienteDeLaVenta() const { return VentaEnCurso().IdCliente(); }

@@ -170,6 +170,11 @@ void TFrmVentas::EnfocarCodigo()
     TxtCodigo->setFocus();
 }
 
+void TFrmVentas::ElegirVendedor(const QString& nombre)
+{
+    GroupBox1->MostrarVendedorDeNombre(nombre);
+}
+
 TFrmVentas::~TFrmVentas()
 {
     // The grid's model stops following the sale before the sale goes (the grid, a child, goes

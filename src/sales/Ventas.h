@@ -99,6 +99,7 @@ public:
     void CargarCliente(int cliente) override;
     void TerminarVenta() override;
     zant::sales::TVenta VentaMostrada() const override;
+    void ElegirVendedor(const QString& nombre) override;
 
     // The payment panel's card service.
     zant::sales::TTarjetasDelPanel& Tarjetas();

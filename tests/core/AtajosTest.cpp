@@ -5,6 +5,7 @@
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/ShortCuts.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -30,9 +31,9 @@ protected:
 
     TFrmShortCuts* Barra()
     {
-        if (!principal->FrmShortCuts)
-            principal->FrmShortCuts = new TFrmShortCuts(principal.get());
-        return principal->FrmShortCuts;
+        if (!principal->BarraDeAtajos())
+            new TFrmShortCuts(principal.get());
+        return principal->BarraDeAtajos();
     }
 
     void Soltar(int ranura, const QString& accion)
@@ -71,7 +72,11 @@ protected:
         Barra()->CargarShortcuts();
     }
 
-    QString PaginaDeAyuda() { return FrmAyuda->FrameAyuda ? FrmAyuda->FrameAyuda->objectName() : QString(); }
+    QString PaginaDeAyuda()
+    {
+        const QWidget* pagina = PaginaDeLaAyuda();
+        return pagina ? pagina->objectName() : QString();
+    }
 };
 
 TEST_F(Atajos, LoSoltadoSeGuardaPorNombreDeAccionYSeRecupera)
@@ -147,7 +152,7 @@ TEST_F(Atajos, EnEdicionSeEliminaConConfirmacionGuardandoTextoVacio)
     EnPrincipal(QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, S2) VALUES (1, 'AcApariencia')"));
     ASSERT_TRUE(IniciarSesion());
     DialogScript guion;
-    Clic(Barra()->ImgConfNor);
+    Clic(Control<QLabel>(Barra(), "ImgConfNor"));
     ASSERT_TRUE(Barra()->Editando);
     EXPECT_EQ(PaginaDeAyuda(), QStringLiteral("TFraAyudaShortcuts2"));
 
@@ -179,10 +184,10 @@ TEST_F(Atajos, AlTerminarLaEdicionSeVanSusAyudas)
     ASSERT_TRUE(IniciarSesion());
     for (const char* pagina : {"Shortcuts2", "Shortcuts3", "Ayuda"}) {
         SCOPED_TRACE(pagina);
-        Clic(Barra()->ImgConfNor);
+        Clic(Control<QLabel>(Barra(), "ImgConfNor"));
         ASSERT_TRUE(Barra()->Editando);
         FrmAyuda->MostrarAyuda(QString::fromLatin1(pagina));
-        Clic(Barra()->ImgConfNor);
+        Clic(Control<QLabel>(Barra(), "ImgConfNor"));
         ASSERT_FALSE(Barra()->Editando);
         EXPECT_EQ(FrmAyuda->isVisible(), QLatin1String(pagina) == QLatin1String("Ayuda"));
         FrmAyuda->close();
@@ -192,9 +197,8 @@ TEST_F(Atajos, AlTerminarLaEdicionSeVanSusAyudas)
 TEST_F(Atajos, EnEdicionLaBarraNoSeOcultaYFueraDeEllaSi)
 {
     ASSERT_TRUE(IniciarSesion());
-    auto* inicio = new TfrmInicio(principal.get());
+    auto* inicio = new TfrmInicio(principal.get()); // the newest: the window's start page
     inicio->move(10, 20);
-    principal->frmInicio = inicio;
     TFrmShortCuts* barra = Barra();
     barra->MostrarShortcuts();
     EXPECT_TRUE(barra->isVisible());
@@ -208,10 +212,10 @@ TEST_F(Atajos, EnEdicionLaBarraNoSeOcultaYFueraDeEllaSi)
     QApplication::sendEvent(barra, &salida);
     EXPECT_FALSE(principal->EnShortcuts);
 
-    Clic(barra->ImgConfNor);
+    Clic(Control<QLabel>(barra, "ImgConfNor"));
     barra->OcultarShortcuts();
     EXPECT_TRUE(barra->isVisible());
-    Clic(barra->ImgConfNor);
+    Clic(Control<QLabel>(barra, "ImgConfNor"));
     EXPECT_FALSE(barra->Editando);
     barra->OcultarShortcuts();
     EXPECT_FALSE(barra->isVisible());
@@ -229,7 +233,7 @@ TEST_F(Atajos, LaBarraEditadaYLaAyudaQuedanSobreElMenu)
         return visto && (visto == ventana || ventana->isAncestorOf(visto));
     };
 
-    Clic(barra->ImgConfNor);
+    Clic(Control<QLabel>(barra, "ImgConfNor"));
     ASSERT_TRUE(FrmMenu->isVisible());
     EXPECT_TRUE(alaVista(barra));
     EXPECT_TRUE(alaVista(FrmAyuda));

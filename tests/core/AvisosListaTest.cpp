@@ -4,6 +4,7 @@
 #include "core/Menu.h"
 #include "core/PantallaInicio.h"
 #include "core/RegistroDeVentanas.h"
+#include "support/Control.h"
 #include "support/ShellRecorder.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,8 @@ protected:
     {
         if (!IniciarSesion())
             return false;
-        if (!principal->frmInicio)
-            principal->frmInicio = new TfrmInicio(principal.get());
+        if (!principal->PaginaDeInicio())
+            new TfrmInicio(principal.get());
         return true;
     }
 
@@ -60,7 +61,7 @@ protected:
     QList<int> IdsListados()
     {
         QList<int> ids;
-        for (TFraMensaje* m : FrmMenu->Mensajes)
+        for (TFraMensaje* m : Controles<TFraMensaje>(FrmMenu, "BoxMensajes"))
             if (m->Id != IdBienvenida)
                 ids << m->Id;
         return ids;
@@ -68,7 +69,7 @@ protected:
 
     TFraMensaje* Mosaico(int id)
     {
-        for (TFraMensaje* m : FrmMenu->Mensajes)
+        for (TFraMensaje* m : Controles<TFraMensaje>(FrmMenu, "BoxMensajes"))
             if (m->Id == id)
                 return m;
         return nullptr;
@@ -101,16 +102,16 @@ TEST_F(ListaDeAvisos, PaginasDeCincuentaHastaAgotarlas)
     for (int n = 0; n < 120; ++n)
         Aviso(1, QStringLiteral("Aviso %1").arg(n));
     ASSERT_TRUE(Entrar());
-    const int primero = FrmMenu->Mensajes.at(1)->Id;
+    const int primero = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(1)->Id;
     EXPECT_EQ(IdsListados().size(), 50);
     EXPECT_EQ(FrmMenu->IdPrimerAviso, IdsListados().first());
     for (int esperados : {100, 120}) {
-        FrmMenu->BtnMostrarMas->click();
+        Control<QPushButton>(FrmMenu, "BtnMostrarMas")->click();
         EXPECT_EQ(IdsListados().size(), esperados);
-        EXPECT_FALSE(FrmMenu->BtnMostrarMas->isHidden());
+        EXPECT_FALSE(Control<QPushButton>(FrmMenu, "BtnMostrarMas")->isHidden());
     }
-    FrmMenu->BtnMostrarMas->click();
-    EXPECT_TRUE(FrmMenu->BtnMostrarMas->isHidden());
+    Control<QPushButton>(FrmMenu, "BtnMostrarMas")->click();
+    EXPECT_TRUE(Control<QPushButton>(FrmMenu, "BtnMostrarMas")->isHidden());
     const QList<int> ids = IdsListados();
     EXPECT_EQ(ids.size(), 120);
     EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), 120);
@@ -130,8 +131,8 @@ TEST_F(ListaDeAvisos, TitulosRemitentesYResumenesSeMuestranComoTextoSinMarcado)
                                         "Status, Usuario) VALUES (1, :t, :t, '2026-03-05 16:07:00', :t, 'Leido', 1)"),
                          {{QStringLiteral("t"), texto}});
     ASSERT_TRUE(Entrar());
-    for (TFraMensaje* mosaico : FrmMenu->Mensajes) {
-        for (QLabel* etiqueta : {mosaico->LblTitulo, mosaico->LblRemitente, mosaico->LblResumen}) {
+    for (TFraMensaje* mosaico : Controles<TFraMensaje>(FrmMenu, "BoxMensajes")) {
+        for (QLabel* etiqueta : {Control<QLabel>(mosaico, "LblTitulo"), Control<QLabel>(mosaico, "LblRemitente"), Control<QLabel>(mosaico, "LblResumen")}) {
             if (!textos.contains(etiqueta->text()))
                 continue;
             SCOPED_TRACE(etiqueta->objectName().toStdString() + " " + etiqueta->text().toStdString());
@@ -149,8 +150,8 @@ TEST_F(ListaDeAvisos, BienvenidaFijadaLeidaYSinDuplicar)
 {
     Aviso(1, QStringLiteral("Más nuevo"));
     ASSERT_TRUE(Entrar());
-    ASSERT_EQ(FrmMenu->Mensajes.size(), 2);
-    TFraMensaje* bienvenida = FrmMenu->Mensajes.first();
+    ASSERT_EQ(Controles<TFraMensaje>(FrmMenu, "BoxMensajes").size(), 2);
+    TFraMensaje* bienvenida = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").first();
     EXPECT_EQ(bienvenida->Id, IdBienvenida);
     EXPECT_EQ(FrmMenu->IdMensajeBienvenida, IdBienvenida);
     EXPECT_EQ(FrmMenu->MensajeSeleccionado, 0);
@@ -158,30 +159,30 @@ TEST_F(ListaDeAvisos, BienvenidaFijadaLeidaYSinDuplicar)
     EXPECT_FALSE(bienvenida->SinLeer());
     EXPECT_EQ(EnAvisos(QStringLiteral("Status"), IdBienvenida).toString(), QStringLiteral("Leido"));
     EXPECT_EQ(EnAvisos(QStringLiteral("StatusSincronizado"), IdBienvenida).toInt(), 0);
-    EXPECT_TRUE(FrmMenu->WebBrowser1->toPlainText().contains(QStringLiteral("Gracias por elegir")));
+    EXPECT_TRUE(Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1")->toPlainText().contains(QStringLiteral("Gracias por elegir")));
 
     FrmMenu->AcMarcarComoNoLeido->trigger();
     EXPECT_TRUE(bienvenida->SinLeer());
     EXPECT_EQ(EnAvisos(QStringLiteral("Status"), IdBienvenida).toString(), QStringLiteral("Sin Leer"));
-    FrmMenu->BtnMostrarMas->click();
-    EXPECT_EQ(FrmMenu->Mensajes.size(), 2);
+    Control<QPushButton>(FrmMenu, "BtnMostrarMas")->click();
+    EXPECT_EQ(Controles<TFraMensaje>(FrmMenu, "BoxMensajes").size(), 2);
 }
 
 TEST_F(ListaDeAvisos, MostrarUnAvisoLoMarcaLeido)
 {
     Aviso(2, QStringLiteral("Existencias"), QStringLiteral("4,5"), QStringLiteral("<p>Revisa el producto</p>"));
     ASSERT_TRUE(Entrar());
-    TFraMensaje* mosaico = FrmMenu->Mensajes.at(1);
+    TFraMensaje* mosaico = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(1);
     EXPECT_TRUE(mosaico->SinLeer());
-    EXPECT_EQ(mosaico->LblFecha->text(), QStringLiteral("05/mar/2026 04:07 pm"));
+    EXPECT_EQ(Control<QLabel>(mosaico, "LblFecha")->text(), QStringLiteral("05/mar/2026 04:07 pm"));
     emit mosaico->Pulsado(mosaico);
     EXPECT_FALSE(mosaico->SinLeer());
     EXPECT_EQ(FrmMenu->MensajeSeleccionado, 1);
     EXPECT_EQ(EnAvisos(QStringLiteral("Status"), mosaico->Id).toString(), QStringLiteral("Leido"));
     EXPECT_EQ(EnAvisos(QStringLiteral("StatusSincronizado"), mosaico->Id).toInt(), 0);
     EXPECT_EQ(mosaico->Tag1, QStringLiteral("4,5"));
-    EXPECT_FALSE(FrmMenu->PnAvisosInventarios->isHidden());
-    EXPECT_TRUE(FrmMenu->WebBrowser1->toPlainText().contains(QStringLiteral("Revisa el producto")));
+    EXPECT_FALSE(Control<QWidget>(FrmMenu, "PnAvisosInventarios")->isHidden());
+    EXPECT_TRUE(Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1")->toPlainText().contains(QStringLiteral("Revisa el producto")));
 }
 
 TEST_F(ListaDeAvisos, LosNuevosLleganArribaYNoSeRepitenAlPedirMas)
@@ -193,11 +194,11 @@ TEST_F(ListaDeAvisos, LosNuevosLleganArribaYNoSeRepitenAlPedirMas)
         installation().scalar(QStringLiteral("pruebaCom"), QStringLiteral("SELECT MAX(Id) FROM tbl_app_avisos")).toInt();
     FrmMenu->AbrirMenu();
     ASSERT_NE(Mosaico(nuevo), nullptr);
-    EXPECT_EQ(FrmMenu->BoxMensajes->widget()->layout()->indexOf(Mosaico(nuevo)), 0);
+    EXPECT_EQ(Control<QScrollArea>(FrmMenu, "BoxMensajes")->widget()->layout()->indexOf(Mosaico(nuevo)), 0);
     EXPECT_TRUE(Mosaico(nuevo)->SinLeer());
     EXPECT_EQ(FrmMenu->MensajeSeleccionado, 0);
-    FrmMenu->BtnMostrarMas->click();
-    EXPECT_EQ(FrmMenu->Mensajes.size(), 3);
+    Control<QPushButton>(FrmMenu, "BtnMostrarMas")->click();
+    EXPECT_EQ(Controles<TFraMensaje>(FrmMenu, "BoxMensajes").size(), 3);
 }
 
 TEST_F(ListaDeAvisos, LasPestanasFiltranPorTipo)
@@ -207,14 +208,14 @@ TEST_F(ListaDeAvisos, LasPestanasFiltranPorTipo)
     ASSERT_TRUE(Entrar());
     const auto visibles = [&] {
         QList<int> tipos;
-        for (TFraMensaje* m : FrmMenu->Mensajes)
+        for (TFraMensaje* m : Controles<TFraMensaje>(FrmMenu, "BoxMensajes"))
             if (!m->isHidden())
                 tipos << m->Tipo;
         return tipos;
     };
-    FrmMenu->TabSet1->setCurrentIndex(3); // "Compras"
+    Control<QTabBar>(FrmMenu, "TabSet1")->setCurrentIndex(3); // "Compras"
     EXPECT_EQ(visibles(), (QList<int>{4, 4}));
-    FrmMenu->TabSet1->setCurrentIndex(0);
+    Control<QTabBar>(FrmMenu, "TabSet1")->setCurrentIndex(0);
     EXPECT_EQ(visibles().size(), 6);
 }
 
@@ -232,14 +233,14 @@ TEST_F(ListaDeAvisos, LaBarraDeTraspasoSigueAlTraspasoSinDejarseEnganarPorComill
         bool autorizado;
     };
     for (const Caso caso : {Caso{3, false}, Caso{2, true}, Caso{1, false}}) {
-        TFraMensaje* mosaico = FrmMenu->Mensajes.at(caso.indice);
+        TFraMensaje* mosaico = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(caso.indice);
         emit mosaico->Pulsado(mosaico);
-        EXPECT_FALSE(FrmMenu->PnAvisosTraspasos->isHidden());
-        EXPECT_EQ(FrmMenu->BtnAutorizar->isHidden(), caso.autorizado) << mosaico->Tag1.toStdString();
-        EXPECT_EQ(FrmMenu->LblAutorizado->isHidden(), !caso.autorizado) << mosaico->Tag1.toStdString();
+        EXPECT_FALSE(Control<QWidget>(FrmMenu, "PnAvisosTraspasos")->isHidden());
+        EXPECT_EQ(Control<QPushButton>(FrmMenu, "BtnAutorizar")->isHidden(), caso.autorizado) << mosaico->Tag1.toStdString();
+        EXPECT_EQ(Control<QLabel>(FrmMenu, "LblAutorizado")->isHidden(), !caso.autorizado) << mosaico->Tag1.toStdString();
     }
-    EXPECT_EQ(FrmMenu->Mensajes.at(3)->LblTitulo->text(), QStringLiteral("O'Brien"));
-    EXPECT_EQ(FrmMenu->LblAutorizado->text(), QStringLiteral("Autorizado!"));
+    EXPECT_EQ(Control<QLabel>(Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(3), "LblTitulo")->text(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(Control<QLabel>(FrmMenu, "LblAutorizado")->text(), QStringLiteral("Autorizado!"));
     EXPECT_EQ(installation().scalar(QStringLiteral("pruebaCom"), QStringLiteral("SELECT COUNT(*) FROM tbl_app_avisos"))
                   .toInt(),
               4);
@@ -258,19 +259,19 @@ TEST_F(ListaDeAvisos, LosBotonesDeLasBarrasAutorizanConElPasoRegistradoParaSuTip
             return tipo == 3; // the purchase was accepted elsewhere meanwhile
         });
     ASSERT_TRUE(Entrar());
-    TFraMensaje* compra = FrmMenu->Mensajes.at(1);
-    TFraMensaje* traspaso = FrmMenu->Mensajes.at(2);
+    TFraMensaje* compra = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(1);
+    TFraMensaje* traspaso = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(2);
     ASSERT_EQ(traspaso->Tipo, 3);
 
     emit traspaso->Pulsado(traspaso);
-    FrmMenu->BtnAutorizar->click();
-    EXPECT_TRUE(FrmMenu->BtnAutorizar->isHidden());
-    EXPECT_FALSE(FrmMenu->LblAutorizado->isHidden());
+    Control<QPushButton>(FrmMenu, "BtnAutorizar")->click();
+    EXPECT_TRUE(Control<QPushButton>(FrmMenu, "BtnAutorizar")->isHidden());
+    EXPECT_FALSE(Control<QLabel>(FrmMenu, "LblAutorizado")->isHidden());
 
     emit compra->Pulsado(compra);
-    FrmMenu->BtnAutorizarCompras->click();
-    EXPECT_FALSE(FrmMenu->BtnAutorizarCompras->isHidden());
-    EXPECT_TRUE(FrmMenu->LblAutorizadoCompras->isHidden());
+    Control<QPushButton>(FrmMenu, "BtnAutorizarCompras")->click();
+    EXPECT_FALSE(Control<QPushButton>(FrmMenu, "BtnAutorizarCompras")->isHidden());
+    EXPECT_TRUE(Control<QLabel>(FrmMenu, "LblAutorizadoCompras")->isHidden());
     EXPECT_EQ(pedidas, (QList<std::pair<int, int>>{{3, 8}, {4, 9}}));
 }
 
@@ -279,19 +280,19 @@ TEST_F(ListaDeAvisos, LosEnlacesVanAlNavegadorYLasImagenesSoloDeImgSistema)
     Aviso(1, QStringLiteral("Con enlace"), {}, QStringLiteral("<p>Visita <a href=\"https://zant.mx/promo\">aquí</a></p>"));
     ASSERT_TRUE(Entrar());
     ShellRecorder navegador;
-    TFraMensaje* mosaico = FrmMenu->Mensajes.at(1);
+    TFraMensaje* mosaico = Controles<TFraMensaje>(FrmMenu, "BoxMensajes").at(1);
     emit mosaico->Pulsado(mosaico);
-    emit FrmMenu->WebBrowser1->anchorClicked(QUrl(QStringLiteral("https://zant.mx/promo")));
-    emit FrmMenu->WebBrowser1->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    emit Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1")->anchorClicked(QUrl(QStringLiteral("https://zant.mx/promo")));
+    emit Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1")->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(navegador.urls, QList<QUrl>{QUrl(QStringLiteral("https://zant.mx/promo"))});
-    EXPECT_TRUE(FrmMenu->WebBrowser1->toPlainText().contains(QStringLiteral("Visita")));
+    EXPECT_TRUE(Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1")->toPlainText().contains(QStringLiteral("Visita")));
 
     QDir(installation().root()).mkpath(QStringLiteral("ImgSistema"));
     QImage cabecera(4, 4, QImage::Format_RGB32);
     cabecera.fill(Qt::red);
     ASSERT_TRUE(cabecera.save(installation().root() + QStringLiteral("ImgSistema/HeaderTraspasos.png")));
     const auto carga = [&](const QString& direccion) {
-        return FrmMenu->WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl(direccion));
+        return Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1")->loadResource(QTextDocument::ImageResource, QUrl(direccion));
     };
     EXPECT_FALSE(carga(QStringLiteral("file:///C|/ZANT_Caja_8/ImgSistema/HeaderTraspasos.png")).isNull());
     EXPECT_FALSE(carga(QStringLiteral("C:\\ZANT_Caja_8\\ImgSistema\\headertraspasos.png")).isNull());
@@ -317,12 +318,12 @@ TEST_P(InsigniaDeAvisos, CuentaLosNoLeidosEnSuHilo)
     // The welcome notice, shown at login, is read by then.
     ASSERT_TRUE(Entrar());
     EXPECT_EQ(Contar(), GetParam().sinLeer);
-    QLabel* insignia = principal->frmInicio->ImgAvisos;
+    QLabel* insignia = Control<QLabel>(principal->PaginaDeInicio(), "ImgAvisos");
     if (GetParam().imagen < 0) {
         EXPECT_TRUE(insignia->isHidden());
     } else {
         EXPECT_FALSE(insignia->isHidden());
-        EXPECT_EQ(insignia->pixmap().cacheKey(), principal->frmInicio->ImgAvisosN[GetParam().imagen].cacheKey());
+        EXPECT_EQ(insignia->pixmap().cacheKey(), principal->PaginaDeInicio()->ImgAvisosN[GetParam().imagen].cacheKey());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/Control.h"
 #include "CoreFixture.h"
 
 #include "core/ConfAvisos.h"
@@ -80,18 +81,18 @@ TEST_F(ConfAvisos, PrimeraVezSinNadaGuardadoMuestraYGuardaLoQueMuestra)
     EnPrincipal(QStringLiteral("DELETE FROM tbl_app_ConfAvisosUsuarios"));
     Abrir();
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Configuración Avisos"));
-    EXPECT_EQ(ventana->Paginas->currentWidget(), ventana->PnGeneral);
-    EXPECT_EQ(ventana->TxtBuscar->text(), QStringLiteral("3"));
-    EXPECT_EQ(ventana->TxtCargar->text(), QStringLiteral("10"));
-    EXPECT_EQ(ventana->CmbBuscar->currentText(), QStringLiteral("Minutos"));
-    EXPECT_EQ(ventana->CmbCargar->currentText(), QStringLiteral("Minutos"));
-    for (auto* interruptor : {ventana->TSActivarInventarios, ventana->TSMinimo, ventana->TSAgotado})
+    EXPECT_EQ(Control<QStackedWidget>(ventana, "Paginas")->currentWidget(), Control<QWidget>(ventana, "PnGeneral"));
+    EXPECT_EQ(Control<QLineEdit>(ventana, "TxtBuscar")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Control<QLineEdit>(ventana, "TxtCargar")->text(), QStringLiteral("10"));
+    EXPECT_EQ(Control<QComboBox>(ventana, "CmbBuscar")->currentText(), QStringLiteral("Minutos"));
+    EXPECT_EQ(Control<QComboBox>(ventana, "CmbCargar")->currentText(), QStringLiteral("Minutos"));
+    for (auto* interruptor : {Control<QCheckBox>(ventana, "TSActivarInventarios"), Control<QCheckBox>(ventana, "TSMinimo"), Control<QCheckBox>(ventana, "TSAgotado")})
         EXPECT_FALSE(interruptor->isChecked()) << interruptor->objectName().toStdString();
-    EXPECT_EQ(ventana->CmbFrecuenciaAvisosInventarios->currentText(), QStringLiteral("Al inicio del día"));
+    EXPECT_EQ(Control<QComboBox>(ventana, "CmbFrecuenciaAvisosInventarios")->currentText(), QStringLiteral("Al inicio del día"));
     const QStringList sinMarca{"Administrador", "Carlos", "Beatriz"};
-    EXPECT_EQ(Lineas(ventana->LstUsuariosAvisosInventarios), sinMarca);
-    EXPECT_EQ(Lineas(ventana->LstUsuariosAvisosTraspasos), sinMarca);
-    EXPECT_EQ(Lineas(ventana->LstUsuariosCompras), sinMarca);
+    EXPECT_EQ(Lineas(Control<QListWidget>(ventana, "LstUsuariosAvisosInventarios")), sinMarca);
+    EXPECT_EQ(Lineas(Control<QListWidget>(ventana, "LstUsuariosAvisosTraspasos")), sinMarca);
+    EXPECT_EQ(Lineas(Control<QListWidget>(ventana, "LstUsuariosCompras")), sinMarca);
     EXPECT_EQ(ventana->IndiceUsuarios, (QList<int>{1, 3, 2}));
     EXPECT_EQ(ventana->IndiceUsuariosCompras, (QList<int>{1, 3, 2}));
 
@@ -110,24 +111,24 @@ TEST_F(ConfAvisos, FrecuenciaElegidaSeMuestraLaSiguienteVez)
     EnPrincipal(QStringLiteral("UPDATE tbl_app_ConfAvisos SET Dato4 = 'Cada hora' WHERE Id = 2"));
     Abrir();
     // An unknown text shows the default and stays as it is.
-    EXPECT_EQ(ventana->CmbFrecuenciaAvisosInventarios->currentText(), QStringLiteral("Al inicio del día"));
+    EXPECT_EQ(Control<QComboBox>(ventana, "CmbFrecuenciaAvisosInventarios")->currentText(), QStringLiteral("Al inicio del día"));
     EXPECT_EQ(Dato(2, 4).toString(), QStringLiteral("Cada hora"));
 
-    Tecla(ventana->CmbFrecuenciaAvisosInventarios, Qt::Key_Down);
+    Tecla(Control<QComboBox>(ventana, "CmbFrecuenciaAvisosInventarios"), Qt::Key_Down);
     EXPECT_EQ(Dato(2, 4).toString(), QStringLiteral("En grupos de 5 Productos"));
     Tecla(ventana.get(), Qt::Key_Escape);
     EXPECT_FALSE(ventana->isVisible());
 
     TFrmConfAvisos otra;
     otra.show();
-    EXPECT_EQ(otra.CmbFrecuenciaAvisosInventarios->currentText(), QStringLiteral("En grupos de 5 Productos"));
+    EXPECT_EQ(Control<QComboBox>(otra, "CmbFrecuenciaAvisosInventarios")->currentText(), QStringLiteral("En grupos de 5 Productos"));
 }
 
 TEST_F(ConfAvisos, MarcarYDesmarcarUsuariosCambiaLaSuscripcionAlMomento)
 {
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_ConfAvisosUsuarios (Aviso, Usuario) VALUES (4, 2)"));
     Abrir();
-    auto* compras = ventana->LstUsuariosCompras;
+    auto* compras = Control<QListWidget>(ventana, "LstUsuariosCompras");
     EXPECT_EQ(Lineas(compras), (QStringList{"Administrador*", "Carlos", "Beatriz*"}));
 
     compras->item(2)->setCheckState(Qt::Unchecked);
@@ -139,7 +140,7 @@ TEST_F(ConfAvisos, MarcarYDesmarcarUsuariosCambiaLaSuscripcionAlMomento)
     EXPECT_EQ(Suscripciones(4, 3), 1);
     EXPECT_EQ(Suscripciones(3, 3), 0);
 
-    ventana->LstUsuariosAvisosTraspasos->item(1)->setCheckState(Qt::Checked);
+    Control<QListWidget>(ventana, "LstUsuariosAvisosTraspasos")->item(1)->setCheckState(Qt::Checked);
     EXPECT_EQ(Suscripciones(3, 3), 1);
     EXPECT_EQ(Suscripciones(4, 3), 1);
 }
@@ -166,18 +167,18 @@ TEST_F(ConfAvisos, LaRespuestaRecordadaSigueALaTabla)
 TEST_F(ConfAvisos, TeclearGuardaCadaCambio)
 {
     Abrir();
-    ventana->TxtBuscar->selectAll();
-    Tecla(ventana->TxtBuscar, Qt::Key_1, QStringLiteral("1"));
+    Control<QLineEdit>(ventana, "TxtBuscar")->selectAll();
+    Tecla(Control<QLineEdit>(ventana, "TxtBuscar"), Qt::Key_1, QStringLiteral("1"));
     EXPECT_EQ(Dato(1, 1).toString(), QStringLiteral("1"));
-    Tecla(ventana->TxtBuscar, Qt::Key_5, QStringLiteral("5"));
+    Tecla(Control<QLineEdit>(ventana, "TxtBuscar"), Qt::Key_5, QStringLiteral("5"));
     EXPECT_EQ(Dato(1, 1).toString(), QStringLiteral("15"));
     EXPECT_EQ(core::Sesion().Configuracion->ConfAvisosGeneral->Dat(1), QStringLiteral("15"));
 
-    ventana->TSMinimo->click();
+    Control<QCheckBox>(ventana, "TSMinimo")->click();
     EXPECT_EQ(Dato(2, 2).toString(), QStringLiteral("0"));
-    ventana->TSMinimo->click();
+    Control<QCheckBox>(ventana, "TSMinimo")->click();
     EXPECT_EQ(Dato(2, 2).toString(), QStringLiteral("1"));
-    Tecla(ventana->CmbCargar, Qt::Key_Up);
+    Tecla(Control<QComboBox>(ventana, "CmbCargar"), Qt::Key_Up);
     EXPECT_EQ(Dato(1, 4).toString(), QStringLiteral("Segundos"));
 }
 
@@ -185,7 +186,7 @@ TEST_F(ConfAvisos, LasEntradasTraenSuPagina)
 {
     Abrir();
     ventana->findChild<QToolButton*>(QStringLiteral("ImgInventarios"))->click();
-    EXPECT_EQ(ventana->Paginas->currentWidget(), ventana->PnInventarios);
+    EXPECT_EQ(Control<QStackedWidget>(ventana, "Paginas")->currentWidget(), Control<QWidget>(ventana, "PnInventarios"));
     auto* etiqueta = ventana->findChild<QLabel*>(QStringLiteral("LblCompras"));
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_EQ(etiqueta->text(), QStringLiteral("Compras"));
@@ -193,18 +194,18 @@ TEST_F(ConfAvisos, LasEntradasTraenSuPagina)
     QMouseEvent suelta(QEvent::MouseButtonRelease, centro, etiqueta->mapToGlobal(centro), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(etiqueta, &suelta);
-    EXPECT_EQ(ventana->Paginas->currentWidget(), ventana->PnCompras);
+    EXPECT_EQ(Control<QStackedWidget>(ventana, "Paginas")->currentWidget(), Control<QWidget>(ventana, "PnCompras"));
     EXPECT_EQ(ventana->AcTraspasos->text(), QStringLiteral("Conf. Traspasos"));
     ventana->AcTraspasos->trigger();
-    EXPECT_EQ(ventana->Paginas->currentWidget(), ventana->PnTraspasos);
+    EXPECT_EQ(Control<QStackedWidget>(ventana, "Paginas")->currentWidget(), Control<QWidget>(ventana, "PnTraspasos"));
 }
 
 // Each page's labels get the room their text needs, at the window's opening size.
 TEST_F(ConfAvisos, CadaPaginaMuestraSusEtiquetasEnteras)
 {
     Abrir();
-    for (QWidget* pagina : {ventana->PnGeneral, ventana->PnInventarios, ventana->PnTraspasos, ventana->PnCompras}) {
-        ventana->Paginas->setCurrentWidget(pagina);
+    for (QWidget* pagina : {Control<QWidget>(ventana, "PnGeneral"), Control<QWidget>(ventana, "PnInventarios"), Control<QWidget>(ventana, "PnTraspasos"), Control<QWidget>(ventana, "PnCompras")}) {
+        Control<QStackedWidget>(ventana, "Paginas")->setCurrentWidget(pagina);
         QApplication::processEvents();
         for (const QLabel* etiqueta : pagina->findChildren<QLabel*>()) {
             SCOPED_TRACE(etiqueta->text().toStdString());

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/Ayuda.h"
 #include "core/Menu.h"
 #include "platform/files/InstallSettings.h"
 
@@ -85,6 +86,16 @@ void CoreFixture::PonerConfiguracion(int id, const QString& valor)
 {
     EnPrincipal(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id"),
                 {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}});
+}
+
+QWidget* CoreFixture::PaginaDeLaAyuda()
+{
+    if (!FrmAyuda)
+        return nullptr;
+    for (QWidget* hijo : FrmAyuda->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (hijo->objectName().startsWith(QLatin1String("TFraAyuda")))
+            return hijo;
+    return nullptr;
 }
 
 } // namespace zant::test

@@ -35,6 +35,8 @@ protected:
     void EnComplementaria(const QString& sql, const QVariantMap& params = {});
     QVariant ValorEnPrincipal(const QString& sql, const QVariantMap& params = {});
     void PonerConfiguracion(int id, const QString& valor);
+    // The page the help balloon holds (named after its class, "TFraAyuda..."), or null.
+    static QWidget* PaginaDeLaAyuda();
 
     std::unique_ptr<TDataModule1> dataModule;
     std::unique_ptr<TFrmPrincipal> principal;

@@ -6,6 +6,7 @@
 #include "platform/crypto/Passwords.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Styles.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -37,10 +38,10 @@ protected:
         login = std::make_unique<TFrmLogin>();
         login->FormActivate();
         if (!empresa.isEmpty())
-            login->CmbEmpresas->setCurrentIndex(login->CmbEmpresas->findText(empresa));
-        login->Edit1->setText(usuario);
-        login->Edit2->setText(password);
-        login->BitBtn1->click();
+            Control<QComboBox>(login, "CmbEmpresas")->setCurrentIndex(Control<QComboBox>(login, "CmbEmpresas")->findText(empresa));
+        Control<QLineEdit>(login, "Edit1")->setText(usuario);
+        Control<QLineEdit>(login, "Edit2")->setText(password);
+        Control<QPushButton>(login, "BitBtn1")->click();
     }
 
     // A secondary company with its three files, copies of the main company's.
@@ -84,7 +85,7 @@ TEST_F(Acceso, UsuarioYPasswordCorrectosDejanAlUsuarioActual)
     EXPECT_FALSE(core::Sesion().Multiempresa);
     EXPECT_EQ(core::Sesion().RutaServerMultiEmpresa, core::Sesion().RutaServer);
     EXPECT_EQ(core::Sesion().RutaSistema, installation().root());
-    EXPECT_TRUE(login->CmbEmpresas->isHidden());
+    EXPECT_TRUE(Control<QComboBox>(login, "CmbEmpresas")->isHidden());
     EXPECT_EQ(principal->windowTitle(), QString(13, u' ') + QStringLiteral("ZANT Caja 8"));
     EXPECT_EQ(ui::currentStyle(), QStringLiteral("Windows10 Dark"));
 }
@@ -217,10 +218,10 @@ TEST_F(Acceso, FalloEnEmpresaSecundariaNoCambiaNadaYPrincipalSigue)
     EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
     EXPECT_FALSE(core::Sesion().Multiempresa);
 
-    login->CmbEmpresas->setCurrentIndex(-1);
-    login->Edit1->setText(QStringLiteral("admin"));
-    login->Edit2->setText(QStringLiteral("Secreta1"));
-    login->BitBtn1->click();
+    Control<QComboBox>(login, "CmbEmpresas")->setCurrentIndex(-1);
+    Control<QLineEdit>(login, "Edit1")->setText(QStringLiteral("admin"));
+    Control<QLineEdit>(login, "Edit2")->setText(QStringLiteral("Secreta1"));
+    Control<QPushButton>(login, "BitBtn1")->click();
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(db::dataSource(core::CnnPrincipal), installation().mainDatabase());
     EXPECT_TRUE(principal->windowTitle().endsWith(QStringLiteral("ZANT Caja 8 - Principal")));
@@ -252,7 +253,7 @@ TEST_F(Acceso, LaVentanaSinMarcoSeMueveArrastrandoElFondo)
     auto enviar = [&](QEvent::Type tipo, QPoint local, Qt::MouseButton boton, Qt::MouseButtons botones) {
         QMouseEvent evento(tipo, QPointF(local), QPointF(login->mapToGlobal(local)), boton, botones,
                            Qt::NoModifier);
-        QApplication::sendEvent(login->Image1, &evento);
+        QApplication::sendEvent(Control<QLabel>(login, "Image1"), &evento);
     };
     const QPoint agarre(30, 20);
     enviar(QEvent::MouseButtonPress, agarre, Qt::LeftButton, Qt::LeftButton);
@@ -283,25 +284,25 @@ TEST_F(Acceso, LasImagenesEntrarYCancelarHacenLoQueSusBotones)
     login = std::make_unique<TFrmLogin>();
     login->show();
     login->FormActivate();
-    EXPECT_FALSE(login->Image2->icon().isNull());
-    EXPECT_FALSE(login->Image3->icon().isNull());
+    EXPECT_FALSE(Control<QToolButton>(login, "Image2")->icon().isNull());
+    EXPECT_FALSE(Control<QToolButton>(login, "Image3")->icon().isNull());
 
     DialogScript guion;
     guion.expectMessage(MensajePasswordIncorrecto);
-    login->Edit1->setText(QStringLiteral("admin"));
-    login->Edit2->setText(QStringLiteral("otra"));
-    Clic(login->Image2);
+    Control<QLineEdit>(login, "Edit1")->setText(QStringLiteral("admin"));
+    Control<QLineEdit>(login, "Edit2")->setText(QStringLiteral("otra"));
+    Clic(Control<QToolButton>(login, "Image2"));
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(core::Sesion().ConfUsuario, 0);
 
-    login->Edit2->setText(QStringLiteral("Secreta1"));
-    Clic(login->Image2);
+    Control<QLineEdit>(login, "Edit2")->setText(QStringLiteral("Secreta1"));
+    Clic(Control<QToolButton>(login, "Image2"));
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(core::Sesion().ConfUsuario, 1);
 
     login = std::make_unique<TFrmLogin>();
     login->show();
-    Clic(login->Image3);
+    Clic(Control<QToolButton>(login, "Image3"));
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(login->result(), QDialog::Rejected);
 }
@@ -310,9 +311,9 @@ TEST(ImagenesDeInicio, TienenElTamanoDeSusVentanas)
 {
     TFrmSplashScreen splash;
     EXPECT_EQ(splash.size(), QSize(600, 344));
-    EXPECT_EQ(splash.ImgMX->pixmap().size(), QSize(600, 344));
+    EXPECT_EQ(Control<QLabel>(splash, "ImgMX")->pixmap().size(), QSize(600, 344));
     TFrmLogin login;
-    EXPECT_EQ(login.Image1->pixmap().size(), login.size());
+    EXPECT_EQ(Control<QLabel>(login, "Image1")->pixmap().size(), login.size());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/PantallaInicio.h"
 #include "core/ConfAvisos.h"
 #include "platform/crypto/Passwords.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -34,8 +35,8 @@ protected:
     {
         CoreFixture::SetUp();
         ASSERT_TRUE(IniciarSesion());
-        if (!principal->frmInicio)
-            principal->frmInicio = new TfrmInicio(principal.get());
+        if (!principal->PaginaDeInicio())
+            new TfrmInicio(principal.get());
     }
 
     TCategoriaMenu* Categoria(const char* nombre)
@@ -57,12 +58,12 @@ TEST_F(MenuGeneral, UnaCategoriaAbiertaALaVez)
 {
     ASSERT_EQ(FrmMenu->Categorias().size(), 12);
     EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("CPVentas")});
-    Categoria("CPHerramientas")->Encabezado->click();
+    Control<QToolButton>(Categoria("CPHerramientas"), "Encabezado")->click();
     EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("CPHerramientas")});
     // The empty one too closes every other.
-    Categoria("CPReportesProduccion")->Encabezado->click();
+    Control<QToolButton>(Categoria("CPReportesProduccion"), "Encabezado")->click();
     EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("CPReportesProduccion")});
-    Categoria("CPReportesProduccion")->Encabezado->click();
+    Control<QToolButton>(Categoria("CPReportesProduccion"), "Encabezado")->click();
     EXPECT_TRUE(Abiertas().isEmpty());
 }
 
@@ -92,7 +93,7 @@ TEST_F(MenuGeneral, SeFundeAlAbrirYEscapeLoCierraFundiendo)
 {
     principal->resize(900, 600);
     FrmMenu->AbrirMenu();
-    EXPECT_TRUE(principal->frmInicio->Abierto);
+    EXPECT_TRUE(principal->PaginaDeInicio()->Abierto);
     EXPECT_EQ(FrmMenu->geometry(), QRect(0, 0, 900, 600));
     EXPECT_EQ(FrmMenu->AlphaBlendValue, 0);
     for (int tick = 0; tick < 25; ++tick)
@@ -109,9 +110,9 @@ TEST_F(MenuGeneral, SeFundeAlAbrirYEscapeLoCierraFundiendo)
     FrmMenu->AbrirMenu();
     for (int tick = 0; tick < 26; ++tick)
         FrmMenu->TMuestraTimer();
-    QApplication::sendEvent(FrmMenu->WebBrowser1, &escape);
+    QApplication::sendEvent(Control<TVisorDeAvisos>(FrmMenu, "WebBrowser1"), &escape);
     EXPECT_TRUE(FrmMenu->Cerrando);
-    EXPECT_FALSE(principal->frmInicio->Abierto);
+    EXPECT_FALSE(principal->PaginaDeInicio()->Abierto);
     EXPECT_EQ(FrmMenu->AlphaBlendValue, 250);
     EXPECT_TRUE(FrmMenu->TOculta->isActive());
     for (int tick = 0; tick < 25; ++tick)
@@ -149,9 +150,9 @@ TEST_F(MenuGeneral, AlOcultarseDevuelveAlPrincipalSoloElFocoQueTenia)
 TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
 {
     FrmMenu->AbrirMenu();
-    FrmMenu->Splitter1->setSizes({10, 700});
+    Control<QSplitter>(FrmMenu, "Splitter1")->setSizes({10, 700});
     FrmMenu->Splitter1Moved();
-    EXPECT_EQ(FrmMenu->Panel5->width(), 50);
+    EXPECT_EQ(Control<QWidget>(FrmMenu, "Panel5")->width(), 50);
     EXPECT_EQ(ValorEnPrincipal(QStringLiteral("SELECT Valor1 FROM tbl_app_personalizacion "
                                               "WHERE usuario = 1 AND Opcion = :opcion"),
                                {{QStringLiteral("opcion"), core::Sesion().UsuarioActual->ConfMenuPreferencias->Id()}})
@@ -162,32 +163,32 @@ TEST_F(MenuGeneral, LaListaGuardaSuAnchoConAlMenosCincuenta)
     core::Sesion().UsuarioActual->ConfMenuPreferencias->GuardarValor(1, QStringLiteral("180"));
     FrmMenu->hide();
     FrmMenu->AbrirMenu();
-    EXPECT_EQ(FrmMenu->Panel5->width(), 180);
+    EXPECT_EQ(Control<QWidget>(FrmMenu, "Panel5")->width(), 180);
 }
 
 TEST_F(MenuGeneral, LaPaginaDeInicioAbreYCierraElMenu)
 {
-    TfrmInicio* inicio = principal->frmInicio;
+    TfrmInicio* inicio = principal->PaginaDeInicio();
     // The first activation opened the menu; start from a closed one.
     FrmMenu->CerrarMenu();
     ASSERT_FALSE(inicio->Abierto);
     QEvent entra(QEvent::Enter);
-    QApplication::sendEvent(inicio->ImgInicio, &entra);
+    QApplication::sendEvent(Control<QLabel>(inicio, "ImgInicio"), &entra);
     EXPECT_TRUE(principal->EnInicio);
-    EXPECT_EQ(inicio->ImgInicio->pixmap().cacheKey(), inicio->Image2.cacheKey());
+    EXPECT_EQ(Control<QLabel>(inicio, "ImgInicio")->pixmap().cacheKey(), inicio->Image2.cacheKey());
     const auto clic = [&](QWidget* imagen) {
         QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(5, 5), imagen->mapToGlobal(QPointF(5, 5)),
                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(imagen, &suelta);
     };
-    clic(inicio->ImgInicio);
+    clic(Control<QLabel>(inicio, "ImgInicio"));
     EXPECT_TRUE(inicio->Abierto);
     EXPECT_TRUE(FrmMenu->isVisible());
-    clic(inicio->ImgAvisos);
+    clic(Control<QLabel>(inicio, "ImgAvisos"));
     EXPECT_FALSE(inicio->Abierto);
     EXPECT_TRUE(FrmMenu->Cerrando);
     QEvent sale(QEvent::Leave);
-    QApplication::sendEvent(inicio->ImgInicio, &sale);
+    QApplication::sendEvent(Control<QLabel>(inicio, "ImgInicio"), &sale);
     EXPECT_FALSE(principal->EnInicio);
 }
 
@@ -195,9 +196,9 @@ TEST_F(MenuGeneral, ElEngraneAbreLaConfiguracionDeAvisosRecienCreada)
 {
     DialogScript guion;
     guion.expectModal(QStringLiteral("FrmConfAvisos"));
-    QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), FrmMenu->ImgConf->mapToGlobal(QPointF(2, 2)),
+    QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), Control<QLabel>(FrmMenu, "ImgConf")->mapToGlobal(QPointF(2, 2)),
                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(FrmMenu->ImgConf, &suelta);
+    QApplication::sendEvent(Control<QLabel>(FrmMenu, "ImgConf"), &suelta);
     EXPECT_EQ(guion.pending(), 0);
     ASSERT_EQ(guion.shown().size(), 1u);
     EXPECT_NE(guion.shown().front().dialog, FrmConfAvisos);
@@ -254,9 +255,9 @@ TEST_F(MenuGeneral, CadaCaptionCabeEnSuBotonALosTamanosDeLaTienda)
         FrmMenu->AbrirMenu();
         for (TCategoriaMenu* categoria : FrmMenu->Categorias()) {
             if (!categoria->Expandido())
-                categoria->Encabezado->click();
+                Control<QToolButton>(categoria, "Encabezado")->click();
             DejarQueSePinte();
-            const QWidget* columna = FrmMenu->MenuPrincipal->viewport();
+            const QWidget* columna = Control<QScrollArea>(FrmMenu, "MenuPrincipal")->viewport();
             for (TBotonDeMenu* boton : categoria->Botones()) {
                 SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(tamano.width()).arg(tamano.height()).arg(boton->text())
                                  .toStdString());
@@ -285,14 +286,14 @@ TEST_F(MenuAlEntrar, ElAccesoTitulaElMenuYCargaLosAvisos)
     FrmMenu = new TFrmMenu(principal.get());
     TFrmLogin login;
     login.FormActivate();
-    login.CmbEmpresas->setCurrentIndex(-1);
-    login.Edit1->setText(QStringLiteral("admin"));
-    login.Edit2->setText(QStringLiteral("Secreta1"));
-    login.BitBtn1->click();
+    Control<QComboBox>(login, "CmbEmpresas")->setCurrentIndex(-1);
+    Control<QLineEdit>(login, "Edit1")->setText(QStringLiteral("admin"));
+    Control<QLineEdit>(login, "Edit2")->setText(QStringLiteral("Secreta1"));
+    Control<QPushButton>(login, "BitBtn1")->click();
     ASSERT_EQ(login.result(), QDialog::Accepted);
-    EXPECT_EQ(FrmMenu->Label1->text(), QStringLiteral("ZANT Caja 8 - Principal"));
-    ASSERT_FALSE(FrmMenu->Mensajes.isEmpty());
-    EXPECT_EQ(FrmMenu->Mensajes.first()->Id, FrmMenu->IdMensajeBienvenida);
+    EXPECT_EQ(Control<QLabel>(FrmMenu, "Label1")->text(), QStringLiteral("ZANT Caja 8 - Principal"));
+    ASSERT_FALSE(Controles<TFraMensaje>(FrmMenu, "BoxMensajes").isEmpty());
+    EXPECT_EQ(Controles<TFraMensaje>(FrmMenu, "BoxMensajes").first()->Id, FrmMenu->IdMensajeBienvenida);
 }
 
 } // namespace

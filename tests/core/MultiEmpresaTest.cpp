@@ -244,7 +244,7 @@ TEST_F(MultiEmpresaTest, LaPrincipalNoTieneInterruptoresNiSeBorraYOtraSaleDeLaLi
     EXPECT_TRUE(QFile::exists(Archivo("ZANT_Caja_", "Norte")));
     TFrmLogin login;
     login.FormActivate();
-    EXPECT_EQ(login.CmbEmpresas->findText("Norte"), -1);
+    EXPECT_EQ(Control<QComboBox>(login, "CmbEmpresas")->findText("Norte"), -1);
 }
 
 TEST_F(MultiEmpresaTest, UnaEmpresaCreadaSeAbreDesdeElAcceso)
@@ -256,10 +256,10 @@ TEST_F(MultiEmpresaTest, UnaEmpresaCreadaSeAbreDesdeElAcceso)
 
     TFrmLogin login;
     login.FormActivate();
-    login.CmbEmpresas->setCurrentIndex(login.CmbEmpresas->findText("Norte"));
-    login.Edit1->setText("admin");
-    login.Edit2->setText("Secreta1");
-    login.BitBtn1->click();
+    Control<QComboBox>(login, "CmbEmpresas")->setCurrentIndex(Control<QComboBox>(login, "CmbEmpresas")->findText("Norte"));
+    Control<QLineEdit>(login, "Edit1")->setText("admin");
+    Control<QLineEdit>(login, "Edit2")->setText("Secreta1");
+    Control<QPushButton>(login, "BitBtn1")->click();
     ASSERT_EQ(login.result(), QDialog::Accepted);
     EXPECT_EQ(db::dataSource(core::CnnPrincipal), Archivo("ZANT_Caja_", "Norte"));
     EXPECT_EQ(db::dataSource(core::CnnComplementaria), Archivo("ZANT_Com_Caja_", "Norte"));

@@ -7,6 +7,7 @@
 #include "core/PantallaInicio.h"
 #include "core/RegistroDeVentanas.h"
 #include "core/ShortCuts.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/ShellRecorder.h"
 #include "core/Conexiones.h"
@@ -36,6 +37,8 @@
 #include <sqlite3.h>
 
 #include <map>
+
+using zant::test::Control;
 
 namespace zant::test {
 namespace {
@@ -146,7 +149,7 @@ protected:
     }
 
     bool accionActiva(const char* nombre) { return principal->Accion(QString::fromLatin1(nombre))->isEnabled(); }
-    QTabBar* pestanas() { return principal->mdiChildrenTabs; }
+    QTabBar* pestanas() { return Control<QTabBar>(principal, "mdiChildrenTabs"); }
     int filas(const char* tabla)
     {
         return ValorEnPrincipal(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)).toInt();
@@ -194,15 +197,15 @@ private:
 TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSelectedOne)
 {
     ASSERT_TRUE(IniciarSesion());
-    EXPECT_FALSE(principal->BtnCerrar->isEnabled());
+    EXPECT_FALSE(Control<QToolButton>(principal, "BtnCerrar")->isEnabled());
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
     ASSERT_EQ(pestanas()->count(), 2);
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 2);
     EXPECT_EQ(pestanas()->tabText(0), QStringLiteral("Ventas"));
     EXPECT_EQ(pestanas()->tabText(1), QStringLiteral("Ventas"));
     EXPECT_EQ(principal->PestanaSeleccionada(), 1);
-    EXPECT_TRUE(principal->BtnCerrar->isEnabled());
+    EXPECT_TRUE(Control<QToolButton>(principal, "BtnCerrar")->isEnabled());
 
     // A name replaces the one given before; an empty answer gives the caption back. The screen
     // keeps its own caption.
@@ -211,29 +214,29 @@ TEST_F(PrincipalTest, CtrlF1TwiceOpensTwoSalesScreensAndTheTabButtonsActOnTheSel
     for (const auto& [respuesta, esperado] : std::vector<std::pair<QString, QString>>{
              {"Caja 2", "Ventas - Caja 2"}, {"Caja 3", "Ventas - Caja 3"}, {"", "Ventas"}}) {
         script.expectInput(pregunta).answerText(respuesta);
-        principal->BtnRenombrar->click();
+        Control<QToolButton>(principal, "BtnRenombrar")->click();
         EXPECT_EQ(pestanas()->tabText(1), esperado);
     }
-    EXPECT_EQ(principal->MdiArea->subWindowList().at(1)->widget()->windowTitle(), QStringLiteral("Ventas"));
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(1)->widget()->windowTitle(), QStringLiteral("Ventas"));
 
     // Clicking the first tab brings its screen forward; the right button closes it.
-    const QWidget* primera = principal->MdiArea->subWindowList().at(0)->widget();
+    const QWidget* primera = Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(0)->widget();
     presionar(pestanas(), Qt::LeftButton, pestanas()->tabRect(0).center());
-    EXPECT_EQ(principal->MdiArea->activeSubWindow()->widget(), primera);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->activeSubWindow()->widget(), primera);
     EXPECT_EQ(principal->PestanaSeleccionada(), 0);
-    presionar(principal->BtnCerrar, Qt::RightButton);
+    presionar(Control<QToolButton>(principal, "BtnCerrar"), Qt::RightButton);
     liberarCerradas();
     ASSERT_EQ(pestanas()->count(), 1);
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
-    EXPECT_TRUE(principal->BtnCerrar->isEnabled());
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 1);
+    EXPECT_TRUE(Control<QToolButton>(principal, "BtnCerrar")->isEnabled());
 
     // A screen that closes itself takes its sub-window with it.
-    principal->MdiArea->subWindowList().at(0)->widget()->close();
+    Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(0)->widget()->close();
     liberarCerradas();
     EXPECT_EQ(pestanas()->count(), 0);
-    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
-    EXPECT_FALSE(principal->BtnCerrar->isEnabled());
-    EXPECT_FALSE(principal->BtnRenombrar->isEnabled());
+    EXPECT_TRUE(Control<QMdiArea>(principal, "MdiArea")->subWindowList().isEmpty());
+    EXPECT_FALSE(Control<QToolButton>(principal, "BtnCerrar")->isEnabled());
+    EXPECT_FALSE(Control<QToolButton>(principal, "BtnRenombrar")->isEnabled());
 }
 
 // The highlighted tab is the one of the screen shown, also after a screen before it closed.
@@ -245,23 +248,23 @@ TEST_F(PrincipalTest, TheHighlightedTabFollowsTheScreenShown)
     ASSERT_EQ(pestanas()->count(), 3);
     const auto deLaPestana = [this](int i) { return qobject_cast<QWidget*>(pestanas()->tabData(i).value<QObject*>()); };
     const auto siguenJuntas = [&] {
-        QMdiSubWindow* activa = principal->MdiArea->activeSubWindow();
+        QMdiSubWindow* activa = Control<QMdiArea>(principal, "MdiArea")->activeSubWindow();
         ASSERT_NE(activa, nullptr);
         EXPECT_EQ(deLaPestana(pestanas()->currentIndex()), activa->widget());
         EXPECT_EQ(principal->PestanaSeleccionada(), pestanas()->currentIndex());
     };
     siguenJuntas();
     // Activated from the MDI area, not through its tab.
-    principal->MdiArea->setActiveSubWindow(principal->MdiArea->subWindowList().at(1));
+    Control<QMdiArea>(principal, "MdiArea")->setActiveSubWindow(Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(1));
     siguenJuntas();
-    principal->MdiArea->setActiveSubWindow(principal->MdiArea->subWindowList().at(0));
+    Control<QMdiArea>(principal, "MdiArea")->setActiveSubWindow(Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(0));
     siguenJuntas();
     // The first closes: the others move down a place and the one shown stays highlighted.
-    presionar(principal->BtnCerrar, Qt::LeftButton);
+    presionar(Control<QToolButton>(principal, "BtnCerrar"), Qt::LeftButton);
     liberarCerradas();
     ASSERT_EQ(pestanas()->count(), 2);
     siguenJuntas();
-    principal->MdiArea->setActiveSubWindow(principal->MdiArea->subWindowList().at(1));
+    Control<QMdiArea>(principal, "MdiArea")->setActiveSubWindow(Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(1));
     siguenJuntas();
 }
 
@@ -270,13 +273,13 @@ TEST_F(PrincipalTest, AWindowWithoutATabSelectsNoTab)
     ASSERT_TRUE(IniciarSesion());
     principal->Accion(QStringLiteral("AcVentas"))->trigger();
     auto* sinPestana = principal->AbrirPantalla(new QWidget);
-    principal->MdiArea->setActiveSubWindow(sinPestana);
+    Control<QMdiArea>(principal, "MdiArea")->setActiveSubWindow(sinPestana);
     EXPECT_EQ(principal->PestanaSeleccionada(), -1);
     DialogScript script; // no box: with no selected tab the buttons do nothing
-    principal->BtnRenombrar->click();
-    presionar(principal->BtnCerrar, Qt::LeftButton);
+    Control<QToolButton>(principal, "BtnRenombrar")->click();
+    presionar(Control<QToolButton>(principal, "BtnCerrar"), Qt::LeftButton);
     liberarCerradas();
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 2);
 }
 
 // A restored screen's frame shows its tab's picture, else the screen's own, else an empty one:
@@ -306,12 +309,12 @@ TEST_F(PrincipalTest, ClickingTheTabOfAMinimisedScreenRestoresIt)
     ASSERT_TRUE(IniciarSesion());
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    auto* primera = principal->MdiArea->subWindowList().at(0);
+    auto* primera = Control<QMdiArea>(principal, "MdiArea")->subWindowList().at(0);
     primera->showMinimized();
     ASSERT_TRUE(primera->isMinimized());
     presionar(pestanas(), Qt::LeftButton, pestanas()->tabRect(0).center());
     EXPECT_FALSE(primera->isMinimized());
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 2);
 }
 
 TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClosed)
@@ -323,13 +326,13 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
     auto* configuracion = principal->Accion(QStringLiteral("AcConfigGeneral"));
     configuracion->trigger();
     ASSERT_TRUE(abiertaLaConfiguracion());
-    QWidget* abierta = principal->MdiArea->activeSubWindow()->widget();
+    QWidget* abierta = Control<QMdiArea>(principal, "MdiArea")->activeSubWindow()->widget();
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    ASSERT_NE(principal->MdiArea->activeSubWindow()->widget(), abierta);
+    ASSERT_NE(Control<QMdiArea>(principal, "MdiArea")->activeSubWindow()->widget(), abierta);
 
     configuracion->trigger();
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
-    EXPECT_EQ(principal->MdiArea->activeSubWindow()->widget(), abierta);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 2);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->activeSubWindow()->widget(), abierta);
     EXPECT_EQ(principal->PestanaSeleccionada(), 0);
 
     abierta->close();
@@ -337,7 +340,7 @@ TEST_F(PrincipalTest, TheSettingsScreenComesForwardWhileOpenAndOpensAgainOnceClo
     ASSERT_FALSE(abiertaLaConfiguracion());
     configuracion->trigger();
     EXPECT_TRUE(abiertaLaConfiguracion());
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 2);
     EXPECT_EQ(pestanas()->tabText(1), QStringLiteral("Configuración General"));
 }
 
@@ -366,7 +369,7 @@ TEST_F(PrincipalTest, AFolderActionTurnsOnOnceEverythingItNeedsIsRegistered)
     auto* familias = principal->Accion(QStringLiteral("AcFamiliasyCategorias"));
     familias->trigger();
     familias->trigger();
-    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 1);
     EXPECT_TRUE(core::Sesion().PantallaUnicaAbierta(QStringLiteral("FamiliasOpen")));
     EXPECT_FALSE(core::Sesion().PantallaUnicaAbierta(QStringLiteral("ConfOpen")));
 }
@@ -448,7 +451,7 @@ TEST_F(PrincipalTest, ADisabledActionDoesNothingByAnyMeans)
     principal->AplicarPermisos();
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
     principal->Accion(QStringLiteral("AcVentas"))->trigger();
-    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(Control<QMdiArea>(principal, "MdiArea")->subWindowList().isEmpty());
 }
 
 TEST_F(PrincipalTest, KeysDoNothingWhileAModalDialogIsOpen)
@@ -459,7 +462,7 @@ TEST_F(PrincipalTest, KeysDoNothingWhileAModalDialogIsOpen)
     dialogo.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &dialogo);
     pulsar(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(Control<QMdiArea>(principal, "MdiArea")->subWindowList().isEmpty());
 }
 
 // The refusal shows the screens it speaks of: the menu over them closes and a minimized one
@@ -493,7 +496,7 @@ TEST_F(PrincipalTest, AScreenThatRefusesToCloseSpeaksForItself)
     registrar(QStringLiteral("TFrmCompras"), [] { return new PantallaQueNoCierra; });
     principal->Accion(QStringLiteral("AcCompras"))->setEnabled(true);
     principal->Accion(QStringLiteral("AcCompras"))->trigger();
-    ASSERT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    ASSERT_EQ(Control<QMdiArea>(principal, "MdiArea")->subWindowList().size(), 1);
     DialogScript script;
     script.expectMessage(QStringLiteral("La compra no se ha guardado"));
     EXPECT_FALSE(principal->close());
@@ -584,16 +587,16 @@ TEST_F(PrincipalTest, SaveMercanciasOfTwoWorkstationsRecordsTheDayOnce)
 TEST_F(PrincipalTest, TheDesktopIsCompletedOnceADate)
 {
     ASSERT_TRUE(IniciarSesion());
-    auto* inicio = principal->frmInicio;
+    auto* inicio = principal->PaginaDeInicio();
     ASSERT_NE(inicio, nullptr);
-    ASSERT_NE(principal->FrmShortCuts, nullptr);
+    ASSERT_NE(principal->BarraDeAtajos(), nullptr);
     EXPECT_TRUE(principal->Timer3->isActive());
     principal->FormActivate();
-    EXPECT_EQ(principal->frmInicio, inicio);
+    EXPECT_EQ(principal->PaginaDeInicio(), inicio);
 
     principal->FechaGuardada = QDate::currentDate().addDays(-1);
     principal->FormActivate();
-    EXPECT_NE(principal->frmInicio, inicio);
+    EXPECT_NE(principal->PaginaDeInicio(), inicio);
 
     principal->EnInicio = true;
     principal->Timer3Timer();
@@ -606,19 +609,19 @@ TEST_F(PrincipalTest, TheDesktopIsCompletedOnceADate)
 TEST_F(PrincipalTest, TheHomeAreaTogglesTheMenuAndBringsTheShortcutBar)
 {
     ASSERT_TRUE(IniciarSesion());
-    ASSERT_TRUE(principal->frmInicio->Abierto);
-    presionar(principal->Panel4, Qt::LeftButton);
-    EXPECT_FALSE(principal->frmInicio->Abierto);
-    presionar(principal->Panel4, Qt::LeftButton);
-    EXPECT_TRUE(principal->frmInicio->Abierto);
+    ASSERT_TRUE(principal->PaginaDeInicio()->Abierto);
+    presionar(Control<QWidget>(principal, "Panel4"), Qt::LeftButton);
+    EXPECT_FALSE(principal->PaginaDeInicio()->Abierto);
+    presionar(Control<QWidget>(principal, "Panel4"), Qt::LeftButton);
+    EXPECT_TRUE(principal->PaginaDeInicio()->Abierto);
 
-    QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), principal->Panel4->mapToGlobal(QPointF(1, 1)));
-    QApplication::sendEvent(principal->Panel4, &entra);
+    QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), Control<QWidget>(principal, "Panel4")->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(Control<QWidget>(principal, "Panel4"), &entra);
     EXPECT_TRUE(principal->EnInicio);
     principal->Timer3Timer();
     EXPECT_TRUE(principal->ShortCutsVisibles);
     QEvent sale(QEvent::Leave);
-    QApplication::sendEvent(principal->Panel4, &sale);
+    QApplication::sendEvent(Control<QWidget>(principal, "Panel4"), &sale);
     EXPECT_FALSE(principal->EnInicio);
     principal->Timer3Timer();
     EXPECT_FALSE(principal->ShortCutsVisibles);
@@ -637,7 +640,7 @@ TEST_F(PrincipalTest, TheShortcutBarCoversNoNoticeAndShowsItsCaptionsWhole)
     principal->EnInicio = true;
     principal->Timer3Timer();
     QApplication::processEvents();
-    TFrmShortCuts* barra = principal->FrmShortCuts;
+    TFrmShortCuts* barra = principal->BarraDeAtajos();
     ASSERT_TRUE(barra->isVisible());
     const auto enPantalla = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
     const QWidget* avisos = FrmMenu->findChild<QWidget*>(QStringLiteral("PnAvisos"));
@@ -660,9 +663,9 @@ TEST_F(PrincipalTest, TheStartPageFillsTheClientArea)
     for (const QSize tamano : {QSize(1366, 768), QSize(1920, 1080)}) {
         principal->resize(tamano);
         QApplication::processEvents();
-        const QWidget* area = principal->MdiArea->viewport();
-        EXPECT_EQ(principal->Image10->geometry(), area->rect());
-        EXPECT_TRUE(principal->Image10->isVisible());
+        const QWidget* area = Control<QMdiArea>(principal, "MdiArea")->viewport();
+        EXPECT_EQ(Control<QLabel>(principal, "Image10")->geometry(), area->rect());
+        EXPECT_TRUE(Control<QLabel>(principal, "Image10")->isVisible());
     }
 }
 
@@ -693,7 +696,7 @@ TEST_F(PrincipalTest, WallpaperIsStoredOnlyWhenAPictureIsChosen)
     script.expectFile(ui::DialogKind::Picture).answerPath(ruta);
     principal->Accion(QStringLiteral("AcSeleccionar"))->trigger();
     EXPECT_EQ(fondo().toString(), ruta);
-    EXPECT_FALSE(principal->Image10->pixmap().isNull());
+    EXPECT_FALSE(Control<QLabel>(principal, "Image10")->pixmap().isNull());
 }
 
 TEST_F(PrincipalTest, RemoteSupportAndCustomersSiteGoToTheDesktopWithoutAShell)

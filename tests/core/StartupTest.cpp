@@ -10,6 +10,7 @@
 #include "platform/files/NumberedLines.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/text/Locale.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -245,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(text::workstationLocale().currencyDecimals, 4);
                       }},
         ValorEspecial{15, "", [](const TSesion& p, const TFrmPrincipal&) { EXPECT_TRUE(p.ConfRazonSocial.isEmpty()); }},
-        ValorEspecial{14, "No", [](const TSesion&, const TFrmPrincipal& ventana) { EXPECT_TRUE(ventana.Image10->autoFillBackground()); }},
-        ValorEspecial{11, "/no/existe.jpg", [](const TSesion&, const TFrmPrincipal& ventana) { EXPECT_TRUE(ventana.Image10->pixmap().isNull()); }}));
+        ValorEspecial{14, "No", [](const TSesion&, const TFrmPrincipal& ventana) { EXPECT_TRUE(Control<QLabel>(ventana, "Image10")->autoFillBackground()); }},
+        ValorEspecial{11, "/no/existe.jpg", [](const TSesion&, const TFrmPrincipal& ventana) { EXPECT_TRUE(Control<QLabel>(ventana, "Image10")->pixmap().isNull()); }}));
 
 TEST_F(Arranque, UnaSegundaPasadaConservaLoQueLaEmpresaNoTrae)
 {

@@ -5,6 +5,7 @@
 #include "core/Ayuda.h"
 #include "core/Estilo.h"
 #include "core/ManualesMultimedia.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/ShellRecorder.h"
 #include "platform/ui/Styles.h"
@@ -68,17 +69,17 @@ TEST_F(Ventanas, LaAyudaCambiaDePaginaTamanoYLugar)
     FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts2"));
     EXPECT_EQ(FrmAyuda->size(), QSize(336, 236));
     EXPECT_EQ(FrmAyuda->pos(), LugarDeAyuda());
-    EXPECT_EQ(FrmAyuda->Image1->pos(), QPoint(207, 105));
-    EXPECT_EQ(FrmAyuda->Image3->pos(), QPoint(303, 105));
-    ASSERT_NE(FrmAyuda->FrameAyuda, nullptr);
-    EXPECT_EQ(FrmAyuda->FrameAyuda->objectName(), QStringLiteral("TFraAyudaShortcuts2"));
+    EXPECT_EQ(Control<QLabel>(FrmAyuda, "Image1")->pos(), QPoint(207, 105));
+    EXPECT_EQ(Control<QLabel>(FrmAyuda, "Image3")->pos(), QPoint(303, 105));
+    ASSERT_NE(PaginaDeLaAyuda(), nullptr);
+    EXPECT_EQ(PaginaDeLaAyuda()->objectName(), QStringLiteral("TFraAyudaShortcuts2"));
     EXPECT_EQ(FrmAyuda->findChild<QWidget*>(QStringLiteral("TFraAyudaShortcuts1")), nullptr);
 
     FrmAyuda->MostrarAyuda(QStringLiteral("Otra"));
-    EXPECT_EQ(FrmAyuda->FrameAyuda, nullptr);
+    EXPECT_EQ(PaginaDeLaAyuda(), nullptr);
 
     FrmAyuda->MostrarAyuda(QStringLiteral("Shortcuts3"));
-    Clic(FrmAyuda->Image3);
+    Clic(Control<QLabel>(FrmAyuda, "Image3"));
     EXPECT_FALSE(FrmAyuda->isVisible());
 }
 
@@ -91,10 +92,10 @@ TEST_F(Ventanas, CadaPaginaDeAyudaCabeEnSuGloboYSeLeeEnCadaEstilo)
         for (const char* nombre : {"Shortcuts1", "Shortcuts2", "Shortcuts3", "Ayuda"}) {
             SCOPED_TRACE((estilo + QLatin1Char(' ') + QLatin1String(nombre)).toStdString());
             FrmAyuda->MostrarAyuda(QString::fromLatin1(nombre));
-            QWidget* pagina = FrmAyuda->FrameAyuda;
+            QWidget* pagina = PaginaDeLaAyuda();
             ASSERT_NE(pagina, nullptr);
-            EXPECT_FALSE(pagina->geometry().intersects(FrmAyuda->Image1->geometry()));
-            EXPECT_FALSE(pagina->geometry().intersects(FrmAyuda->Image3->geometry()));
+            EXPECT_FALSE(pagina->geometry().intersects(Control<QLabel>(FrmAyuda, "Image1")->geometry()));
+            EXPECT_FALSE(pagina->geometry().intersects(Control<QLabel>(FrmAyuda, "Image3")->geometry()));
             EXPECT_TRUE(FrmAyuda->rect().contains(pagina->geometry()));
             const int alto = pagina->layout()->hasHeightForWidth() ? pagina->layout()->totalHeightForWidth(pagina->width())
                                                                    : pagina->layout()->totalMinimumSize().height();
@@ -115,11 +116,11 @@ TEST_F(Ventanas, LosEnlacesDeAyudaVanAlNavegadorYAlCorreo)
     AjusteDeInstalacion(QString::fromLatin1(ClaveCorreoSoporte), QStringLiteral("ayuda@tienda.example"));
     ShellRecorder escritorio;
     FrmAyuda->MostrarAyuda(QStringLiteral("Ayuda"));
-    auto* pagina = qobject_cast<TFraAyuda*>(FrmAyuda->FrameAyuda);
+    auto* pagina = qobject_cast<TFraAyuda*>(PaginaDeLaAyuda());
     ASSERT_NE(pagina, nullptr);
-    Clic(pagina->LblSoporte);
-    Clic(pagina->LblCanal);
-    Clic(pagina->LblCorreo);
+    Clic(Control<QLabel>(pagina, "LblSoporte"));
+    Clic(Control<QLabel>(pagina, "LblCanal"));
+    Clic(Control<QLabel>(pagina, "LblCorreo"));
 
     ASSERT_EQ(escritorio.urls.size(), 3);
     EXPECT_EQ(escritorio.urls.at(0), QUrl(QStringLiteral("https://www.zant.com.mx/soporte")));
@@ -139,13 +140,13 @@ TEST_F(Ventanas, AcercaDeLeeLaVersionEnCadaActivacion)
 {
     PonerConfiguracion(12, QStringLiteral("8.1.4"));
     FrmAcercaDe->show();
-    EXPECT_EQ(FrmAcercaDe->TxtVersion->text(), QStringLiteral("8.1.4"));
-    EXPECT_TRUE(FrmAcercaDe->TxtVersion->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(FrmAcercaDe, "TxtVersion")->text(), QStringLiteral("8.1.4"));
+    EXPECT_TRUE(Control<QLineEdit>(FrmAcercaDe, "TxtVersion")->isReadOnly());
     FrmAcercaDe->hide();
 
     EnPrincipal(QStringLiteral("DELETE FROM Tbl_App_Configuracion WHERE Id = 12"));
     FrmAcercaDe->show();
-    EXPECT_EQ(FrmAcercaDe->TxtVersion->text(), QString());
+    EXPECT_EQ(Control<QLineEdit>(FrmAcercaDe, "TxtVersion")->text(), QString());
     FrmAcercaDe->hide();
 }
 
@@ -158,10 +159,10 @@ TEST_F(Ventanas, ElManualVaAlNavegadorYCerrarLoDeja)
     EXPECT_EQ(FrmManualesMultimedia->pos(),
               QPoint(principal->width() - 674 - 20, principal->height() - 412 - 20));
     EXPECT_EQ(escritorio.urls, QList<QUrl>{tutorial});
-    EXPECT_TRUE(FrmManualesMultimedia->web->toPlainText().contains(tutorial.toString()));
+    EXPECT_TRUE(Control<QTextBrowser>(FrmManualesMultimedia, "web")->toPlainText().contains(tutorial.toString()));
 
     FrmManualesMultimedia->close();
-    EXPECT_TRUE(FrmManualesMultimedia->web->toPlainText().isEmpty());
+    EXPECT_TRUE(Control<QTextBrowser>(FrmManualesMultimedia, "web")->toPlainText().isEmpty());
 }
 
 } // namespace

@@ -37,6 +37,7 @@ using namespace zant;
 using namespace zant::credit;
 using test::DialogScript;
 using ui::DialogResult;
+using zant::test::Control;
 
 namespace {
 
@@ -250,10 +251,10 @@ TEST_F(VentanaCredito, BorrarUnPagoDesdeElHistorial)
     ASSERT_EQ(test::Control<QTableWidget>(*credito, "grid")->rowCount(), 1);
 
     script.expectModal(u("FrmCancelacionesCredito")).acceptModal([](QDialog*) {
-        ASSERT_EQ(FrmCancelacionesCredito->grid->rowCount(), 1);
-        EXPECT_EQ(FrmCancelacionesCredito->grid->item(0, 2)->text(), u("$600.00"));
-        EXPECT_EQ(FrmCancelacionesCredito->grid->item(0, 3)->text(), u("Ferretería López"));
-        FrmCancelacionesCredito->BtnCancelar->click();
+        ASSERT_EQ(Control<QTableWidget>(FrmCancelacionesCredito, "grid")->rowCount(), 1);
+        EXPECT_EQ(Control<QTableWidget>(FrmCancelacionesCredito, "grid")->item(0, 2)->text(), u("$600.00"));
+        EXPECT_EQ(Control<QTableWidget>(FrmCancelacionesCredito, "grid")->item(0, 3)->text(), u("Ferretería López"));
+        Control<QPushButton>(FrmCancelacionesCredito, "BtnCancelar")->click();
     });
     script.expectMessage(u("¿Borrar este movimiento?")).answer(DialogResult::Yes);
     test::Control<QPushButton>(*credito, "BtnHistorial")->click();
@@ -271,11 +272,11 @@ TEST_F(VentanaCredito, ElDescuentoProntoPagoPorElElegidorDeDescuentos)
     test::Control<QTableWidget>(*credito, "grid")->setCurrentCell(0, 1);
     DialogScript script;
     script.expectModal(u("FrmDescuentos")).acceptModal([](QDialog*) {
-        ASSERT_EQ(FrmDescuentos->LstDescuentos->count(), 2);
-        EXPECT_EQ(FrmDescuentos->LstDescuentos->item(0)->text(), u("Ninguno"));
-        EXPECT_FALSE(FrmDescuentos->ChkSoloSeleccionado->isVisibleTo(FrmDescuentos));
-        FrmDescuentos->LstDescuentos->setCurrentRow(1);
-        FrmDescuentos->BtnAplicar->click();
+        ASSERT_EQ(Control<QListWidget>(FrmDescuentos, "LstDescuentos")->count(), 2);
+        EXPECT_EQ(Control<QListWidget>(FrmDescuentos, "LstDescuentos")->item(0)->text(), u("Ninguno"));
+        EXPECT_FALSE(Control<QCheckBox>(FrmDescuentos, "ChkSoloSeleccionado")->isVisibleTo(FrmDescuentos));
+        Control<QListWidget>(FrmDescuentos, "LstDescuentos")->setCurrentRow(1);
+        Control<QPushButton>(FrmDescuentos, "BtnAplicar")->click();
     });
     script.expectMessage(u("Estas seguro de querer aplicar un descuento a la nota: 102?, el descuento se hará sobre el "
                            "total de la nota no sobre el saldo."))
@@ -290,18 +291,18 @@ TEST_F(VentanaCredito, UnSaldoInicialSinCantidadNoGastaElConsecutivo)
     En(u("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 40 WHERE Id = 11"));
     TFrmAgregarSaldos saldos;
     saldos.Cliente = 15;
-    saldos.TxtDocumento->setText(u("0"));
+    Control<QLineEdit>(saldos, "TxtDocumento")->setText(u("0"));
     DialogScript script;
     // The conversion message of an empty amount.
     script.expectMessage();
-    saldos.BtnGuardar->click();
+    Control<QPushButton>(saldos, "BtnGuardar")->click();
     EXPECT_EQ(Consecutivo(11), 40);
     EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_app_credito")).toInt(), 2);
 
     // Document 0 is accepted as typed.
-    saldos.TxtCantidad->setText(u("1500"));
+    Control<QLineEdit>(saldos, "TxtCantidad")->setText(u("1500"));
     script.expectMessage(u("El saldo se ha agregado!, por favor verifícalo en el área de crédito."));
-    saldos.BtnGuardar->click();
+    Control<QPushButton>(saldos, "BtnGuardar")->click();
     EXPECT_EQ(Consecutivo(11), 41);
     EXPECT_EQ(Valor(u("SELECT Documento || '|' || saldo || '|' || Status FROM tbl_app_credito WHERE Id = 40")).toString(),
               u("0|1500.0|Sin Pago"));
@@ -357,7 +358,7 @@ TEST_F(DocumentosDeCredito, UnHistorialSinPagosDaUnTotalVacio)
 {
     FrmHistorialPagos = new TFrmHistorialPagos;
     FrmHistorialPagos->Cliente = 15;
-    FrmHistorialPagos->BtnGenerarReporte->click();
+    Control<QPushButton>(FrmHistorialPagos, "BtnGenerarReporte")->click();
     EXPECT_EQ(Previsualizado, u("Historial de pagos"));
     EXPECT_EQ(Filas.value(u("FDHistorialPagos")).toString(), u("sin filas"));
     EXPECT_TRUE(Filas.value(u("FDTotalPagos")).isNull());

@@ -23,6 +23,7 @@
 using namespace zant;
 using namespace zant::customers;
 using test::DialogScript;
+using zant::test::Control;
 
 namespace {
 
@@ -88,25 +89,25 @@ TEST_F(Buscador, LaPrimeraCajaConTextoDecideLaBusqueda)
 TEST_F(Buscador, EscribirEnOtraCajaVaciaLasDemasYBuscaTrasLaEspera)
 {
     TFrmBuscaClientes buscador;
-    buscador.TxtNombre->setText(QStringLiteral("ab"));
-    buscador.txtid->setText(QStringLiteral("12"));
-    EXPECT_EQ(buscador.TxtNombre->text(), QString());
+    Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("ab"));
+    Control<QLineEdit>(buscador, "txtid")->setText(QStringLiteral("12"));
+    EXPECT_EQ(Control<QLineEdit>(buscador, "TxtNombre")->text(), QString());
     EXPECT_TRUE(buscador.Timer1->isActive());
     EXPECT_EQ(buscador.Timer1->interval(), 300);
     ASSERT_TRUE(Esperar([&] { return !buscador.Timer1->isActive(); }));
-    ASSERT_EQ(buscador.grid->model()->rowCount(), 1);
+    ASSERT_EQ(Control<QTableView>(buscador, "grid")->model()->rowCount(), 1);
     EXPECT_EQ(buscador.IdActual(), 12);
 
     // A number with the street empty leaves the name alone, and the name search wins.
-    buscador.TxtNombre->setText(QStringLiteral("carlos"));
-    buscador.TxtNo->setText(QStringLiteral("7"));
-    EXPECT_EQ(buscador.TxtNombre->text(), QStringLiteral("carlos"));
+    Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("carlos"));
+    Control<QLineEdit>(buscador, "TxtNo")->setText(QStringLiteral("7"));
+    EXPECT_EQ(Control<QLineEdit>(buscador, "TxtNombre")->text(), QStringLiteral("carlos"));
     buscador.Buscar();
     EXPECT_EQ(buscador.IdActual(), 13);
     // A street empties every box but the number.
-    buscador.TxtDomicilio->setText(QStringLiteral("Juárez"));
-    EXPECT_EQ(buscador.TxtNombre->text(), QString());
-    EXPECT_EQ(buscador.TxtNo->text(), QStringLiteral("7"));
+    Control<QLineEdit>(buscador, "TxtDomicilio")->setText(QStringLiteral("Juárez"));
+    EXPECT_EQ(Control<QLineEdit>(buscador, "TxtNombre")->text(), QString());
+    EXPECT_EQ(Control<QLineEdit>(buscador, "TxtNo")->text(), QStringLiteral("7"));
     buscador.Buscar();
     EXPECT_EQ(buscador.IdActual(), 14);
 }
@@ -114,17 +115,17 @@ TEST_F(Buscador, EscribirEnOtraCajaVaciaLasDemasYBuscaTrasLaEspera)
 TEST_F(Buscador, AltaClienteSoloConElDerechoYCuandoNoSeEncuentraNada)
 {
     TFrmBuscaClientes buscador;
-    buscador.TxtNombre->setText(QStringLiteral("nadie se llama así"));
+    Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("nadie se llama así"));
     buscador.Buscar();
-    EXPECT_FALSE(buscador.BtnAlta->isHidden());
-    buscador.TxtNombre->setText(QStringLiteral("lupita"));
+    EXPECT_FALSE(Control<QPushButton>(buscador, "BtnAlta")->isHidden());
+    Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("lupita"));
     buscador.Buscar();
-    EXPECT_TRUE(buscador.BtnAlta->isHidden());
+    EXPECT_TRUE(Control<QPushButton>(buscador, "BtnAlta")->isHidden());
 
     En(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 21"));
-    buscador.TxtNombre->setText(QStringLiteral("nadie se llama así"));
+    Control<QLineEdit>(buscador, "TxtNombre")->setText(QStringLiteral("nadie se llama así"));
     buscador.Buscar();
-    EXPECT_TRUE(buscador.BtnAlta->isHidden());
+    EXPECT_TRUE(Control<QPushButton>(buscador, "BtnAlta")->isHidden());
 }
 
 TEST_F(Buscador, AltaClienteAbreElCatalogoYEntregaElClienteGuardado)
@@ -135,9 +136,9 @@ TEST_F(Buscador, AltaClienteAbreElCatalogoYEntregaElClienteGuardado)
     RegistrarReceptorDeClienteNuevo([&](const TClienteElegido& cliente) { recibidos << cliente.Id; });
     DialogScript guion;
     guion.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog*) {
-        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("Quique"));
+        Control<QLineEdit>(FrmBuscaClientes, "TxtNombre")->setText(QStringLiteral("Quique"));
         FrmBuscaClientes->Buscar();
-        FrmBuscaClientes->BtnAlta->click();
+        Control<QPushButton>(FrmBuscaClientes, "BtnAlta")->click();
     });
     BuscarCliente(VentanaVentas, nullptr);
     QPointer<TFrmClientes> catalogo = TFrmClientes::Abierto();
@@ -166,9 +167,9 @@ TEST_F(Buscador, CadaClaseDeVentanaEntregaAlAbridorQueLaRegistro)
     TVentanaDePrueba cotizacion;
     DialogScript guion;
     guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
-        FrmBuscaClientes->txtid->setText(QStringLiteral("13"));
+        Control<QLineEdit>(FrmBuscaClientes, "txtid")->setText(QStringLiteral("13"));
         FrmBuscaClientes->Buscar();
-        Enter(FrmBuscaClientes->grid);
+        Enter(Control<QTableView>(FrmBuscaClientes, "grid"));
     });
     BuscarCliente(VentanaCotizaciones, &cotizacion);
     EXPECT_EQ(cotizacion.Cliente, 13);
@@ -178,7 +179,7 @@ TEST_F(Buscador, CadaClaseDeVentanaEntregaAlAbridorQueLaRegistro)
     // Another opener (a reference left from an earlier show) gets nothing, and the picker closes.
     QWidget otra;
     cotizacion.Cliente = 0;
-    guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) { Enter(FrmBuscaClientes->grid); });
+    guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) { Enter(Control<QTableView>(FrmBuscaClientes, "grid")); });
     BuscarCliente(VentanaCotizaciones, &otra);
     EXPECT_EQ(cotizacion.Cliente, 0);
     EXPECT_EQ(FrmBuscaClientes->result(), QDialog::Accepted);
@@ -190,9 +191,9 @@ TEST_F(Buscador, ElegirSinOpcionDeOrdenDeTrabajoSoloCierra)
     // The chat's "Enviar Cliente": kind 9 with no work-order window.
     DialogScript guion;
     guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
-        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("lupita"));
+        Control<QLineEdit>(FrmBuscaClientes, "TxtNombre")->setText(QStringLiteral("lupita"));
         FrmBuscaClientes->Buscar();
-        Enter(FrmBuscaClientes->grid);
+        Enter(Control<QTableView>(FrmBuscaClientes, "grid"));
     });
     BuscarCliente(VentanaOrdenesDeTrabajo, nullptr);
     EXPECT_EQ(FrmBuscaClientes->result(), QDialog::Accepted);

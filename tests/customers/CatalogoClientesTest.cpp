@@ -37,6 +37,7 @@ using test::DialogScript;
 using test::EnterAlFoco;
 using test::TeclearAlFoco;
 using ui::DialogResult;
+using zant::test::Control;
 
 namespace {
 
@@ -423,7 +424,7 @@ TEST_F(Catalogo, UnaCategoriaNuevaGuardaElNombreTecleado)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&categorias));
     auto* rejilla = categorias.findChild<QTableView*>(QStringLiteral("GridCategorias"));
     ASSERT_NE(rejilla, nullptr);
-    categorias.BtnAgregar->click();
+    Control<QPushButton>(categorias, "BtnAgregar")->click();
     TeclearAlFoco(rejilla, QStringLiteral("Empresas"));
     EnterAlFoco(rejilla);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Nombre FROM Tbl_App_CategoriasClientes WHERE Id = 10")).toString(),
@@ -449,7 +450,7 @@ TEST_F(Catalogo, UnaCategoriaEnUsoSeBorraYElClienteConservaSuId)
         DialogScript guion;
         ASSERT_TRUE(categorias.QCategorias.locate(QStringLiteral("Id"), 2));
         guion.expectMessage(QStringLiteral("¿Estas seguro de querer borrar la categoría?")).answer(DialogResult::Yes);
-        categorias.BtnBorrar->click();
+        Control<QPushButton>(categorias, "BtnBorrar")->click();
         EXPECT_EQ(guion.pending(), 0);
     }
     EXPECT_EQ(categoriasGuardadas(), QStringLiteral("Mostrador"));
@@ -538,10 +539,10 @@ TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
     auto catalogo = Abrir();
     DialogScript guion;
     guion.expectModal(QStringLiteral("FrmBuscaClientes")).acceptModal([](QDialog*) {
-        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("olg"));
+        Control<QLineEdit>(FrmBuscaClientes, "TxtNombre")->setText(QStringLiteral("olg"));
         FrmBuscaClientes->Buscar();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(FrmBuscaClientes->grid, &enter);
+        QCoreApplication::sendEvent(Control<QTableView>(FrmBuscaClientes, "grid"), &enter);
         EXPECT_FALSE(FrmBuscaClientes->isVisible());
     });
     test::Control<QAction>(*catalogo, "AcBuscar")->trigger();
@@ -551,7 +552,7 @@ TEST_F(Catalogo, BuscarPosicionaElListadoEnElClienteElegido)
     // A customer added after the list was read: the picker stays open for another choice.
     Cliente(3, QStringLiteral("Pepe"));
     guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
-        FrmBuscaClientes->TxtNombre->setText(QStringLiteral("pepe"));
+        Control<QLineEdit>(FrmBuscaClientes, "TxtNombre")->setText(QStringLiteral("pepe"));
         FrmBuscaClientes->Buscar();
         FrmBuscaClientes->GuardarCredito();
         EXPECT_TRUE(FrmBuscaClientes->isVisible());

@@ -8,6 +8,7 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/report/ReportOutput.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/PlantillasDeLaTienda.h"
 
@@ -19,6 +20,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+using zant::test::Control;
 
 namespace zant::test {
 namespace {
@@ -79,17 +82,17 @@ TEST_F(HistorialClientes, ModificarReporteDiseniaLaPlantillaConSusDatosYSoloConE
     {
         TFrmHistorialClientes historial;
         historial.MostrarCliente(7, QStringLiteral("Abarrotes Ñuñez"));
-        ASSERT_TRUE(historial.BtnModificar->isEnabled());
+        ASSERT_TRUE(Control<QPushButton>(historial, "BtnModificar")->isEnabled());
         zant::test::DialogScript script;
         script.expectModal(zant::report::DesignerObjectName).acceptModal([&](QDialog* dialogo) {
             auto& disenador = *static_cast<zant::report::ReportDesignerWindow*>(dialogo);
-            ASSERT_GE(disenador.ListaCampos->topLevelItemCount(), 1);
-            EXPECT_EQ(disenador.ListaCampos->topLevelItem(0)->text(0), QStringLiteral("DSReporteHistorial"));
-            EXPECT_GT(disenador.ListaCampos->topLevelItem(0)->childCount(), 5);
+            ASSERT_GE(Control<QTreeWidget>(disenador, "ListaCampos")->topLevelItemCount(), 1);
+            EXPECT_EQ(Control<QTreeWidget>(disenador, "ListaCampos")->topLevelItem(0)->text(0), QStringLiteral("DSReporteHistorial"));
+            EXPECT_GT(Control<QTreeWidget>(disenador, "ListaCampos")->topLevelItem(0)->childCount(), 5);
             disenador.insertObject(zant::report::ObjectKind::Text);
             disenador.save();
         });
-        historial.BtnModificar->click();
+        Control<QPushButton>(historial, "BtnModificar")->click();
     }
     zant::report::Report guardado;
     EXPECT_TRUE(guardado.loadFromFile(plantilla)); // a missing template is saved where it was looked for
@@ -97,7 +100,7 @@ TEST_F(HistorialClientes, ModificarReporteDiseniaLaPlantillaConSusDatosYSoloConE
 
     En(QStringLiteral("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo = 90"));
     TFrmHistorialClientes sinPermiso;
-    EXPECT_FALSE(sinPermiso.BtnModificar->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(sinPermiso, "BtnModificar")->isEnabled());
 }
 
 } // namespace

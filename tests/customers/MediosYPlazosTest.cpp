@@ -2,6 +2,7 @@
 
 #include "customers/Mercadotecnia.h"
 #include "customers/Plazos.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@ namespace zant::test {
 namespace {
 
 using ui::DialogResult;
+using zant::test::Control;
 
 class MediosYPlazos : public ClientesFixture
 {
@@ -29,19 +31,19 @@ TEST_F(MediosYPlazos, ElInterruptorSeGuardaAlMomentoYBorrarPreguntaAntes)
     DialogScript script;
     TFrmMercadotecnia medios;
     medios.show();
-    EXPECT_FALSE(medios.TSForzarVentas->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(medios, "TSForzarVentas")->isChecked());
     for (const bool forzar : {true, false}) {
-        QTest::mouseClick(medios.TSForzarVentas, Qt::LeftButton);
+        QTest::mouseClick(Control<QCheckBox>(medios, "TSForzarVentas"), Qt::LeftButton);
         EXPECT_EQ(Valor("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 132").toString(), forzar ? "1" : "0");
         EXPECT_EQ(sesion.ConfForzarMerca, forzar ? 1 : 0);
     }
 
     ASSERT_TRUE(medios.QMedios.locate("Id", 1));
     script.expectMessage(QStringLiteral("Estas seguro de querer borrar el medio?")).answer(DialogResult::No);
-    medios.BtnBorrar->click();
+    Control<QPushButton>(medios, "BtnBorrar")->click();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Mercadotecnia").toInt(), 2);
     script.expectMessage(PreguntaBorrarMedio).answer(DialogResult::Yes);
-    medios.BtnBorrar->click();
+    Control<QPushButton>(medios, "BtnBorrar")->click();
     EXPECT_EQ(Valor("SELECT Nombre FROM Tbl_App_Mercadotecnia").toString(), "Periódico");
     EXPECT_EQ(Valor("SELECT Mercadotecnia FROM tbl_app_saldos WHERE Id = 50").toString(), "Radio");
 }
@@ -54,10 +56,10 @@ TEST_F(MediosYPlazos, BorrarUnPlazoPreguntaYNoTocaLosAdeudosDeVentasAnteriores)
     TFrmPlazos plazos;
     ASSERT_TRUE(plazos.QPlazos.locate("Id", 1));
     script.expectMessage(QStringLiteral("Estas seguro de querer borrar este plazo?")).answer(DialogResult::No);
-    plazos.BtnBorrarPlazo->click();
+    Control<QPushButton>(plazos, "BtnBorrarPlazo")->click();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Plazos").toInt(), 1);
     script.expectMessage(PreguntaBorrarPlazo).answer(DialogResult::Yes);
-    plazos.BtnBorrarPlazo->click();
+    Control<QPushButton>(plazos, "BtnBorrarPlazo")->click();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Plazos").toInt(), 0);
     EXPECT_EQ(Valor("SELECT saldo FROM tbl_app_credito WHERE Id = 1").toDouble(), 100.0);
 }

@@ -299,9 +299,9 @@ TEST_F(ArbolInstalado, ElProgramaArrancaYElAdministradorEntraConElPasswordMostra
     EXPECT_EQ(core::Sesion().RutaServer, distribucion.Raiz() + QStringLiteral("/Compartido/"));
     TFrmLogin login;
     login.FormActivate();
-    login.Edit1->setText(QStringLiteral("admin"));
-    login.Edit2->setText(password);
-    login.BitBtn1->click();
+    Control<QLineEdit>(login, "Edit1")->setText(QStringLiteral("admin"));
+    Control<QLineEdit>(login, "Edit2")->setText(password);
+    Control<QPushButton>(login, "BitBtn1")->click();
     EXPECT_EQ(login.result(), QDialog::Accepted);
     EXPECT_EQ(core::Sesion().ConfUsuario, 1);
 }

@@ -298,7 +298,7 @@ TEST_F(ConfigFacturaTest, ModificarFormatoDiseniaLaPlantillaDeLaVersionConLosDat
             EXPECT_EQ(zant::test::ConjuntosDelDisenador(disenador), (QStringList{"DSCFDi", "DSKardexCFDI", "DSKardexCFDIPagos", "DSSaldosCFDI",
                                               "DSSaldosCFDIPagos", "Variables"}));
             // The invoice's columns, without its rows.
-            EXPECT_GT(disenador.ListaCampos->topLevelItem(0)->childCount(), 3);
+            EXPECT_GT(Control<QTreeWidget>(disenador, "ListaCampos")->topLevelItem(0)->childCount(), 3);
         });
         Pulsar(c.boton);
     }

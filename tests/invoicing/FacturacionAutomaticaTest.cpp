@@ -44,7 +44,7 @@ protected:
         };
         pantalla->show();
         dialogo = std::make_unique<TFrmFacturacionAutomatica>();
-        dialogo->Facturacion = pantalla;
+        dialogo->AbiertoDesde(pantalla);
     }
     void TearDown() override
     {

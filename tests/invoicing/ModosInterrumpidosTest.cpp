@@ -94,7 +94,7 @@ ZANT_CHILD_MODE(FacturarLote)
     pantalla->FormActivate();
     tellParent("listo");
     TFrmFacturacionAutomatica lote;
-    lote.Facturacion = pantalla;
+    lote.AbiertoDesde(pantalla);
     Control<QPushButton>(lote, "BtnAgregarTodos")->click();
     Control<QPushButton>(lote, "BtnFacturar")->click();
     delete pantalla;

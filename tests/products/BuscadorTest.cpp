@@ -8,6 +8,7 @@
 #include "products/RegistroProductos.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/ZANT_Producto.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ namespace {
 using products::TAbridorDelBuscador;
 using products::TEleccionDelBuscador;
 using products::TTrasLaEntrega;
+using zant::test::Control;
 
 // Stands in for the sales screen: the finder reads its rate and warehouse, and its hand-off
 // writes the product into its code box and runs the box's Enter handler.
@@ -102,8 +104,8 @@ protected:
     // Types the name as a user would; the search runs when the 300 ms wait ends.
     void Escribir(const QString& nombre)
     {
-        buscador->Edit1->clear();
-        Teclear(buscador->Edit1, nombre);
+        Control<QLineEdit>(buscador, "Edit1")->clear();
+        Teclear(Control<QLineEdit>(buscador, "Edit1"), nombre);
         EXPECT_EQ(buscador->Timer1->isActive(), !nombre.isEmpty());
         EXPECT_EQ(buscador->Timer1->interval(), 300);
         buscador->BusquedaPorNombre();
@@ -121,7 +123,7 @@ protected:
     }
     void DobleClic(int fila)
     {
-        QTableView* grid = buscador->DBGrid1;
+        QTableView* grid = Control<QTableView>(buscador, "DBGrid1");
         grid->setCurrentIndex(buscador->QBusqueda->index(fila, 1));
         const QPointF centro = QRectF(grid->visualRect(grid->currentIndex())).center();
         const QPointF global = grid->viewport()->mapToGlobal(centro);
@@ -191,7 +193,7 @@ TEST_F(BuscadorTest, ElNombreTecleadoEsTextoAunqueLleveComodines)
     }
     // The extra information and the family narrow the name search.
     EnPrincipal("UPDATE tbl_app_productos SET Descripcion = 'grano 50%' WHERE Id = 1");
-    buscador->Edit3->setText("50%");
+    Control<QLineEdit>(buscador, "Edit3")->setText("50%");
     Escribir("");
     EXPECT_EQ(Ids(), QList<int>{1});
 }
@@ -220,14 +222,14 @@ TEST_F(BuscadorTest, ElCodigoBuscaConPrioridadDeBarrasYCodigosExtraExactos)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         sesion.ConfBarrasPrioritario = c.prioritario;
-        buscador->Edit2->setText(c.codigo);
-        QTest::keyClick(buscador->Edit2, Qt::Key_Return);
+        Control<QLineEdit>(buscador, "Edit2")->setText(c.codigo);
+        QTest::keyClick(Control<QLineEdit>(buscador, "Edit2"), Qt::Key_Return);
         EXPECT_EQ(Ids(), c.ids);
-        EXPECT_EQ(buscador->Edit2->selectedText(), c.codigo);
+        EXPECT_EQ(Control<QLineEdit>(buscador, "Edit2")->selectedText(), c.codigo);
     }
     // A name search empties the code box.
     Escribir("té");
-    EXPECT_TRUE(buscador->Edit2->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(buscador, "Edit2")->text().isEmpty());
 }
 
 TEST_F(BuscadorTest, LosPreciosSonLosQueCobraLaCaja)
@@ -252,7 +254,7 @@ TEST_F(BuscadorTest, VariosRenglonesSeleccionadosLleganEnOrdenALaClaveSAT)
     DialogScript guion;
     guion.expectModal("FrmBuscaProductos").acceptModal([&](QDialog*) {
         Escribir("");
-        QTableView* grid = buscador->DBGrid1;
+        QTableView* grid = Control<QTableView>(buscador, "DBGrid1");
         grid->selectionModel()->select(buscador->QBusqueda->index(3, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         grid->selectionModel()->select(buscador->QBusqueda->index(0, 0),
@@ -262,7 +264,7 @@ TEST_F(BuscadorTest, VariosRenglonesSeleccionadosLleganEnOrdenALaClaveSAT)
     });
     picker.AcBuscarExecute();
     FrmSeleccionClaveSAT = nullptr;
-    const auto renglones = picker.prodsgrid->Renglones();
+    const auto renglones = Control<zant::products::TListaDeProductos>(picker, "prodsgrid")->Renglones();
     ASSERT_EQ(renglones.size(), 2);
     EXPECT_EQ(renglones[0].Codigo, "1");
     EXPECT_EQ(renglones[1].Codigo, "3");
@@ -278,9 +280,9 @@ TEST_F(BuscadorTest, LaOfertaRecibeCodigoYNombre)
         Escribir("azú");
         DobleClic(0);
     });
-    ofertas.BtnBuscar->click();
-    EXPECT_EQ(ofertas.Edit7->text(), "3");
-    EXPECT_EQ(ofertas.Label24->text(), "Azúcar_refinada");
+    Control<QPushButton>(ofertas, "BtnBuscar")->click();
+    EXPECT_EQ(Control<QLineEdit>(ofertas, "Edit7")->text(), "3");
+    EXPECT_EQ(Control<QLabel>(ofertas, "Label24")->text(), "Azúcar_refinada");
     EXPECT_EQ(guion.pending(), 0);
 }
 
@@ -289,7 +291,7 @@ TEST_F(BuscadorTest, SinPermisosSeOcultanPreciosYExistencias)
     EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1 AND Modulo IN (147, 159)");
     DialogScript guion;
     guion.expectModal("FrmBuscaProductos").rejectModal([&](QDialog*) {
-        auto* grid = buscador->DBGrid1;
+        auto* grid = Control<QTableView>(buscador, "DBGrid1");
         auto* r = buscador->QBusqueda;
         EXPECT_FALSE(grid->isColumnHidden(r->Columna("Precio1CIVA")));
         EXPECT_FALSE(grid->isColumnHidden(r->Columna("Precio2CIVA")));
@@ -327,7 +329,7 @@ TEST_F(BuscadorTest, LasPartesSeBuscanPorVehiculoPalabrasYEquivalencias)
                 "VALUES (20, 1, 5, 9, '2009-2011', '2009,2010,2011'), (21, 1, 5, NULL, '2015-2016', '2015,2016')");
     DialogScript guion;
     guion.expectModal("FrmBuscaProductos").acceptModal([&](QDialog*) {
-        buscador->PageControl1->setCurrentWidget(buscador->TabAutopartes);
+        Control<QTabWidget>(buscador, "PageControl1")->setCurrentWidget(Control<QWidget>(buscador, "TabAutopartes"));
         auto ids = [&] {
             QList<int> r;
             for (int i = 0; i < buscador->QPartes->rowCount(); ++i)
@@ -335,29 +337,29 @@ TEST_F(BuscadorTest, LasPartesSeBuscanPorVehiculoPalabrasYEquivalencias)
             std::sort(r.begin(), r.end()); // the parts come unordered
             return r;
         };
-        buscador->CmbMarcas->setCurrentIndex(0);
-        emit buscador->CmbMarcas->activated(0);
-        ASSERT_EQ(buscador->CmbModelos->count(), 1);
-        buscador->CmbModelos->setCurrentIndex(0);
-        emit buscador->CmbModelos->activated(0);
-        buscador->TxtAno->setEditText("10");
-        QTest::keyClick(buscador->TxtAno->lineEdit(), Qt::Key_Return);
+        Control<QComboBox>(buscador, "CmbMarcas")->setCurrentIndex(0);
+        emit Control<QComboBox>(buscador, "CmbMarcas")->activated(0);
+        ASSERT_EQ(Control<QComboBox>(buscador, "CmbModelos")->count(), 1);
+        Control<QComboBox>(buscador, "CmbModelos")->setCurrentIndex(0);
+        emit Control<QComboBox>(buscador, "CmbModelos")->activated(0);
+        Control<QComboBox>(buscador, "TxtAno")->setEditText("10");
+        QTest::keyClick(Control<QComboBox>(buscador, "TxtAno")->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(ids(), QList<int>{20});
-        buscador->TxtAno->setEditText("201");
+        Control<QComboBox>(buscador, "TxtAno")->setEditText("201");
         buscador->BusquedaDePartes();
         EXPECT_EQ(ids(), (QList<int>{20, 21}));
-        buscador->TxtBusquedaGeneral->setText("filtro silverado 2016");
-        QTest::keyClick(buscador->TxtBusquedaGeneral, Qt::Key_Return);
+        Control<QLineEdit>(buscador, "TxtBusquedaGeneral")->setText("filtro silverado 2016");
+        QTest::keyClick(Control<QLineEdit>(buscador, "TxtBusquedaGeneral"), Qt::Key_Return);
         EXPECT_EQ(ids(), QList<int>{21});
         // The stored equivalence of the current part is a pattern.
-        buscador->TxtBusquedaGeneral->setText("aire");
+        Control<QLineEdit>(buscador, "TxtBusquedaGeneral")->setText("aire");
         buscador->BusquedaGeneralDePartes();
-        buscador->prodsgrid->setCurrentIndex(buscador->QPartes->index(0, 0));
-        buscador->Button1->click();
+        Control<QTableView>(buscador, "prodsgrid")->setCurrentIndex(buscador->QPartes->index(0, 0));
+        Control<QPushButton>(buscador, "Button1")->click();
         EXPECT_EQ(ids(), (QList<int>{20, 21}));
         // A part chosen on this tab goes to the sale, and the finder stays open for more.
         const int fila = buscador->QPartes->Valor(0, "id").toInt() == 21 ? 0 : 1;
-        buscador->prodsgrid->setCurrentIndex(buscador->QPartes->index(fila, 0));
+        Control<QTableView>(buscador, "prodsgrid")->setCurrentIndex(buscador->QPartes->index(fila, 0));
         buscador->Elegir();
         EXPECT_TRUE(buscador->isVisible());
     });

@@ -28,6 +28,7 @@ namespace {
 
 using namespace products;
 using ui::DialogResult;
+using zant::test::Control;
 
 // The user clicks into the box and types the text over what it holds.
 void Teclear(QLineEdit* caja, const QString& texto)
@@ -203,7 +204,7 @@ TEST_F(CatalogoProductosTest, UnaMarcaConModelosPeroSinProductosSeBorra)
     TFrmMarcas marcas;
     EXPECT_EQ(marcas.QModelos.recordCount(), 1);
     script.expectMessageContaining("Nissan").answer(DialogResult::Yes);
-    marcas.BtnDelete->click();
+    Control<QPushButton>(marcas, "BtnDelete")->click();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Marcas").toInt(), 0);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM TblCat_Modelos").toInt(), 1);

@@ -11,6 +11,7 @@
 #include "products/Ofertas.h"
 #include "products/Proveedores.h"
 #include "products/SeleccionClaveSAT.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ namespace zant::test {
 namespace {
 
 using ui::DialogResult;
+using zant::test::Control;
 
 void Tecla(QWidget* destino, int tecla)
 {
@@ -48,12 +50,12 @@ TEST_F(CatalogosTest, UnaFamiliaNuevaTomaElConsecutivoYSeMarcaSinSincronizar)
 {
     EnPrincipal("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 40 WHERE Id = 1");
     TFrmFamilias familias;
-    familias.BtnAgregar->click();
-    auto* modelo = familias.DBGrid1->model();
+    Control<QPushButton>(familias, "BtnAgregar")->click();
+    auto* modelo = Control<QTableView>(familias, "DBGrid1")->model();
     ASSERT_EQ(modelo->rowCount(), 1);
     EXPECT_TRUE(modelo->setData(modelo->index(0, 0), "Abarrotes"));
     EXPECT_TRUE(modelo->setData(modelo->index(0, 1), "25"));
-    Tecla(familias.DBGrid1, Qt::Key_Return);
+    Tecla(Control<QTableView>(familias, "DBGrid1"), Qt::Key_Return);
     EXPECT_EQ(ValorPrincipal("SELECT Id FROM tbl_app_familias WHERE Nombre = 'Abarrotes'").toInt(), 40);
     EXPECT_EQ(ValorPrincipal("SELECT Porcentaje FROM tbl_app_familias WHERE Id = 40").toInt(), 25);
     EXPECT_EQ(ValorPrincipal("SELECT Sincronizado FROM tbl_app_familias WHERE Id = 40").toInt(), 0);
@@ -61,7 +63,7 @@ TEST_F(CatalogosTest, UnaFamiliaNuevaTomaElConsecutivoYSeMarcaSinSincronizar)
     // Saved again, it keeps its number.
     EnPrincipal("UPDATE tbl_app_familias SET Sincronizado = 1");
     EXPECT_TRUE(modelo->setData(modelo->index(0, 1), "30"));
-    Tecla(familias.DBGrid1, Qt::Key_Return);
+    Tecla(Control<QTableView>(familias, "DBGrid1"), Qt::Key_Return);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_familias"), 1);
     EXPECT_EQ(ValorPrincipal("SELECT Sincronizado FROM tbl_app_familias WHERE Id = 40").toInt(), 0);
     EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 1").toInt(), 41);
@@ -77,10 +79,10 @@ TEST_F(CatalogosTest, UnaFamiliaConProductosNoSeBorraPorNingunCamino)
     Producto(7, {{"Nombre", "Refresco"}, {"Familia", 1}});
     TFrmFamilias familias;
     ASSERT_EQ(familias.Datos.fieldByName("Nombre").asString(), "Bebidas");
-    const QList<QAction*> menu = familias.PopupMenu1->actions();
+    const QList<QAction*> menu = Control<QMenu>(familias, "PopupMenu1")->actions();
     ASSERT_EQ(menu.size(), 2);
     EXPECT_EQ(menu[1]->text(), "Borrar Familia");
-    for (auto borrar : {std::function<void()>([&] { familias.BtnBorrar->click(); }),
+    for (auto borrar : {std::function<void()>([&] { Control<QPushButton>(familias, "BtnBorrar")->click(); }),
                         std::function<void()>([&] { menu[1]->trigger(); })}) {
         DialogScript guion;
         guion.expectMessage(QStringLiteral("No se puede eliminar una familia con productos asignados. Gracias!"));
@@ -108,21 +110,21 @@ TEST_F(CatalogosTest, ProveedoresSeBuscanPorNombreYSeBorranConSuCola)
     Producto(7, {{"Proveedor", 1}});
     TFrmProveedores proveedores;
     EXPECT_EQ(proveedores.Datos.recordCount(), 3);
-    proveedores.TxtNombre->setText("sa");
-    proveedores.BtnBuscar->click();
+    Control<QLineEdit>(proveedores, "TxtNombre")->setText("sa");
+    Control<QPushButton>(proveedores, "BtnBuscar")->click();
     EXPECT_EQ(proveedores.Datos.recordCount(), 1);
     {
         DialogScript guion;
         guion.expectMessage(QStringLiteral("No se puede eliminar un proveedor con productos asignados. Gracias!"));
-        proveedores.BtnBorrar->click();
+        Control<QPushButton>(proveedores, "BtnBorrar")->click();
     }
-    proveedores.TxtNombre->clear();
-    proveedores.BtnBuscar->click();
+    Control<QLineEdit>(proveedores, "TxtNombre")->clear();
+    Control<QPushButton>(proveedores, "BtnBuscar")->click();
     EXPECT_EQ(proveedores.Datos.recordCount(), 3);
     proveedores.Datos.locate("Id", 2);
     DialogScript guion;
     guion.expectMessage("Quieres borrar el proveedor?").answer(DialogResult::Yes);
-    proveedores.BtnBorrar->click();
+    Control<QPushButton>(proveedores, "BtnBorrar")->click();
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_proveedores"), 2);
     EXPECT_EQ(Colas("Proveedores"), 1);
 }
@@ -172,22 +174,22 @@ protected:
 TEST_F(ClaveSATTest, LaBusquedaBajaPorDivisionGrupoYClase)
 {
     EXPECT_EQ(Claves(), (QStringList{"01010101", "10101500", "10101501", "10111300", "50101700"}));
-    picker.TxtNombre->setText("gato");
+    Control<QLineEdit>(picker, "TxtNombre")->setText("gato");
     picker.Buscar();
     EXPECT_EQ(Claves(), (QStringList{"01010101", "10101501"}));
-    picker.TxtNombre->clear();
-    Elegir(picker.LstDivisiones, "10");
+    Control<QLineEdit>(picker, "TxtNombre")->clear();
+    Elegir(Control<QListWidget>(picker, "LstDivisiones"), "10");
     EXPECT_EQ(Claves(), (QStringList{"10101500", "10101501", "10111300"}));
-    EXPECT_EQ(picker.LstGrupos->count(), 2);
-    Elegir(picker.LstGrupos, "1011");
+    EXPECT_EQ(Control<QListWidget>(picker, "LstGrupos")->count(), 2);
+    Elegir(Control<QListWidget>(picker, "LstGrupos"), "1011");
     EXPECT_EQ(Claves(), QStringList{"10111300"});
-    EXPECT_EQ(picker.LstClases->count(), 1);
-    Elegir(picker.LstGrupos, "1010");
-    Elegir(picker.LstClases, "Animales vivos de granja");
+    EXPECT_EQ(Control<QListWidget>(picker, "LstClases")->count(), 1);
+    Elegir(Control<QListWidget>(picker, "LstGrupos"), "1010");
+    Elegir(Control<QListWidget>(picker, "LstClases"), "Animales vivos de granja");
     EXPECT_EQ(Claves(), (QStringList{"10101500", "10101501"}));
-    picker.BtnServicios->click();
-    EXPECT_EQ(picker.LstGrupos->count(), 0);
-    EXPECT_EQ(picker.LstClases->count(), 0);
+    Control<QPushButton>(picker, "BtnServicios")->click();
+    EXPECT_EQ(Control<QListWidget>(picker, "LstGrupos")->count(), 0);
+    EXPECT_EQ(Control<QListWidget>(picker, "LstClases")->count(), 0);
     EXPECT_EQ(Claves(), (QStringList{"01010101", "80101500"}));
     EXPECT_EQ(products::ColorDeClaveSAT("10101500"), QColor(0, 255, 128));
     EXPECT_EQ(products::ColorDeClaveSAT("10101501"), QColor(255, 255, 128));
@@ -198,22 +200,22 @@ TEST_F(ClaveSATTest, LaAsignacionMasivaPideDosVecesYNoCambiaNadaConUnNo)
     picker.Ventana = "Masivo";
     picker.hide();
     picker.show();
-    Elegir(picker.LstDivisiones, "10");
-    picker.DBGrid1->setCurrentIndex(picker.QClaves->index(2, 0)); // 10111300
+    Elegir(Control<QListWidget>(picker, "LstDivisiones"), "10");
+    Control<QTableView>(picker, "DBGrid1")->setCurrentIndex(picker.QClaves->index(2, 0)); // 10111300
     const QString pregunta =
         "Estas seguro de querer asignar la clave seleccionada a todos los productos de la familia: Mascotas??";
     {
         DialogScript guion;
         guion.expectMessage("Por favor selecciona la forma en que deseas asignar las claves, ya sea por familia o por "
                             "selección de productos, gracias!");
-        picker.BtnAsignar->click();
+        Control<QPushButton>(picker, "BtnAsignar")->click();
     }
-    picker.RbFamilia->setChecked(true);
+    Control<QRadioButton>(picker, "RbFamilia")->setChecked(true);
     {
         DialogScript guion;
         guion.expectMessage(pregunta).answer(DialogResult::Yes);
         guion.expectMessage("SEGUNDA CONFIRMACIÓN!! " + pregunta).answer(DialogResult::No);
-        picker.BtnAsignar->click();
+        Control<QPushButton>(picker, "BtnAsignar")->click();
         EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_productos WHERE ClaveSAT IS NOT NULL"), 0);
     }
     {
@@ -221,29 +223,29 @@ TEST_F(ClaveSATTest, LaAsignacionMasivaPideDosVecesYNoCambiaNadaConUnNo)
         guion.expectMessage(pregunta).answer(DialogResult::Yes);
         guion.expectMessage("SEGUNDA CONFIRMACIÓN!! " + pregunta).answer(DialogResult::Yes);
         guion.expectMessage("El cambio se ha llevado a cabo");
-        picker.BtnAsignar->click();
+        Control<QPushButton>(picker, "BtnAsignar")->click();
     }
     // Inactive products of the family too; others keep theirs.
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_productos WHERE ClaveSAT = '10111300'"), 2);
     EXPECT_TRUE(ValorPrincipal("SELECT ClaveSAT FROM tbl_app_productos WHERE Id = 3").isNull());
 
     // By selection: a code that matches nothing adds nothing; one listed twice is changed once.
-    picker.RbSeleccion->setChecked(true);
+    Control<QRadioButton>(picker, "RbSeleccion")->setChecked(true);
     {
         DialogScript guion;
         guion.expectMessage("No existe el producto");
-        picker.Edit7->setText("999");
-        Tecla(picker.Edit7, Qt::Key_Return);
+        Control<QLineEdit>(picker, "Edit7")->setText("999");
+        Tecla(Control<QLineEdit>(picker, "Edit7"), Qt::Key_Return);
     }
     picker.AgregarProducto("750");
     picker.AgregarProducto("3");
-    EXPECT_EQ(picker.prodsgrid->Renglones().size(), 2);
-    picker.DBGrid1->setCurrentIndex(picker.QClaves->index(0, 0)); // 10101500
+    EXPECT_EQ(Control<zant::products::TListaDeProductos>(picker, "prodsgrid")->Renglones().size(), 2);
+    Control<QTableView>(picker, "DBGrid1")->setCurrentIndex(picker.QClaves->index(0, 0)); // 10101500
     DialogScript guion;
     guion.expectMessageContaining("todos los productos en el listado").answer(DialogResult::Yes);
     guion.expectMessageContaining("SEGUNDA CONFIRMACIÓN").answer(DialogResult::Yes);
     guion.expectMessage("El cambio se ha llevado a cabo");
-    picker.BtnAsignar->click();
+    Control<QPushButton>(picker, "BtnAsignar")->click();
     EXPECT_EQ(ValorPrincipal("SELECT ClaveSAT FROM tbl_app_productos WHERE Id = 3").toString(), "10101500");
 }
 
@@ -254,10 +256,10 @@ TEST_F(CatalogosTest, BorrarUnCodigoExtraConLaTeclaTambienLoEncola)
     TFrmCodigosDeBarraExtras codigos;
     DialogScript guion;
     guion.expectModal("FrmCodigosDeBarraExtras").acceptModal([&](QDialog*) {
-        codigos.BtnAgregar->click();
-        auto* modelo = codigos.DBGrid1->model();
+        Control<QPushButton>(codigos, "BtnAgregar")->click();
+        auto* modelo = Control<QTableView>(codigos, "DBGrid1")->model();
         EXPECT_TRUE(modelo->setData(modelo->index(0, 0), "ABC-1"));
-        Tecla(codigos.DBGrid1, Qt::Key_Return);
+        Tecla(Control<QTableView>(codigos, "DBGrid1"), Qt::Key_Return);
         EXPECT_EQ(ValorPrincipal("SELECT Producto FROM tbl_app_CodigosDeBarras WHERE Id = 7").toInt(), 5);
         // Enter left a new empty row; the saved code keeps its number when saved again.
         EXPECT_EQ(modelo->rowCount(), 2);
@@ -266,7 +268,7 @@ TEST_F(CatalogosTest, BorrarUnCodigoExtraConLaTeclaTambienLoEncola)
         codigos.QCodigosDeBarras.post();
         EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_CodigosDeBarras WHERE Id = 7 AND Codigo = 'ABC-2'"), 1);
         guion.expectMessage("Estas seguro de querer borrar el código?").answer(DialogResult::Yes);
-        Tecla(codigos.DBGrid1, Qt::Key_Delete);
+        Tecla(Control<QTableView>(codigos, "DBGrid1"), Qt::Key_Delete);
     });
     codigos.Mostrar(5);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_CodigosDeBarras"), 0);
@@ -292,7 +294,7 @@ TEST_F(CatalogosTest, UnaOfertaQueTerminaHoyValeTodoElDia)
     EXPECT_EQ(ofertas.QDetalle.recordCount(), 2);
     DialogScript guion;
     guion.expectMessage("Estas seguro de querer borrar la oferta?").answer(DialogResult::Yes);
-    ofertas.BtnBorrar->click();
+    Control<QPushButton>(ofertas, "BtnBorrar")->click();
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_kardexofertas WHERE Saldo = 3"), 0);
     EXPECT_EQ(ofertas.QOfertas.recordCount(), 0);
 }
@@ -301,26 +303,26 @@ TEST_F(CatalogosTest, UnaOfertaConUnValorMaloNoTomaConsecutivoNiEscribe)
 {
     Producto(5, {{"Nombre", "Jabón"}});
     TFrmOfertas ofertas;
-    ofertas.BtnAgregar->click();
-    ofertas.Edit7->setText("5");
-    ofertas.Edit1->setText("2");
-    ofertas.BtnAgregar2->click();
-    ofertas.Edit3->setText("diez");
-    ofertas.Edit4->setText("1");
+    Control<QPushButton>(ofertas, "BtnAgregar")->click();
+    Control<QLineEdit>(ofertas, "Edit7")->setText("5");
+    Control<QLineEdit>(ofertas, "Edit1")->setText("2");
+    Control<QPushButton>(ofertas, "BtnAgregar2")->click();
+    Control<QLineEdit>(ofertas, "Edit3")->setText("diez");
+    Control<QLineEdit>(ofertas, "Edit4")->setText("1");
     {
         DialogScript guion;
         guion.expectMessageContaining("diez");
-        ofertas.BtnGuardar->click();
+        Control<QPushButton>(ofertas, "BtnGuardar")->click();
     }
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Tbl_App_SaldosOfertas"), 0);
     EXPECT_EQ(ValorPrincipal("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 24").toInt(), 1);
-    EXPECT_EQ(ofertas.prodsgrid->Renglones().size(), 1);
-    ofertas.Edit3->setText("10");
-    ofertas.BtnGuardar->click();
+    EXPECT_EQ(Control<zant::products::TListaDeProductos>(ofertas, "prodsgrid")->Renglones().size(), 1);
+    Control<QLineEdit>(ofertas, "Edit3")->setText("10");
+    Control<QPushButton>(ofertas, "BtnGuardar")->click();
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_kardexofertas WHERE Saldo = 1 AND Producto = 5 AND Cantidad = 2"), 1);
     EXPECT_EQ(ValorPrincipal("SELECT Cantidad FROM Tbl_App_SaldosOfertas WHERE Id = 1").toDouble(), 0);
     EXPECT_EQ(ofertas.QOfertas.recordCount(), 1);
-    EXPECT_TRUE(ofertas.prodsgrid->Renglones().isEmpty());
+    EXPECT_TRUE(Control<zant::products::TListaDeProductos>(ofertas, "prodsgrid")->Renglones().isEmpty());
 }
 
 } // namespace

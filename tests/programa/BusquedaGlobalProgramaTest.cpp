@@ -66,7 +66,7 @@ TEST_F(BusquedaGlobalPrograma, CadaEntradaAbreSuPantallaEnSuRenglon)
     EXPECT_EQ(Control<QLineEdit>(FrmProductos, "DBEdit1")->text(), "31");
 
     Abrir(0);
-    auto* clientes = principal->MdiArea->activeSubWindow()->widget();
+    auto* clientes = Control<QMdiArea>(principal, "MdiArea")->activeSubWindow()->widget();
     EXPECT_EQ(Control<QLineEdit>(clientes, "TxtNombre")->text(), "Quesería de Oaxaca");
 
     QStringList notas;

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "programa/RegistroDeCarpetas.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ TEST_F(PantallasMaximizadas, TheSaleAndTheCataloguesFillTheClientAreaOfA1366x768
         ASSERT_NE(subVentana, nullptr);
         EXPECT_TRUE(subVentana->isMaximized());
         // Its bottom edge, the totals strip of the sale, in sight.
-        const QRect area = principal->MdiArea->viewport()->rect();
+        const QRect area = Control<QMdiArea>(principal, "MdiArea")->viewport()->rect();
         EXPECT_EQ(subVentana->geometry().top(), area.top());
         EXPECT_EQ(subVentana->geometry().bottom(), area.bottom());
         EXPECT_EQ(pantalla->geometry().bottom(), subVentana->contentsRect().bottom());

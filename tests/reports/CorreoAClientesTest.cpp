@@ -4,6 +4,7 @@
 #include "customers/RegistroClientes.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/RegistroReportes.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 using namespace zant;
 using namespace zant::customers;
 using test::DialogScript;
+using zant::test::Control;
 
 namespace {
 
@@ -52,18 +54,18 @@ TEST_F(CorreoAClientes, ClientesDelDialogoDeCorreoLlenaLaCajaQueSeDejoAlUltimo)
     };
     for (const auto& caso : casos) {
         TFrmEnviarCorreo correo;
-        correo.TxtPara->setText(QLatin1String(caso.para));
-        correo.TxtCopia->setText(QLatin1String(caso.copia));
+        Control<QLineEdit>(correo, "TxtPara")->setText(QLatin1String(caso.para));
+        Control<QLineEdit>(correo, "TxtCopia")->setText(QLatin1String(caso.copia));
         correo.CajaDeTexto = QLatin1String(caso.caja);
         DialogScript guion;
         guion.expectModal(QStringLiteral("FrmBuscaClientes")).rejectModal([](QDialog*) {
-            FrmBuscaClientes->TxtRfc->setText(QStringLiteral("LUAB"));
+            Control<QLineEdit>(FrmBuscaClientes, "TxtRfc")->setText(QStringLiteral("LUAB"));
             FrmBuscaClientes->Buscar();
-            Enter(FrmBuscaClientes->grid);
+            Enter(Control<QTableView>(FrmBuscaClientes, "grid"));
         });
-        correo.Button1->click();
-        EXPECT_EQ(correo.TxtPara->text(), caso.paraEsperado) << caso.caja;
-        EXPECT_EQ(correo.TxtCopia->text(), caso.copiaEsperada) << caso.caja;
+        Control<QPushButton>(correo, "Button1")->click();
+        EXPECT_EQ(Control<QLineEdit>(correo, "TxtPara")->text(), caso.paraEsperado) << caso.caja;
+        EXPECT_EQ(Control<QLineEdit>(correo, "TxtCopia")->text(), caso.copiaEsperada) << caso.caja;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/crypto/Secrets.h"
 #include "platform/files/InstallSettings.h"
 #include "reports/EnviarCorreo.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/FakeSmtpServer.h"
 #include "support/TemporaryInstallRoot.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using zant::test::DialogScript;
+using zant::test::Control;
 
 namespace {
 
@@ -40,11 +42,11 @@ protected:
         dialog.ConexionSmtp.caBundlePath = zant::test::TestCertificates::instance().caPath();
         dialog.ConexionSmtp.totalTimeoutMs = 10000;
         dialog.Activar();
-        dialog.TxtPara->setText("cliente@ejemplo.mx; otro@ejemplo.mx");
-        dialog.TxtTitulo->setText("Reporte de Ventas");
+        Control<QLineEdit>(dialog, "TxtPara")->setText("cliente@ejemplo.mx; otro@ejemplo.mx");
+        Control<QLineEdit>(dialog, "TxtTitulo")->setText("Reporte de Ventas");
         dialog.AdjuntoRuta = attachment;
         dialog.AdjuntoNombre = "ZANT_Ventas_01_02_2024_10_00_00.pdf";
-        dialog.TxtMensaje->setPlainText("Adjunto a este mensaje.\nSaludos");
+        Control<QPlainTextEdit>(dialog, "TxtMensaje")->setPlainText("Adjunto a este mensaje.\nSaludos");
     }
 
     zant::testing::TemporaryInstallRoot root;
@@ -60,10 +62,10 @@ protected:
 
 TEST_F(Mail, SendsThroughStartTlsWithTheBodyFooterAndOnePdf)
 {
-    dialog.TxtCopia->setText("gerente@tienda.mx");
+    Control<QLineEdit>(dialog, "TxtCopia")->setText("gerente@tienda.mx");
     DialogScript script;
     script.expectMessage("El correo se ha enviado correctamente!");
-    dialog.Button3->click();
+    Control<QPushButton>(dialog, "Button3")->click();
 
     const auto messages = smtp.messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -83,7 +85,7 @@ TEST_F(Mail, SendsThroughStartTlsWithTheBodyFooterAndOnePdf)
                                                  "Reporte generado en ZANT Caja 6\r\nwww.zant.com.mx\r\n"));
     EXPECT_EQ(parts[1].parameter("Content-Disposition", "filename"), "ZANT_Ventas_01_02_2024_10_00_00.pdf");
     EXPECT_EQ(parts[1].decodedBody(), "%PDF-1.4 contenido");
-    EXPECT_TRUE(dialog.Button3->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(dialog, "Button3")->isEnabled());
 }
 
 TEST_F(Mail, EmptyCopySendsNoCopyAndPlainSmtpWhenTlsIsOff)
@@ -91,7 +93,7 @@ TEST_F(Mail, EmptyCopySendsNoCopyAndPlainSmtpWhenTlsIsOff)
     sesion.ConfUsarTLS = "0";
     DialogScript script;
     script.expectMessage("El correo se ha enviado correctamente!");
-    dialog.Button3->click();
+    Control<QPushButton>(dialog, "Button3")->click();
     const auto messages = smtp.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(messages[0].startTls);
@@ -108,23 +110,23 @@ TEST_F(Mail, FailuresAreReportedAndTheDialogStaysForAnotherTry)
     dialog.ConfSMTPPuerto = QString::number(deadPort);
     DialogScript script;
     script.expectMessage(); // the mail client's own message
-    dialog.Button3->click();
-    EXPECT_TRUE(dialog.Button3->isEnabled());
-    EXPECT_EQ(dialog.TxtPara->text(), "cliente@ejemplo.mx; otro@ejemplo.mx");
+    Control<QPushButton>(dialog, "Button3")->click();
+    EXPECT_TRUE(Control<QPushButton>(dialog, "Button3")->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(dialog, "TxtPara")->text(), "cliente@ejemplo.mx; otro@ejemplo.mx");
 
     dialog.ConfSMTPPuerto = "veinticinco";
     script.expectMessageContaining("veinticinco");
-    dialog.Button3->click();
-    EXPECT_TRUE(dialog.Button3->isEnabled());
+    Control<QPushButton>(dialog, "Button3")->click();
+    EXPECT_TRUE(Control<QPushButton>(dialog, "Button3")->isEnabled());
 
     dialog.ConfSMTPPuerto = QString::number(smtp.port());
-    dialog.TxtPara->setText("sin arroba");
+    Control<QLineEdit>(dialog, "TxtPara")->setText("sin arroba");
     script.expectMessage("La dirección de correo \"sin arroba\" no es válida, por favor corrígela, gracias.");
-    dialog.Button3->click();
+    Control<QPushButton>(dialog, "Button3")->click();
 
-    dialog.TxtPara->setText("cliente@ejemplo.mx");
+    Control<QLineEdit>(dialog, "TxtPara")->setText("cliente@ejemplo.mx");
     script.expectMessage("El correo se ha enviado correctamente!");
-    dialog.Button3->click();
+    Control<QPushButton>(dialog, "Button3")->click();
     EXPECT_EQ(smtp.messages().size(), 1u);
 }
 
@@ -141,7 +143,7 @@ TEST_F(Mail, WithoutASenderTheInstallationFallbackAccountSends)
     dialog.Activar();
     DialogScript script;
     script.expectMessage("El correo se ha enviado correctamente!");
-    dialog.Button3->click();
+    Control<QPushButton>(dialog, "Button3")->click();
     const auto messages = smtp.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].mailFrom, "respaldo@zant.mx");
@@ -167,7 +169,7 @@ TEST(MailCustomers, AddressesGoToTheBoxLeftLast)
         TFrmEnviarCorreo dialog;
         dialog.CajaDeTexto = c.caja;
         for (const auto& [correo, correo2] : c.clientes) dialog.AgregarCliente(correo, correo2);
-        EXPECT_EQ(dialog.TxtPara->text(), c.para) << c.caja;
-        EXPECT_EQ(dialog.TxtCopia->text(), c.copia) << c.caja;
+        EXPECT_EQ(Control<QLineEdit>(dialog, "TxtPara")->text(), c.para) << c.caja;
+        EXPECT_EQ(Control<QLineEdit>(dialog, "TxtCopia")->text(), c.copia) << c.caja;
     }
 }

@@ -27,6 +27,8 @@
 
 using zant::test::DialogScript;
 using zant::ui::DialogResult;
+using zant::test::Control;
+using zant::test::Controles;
 
 namespace {
 
@@ -170,13 +172,13 @@ TEST_F(Patron, WithoutAPreferenceTheMonthRunsAtOnce)
     TFrmRepDePrueba pantalla("TFrmRepCambios");
     const QDate hoy = QDate::currentDate();
     EXPECT_EQ(pantalla.corridas, 1);
-    EXPECT_EQ(pantalla.Fecha1->date(), QDate(hoy.year(), hoy.month(), 1));
+    EXPECT_EQ(Control<QDateEdit>(pantalla, "Fecha1")->date(), QDate(hoy.year(), hoy.month(), 1));
     EXPECT_EQ(pantalla.periodo.value("fecha2").toString(), hoy.toString("yyyy-MM-dd") + " 23:59:59");
-    EXPECT_EQ(pantalla.FraReportePers1->Reporte->pageCount(), 1);
-    EXPECT_EQ(pantalla.FraReportePers1->NombreReporte, "Reporte de Cambios de Mercancía");
+    EXPECT_EQ(Control<zant::report::ReportPreview>(pantalla, "Reporte")->pageCount(), 1);
+    EXPECT_EQ(Control<TFraReportePers>(pantalla, "FraReportePers1")->NombreReporte, "Reporte de Cambios de Mercancía");
     EXPECT_FALSE(pantalla.ParametrosAbiertos());
     EXPECT_TRUE(pantalla.AcAceptar->isEnabled());
-    EXPECT_EQ(pantalla.SVParametros->width(), 43);
+    EXPECT_EQ(Control<QWidget>(pantalla, "SVParametros")->width(), 43);
 }
 
 TEST_F(Patron, BlankOpensThePanelWithoutRunning)
@@ -187,16 +189,16 @@ TEST_F(Patron, BlankOpensThePanelWithoutRunning)
         TFrmRepDePrueba pantalla("TFrmRepCambios");
         EXPECT_EQ(pantalla.corridas, 0);
         EXPECT_TRUE(pantalla.ParametrosAbiertos());
-        EXPECT_EQ(pantalla.SVParametros->width(), 325);
-        EXPECT_EQ(pantalla.FraReportePers1->Reporte->pageCount(), 0);
-        EXPECT_EQ(pantalla.Fecha1->date(), hoy);
-        EXPECT_EQ(pantalla.Fecha2->date(), hoy);
+        EXPECT_EQ(Control<QWidget>(pantalla, "SVParametros")->width(), 325);
+        EXPECT_EQ(Control<zant::report::ReportPreview>(pantalla, "Reporte")->pageCount(), 0);
+        EXPECT_EQ(Control<QDateEdit>(pantalla, "Fecha1")->date(), hoy);
+        EXPECT_EQ(Control<QDateEdit>(pantalla, "Fecha2")->date(), hoy);
     }
     installation().exec("cnn", "UPDATE tbl_app_personalizacion SET Opcion = 19 WHERE Opcion = 12");
     sesion.UsuarioActual->SelUsuarioPorId(1);
     TFrmRepDePrueba compras("TFrmRepCompras"); // keeps the month
     EXPECT_EQ(compras.corridas, 0);
-    EXPECT_EQ(compras.Fecha1->date(), QDate(hoy.year(), hoy.month(), 1));
+    EXPECT_EQ(Control<QDateEdit>(compras, "Fecha1")->date(), QDate(hoy.year(), hoy.month(), 1));
 }
 
 TEST_F(Patron, ARunRefusesToCloseAndADatabaseErrorShowsItsOwnMessage)
@@ -227,22 +229,22 @@ TEST_F(Patron, SettingsDialogStoresEachChoiceAndTwoScreensKeepTheirOwn)
     TFrmRepDePrueba segunda("TFrmRepCambios");
     {
         TFrmReporteConf conf(&segunda);
-        EXPECT_EQ(conf.Padre, &segunda);
+        EXPECT_EQ(conf.parentWidget(), &segunda);
         conf.show();
         EXPECT_EQ(conf.windowTitle(), "Configuración Reporte de Cambios de Mercancía");
-        ASSERT_EQ(conf.RadioButtons.size(), 6u);
-        EXPECT_TRUE(conf.RadioButtons[2]->isChecked()); // "Mes Actual", not stored
+        ASSERT_EQ(Controles<QRadioButton>(conf, "Preferencias").size(), 6);
+        EXPECT_TRUE(Controles<QRadioButton>(conf, "Preferencias")[2]->isChecked()); // "Mes Actual", not stored
         EXPECT_TRUE(guardado(1).isEmpty());
 
-        conf.SECantidadInicial->setValue(500);
-        conf.CmbTipoCantidadInicial->setCurrentText("Años");
-        EXPECT_EQ(conf.SECantidadInicial->value(), 100);
+        Control<QSpinBox>(conf, "SECantidadInicial")->setValue(500);
+        Control<QComboBox>(conf, "CmbTipoCantidadInicial")->setCurrentText("Años");
+        EXPECT_EQ(Control<QSpinBox>(conf, "SECantidadInicial")->value(), 100);
         EXPECT_EQ(guardado(2), "100");
         EXPECT_EQ(guardado(3), "Años");
-        conf.CmbTipoCantidadInicial->setCurrentText("Días");
-        EXPECT_EQ(conf.SECantidadInicial->maximum(), 36500);
-        conf.RadioButtons[0]->setChecked(true);
-        conf.RadioButtons[2]->setChecked(true);
+        Control<QComboBox>(conf, "CmbTipoCantidadInicial")->setCurrentText("Días");
+        EXPECT_EQ(Control<QSpinBox>(conf, "SECantidadInicial")->maximum(), 36500);
+        Controles<QRadioButton>(conf, "Preferencias")[0]->setChecked(true);
+        Controles<QRadioButton>(conf, "Preferencias")[2]->setChecked(true);
         EXPECT_EQ(guardado(1), "Mes Actual");
     }
     sesion.UsuarioActual->SelUsuarioPorId(1);
@@ -250,32 +252,32 @@ TEST_F(Patron, SettingsDialogStoresEachChoiceAndTwoScreensKeepTheirOwn)
     EXPECT_EQ(otra.corridas, 1);
     TFrmReporteConf conf(&otra);
     conf.show();
-    EXPECT_TRUE(conf.RadioButtons[2]->isChecked());
-    EXPECT_EQ(conf.CmbTipoCantidadInicial->currentText(), "Días");
-    EXPECT_EQ(conf.SECantidadInicial->value(), 100);
+    EXPECT_TRUE(Controles<QRadioButton>(conf, "Preferencias")[2]->isChecked());
+    EXPECT_EQ(Control<QComboBox>(conf, "CmbTipoCantidadInicial")->currentText(), "Días");
+    EXPECT_EQ(Control<QSpinBox>(conf, "SECantidadInicial")->value(), 100);
 }
 
 TEST_F(Patron, SingleDateAndNoPeriodVariants)
 {
     TFrmRepDePrueba saldos("TFrmRepSaldosClientes"); // no preference: "Hoy", runs
     EXPECT_EQ(saldos.corridas, 1);
-    EXPECT_FALSE(saldos.Fecha2->isVisibleTo(&saldos));
+    EXPECT_FALSE(Control<QDateEdit>(saldos, "Fecha2")->isVisibleTo(&saldos));
     EXPECT_EQ(saldos.periodo.value("fecha1").toString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
     TFrmRepDePrueba balance("TFrmRepBalanceGeneral"); // no preference: blank
     EXPECT_EQ(balance.corridas, 0);
     {
         TFrmReporteConf conf(&balance);
         conf.show();
-        ASSERT_EQ(conf.RadioButtons.size(), 2u);
-        EXPECT_TRUE(conf.RadioButtons[1]->isChecked());
-        EXPECT_EQ(conf.RadioButtons[1]->text(), "En Blanco");
+        ASSERT_EQ(Controles<QRadioButton>(conf, "Preferencias").size(), 2);
+        EXPECT_TRUE(Controles<QRadioButton>(conf, "Preferencias")[1]->isChecked());
+        EXPECT_EQ(Controles<QRadioButton>(conf, "Preferencias")[1]->text(), "En Blanco");
     }
     TFrmRepDePrueba catalogo("TFrmRepCatClientes");
     EXPECT_EQ(catalogo.corridas, 0);
     EXPECT_TRUE(catalogo.ParametrosAbiertos());
     TFrmReporteConf conf(&catalogo);
-    EXPECT_EQ(conf.Preferencias, nullptr);
-    EXPECT_EQ(conf.Paginas->count(), 1);
+    EXPECT_FALSE(zant::test::HayControl<QWidget>(conf, "Preferencias"));
+    EXPECT_EQ(Control<QTabWidget>(conf, "PageControl1")->count(), 1);
 }
 
 TEST_F(Patron, RestoreReplacesTheTemplateOrLeavesItWhole)
@@ -288,21 +290,21 @@ TEST_F(Patron, RestoreReplacesTheTemplateOrLeavesItWhole)
         DialogScript script;
         script.expectMessage("¿Estas seguro de querer restaurar el reporte a su archivo original?").answer(DialogResult::Yes);
         script.expectMessage("Ocurrió un error en la restauración del archivo original, favor de contactar a soporte.");
-        conf.Button2->click();
+        Control<QPushButton>(conf, "Button2")->click();
     }
     EXPECT_EQ(leer(plantilla), antes);
     escribir(sesion.RutaServerArchivos + "RestoreReports/CambiosMercancia.fr3", Patron::plantilla("original"));
     {
         DialogScript script;
         script.expectMessage("¿Estas seguro de querer restaurar el reporte a su archivo original?").answer(DialogResult::No);
-        conf.Button2->click();
+        Control<QPushButton>(conf, "Button2")->click();
     }
     EXPECT_EQ(leer(plantilla), antes);
     {
         DialogScript script;
         script.expectMessage("¿Estas seguro de querer restaurar el reporte a su archivo original?").answer(DialogResult::Yes);
         script.expectMessage("El reporte ha sido restaurado a su archivo original.");
-        conf.Button2->click();
+        Control<QPushButton>(conf, "Button2")->click();
     }
     EXPECT_EQ(leer(plantilla), Patron::plantilla("original"));
     EXPECT_EQ(QDir(sesion.RutaSistema + "Reportes").entryList(QDir::Files), QStringList{"CambiosMercancia.fr3"});

@@ -5,6 +5,7 @@
 #include "platform/report/ReportThumbnails.h"
 #include "reports/EnviarCorreo.h"
 #include "reports/ReportePers.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 
 using zant::test::DialogScript;
 using zant::ui::DialogKind;
+using zant::test::Control;
 
 namespace {
 
@@ -60,27 +62,27 @@ protected:
 
 TEST_F(Preview, ZoomStepsStopAtTwentyFivePercentAndFitsShowTheirResult)
 {
-    ASSERT_EQ(frame.Reporte->pageCount(), 3);
-    frame.Button9->click();
-    EXPECT_DOUBLE_EQ(frame.Reporte->zoom(), 1.25);
-    EXPECT_EQ(frame.CmbZoom->currentText(), "125%");
+    ASSERT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->pageCount(), 3);
+    Control<QPushButton>(frame, "Button9")->click();
+    EXPECT_DOUBLE_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->zoom(), 1.25);
+    EXPECT_EQ(Control<QComboBox>(frame, "CmbZoom")->currentText(), "125%");
 
     frame.CambiarZoom(0);
-    EXPECT_EQ(frame.CmbZoom->currentText(), "25%");
-    frame.Button8->click();
-    EXPECT_DOUBLE_EQ(frame.Reporte->zoom(), 0.25);
-    EXPECT_EQ(frame.CmbZoom->currentText(), "25%");
+    EXPECT_EQ(Control<QComboBox>(frame, "CmbZoom")->currentText(), "25%");
+    Control<QPushButton>(frame, "Button8")->click();
+    EXPECT_DOUBLE_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->zoom(), 0.25);
+    EXPECT_EQ(Control<QComboBox>(frame, "CmbZoom")->currentText(), "25%");
 
     frame.CambiarZoom(6); // "Ancho Página"
-    const double width = frame.Reporte->zoom();
+    const double width = Control<zant::report::ReportPreview>(frame, "Reporte")->zoom();
     EXPECT_GT(width, 0.25);
-    EXPECT_EQ(frame.CmbZoom->currentText(), textoZoom(width));
-    EXPECT_NE(frame.CmbZoom->currentText(), "Ancho Página");
+    EXPECT_EQ(Control<QComboBox>(frame, "CmbZoom")->currentText(), textoZoom(width));
+    EXPECT_NE(Control<QComboBox>(frame, "CmbZoom")->currentText(), "Ancho Página");
 
     frame.CambiarZoom(7); // "Toda la Página"
-    EXPECT_LT(frame.Reporte->zoom(), width);
-    EXPECT_EQ(frame.CmbZoom->currentText(), textoZoom(frame.Reporte->zoom()));
-    EXPECT_TRUE(frame.Reporte->hasFocus() || !frame.isActiveWindow());
+    EXPECT_LT(Control<zant::report::ReportPreview>(frame, "Reporte")->zoom(), width);
+    EXPECT_EQ(Control<QComboBox>(frame, "CmbZoom")->currentText(), textoZoom(Control<zant::report::ReportPreview>(frame, "Reporte")->zoom()));
+    EXPECT_TRUE(Control<zant::report::ReportPreview>(frame, "Reporte")->hasFocus() || !frame.isActiveWindow());
 }
 
 TEST_F(Preview, PageBoxClampsAndRejectsWhatIsNotANumber)
@@ -91,50 +93,50 @@ TEST_F(Preview, PageBoxClampsAndRejectsWhatIsNotANumber)
         int page;
     } cases[] = {{"2", 2}, {"0", 1}, {"-4", 1}, {"99", 3}, {"3", 3}, {"1", 1}};
     for (const auto& c : cases) {
-        frame.TxtPagina->setText(c.typed);
-        emit frame.TxtPagina->returnPressed();
-        EXPECT_EQ(frame.Reporte->currentPage(), c.page) << c.typed;
-        EXPECT_EQ(frame.TxtPagina->text(), QString::number(c.page)) << c.typed;
+        Control<QLineEdit>(frame, "TxtPagina")->setText(c.typed);
+        emit Control<QLineEdit>(frame, "TxtPagina")->returnPressed();
+        EXPECT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->currentPage(), c.page) << c.typed;
+        EXPECT_EQ(Control<QLineEdit>(frame, "TxtPagina")->text(), QString::number(c.page)) << c.typed;
     }
-    frame.Button5->click();
-    EXPECT_EQ(frame.Reporte->currentPage(), 3);
-    frame.Button3->click();
-    EXPECT_EQ(frame.Reporte->currentPage(), 2);
-    EXPECT_EQ(frame.TxtPagina->text(), "2");
+    Control<QPushButton>(frame, "Button5")->click();
+    EXPECT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->currentPage(), 3);
+    Control<QPushButton>(frame, "Button3")->click();
+    EXPECT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->currentPage(), 2);
+    EXPECT_EQ(Control<QLineEdit>(frame, "TxtPagina")->text(), "2");
 
     DialogScript script;
     script.expectMessageContaining("abc");
-    frame.TxtPagina->setText("abc");
-    emit frame.TxtPagina->returnPressed();
-    EXPECT_EQ(frame.Reporte->currentPage(), 2);
+    Control<QLineEdit>(frame, "TxtPagina")->setText("abc");
+    emit Control<QLineEdit>(frame, "TxtPagina")->returnPressed();
+    EXPECT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->currentPage(), 2);
 }
 
 TEST_F(Preview, WheelScrollsTwentyPixelsANotchAndNeverZooms)
 {
-    auto* bar = frame.Reporte->verticalScrollBar();
+    auto* bar = Control<zant::report::ReportPreview>(frame, "Reporte")->verticalScrollBar();
     const int before = bar->value();
     QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -240), Qt::NoButton,
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(frame.Reporte->viewport(), &down);
+    QCoreApplication::sendEvent(Control<zant::report::ReportPreview>(frame, "Reporte")->viewport(), &down);
     EXPECT_EQ(bar->value(), before + 40);
-    EXPECT_DOUBLE_EQ(frame.Reporte->zoom(), 1.0);
+    EXPECT_DOUBLE_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->zoom(), 1.0);
 }
 
 TEST_F(Preview, FindMovesToTheNextMatch)
 {
     DialogScript script;
     script.expectInput("Texto a buscar:").answerText("Renglón 5");
-    frame.Button10->click();
-    EXPECT_EQ(frame.Reporte->currentPage(), 3);
+    Control<QPushButton>(frame, "Button10")->click();
+    EXPECT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->currentPage(), 3);
     script.expectInput("Texto a buscar:").answerText("no existe");
     script.expectMessage("No se encontró el texto \"no existe\".");
-    frame.Button10->click();
+    Control<QPushButton>(frame, "Button10")->click();
 }
 
 TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
 {
     QStringList offered;
-    for (int i = 0; i < frame.CmbExportar->count(); ++i) offered.append(frame.CmbExportar->itemText(i));
+    for (int i = 0; i < Control<QComboBox>(frame, "CmbExportar")->count(); ++i) offered.append(Control<QComboBox>(frame, "CmbExportar")->itemText(i));
     ASSERT_EQ(offered.size(), 21);
     EXPECT_EQ(offered.front(), "Archivo PDF...");
     EXPECT_EQ(offered[7], "Tabla Excel (OLE)...");
@@ -154,7 +156,7 @@ TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
 
     // "Página actual" writes the page shown; a range that does not read keeps the options open.
-    frame.Reporte->setCurrentPage(2);
+    Control<zant::report::ReportPreview>(frame, "Reporte")->setCurrentPage(2);
     script.expectModal("FrmOpcionesExportacion").acceptModal([&](QDialog* opciones) {
         auto* rango = opciones->findChild<QLineEdit*>("TxtRango");
         rango->setText("7");
@@ -171,7 +173,7 @@ TEST_F(Preview, ExportListOffersTheBuiltFormatsAndAsksForTheFileEveryTime)
 
 TEST_F(Preview, ThumbnailsShowEveryPageAndAClickGoesToItsPage)
 {
-    zant::report::ReportThumbnails* strip = frame.Miniaturas;
+    zant::report::ReportThumbnails* strip = Control<zant::report::ReportThumbnails>(frame, "Miniaturas");
     ASSERT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->thumbnailCount(), 3);
 
@@ -183,10 +185,10 @@ TEST_F(Preview, ThumbnailsShowEveryPageAndAClickGoesToItsPage)
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(strip->viewport(), &press);
     QCoreApplication::sendEvent(strip->viewport(), &release);
-    EXPECT_EQ(frame.Reporte->currentPage(), 3);
-    EXPECT_EQ(frame.TxtPagina->text(), "3");
+    EXPECT_EQ(Control<zant::report::ReportPreview>(frame, "Reporte")->currentPage(), 3);
+    EXPECT_EQ(Control<QLineEdit>(frame, "TxtPagina")->text(), "3");
 
-    frame.Button2->click();
+    Control<QPushButton>(frame, "Button2")->click();
     EXPECT_EQ(strip->currentIndex().row(), 0);
 
     // The next document replaces the pictures.
@@ -194,7 +196,7 @@ TEST_F(Preview, ThumbnailsShowEveryPageAndAClickGoesToItsPage)
     report.prepare();
     frame.ShowPreparedReport();
     EXPECT_EQ(strip->thumbnailCount(), 4);
-    frame.Reporte->showPages(nullptr);
+    Control<zant::report::ReportPreview>(frame, "Reporte")->showPages(nullptr);
     EXPECT_EQ(strip->thumbnailCount(), 0);
 }
 
@@ -233,7 +235,7 @@ TEST_F(Preview, ExportShowsItsProgressPageByPage)
 TEST(PreviewWindow, CloseButtonEscAndCtrlPPrint)
 {
     TFraReportePers alone;
-    EXPECT_FALSE(alone.Button12->isVisibleTo(&alone));
+    EXPECT_FALSE(Control<QPushButton>(alone, "Button12")->isVisibleTo(&alone));
 
     QTemporaryDir dir;
     zant::devices::clearCapturedJobs();
@@ -248,8 +250,8 @@ TEST(PreviewWindow, CloseButtonEscAndCtrlPPrint)
     DialogScript script;
     script.expectModal("FrmPrevisualizacion").acceptModal([&](QDialog* d) {
         auto* w = static_cast<TFrmPrevisualizacion*>(d);
-        EXPECT_TRUE(w->FraReportePers1->Button12->isVisible());
-        EXPECT_EQ(w->FraReportePers1->Reporte->pageCount(), 1);
+        EXPECT_TRUE(Control<QPushButton>(w, "Button12")->isVisible());
+        EXPECT_EQ(Control<zant::report::ReportPreview>(w, "Reporte")->pageCount(), 1);
         EXPECT_EQ(w->Action1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         script.expectPrint(); // the dialog offers the report's printer; Enter takes it
         w->Action1->trigger();
@@ -284,7 +286,7 @@ TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
     frame.setReport(&report);
     TFrmEnviarCorreo correo;
     setFrmEnviarCorreo(&correo);
-    correo.TxtPara->setText("anterior@ejemplo.mx");
+    Control<QLineEdit>(correo, "TxtPara")->setText("anterior@ejemplo.mx");
     QString attached;
     DialogScript script;
     script.expectModal("FrmEnviarCorreo").rejectModal([&](QDialog*) {
@@ -293,15 +295,15 @@ TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
         EXPECT_TRUE(correo.AdjuntoNombre.startsWith("ZANT__")) << correo.AdjuntoNombre.toStdString();
         EXPECT_TRUE(correo.AdjuntoNombre.endsWith(".pdf"));
         EXPECT_EQ(correo.AdjuntoNombre.size(), QString("ZANT__dd_mm_yyyy_hh_nn_ss.pdf").size());
-        EXPECT_EQ(correo.LblAdjuntos->text(), correo.AdjuntoNombre);
+        EXPECT_EQ(Control<QLabel>(correo, "LblAdjuntos")->text(), correo.AdjuntoNombre);
         EXPECT_EQ(attached, root.path() + "/Compartido/Tmp/" + correo.AdjuntoNombre);
-        EXPECT_EQ(correo.TxtPara->text(), "");
-        EXPECT_EQ(correo.TxtTitulo->text(), "");
-        EXPECT_TRUE(correo.TxtMensaje->toPlainText().startsWith(
+        EXPECT_EQ(Control<QLineEdit>(correo, "TxtPara")->text(), "");
+        EXPECT_EQ(Control<QLineEdit>(correo, "TxtTitulo")->text(), "");
+        EXPECT_TRUE(Control<QPlainTextEdit>(correo, "TxtMensaje")->toPlainText().startsWith(
             "Adjunto a este mensaje, encontrará el  generado el día: "));
-        EXPECT_TRUE(correo.TxtMensaje->toPlainText().endsWith(" Horas. Gracias!"));
+        EXPECT_TRUE(Control<QPlainTextEdit>(correo, "TxtMensaje")->toPlainText().endsWith(" Horas. Gracias!"));
     });
-    frame.Button7->click();
+    Control<QPushButton>(frame, "Button7")->click();
     EXPECT_FALSE(attached.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(attached));
 
@@ -313,6 +315,6 @@ TEST(PreviewMail, TheTemporaryPdfIsOfferedToTheMailDialogAndRemovedAfterwards)
     // Without the Tmp folder the dialog is not offered.
     QDir(root.path() + "/Compartido/Tmp").removeRecursively();
     script.expectMessageContaining("No fue posible crear el archivo PDF");
-    frame.Button7->click();
+    Control<QPushButton>(frame, "Button7")->click();
     setFrmEnviarCorreo(nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "sales/BuscaVendedores.h"
 #include "sales/CatVendedores.h"
+#include "sales/VentaAbierta.h"
+#include "sales/VentaEnCurso.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
@@ -18,6 +20,25 @@ namespace {
 
 class Vendedores : public MostradorFixture
 {
+};
+
+// The sales screen as the salesperson finder hands it the choice.
+class TVentasQueEligen : public QWidget, public sales::IVentaAbierta
+{
+public:
+    const sales::TVentaEnCurso& VentaEnCurso() const override { return venta_; }
+    void AplicarDescuento(int, bool) override {}
+    void ChecaEfectivo() override {}
+    void EnfocarCodigo() override {}
+    void CargarCotizacion(int, const QDateTime&, const QList<sales::TLineaNueva>&, int) override {}
+    void TerminarVenta() override {}
+    sales::TVenta VentaMostrada() const override { return {}; }
+    void ElegirVendedor(const QString& nombre) override { Elegidos << nombre; }
+
+    QStringList Elegidos;
+
+private:
+    sales::TVentaEnCurso venta_;
 };
 
 // The finder lists by name as the user types; Enter in the grid hands the current row over.
@@ -63,13 +84,11 @@ TEST_F(Vendedores, ElBuscadorPosicionaElCatalogoYEnVentasEligeElPrimeroDeEseNomb
     Control<QAction>(catalogo, "AcBuscar")->trigger();
     EXPECT_EQ(catalogo.QVendedores.fieldByName("Id").asInteger(), 3);
 
-    QWidget ventas;
-    auto* lista = new QComboBox(&ventas);
-    lista->setObjectName("LstVendedores");
-    lista->addItems({"Ana", "Claudia", "Claudia"});
+    // The screen's list shows the first of that name (the payment panel's rule).
+    TVentasQueEligen ventas;
     ElegirEnElBuscador(script, "clau", 1);
     BuscarVendedor(VentanaVentas, &ventas);
-    EXPECT_EQ(lista->currentIndex(), 1);
+    EXPECT_EQ(ventas.Elegidos, QStringList{"Claudia"});
 }
 
 } // namespace

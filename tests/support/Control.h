@@ -47,6 +47,21 @@ template <typename T> T* Control(const QObject* pantalla, const char* nombre)
     return Control<T>(*pantalla, nombre);
 }
 
+// Through the test's owning pointer to the screen (std::unique_ptr, QPointer).
+template <typename T, typename Puntero>
+    requires requires(const Puntero& p) { static_cast<const QObject*>(p.get()); }
+T* Control(const Puntero& pantalla, const char* nombre)
+{
+    return Control<T>(static_cast<const QObject*>(pantalla.get()), nombre);
+}
+
+// The controls of class `T` inside `pantalla`'s control `nombre`, in the order they were made (a
+// list's tiles, the options of a page).
+template <typename T, typename Pantalla> QList<T*> Controles(const Pantalla& pantalla, const char* nombre)
+{
+    return Control<QObject>(pantalla, nombre)->template findChildren<T*>();
+}
+
 // True when a child of that name and class exists (for what a screen builds only in some cases).
 template <typename T> bool HayControl(const QObject& pantalla, const char* nombre)
 {

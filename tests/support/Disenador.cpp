@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportDesignerWindow.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QTreeWidget>
@@ -11,8 +12,8 @@ namespace zant::test {
 QStringList ConjuntosDelDisenador(const report::ReportDesignerWindow& disenador)
 {
     QStringList conjuntos;
-    for (int i = 0; i < disenador.ListaCampos->topLevelItemCount(); ++i)
-        conjuntos.append(disenador.ListaCampos->topLevelItem(i)->text(0));
+    for (int i = 0; i < Control<QTreeWidget>(disenador, "ListaCampos")->topLevelItemCount(); ++i)
+        conjuntos.append(Control<QTreeWidget>(disenador, "ListaCampos")->topLevelItem(i)->text(0));
     return conjuntos;
 }
 

@@ -295,12 +295,12 @@ public:
         if (!estilo_.isEmpty())
             core::GuardarTema(1, estilo_);
         Fotografiar(QStringLiteral("TFrmLogin"));
-        FrmLogin->Edit1->setText(QStringLiteral("admin"));
-        FrmLogin->Edit2->setText(PasswordEquivocado);
+        FrmLogin->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("admin"));
+        FrmLogin->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(PasswordEquivocado);
         FotografiarModal(QStringLiteral("TFrmLogin-PasswordIncorrecto"), FrmLogin);
-        FrmLogin->BitBtn1->click();
+        FrmLogin->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
 
-        FrmLogin->Edit2->setText(files::InstallSettings::instance().value(
+        FrmLogin->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(files::InstallSettings::instance().value(
             QString::fromLatin1(ClavePasswordInicialAdministrador)));
         CuandoSeCumpla(
             QStringLiteral("TFrmPrincipal"),
@@ -309,7 +309,7 @@ public:
                        && !QApplication::activeModalWidget();
             },
             [this] { Escritorio(); });
-        FrmLogin->BitBtn1->click();
+        FrmLogin->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     }
 
     // The deployment tools, each as its program shows it: the installer (its own look) idle, each
@@ -443,13 +443,13 @@ private:
     {
         for (TCategoriaMenu* categoria : FrmMenu->Categorias()) {
             if (!categoria->Expandido())
-                categoria->Encabezado->click();
+                categoria->findChild<QToolButton*>(QStringLiteral("Encabezado"))->click();
             // Laid out anew, then scrolled so that the category starts at the top.
             Esperar(IntervaloDeRevision);
-            FrmMenu->MenuPrincipal->verticalScrollBar()->setValue(categoria->y());
+            FrmMenu->findChild<QScrollArea*>(QStringLiteral("MenuPrincipal"))->verticalScrollBar()->setValue(categoria->y());
             Fotografiar(QStringLiteral("TFrmMenu-") + categoria->objectName());
         }
-        FrmMenu->Categorias().first()->Encabezado->click();
+        FrmMenu->Categorias().first()->findChild<QToolButton*>(QStringLiteral("Encabezado"))->click();
     }
 
     void Ayuda(const QString& sufijo)
@@ -709,12 +709,12 @@ private:
         static TProductoDeDemostracion producto;
         QPointer<QDialog> buscador = FrmBuscaProductos;
         Modal(QStringLiteral("TFrmBuscaProductos"), buscador, [] { FrmBuscaProductos->Buscar(1); }, [this] {
-            FrmBuscaProductos->Edit1->setText(QStringLiteral("a"));
+            FrmBuscaProductos->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("a"));
             FrmBuscaProductos->BusquedaPorNombre();
             Esperar(IntervaloDeFotos);
-            FrmBuscaProductos->PageControl1->setCurrentIndex(1);
+            FrmBuscaProductos->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
             Fotografiar(QStringLiteral("TFrmBuscaProductos-Autopartes"));
-            FrmBuscaProductos->PageControl1->setCurrentIndex(0);
+            FrmBuscaProductos->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
         });
         Modal(QStringLiteral("TFrmSeleccionClaveSAT"), FrmSeleccionClaveSAT,
               [] { FrmSeleccionClaveSAT->Mostrar(&producto, QStringLiteral("Productos")); });

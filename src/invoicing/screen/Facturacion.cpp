@@ -1162,7 +1162,7 @@ void TFrmFacturacion::AcFacturacionAutomaticaExecute()
     SVTools->hide();
     if (!FrmFacturacionAutomatica)
         return;
-    FrmFacturacionAutomatica->Facturacion = this;
+    FrmFacturacionAutomatica->AbiertoDesde(this);
     ui::showModal(FrmFacturacionAutomatica);
 }
 

@@ -47,6 +47,11 @@ QString NombreDelError(const std::exception& e)
 
 } // namespace
 
+void TFrmFacturacionAutomatica::AbiertoDesde(TFrmFacturacion* facturacion)
+{
+    Facturacion = facturacion;
+}
+
 TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmFacturacionAutomatica"));

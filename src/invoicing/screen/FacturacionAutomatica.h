@@ -25,10 +25,14 @@ class TFrmFacturacionAutomatica : public QDialog
 
 public:
     explicit TFrmFacturacionAutomatica(QWidget* parent = nullptr);
+    // The invoicing screen the run drives, set by it before each show.
+    void AbiertoDesde(TFrmFacturacion* facturacion);
 
+private:
     // The screen the run drives; the run stops when it closes.
     QPointer<TFrmFacturacion> Facturacion;
 
+public:
     // The customer finder's choice (caller kind 10).
     void ClienteElegido(int cliente);
 

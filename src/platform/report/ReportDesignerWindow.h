@@ -48,7 +48,10 @@ public:
     TemplateDocument& document() { return *document_; }
     bool saved() const { return saved_; }
 
+private:
     QToolBar* Herramientas;
+
+public:
     QAction* AcGuardar;
     QAction* AcDeshacer;
     QAction* AcRehacer;
@@ -65,6 +68,7 @@ public:
     std::vector<std::pair<ObjectKind, QAction*>> AccionesInsertar;
     std::vector<std::pair<BandKind, QAction*>> AccionesBanda;
     std::vector<QAction*> AccionesAlinear; // left, right, top, bottom, same width, same height
+private:
     QComboBox* CmbPagina;
     QTreeWidget* ArbolReporte;
     QTreeWidget* ListaCampos;
@@ -72,6 +76,7 @@ public:
     DesignCanvas* Lienzo;
     QScrollArea* AreaLienzo;
 
+public:
     // The current page and selection.
     int currentPage() const { return page_; }
     void setCurrentPage(int page);
@@ -136,9 +141,12 @@ class ExpressionEditor : public QDialog
 public:
     ExpressionEditor(const QString& text, bool bare, const QStringList& fields, QWidget* parent = nullptr);
 
+private:
     QPlainTextEdit* TxtExpresion;
     QLabel* LblError;
     QPushButton* BtnAceptar;
+
+public:
     QString text() const;
 
     // The engine's message, empty when the text parses.

@@ -74,8 +74,7 @@ public:
     explicit TVentanaDeAvance(const QString& titulo)
     {
         if (FrmEsperaSubiendoDatos) {
-            FrmEsperaSubiendoDatos->setWindowTitle(titulo);
-            FrmEsperaSubiendoDatos->Pb->setValue(0);
+            FrmEsperaSubiendoDatos->Empezar(titulo);
             FrmEsperaSubiendoDatos->show();
         }
     }
@@ -90,20 +89,18 @@ public:
     void Estado(const QString& texto)
     {
         if (FrmEsperaSubiendoDatos)
-            FrmEsperaSubiendoDatos->LblStatus->setText(texto);
+            FrmEsperaSubiendoDatos->Estado(texto);
         QCoreApplication::processEvents();
     }
     void Medidor(int maximo)
     {
-        if (FrmEsperaSubiendoDatos) {
-            FrmEsperaSubiendoDatos->Pb->setMaximum(qMax(0, maximo));
-            FrmEsperaSubiendoDatos->Pb->setValue(0);
-        }
+        if (FrmEsperaSubiendoDatos)
+            FrmEsperaSubiendoDatos->Medidor(maximo);
     }
     void Avanzar()
     {
         if (FrmEsperaSubiendoDatos)
-            FrmEsperaSubiendoDatos->Pb->setValue(FrmEsperaSubiendoDatos->Pb->value() + 1);
+            FrmEsperaSubiendoDatos->Avanzar();
         if ((++pasos_ & 0xff) == 0)
             QCoreApplication::processEvents();
     }

@@ -14,6 +14,7 @@ class TFrmGrafica : public TPantallaDeGrafica
 public:
     explicit TFrmGrafica(QWidget* parent = nullptr);
 
+private:
     QRadioButton* RbPorMes;
     QRadioButton* RbPorDia;
     QCheckBox* ChkMostrarCant;
@@ -33,6 +34,7 @@ class TFrmVentasVsCobranza : public TPantallaDeGrafica
 public:
     explicit TFrmVentasVsCobranza(QWidget* parent = nullptr);
 
+private:
     zant::chart::Chart* Chart1;
 
 protected:

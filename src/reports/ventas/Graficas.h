@@ -40,6 +40,7 @@ class TFrmGraficaConf : public QDialog
 public:
     TFrmGraficaConf(QWidget* parent, TUsuarioSettings* registro, const QString& nombre, const QString& titulo);
 
+private:
     std::vector<QRadioButton*> RadioButtons; // "3 Meses", "6 meses", "Año Actual", "5 Años", "Personalizado"
     QSpinBox* SECantidadInicial;
     QComboBox* CmbTipoCantidadInicial;
@@ -63,13 +64,19 @@ class TPantallaDeGrafica : public QWidget, public zant::core::TConsultaDeCierre
 public:
     ~TPantallaDeGrafica() override;
 
+protected:
     QWidget* SVParametros;
     QWidget* PanelParametros;
     QDateEdit* Fecha1;
     QDateEdit* Fecha2;
+
+public:
     QVBoxLayout* Opciones; // the screen's own choices, above the dates
+protected:
     QPushButton* Button10; // "Aceptar"
     QLabel* RzLabel2;      // "||||"
+
+public:
     QAction* AcAceptar;
     QAction* AcActualizar;
     QAction* AcConfiguracion;

@@ -15,6 +15,7 @@ class TFrmRepComVendedores : public TFrmReporte
 public:
     explicit TFrmRepComVendedores(QWidget* parent = nullptr);
 
+private:
     QRadioButton* RbTodas;
     QRadioButton* RadioButton2;
 

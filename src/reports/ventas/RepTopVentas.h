@@ -15,6 +15,7 @@ class TFrmRepTopVentas : public TFrmReporte
 public:
     explicit TFrmRepTopVentas(QWidget* parent = nullptr);
 
+private:
     QCheckBox* ChkGan;
 
 protected:

@@ -20,10 +20,17 @@ class TFrmRepVentas : public TFrmReporte
 public:
     explicit TFrmRepVentas(QWidget* parent = nullptr);
 
+private:
     QComboBox* CmbAlmacenes;
+
+public:
     QList<int> indicealmacenes; // "Todos" is TodosLosAlmacenes, "Principal" 0
+private:
     QComboBox* CmbUsuarios;
+
+public:
     QList<int> indiceusuarios;
+private:
     QRadioButton* rbgeneral;
     QRadioButton* rbiva;
     QRadioButton* RbPorP;
@@ -33,6 +40,7 @@ public:
     QCheckBox* ChkMerca;
     QCheckBox* ChkPromedioProds;
 
+public:
     static constexpr int TodosLosAlmacenes = -1;
 
 protected:

@@ -15,11 +15,13 @@ class TFrmRepVentasPorCliente : public TFrmReporte
 public:
     explicit TFrmRepVentasPorCliente(QWidget* parent = nullptr);
 
+private:
     QRadioButton* ChkGeneral;
     QRadioButton* ChkMensual;
     QRadioButton* ChkFamilia;
     QRadioButton* ChkDetallado;
 
+public:
     // " Del 01/ene/2024 Al 31/ene/2024"
     static QString TextoDelPeriodo(const QDate& de, const QDate& a);
 

@@ -19,8 +19,12 @@ class TRepVentasProveedor : public TFrmReporte
 public:
     explicit TRepVentasProveedor(QWidget* parent = nullptr);
 
+private:
     QListWidget* LstProveedores;
+
+public:
     QList<int> IndiceProveedores;
+private:
     QCheckBox* ChkTodos;
     QRadioButton* RBVentas;
     QRadioButton* RbCotizaciones;

@@ -19,8 +19,12 @@ class TFrmRepVentasXFamilia : public TFrmReporte
 public:
     explicit TFrmRepVentasXFamilia(QWidget* parent = nullptr);
 
+private:
     QComboBox* CmbUsuarios;
+
+public:
     QList<int> indiceusuarios;
+private:
     QRadioButton* Rbxfamilia;
     QRadioButton* RbAntesIva;
     QRadioButton* RbProveedor;

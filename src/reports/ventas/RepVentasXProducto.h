@@ -24,6 +24,7 @@ class TFrmRepVentasXProducto : public TFrmReporte
 public:
     explicit TFrmRepVentasXProducto(QWidget* parent = nullptr);
 
+private:
     QLineEdit* Edit7; // "Código": Id, barcode or supplier code
     QLabel* Label24;  // the name of the product found
     QTableWidget* prodsgrid;
@@ -32,6 +33,8 @@ public:
     QRadioButton* Chkmov;
     QRadioButton* ChkVentasVendedor;
     QRadioButton* ChkCambios;
+
+public:
     QAction* AcBuscar;
     QAction* AcAgregar;
     QAction* AcLimpiar;

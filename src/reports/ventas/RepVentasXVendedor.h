@@ -19,8 +19,12 @@ class TFrmRepVentasXVendedor : public TFrmReporte
 public:
     explicit TFrmRepVentasXVendedor(QWidget* parent = nullptr);
 
+private:
     QListWidget* LstVendedores;
+
+public:
     QList<int> IndiceVendedores;
+private:
     QCheckBox* CheckBox1; // "Seleccionar Todos"
     QRadioButton* RbOp1;
     QRadioButton* RbOp2;

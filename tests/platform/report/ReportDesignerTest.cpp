@@ -4,6 +4,7 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/report/ReportError.h"
+#include "support/Control.h"
 #include "support/ChildProcess.h"
 #include "support/DialogScript.h"
 
@@ -24,6 +25,7 @@
 
 using namespace zant::report;
 using zant::test::DialogScript;
+using zant::test::Control;
 
 namespace {
 
@@ -145,7 +147,7 @@ TEST(Designer, AUserRedesignsATicketAndTheFileHoldsExactlyTheChanges)
         const int band = bandNamed(w, "Renglones");
         ASSERT_GE(band, 0);
         // Drag the first text 10 mm to the right.
-        DesignCanvas* canvas = w.Lienzo;
+        DesignCanvas* canvas = Control<DesignCanvas>(w, "Lienzo");
         mouse(canvas, QEvent::MouseButtonPress, canvas->pointAt(band, {5, 2}));
         mouse(canvas, QEvent::MouseMove, canvas->pointAt(band, {10, 2}));
         mouse(canvas, QEvent::MouseButtonRelease, canvas->pointAt(band, {15, 2}));
@@ -245,11 +247,11 @@ TEST(Designer, AMissingFileOpensEmptyAndSavesToTheFileNamed)
 TEST(Designer, TheExpressionEditorShowsTheEnginesErrorAndKeepsItOut)
 {
     ExpressionEditor editor("[Fdata.\"Nombre\"", false, {});
-    EXPECT_FALSE(editor.BtnAceptar->isEnabled());
-    EXPECT_FALSE(editor.LblError->text().isEmpty());
-    editor.TxtExpresion->setPlainText("Total: [SUM(Fdata.\"Total\")]");
-    EXPECT_TRUE(editor.BtnAceptar->isEnabled());
-    EXPECT_TRUE(editor.LblError->text().isEmpty());
+    EXPECT_FALSE(Control<QPushButton>(editor, "BtnAceptar")->isEnabled());
+    EXPECT_FALSE(Control<QLabel>(editor, "LblError")->text().isEmpty());
+    Control<QPlainTextEdit>(editor, "TxtExpresion")->setPlainText("Total: [SUM(Fdata.\"Total\")]");
+    EXPECT_TRUE(Control<QPushButton>(editor, "BtnAceptar")->isEnabled());
+    EXPECT_TRUE(Control<QLabel>(editor, "LblError")->text().isEmpty());
     EXPECT_FALSE(ExpressionEditor::check("1 +", true).isEmpty());
 }
 

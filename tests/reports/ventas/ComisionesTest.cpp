@@ -1,8 +1,11 @@
+#include "support/Control.h"
 #include "ReportesVentasFixture.h"
 
 #include "reports/ventas/RepComVendedores.h"
 
 #include <QRadioButton>
+
+using zant::test::Control;
 
 namespace {
 
@@ -32,7 +35,7 @@ protected:
 TEST_F(Comisiones, OnlyPaidSalesLeaveOutTheUnpaidCreditAndTheFamiliesFollowEveryRun)
 {
     TFrmRepComVendedores pantalla;
-    EXPECT_TRUE(pantalla.RbTodas->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(pantalla, "RbTodas")->isChecked());
     const QString todas = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(todas.contains("Vendedor: Rosa")) << todas.toStdString();
     EXPECT_TRUE(todas.contains("$7.25"));
@@ -41,7 +44,7 @@ TEST_F(Comisiones, OnlyPaidSalesLeaveOutTheUnpaidCreditAndTheFamiliesFollowEvery
     EXPECT_FALSE(todas.contains("$99.00"));
     EXPECT_TRUE(todas.contains("Ferreteria"));
 
-    pantalla.RadioButton2->setChecked(true);
+    Control<QRadioButton>(pantalla, "RadioButton2")->setChecked(true);
     const QString pagadas = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 5));
     EXPECT_TRUE(pagadas.contains("$7.25"));
     EXPECT_FALSE(pagadas.contains("$3.50"));

@@ -1,3 +1,4 @@
+#include "support/Control.h"
 #include "ReportesVentasFixture.h"
 
 #include "reports/ReporteConf.h"
@@ -6,6 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+
+using zant::test::Control;
+using zant::test::Controles;
 
 namespace {
 
@@ -43,20 +47,20 @@ protected:
 TEST_F(Ganancias, EachGroupingSumsThePricedLinesOfThePeriod)
 {
     TFrmRepVentasXFamilia pantalla;
-    EXPECT_EQ(pantalla.CmbUsuarios->currentText(), "Todos");
-    EXPECT_TRUE(pantalla.Rbxfamilia->isChecked());
+    EXPECT_EQ(Control<QComboBox>(pantalla, "CmbUsuarios")->currentText(), "Todos");
+    EXPECT_TRUE(Control<QRadioButton>(pantalla, "Rbxfamilia")->isChecked());
     const QString familia = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(familia.contains("Familia: Lacteos")) << familia.toStdString();
     EXPECT_TRUE(familia.contains("Familia:\r\n")) << familia.toStdString(); // no family first, under an empty name
     EXPECT_TRUE(renglon(familia, "Leche").contains("$232.00  $116.00")); // (116 - 58) x 2
     EXPECT_TRUE(renglon(familia, "Total General").contains(" 6")); // the gift's 7 units nowhere
 
-    pantalla.RbAntesIva->setChecked(true);
+    Control<QRadioButton>(pantalla, "RbAntesIva")->setChecked(true);
     const QString antes = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     // 2 x 100 sold, 2 x (100 - 58 / 1.16) = 2 x 50 gained
     EXPECT_TRUE(renglon(antes, "Leche").contains("$200.00  $100.00")) << antes.toStdString();
 
-    pantalla.RbProveedor->setChecked(true);
+    Control<QRadioButton>(pantalla, "RbProveedor")->setChecked(true);
     const QString proveedor = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(proveedor.contains("Proveedor: Lala")) << proveedor.toStdString();
     EXPECT_TRUE(proveedor.contains("Global"));
@@ -66,12 +70,12 @@ TEST_F(Ganancias, EachGroupingSumsThePricedLinesOfThePeriod)
 TEST_F(Ganancias, IgnoringCreditDropsCreditNotesAndLinesWithoutANote)
 {
     TFrmRepVentasXFamilia pantalla;
-    pantalla.CBVentasCredito->setChecked(true);
+    Control<QCheckBox>(pantalla, "CBVentasCredito")->setChecked(true);
     const QString texto = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(texto.contains("Leche"));
     EXPECT_FALSE(texto.contains("Suelto")) << texto.toStdString();
-    pantalla.CBVentasCredito->setChecked(false);
-    pantalla.CmbUsuarios->setCurrentIndex(pantalla.indiceusuarios.indexOf(1));
+    Control<QCheckBox>(pantalla, "CBVentasCredito")->setChecked(false);
+    Control<QComboBox>(pantalla, "CmbUsuarios")->setCurrentIndex(pantalla.indiceusuarios.indexOf(1));
     EXPECT_TRUE(correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31)).contains("Suelto"));
 }
 
@@ -80,11 +84,11 @@ TEST_F(Ganancias, TheSettingsOfBothFamilyChoicesActOnOneTemplate)
     TFrmRepVentasXFamilia pantalla;
     std::unique_ptr<TFrmReporteConf> conf(new TFrmReporteConf(&pantalla, {"Familia", "Familia Antes de IVA", "Proveedor", "Vendedor"},
                                                               {"VentasXFamilia.fr3", "VentasXFamilia.fr3", "GananciasXProveedor.fr3", "GananciasXVendedor.fr3"}));
-    ASSERT_EQ(conf->OpcionesDePlantilla.size(), 4u);
-    EXPECT_EQ(conf->OpcionesDePlantilla[1]->text(), "Familia Antes de IVA");
-    conf->OpcionesDePlantilla[1]->setChecked(true);
+    ASSERT_EQ(Controles<QRadioButton>(conf, "Modificacion").size(), 4);
+    EXPECT_EQ(Controles<QRadioButton>(conf, "Modificacion")[1]->text(), "Familia Antes de IVA");
+    Controles<QRadioButton>(conf, "Modificacion")[1]->setChecked(true);
     EXPECT_EQ(conf->PlantillaElegida(), "VentasXFamilia.fr3");
-    conf->OpcionesDePlantilla[3]->setChecked(true);
+    Controles<QRadioButton>(conf, "Modificacion")[3]->setChecked(true);
     EXPECT_EQ(conf->PlantillaElegida(), "GananciasXVendedor.fr3");
 }
 

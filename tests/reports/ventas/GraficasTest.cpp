@@ -2,6 +2,7 @@
 
 #include "core/ZANT_Usuario.h"
 #include "reports/ventas/GraficaVentas.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 namespace {
 
 using zant::chart::ChartPoint;
+using zant::test::Control;
+using zant::test::Controles;
 
 TEST(PeriodoDeGrafica, TheStoredChoiceGivesTheStart)
 {
@@ -58,8 +61,8 @@ protected:
     }
     static void dibujar(TPantallaDeGrafica& g, QDate de, QDate a)
     {
-        g.Fecha1->setDate(de);
-        g.Fecha2->setDate(a);
+        Control<QDateEdit>(g, "Fecha1")->setDate(de);
+        Control<QDateEdit>(g, "Fecha2")->setDate(a);
         g.AcAceptar->trigger();
     }
 };
@@ -76,12 +79,12 @@ TEST_F(Graficas, TheSalesLineRunsInDateOrderAndTheHoursCountEveryNote)
     TFrmGrafica g;
     EXPECT_FALSE(g.ParametrosAbiertos()); // drawn and collapsed at opening
     dibujar(g, QDate(2024, 1, 1), QDate(2024, 2, 29));
-    EXPECT_EQ(etiquetas(g.Chart1->series(0)), (QStringList{"ene/2024", "feb/2024"}));
-    EXPECT_EQ(g.Chart1->series(0)->points()[0].y, 120);
-    EXPECT_EQ(g.Chart1->series(0)->points()[1].x, 1);
-    EXPECT_TRUE(g.Chart1->series(0)->marksVisible());
+    EXPECT_EQ(etiquetas(Control<zant::chart::Chart>(g, "Chart1")->series(0)), (QStringList{"ene/2024", "feb/2024"}));
+    EXPECT_EQ(Control<zant::chart::Chart>(g, "Chart1")->series(0)->points()[0].y, 120);
+    EXPECT_EQ(Control<zant::chart::Chart>(g, "Chart1")->series(0)->points()[1].x, 1);
+    EXPECT_TRUE(Control<zant::chart::Chart>(g, "Chart1")->series(0)->marksVisible());
     // Hours in descending order as read, each with every note of that hour.
-    const auto& horas = g.Chart2->series(0)->points();
+    const auto& horas = Control<zant::chart::Chart>(g, "Chart2")->series(0)->points();
     ASSERT_EQ(horas.size(), 3);
     EXPECT_EQ(horas[0].y, 17);
     EXPECT_EQ(horas[0].x, 10);
@@ -89,11 +92,11 @@ TEST_F(Graficas, TheSalesLineRunsInDateOrderAndTheHoursCountEveryNote)
     EXPECT_EQ(horas[1].x, 300);
     EXPECT_EQ(horas[2].x, 150);
 
-    g.RbPorDia->setChecked(true);
-    g.ChkMostrarCant->setChecked(false);
+    Control<QRadioButton>(g, "RbPorDia")->setChecked(true);
+    Control<QCheckBox>(g, "ChkMostrarCant")->setChecked(false);
     dibujar(g, QDate(2024, 1, 1), QDate(2024, 2, 29));
-    EXPECT_EQ(etiquetas(g.Chart1->series(0)), (QStringList{"05/ene/2024", "31/ene/2024", "02/feb/2024"}));
-    EXPECT_FALSE(g.Chart1->series(0)->marksVisible());
+    EXPECT_EQ(etiquetas(Control<zant::chart::Chart>(g, "Chart1")->series(0)), (QStringList{"05/ene/2024", "31/ene/2024", "02/feb/2024"}));
+    EXPECT_FALSE(Control<zant::chart::Chart>(g, "Chart1")->series(0)->marksVisible());
 }
 
 TEST_F(Graficas, TheSettingsWindowStoresEachChoiceAtOnce)
@@ -102,26 +105,26 @@ TEST_F(Graficas, TheSettingsWindowStoresEachChoiceAtOnce)
     ASSERT_NE(registro, nullptr);
     {
         TFrmGrafica g;
-        EXPECT_EQ(g.Fecha1->date(), QDate(QDate::currentDate().year(), 1, 1)); // no choice: this year
+        EXPECT_EQ(Control<QDateEdit>(g, "Fecha1")->date(), QDate(QDate::currentDate().year(), 1, 1)); // no choice: this year
         TFrmGraficaConf conf(&g, registro, "FrmGraficaVentasConf", "Configuración Gráfica de Ventas");
         conf.show();
-        EXPECT_TRUE(conf.RadioButtons[3]->isChecked()); // "5 Años" shown, nothing stored
+        EXPECT_TRUE(Controles<QRadioButton>(conf, "Preferencias")[3]->isChecked()); // "5 Años" shown, nothing stored
         EXPECT_EQ(registro->ObtenerValor(1), "");
-        conf.SECantidadInicial->setValue(150);
-        conf.CmbTipoCantidadInicial->setCurrentText("Años");
-        EXPECT_EQ(conf.SECantidadInicial->value(), 100);
+        Control<QSpinBox>(conf, "SECantidadInicial")->setValue(150);
+        Control<QComboBox>(conf, "CmbTipoCantidadInicial")->setCurrentText("Años");
+        EXPECT_EQ(Control<QSpinBox>(conf, "SECantidadInicial")->value(), 100);
         EXPECT_EQ(registro->ObtenerValor(2), "100");
         EXPECT_EQ(registro->ObtenerValor(3), "Años");
-        conf.RadioButtons[1]->setChecked(true);
+        Controles<QRadioButton>(conf, "Preferencias")[1]->setChecked(true);
         EXPECT_EQ(registro->ObtenerValor(1), "6 Meses");
     }
     TFrmGraficaConf otra(nullptr, registro, "FrmGraficaVentasConf", "Configuración Gráfica de Ventas");
     otra.show();
-    EXPECT_TRUE(otra.RadioButtons[1]->isChecked());
-    EXPECT_EQ(otra.CmbTipoCantidadInicial->currentText(), "Años");
-    EXPECT_EQ(otra.SECantidadInicial->maximum(), 100);
+    EXPECT_TRUE(Controles<QRadioButton>(otra, "Preferencias")[1]->isChecked());
+    EXPECT_EQ(Control<QComboBox>(otra, "CmbTipoCantidadInicial")->currentText(), "Años");
+    EXPECT_EQ(Control<QSpinBox>(otra, "SECantidadInicial")->maximum(), 100);
     TFrmGrafica g;
-    EXPECT_EQ(g.Fecha1->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-6));
+    EXPECT_EQ(Control<QDateEdit>(g, "Fecha1")->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-6));
 }
 
 TEST_F(Graficas, SalesAndCollectionsStandMonthByMonth)
@@ -134,11 +137,11 @@ TEST_F(Graficas, SalesAndCollectionsStandMonthByMonth)
 
     TFrmVentasVsCobranza g;
     const QDate hoy = QDate::currentDate();
-    EXPECT_EQ(g.Fecha1->date(), QDate(hoy.year(), hoy.month(), 1).addMonths(-3));
-    EXPECT_EQ(g.Fecha2->date(), hoy);
+    EXPECT_EQ(Control<QDateEdit>(g, "Fecha1")->date(), QDate(hoy.year(), hoy.month(), 1).addMonths(-3));
+    EXPECT_EQ(Control<QDateEdit>(g, "Fecha2")->date(), hoy);
     dibujar(g, QDate(2024, 9, 1), QDate(2024, 11, 30));
-    const auto* ventas = g.Chart1->series(0);
-    const auto* cobranza = g.Chart1->series(1);
+    const auto* ventas = Control<zant::chart::Chart>(g, "Chart1")->series(0);
+    const auto* cobranza = Control<zant::chart::Chart>(g, "Chart1")->series(1);
     EXPECT_EQ(etiquetas(ventas), QStringList{"Sep./2024"});
     EXPECT_EQ(ventas->points()[0].y, 140);
     EXPECT_TRUE(ventas->xDateTime());

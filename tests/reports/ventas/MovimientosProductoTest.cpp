@@ -3,6 +3,7 @@
 #include "products/EntregasBuscador.h"
 #include "products/LlamadoresDelBuscador.h"
 #include "reports/ventas/RepVentasXProducto.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QSqlField>
 #include <QTableWidget>
 #include <QTest>
+
+using zant::test::Control;
 
 namespace {
 
@@ -40,39 +43,39 @@ protected:
     }
     void escribir(TFrmRepVentasXProducto& p, const QString& codigo)
     {
-        p.Edit7->setText(codigo);
-        QTest::keyClick(p.Edit7, Qt::Key_Return);
+        Control<QLineEdit>(p, "Edit7")->setText(codigo);
+        QTest::keyClick(Control<QLineEdit>(p, "Edit7"), Qt::Key_Return);
     }
 };
 
 TEST_F(MovimientosProducto, TheLookupComparesWholeCodesAndTakesTheFirst)
 {
     TFrmRepVentasXProducto p;
-    EXPECT_EQ(p.prodsgrid->rowCount(), 1);
-    EXPECT_EQ(p.Fecha1->date(), QDate::currentDate());
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->rowCount(), 1);
+    EXPECT_EQ(Control<QDateEdit>(p, "Fecha1")->date(), QDate::currentDate());
     EXPECT_TRUE(p.ParametrosAbiertos());
     // "1" is Arroz's Id and Frijol's barcode: Arroz goes in.
     escribir(p, "1");
-    ASSERT_EQ(p.prodsgrid->rowCount(), 2);
-    EXPECT_EQ(p.prodsgrid->item(0, 2)->text(), "Arroz");
-    EXPECT_TRUE(p.Edit7->text().isEmpty());
+    ASSERT_EQ(Control<QTableWidget>(p, "prodsgrid")->rowCount(), 2);
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->item(0, 2)->text(), "Arroz");
+    EXPECT_TRUE(Control<QLineEdit>(p, "Edit7")->text().isEmpty());
     zant::test::DialogScript script;
     script.expectMessage("No existe el producto");
     escribir(p, "%"); // no pattern
     script.expectMessage("No existe el producto");
-    p.Edit7->setText("AZ-");
+    Control<QLineEdit>(p, "Edit7")->setText("AZ-");
     p.AcAgregar->trigger();
-    EXPECT_EQ(p.prodsgrid->rowCount(), 2);
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->rowCount(), 2);
     escribir(p, "az-%");
-    EXPECT_EQ(p.prodsgrid->item(1, 2)->text(), "Azúcar");
-    p.Edit7->setText("1");
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->item(1, 2)->text(), "Azúcar");
+    Control<QLineEdit>(p, "Edit7")->setText("1");
     p.AcAgregar->trigger();
-    EXPECT_EQ(p.prodsgrid->rowCount(), 4);
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->rowCount(), 4);
     EXPECT_EQ(p.IdsDeLaLista(), (QList<int>{1, 3})); // listed twice, counted once
     // An empty box adds nothing, not the product without a barcode.
     exec("INSERT INTO tbl_app_productos (Id, Nombre, CodigoDeBarras, CodigoProveedor) VALUES (9, 'Sin código', '', '')");
     p.AcAgregar->trigger();
-    EXPECT_EQ(p.prodsgrid->rowCount(), 4);
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->rowCount(), 4);
 
     // The finder's hand-off writes the chosen Id into the box.
     const auto* entrega = zant::products::EntregaDelBuscador(zant::products::LlamadorReportes, 4);
@@ -82,7 +85,7 @@ TEST_F(MovimientosProducto, TheLookupComparesWholeCodesAndTakesTheFirst)
     id.setValue(2);
     eleccion.Actual.append(id);
     entrega->Entregar(&p, eleccion);
-    EXPECT_EQ(p.Edit7->text(), "2");
+    EXPECT_EQ(Control<QLineEdit>(p, "Edit7")->text(), "2");
 }
 
 // F4 on any control opens the finder.
@@ -94,7 +97,7 @@ TEST_F(MovimientosProducto, F4OpensTheFinderFromAnyControl)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
     int abiertas = 0;
     QObject::connect(p.AcBuscar, &QAction::triggered, [&] { ++abiertas; });
-    for (QWidget* control : std::initializer_list<QWidget*>{p.Edit7, p.prodsgrid, p.CheckBox1, p.Fecha1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Control<QLineEdit>(p, "Edit7"), Control<QTableWidget>(p, "prodsgrid"), Control<QCheckBox>(p, "CheckBox1"), Control<QDateEdit>(p, "Fecha1")}) {
         control->setFocus();
         QTest::keyClick(control, Qt::Key_F4);
     }
@@ -118,11 +121,11 @@ TEST_F(MovimientosProducto, EachKindReportsTheListOrEveryProduct)
     EXPECT_FALSE(ventas.contains("$30.00"));
     EXPECT_TRUE(ventas.contains("50.00%"));
 
-    p.CheckBox1->setChecked(true);
+    Control<QCheckBox>(p, "CheckBox1")->setChecked(true);
     EXPECT_TRUE(correr(p, QDate(2024, 3, 1), QDate(2024, 3, 31)).contains("$30.00"));
-    p.CheckBox1->setChecked(false);
+    Control<QCheckBox>(p, "CheckBox1")->setChecked(false);
 
-    p.Chkmov->setChecked(true);
+    Control<QRadioButton>(p, "Chkmov")->setChecked(true);
     const QString kardex = correr(p, QDate(2024, 3, 1), QDate(2024, 3, 31));
     // Purchase, sale and adjustment of Arroz in date order.
     const int compra = kardex.indexOf("Compra"), venta = kardex.indexOf("Venta"), ajuste = kardex.indexOf("Ajuste");
@@ -130,16 +133,16 @@ TEST_F(MovimientosProducto, EachKindReportsTheListOrEveryProduct)
     EXPECT_LT(compra, venta);
     EXPECT_LT(venta, ajuste);
 
-    p.ChkCambios->setChecked(true);
+    Control<QRadioButton>(p, "ChkCambios")->setChecked(true);
     const QString cambios = correr(p, QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_TRUE(cambios.contains("Precio1"));
     EXPECT_TRUE(cambios.contains("$22.00"));
 
-    p.ChkVentasVendedor->setChecked(true);
+    Control<QRadioButton>(p, "ChkVentasVendedor")->setChecked(true);
     EXPECT_TRUE(correr(p, QDate(2024, 3, 1), QDate(2024, 3, 31)).contains("Arroz"));
 
     p.AcLimpiar->trigger();
-    EXPECT_EQ(p.prodsgrid->rowCount(), 1);
+    EXPECT_EQ(Control<QTableWidget>(p, "prodsgrid")->rowCount(), 1);
     zant::test::DialogScript script;
     script.expectMessage("Por favor selecciona los productos que deseas, gracias!");
     correr(p, QDate(2024, 3, 1), QDate(2024, 3, 31));

@@ -8,6 +8,7 @@
 #include "platform/report/ReportOutput.h"
 #include "reports/Reporte.h"
 #include "reports/ReportePers.h"
+#include "support/Control.h"
 #include "support/InstallationFixture.h"
 #include "support/PlantillasDeLaTienda.h"
 
@@ -59,8 +60,8 @@ protected:
     // Runs the screen over the period and gives its pages as plain text.
     static QString correr(TFrmReporte& pantalla, const QDate& de, const QDate& a)
     {
-        pantalla.Fecha1->setDate(de);
-        pantalla.Fecha2->setDate(a);
+        Control<QDateEdit>(pantalla, "Fecha1")->setDate(de);
+        Control<QDateEdit>(pantalla, "Fecha2")->setDate(a);
         pantalla.AcActualizar->trigger();
         return QString::fromLatin1(report::textExport(pantalla.Reporte().prepared()));
     }

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 
+using zant::test::Control;
+
 namespace {
 
 class TopVentas : public zant::test::ReportesVentasFixture
@@ -41,7 +43,7 @@ protected:
 TEST_F(TopVentas, TheRankingsFollowThePeriodAndTheProfitOnlyOnRequest)
 {
     TFrmRepTopVentas pantalla;
-    EXPECT_FALSE(pantalla.ChkGan->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(pantalla, "ChkGan")->isChecked());
     const QString sin = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     const QString cantidad = seccion(sin, "Top Ventas por Cantidad Vendida");
     // Arroz 3 in the period (its 50 of December do not count), Frijol 2, the others empty and last.
@@ -57,7 +59,7 @@ TEST_F(TopVentas, TheRankingsFollowThePeriodAndTheProfitOnlyOnRequest)
     EXPECT_FALSE(ganancia.contains("Arroz"));
     EXPECT_FALSE(ganancia.contains("Frijol"));
 
-    pantalla.ChkGan->setChecked(true);
+    Control<QCheckBox>(pantalla, "ChkGan")->setChecked(true);
     const QString con = seccion(correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31)), "Top Ventas por Ganancia");
     // Frijol earns 75 - 2 x 15 = 45, Arroz 60 - 3 x 10 = 30; both ahead of the empty ones.
     EXPECT_TRUE(con.contains("$45.00")) << con.toStdString();

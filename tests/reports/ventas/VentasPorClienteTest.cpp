@@ -1,8 +1,11 @@
+#include "support/Control.h"
 #include "ReportesVentasFixture.h"
 
 #include "reports/ventas/RepVentasPorCliente.h"
 
 #include <QRadioButton>
+
+using zant::test::Control;
 
 namespace {
 
@@ -44,19 +47,19 @@ TEST_F(VentasPorCliente, EachKindListsTheCustomersAsItShould)
     EXPECT_EQ(columna(p, "FDVentasXCliente", "Cliente"), (QStringList{"Beto", "Ana"}));
     EXPECT_EQ(columna(p, "FDVentasXCliente", "DIreccionCompleta").value(1), "Calle 1");
 
-    p.ChkMensual->setChecked(true);
+    Control<QRadioButton>(p, "ChkMensual")->setChecked(true);
     correr(p, QDate(2024, 1, 1), QDate(2024, 1, 31));
     // Whoever never bought once without month; whoever bought only outside the period not at all.
     EXPECT_EQ(columna(p, "DSVentasxMes", "ClienteNom"), (QStringList{"Ana", "Beto", "Nunca Compra"}));
     EXPECT_EQ(columna(p, "DSVentasxMes", "mes"), (QStringList{"1", "1", ""}));
 
-    p.ChkFamilia->setChecked(true);
+    Control<QRadioButton>(p, "ChkFamilia")->setChecked(true);
     const QString familias = correr(p, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(familias.contains("Del 01/ene/2024 Al 31/ene/2024")) << familias.toStdString();
     EXPECT_EQ(columna(p, "DSPorFamilia", "NomCliente"), (QStringList{"", "Ana"}));
     EXPECT_EQ(columna(p, "DSPorFamilia", "Total"), (QStringList{"70", "100"}));
 
-    p.ChkDetallado->setChecked(true);
+    Control<QRadioButton>(p, "ChkDetallado")->setChecked(true);
     correr(p, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_EQ(columna(p, "DSDetallado", "NCliente"), (QStringList{"", "Ana"}));
     EXPECT_EQ(columna(p, "DSDetallado", "SumaCantidad"), (QStringList{"3", "5"}));

@@ -1,11 +1,14 @@
 #include "ReportesVentasFixture.h"
 
 #include "reports/ventas/RepVentasProveedor.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
+
+using zant::test::Control;
 
 namespace {
 
@@ -37,9 +40,9 @@ protected:
 TEST_F(VentasProveedor, TheLinesGoByTheirRecordedSupplier)
 {
     TRepVentasProveedor p;
-    ASSERT_EQ(p.LstProveedores->count(), 2);
-    EXPECT_TRUE(p.ChkTodos->isChecked());
-    p.LstProveedores->item(1)->setCheckState(Qt::Unchecked); // Lala
+    ASSERT_EQ(Control<QListWidget>(p, "LstProveedores")->count(), 2);
+    EXPECT_TRUE(Control<QCheckBox>(p, "ChkTodos")->isChecked());
+    Control<QListWidget>(p, "LstProveedores")->item(1)->setCheckState(Qt::Unchecked); // Lala
     const QString texto = correr(p, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(texto.contains("Proveedor: Bimbo"));
     EXPECT_FALSE(texto.contains("Lala"));
@@ -48,8 +51,8 @@ TEST_F(VentasProveedor, TheLinesGoByTheirRecordedSupplier)
     EXPECT_FALSE(texto.contains("$100.00")); // Pan of Lala's line stays out
     EXPECT_TRUE(texto.contains("$35.00"));   // the second price is a row of its own
 
-    p.LstProveedores->item(1)->setCheckState(Qt::Checked);
-    p.RbCotizaciones->setChecked(true);
+    Control<QListWidget>(p, "LstProveedores")->item(1)->setCheckState(Qt::Checked);
+    Control<QRadioButton>(p, "RbCotizaciones")->setChecked(true);
     const QString cotizaciones = correr(p, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(cotizaciones.contains("Cotizaciones"));
     EXPECT_TRUE(cotizaciones.contains("$250.00"));
@@ -59,8 +62,8 @@ TEST_F(VentasProveedor, TheLinesGoByTheirRecordedSupplier)
 TEST_F(VentasProveedor, NoSupplierCheckedAsksForThem)
 {
     TRepVentasProveedor p;
-    p.ChkTodos->setChecked(false);
-    EXPECT_EQ(p.LstProveedores->item(0)->checkState(), Qt::Unchecked);
+    Control<QCheckBox>(p, "ChkTodos")->setChecked(false);
+    EXPECT_EQ(Control<QListWidget>(p, "LstProveedores")->item(0)->checkState(), Qt::Unchecked);
     zant::test::DialogScript script;
     script.expectMessage("Por favor selecciona los parámetros requeridos, gracias!");
     p.AcAceptar->trigger();

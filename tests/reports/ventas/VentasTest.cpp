@@ -1,3 +1,4 @@
+#include "support/Control.h"
 #include "ReportesVentasFixture.h"
 
 #include "reports/ventas/RepVentas.h"
@@ -5,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+
+using zant::test::Control;
 
 namespace {
 
@@ -46,8 +49,8 @@ TEST_F(Ventas, TheGeneralRunFillsEveryPartAndTheExclusionsEmptyThem)
     EXPECT_EQ(columna(p, "FDMercadotecnia", "totalventas").size(), 2);
     EXPECT_EQ(columna(p, "FDPRomedioProds", "PromedioProductosPorNota"), QStringList{"0"});
 
-    for (QCheckBox* c : {p.ChkFamilia, p.ChkTop, p.ChkMerca}) c->setChecked(true);
-    p.ChkPromedioProds->setChecked(false);
+    for (QCheckBox* c : {Control<QCheckBox>(p, "ChkFamilia"), Control<QCheckBox>(p, "ChkTop"), Control<QCheckBox>(p, "ChkMerca")}) c->setChecked(true);
+    Control<QCheckBox>(p, "ChkPromedioProds")->setChecked(false);
     correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
     EXPECT_EQ(columna(p, "FDVentas", "nombre"), QStringList{""});
     EXPECT_EQ(columna(p, "FDVentas", "total"), QStringList{"0"});
@@ -64,33 +67,33 @@ TEST_F(Ventas, TheGeneralRunFillsEveryPartAndTheExclusionsEmptyThem)
 TEST_F(Ventas, TheWarehouseAndTheKindsFilterAsChosen)
 {
     TFrmRepVentas p;
-    ASSERT_EQ(p.CmbAlmacenes->itemText(1), "Principal");
-    EXPECT_EQ(p.CmbAlmacenes->itemText(2), "Bodega");
-    p.CmbAlmacenes->setCurrentIndex(1);
+    ASSERT_EQ(Control<QComboBox>(p, "CmbAlmacenes")->itemText(1), "Principal");
+    EXPECT_EQ(Control<QComboBox>(p, "CmbAlmacenes")->itemText(2), "Bodega");
+    Control<QComboBox>(p, "CmbAlmacenes")->setCurrentIndex(1);
     correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
     EXPECT_EQ(columna(p, "FDVVentasDia", "venta"), (QStringList{"60", "30"}));
     EXPECT_EQ(columna(p, "FDTop20", "producto"), QStringList{"Arroz"});
     // The marketing media take no warehouse.
     EXPECT_EQ(columna(p, "FDMercadotecniaxcantidad", "totalventas").size(), 2);
 
-    p.CmbUsuarios->setCurrentIndex(1);
-    p.rbiva->setChecked(true);
-    EXPECT_FALSE(p.CmbAlmacenes->isEnabled());
-    EXPECT_EQ(p.CmbAlmacenes->currentIndex(), 0);
-    EXPECT_FALSE(p.PanelExcluir->isVisibleTo(&p));
-    EXPECT_EQ(p.CmbUsuarios->currentIndex(), 1); // the breakdowns keep the user
-    p.CmbUsuarios->setCurrentIndex(0);
+    Control<QComboBox>(p, "CmbUsuarios")->setCurrentIndex(1);
+    Control<QRadioButton>(p, "rbiva")->setChecked(true);
+    EXPECT_FALSE(Control<QComboBox>(p, "CmbAlmacenes")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(p, "CmbAlmacenes")->currentIndex(), 0);
+    EXPECT_FALSE(Control<QWidget>(p, "PanelExcluir")->isVisibleTo(&p));
+    EXPECT_EQ(Control<QComboBox>(p, "CmbUsuarios")->currentIndex(), 1); // the breakdowns keep the user
+    Control<QComboBox>(p, "CmbUsuarios")->setCurrentIndex(0);
     const QString iva = correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
     EXPECT_TRUE(iva.contains("Desglose de IVA"));
     EXPECT_TRUE(iva.contains("Usuario: Todos")) << iva.toStdString();
-    p.RbPorP->setChecked(true);
+    Control<QRadioButton>(p, "RbPorP")->setChecked(true);
     const QString porProducto = correr(p, QDate(2024, 1, 1), QDate(2024, 2, 29));
     EXPECT_TRUE(porProducto.contains("Usuario: Todos"));
     EXPECT_TRUE(porProducto.contains("$90.00")) << porProducto.toStdString();
-    p.CmbUsuarios->setCurrentIndex(1);
-    p.rbgeneral->setChecked(true);
-    EXPECT_EQ(p.CmbUsuarios->currentIndex(), 0);
-    EXPECT_TRUE(p.CmbAlmacenes->isEnabled());
+    Control<QComboBox>(p, "CmbUsuarios")->setCurrentIndex(1);
+    Control<QRadioButton>(p, "rbgeneral")->setChecked(true);
+    EXPECT_EQ(Control<QComboBox>(p, "CmbUsuarios")->currentIndex(), 0);
+    EXPECT_TRUE(Control<QComboBox>(p, "CmbAlmacenes")->isEnabled());
 }
 
 } // namespace

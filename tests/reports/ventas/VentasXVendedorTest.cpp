@@ -1,10 +1,13 @@
 #include "ReportesVentasFixture.h"
 
 #include "reports/ventas/RepVentasXVendedor.h"
+#include "support/Control.h"
 #include "support/DialogScript.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+
+using zant::test::Control;
 
 namespace {
 
@@ -34,9 +37,9 @@ protected:
 TEST_F(VentasXVendedor, NoSalespersonTickedRunsNothing)
 {
     TFrmRepVentasXVendedor pantalla;
-    ASSERT_EQ(pantalla.LstVendedores->count(), 2);
-    EXPECT_EQ(pantalla.LstVendedores->item(0)->checkState(), Qt::Checked);
-    pantalla.CheckBox1->setChecked(false);
+    ASSERT_EQ(Control<QListWidget>(pantalla, "LstVendedores")->count(), 2);
+    EXPECT_EQ(Control<QListWidget>(pantalla, "LstVendedores")->item(0)->checkState(), Qt::Checked);
+    Control<QCheckBox>(pantalla, "CheckBox1")->setChecked(false);
     const int paginas = pantalla.Reporte().prepared().pageCount();
     zant::test::DialogScript script;
     script.expectMessage("Por favor selecciona los vendedores que deseas, gracias!");
@@ -54,8 +57,8 @@ TEST_F(VentasXVendedor, OnlyNewCustomersKeepsAllTheirNotesOfThePeriod)
     EXPECT_TRUE(todos.contains("$555.00"));
     EXPECT_FALSE(todos.contains("$333.00"));
 
-    pantalla.LstVendedores->item(1)->setCheckState(Qt::Unchecked); // Tomas
-    pantalla.ChkNuevos->setChecked(true);
+    Control<QListWidget>(pantalla, "LstVendedores")->item(1)->setCheckState(Qt::Unchecked); // Tomas
+    Control<QCheckBox>(pantalla, "ChkNuevos")->setChecked(true);
     const QString nuevos = correr(pantalla, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_TRUE(nuevos.contains("$111.00"));
     EXPECT_TRUE(nuevos.contains("$222.00"));
