@@ -118,7 +118,7 @@ void TFrmPrincipal::mostrarVentanasAbiertas()
 {
     // The menu over the screens, or a screen minimized, would leave the user asked to close
     // windows that are nowhere in sight.
-    if (FrmMenu && frmInicio && frmInicio->Abierto)
+    if (TfrmInicio* inicio = PaginaDeInicio(); FrmMenu && inicio && inicio->Abierto)
         FrmMenu->CerrarMenu();
     const QList<QMdiSubWindow*> abiertas = MdiArea->subWindowList();
     for (QMdiSubWindow* subVentana : abiertas)
