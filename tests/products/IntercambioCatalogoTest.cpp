@@ -248,7 +248,7 @@ TEST_F(AplicacionCatalogoTest, UnNumeroOPrecioFueraDeRangoRechazaElArchivoEntero
         } catch (const text::Refusal& r) {
             EXPECT_EQ(r.message(), QStringLiteral("El archivo de productos no se puede cargar: el registro 2 tiene en %1 el valor "
                                                   "\"%2\", %3.")
-                                       .arg(QLatin1String(c.campo), QLatin1String(c.valor), QLatin1String(c.regla)));
+                                       .arg(QLatin1String(c.campo), QLatin1String(c.valor), QString::fromUtf8(c.regla)));
         }
         EXPECT_EQ(Filas("SELECT COUNT(*) FROM tbl_app_productos"), 0) << "nothing applied";
     }
