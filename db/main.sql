@@ -3261,3 +3261,16 @@ ALTER TABLE tbl_app_PRE_kardexCFDI ADD COLUMN Equipo TEXT COLLATE NOCASE;
 CREATE INDEX IX_PRE_CFDIs_Equipo ON Tbl_App_PRE_CFDIs (Equipo);
 CREATE INDEX IX_PRE_saldosCFDI_Equipo ON tbl_app_PRE_saldosCFDI (Equipo);
 CREATE INDEX IX_PRE_kardexCFDI_Equipo ON tbl_app_PRE_kardexCFDI (Equipo);
+
+-- Card charges approved on this workstation, recorded the moment the terminal or the gateway
+-- approves them (in the workstation's own file, which needs no server), until the sale that
+-- carries them is stored or they are passed on as pending charges.
+CREATE TABLE Tbl_App_DiarioCobrosTarjeta (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    Medio TEXT COLLATE NOCASE,
+    Referencia TEXT COLLATE NOCASE,
+    Importe REAL DEFAULT 0,
+    ClaveDeGuardado TEXT COLLATE NOCASE
+);

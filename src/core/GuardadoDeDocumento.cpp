@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reconnect.h"
 #include "platform/db/Retry.h"
 #include "platform/text/Refusal.h"
 
@@ -33,6 +34,24 @@ const QString MensajeDeResultadoIncierto =
     QStringLiteral("No se pudo saber si se guardó: la base de datos no contestó al confirmarlo. Por favor revisa si "
                    "quedó registrado antes de capturarlo de nuevo, gracias! Error: ");
 
+// Opens the document's connections again after one was lost: as the document asks, or with the
+// bounded attempts of every connection.
+void Reconectar(const TGuardado& guardado, const QString& paso)
+{
+    if (guardado.Reconectar) {
+        guardado.Reconectar();
+        return;
+    }
+    QStringList nombres{guardado.Conexion.connectionName()};
+    for (const TBaseAdjunta& base : guardado.Adjuntas)
+        nombres << base.Conexion.connectionName();
+    nombres.removeDuplicates();
+    if (!db::reopenWithRetries(nombres)) {
+        const QString detalle = QStringLiteral("No se pudo recuperar la conexión con la base de datos.");
+        throw EDocumentoNoGuardado(guardado.Mensaje ? guardado.Mensaje(paso, detalle) : detalle, paso);
+    }
+}
+
 // Whether the commit of this save landed although its answer was lost: its key is stored. When
 // that cannot be asked, neither a second write nor "not stored" would be true.
 bool ClaveGuardada(const TGuardado& guardado, const QString& clave, const QString& paso, const QString& falla)
@@ -47,7 +66,7 @@ bool ClaveGuardada(const TGuardado& guardado, const QString& clave, const QStrin
                           {{QStringLiteral("clave"), clave}})
             .isValid();
     } catch (const db::DbError& e) {
-        throw EDocumentoNoGuardado(MensajeDeResultadoIncierto + e.message(), paso);
+        throw EResultadoIncierto(e.message(), paso, clave);
     }
 }
 
@@ -57,6 +76,23 @@ EDocumentoNoGuardado::EDocumentoNoGuardado(const QString& mensaje, QString paso,
     : db::DbError(mensaje, transitorio)
     , paso_(std::move(paso))
 {
+}
+
+EResultadoIncierto::EResultadoIncierto(const QString& detalle, QString paso, QString clave)
+    : EDocumentoNoGuardado(MensajeDeResultadoIncierto + detalle, std::move(paso))
+    , clave_(std::move(clave))
+{
+}
+
+bool GuardadoConClave(const TGuardado& guardado, const QString& clave)
+{
+    try {
+        if (ConexionPerdida(guardado))
+            Reconectar(guardado, QString());
+    } catch (const db::DbError& e) {
+        throw EResultadoIncierto(e.message(), QString(), clave);
+    }
+    return ClaveGuardada(guardado, clave, QString(), QString());
 }
 
 TDocumentoAbierto::TDocumentoAbierto(const TGuardado& guardado, QString& paso, QString clave)
@@ -73,7 +109,8 @@ void interno::Guardar(const TGuardado& guardado, const std::function<void(TDocum
     const auto noGuardado = [&](const QString& detalle, bool transitorio) {
         return EDocumentoNoGuardado(guardado.Mensaje ? guardado.Mensaje(paso, detalle) : detalle, paso, transitorio);
     };
-    const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString clave =
+        guardado.ClaveAnterior.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : guardado.ClaveAnterior;
     try {
         db::retryTransaction(guardado.Intentos, guardado.PausaMs, [&] {
             paso.clear();
@@ -90,12 +127,21 @@ void interno::Guardar(const TGuardado& guardado, const std::function<void(TDocum
                 // Rolled back with the document, before it may be tried again.
                 apartes.clear();
                 // The transaction is gone by now, so the connections may be opened again.
-                const bool perdida = guardado.Reconectar && ConexionPerdida(guardado);
-                if (perdida)
-                    guardado.Reconectar();
                 // A commit the engine did not refuse may have landed before its answer was lost.
-                if (confirmando && !e.transient() &&
-                    ClaveGuardada(guardado, clave, paso, e.message())) {
+                const bool sinRespuesta = confirmando && !e.transient();
+                const bool perdida = ConexionPerdida(guardado);
+                if (perdida) {
+                    try {
+                        Reconectar(guardado, paso);
+                    } catch (const db::DbError&) {
+                        // Not open again: whether it landed cannot be asked, and "not stored"
+                        // could make the user store it twice.
+                        if (sinRespuesta && guardado.Clave)
+                            throw EResultadoIncierto(e.message(), paso, clave);
+                        throw;
+                    }
+                }
+                if (sinRespuesta && ClaveGuardada(guardado, clave, paso, e.message())) {
                     if (!guardado.Aparte.isEmpty())
                         throw EGuardadoIncompleto(e.message());
                     return;

@@ -48,6 +48,22 @@ private:
     QString paso_;
 };
 
+// The commit's answer was lost and the database could not be asked afterwards whether it landed:
+// the document may be stored or not, so it is neither written again nor called not stored. Its
+// key (Clave()) is the one to save it with again (TGuardado::ClaveAnterior), or to ask about
+// (GuardadoConClave) once the database answers: whichever try landed, the document is stored once.
+// An EDocumentoNoGuardado for the screens that keep a failed document and say what became of it.
+class EResultadoIncierto : public EDocumentoNoGuardado
+{
+public:
+    EResultadoIncierto(const QString& detalle, QString paso, QString clave);
+
+    QString Clave() const { return clave_; }
+
+private:
+    QString clave_;
+};
+
 // The document was stored, but a database it also writes apart from its commit (TGuardado::Aparte)
 // refused its own commit: that database's writes are lost. Its message is the engine's.
 class EGuardadoIncompleto : public db::DbError
@@ -93,13 +109,24 @@ struct TGuardado
     std::function<QString(const QString& paso, const QString& detalle)> Mensaje = {};
     // When a failure leaves one of the document's connections closed (lost): opens them again,
     // and the document is then tried again; throws EDocumentoNoGuardado when it cannot. None: the
-    // failure is the document's.
+    // frame opens the document's connections again itself, with the bounded attempts of
+    // db::reopenWithRetries.
     std::function<void()> Reconectar = {};
     // Where the document stores its key, so that a commit whose answer was lost (the connection
     // dropped at COMMIT, an I/O error) is asked about before the document is written again or
     // reported as not stored. None: such a commit counts as failed.
     std::optional<TClaveDeGuardado> Clave = {};
+    // The key to save the document under, chosen by the caller: one its other records already
+    // name (an approved card charge), or that of an earlier save of this same document whose
+    // outcome was not known (EResultadoIncierto::Clave()) and which the caller has found not
+    // stored (GuardadoConClave). Empty: a key of its own.
+    QString ClaveAnterior = {};
 };
+
+// Whether the document saved under `clave` was stored (TGuardado::Clave says where to look), its
+// connection opened again first when it was lost. Throws EResultadoIncierto while the database
+// cannot be asked.
+bool GuardadoConClave(const TGuardado& guardado, const QString& clave);
 
 class TDocumentoAbierto;
 

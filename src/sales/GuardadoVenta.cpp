@@ -24,6 +24,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -600,6 +601,19 @@ QString MensajeDelPaso(const QString& paso, const QString& detalle, bool enExist
     return mensaje + p("\n") + p(NadaGuardado);
 }
 
+// The sale an earlier save stored under `clave`, as that save would have told it.
+TVentaGuardada VentaGuardadaConClave(const QSqlDatabase& cnn, const QString& clave, bool conMonedero)
+{
+    QSqlQuery q = db::exec(cnn, p("SELECT Id, Total, Cambio, SaldoMonedero FROM tbl_app_saldos WHERE ClaveDeGuardado = :clave"),
+                           {{"clave", clave}});
+    if (!q.next())
+        throw EVentaNoGuardada(p("No se encontró la venta guardada."), QString());
+    TVentaGuardada guardada{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(), std::nullopt};
+    if (conMonedero)
+        guardada.SaldoMonedero = q.value(3).toDouble();
+    return guardada;
+}
+
 } // namespace
 
 GuardadoVenta::GuardadoVenta(int usuario, TReconexion reconectar)
@@ -608,7 +622,7 @@ GuardadoVenta::GuardadoVenta(int usuario, TReconexion reconectar)
 {
 }
 
-TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta) const
+TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta, const QString& clave, bool incierto) const
 {
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Intentos = IntentosSiOcupada;
@@ -623,6 +637,9 @@ TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta) const
                 throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar\n") + p(NadaGuardado),
                                        QString());
         };
+    if (incierto && !clave.isEmpty() && core::GuardadoConClave(guardado, clave))
+        return VentaGuardadaConClave(guardado.Conexion, clave, !venta.Monedero.isEmpty());
+    guardado.ClaveAnterior = clave;
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         return Escritura(venta, usuario_, documento, enExistencias).Escribir();
     });

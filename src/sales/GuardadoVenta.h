@@ -28,8 +28,11 @@ public:
     explicit GuardadoVenta(int usuario, TReconexion reconectar = {});
 
     // Stores the sale. A busy database is waited for: the whole transaction is tried again, a
-    // few times with growing pauses. Throws EVentaNoGuardada.
-    TVentaGuardada Guardar(const TVenta& venta) const;
+    // few times with growing pauses. Throws EVentaNoGuardada, or core::EResultadoIncierto when the
+    // commit's answer was lost and the database could not be asked. `clave`: the key to store it
+    // under (empty: one of its own). `incierto`: an earlier save under that key ended with its
+    // outcome unknown; when it was stored, the stored sale is returned and nothing is written.
+    TVentaGuardada Guardar(const TVenta& venta, const QString& clave = {}, bool incierto = false) const;
 
 private:
     int usuario_;

@@ -20,6 +20,10 @@
 #include "sales/CapturaDatosExtras.h"
 #include "sales/ConsultasDeVenta.h"
 #include "sales/GuardadoVenta.h"
+#include "sales/DiarioDeCobros.h"
+#include "platform/db/DbError.h"
+
+#include <QUuid>
 #include "sales/TarjetasDelPanel.h"
 #include "sales/VentaEnCurso.h"
 
@@ -91,12 +95,15 @@ TPanelDeCobro::TPanelDeCobro(TVentaEnCurso& venta, std::function<bool()> reconec
     construir(documentos);
     // The card flows' wait box stands over the whole screen.
     espera_ = std::make_unique<cards::TEsperaEnPantalla>(pantalla);
-    tarjetas_ = std::make_unique<TTarjetasDelPanel>(espera_.get());
+    tarjetas_ = std::make_unique<TTarjetasDelPanel>(espera_.get(), [this] { return claveDeGuardado_; });
     LlenarListas();
     Reiniciar();
 }
 
-TPanelDeCobro::~TPanelDeCobro() = default;
+TPanelDeCobro::~TPanelDeCobro()
+{
+    ClaveEnPantalla(claveDeGuardado_, false);
+}
 
 void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
 {
@@ -452,6 +459,10 @@ void TPanelDeCobro::Cancelar()
 void TPanelDeCobro::Reiniciar()
 {
     guardadoFallido_ = false;
+    ClaveEnPantalla(claveDeGuardado_, false);
+    claveDeGuardado_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ClaveEnPantalla(claveDeGuardado_, true);
+    guardadoIncierto_ = false;
     venta_.CerrarCobro();
     {
         const QSignalBlocker bloqueo(chkcredito);
@@ -850,7 +861,16 @@ void TPanelDeCobro::AcCobrar2Execute()
     anotar(QStringLiteral("tmp_Cheque:") + text::FloatToStr(resumen.Cheque + resumen.Transferencia));
     TVentaGuardada guardada;
     try {
-        guardada = GuardadoVenta(core::Sesion().IdUsuario(), reconectar_).Guardar(venta);
+        guardada = GuardadoVenta(core::Sesion().IdUsuario(), reconectar_).Guardar(venta, claveDeGuardado_, guardadoIncierto_);
+    } catch (const core::EResultadoIncierto& e) {
+        // Stored or not is unknown: the sale stays on the screen, and charging it again first asks
+        // whether this save landed.
+        guardadoIncierto_ = true;
+        guardadoFallido_ = true;
+        ui::ShowMessage(e.Mensaje());
+        VolverAlPanel();
+        anotar(QStringLiteral("Terminó proceso de venta."));
+        return;
     } catch (const EVentaNoGuardada& e) {
         // Nothing was stored: the payments stay, so charging again saves the same sale once.
         guardadoFallido_ = true;
@@ -860,6 +880,11 @@ void TPanelDeCobro::AcCobrar2Execute()
         return;
     }
     guardadoFallido_ = false;
+    try {
+        SaldarCobrosAnotados(claveDeGuardado_);
+    } catch (const db::DbError&) {
+        // Left in the journal, the charges are found with their stored sale at the next start.
+    }
     emit VentaGuardada(venta, guardada, resumen);
 }
 
@@ -869,6 +894,7 @@ void TPanelDeCobro::AvisarCobrosSinVenta()
         return;
     guardadoFallido_ = false;
     const QString aviso = RegistrarCobrosSinVenta(venta_.Cobro()->Pagos());
+    SaldarCobrosAnotados(claveDeGuardado_);
     if (!aviso.isEmpty())
         ui::ShowMessage(aviso);
 }

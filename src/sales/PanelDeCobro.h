@@ -212,6 +212,11 @@ private:
     std::unique_ptr<TTarjetasDelPanel> tarjetas_;
     // The last save of the sale on the panel failed: its card payments are charged and stored nowhere.
     bool guardadoFallido_ = false;
+    // The save key of the sale on the panel, new with each sale: its approved card charges are
+    // journalled under it, and when a save's outcome was not known (the commit's answer lost)
+    // the next charge asks for it first, so the sale is reported stored or stored once.
+    QString claveDeGuardado_;
+    bool guardadoIncierto_ = false;
 };
 
 } // namespace zant::sales

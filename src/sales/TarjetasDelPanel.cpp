@@ -2,7 +2,10 @@
 
 #include "cards/AjustesTarjetas.h"
 #include "cards/CobroConTarjeta.h"
+#include "platform/db/DbError.h"
 #include "platform/text/Delphi.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/DiarioDeCobros.h"
 
 #include <utility>
 
@@ -22,6 +25,14 @@ std::optional<TPago> TTarjetasDelPanel::Cobrar(TMetodoPago tipo, double cantidad
     const auto aprobado = cobro_.Cobrar(boton, text::FloatToStr(cantidad), cantidad);
     if (!aprobado)
         return std::nullopt;
+    if (clave_) {
+        try {
+            AnotarCobroAprobado({MedioDeCobro(), aprobado->Referencia, aprobado->Importe}, clave_());
+        } catch (const db::DbError& e) {
+            // The charge is approved and goes on into the sale; the cashier knows it is not journalled.
+            ui::ShowMessage(QStringLiteral("No se pudo anotar el cobro con tarjeta en esta estación: ") + e.message());
+        }
+    }
     cuenta_ = aprobado->Cuenta;
     return TPago{aprobado->Debito ? TMetodoPago::ZTTarjetaDebito : TMetodoPago::ZTTarjetaCredito, aprobado->ImporteTexto,
                  aprobado->Referencia};
@@ -37,10 +48,14 @@ QString TTarjetasDelPanel::TomarCuenta()
     return std::exchange(cuenta_, QString());
 }
 
+QString MedioDeCobro()
+{
+    return cards::ViaDeCobro() == cards::TViaDeCobro::Pasarela ? QStringLiteral("Pasarela") : QStringLiteral("Terminal");
+}
+
 QString RegistrarCobrosSinVenta(const QList<TPago>& pagos)
 {
-    const QString medio = cards::ViaDeCobro() == cards::TViaDeCobro::Pasarela ? QStringLiteral("Pasarela")
-                                                                               : QStringLiteral("Terminal");
+    const QString medio = MedioDeCobro();
     QStringList cobros;
     for (const TPago& pago : pagos) {
         if (!pago.EsTarjeta() || pago.Referencia.isEmpty())

@@ -8,6 +8,7 @@
 #include "sales/PanelDePagos.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 namespace zant::sales {
@@ -15,7 +16,13 @@ namespace zant::sales {
 class TTarjetasDelPanel : public ICobroConTarjeta
 {
 public:
-    explicit TTarjetasDelPanel(cards::TEsperaDeCobro* espera = nullptr) : cobro_(espera) {}
+    // `clave`: the save key of the sale on the panel, under which each approved charge is
+    // recorded in the workstation's journal (DiarioDeCobros.h) the moment it is approved.
+    explicit TTarjetasDelPanel(cards::TEsperaDeCobro* espera = nullptr, std::function<QString()> clave = {})
+        : cobro_(espera)
+        , clave_(std::move(clave))
+    {
+    }
 
     // Whether the card buttons charge through the terminal or the gateway (else a card payment is
     // a plain entry of the panel).
@@ -32,8 +39,12 @@ public:
 
 private:
     cards::TCobroConTarjeta cobro_;
+    std::function<QString()> clave_;
     QString cuenta_;
 };
+
+// How the workstation charges cards, as its charges are named: "Terminal" or "Pasarela".
+QString MedioDeCobro();
 
 // The card payments of `pagos` that reached the card (they carry the charge's reference) while
 // no sale of them was stored: each is kept as a pending charge, so that the cashier and the

@@ -1,5 +1,7 @@
 #include "sales/Ventas.h"
 
+#include "platform/db/DbError.h"
+
 #include "cards/LogEVO.h"
 #include "core/AccionesDePantalla.h"
 #include "core/Escritorio.h"
@@ -14,6 +16,7 @@
 #include "products/BuscaProductos.h"
 #include "products/LlamadoresDelBuscador.h"
 #include "sales/ConsultasDeVenta.h"
+#include "sales/DiarioDeCobros.h"
 #include "sales/LecturaBascula.h"
 #include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
@@ -159,6 +162,11 @@ TFrmVentas::TFrmVentas(QWidget* parent)
         cantidadPorOmision_ = QStringLiteral("1");
     TxtCantidad->setText(cantidadPorOmision_);
     mostrarTotales();
+    // Card charges an earlier run approved without storing their sale are told before selling.
+    ui::guard(this, [] {
+        if (const QString aviso = ConciliarCobrosAnotados(); !aviso.isEmpty())
+            ui::ShowMessage(aviso);
+    });
     FrmVentas = this;
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { FormActivate(); }); });
     core::PantallaMaximizada(this);
@@ -1336,7 +1344,16 @@ bool TFrmVentas::PuedeCerrar()
         return false;
     if (venta_.Lineas() == 0)
         return true;
-    if (core::Activado(core::ModCerrarConProductosCapturados))
+    bool conPermiso = false;
+    try {
+        conPermiso = core::Activado(core::ModCerrarConProductosCapturados);
+    } catch (const db::DbError& e) {
+        // The database does not answer even after opening the connection again: the lines held
+        // here were never stored, and the cashier must be able to close the screen and go on.
+        ui::ShowMessage(e.message());
+        conPermiso = true;
+    }
+    if (conPermiso)
         return ui::MessageDlg(QString::fromUtf8(MsgCerrarConLineas), ui::MessageKind::Confirmation, ui::Buttons::YesNo) ==
                ui::DialogResult::Yes;
     ui::ShowMessage(QString::fromUtf8(MsgSinPermisoCerrar));

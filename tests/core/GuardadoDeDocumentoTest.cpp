@@ -10,6 +10,7 @@
 #include "support/CommitFault.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
+#include "support/ServerProxy.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -205,6 +206,36 @@ TEST_F(GuardadoDeDocumentoTest, UnaConexionPerdidaSeReabreYElDocumentoSeRepite)
     } catch (const core::EDocumentoNoGuardado& e) {
         EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo recuperar"));
     }
+}
+
+// Every document, with no reconnection of its own: the frame opens its connection again after
+// a lost link (on the server a reset and a silent link inside its transaction, through the
+// proxy; on files the connection closed) and the document lands once.
+TEST_F(GuardadoDeDocumentoTest, ElMarcoReabreLaConexionDeCualquierDocumento)
+{
+    const ServerProxy::Fault fallas[] = {ServerProxy::Fault::Reset, ServerProxy::Fault::Silence};
+    ServerProxy proxy({QString::fromLatin1(TestInstallation::mainConnection)});
+    int guardados = 0;
+    for (const ServerProxy::Fault falla : fallas) {
+        SCOPED_TRACE(falla == ServerProxy::Fault::Reset ? "cortado" : "mudo");
+        db::exec(cnn, QStringLiteral("DELETE FROM Prueba WHERE Id = 2"));
+        if (proxy.active())
+            proxy.strike(falla, ServerProxy::When::InsideNextTransaction);
+        else
+            cnn.close();
+        try {
+            core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) { Escribir(documento); });
+            ++guardados;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (proxy.active()) {
+            EXPECT_EQ(proxy.struck(), 1);
+        }
+        EXPECT_EQ(Valor(), guardados) << "stored once";
+        EXPECT_EQ(Renglones(), 2);
+    }
+    EXPECT_EQ(guardados, 2);
 }
 
 // A commit whose answer is lost: the frame asks whether the save's key landed before it writes

@@ -41,6 +41,20 @@ TEST(ArchivoCatalogoTest, StripTagsQuitaParesYDejaLoQueNoCierra)
         EXPECT_EQ(StripTags(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
 }
 
+// Lines from outside may be long and full of tags: the result is the same whatever their size
+// (also run under the sanitizers).
+TEST(ArchivoCatalogoTest, StripTagsDeUnaLineaLargaDejaSuTexto)
+{
+    const struct { const char* nombre; QString entrada; QString salida; } casos[] = {
+        {"2 MB de etiquetas", QStringLiteral("<b>a</b>").repeated(262144), QString(262144, u'a')},
+        {"etiquetas sin cierre al final", QStringLiteral("<i>x").repeated(100000) + QStringLiteral("<sin"),
+         QString(100000, u'x') + QStringLiteral("<sin")},
+        {"un < sin > en 1 MB", QStringLiteral("<").repeated(1) + QString(1048576, u'z'), QStringLiteral("<") + QString(1048576, u'z')},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(StripTags(c.entrada), c.salida) << c.nombre;
+}
+
 TEST(ArchivoCatalogoTest, UnaLineaFijaSoloElCampoConQueEmpieza)
 {
     const TRegistroDeArchivo predeterminados{{"Nombre", ""}, {"Descripcion", ""}, {"Costo", "0"}};
@@ -211,6 +225,33 @@ TEST_F(AplicacionCatalogoTest, UnNumeroQueNoConvierteRechazaElArchivoEntero)
     EXPECT_THROW(Leer("\t<registro>\n\t<Fraccional>quizá</Fraccional>\n\t<Id>1</Id>\n\t</registro>", QString()),
                  text::Refusal);
     EXPECT_THROW(Leer(QString(), "\t<registro>\n\t<Cantidad>1,5,2</Cantidad>\n\t</registro>"), text::Refusal);
+}
+
+// A product number of zero or below and a price below zero or beyond any shop's are refused
+// with the record named, and nothing of the file is applied.
+TEST_F(AplicacionCatalogoTest, UnNumeroOPrecioFueraDeRangoRechazaElArchivoEntero)
+{
+    const struct { const char* linea; const char* campo; const char* valor; const char* regla; } casos[] = {
+        {"<Id>-5</Id>", "Id", "-5", "que debe ser un número mayor que cero"},
+        {"<Id>0</Id>", "Id", "0", "que debe ser un número mayor que cero"},
+        {"<Precio1>1e308</Precio1>", "Precio1", "1e308", "que debe ser un importe entre 0 y 1000000000"},
+        {"<Precio3>-5</Precio3>", "Precio3", "-5", "que debe ser un importe entre 0 y 1000000000"},
+        {"<Costo>1E10</Costo>", "Costo", "1E10", "que debe ser un importe entre 0 y 1000000000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const QString productos = QStringLiteral("\t<registro>\n\t<Id>5</Id>\n\t</registro>\n\t<registro>\n\t<Id>6</Id>\n\t")
+                                  + QLatin1String(c.linea) + QStringLiteral("\n\t</registro>");
+        try {
+            AplicarCatalogo(core::Conexion(core::CnnPrincipal), Leer(productos, QString()), "u");
+            ADD_FAILURE() << "se esperaba el rechazo";
+        } catch (const text::Refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("El archivo de productos no se puede cargar: el registro 2 tiene en %1 el valor "
+                                                  "\"%2\", %3.")
+                                       .arg(QLatin1String(c.campo), QLatin1String(c.valor), QString::fromUtf8(c.regla)));
+        }
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM tbl_app_productos"), 0) << "nothing applied";
+    }
 }
 
 // The refusal is planted with a trigger of the file's engine.

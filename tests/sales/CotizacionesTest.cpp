@@ -25,6 +25,7 @@
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/PlantillasDeLaTienda.h"
+#include "support/ServerProxy.h"
 #include "support/TestEngine.h"
 
 #include <QAction>
@@ -510,6 +511,32 @@ TEST_F(CotizacionesTest, UnReemplazoQueFallaDejaLaCotizacionAnteriorYElContador)
     EXPECT_EQ(ValorPrincipal("SELECT Id FROM tbl_app_saldoscotizaciones WHERE Nombre = 'Obra'").toInt(), 1);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexcotizaciones WHERE Saldo = 1").toInt(), 1);
     EXPECT_EQ(Contador(), 2);
+}
+
+// On the server, a link reset or gone silent while each quotation is written (through the
+// proxy): the save frame opens the connection again, and each lands once under its own number.
+TEST_F(CotizacionesTest, CadaCotizacionSeGuardaUnaVezAunqueSeCorteElEnlace)
+{
+    test::ServerProxy proxy({QLatin1String(core::CnnPrincipal), QLatin1String(core::CnnComplementaria)});
+    if (!proxy.active())
+        GTEST_SKIP() << "the proxy stands before the database server";
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        TCotizacion c;
+        c.Nombre = QStringLiteral("Obra %1").arg(i);
+        c.Total = 116;
+        c.Lineas = {{QStringLiteral("1"), QStringLiteral("Refresco"), 1, 100, 0, 0}};
+        proxy.strike(i % 2 ? test::ServerProxy::Fault::Reset : test::ServerProxy::Fault::Silence,
+                     test::ServerProxy::When::InsideNextTransaction);
+        try {
+            EXPECT_EQ(GuardadoCotizacion().Guardar(c, false), i);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(proxy.struck(), 1);
+        EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_saldoscotizaciones").toInt(), i) << "stored once";
+        EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexcotizaciones").toInt(), i);
+    }
 }
 
 // A till saving quotations one after the other, each under its own name.

@@ -2,8 +2,8 @@
 
 // A commit whose answer does not reach the workstation, on the run's engine (TestEngine.h). On
 // files, the removal of the journal that makes the commit last answers an I/O error, as a shared
-// folder that drops the answer does; on the database server the connections go through a
-// loopback relay that drops the link as the COMMIT goes by. The fault is armed for the next
+// folder that drops the answer does; on the database server the connections go through the
+// loopback proxy (ServerProxy.h), which drops the link as the COMMIT goes by. The fault is armed for the next
 // commit only; until then, and after it, the connections work as ever.
 //
 //     CommitFault falla({"cnn", "CnnCom"});
@@ -16,11 +16,9 @@
 
 #include <memory>
 
-namespace zant::db {
-struct ServerSettings;
-}
-
 namespace zant::test {
+
+class ServerProxy;
 
 class CommitFault
 {
@@ -42,12 +40,9 @@ public:
     bool fired() const;
 
 private:
-    class Relay;
-
     QStringList connections_;
-    // On the server: the relay, and the settings it stands in for.
-    std::unique_ptr<Relay> relay_;
-    std::unique_ptr<db::ServerSettings> real_;
+    // On the server.
+    std::unique_ptr<ServerProxy> proxy_;
 };
 
 } // namespace zant::test

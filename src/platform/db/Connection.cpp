@@ -187,7 +187,14 @@ void openOnServer(QSqlDatabase& db, const QString& file, Registered& registered)
     db.setDatabaseName(where.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    // A link that stops answering without a reset is known by the keepalives while idle and by
+    // the TCP user time-out while data waits unacknowledged, within the answer limit.
+    const int limitSeconds = qMax(3, settings.answerLimitMs / 1000);
+    db.setConnectOptions(QStringLiteral("connect_timeout=15;keepalives=1;keepalives_idle=%1;keepalives_interval=1;"
+                                        "keepalives_count=%2;tcp_user_timeout=%3")
+                             .arg(limitSeconds / 3)
+                             .arg(limitSeconds - limitSeconds / 3)
+                             .arg(settings.answerLimitMs));
     if (!db.open())
         throw DbError(QStringLiteral("No se pudo abrir la base de datos %1 en el servidor %2: %3")
                           .arg(where.database, settings.host, db.lastError().text()));
@@ -198,8 +205,9 @@ void openOnServer(QSqlDatabase& db, const QString& file, Registered& registered)
     QSqlQuery setup(db);
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     const QString sql = QStringLiteral("SET search_path TO \"%1\", zant, pg_catalog; SET TimeZone TO '%2';"
-                                       " SET client_min_messages TO warning")
-                            .arg(serverIdentifier(where.schema), zone.contains(u'\'') ? QStringLiteral("UTC") : zone);
+                                       " SET client_min_messages TO warning; SET statement_timeout TO %3")
+                            .arg(serverIdentifier(where.schema), zone.contains(u'\'') ? QStringLiteral("UTC") : zone)
+                            .arg(statementTimeoutMs(settings));
     if (!setup.exec(sql))
         throw DbError(QStringLiteral("No se pudo preparar la conexión %1: %2")
                           .arg(db.connectionName(), setup.lastError().text()));

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/Reconnect.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -234,6 +235,11 @@ void run(QSqlQuery& query, const QVariantMap& params)
 }
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    return readReopening(db, sql, [&] { return execOnce(db, sql, params); });
+}
+
+QSqlQuery execOnce(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
     // The server prepares only queries and row changes; a schema statement (which takes no
     // parameters) runs as it stands.

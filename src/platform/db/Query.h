@@ -20,8 +20,11 @@ QSqlQuery prepare(const QSqlDatabase& db, const QString& sql);
 // both engines rather than silently taken as NULL. Throws DbError.
 void run(QSqlQuery& query, const QVariantMap& params = {});
 
-// prepare + run.
+// prepare + run. A read that finds its connection lost opens it again and runs once more
+// (readReopening, Reconnect.h).
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+// prepare + run, once, whatever became of the connection.
+QSqlQuery execOnce(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});

@@ -171,7 +171,7 @@ void createOnServer(const QString& path, const QStringList& scripts)
         {
             TransactionGuard transaction(db);
             executeScript(db,
-                          QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE; CREATE SCHEMA \"%1\";"
+                          QStringLiteral("SET LOCAL statement_timeout TO 0; DROP SCHEMA IF EXISTS \"%1\" CASCADE; CREATE SCHEMA \"%1\";"
                                          "DELETE FROM zant.autonumeros WHERE tabla LIKE '%1.%%';")
                               .arg(schema)
                               .toUtf8(),

@@ -156,6 +156,11 @@ ServerLocation serverLocation(const QString& file)
     return {settings->database, serverIdentifier(QFileInfo(file).completeBaseName())};
 }
 
+int statementTimeoutMs(const ServerSettings& settings)
+{
+    return qMax(1, settings.answerLimitMs / 5 * 4);
+}
+
 bool isServer(const QSqlDatabase& db)
 {
     return db.driverName() == QLatin1String("QPSQL");

@@ -30,7 +30,15 @@ struct ServerSettings
     // The database and schema of a file; the default takes the whole file name as the schema of
     // `database`. The core gives the system's own layout (Conexiones.h).
     std::function<ServerLocation(const QString& file)> locate;
+    // How long a statement may wait for the server's answer before the link counts as dead and
+    // is dropped (a cable pulled, a link gone silent without a reset). The server gives up on a
+    // statement itself a little before (its statement time-out), so a slow statement on a live
+    // link ends with the server's own error; the TCP keepalives and user time-out follow it too.
+    int answerLimitMs = 15000;
 };
+
+// The server's own time-out for one statement under `settings`: four fifths of the answer limit.
+int statementTimeoutMs(const ServerSettings& settings);
 
 // Where a connection is opened: in the installation's database (the server when there is one)
 // or always in a file of the workstation (its own settings).

@@ -13,9 +13,17 @@
 #include <QTime>
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
+#include "platform/db/Server.h"
+
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace zant::db {
@@ -134,6 +142,110 @@ QSqlError serverError(const QString& what, PGconn* connection, const PGresult* r
     return QSqlError(what, message, QSqlError::StatementError, code);
 }
 
+// Drops the link of a statement whose answer is overdue: a server that stopped answering without
+// a reset would otherwise hold the till for as long as the network keeps the link up. The
+// statement then fails as on a dropped link, and the connection counts as lost.
+class AnswerWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static AnswerWatch& instance()
+    {
+        static AnswerWatch watch;
+        return watch;
+    }
+
+    ~AnswerWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    quint64 arm(int fd, int limitMs)
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { watch(); });
+        const quint64 id = ++last_;
+        armed_.emplace(id, Armed{fd, Clock::now() + std::chrono::milliseconds(limitMs)});
+        changed_.notify_all();
+        return id;
+    }
+
+    // After this the watch no longer touches the socket, which may then close.
+    void disarm(quint64 id)
+    {
+        std::lock_guard lock(mutex_);
+        armed_.erase(id);
+    }
+
+private:
+    struct Armed
+    {
+        int fd;
+        Clock::time_point deadline;
+    };
+
+    void watch()
+    {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            Clock::time_point next = Clock::time_point::max();
+            const Clock::time_point now = Clock::now();
+            for (auto it = armed_.begin(); it != armed_.end();) {
+                if (it->second.deadline <= now) {
+                    ::shutdown(it->second.fd, SHUT_RDWR);
+                    it = armed_.erase(it);
+                } else {
+                    next = std::min(next, it->second.deadline);
+                    ++it;
+                }
+            }
+            if (next == Clock::time_point::max())
+                changed_.wait(lock);
+            else
+                changed_.wait_until(lock, next);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<quint64, Armed> armed_;
+    quint64 last_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// While it lives, the statement on `connection` waits for its answer at most the server's
+// answer limit.
+class AnswerLimit
+{
+public:
+    explicit AnswerLimit(PGconn* connection)
+    {
+        const ServerSettings* settings = server();
+        const int fd = connection ? PQsocket(connection) : -1;
+        if (settings && fd >= 0)
+            id_ = AnswerWatch::instance().arm(fd, settings->answerLimitMs);
+    }
+    ~AnswerLimit()
+    {
+        if (id_)
+            AnswerWatch::instance().disarm(id_);
+    }
+    AnswerLimit(const AnswerLimit&) = delete;
+    AnswerLimit& operator=(const AnswerLimit&) = delete;
+
+private:
+    quint64 id_ = 0;
+};
+
 QAtomicInteger<quint64> lastStatement;
 
 class ServerStatementResult : public QSqlResult
@@ -163,6 +275,7 @@ protected:
         }
         const QByteArray sql = withNumberedParameters(query);
         const QByteArray name = "zant_" + QByteArray::number(++lastStatement);
+        const AnswerLimit limit(connection_);
         PGresult* prepared = PQprepare(connection_, name.constData(), sql.constData(), 0, nullptr);
         const bool done = PQresultStatus(prepared) == PGRES_COMMAND_OK;
         if (!done)
@@ -225,6 +338,7 @@ protected:
             pointers[static_cast<size_t>(i)] = text.constData();
             lengths[static_cast<size_t>(i)] = static_cast<int>(text.size());
         }
+        const AnswerLimit limit(connection_);
         result_ = PQexecPrepared(connection_, name_.constData(), count, pointers.data(), lengths.data(),
                                  formats.data(), 0);
         const ExecStatusType status = PQresultStatus(result_);
@@ -330,6 +444,7 @@ private:
     {
         if (!parameterTypes_) {
             parameterTypes_.emplace();
+            const AnswerLimit limit(connection_);
             PGresult* described = PQdescribePrepared(connection_, name_.constData());
             if (PQresultStatus(described) == PGRES_COMMAND_OK) {
                 for (int p = 0; p < PQnparams(described); ++p)
@@ -379,7 +494,11 @@ QSqlError runServerScript(const QSqlDatabase& db, const QByteArray& script)
     if (!connection)
         return QSqlError(QStringLiteral("No hay conexión con el servidor"), QString(), QSqlError::ConnectionError);
     // PQexec stops at the first statement that fails and gives its result.
-    PGresult* result = PQexec(connection, script.constData());
+    PGresult* result = nullptr;
+    {
+        const AnswerLimit limit(connection);
+        result = PQexec(connection, script.constData());
+    }
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     QSqlError error;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)

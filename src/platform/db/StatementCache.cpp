@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reconnect.h"
 #include "platform/db/Server.h"
 
 #include <QHash>
@@ -186,9 +187,11 @@ CachedQuery cached(const QSqlDatabase& db, const QString& sql)
 
 CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
 {
-    CachedQuery query = cached(db, sql);
-    run(*query, params);
-    return query;
+    return readReopening(db, sql, [&] {
+        CachedQuery query = cached(db, sql);
+        run(*query, params);
+        return query;
+    });
 }
 
 QVariant scalarCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)

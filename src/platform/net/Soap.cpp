@@ -11,14 +11,21 @@ namespace {
 
 constexpr char EnvelopeNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
 
-SoapElement readElement(QXmlStreamReader& reader)
+// A service's answer is a few levels deep; one nested further is refused before it can exhaust
+// the stack.
+constexpr int MaxAnswerDepth = 64;
+
+SoapElement readElement(QXmlStreamReader& reader, int depth = 1)
 {
+    if (depth > MaxAnswerDepth)
+        throw SoapError(SoapError::Kind::Malformed,
+                        QStringLiteral("La respuesta del servicio está anidada en más de %1 niveles.").arg(MaxAnswerDepth));
     SoapElement element;
     element.name = reader.name().toString();
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement)
-            element.children.append(readElement(reader));
+            element.children.append(readElement(reader, depth + 1));
         else if (token == QXmlStreamReader::Characters)
             element.text += reader.text();
         else if (token == QXmlStreamReader::EndElement)

@@ -43,6 +43,48 @@ const QImage& measureDevice()
     return device;
 }
 
+// A word wider than the line is broken by Qt's layout anywhere, at a cost that grows with the
+// square of its length; here it is broken where the line is full, in one pass, before the
+// layout sees it. Words that fit a line are left to the layout. `width` in layout units.
+QString breakLongWords(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (width <= 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    double word = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            word = 0;
+            out += c;
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString glyph = pair ? text.mid(i, 2) : QString(c);
+        const double advance = metrics.horizontalAdvance(glyph);
+        if (word > 0 && word + advance > width) {
+            out += u'\n';
+            word = 0;
+        }
+        word += advance;
+        out += glyph;
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
+QFontMetricsF measureMetrics(const TextStyle& style)
+{
+    return QFontMetricsF(fontFor(style, MeasureDpi), &measureDevice());
+}
+
+// The text as the layout is given it: long words broken when it wraps.
+QString laidOutText(const TextStyle& style, const QString& text, double width)
+{
+    return style.wordWrap && width > 0 ? breakLongWords(text, measureMetrics(style), width) : text;
+}
+
 int textFlags(const TextStyle& style)
 {
     return style.alignment | (style.wordWrap ? int(Qt::TextWordWrap) : 0);
@@ -93,9 +135,9 @@ void paintHtml(QPainter& painter, const QFont& font, const TextStyle& style, con
 
 QSizeF measureText(const TextStyle& style, const QString& markedText, double widthMm)
 {
-    const QString text = style.html ? plainFromHtml(markedText) : markedText;
-    const QFontMetricsF metrics(fontFor(style, MeasureDpi), &measureDevice());
+    const QFontMetricsF metrics = measureMetrics(style);
     const double width = std::max(0.0, widthMm - 2 * TextPadding) * UnitsPerMm;
+    const QString text = laidOutText(style, style.html ? plainFromHtml(markedText) : markedText, width);
     const QRectF box = style.wordWrap && width > 0
                            ? metrics.boundingRect(QRectF(0, 0, width, 1e6), textFlags(style), text)
                            : metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), style.alignment, text);
@@ -124,7 +166,7 @@ void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm,
             painter.setPen(item.style->color);
             const QRectF box = units(item.rect.adjusted(TextPadding, 0, -TextPadding, 0));
             if (item.style->html) paintHtml(painter, found->second, *item.style, box, item.text);
-            else painter.drawText(box, textFlags(*item.style), item.text);
+            else painter.drawText(box, textFlags(*item.style), laidOutText(*item.style, item.text, box.width()));
             break;
         }
         case DisplayItem::Kind::Line:

@@ -84,7 +84,36 @@ public:
         return valor != 0;
     }
 
+    // A product's number: a whole number above zero.
+    int Numeracion(const char* campo) const
+    {
+        const int valor = Entero(campo);
+        if (valor <= 0)
+            rechazar(campo, QStringLiteral("que debe ser un número mayor que cero"));
+        return valor;
+    }
+
+    // A price or a cost: a number from zero up to the largest a shop could mean.
+    double Importe(const char* campo) const
+    {
+        const double valor = Numero(campo);
+        if (!(valor >= 0 && valor <= ImporteMaximoDeArchivo))
+            rechazar(campo, QStringLiteral("que debe ser un importe entre 0 y %1").arg(text::FloatToStr(ImporteMaximoDeArchivo)));
+        return valor;
+    }
+
 private:
+    static constexpr double ImporteMaximoDeArchivo = 1e9;
+
+    [[noreturn]] void rechazar(const char* campo, const QString& regla) const
+    {
+        throw text::Refusal(QStringLiteral("El archivo %1 no se puede cargar: el registro %2 tiene en %3 el valor "
+                                           "\"%4\", %5.")
+                                .arg(archivo_)
+                                .arg(numero_)
+                                .arg(QLatin1String(campo), Texto(campo), regla));
+    }
+
     [[noreturn]] void rechazar(const char* campo) const
     {
         throw text::Refusal(QStringLiteral("El archivo %1 no se puede cargar: el registro %2 tiene en %3 el valor "
@@ -102,16 +131,16 @@ private:
 TProductoDeArchivo productoDe(const TLector& l)
 {
     TProductoDeArchivo p;
-    p.Id = l.Entero("Id");
+    p.Id = l.Numeracion("Id");
     p.Nombre = l.Texto("Nombre");
     p.Descripcion = l.Texto("Descripcion");
     p.CodigoDeBarras = l.Texto("CodigoDeBarras");
-    p.Costo = l.Numero("Costo");
-    p.Precio1 = l.Numero("Precio1");
-    p.Precio2 = l.Numero("Precio2");
-    p.Precio3 = l.Numero("Precio3");
-    p.Precio4 = l.Numero("Precio4");
-    p.Precio5 = l.Numero("Precio5");
+    p.Costo = l.Importe("Costo");
+    p.Precio1 = l.Importe("Precio1");
+    p.Precio2 = l.Importe("Precio2");
+    p.Precio3 = l.Importe("Precio3");
+    p.Precio4 = l.Importe("Precio4");
+    p.Precio5 = l.Importe("Precio5");
     // The file's supplier, family and stock are read and not used: the names decide.
     l.Numero("Proveedor");
     l.Numero("Familia");

@@ -68,15 +68,20 @@ void EscribirArchivoDeCatalogo(const QString& archivoSinExtension, const QString
 
 QString StripTags(const QString& texto)
 {
-    QString resto = texto;
-    for (;;) {
-        const qsizetype abre = resto.indexOf(u'<');
-        if (abre < 0)
+    // One pass: each search starts where the last tag ended, so a line of many tags costs its
+    // length, not its length times its tags.
+    QString resto;
+    resto.reserve(texto.size());
+    qsizetype desde = 0;
+    while (desde < texto.size()) {
+        const qsizetype abre = texto.indexOf(u'<', desde);
+        const qsizetype cierra = abre < 0 ? -1 : texto.indexOf(u'>', abre);
+        if (cierra < 0) {
+            resto += QStringView(texto).mid(desde);
             break;
-        const qsizetype cierra = resto.indexOf(u'>', abre);
-        if (cierra < 0)
-            break;
-        resto.remove(abre, cierra - abre + 1);
+        }
+        resto += QStringView(texto).mid(desde, abre - desde);
+        desde = cierra + 1;
     }
     return text::Trim(resto);
 }

@@ -3,7 +3,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/Retry.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/Reconnect.h"
 #include "support/InstallationFixture.h"
+#include "support/ServerProxy.h"
+
+#include <QScopeGuard>
+#include <QThread>
 
 #include <QSqlDatabase>
 
@@ -281,6 +286,51 @@ TEST(Retry, TriesUntilSuccessAndStopsAtTheLimit)
         int calls = 0;
         EXPECT_EQ(retry(c.tries, 1, [&] { return ++calls == c.succeedOn; }), c.result);
         EXPECT_EQ(calls, c.calls) << c.tries << "/" << c.succeedOn;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A read through a named connection that finds it lost (the server restarted or the link was
+// reset or went silent, through the proxy; on files the connection closed) opens it again and
+// runs once more, through plain and cached statements alike; a write outside a transaction is
+// never run twice, it fails as it came; the connection is open again for the next statement.
+TEST_F(Queries, AReadOnALostConnectionOpensItAgainAndRunsOnce)
+{
+    exec(cnn, QStringLiteral("INSERT INTO Producto (Nombre) VALUES ('Clavo')"));
+    test::ServerProxy proxy({QString::fromLatin1(test::TestInstallation::mainConnection)});
+    setDefaultReopenPause([](int) { QThread::msleep(300); });
+    const auto pause = qScopeGuard([] { setDefaultReopenPause({}); });
+    struct Case
+    {
+        const char* name;
+        test::ServerProxy::Fault fault;
+        int refuseMs;
+    };
+    const Case cases[] = {
+        {"restart", test::ServerProxy::Fault::Reset, 700},
+        {"reset", test::ServerProxy::Fault::Reset, 0},
+        {"silent", test::ServerProxy::Fault::Silence, 0},
+    };
+    const auto lose = [&](const Case& c) {
+        if (proxy.active())
+            proxy.strike(c.fault, test::ServerProxy::When::Now, c.refuseMs);
+        else
+            cnn.close();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lose(c);
+        EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT Nombre FROM Producto WHERE Id = 1")).toString(), QStringLiteral("Clavo"));
+        lose(c);
+        EXPECT_EQ(scalarCached(cnn, QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Nombre = :n"), {{"n", "Clavo"}}).toInt(), 1);
+        lose(c);
+        EXPECT_THROW(exec(cnn, QStringLiteral("INSERT INTO Producto (Nombre) VALUES ('Tornillo')")), DbError);
+        for (int i = 0; i < 50 && proxy.refusing(); ++i)
+            QThread::msleep(100);
+        EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Producto")).toInt(), 1) << "the write ran no second time";
     }
 }
 
