@@ -471,18 +471,19 @@ TEST_F(PrincipalTest, ClosingWithAScreenOpenIsRefusedShowsItAndWritesNoBalances)
 {
     ASSERT_TRUE(IniciarSesion());
     principal->Accion(QStringLiteral("AcVentas"))->trigger();
-    ASSERT_EQ(principal->MdiArea->subWindowList().size(), 1);
-    QMdiSubWindow* ventas = principal->MdiArea->subWindowList().first();
+    QMdiArea* area = Control<QMdiArea>(principal, "MdiArea");
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* ventas = area->subWindowList().first();
     ventas->showMinimized();
     FrmMenu->AbrirMenu();
-    ASSERT_TRUE(principal->frmInicio->Abierto);
+    ASSERT_TRUE(principal->PaginaDeInicio()->Abierto);
     DialogScript script;
     script.expectMessage(QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
     EXPECT_FALSE(principal->close());
     EXPECT_TRUE(principal->isVisible());
-    EXPECT_FALSE(principal->frmInicio->Abierto) << "the menu closes";
+    EXPECT_FALSE(principal->PaginaDeInicio()->Abierto) << "the menu closes";
     EXPECT_FALSE(ventas->isMinimized());
-    EXPECT_EQ(principal->MdiArea->activeSubWindow(), ventas);
+    EXPECT_EQ(area->activeSubWindow(), ventas);
     const QDeadlineTimer limite(10000);
     while (FrmMenu->isVisible() && !limite.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -31,6 +31,7 @@ public:
     void ChecaEfectivo() override {}
     void EnfocarCodigo() override {}
     void CargarCotizacion(int, const QDateTime&, const QList<sales::TLineaNueva>&, int) override {}
+    void CargarCliente(int) override {}
     void TerminarVenta() override {}
     sales::TVenta VentaMostrada() const override { return {}; }
     void ElegirVendedor(const QString& nombre) override { Elegidos << nombre; }
