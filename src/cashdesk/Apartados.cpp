@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -38,11 +39,6 @@ using namespace zant;
 using namespace zant::cashdesk;
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 const char MsgAbonado[] = "El pago ha sido abonado";
 const char MsgPorLeer[] = "Por favor lee el monedero";
@@ -127,7 +123,7 @@ void TFrmApartados::construir()
     busqueda->addWidget(TSMostrarPagados);
 
     GridApartados = ui::listGrid(this, QStringLiteral("GridApartados"),
-                            {u("Número"), QStringLiteral("Cliente"), QStringLiteral("Abonado"), QStringLiteral("Restante"),
+                            {text::u8("Número"), QStringLiteral("Cliente"), QStringLiteral("Abonado"), QStringLiteral("Restante"),
                              QStringLiteral("Total"), QStringLiteral("Fecha"), QStringLiteral("Nota"),
                              QStringLiteral("Vendedor")});
     GridApartados->setColumnWidth(1, 260);
@@ -155,7 +151,7 @@ void TFrmApartados::construir()
     TxtAbono = caja("TxtAbono");
     TxtAbono->setMaximumWidth(160);
     auto radio = [this](const char* nombre, const char* texto) {
-        auto* r = ui::radioButton(this, QLatin1String(nombre), u(texto));
+        auto* r = ui::radioButton(this, QLatin1String(nombre), text::u8(texto));
         r->installEventFilter(this);
         connect(r, &QRadioButton::clicked, this, ui::guarded(this, &TFrmApartados::RbMonederoClick));
         return r;
@@ -291,17 +287,17 @@ void TFrmApartados::buscar(const QString& condicion, const QVariant& valor)
 void TFrmApartados::Refrescar()
 {
     const int antes = ApartadoSeleccionado();
-    QString sql = u("SELECT A.Id, C.Nombre, A.Abonado, A.Cambio, A.Total, A.Fecha, A.Factura, V.Nombre FROM "
+    QString sql = text::u8("SELECT A.Id, C.Nombre, A.Abonado, A.Cambio, A.Total, A.Fecha, A.Factura, V.Nombre FROM "
                     "tbl_app_SaldosApartados A LEFT JOIN tbl_app_clientes C ON C.Id = A.Cliente LEFT JOIN "
                     "tbl_app_vendedores V ON V.Id = A.Vendedor WHERE 1 = 1");
     if (!TSMostrarPagados->isChecked())
-        sql += u(" AND A.Cambio <> 0");
+        sql += text::u8(" AND A.Cambio <> 0");
     QVariantMap parametros;
     if (!condicion_.isEmpty()) {
-        sql += u(" AND ") + condicion_;
-        parametros.insert(u("v"), valor_);
+        sql += text::u8(" AND ") + condicion_;
+        parametros.insert(text::u8("v"), valor_);
     }
-    sql += u(" ORDER BY A.Id");
+    sql += text::u8(" ORDER BY A.Id");
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), sql, parametros);
     cambiando_ = true;
     GridApartados->setRowCount(0);
@@ -334,7 +330,7 @@ void TFrmApartados::Edit3Change()
     if (Edit3->text().isEmpty())
         buscar({}, {});
     else
-        buscar(u("A.Id = :v"), Edit3->text().toLongLong());
+        buscar(text::u8("A.Id = :v"), Edit3->text().toLongLong());
 }
 
 void TFrmApartados::Edit1Change()
@@ -344,7 +340,7 @@ void TFrmApartados::Edit1Change()
     if (Edit1->text().isEmpty())
         buscar({}, {});
     else
-        buscar(u("UPPER(C.Nombre) LIKE UPPER(:v)") + QLatin1String(db::likeEscape), db::likeContains(Edit1->text()));
+        buscar(text::u8("UPPER(C.Nombre) LIKE UPPER(:v)") + QLatin1String(db::likeEscape), db::likeContains(Edit1->text()));
 }
 
 void TFrmApartados::Edit5Change()
@@ -354,7 +350,7 @@ void TFrmApartados::Edit5Change()
     if (Edit5->text().isEmpty())
         buscar({}, {});
     else
-        buscar(u("UPPER(V.Nombre) LIKE UPPER(:v)") + QLatin1String(db::likeEscape), db::likeContains(Edit5->text()));
+        buscar(text::u8("UPPER(V.Nombre) LIKE UPPER(:v)") + QLatin1String(db::likeEscape), db::likeContains(Edit5->text()));
 }
 
 void TFrmApartados::TSMostrarPagadosClick()
@@ -374,9 +370,9 @@ void TFrmApartados::DSApartadosDataChange()
     nombre_.clear();
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     QSqlQuery l = db::exec(cnn,
-                           u("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio FROM tbl_app_kardexapartados "
+                           text::u8("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio FROM tbl_app_kardexapartados "
                              "WHERE Saldo = :id ORDER BY Id"),
-                           {{u("id"), id}});
+                           {{text::u8("id"), id}});
     while (l.next()) {
         const int fila = GridProductos->rowCount();
         GridProductos->insertRow(fila);
@@ -386,9 +382,9 @@ void TFrmApartados::DSApartadosDataChange()
         Celda(GridProductos, fila, 3, text::FormatMoney(l.value(4).toDouble()));
     }
     QSqlQuery c = db::exec(cnn,
-                           u("SELECT C.Id, C.Nombre, C.Monedero FROM tbl_app_clientes C JOIN tbl_app_saldosapartados A ON "
+                           text::u8("SELECT C.Id, C.Nombre, C.Monedero FROM tbl_app_clientes C JOIN tbl_app_saldosapartados A ON "
                              "A.Cliente = C.Id WHERE A.Id = :id"),
-                           {{u("id"), id}});
+                           {{text::u8("id"), id}});
     QString codigo;
     if (c.next()) {
         cliente_ = c.value(0).toInt();
@@ -399,7 +395,7 @@ void TFrmApartados::DSApartadosDataChange()
         mostrarMonedero(codigo);
         return;
     }
-    Edit4->setText(u(MsgPorLeer));
+    Edit4->setText(text::u8(MsgPorLeer));
     monedero_.clear();
     Edit4->setVisible(RbMonedero->isChecked());
     Edit4->setEnabled(true);
@@ -414,10 +410,10 @@ void TFrmApartados::DSApartadosDataChange()
 void TFrmApartados::mostrarMonedero(const QString& codigo)
 {
     const QVariant saldo = db::scalar(core::Conexion(core::CnnPrincipal),
-                                      u("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"), {{u("c"), codigo}});
+                                      text::u8("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"), {{text::u8("c"), codigo}});
     if (!saldo.isValid()) {
         monedero_.clear();
-        ui::ShowMessage(u(sales::mensajes_apartado::MonederoNoExiste));
+        ui::ShowMessage(text::u8(sales::mensajes_apartado::MonederoNoExiste));
         return;
     }
     monedero_ = codigo;
@@ -441,7 +437,7 @@ void TFrmApartados::RbMonederoClick()
     }
     Edit4->show();
     Edit4->setEnabled(true);
-    Edit4->setText(u(MsgPorLeer));
+    Edit4->setText(text::u8(MsgPorLeer));
     Edit4->setFocus();
     Edit4->selectAll();
     // The selected layaway again, so that its customer's own wallet is loaded.
@@ -492,7 +488,7 @@ void TFrmApartados::AcAbonarExecute()
         return;
     double importe = 0;
     if (!text::TryStrToFloat(TxtAbono->text().trimmed(), importe)) {
-        ui::ShowMessage(u("Por favor captura una cantidad válida para abonar, gracias!"));
+        ui::ShowMessage(text::u8("Por favor captura una cantidad válida para abonar, gracias!"));
         TxtAbono->setFocus();
         TxtAbono->selectAll();
         return;
@@ -516,7 +512,7 @@ void TFrmApartados::AcAbonarExecute()
     Refrescar();
     ocultarMonedero();
     RbEfectivo->setChecked(true);
-    ui::ShowMessage(u(MsgAbonado));
+    ui::ShowMessage(text::u8(MsgAbonado));
     TxtAbono->clear();
 }
 
@@ -525,7 +521,7 @@ void TFrmApartados::AcPagarTotalmenteExecute()
     const int id = ApartadoSeleccionado();
     if (id <= 0)
         return;
-    if (ui::MessageDlg(u("Estas seguro de querer pagar totalmente este apartado?"), ui::MessageKind::Confirmation,
+    if (ui::MessageDlg(text::u8("Estas seguro de querer pagar totalmente este apartado?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
@@ -535,7 +531,7 @@ void TFrmApartados::AcPagarTotalmenteExecute()
     } catch (const std::exception& e) {
         ui::ShowMessage(QString::fromUtf8(e.what()));
     }
-    ui::ShowMessage(u("El apartado ha sido liquidado!, si deseas generar la nota de venta, por favor obtenla en "
+    ui::ShowMessage(text::u8("El apartado ha sido liquidado!, si deseas generar la nota de venta, por favor obtenla en "
                       "reimpresiones de notas con el número: ")
                     + QString::number(liquidacion.Nota));
     Refrescar();
@@ -547,7 +543,7 @@ void TFrmApartados::AcCancelarApartadoExecute()
     const int id = ApartadoSeleccionado();
     if (id <= 0)
         return;
-    if (ui::MessageDlg(u("Estas totalmente seguro de cancelar el apartado?"), ui::MessageKind::Confirmation,
+    if (ui::MessageDlg(text::u8("Estas totalmente seguro de cancelar el apartado?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
@@ -563,13 +559,13 @@ void TFrmApartados::AcElliminarProductoExecute()
     if (id <= 0 || fila < 0)
         return;
     const int factura = db::scalar(core::Conexion(core::CnnPrincipal),
-                                   u("SELECT Factura FROM tbl_app_saldosapartados WHERE Id = :id"), {{u("id"), id}})
+                                   text::u8("SELECT Factura FROM tbl_app_saldosapartados WHERE Id = :id"), {{text::u8("id"), id}})
                             .toInt();
     if (factura > 0) {
-        ui::ShowMessage(u(sales::mensajes_apartado::YaCobradoEliminar));
+        ui::ShowMessage(text::u8(sales::mensajes_apartado::YaCobradoEliminar));
         return;
     }
-    if (ui::MessageDlg(u("Estas seguro de querer cancelar el producto del apartado?"), ui::MessageKind::Confirmation,
+    if (ui::MessageDlg(text::u8("Estas seguro de querer cancelar el producto del apartado?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -35,11 +36,6 @@ TFrmHistorialCambios* FrmHistorialCambios = nullptr;
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QLineEdit* ConResalte(QLineEdit* c, bool numero)
 {
     if (numero) {
@@ -63,7 +59,7 @@ TFrmCambios::TFrmCambios(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmCambios"));
-    setWindowTitle(p("Cambios de Mercancía"));
+    setWindowTitle(text::u8("Cambios de Mercancía"));
     auto* paneles = new QHBoxLayout;
     paneles->addWidget(panel(TLadoDelCambio::Devuelto, "Producto a cambiar"), 1);
     paneles->addWidget(panel(TLadoDelCambio::Llevado, "Producto que se lleva el cliente"), 1);
@@ -85,7 +81,7 @@ TFrmCambios::TFrmCambios(QWidget* parent)
     abajo->addWidget(historial);
     abajo->addWidget(modificar);
     abajo->addStretch(1);
-    abajo->addWidget(new QLabel(p("Diferencia en Dinero:"), this));
+    abajo->addWidget(new QLabel(text::u8("Diferencia en Dinero:"), this));
     abajo->addWidget(LblDif);
     abajo->addSpacing(16);
     abajo->addWidget(cancelar);
@@ -105,7 +101,7 @@ TFrmCambios::TFrmCambios(QWidget* parent)
 QWidget* TFrmCambios::panel(TLadoDelCambio lado, const char* titulo)
 {
     const bool devuelto = lado == TLadoDelCambio::Devuelto;
-    auto* grupo = new QGroupBox(p(titulo), this);
+    auto* grupo = new QGroupBox(text::u8(titulo), this);
     grupo->setObjectName(devuelto ? QStringLiteral("GrpCambiar") : QStringLiteral("GrpLleva"));
     TPanel& pn = Panel(lado);
     pn.Codigo = ConResalte(ui::lineEdit(grupo, QLatin1String(devuelto ? "Edit1" : "Edit2")), false);
@@ -116,7 +112,7 @@ QWidget* TFrmCambios::panel(TLadoDelCambio lado, const char* titulo)
     auto* buscar = ui::nonDefaultButton(grupo, QLatin1String(devuelto ? "BtnBuscaracambiar" : "BtnBuscarAllevar"), QStringLiteral("Buscar"));
     auto* agregar = ui::nonDefaultButton(grupo, QLatin1String(devuelto ? "BtnAgregaracambiar" : "BtnAgregarsellleva"), QStringLiteral("Agregar"));
     pn.Lista = ui::listGrid(grupo, QLatin1String(devuelto ? "grid" : "grid2"),
-                       {p("Cant."), p("Producto"), p("Precio"), p("Total"), p("Código/Externo"), p("Exist.")});
+                       {text::u8("Cant."), text::u8("Producto"), text::u8("Precio"), text::u8("Total"), text::u8("Código/Externo"), text::u8("Exist.")});
     pn.Lista->horizontalHeader()->setStretchLastSection(false);
     pn.Lista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     pn.Lista->setColumnWidth(0, 50);
@@ -128,19 +124,19 @@ QWidget* TFrmCambios::panel(TLadoDelCambio lado, const char* titulo)
     pn.Total->setObjectName(devuelto ? QStringLiteral("LblTotal1") : QStringLiteral("LblTotal2"));
 
     auto* datos = new QGridLayout;
-    datos->addWidget(new QLabel(p("Código:"), grupo), 0, 0);
+    datos->addWidget(new QLabel(text::u8("Código:"), grupo), 0, 0);
     datos->addWidget(pn.Codigo, 0, 1);
     datos->addWidget(buscar, 0, 2);
     datos->addWidget(pn.Nombre, 1, 0, 1, 3);
-    datos->addWidget(new QLabel(p("Precio:"), grupo), 2, 0);
+    datos->addWidget(new QLabel(text::u8("Precio:"), grupo), 2, 0);
     datos->addWidget(pn.Precio, 2, 1);
-    datos->addWidget(new QLabel(p("Cantidad:"), grupo), 3, 0);
+    datos->addWidget(new QLabel(text::u8("Cantidad:"), grupo), 3, 0);
     datos->addWidget(pn.Cantidad, 3, 1);
     datos->addWidget(agregar, 3, 2);
     datos->setColumnStretch(1, 1);
     auto* total = new QHBoxLayout;
     total->addStretch(1);
-    total->addWidget(new QLabel(p("Total:"), grupo));
+    total->addWidget(new QLabel(text::u8("Total:"), grupo));
     total->addWidget(pn.Total);
     auto* columna = new QVBoxLayout(grupo);
     columna->addLayout(datos);
@@ -197,7 +193,7 @@ void TFrmCambios::Buscar(TLadoDelCambio lado)
     pn.Encontrado = BuscarProductoDeCambio(pn.Codigo->text(), core::Sesion().ConfIVA);
     if (!pn.Encontrado) {
         pn.Nombre->clear();
-        ui::ShowMessage(p(MensajeProductoInexistente));
+        ui::ShowMessage(text::u8(MensajeProductoInexistente));
         pn.Codigo->setFocus();
         pn.Codigo->selectAll();
         return;
@@ -211,7 +207,7 @@ void TFrmCambios::Agregar(TLadoDelCambio lado)
 {
     TPanel& pn = Panel(lado);
     if (!pn.Encontrado)
-        throw text::Refusal(p(MensajeCambioSinProducto));
+        throw text::Refusal(text::u8(MensajeCambioSinProducto));
     TRenglonCambio renglon = *pn.Encontrado;
     renglon.Precio = numero(pn.Precio);
     renglon.Cantidad = numero(pn.Cantidad);
@@ -252,8 +248,8 @@ void TFrmCambios::MostrarCambio()
 void TFrmCambios::AcAceptarExecute()
 {
     if (cambio_.Vacio())
-        throw text::Refusal(p(MensajeCambioVacio));
-    if (ui::MessageDlg(p("Estas seguro de querer realizar el cambio?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+        throw text::Refusal(text::u8(MensajeCambioVacio));
+    if (ui::MessageDlg(text::u8("Estas seguro de querer realizar el cambio?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
     const TSesion& s = core::Sesion();
@@ -271,7 +267,7 @@ void TFrmCambios::AcAceptarExecute()
 
 void TFrmCambios::AcCancelarExecute()
 {
-    if (ui::MessageDlg(p("Estas seguro de querer eliminar todo lo capturado?"), ui::MessageKind::Warning,
+    if (ui::MessageDlg(text::u8("Estas seguro de querer eliminar todo lo capturado?"), ui::MessageKind::Warning,
                        ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
@@ -298,10 +294,10 @@ TFrmHistorialCambios::TFrmHistorialCambios(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmHistorialCambios"));
-    setWindowTitle(p("Historial Cambios de Mercancía"));
-    GridCambios = ui::listGrid(this, QStringLiteral("GridCambios"), {p("Id"), p("Total"), p("Fecha"), p("Usuario")});
+    setWindowTitle(text::u8("Historial Cambios de Mercancía"));
+    GridCambios = ui::listGrid(this, QStringLiteral("GridCambios"), {text::u8("Id"), text::u8("Total"), text::u8("Fecha"), text::u8("Usuario")});
     GridCambios->setColumnWidth(2, 140);
-    GridRenglones = ui::listGrid(this, QStringLiteral("GridRenglones"), {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad"), p("Tipo")});
+    GridRenglones = ui::listGrid(this, QStringLiteral("GridRenglones"), {text::u8("Codigo"), text::u8("Nombre"), text::u8("Precio"), text::u8("Cantidad"), text::u8("Tipo")});
     GridRenglones->horizontalHeader()->setStretchLastSection(false);
     GridRenglones->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* reimprimir = ui::nonDefaultButton(this, QStringLiteral("BtnReimprimir"), QStringLiteral("Reimprimir"));
@@ -325,7 +321,7 @@ void TFrmHistorialCambios::showEvent(QShowEvent* evento)
     QDialog::showEvent(evento);
     ui::guard(this, [this] {
         QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                               p("SELECT C.Id, C.Total, C.Fecha, U.Nombre FROM tbl_app_saldoscambios C "
+                               text::u8("SELECT C.Id, C.Total, C.Fecha, U.Nombre FROM tbl_app_saldoscambios C "
                                  "LEFT JOIN tbl_app_usuarios U ON U.Id = C.Usuario ORDER BY C.Fecha DESC, C.Id DESC"));
         const QSignalBlocker quieto(GridCambios);
         llenar(GridCambios, q, [](const QSqlQuery& r) {
@@ -341,9 +337,9 @@ void TFrmHistorialCambios::showEvent(QShowEvent* evento)
 void TFrmHistorialCambios::CargarRenglones()
 {
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           p("SELECT Id, Codigo, Nombre, Precio, Cantidad, Tipo FROM Tbl_App_KardexCambios WHERE Saldo = :s "
+                           text::u8("SELECT Id, Codigo, Nombre, Precio, Cantidad, Tipo FROM Tbl_App_KardexCambios WHERE Saldo = :s "
                              "ORDER BY Id"),
-                           {{p("s"), idDeFila(GridCambios)}});
+                           {{text::u8("s"), idDeFila(GridCambios)}});
     llenar(GridRenglones, q, [](const QSqlQuery& r) {
         return QStringList{r.value(1).toString(), r.value(2).toString().left(LargoDeMemo),
                            text::FormatMoney(r.value(3).toDouble()), text::FloatToStr(r.value(4).toDouble()),

@@ -21,6 +21,7 @@
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -51,11 +52,6 @@ namespace {
 // Layaway notes are painted in this colour (red 155, green 198, blue 26).
 constexpr int ColorApartados = 1754779;
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QSqlDatabase cnn()
 {
     return core::Conexion(core::CnnPrincipal);
@@ -85,7 +81,7 @@ bool Confirmar(const QString& pregunta)
 
 void Advertir(const char* mensaje)
 {
-    ui::MessageDlg(p(mensaje), ui::MessageKind::Warning, ui::Buttons::OkCancel);
+    ui::MessageDlg(text::u8(mensaje), ui::MessageKind::Warning, ui::Buttons::OkCancel);
 }
 
 // The goods' daily value after stock came back; its errors do not undo what was stored.
@@ -361,10 +357,10 @@ void TFrmCancelaciones::CargarNotas(const TFiltro& filtro)
     QVariantMap params;
     const QString donde = condicion(QStringLiteral("s"), filtro.Id, filtro.Dias, params);
     QSqlQuery q = db::exec(cnn(),
-                           p("SELECT s.Id, s.Fecha, s.Total, u.Nombre AS UsuarioNom, v.Nombre AS VendedorNom, s.Apartado "
+                           text::u8("SELECT s.Id, s.Fecha, s.Total, u.Nombre AS UsuarioNom, v.Nombre AS VendedorNom, s.Apartado "
                              "FROM tbl_app_saldos AS s LEFT JOIN tbl_app_usuarios AS u ON u.Id = s.Usuario "
                              "LEFT JOIN Tbl_App_Vendedores AS v ON v.Id = s.Vendedor WHERE s.Tipo = 'venta'")
-                               + donde + p(" ORDER BY s.Id DESC"),
+                               + donde + text::u8(" ORDER BY s.Id DESC"),
                            params);
     const QSignalBlocker quieto(GridNotas);
     llenar(
@@ -383,9 +379,9 @@ void TFrmCancelaciones::CargarRenglones()
 {
     const int nota = NotaSeleccionada();
     QSqlQuery q = db::exec(cnn(),
-                           p("SELECT Id, Codigo, Nombre, Cantidad, Precio, Subtotal FROM tbl_app_kardex WHERE Saldo = :n "
+                           text::u8("SELECT Id, Codigo, Nombre, Cantidad, Precio, Subtotal FROM tbl_app_kardex WHERE Saldo = :n "
                              "ORDER BY Id"),
-                           {{p("n"), nota}});
+                           {{text::u8("n"), nota}});
     const QSignalBlocker quieto(GridProductos);
     llenar(GridProductos, q, [](const QSqlQuery& r) {
         return QStringList{r.value(1).toString(), r.value(2).toString().left(LargoDeMemo),
@@ -409,10 +405,10 @@ void TFrmCancelaciones::CargarRemisiones(const TFiltro& filtro)
     QVariantMap params;
     const QString donde = condicion(QStringLiteral("r"), filtro.Id, filtro.Dias, params);
     QSqlQuery q = db::exec(cnn(),
-                           p("SELECT r.Id, r.Fecha, r.Total, u.Nombre AS UsuarioNom, v.Nombre AS VendedorNom "
+                           text::u8("SELECT r.Id, r.Fecha, r.Total, u.Nombre AS UsuarioNom, v.Nombre AS VendedorNom "
                              "FROM tbl_app_saldosremisiones AS r LEFT JOIN tbl_app_usuarios AS u ON u.Id = r.Usuario "
                              "LEFT JOIN Tbl_App_Vendedores AS v ON v.Id = r.Vendedor WHERE r.Activa = 1")
-                               + donde + p(" ORDER BY r.Id DESC"),
+                               + donde + text::u8(" ORDER BY r.Id DESC"),
                            params);
     const QSignalBlocker quieto(GridRemisiones);
     llenar(GridRemisiones, q, [](const QSqlQuery& r) {
@@ -427,9 +423,9 @@ void TFrmCancelaciones::CargarRemisiones(const TFiltro& filtro)
 void TFrmCancelaciones::CargarRenglonesRemision()
 {
     QSqlQuery q = db::exec(cnn(),
-                           p("SELECT Id, Codigo, Nombre, Cantidad, Precio, Subtotal FROM tbl_app_kardexremisiones "
+                           text::u8("SELECT Id, Codigo, Nombre, Cantidad, Precio, Subtotal FROM tbl_app_kardexremisiones "
                              "WHERE Saldo = :r ORDER BY Id"),
-                           {{p("r"), RemisionSeleccionada()}});
+                           {{text::u8("r"), RemisionSeleccionada()}});
     llenar(GridProductosRemision, q, [](const QSqlQuery& r) {
         return QStringList{r.value(1).toString(), r.value(2).toString().left(LargoDeMemo),
                            text::FloatToStr(r.value(3).toDouble()), text::FormatMoney(r.value(4).toDouble()),
@@ -440,7 +436,7 @@ void TFrmCancelaciones::CargarRenglonesRemision()
 void TFrmCancelaciones::CargarRetiros()
 {
     QSqlQuery q = db::exec(cnn(),
-                           p("SELECT r.Id, r.Fecha, r.Cantidad, r.Responsable, u.Nombre AS UsuarioNom, c.Categoria AS MotivoNom "
+                           text::u8("SELECT r.Id, r.Fecha, r.Cantidad, r.Responsable, u.Nombre AS UsuarioNom, c.Categoria AS MotivoNom "
                              "FROM tbl_app_KardexRetiros AS r LEFT JOIN tbl_app_usuarios AS u ON u.Id = r.Usuario "
                              "LEFT JOIN tbl_app_categoriasfinanzas AS c ON c.Id = r.Motivo ORDER BY r.Fecha DESC, r.Id DESC"));
     llenar(GridRetiros, q, [](const QSqlQuery& r) {
@@ -525,14 +521,14 @@ void TFrmCancelaciones::BitBtn1Click()
         return;
     const std::optional<cashdesk::TNotaDeVenta> nota = cashdesk::LeerNota(cnn(), n);
     if (!nota)
-        throw text::Refusal(p(cashdesk::MensajeNotaInexistente));
+        throw text::Refusal(text::u8(cashdesk::MensajeNotaInexistente));
     cashdesk::RechazarCancelacionDeNota(cnn(), *nota);
     if (nota->Facturada())
-        ui::ShowMessage(p(cashdesk::MensajeNotaFacturada));
-    if (!Confirmar(p("Estas seguro de querer eliminar toda la venta de la nota No. ") + QString::number(n) + p("???")))
+        ui::ShowMessage(text::u8(cashdesk::MensajeNotaFacturada));
+    if (!Confirmar(text::u8("Estas seguro de querer eliminar toda la venta de la nota No. ") + QString::number(n) + text::u8("???")))
         return;
     if (cashdesk::TieneRecargaAplicada(cnn(), *nota))
-        throw text::Refusal(p(cashdesk::MensajeRecargaGenerada));
+        throw text::Refusal(text::u8(cashdesk::MensajeRecargaGenerada));
 
     const int usuario = core::Sesion().ConfUsuario;
     const auto fin = qScopeGuard([this] { Cancelando = false; });
@@ -586,17 +582,17 @@ void TFrmCancelaciones::BitBtn2Click()
         return;
     const std::optional<cashdesk::TNotaDeVenta> nota = cashdesk::LeerNota(cnn(), n);
     if (!nota)
-        throw text::Refusal(p(cashdesk::MensajeNotaInexistente));
+        throw text::Refusal(text::u8(cashdesk::MensajeNotaInexistente));
     if (nota->Facturada())
-        ui::ShowMessage(p(cashdesk::MensajeDevolucionFacturada));
+        ui::ShowMessage(text::u8(cashdesk::MensajeDevolucionFacturada));
     const cashdesk::TRenglonDeNota* linea = nota->Renglon(renglon);
     if (!linea)
-        throw text::Refusal(p(cashdesk::MensajeRenglonInexistente));
+        throw text::Refusal(text::u8(cashdesk::MensajeRenglonInexistente));
     if (cashdesk::RecargaAplicada(cnn(), linea->Movimiento))
-        throw text::Refusal(p(cashdesk::MensajeRecargaDelRenglon));
+        throw text::Refusal(text::u8(cashdesk::MensajeRecargaDelRenglon));
     const double cantidad = cashdesk::CantidadDeRenglon(text::StrToFloat(TxtCantidad->text()));
     if (cantidad <= 0)
-        throw text::Refusal(p(cashdesk::MensajeDevolucionSinCantidad));
+        throw text::Refusal(text::u8(cashdesk::MensajeDevolucionSinCantidad));
     if (cantidad > linea->Cantidad) {
         Advertir(cashdesk::MensajeDevolucionExcedida);
         return;
@@ -606,8 +602,8 @@ void TFrmCancelaciones::BitBtn2Click()
         return;
     }
     const QChar comillas(u'"');
-    if (!Confirmar(p("Estas seguro de querer cancelar el producto ") + comillas + linea->Nombre + comillas
-                   + p(" de la venta No. ") + comillas + QString::number(n) + p("???")))
+    if (!Confirmar(text::u8("Estas seguro de querer cancelar el producto ") + comillas + linea->Nombre + comillas
+                   + text::u8(" de la venta No. ") + comillas + QString::number(n) + text::u8("???")))
         return;
     const cashdesk::TDevolucionGuardada d =
         cashdesk::GuardadoDevolucion(core::Sesion().ConfUsuario).Devolver({n, renglon, cantidad});
@@ -642,7 +638,7 @@ void TFrmCancelaciones::BitBtn8Click()
     const int n = NotaSeleccionada();
     if (n == 0)
         return;
-    if (!Confirmar(p("Estas seguro de querer borrar toda la venta de la nota No. ") + QString::number(n) + p("???")))
+    if (!Confirmar(text::u8("Estas seguro de querer borrar toda la venta de la nota No. ") + QString::number(n) + text::u8("???")))
         return;
     cashdesk::GuardadoCancelacion(core::Sesion().ConfUsuario).Borrar(n);
     CargarNotas(filtroNotas_);
@@ -653,7 +649,7 @@ void TFrmCancelaciones::BitBtn7Click()
     const int r = RemisionSeleccionada();
     if (r == 0)
         return;
-    if (!Confirmar(p("Estas seguro de querer cancelar la remisión?")))
+    if (!Confirmar(text::u8("Estas seguro de querer cancelar la remisión?")))
         return;
     cashdesk::GuardadoCancelacion(core::Sesion().ConfUsuario).CancelarRemision(r);
     CargarRemisiones(filtroRemisiones_);
@@ -664,7 +660,7 @@ void TFrmCancelaciones::BitBtn9Click()
     const int id = RetiroSeleccionado();
     if (id == 0)
         return;
-    if (!Confirmar(p("Estas seguro de querer cancelar el retiro de efectivo?")))
+    if (!Confirmar(text::u8("Estas seguro de querer cancelar el retiro de efectivo?")))
         return;
     cashdesk::GuardadoCancelacion(core::Sesion().ConfUsuario).CancelarRetiro(id);
     CargarRetiros();

@@ -8,6 +8,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -29,15 +30,6 @@
 
 using namespace zant;
 using namespace zant::cashdesk;
-
-namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
 
 QLineEdit* TFrmCorteDeCaja::Monto(const char* nombre)
 {
@@ -68,7 +60,7 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(QWidget* parent)
     CmbUsuarios->setMinimumWidth(150);
 
     Edit3 = Monto("Edit3");
-    BitBtn1 = ui::pushButton(this, QStringLiteral("BitBtn1"), QString(), p("Guardar el fondo"));
+    BitBtn1 = ui::pushButton(this, QStringLiteral("BitBtn1"), QString(), text::u8("Guardar el fondo"));
     BitBtn1->setIcon(ui::themeIcon(QStringLiteral("document-save")));
     BitBtn1->setAutoDefault(false);
     Edit1 = Monto("Edit1");
@@ -104,7 +96,7 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(QWidget* parent)
     actuales->setTitle(QStringLiteral("Cantidades Actuales"));
     auto* rejilla = new QGridLayout(actuales);
     monto(rejilla, 0, 0, QStringLiteral("Efectivo"), Edit1);
-    monto(rejilla, 0, 2, p("Dólares"), Edit9);
+    monto(rejilla, 0, 2, text::u8("Dólares"), Edit9);
     monto(rejilla, 2, 0, QStringLiteral("Tarjetas"), Edit5);
     monto(rejilla, 2, 2, QStringLiteral("Cheques/Transferencia/Otros"), Edit6);
 
@@ -252,7 +244,7 @@ void TFrmCorteDeCaja::BtnProcesarClick()
 {
     for (QLineEdit* caja : {Edit1, Edit3, Edit5, Edit6, Edit9})
         if (caja->text().isEmpty()) {
-            ui::ShowMessage(p(MensajeCorteIncompleto));
+            ui::ShowMessage(text::u8(MensajeCorteIncompleto));
             return;
         }
     // Every box is read before anything is written.

@@ -4,6 +4,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/text/Utf8.h"
 #include "products/EntornoProductos.h"
 
 #include <QSqlQuery>
@@ -13,11 +14,6 @@
 namespace zant::cashdesk {
 
 namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // The columns of the customer that the credit rows and the credit payments print beside them.
 const char ColumnasCliente[] =
@@ -40,12 +36,12 @@ TCondicion Condicion(const TParametrosCorte& corte, const QString& alias = {}, c
 {
     const QString a = alias.isEmpty() ? QString() : alias + u'.';
     if (corte.PorTurno)
-        return {a + p("Usuario = :usuario AND ") + a + p("Corte = 0"), {{p("usuario"), corte.Usuario}}};
-    TCondicion c{a + p(fecha) + p(" >= :desde AND ") + a + p(fecha) + p(" <= :hasta"),
-                 {{p("desde"), db::periodStart(corte.Fecha)}, {p("hasta"), db::periodEnd(corte.Fecha)}}};
+        return {a + text::u8("Usuario = :usuario AND ") + a + text::u8("Corte = 0"), {{text::u8("usuario"), corte.Usuario}}};
+    TCondicion c{a + text::u8(fecha) + text::u8(" >= :desde AND ") + a + text::u8(fecha) + text::u8(" <= :hasta"),
+                 {{text::u8("desde"), db::periodStart(corte.Fecha)}, {text::u8("hasta"), db::periodEnd(corte.Fecha)}}};
     if (conUsuario && corte.Usuario != 0) {
-        c.Sql += p(" AND ") + a + p("Usuario = :usuario");
-        c.Params.insert(p("usuario"), corte.Usuario);
+        c.Sql += text::u8(" AND ") + a + text::u8("Usuario = :usuario");
+        c.Params.insert(text::u8("usuario"), corte.Usuario);
     }
     return c;
 }
@@ -86,13 +82,13 @@ THuellaDelTurno HuellaDelTurno(const QSqlDatabase& cnn, int usuario)
     QVariantMap params;
     int n = 0;
     for (const TTablaDelTurno& t : TablasDelTurno) {
-        const QString u = p("u") + QString::number(n++);
-        partes << p("SELECT COUNT(*), COALESCE(SUM(Id), 0), COALESCE(MAX(Id), 0), COALESCE(SUM(%1), 0) FROM %2 "
+        const QString u = text::u8("u") + QString::number(n++);
+        partes << text::u8("SELECT COUNT(*), COALESCE(SUM(Id), 0), COALESCE(MAX(Id), 0), COALESCE(SUM(%1), 0) FROM %2 "
                     "WHERE Usuario = :%3 AND Corte = 0")
-                      .arg(p(t.Dinero), p(t.Tabla), u);
+                      .arg(text::u8(t.Dinero), text::u8(t.Tabla), u);
         params.insert(u, usuario);
     }
-    QSqlQuery q = db::exec(cnn, partes.join(p(" UNION ALL ")), params);
+    QSqlQuery q = db::exec(cnn, partes.join(text::u8(" UNION ALL ")), params);
     THuellaDelTurno huella;
     while (q.next())
         for (int c = 0; c < 4; ++c)
@@ -103,9 +99,9 @@ THuellaDelTurno HuellaDelTurno(const QSqlDatabase& cnn, int usuario)
 std::optional<TRenglonCorte> LeerRenglonCorte(const QSqlDatabase& cnn, int usuario, const QDate& fecha)
 {
     QSqlQuery q = db::exec(cnn,
-                           p("SELECT Id, SaldoInicial, Efectivo, Tarjeta, Cheques, Dolares, Corte FROM tbl_app_cortedecaja "
+                           text::u8("SELECT Id, SaldoInicial, Efectivo, Tarjeta, Cheques, Dolares, Corte FROM tbl_app_cortedecaja "
                              "WHERE Usuario = :usuario AND Fecha >= :desde AND Fecha <= :hasta ORDER BY Id LIMIT 1"),
-                           {{p("usuario"), usuario}, {p("desde"), db::periodStart(fecha)}, {p("hasta"), db::periodEnd(fecha)}});
+                           {{text::u8("usuario"), usuario}, {text::u8("desde"), db::periodStart(fecha)}, {text::u8("hasta"), db::periodEnd(fecha)}});
     if (!q.next())
         return std::nullopt;
     TRenglonCorte r;
@@ -120,12 +116,12 @@ TDatosDelCorte::TDatosDelCorte(TParametrosCorte parametros)
     : parametros_(std::move(parametros))
 {
     const TParametrosCorte& c = parametros_;
-    const auto desde = [](const TCondicion& cond) { return p(" WHERE ") + cond.Sql; };
+    const auto desde = [](const TCondicion& cond) { return text::u8(" WHERE ") + cond.Sql; };
 
     TCondicion todo = Condicion(c);
     // Every open sale header, whatever its kind.
     Agregar("frxDBDataset2", "QVentas",
-            p("SELECT COALESCE(SUM(Total), 0) AS total1, COALESCE(SUM(EfectivoPagado), 0) AS efectivo1, "
+            text::u8("SELECT COALESCE(SUM(Total), 0) AS total1, COALESCE(SUM(EfectivoPagado), 0) AS efectivo1, "
               "COALESCE(SUM(Tarjeta), 0) AS tarjeta1, COALESCE(SUM(Cheque), 0) AS cheque1, "
               "COALESCE(SUM(Monedero), 0) AS monedero1 FROM tbl_app_saldos")
                 + desde(todo),
@@ -133,79 +129,79 @@ TDatosDelCorte::TDatosDelCorte(TParametrosCorte parametros)
 
     // In shift mode the row this cut processed comes first: its amounts are the counted ones.
     if (c.PorTurno) {
-        TCondicion cond = Condicion(c, p("C"));
-        cond.Params.insert(p("renglon"), c.RenglonContado);
+        TCondicion cond = Condicion(c, text::u8("C"));
+        cond.Params.insert(text::u8("renglon"), c.RenglonContado);
         Agregar("FDCapturados", "QCapturados",
-                p("SELECT C.*, C.Efectivo + C.SaldoInicial AS totalefe FROM tbl_app_cortedecaja AS C") + desde(cond)
-                    + p(" ORDER BY CASE WHEN C.Id = :renglon THEN 0 ELSE 1 END, C.Id"),
+                text::u8("SELECT C.*, C.Efectivo + C.SaldoInicial AS totalefe FROM tbl_app_cortedecaja AS C") + desde(cond)
+                    + text::u8(" ORDER BY CASE WHEN C.Id = :renglon THEN 0 ELSE 1 END, C.Id"),
                 cond.Params);
     } else {
-        TCondicion cond = Condicion(c, p("C"), "Fecha", false);
-        cond.Sql += p(" AND C.Usuario = :usuario");
-        cond.Params.insert(p("usuario"), c.Usuario);
+        TCondicion cond = Condicion(c, text::u8("C"), "Fecha", false);
+        cond.Sql += text::u8(" AND C.Usuario = :usuario");
+        cond.Params.insert(text::u8("usuario"), c.Usuario);
         Agregar("FDCapturados", "QCapturados",
-                p("SELECT C.*, C.Efectivo + C.SaldoInicial AS totalefe FROM tbl_app_cortedecaja AS C") + desde(cond)
-                    + p(" ORDER BY C.Id"),
+                text::u8("SELECT C.*, C.Efectivo + C.SaldoInicial AS totalefe FROM tbl_app_cortedecaja AS C") + desde(cond)
+                    + text::u8(" ORDER BY C.Id"),
                 cond.Params);
     }
 
-    TCondicion retiros = Condicion(c, p("R"));
+    TCondicion retiros = Condicion(c, text::u8("R"));
     Agregar("FDRetiros", "QRetiros",
-            p("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, R.Corte, C.Id AS IdCategorias, "
+            text::u8("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, R.Corte, C.Id AS IdCategorias, "
               "C.Categoria FROM tbl_app_KardexRetiros AS R LEFT JOIN tbl_app_categoriasfinanzas AS C ON C.Id = R.Motivo")
-                + desde(retiros) + p(" ORDER BY R.Id"),
+                + desde(retiros) + text::u8(" ORDER BY R.Id"),
             retiros.Params);
     Agregar("", "QSumaRetiros",
-            p("SELECT COALESCE(SUM(Cantidad), 0) AS cantidadretirada FROM tbl_app_KardexRetiros") + desde(todo),
+            text::u8("SELECT COALESCE(SUM(Cantidad), 0) AS cantidadretirada FROM tbl_app_KardexRetiros") + desde(todo),
             todo.Params);
 
-    TCondicion creditos = Condicion(c, p("A"));
+    TCondicion creditos = Condicion(c, text::u8("A"));
     Agregar("FDCreditos", "QCreditos",
-            p("SELECT A.Id, A.Cliente, A.Cantidad, A.Documento, A.Fecha, A.Pagado, A.FechaVencimiento, A.Saldo, A.Status, "
+            text::u8("SELECT A.Id, A.Cliente, A.Cantidad, A.Documento, A.Fecha, A.Pagado, A.FechaVencimiento, A.Saldo, A.Status, "
               "A.Usuario, A.Corte, A.FechaLiquidacion, ")
-                + p(ColumnasCliente).arg(p("B.Credito"), p("B.Referencia"))
-                + p(" FROM Tbl_App_Credito AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id") + desde(creditos)
-                + p(" ORDER BY A.Id"),
+                + text::u8(ColumnasCliente).arg(text::u8("B.Credito"), text::u8("B.Referencia"))
+                + text::u8(" FROM Tbl_App_Credito AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id") + desde(creditos)
+                + text::u8(" ORDER BY A.Id"),
             creditos.Params);
     Agregar("FDTotalCredito", "QTotalCredito",
-            p("SELECT COALESCE(SUM(Cantidad), 0) AS totalcreditos FROM Tbl_App_Credito") + desde(todo), todo.Params);
+            text::u8("SELECT COALESCE(SUM(Cantidad), 0) AS totalcreditos FROM Tbl_App_Credito") + desde(todo), todo.Params);
 
     Agregar("FDPagos", "QPagos",
-            p("SELECT A.Id, A.Credito, A.Cantidad, A.Fecha, A.Saldo, A.Documento, A.Status, A.Cliente, A.Efectivo, "
+            text::u8("SELECT A.Id, A.Credito, A.Cantidad, A.Fecha, A.Saldo, A.Documento, A.Status, A.Cliente, A.Efectivo, "
               "A.Tarjeta, A.Cheque, A.Usuario, A.Corte, A.TipoPago, A.Referencia, ")
-                + p(ColumnasCliente).arg(p("B.Credito AS CreditoCliente"), p("B.Referencia AS ReferenciaCliente"))
-                + p(" FROM tbl_app_kardexcredito AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id")
-                + desde(creditos) + p(" ORDER BY A.Id"),
+                + text::u8(ColumnasCliente).arg(text::u8("B.Credito AS CreditoCliente"), text::u8("B.Referencia AS ReferenciaCliente"))
+                + text::u8(" FROM tbl_app_kardexcredito AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id")
+                + desde(creditos) + text::u8(" ORDER BY A.Id"),
             creditos.Params);
     Agregar("FDTotalesPagoCredito", "QSumasPagos",
-            p("SELECT COALESCE(SUM(Efectivo), 0) AS totefectivo, COALESCE(SUM(Tarjeta), 0) AS tottarjeta, "
+            text::u8("SELECT COALESCE(SUM(Efectivo), 0) AS totefectivo, COALESCE(SUM(Tarjeta), 0) AS tottarjeta, "
               "COALESCE(SUM(Cheque), 0) AS totcheque FROM tbl_app_kardexcredito")
                 + desde(todo),
             todo.Params);
 
     TCondicion canceladas = Condicion(c, {}, "FechaCancelacion");
     Agregar("FdCancelaciones", "QCancelaciones",
-            p("SELECT * FROM tbl_app_saldoscanceladas") + desde(canceladas) + p(" ORDER BY Id"), canceladas.Params);
+            text::u8("SELECT * FROM tbl_app_saldoscanceladas") + desde(canceladas) + text::u8(" ORDER BY Id"), canceladas.Params);
 
     Agregar("DSTotalApartados", "QTotalApartados",
-            p("SELECT COALESCE(SUM(Total), 0) AS totalapartados FROM tbl_app_saldos") + desde(todo)
-                + p(" AND Apartado = 1"),
+            text::u8("SELECT COALESCE(SUM(Total), 0) AS totalapartados FROM tbl_app_saldos") + desde(todo)
+                + text::u8(" AND Apartado = 1"),
             todo.Params);
     Agregar("DSSumaPagosApar", "QSumasPagosApar",
-            p("SELECT COALESCE(SUM(Efectivo), 0) AS totefectivo, COALESCE(SUM(Tarjeta), 0) AS tottarjeta, "
+            text::u8("SELECT COALESCE(SUM(Efectivo), 0) AS totefectivo, COALESCE(SUM(Tarjeta), 0) AS tottarjeta, "
               "COALESCE(SUM(Cheque), 0) AS totcheque, COALESCE(SUM(Transferencia), 0) AS tottransferencia "
               "FROM tbl_app_saldospagosapartados")
-                + desde(todo) + p(" AND Cancelado = 0"),
+                + desde(todo) + text::u8(" AND Cancelado = 0"),
             todo.Params);
 
-    const QStringList notas{p("PrimerNota"), p("UltimaNota")};
+    const QStringList notas{text::u8("PrimerNota"), text::u8("UltimaNota")};
     if (c.ExcluirNotas) {
         AgregarConstante("DSNotas", "QNotas", notas, {0, 0});
     } else {
         // A day's notes are those of every user.
         TCondicion cond = Condicion(c, {}, "Fecha", false);
         Agregar("DSNotas", "QNotas",
-                p("SELECT COALESCE(MIN(Id), 0) AS PrimerNota, COALESCE(MAX(Id), 0) AS UltimaNota FROM tbl_app_saldos")
+                text::u8("SELECT COALESCE(MIN(Id), 0) AS PrimerNota, COALESCE(MAX(Id), 0) AS UltimaNota FROM tbl_app_saldos")
                     + desde(cond),
                 cond.Params);
     }
@@ -214,34 +210,34 @@ TDatosDelCorte::TDatosDelCorte(TParametrosCorte parametros)
     const auto desglose = [&](bool excluir, const char* nombre, const char* consulta, const char* tasa,
                               const char* total, const char* tabla) {
         if (excluir) {
-            AgregarConstante(nombre, consulta, {p(tasa), p("venta"), p(total)}, {0.0, 0.0, 0.0});
+            AgregarConstante(nombre, consulta, {text::u8(tasa), text::u8("venta"), text::u8(total)}, {0.0, 0.0, 0.0});
             return;
         }
         Agregar(nombre, consulta,
-                p("SELECT %1, COALESCE(SUM(PrecioSIVA * Cantidad), 0) AS venta, COALESCE(SUM(Total%1), 0) AS %2 FROM %3")
-                        .arg(p(tasa), p(total), p(tabla))
-                    + desde(todo) + p(" GROUP BY %1 ORDER BY %1").arg(p(tasa)),
+                text::u8("SELECT %1, COALESCE(SUM(PrecioSIVA * Cantidad), 0) AS venta, COALESCE(SUM(Total%1), 0) AS %2 FROM %3")
+                        .arg(text::u8(tasa), text::u8(total), text::u8(tabla))
+                    + desde(todo) + text::u8(" GROUP BY %1 ORDER BY %1").arg(text::u8(tasa)),
                 todo.Params);
     };
     desglose(c.ExcluirIva, "DSDesgloceIVA", "QDesgloceIVA", "IVA", "totaldesiva", "tbl_app_kardex");
     desglose(c.ExcluirIeps, "DSDesgloceIEPS", "QDesgloceIEPS", "IEPS", "totaldesieps", "tbl_app_kardex");
     desglose(false, "DsDesgloceISH", "QDesgloceISH", "ISH", "totaldesish", "View_App_KardexPCorte");
 
-    TCondicion pagos = Condicion(c, p("P"));
+    TCondicion pagos = Condicion(c, text::u8("P"));
     Agregar("DSPagosApartados", "QPagosApartados",
-            p("SELECT P.*, B.Nombre AS NomCliente FROM tbl_app_saldospagosapartados AS P LEFT JOIN tbl_app_clientes AS B "
+            text::u8("SELECT P.*, B.Nombre AS NomCliente FROM tbl_app_saldospagosapartados AS P LEFT JOIN tbl_app_clientes AS B "
               "ON B.Id = P.Cliente")
-                + desde(pagos) + p(" AND P.Cancelado = 0 ORDER BY P.Id"),
+                + desde(pagos) + text::u8(" AND P.Cancelado = 0 ORDER BY P.Id"),
             pagos.Params);
 
-    Agregar("frxDBDataset1", "QDatos", p("SELECT * FROM View_App_Datos"), {});
+    Agregar("frxDBDataset1", "QDatos", text::u8("SELECT * FROM View_App_Datos"), {});
 }
 
 TDatosDelCorte::~TDatosDelCorte() = default;
 
 void TDatosDelCorte::Agregar(const char* nombre, const char* consulta, const QString& sql, const QVariantMap& params)
 {
-    conjuntos_.push_back({p(nombre), p(consulta), sql, params, nullptr});
+    conjuntos_.push_back({text::u8(nombre), text::u8(consulta), sql, params, nullptr});
 }
 
 void TDatosDelCorte::AgregarConstante(const char* nombre, const char* consulta, const QStringList& campos,
@@ -249,7 +245,7 @@ void TDatosDelCorte::AgregarConstante(const char* nombre, const char* consulta, 
 {
     auto datos = std::make_unique<report::MemoryDataset>(campos, QList<QVariantList>{renglon});
     datos->open();
-    conjuntos_.push_back({p(nombre), p(consulta), {}, {}, std::move(datos)});
+    conjuntos_.push_back({text::u8(nombre), text::u8(consulta), {}, {}, std::move(datos)});
 }
 
 void TDatosDelCorte::Abrir()
@@ -266,7 +262,7 @@ void TDatosDelCorte::Abrir()
             conjunto.Datos = std::move(datos);
         }
         if (parametros_.PorTurno) {
-            documento.Paso(p("Huella"));
+            documento.Paso(text::u8("Huella"));
             huella_ = HuellaDelTurno(documento.Conexion(), parametros_.Usuario);
         }
     });
@@ -293,7 +289,7 @@ double TDatosDelCorte::Primero(const char* consulta, const char* campo) const
     const report::ReportDataset* datos = PorConsulta(consulta);
     if (!datos || !datos->isOpen() || datos->rowCount() == 0)
         return 0;
-    const int i = datos->fieldIndex(p(campo));
+    const int i = datos->fieldIndex(text::u8(campo));
     return i < 0 ? 0 : datos->value(0, i).toDouble();
 }
 
@@ -334,13 +330,13 @@ void TDatosDelCorte::Entregar(report::Report& reporte) const
         if (!c.Nombre.isEmpty() && c.Datos)
             reporte.setDataset(c.Nombre, c.Datos.get());
     const TTotalesCorte t = Totales();
-    reporte.setVariable(p("difefectivo"), t.difefectivo);
-    reporte.setVariable(p("diftarjetas"), t.diftarjetas);
-    reporte.setVariable(p("difcheques"), t.difcheques);
-    reporte.setVariable(p("totalefectivo"), t.totalefectivo);
-    reporte.setVariable(p("totaltarjetas"), t.totaltarjetas);
-    reporte.setVariable(p("totalcheques"), t.totalcheques);
-    reporte.setVariable(p("Cajero"), parametros_.Cajero);
+    reporte.setVariable(text::u8("difefectivo"), t.difefectivo);
+    reporte.setVariable(text::u8("diftarjetas"), t.diftarjetas);
+    reporte.setVariable(text::u8("difcheques"), t.difcheques);
+    reporte.setVariable(text::u8("totalefectivo"), t.totalefectivo);
+    reporte.setVariable(text::u8("totaltarjetas"), t.totaltarjetas);
+    reporte.setVariable(text::u8("totalcheques"), t.totalcheques);
+    reporte.setVariable(text::u8("Cajero"), parametros_.Cajero);
 }
 
 } // namespace zant::cashdesk

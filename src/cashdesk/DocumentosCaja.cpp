@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
 #include "platform/report/ReportDesigner.h"
+#include "platform/text/Utf8.h"
 
 #include <QSqlDatabase>
 
@@ -15,11 +16,6 @@
 namespace zant::cashdesk {
 
 namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 QString Cnn()
 {
@@ -42,18 +38,18 @@ void ImprimirTicketDeCaja(report::ReportDataset& renglones, const QString& vouch
     const core::TImpresoraDeDocumento venta = core::ImpresoraVenta(s);
     QString plantilla;
     if (venta.Tipo == 1)
-        plantilla = p("CancelacionMini.fr3");
+        plantilla = text::u8("CancelacionMini.fr3");
     else if (venta.Tipo == 2)
-        plantilla = p("CancelacionLaser.fr3");
+        plantilla = text::u8("CancelacionLaser.fr3");
     else
         return;
-    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+    report::SqlDataset empresa(Cnn(), text::u8("SELECT * FROM View_App_Datos"));
     renglones.open();
     empresa.open();
-    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
-    impresion.Reporte().setDataset(p("Fdata"), &renglones);
-    impresion.Reporte().setDataset(p("FdatosCancelaciones"), &empresa);
-    impresion.Reporte().setVariable(p("EVO"), venta.Tipo == 1 ? voucherEVO : QString());
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + text::u8("Reportes/"));
+    impresion.Reporte().setDataset(text::u8("Fdata"), &renglones);
+    impresion.Reporte().setDataset(text::u8("FdatosCancelaciones"), &empresa);
+    impresion.Reporte().setVariable(text::u8("EVO"), venta.Tipo == 1 ? voucherEVO : QString());
     core::TImpresoraDeDocumento copia = venta;
     copia.Copias = 1;
     copia.Modo = venta.Modo == 1 ? 1 : 2;
@@ -64,8 +60,8 @@ void ImprimirTicketDeCaja(report::ReportDataset& renglones, const QString& vouch
 // The cancellation ticket's rows of note :n.
 QString ConsultaCancelacion()
 {
-    return p("SELECT ") + p(CamposDeRenglon)
-        + p(", 'R' || CAST(k.Saldo AS TEXT) AS Barcode, s.Motivo AS MotivoCan FROM Tbl_App_KardexCanceladas AS k "
+    return text::u8("SELECT ") + text::u8(CamposDeRenglon)
+        + text::u8(", 'R' || CAST(k.Saldo AS TEXT) AS Barcode, s.Motivo AS MotivoCan FROM Tbl_App_KardexCanceladas AS k "
             "JOIN tbl_app_saldoscanceladas AS s ON s.Id = k.Saldo LEFT JOIN tbl_app_productos AS p ON p.Id = k.Codigo "
             "LEFT JOIN tbl_app_usuarios AS u ON u.Id = k.Usuario WHERE k.Saldo = :n ORDER BY k.Id");
 }
@@ -74,24 +70,24 @@ QString ConsultaCancelacion()
 
 void ImprimirCancelacion(int nota, const QString& voucherEVO)
 {
-    report::SqlDataset renglones(Cnn(), ConsultaCancelacion(), {{p("n"), nota}});
+    report::SqlDataset renglones(Cnn(), ConsultaCancelacion(), {{text::u8("n"), nota}});
     ImprimirTicketDeCaja(renglones, voucherEVO);
 }
 
 void DisenarCancelacion(QWidget* parent)
 {
     const TSesion& s = core::Sesion();
-    const QString plantilla = s.ConfImpVenta == 1 ? p("CancelacionMini.fr3") : p("CancelacionLaser.fr3");
+    const QString plantilla = s.ConfImpVenta == 1 ? text::u8("CancelacionMini.fr3") : text::u8("CancelacionLaser.fr3");
     // The designer's preview shows the last note cancelled, when there is one.
     report::SqlDataset renglones(Cnn(), ConsultaCancelacion(),
-                                 {{p("n"), db::scalar(QSqlDatabase::database(Cnn()),
-                                                      p("SELECT COALESCE(MAX(Id), 0) FROM tbl_app_saldoscanceladas"))}});
-    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+                                 {{text::u8("n"), db::scalar(QSqlDatabase::database(Cnn()),
+                                                      text::u8("SELECT COALESCE(MAX(Id), 0) FROM tbl_app_saldoscanceladas"))}});
+    report::SqlDataset empresa(Cnn(), text::u8("SELECT * FROM View_App_Datos"));
     report::Report reporte;
-    reporte.setDataset(p("Fdata"), &renglones);
-    reporte.setDataset(p("FdatosCancelaciones"), &empresa);
-    reporte.setVariable(p("EVO"), QString());
-    report::designReport(reporte, s.RutaSistema + p("Reportes/") + plantilla, parent);
+    reporte.setDataset(text::u8("Fdata"), &renglones);
+    reporte.setDataset(text::u8("FdatosCancelaciones"), &empresa);
+    reporte.setVariable(text::u8("EVO"), QString());
+    report::designReport(reporte, s.RutaSistema + text::u8("Reportes/") + plantilla, parent);
 }
 
 void ImprimirDevoluciones(const QList<int>& registros)
@@ -102,15 +98,15 @@ void ImprimirDevoluciones(const QList<int>& registros)
     QVariantList ids;
     for (int id : registros)
         ids << id;
-    db::bindList(params, p("id"), ids);
+    db::bindList(params, text::u8("id"), ids);
     report::SqlDataset renglones(
         Cnn(),
-        p("SELECT ") + p(CamposDeRenglon)
-            + p(", 'R' AS Barcode, c.Motivo AS MotivoCan FROM Tbl_App_KardexDevolucionesInv AS k "
+        text::u8("SELECT ") + text::u8(CamposDeRenglon)
+            + text::u8(", 'R' AS Barcode, c.Motivo AS MotivoCan FROM Tbl_App_KardexDevolucionesInv AS k "
                 "LEFT JOIN tbl_app_saldos AS s ON s.Id = k.Saldo LEFT JOIN tbl_app_saldoscanceladas AS c ON c.Id = k.Saldo "
                 "LEFT JOIN tbl_app_productos AS p ON p.Id = k.Codigo LEFT JOIN tbl_app_usuarios AS u ON u.Id = k.Usuario "
                 "WHERE k.Id IN (")
-            + db::inList(p("id"), ids.size()) + p(") ORDER BY k.Id"),
+            + db::inList(text::u8("id"), ids.size()) + text::u8(") ORDER BY k.Id"),
         params);
     ImprimirTicketDeCaja(renglones, QString());
 }
@@ -122,16 +118,16 @@ void ImprimirRetiro(int id)
     if (impresora.modo() == core::ModoDeImpresion::Ninguno)
         return;
     report::SqlDataset retiro(Cnn(),
-                              p("SELECT r.*, c.Categoria AS MotivoTexto FROM tbl_app_KardexRetiros AS r LEFT JOIN "
+                              text::u8("SELECT r.*, c.Categoria AS MotivoTexto FROM tbl_app_KardexRetiros AS r LEFT JOIN "
                                 "tbl_app_categoriasfinanzas AS c ON c.Id = r.Motivo WHERE r.Id = :id"),
-                              {{p("id"), id}});
-    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+                              {{text::u8("id"), id}});
+    report::SqlDataset empresa(Cnn(), text::u8("SELECT * FROM View_App_Datos"));
     retiro.open();
     empresa.open();
-    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
-    impresion.Reporte().setDataset(p("FDRetiros"), &retiro);
-    impresion.Reporte().setDataset(p("FDDatosretiro"), &empresa);
-    const QString plantilla = impresora.Tipo == 1 ? p("RetiroEfectivoMini.fr3") : p("RetiroEfectivoLaser.fr3");
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + text::u8("Reportes/"));
+    impresion.Reporte().setDataset(text::u8("FDRetiros"), &retiro);
+    impresion.Reporte().setDataset(text::u8("FDDatosretiro"), &empresa);
+    const QString plantilla = impresora.Tipo == 1 ? text::u8("RetiroEfectivoMini.fr3") : text::u8("RetiroEfectivoLaser.fr3");
     impresion.Imprimir(impresora, plantilla, plantilla);
 }
 
@@ -143,7 +139,7 @@ void ConDatosDelCambio(int id, const std::function<void(core::TImpresionDeDocume
     const TSesion& s = core::Sesion();
     report::SqlDataset renglones(
         Cnn(),
-        p("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, K.Saldo, K.Costo, "
+        text::u8("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, K.Saldo, K.Costo, "
           "K.TotalIVA, K.PrecioSIVA * K.Cantidad AS SubtotalIVA, K.PrecioSIVA, K.PrecioEspecial, S.Efectivo AS efectivo, "
           "S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, "
           "S.TipoDeCambio AS TC, A.CodigoProveedor AS CodProveedor, A.CodigoDeBarras AS CodBarras, U.Nombre AS NomUsuario, "
@@ -151,20 +147,20 @@ void ConDatosDelCambio(int id, const std::function<void(core::TImpresionDeDocume
           "FROM Tbl_App_KardexCambios K LEFT JOIN tbl_app_saldoscambios S ON S.Id = K.Saldo "
           "LEFT JOIN tbl_app_productos A ON A.Id = K.Codigo LEFT JOIN tbl_app_usuarios U ON U.Id = K.Usuario "
           "WHERE K.Saldo = :id ORDER BY K.Id"),
-        {{p("id"), id}});
-    report::SqlDataset empresa(Cnn(), p("SELECT * FROM View_App_Datos"));
+        {{text::u8("id"), id}});
+    report::SqlDataset empresa(Cnn(), text::u8("SELECT * FROM View_App_Datos"));
     renglones.open();
     empresa.open();
-    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
-    impresion.Reporte().setDataset(p("Fdata"), &renglones);
-    impresion.Reporte().setDataset(p("FdatosCancelaciones"), &empresa);
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + text::u8("Reportes/"));
+    impresion.Reporte().setDataset(text::u8("Fdata"), &renglones);
+    impresion.Reporte().setDataset(text::u8("FdatosCancelaciones"), &empresa);
     imprimir(impresion);
 }
 
 // The exchange ticket by ConfImpVenta; none for any other printer kind.
 QString PlantillaDeCambio(int tipoDeImpresora)
 {
-    return tipoDeImpresora == 1 ? p("CambioMini.fr3") : tipoDeImpresora == 2 ? p("CambioLaser.fr3") : QString();
+    return tipoDeImpresora == 1 ? text::u8("CambioMini.fr3") : tipoDeImpresora == 2 ? text::u8("CambioLaser.fr3") : QString();
 }
 
 } // namespace
@@ -187,9 +183,9 @@ void DisenarCambio(QWidget* parent)
     if (plantilla.isEmpty())
         return;
     // The designer's preview shows the last exchange, when there is one.
-    const int ultimo = db::scalar(QSqlDatabase::database(Cnn()), p("SELECT COALESCE(MAX(Id), 0) FROM tbl_app_saldoscambios")).toInt();
+    const int ultimo = db::scalar(QSqlDatabase::database(Cnn()), text::u8("SELECT COALESCE(MAX(Id), 0) FROM tbl_app_saldoscambios")).toInt();
     ConDatosDelCambio(ultimo, [&](core::TImpresionDeDocumentos& impresion) {
-        report::designReport(impresion.Reporte(), s.RutaSistema + p("Reportes/") + plantilla, parent);
+        report::designReport(impresion.Reporte(), s.RutaSistema + text::u8("Reportes/") + plantilla, parent);
     });
 }
 
@@ -198,8 +194,8 @@ void ImprimirValeCambio(int id, int vale)
     core::TImpresoraDeDocumento impresora = core::ImpresoraVenta(core::Sesion());
     impresora.Modo = 2;
     ConDatosDelCambio(id, [&](core::TImpresionDeDocumentos& impresion) {
-        impresion.Reporte().setVariable(p("Id"), vale);
-        impresion.Imprimir(impresora, p("ValeCambio.fr3"), p("ValeCambio.fr3"));
+        impresion.Reporte().setVariable(text::u8("Id"), vale);
+        impresion.Imprimir(impresora, text::u8("ValeCambio.fr3"), text::u8("ValeCambio.fr3"));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ColaNube.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
@@ -22,11 +23,6 @@ namespace {
 
 using namespace sales::mensajes_apartado;
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QVariant Ahora()
 {
     return db::dbDateTime(QDateTime::currentDateTime());
@@ -35,11 +31,11 @@ QVariant Ahora()
 core::TGuardado Guardado(const char* operacion)
 {
     core::TGuardado guardado = products::GuardadoDeDocumento();
-    const QString que = p(operacion);
+    const QString que = text::u8(operacion);
     guardado.Mensaje = [que](const QString& paso, const QString& detalle) {
-        return que + p(" no se guardó y no quedó registrado nada de ella. Si el problema persiste, envía a soporte "
+        return que + text::u8(" no se guardó y no quedó registrado nada de ella. Si el problema persiste, envía a soporte "
                        "técnico ZANT una impresión de pantalla sobre este error, Gracias! Error: ")
-            + paso + p("\n") + detalle;
+            + paso + text::u8("\n") + detalle;
     };
     return guardado;
 }
@@ -48,10 +44,10 @@ core::TGuardado Guardado(const char* operacion)
 QString ColumnaDelAbono(TFormaDeAbono forma, bool liquidacion)
 {
     switch (forma) {
-    case TFormaDeAbono::Efectivo: return p("Efectivo");
+    case TFormaDeAbono::Efectivo: return text::u8("Efectivo");
     case TFormaDeAbono::TarjetaDebito:
-    case TFormaDeAbono::TarjetaCredito: return p("Tarjeta");
-    case TFormaDeAbono::Transferencia: return liquidacion ? p("Cheque") : p("Transferencia");
+    case TFormaDeAbono::TarjetaCredito: return text::u8("Tarjeta");
+    case TFormaDeAbono::Transferencia: return liquidacion ? text::u8("Cheque") : text::u8("Transferencia");
     case TFormaDeAbono::Monedero: return {};
     }
     return {};
@@ -75,15 +71,15 @@ void EscribirPago(const QSqlDatabase& cnn, int id, const sales::TApartado& a, do
     const QString columna = ColumnaDelAbono(forma, nota.isValid());
     if (!columna.isEmpty())
         pago.append(db::ColumnValue{columna, text::roundHalfEven4(importe)});
-    db::InsertRow(cnn, p("tbl_app_saldospagosapartados"), pago);
+    db::InsertRow(cnn, text::u8("tbl_app_saldospagosapartados"), pago);
 }
 
 // The record of the stock a layaway's change moved.
 void EscribirMovimiento(const QSqlDatabase& cnn, int codigo, const QString& nombre, double cantidad,
                         const QVariant& exAct, int apartado, int usuario)
 {
-    db::InsertRow(cnn, p("Tbl_App_KardexApartadosCanceladosInv"),
-                  RegistroDeExistencia(codigo, nombre, cantidad, p("Cancelación"), usuario, exAct,
+    db::InsertRow(cnn, text::u8("Tbl_App_KardexApartadosCanceladosInv"),
+                  RegistroDeExistencia(codigo, nombre, cantidad, text::u8("Cancelación"), usuario, exAct,
                                        apartado, Ahora()));
 }
 
@@ -99,7 +95,7 @@ void MovimientoRegistrado(const QSqlDatabase& cnn, int codigo, const QString& no
 
 bool EsKit(const QSqlDatabase& cnn, int codigo)
 {
-    return db::scalarCached(cnn, p("SELECT TipoProducto FROM tbl_app_productos WHERE Id = :id"), {{p("id"), codigo}})
+    return db::scalarCached(cnn, text::u8("SELECT TipoProducto FROM tbl_app_productos WHERE Id = :id"), {{text::u8("id"), codigo}})
                .toInt()
         == 3;
 }
@@ -109,11 +105,11 @@ bool EsKit(const QSqlDatabase& cnn, int codigo)
 QString MetodoPagoDeAbono(TFormaDeAbono forma)
 {
     switch (forma) {
-    case TFormaDeAbono::Efectivo: return p("01-Efectivo");
-    case TFormaDeAbono::TarjetaDebito: return p("28-Tarjeta de Débito");
-    case TFormaDeAbono::TarjetaCredito: return p("04-Tarjeta de Crédito");
+    case TFormaDeAbono::Efectivo: return text::u8("01-Efectivo");
+    case TFormaDeAbono::TarjetaDebito: return text::u8("28-Tarjeta de Débito");
+    case TFormaDeAbono::TarjetaCredito: return text::u8("04-Tarjeta de Crédito");
     case TFormaDeAbono::Transferencia:
-    case TFormaDeAbono::Monedero: return p("99-Otros");
+    case TFormaDeAbono::Monedero: return text::u8("99-Otros");
     }
     return {};
 }
@@ -127,23 +123,23 @@ GuardadoApartados::GuardadoApartados(int usuario, bool existenciaAlPagar)
 int GuardadoApartados::Abonar(int apartado, double importe, TFormaDeAbono forma, const QString& monedero) const
 {
     if (!(importe > 0))
-        throw text::Refusal(p(AbonoCero));
+        throw text::Refusal(text::u8(AbonoCero));
     if (forma == TFormaDeAbono::Monedero && monedero.trimmed().isEmpty())
-        throw text::Refusal(p(SinMonedero));
+        throw text::Refusal(text::u8(SinMonedero));
     return core::GuardarDocumento(Guardado("El abono"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("3451"));
+        documento.Paso(text::u8("3451"));
         const sales::TApartado a = sales::ApartadoExistente(cnn, apartado);
         if (text::roundHalfEven4(importe) >= text::roundHalfEven4(a.Restante()))
-            throw text::Refusal(p(AbonoMayor));
-        documento.Paso(p("3456"));
+            throw text::Refusal(text::u8(AbonoMayor));
+        documento.Paso(text::u8("3456"));
         const double cambio = text::roundHalfEven4(a.Cambio + importe);
-        db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Abonado = :a, Cambio = :c, Cancelado = 0 WHERE Id = :id"),
-                       {{p("a"), text::roundHalfEven4(a.Abonado + importe)}, {p("c"), cambio}, {p("id"), apartado}});
+        db::execCached(cnn, text::u8("UPDATE tbl_app_saldosapartados SET Abonado = :a, Cambio = :c, Cancelado = 0 WHERE Id = :id"),
+                       {{text::u8("a"), text::roundHalfEven4(a.Abonado + importe)}, {text::u8("c"), cambio}, {text::u8("id"), apartado}});
         const int id = sales::TomarNumero(cnn, sales::ConsecutivoPagosApartados);
-        EscribirPago(cnn, id, a, importe, forma, usuario_, p("Abono"), cambio, QVariant());
+        EscribirPago(cnn, id, a, importe, forma, usuario_, text::u8("Abono"), cambio, QVariant());
         if (forma == TFormaDeAbono::Monedero) {
-            documento.Paso(p("3312"));
+            documento.Paso(text::u8("3312"));
             sales::MoverMonederoDeApartado(cnn, monedero, importe, id);
         }
         return id;
@@ -153,22 +149,22 @@ int GuardadoApartados::Abonar(int apartado, double importe, TFormaDeAbono forma,
 TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono forma, const QString& monedero) const
 {
     if (forma == TFormaDeAbono::Monedero && monedero.trimmed().isEmpty())
-        throw text::Refusal(p(SinMonedero));
+        throw text::Refusal(text::u8(SinMonedero));
     return core::GuardarDocumento(Guardado("La liquidación del apartado"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("3340"));
+        documento.Paso(text::u8("3340"));
         const sales::TApartado a = sales::ApartadoExistente(cnn, apartado);
         if (a.Liquidado())
-            throw text::Refusal(p(YaLiquidado));
+            throw text::Refusal(text::u8(YaLiquidado));
         TLiquidacion r;
         r.Restante = text::roundHalfEven4(a.Restante());
-        documento.Paso(p("3350"));
+        documento.Paso(text::u8("3350"));
         r.Nota = static_cast<int>(products::TomarConsecutivo(cnn, products::TColumnaConsecutivo::Notas));
-        db::InsertRow(cnn, p("tbl_app_saldos"),
+        db::InsertRow(cnn, text::u8("tbl_app_saldos"),
                       {{"Id", r.Nota},
                        {"Total", text::roundHalfEven4(a.Total)},
                        {"Fecha", Ahora()},
-                       {"Tipo", p("Venta")},
+                       {"Tipo", text::u8("Venta")},
                        {"Descuento", 0},
                        {"Efectivo", text::roundHalfEven4(a.Total)},
                        {"EfectivoPagado", 0},
@@ -177,7 +173,7 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
                        {"Cambio", 0},
                        {"Tarjeta", 0},
                        {"Cheque", 0},
-                       {"Factura", p("0")},
+                       {"Factura", text::u8("0")},
                        {"Credito", 0},
                        {"Apartado", 1},
                        {"Cliente", a.Cliente},
@@ -185,16 +181,16 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
                        {"Usuario", usuario_},
                        {"Corte", 0},
                        {"MetodoPago", MetodoPagoDeAbono(forma)}});
-        documento.Paso(p("3360"));
+        documento.Paso(text::u8("3360"));
         products::EncolarNotaNueva(cnn, r.Nota);
-        documento.Paso(p("3364"));
+        documento.Paso(text::u8("3364"));
         r.Pago = sales::TomarNumero(cnn, sales::ConsecutivoPagosApartados);
         EscribirPago(cnn, r.Pago, a, r.Restante, forma, usuario_, QVariant(), QVariant(), r.Nota);
         if (forma == TFormaDeAbono::Monedero && r.Restante > 0)
             sales::MoverMonederoDeApartado(cnn, monedero, r.Restante, r.Pago);
-        db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Abonado = Total, Cambio = 0, Factura = :n WHERE Id = :id"),
-                       {{p("n"), r.Nota}, {p("id"), apartado}});
-        documento.Paso(p("3376"));
+        db::execCached(cnn, text::u8("UPDATE tbl_app_saldosapartados SET Abonado = Total, Cambio = 0, Factura = :n WHERE Id = :id"),
+                       {{text::u8("n"), r.Nota}, {text::u8("id"), apartado}});
+        documento.Paso(text::u8("3376"));
         struct TLinea
         {
             int Codigo;
@@ -204,10 +200,10 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
         };
         QList<TLinea> movidas;
         // The layaway's lines become the note's, as the layaway priced them.
-        db::InsertSelect(cnn, p("tbl_app_kardex"),
-                         {{"Saldo", p(":nota")},
+        db::InsertSelect(cnn, text::u8("tbl_app_kardex"),
+                         {{"Saldo", text::u8(":nota")},
                           {"Codigo"},
-                          {"Nombre", p("SUBSTR(Nombre, 1, 255)")},
+                          {"Nombre", text::u8("SUBSTR(Nombre, 1, 255)")},
                           {"Cantidad"},
                           {"PrecioSIVA"},
                           {"Iva"},
@@ -226,18 +222,18 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
                           {"ISH"},
                           {"TotalISH"},
                           {"SubTotalIVA"},
-                          {"Fecha", p(":fecha")},
-                          {"Tipo", p("'Venta'")},
-                          {"Usuario", p(":usuario")},
-                          {"Corte", p("0")}},
-                         p("FROM tbl_app_kardexapartados WHERE Saldo = :id ORDER BY Id"),
-                         {{p("nota"), r.Nota},
-                          {p("fecha"), Ahora()},
-                          {p("usuario"), usuario_},
-                          {p("id"), apartado}});
+                          {"Fecha", text::u8(":fecha")},
+                          {"Tipo", text::u8("'Venta'")},
+                          {"Usuario", text::u8(":usuario")},
+                          {"Corte", text::u8("0")}},
+                         text::u8("FROM tbl_app_kardexapartados WHERE Saldo = :id ORDER BY Id"),
+                         {{text::u8("nota"), r.Nota},
+                          {text::u8("fecha"), Ahora()},
+                          {text::u8("usuario"), usuario_},
+                          {text::u8("id"), apartado}});
         if (existenciaAlPagar_) {
-            QSqlQuery q = db::exec(cnn, p("SELECT Id, Codigo, Nombre, Cantidad FROM tbl_app_kardex WHERE Saldo = :n ORDER BY Id"),
-                                   {{p("n"), r.Nota}});
+            QSqlQuery q = db::exec(cnn, text::u8("SELECT Id, Codigo, Nombre, Cantidad FROM tbl_app_kardex WHERE Saldo = :n ORDER BY Id"),
+                                   {{text::u8("n"), r.Nota}});
             while (q.next())
                 movidas.append({q.value(1).toInt(), q.value(2).toString(), q.value(3).toDouble(), q.value(0).toLongLong()});
             q.finish();
@@ -247,8 +243,8 @@ TLiquidacion GuardadoApartados::PagarTotalmente(int apartado, TFormaDeAbono form
                     continue;
                 // The note's line records the stock it moved, so that cancelling the pay-off
                 // gives back exactly this.
-                db::execCached(cnn, p("UPDATE tbl_app_kardex SET ExAct = :e, Almacen = :a WHERE Id = :id"),
-                               {{p("e"), exAct}, {p("a"), a.Almacen}, {p("id"), l.Id}});
+                db::execCached(cnn, text::u8("UPDATE tbl_app_kardex SET ExAct = :e, Almacen = :a WHERE Id = :id"),
+                               {{text::u8("e"), exAct}, {text::u8("a"), a.Almacen}, {text::u8("id"), l.Id}});
                 EscribirMovimiento(cnn, l.Codigo, l.Nombre, l.Cantidad, exAct, apartado, usuario_);
             }
         }
@@ -260,10 +256,10 @@ void GuardadoApartados::Cancelar(int apartado) const
 {
     core::GuardarDocumento(Guardado("La cancelación del apartado"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("3469"));
+        documento.Paso(text::u8("3469"));
         const sales::TApartado a = sales::ApartadoExistente(cnn, apartado);
         if (a.Liquidado())
-            throw text::Refusal(p(YaLiquidado));
+            throw text::Refusal(text::u8(YaLiquidado));
         if (!existenciaAlPagar_) {
             struct TLinea
             {
@@ -273,22 +269,22 @@ void GuardadoApartados::Cancelar(int apartado) const
             };
             QList<TLinea> lineas;
             QSqlQuery q = db::exec(cnn,
-                                   p("SELECT k.Codigo, p.Nombre, k.Cantidad FROM tbl_app_kardexapartados k JOIN "
+                                   text::u8("SELECT k.Codigo, p.Nombre, k.Cantidad FROM tbl_app_kardexapartados k JOIN "
                                      "tbl_app_productos p ON p.Id = k.Codigo WHERE k.Saldo = :id ORDER BY k.Id"),
-                                   {{p("id"), apartado}});
+                                   {{text::u8("id"), apartado}});
             while (q.next())
                 lineas.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble()});
             q.finish();
-            documento.Paso(p("3480"));
+            documento.Paso(text::u8("3480"));
             for (const TLinea& l : lineas)
                 MovimientoRegistrado(cnn, l.Codigo, l.Nombre, l.Cantidad, a.Almacen, apartado, usuario_,
                                      !EsKit(cnn, l.Codigo));
         }
-        documento.Paso(p("3490"));
-        const QVariantMap id{{p("id"), apartado}};
-        CopiarRenglones(cnn, p("tbl_app_kardexapartados"), p("tbl_app_kardexApartadosCancelados"), p("Saldo = :id"), id);
-        db::exec(cnn, p("DELETE FROM tbl_app_kardexapartados WHERE Saldo = :id"), id);
-        db::exec(cnn, p("DELETE FROM tbl_app_saldosapartados WHERE Id = :id"), id);
+        documento.Paso(text::u8("3490"));
+        const QVariantMap id{{text::u8("id"), apartado}};
+        CopiarRenglones(cnn, text::u8("tbl_app_kardexapartados"), text::u8("tbl_app_kardexApartadosCancelados"), text::u8("Saldo = :id"), id);
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_kardexapartados WHERE Saldo = :id"), id);
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_saldosapartados WHERE Id = :id"), id);
     });
 }
 
@@ -296,24 +292,24 @@ void GuardadoApartados::EliminarProducto(int apartado, int linea) const
 {
     core::GuardarDocumento(Guardado("La cancelación del producto"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("3440"));
+        documento.Paso(text::u8("3440"));
         const sales::TApartado a = sales::ApartadoExistente(cnn, apartado);
         if (a.Factura > 0)
-            throw text::Refusal(p(YaCobradoEliminar));
-        QSqlQuery q = db::exec(cnn, p("SELECT Codigo, Nombre, Cantidad FROM tbl_app_kardexapartados WHERE Id = :l AND Saldo = :a"),
-                               {{p("l"), linea}, {p("a"), apartado}});
+            throw text::Refusal(text::u8(YaCobradoEliminar));
+        QSqlQuery q = db::exec(cnn, text::u8("SELECT Codigo, Nombre, Cantidad FROM tbl_app_kardexapartados WHERE Id = :l AND Saldo = :a"),
+                               {{text::u8("l"), linea}, {text::u8("a"), apartado}});
         if (!q.next())
-            throw text::Refusal(p("El producto ya no está en el apartado, por favor verifícalo. Gracias!"));
+            throw text::Refusal(text::u8("El producto ya no está en el apartado, por favor verifícalo. Gracias!"));
         const int codigo = q.value(0).toInt();
         const QString nombre = q.value(1).toString();
         const double cantidad = q.value(2).toDouble();
         q.finish();
         if (!existenciaAlPagar_) {
-            documento.Paso(p("3444"));
+            documento.Paso(text::u8("3444"));
             MovimientoRegistrado(cnn, codigo, nombre, cantidad, a.Almacen, apartado, usuario_, true);
         }
-        documento.Paso(p("3450"));
-        db::exec(cnn, p("DELETE FROM tbl_app_kardexapartados WHERE Id = :l"), {{p("l"), linea}});
+        documento.Paso(text::u8("3450"));
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_kardexapartados WHERE Id = :l"), {{text::u8("l"), linea}});
         sales::TotalizarApartado(cnn, apartado);
     });
 }
@@ -322,22 +318,22 @@ void GuardadoApartados::CancelarPago(int pago) const
 {
     core::GuardarDocumento(Guardado("La cancelación del pago"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("3519"));
-        QSqlQuery q = db::exec(cnn, p("SELECT Apartado, Total, Nota, Cancelado FROM tbl_app_saldospagosapartados WHERE Id = :id"),
-                               {{p("id"), pago}});
+        documento.Paso(text::u8("3519"));
+        QSqlQuery q = db::exec(cnn, text::u8("SELECT Apartado, Total, Nota, Cancelado FROM tbl_app_saldospagosapartados WHERE Id = :id"),
+                               {{text::u8("id"), pago}});
         if (!q.next())
-            throw text::Refusal(p("El pago no existe, por favor verifícalo. Gracias!"));
+            throw text::Refusal(text::u8("El pago no existe, por favor verifícalo. Gracias!"));
         const int apartado = q.value(0).toInt();
         const double total = q.value(1).toDouble();
         const int nota = q.value(2).toInt();
         const bool cancelado = db::readBool(q.value(3));
         q.finish();
         if (cancelado)
-            throw text::Refusal(p(PagoYaCancelado));
+            throw text::Refusal(text::u8(PagoYaCancelado));
         const std::optional<sales::TApartado> a = sales::LeerApartado(cnn, apartado);
         if (nota > 0) {
-            documento.Paso(p("3529"));
-            const QVariantMap n{{p("n"), nota}};
+            documento.Paso(text::u8("3529"));
+            const QVariantMap n{{text::u8("n"), nota}};
             // The stock the pay-off took (its lines that moved it) goes back to the layaway's warehouse.
             struct TLinea
             {
@@ -346,7 +342,7 @@ void GuardadoApartados::CancelarPago(int pago) const
                 int Almacen;
             };
             QList<TLinea> movidas;
-            QSqlQuery k = db::exec(cnn, p("SELECT Codigo, Cantidad, Almacen FROM tbl_app_kardex WHERE Saldo = :n AND ExAct IS NOT "
+            QSqlQuery k = db::exec(cnn, text::u8("SELECT Codigo, Cantidad, Almacen FROM tbl_app_kardex WHERE Saldo = :n AND ExAct IS NOT "
                                           "NULL ORDER BY Id"),
                                    n);
             while (k.next())
@@ -355,34 +351,34 @@ void GuardadoApartados::CancelarPago(int pago) const
             for (const TLinea& l : movidas)
                 RegresarExistencia(l.Codigo, l.Almacen, l.Cantidad, apartado);
             // A note cancelled before keeps its copy as that cancellation wrote it.
-            if (db::scalar(cnn, p("SELECT Id FROM tbl_app_saldos WHERE Id = :n"), n).isValid()) {
-                CopiarRenglones(cnn, p("tbl_app_kardex"), p("Tbl_App_KardexCanceladas"), p("Saldo = :n"), n);
-                CopiarRenglones(cnn, p("tbl_app_saldos"), p("tbl_app_saldoscanceladas"), p("Id = :n"), n);
+            if (db::scalar(cnn, text::u8("SELECT Id FROM tbl_app_saldos WHERE Id = :n"), n).isValid()) {
+                CopiarRenglones(cnn, text::u8("tbl_app_kardex"), text::u8("Tbl_App_KardexCanceladas"), text::u8("Saldo = :n"), n);
+                CopiarRenglones(cnn, text::u8("tbl_app_saldos"), text::u8("tbl_app_saldoscanceladas"), text::u8("Id = :n"), n);
                 db::exec(cnn,
-                         p("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :f, Usuario = :u, "
+                         text::u8("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :f, Usuario = :u, "
                            "UsuarioCancelacion = :u WHERE Id = :n"),
-                         {{p("f"), Ahora()}, {p("u"), usuario_}, {p("n"), nota}});
-                db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), n);
-                db::exec(cnn, p("DELETE FROM tbl_app_saldos WHERE Id = :n"), n);
+                         {{text::u8("f"), Ahora()}, {text::u8("u"), usuario_}, {text::u8("n"), nota}});
+                db::exec(cnn, text::u8("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), n);
+                db::exec(cnn, text::u8("DELETE FROM tbl_app_saldos WHERE Id = :n"), n);
             }
         }
-        documento.Paso(p("3538"));
+        documento.Paso(text::u8("3538"));
         if (a)
-            db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Cambio = :c, Abonado = :a WHERE Id = :id"),
-                           {{p("c"), text::roundHalfEven4(a->Cambio - total)},
-                            {p("a"), text::roundHalfEven4(a->Abonado - total)},
-                            {p("id"), apartado}});
+            db::execCached(cnn, text::u8("UPDATE tbl_app_saldosapartados SET Cambio = :c, Abonado = :a WHERE Id = :id"),
+                           {{text::u8("c"), text::roundHalfEven4(a->Cambio - total)},
+                            {text::u8("a"), text::roundHalfEven4(a->Abonado - total)},
+                            {text::u8("id"), apartado}});
         QSqlQuery m = db::exec(cnn,
-                               p("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Producto = :p AND "
+                               text::u8("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Producto = :p AND "
                                  "Tipo = 'Retiro'"),
-                               {{p("p"), p("Abono Apartado ") + QString::number(pago)}});
+                               {{text::u8("p"), text::u8("Abono Apartado ") + QString::number(pago)}});
         if (m.next()) {
             const QString codigo = m.value(0).toString();
             const double cargado = -m.value(1).toDouble();
             m.finish();
             sales::MoverMonederoDeApartado(cnn, codigo, -cargado, pago);
         }
-        db::exec(cnn, p("UPDATE tbl_app_saldospagosapartados SET Cancelado = 1 WHERE Id = :id"), {{p("id"), pago}});
+        db::exec(cnn, text::u8("UPDATE tbl_app_saldospagosapartados SET Cancelado = 1 WHERE Id = :id"), {{text::u8("id"), pago}});
     });
 }
 

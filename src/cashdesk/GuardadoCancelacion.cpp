@@ -9,6 +9,7 @@
 #include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ColaNube.h"
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
@@ -20,11 +21,6 @@ namespace zant::cashdesk {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QVariant ahora()
 {
     return db::dbDateTime(QDateTime::currentDateTime());
@@ -33,7 +29,7 @@ QVariant ahora()
 std::function<QString(const QString&, const QString&)> MensajeDe(const char* documento)
 {
     return [documento](const QString& paso, const QString& detalle) {
-        return p(documento) + p(" no se guardó y no cambió nada. Error: ") + paso + u'\n' + detalle;
+        return text::u8(documento) + text::u8(" no se guardó y no cambió nada. Error: ") + paso + u'\n' + detalle;
     };
 }
 
@@ -48,14 +44,14 @@ TNotaDeVenta NotaQueExiste(const QSqlDatabase& cnn, int nota)
 {
     std::optional<TNotaDeVenta> leida = LeerNota(cnn, nota);
     if (!leida)
-        throw text::Refusal(p(MensajeNotaInexistente));
+        throw text::Refusal(text::u8(MensajeNotaInexistente));
     return std::move(*leida);
 }
 
 void RechazarRecargaAplicada(const QSqlDatabase& cnn, const TNotaDeVenta& nota)
 {
     if (TieneRecargaAplicada(cnn, nota))
-        throw text::Refusal(p(MensajeRecargaGenerada));
+        throw text::Refusal(text::u8(MensajeRecargaGenerada));
 }
 
 } // namespace
@@ -63,18 +59,18 @@ void RechazarRecargaAplicada(const QSqlDatabase& cnn, const TNotaDeVenta& nota)
 void RechazarCancelacionDeNota(const QSqlDatabase& cnn, const TNotaDeVenta& nota)
 {
     if (nota.Apartado)
-        throw text::Refusal(p(MensajeNotaDeApartado));
+        throw text::Refusal(text::u8(MensajeNotaDeApartado));
     if (nota.Credito && TienePagosDeCredito(cnn, nota.Id))
-        throw text::Refusal(p(MensajeCreditoConPagos));
+        throw text::Refusal(text::u8(MensajeCreditoConPagos));
 }
 
 bool TienePagosDeCredito(const QSqlDatabase& cnn, int nota)
 {
     // Every credit row of the note: an instalment note paid on a later instalment has them too.
     return db::scalar(cnn,
-                      p("SELECT COUNT(*) FROM tbl_app_kardexcredito WHERE Credito IN "
+                      text::u8("SELECT COUNT(*) FROM tbl_app_kardexcredito WHERE Credito IN "
                         "(SELECT Id FROM Tbl_App_Credito WHERE Documento = :n)"),
-                      {{p("n"), nota}})
+                      {{text::u8("n"), nota}})
                .toInt()
         > 0;
 }
@@ -90,8 +86,8 @@ bool TieneRecargaAplicada(const QSqlDatabase& cnn, const TNotaDeVenta& nota)
 QList<TReversoGuardado> ReversosDeLaNota(const QSqlDatabase& cnn, int nota)
 {
     QList<TReversoGuardado> reversos;
-    QSqlQuery q = db::exec(cnn, p("SELECT TrnId, Voucher, Importe FROM Tbl_App_CancelacionesEVO WHERE Saldo = :n ORDER BY Id"),
-                           {{p("n"), nota}});
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT TrnId, Voucher, Importe FROM Tbl_App_CancelacionesEVO WHERE Saldo = :n ORDER BY Id"),
+                           {{text::u8("n"), nota}});
     while (q.next())
         reversos.append({q.value(0).toString(), q.value(1).toString(),
                          q.value(2).isNull() ? std::nullopt : std::optional<double>(q.value(2).toDouble())});
@@ -118,45 +114,45 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
             const bool revertida = std::any_of(reversos.begin(), reversos.end(),
                                                [&](const TReversoGuardado& r) { return r.TrnId == trn; });
             if (!revertida)
-                throw text::Refusal(p(MensajePagoSinReverso));
+                throw text::Refusal(text::u8(MensajePagoSinReverso));
         }
 
         const QVariant fecha = ahora();
         for (const TRenglonDeNota& r : n.Renglones) {
-            documento.Paso(p("Existencias"));
+            documento.Paso(text::u8("Existencias"));
             const QVariant exAct = RegresarExistencia(r.Codigo, n.Almacen, r.Cantidad, nota);
-            documento.Paso(p("KardexCanceladasInv"));
-            db::InsertRow(cnn, p("Tbl_App_KardexCanceladasInv"),
-                          RegistroDeExistencia(r.Codigo, r.Nombre, r.Cantidad, p("Cancelación"),
+            documento.Paso(text::u8("KardexCanceladasInv"));
+            db::InsertRow(cnn, text::u8("Tbl_App_KardexCanceladasInv"),
+                          RegistroDeExistencia(r.Codigo, r.Nombre, r.Cantidad, text::u8("Cancelación"),
                                                usuario_, exAct, nota, fecha) +
                               db::RowValues{{"Corte", 0}});
             if (r.Monedero > 0) {
-                documento.Paso(p("Monedero"));
+                documento.Paso(text::u8("Monedero"));
                 DevolverPuntos(cnn, nota, r, r.Monedero);
             }
             if (r.Movimiento > 0)
                 DesligarRecarga(cnn, r.Movimiento);
         }
-        documento.Paso(p("Monedero"));
+        documento.Paso(text::u8("Monedero"));
         DevolverPagoConMonedero(cnn, nota);
-        documento.Paso(p("KardexCanceladas"));
-        CopiarRenglones(cnn, p("tbl_app_kardex"), p("Tbl_App_KardexCanceladas"), p("Saldo = :n"), {{p("n"), nota}});
-        db::exec(cnn, p("UPDATE Tbl_App_KardexCanceladas SET ExAct = ExAct + Cantidad WHERE Saldo = :n"), {{p("n"), nota}});
-        documento.Paso(p("SaldosCanceladas"));
-        CopiarRenglones(cnn, p("tbl_app_saldos"), p("tbl_app_saldoscanceladas"), p("Id = :n"), {{p("n"), nota}});
+        documento.Paso(text::u8("KardexCanceladas"));
+        CopiarRenglones(cnn, text::u8("tbl_app_kardex"), text::u8("Tbl_App_KardexCanceladas"), text::u8("Saldo = :n"), {{text::u8("n"), nota}});
+        db::exec(cnn, text::u8("UPDATE Tbl_App_KardexCanceladas SET ExAct = ExAct + Cantidad WHERE Saldo = :n"), {{text::u8("n"), nota}});
+        documento.Paso(text::u8("SaldosCanceladas"));
+        CopiarRenglones(cnn, text::u8("tbl_app_saldos"), text::u8("tbl_app_saldoscanceladas"), text::u8("Id = :n"), {{text::u8("n"), nota}});
         db::exec(cnn,
-                 p("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :fecha, UsuarioCancelacion = :usuario, "
+                 text::u8("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :fecha, UsuarioCancelacion = :usuario, "
                    "Motivo = :motivo WHERE Id = :n"),
-                 {{p("fecha"), fecha}, {p("usuario"), usuario_}, {p("motivo"), motivo.isNull() ? QStringLiteral("") : motivo}, {p("n"), nota}});
-        documento.Paso(p("Web"));
+                 {{text::u8("fecha"), fecha}, {text::u8("usuario"), usuario_}, {text::u8("motivo"), motivo.isNull() ? QStringLiteral("") : motivo}, {text::u8("n"), nota}});
+        documento.Paso(text::u8("Web"));
         products::EncolarNotaCancelada(cnn, nota);
-        documento.Paso(p("Borrado"));
-        db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), {{p("n"), nota}});
-        db::exec(cnn, p("DELETE FROM tbl_app_saldos WHERE Id = :n"), {{p("n"), nota}});
+        documento.Paso(text::u8("Borrado"));
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), {{text::u8("n"), nota}});
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_saldos WHERE Id = :n"), {{text::u8("n"), nota}});
         // Only a credit note owns credit rows by its number: an opening balance may carry any
         // document number the user typed.
         if (n.Credito)
-            db::exec(cnn, p("DELETE FROM Tbl_App_Credito WHERE Documento = :n"), {{p("n"), nota}});
+            db::exec(cnn, text::u8("DELETE FROM Tbl_App_Credito WHERE Documento = :n"), {{text::u8("n"), nota}});
 
         TCancelacionGuardada cancelada;
         cancelada.Nota = nota;
@@ -168,7 +164,7 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
             importesConocidos = importesConocidos && r.Importe.has_value();
             revertido += r.Importe.value_or(0);
         }
-        cancelada.VoucherEVO = vouchers.join(p("\r\n\r\n"));
+        cancelada.VoucherEVO = vouchers.join(text::u8("\r\n\r\n"));
         if (importesConocidos)
             cancelada.TarjetaSinReverso = std::max(0.0, text::roundHalfAway2(n.Tarjeta - revertido));
         return cancelada;
@@ -180,9 +176,9 @@ void GuardadoCancelacion::Borrar(int nota) const
     core::GuardarDocumento(GuardadoPrincipal("El borrado de la nota"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         RechazarRecargaAplicada(cnn, NotaQueExiste(cnn, nota));
-        db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), {{p("n"), nota}});
-        db::exec(cnn, p("DELETE FROM tbl_app_saldos WHERE Id = :n"), {{p("n"), nota}});
-        db::exec(cnn, p("DELETE FROM Tbl_App_Credito WHERE Documento = :n"), {{p("n"), nota}});
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_kardex WHERE Saldo = :n"), {{text::u8("n"), nota}});
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_saldos WHERE Id = :n"), {{text::u8("n"), nota}});
+        db::exec(cnn, text::u8("DELETE FROM Tbl_App_Credito WHERE Documento = :n"), {{text::u8("n"), nota}});
     });
 }
 
@@ -190,17 +186,17 @@ void GuardadoCancelacion::CancelarRemision(int remision) const
 {
     core::GuardarDocumento(GuardadoPrincipal("La cancelación de la remisión"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        const QVariantMap r{{p("r"), remision}};
-        if (!db::scalar(cnn, p("SELECT 1 FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1"), r).isValid())
-            throw text::Refusal(p(MensajeRemisionInexistente));
-        CopiarRenglones(cnn, p("tbl_app_kardexremisiones"), p("tbl_app_kardexRemisionesCanceladas"), p("Saldo = :r"), r);
-        CopiarRenglones(cnn, p("tbl_app_saldosremisiones"), p("Tbl_App_SaldosRemisionesCanceladas"), p("Id = :r"), r);
+        const QVariantMap r{{text::u8("r"), remision}};
+        if (!db::scalar(cnn, text::u8("SELECT 1 FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1"), r).isValid())
+            throw text::Refusal(text::u8(MensajeRemisionInexistente));
+        CopiarRenglones(cnn, text::u8("tbl_app_kardexremisiones"), text::u8("tbl_app_kardexRemisionesCanceladas"), text::u8("Saldo = :r"), r);
+        CopiarRenglones(cnn, text::u8("tbl_app_saldosremisiones"), text::u8("Tbl_App_SaldosRemisionesCanceladas"), text::u8("Id = :r"), r);
         db::exec(cnn,
-                 p("UPDATE Tbl_App_SaldosRemisionesCanceladas SET FechaCancelacion = :fecha, UsuarioCancelacion = :usuario "
+                 text::u8("UPDATE Tbl_App_SaldosRemisionesCanceladas SET FechaCancelacion = :fecha, UsuarioCancelacion = :usuario "
                    "WHERE Id = :r"),
-                 {{p("fecha"), ahora()}, {p("usuario"), usuario_}, {p("r"), remision}});
-        db::exec(cnn, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :r"), r);
-        db::exec(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r"), r);
+                 {{text::u8("fecha"), ahora()}, {text::u8("usuario"), usuario_}, {text::u8("r"), remision}});
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :r"), r);
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r"), r);
     });
 }
 
@@ -208,9 +204,9 @@ void GuardadoCancelacion::CancelarRetiro(int retiro) const
 {
     core::GuardarDocumento(GuardadoPrincipal("La cancelación del retiro"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        if (!db::scalar(cnn, p("SELECT 1 FROM tbl_app_KardexRetiros WHERE Id = :id"), {{p("id"), retiro}}).isValid())
-            throw text::Refusal(p(MensajeRetiroInexistente));
-        db::exec(cnn, p("DELETE FROM tbl_app_KardexRetiros WHERE Id = :id"), {{p("id"), retiro}});
+        if (!db::scalar(cnn, text::u8("SELECT 1 FROM tbl_app_KardexRetiros WHERE Id = :id"), {{text::u8("id"), retiro}}).isValid())
+            throw text::Refusal(text::u8(MensajeRetiroInexistente));
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_KardexRetiros WHERE Id = :id"), {{text::u8("id"), retiro}});
     });
 }
 
@@ -222,14 +218,14 @@ void GuardadoCancelacion::GuardarReverso(int nota, const QString& trnId, const Q
     guardado.Intentos = 20;
     core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         db::exec(documento.Conexion(),
-                 p("INSERT INTO Tbl_App_CancelacionesEVO (Saldo, TrnId, Voucher, Importe, Usuario, Fecha) VALUES "
+                 text::u8("INSERT INTO Tbl_App_CancelacionesEVO (Saldo, TrnId, Voucher, Importe, Usuario, Fecha) VALUES "
                    "(:n, :trn, :voucher, :importe, :usuario, :fecha) ON CONFLICT DO NOTHING"),
-                 {{p("n"), nota},
-                  {p("trn"), trnId},
-                  {p("voucher"), voucher},
-                  {p("importe"), importe ? QVariant(*importe) : QVariant(QMetaType::fromType<double>())},
-                  {p("usuario"), usuario_},
-                  {p("fecha"), ahora()}});
+                 {{text::u8("n"), nota},
+                  {text::u8("trn"), trnId},
+                  {text::u8("voucher"), voucher},
+                  {text::u8("importe"), importe ? QVariant(*importe) : QVariant(QMetaType::fromType<double>())},
+                  {text::u8("usuario"), usuario_},
+                  {text::u8("fecha"), ahora()}});
     });
 }
 

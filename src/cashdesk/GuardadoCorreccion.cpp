@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "products/EntornoProductos.h"
 
 #include <QSqlQuery>
@@ -10,11 +11,6 @@
 namespace zant::cashdesk {
 
 namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 TCorreccionDeCFDI& CorreccionDeCFDI()
 {
@@ -26,7 +22,7 @@ core::TGuardado Guardado()
 {
     core::TGuardado guardado{products::ConexionPrincipal()};
     guardado.Mensaje = [](const QString& paso, const QString& detalle) {
-        return p("La nota no se corrigió. Error: ") + paso + u'\n' + detalle;
+        return text::u8("La nota no se corrigió. Error: ") + paso + u'\n' + detalle;
     };
     return guardado;
 }
@@ -49,21 +45,21 @@ const QList<TFormaDePagoDescrita>& FormasDePago()
 QString TextoDelMetodo(const TCambioDeMetodo& cambio)
 {
     if (cambio.PorDefinir)
-        return p("99-Por definir");
+        return text::u8("99-Por definir");
     if (cambio.NoAplica)
         return {};
     QStringList textos;
     for (TFormaDePago forma : cambio.Formas)
         for (const auto& descrita : FormasDePago())
             if (descrita.Forma == forma)
-                textos << p(descrita.Guardado);
+                textos << text::u8(descrita.Guardado);
     return textos.join(u',');
 }
 
 void ComprobarMetodo(const TCambioDeMetodo& cambio)
 {
     if (cambio.Formas.isEmpty() && !cambio.PorDefinir && !cambio.NoAplica)
-        throw text::Refusal(p(MensajeSinMetodoDePago));
+        throw text::Refusal(text::u8(MensajeSinMetodoDePago));
 }
 
 void RegistrarCorreccionDeCFDI(TCorreccionDeCFDI correccion)
@@ -75,19 +71,19 @@ void GuardadoCorreccion::Reasignar(int nota, int cliente, int vendedor) const
 {
     core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        const QVariantMap nv{{p("n"), nota}, {p("v"), vendedor}};
-        documento.Paso(p("Nota"));
+        const QVariantMap nv{{text::u8("n"), nota}, {text::u8("v"), vendedor}};
+        documento.Paso(text::u8("Nota"));
         if (cliente != 0) {
-            db::exec(cnn, p("UPDATE tbl_app_saldos SET Cliente = :c, Vendedor = :v WHERE Id = :n"),
-                     {{p("c"), cliente}, {p("v"), vendedor}, {p("n"), nota}});
-            documento.Paso(p("Crédito"));
-            db::exec(cnn, p("UPDATE tbl_app_credito SET Cliente = :c WHERE Documento = :n"),
-                     {{p("c"), cliente}, {p("n"), nota}});
+            db::exec(cnn, text::u8("UPDATE tbl_app_saldos SET Cliente = :c, Vendedor = :v WHERE Id = :n"),
+                     {{text::u8("c"), cliente}, {text::u8("v"), vendedor}, {text::u8("n"), nota}});
+            documento.Paso(text::u8("Crédito"));
+            db::exec(cnn, text::u8("UPDATE tbl_app_credito SET Cliente = :c WHERE Documento = :n"),
+                     {{text::u8("c"), cliente}, {text::u8("n"), nota}});
         } else {
-            db::exec(cnn, p("UPDATE tbl_app_saldos SET Vendedor = :v WHERE Id = :n"), nv);
+            db::exec(cnn, text::u8("UPDATE tbl_app_saldos SET Vendedor = :v WHERE Id = :n"), nv);
         }
-        documento.Paso(p("Renglones"));
-        db::exec(cnn, p("UPDATE tbl_app_kardex SET Vendedor = :v WHERE Saldo = :n"), nv);
+        documento.Paso(text::u8("Renglones"));
+        db::exec(cnn, text::u8("UPDATE tbl_app_kardex SET Vendedor = :v WHERE Saldo = :n"), nv);
     });
 }
 
@@ -97,17 +93,17 @@ void GuardadoCorreccion::CambiarMetodo(int nota, const TCambioDeMetodo& cambio) 
     const QString metodo = TextoDelMetodo(cambio);
     core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("Nota"));
-        QSqlQuery q = db::exec(cnn, p("SELECT Total, Credito, Factura FROM tbl_app_saldos WHERE Id = :n"), {{p("n"), nota}});
+        documento.Paso(text::u8("Nota"));
+        QSqlQuery q = db::exec(cnn, text::u8("SELECT Total, Credito, Factura FROM tbl_app_saldos WHERE Id = :n"), {{text::u8("n"), nota}});
         if (!q.next())
-            throw text::Refusal(p("La nota %1 no existe, gracias!").arg(nota));
+            throw text::Refusal(text::u8("La nota %1 no existe, gracias!").arg(nota));
         const double total = q.value(0).toDouble();
         const bool credito = q.value(1).toInt() != 0;
         const QString factura = q.value(2).toString().trimmed();
         q.finish();
         if (cambio.NoAplica || credito) {
-            db::exec(cnn, p("UPDATE tbl_app_saldos SET MetodoPago = :m, Cuenta = :c WHERE Id = :n"),
-                     {{p("m"), metodo}, {p("c"), cambio.Cuenta}, {p("n"), nota}});
+            db::exec(cnn, text::u8("UPDATE tbl_app_saldos SET MetodoPago = :m, Cuenta = :c WHERE Id = :n"),
+                     {{text::u8("m"), metodo}, {text::u8("c"), cambio.Cuenta}, {text::u8("n"), nota}});
         } else {
             // The whole total goes to the first kind's column; the change given is no longer known.
             double efectivo = 0, tarjeta = 0, cheque = 0;
@@ -119,7 +115,7 @@ void GuardadoCorreccion::CambiarMetodo(int nota, const TCambioDeMetodo& cambio) 
                 default: tarjeta = total; break;
                 }
             }
-            db::UpdateRow(cnn, p("tbl_app_saldos"),
+            db::UpdateRow(cnn, text::u8("tbl_app_saldos"),
                           {{"Efectivo", efectivo},
                            {"EfectivoPagado", efectivo},
                            {"Cambio", 0},
@@ -127,11 +123,11 @@ void GuardadoCorreccion::CambiarMetodo(int nota, const TCambioDeMetodo& cambio) 
                            {"Cheque", cheque},
                            {"MetodoPago", metodo},
                            {"Cuenta", cambio.Cuenta}},
-                          p("Id = :n"), {{p("n"), nota}});
+                          text::u8("Id = :n"), {{text::u8("n"), nota}});
         }
         // Factura holds '0' on a note without an invoice.
         if (!factura.isEmpty() && factura != QLatin1String("0") && CorreccionDeCFDI()) {
-            documento.Paso(p("CFDI"));
+            documento.Paso(text::u8("CFDI"));
             CorreccionDeCFDI()(documento, factura, metodo, cambio.Cuenta);
         }
     });

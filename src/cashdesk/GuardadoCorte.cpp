@@ -7,22 +7,18 @@
 #include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/EntornoProductos.h"
 
 namespace zant::cashdesk {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 core::TGuardado Guardado()
 {
     core::TGuardado guardado{products::ConexionPrincipal()};
     guardado.Mensaje = [](const QString& paso, const QString& detalle) {
-        return p("El corte de caja no se guardó. Error: ") + paso + u'\n' + detalle;
+        return text::u8("El corte de caja no se guardó. Error: ") + paso + u'\n' + detalle;
     };
     return guardado;
 }
@@ -47,15 +43,15 @@ int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDate
                     db::RowValues cantidades)
 {
     const QSqlDatabase& cnn = documento.Conexion();
-    documento.Paso(p("Corte de caja"));
+    documento.Paso(text::u8("Corte de caja"));
     const std::optional<TRenglonCorte> existente = LeerRenglonCorte(cnn, usuario, fecha.date());
-    cantidades.append(db::ColumnValue{p("Corte"), 0});
+    cantidades.append(db::ColumnValue{text::u8("Corte"), 0});
     if (existente) {
-        db::UpdateRow(cnn, p("tbl_app_cortedecaja"), cantidades, p("Id = :id"),
-                      {{p("id"), existente->Id}});
+        db::UpdateRow(cnn, text::u8("tbl_app_cortedecaja"), cantidades, text::u8("Id = :id"),
+                      {{text::u8("id"), existente->Id}});
         return existente->Id;
     }
-    db::InsertRow(cnn, p("tbl_app_cortedecaja"),
+    db::InsertRow(cnn, text::u8("tbl_app_cortedecaja"),
                   db::RowValues{{"Fecha", db::dbDateTime(fecha)}, {"Usuario", usuario}} +
                       cantidades);
     return int(db::lastInsertId(cnn));
@@ -64,7 +60,7 @@ int EscribirRenglon(core::TDocumentoAbierto& documento, int usuario, const QDate
 void NoNegativa(double cantidad)
 {
     if (cantidad < 0)
-        throw text::Refusal(p(MensajeCantidadNegativa));
+        throw text::Refusal(text::u8(MensajeCantidadNegativa));
 }
 
 } // namespace
@@ -102,13 +98,13 @@ bool GuardadoCorte::Cerrar(const THuellaDelTurno& contados) const
 {
     return core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("Revisión del turno"));
+        documento.Paso(text::u8("Revisión del turno"));
         if (HuellaDelTurno(cnn, usuario_) != contados)
             return false;
         for (const char* tabla : TablasQueCierra) {
-            documento.Paso(p(tabla));
-            db::exec(cnn, p("UPDATE %1 SET Corte = 1 WHERE Usuario = :usuario AND Corte = 0").arg(p(tabla)),
-                     {{p("usuario"), usuario_}});
+            documento.Paso(text::u8(tabla));
+            db::exec(cnn, text::u8("UPDATE %1 SET Corte = 1 WHERE Usuario = :usuario AND Corte = 0").arg(text::u8(tabla)),
+                     {{text::u8("usuario"), usuario_}});
         }
         return true;
     });
@@ -117,12 +113,12 @@ bool GuardadoCorte::Cerrar(const THuellaDelTurno& contados) const
 void GuardadoCorte::LimpiarEfectivoAcumulado() const
 {
     core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
-        documento.Paso(p("EfectivoAcumulado"));
+        documento.Paso(text::u8("EfectivoAcumulado"));
         if (usuario_ == 0)
-            db::exec(documento.Conexion(), p("DELETE FROM tbl_tmp_efectivoacumulado"));
+            db::exec(documento.Conexion(), text::u8("DELETE FROM tbl_tmp_efectivoacumulado"));
         else
-            db::exec(documento.Conexion(), p("DELETE FROM tbl_tmp_efectivoacumulado WHERE Usuario = :usuario"),
-                     {{p("usuario"), usuario_}});
+            db::exec(documento.Conexion(), text::u8("DELETE FROM tbl_tmp_efectivoacumulado WHERE Usuario = :usuario"),
+                     {{text::u8("usuario"), usuario_}});
     });
 }
 

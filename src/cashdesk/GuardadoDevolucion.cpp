@@ -11,6 +11,7 @@
 #include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ColaNube.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
@@ -22,23 +23,18 @@ namespace zant::cashdesk {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 // The credit row a return lowers: a note with more than one (instalments) is refused, as is a
 // refund above the row's balance.
 int CreditoDeLaNota(const QSqlDatabase& cnn, int nota, double reembolso)
 {
-    QSqlQuery q = db::exec(cnn, p("SELECT Id, saldo FROM Tbl_App_Credito WHERE Documento = :n ORDER BY Id"), {{p("n"), nota}});
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT Id, saldo FROM Tbl_App_Credito WHERE Documento = :n ORDER BY Id"), {{text::u8("n"), nota}});
     QList<std::pair<int, double>> filas;
     while (q.next())
         filas.append({q.value(0).toInt(), q.value(1).toDouble()});
     if (filas.size() > 1)
-        throw text::Refusal(p(MensajeVentaAPlazos));
+        throw text::Refusal(text::u8(MensajeVentaAPlazos));
     if (filas.isEmpty() || filas.first().second < reembolso)
-        throw text::Refusal(p(MensajeExcedeCredito));
+        throw text::Refusal(text::u8(MensajeExcedeCredito));
     return filas.first().first;
 }
 
@@ -46,16 +42,16 @@ int CreditoDeLaNota(const QSqlDatabase& cnn, int nota, double reembolso)
 void SumarImpuestosDeLaNota(const QSqlDatabase& cnn, int nota)
 {
     QSqlQuery q = db::exec(cnn,
-                           p("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), 0), COALESCE(SUM(TotalIEPS), 0), "
+                           text::u8("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), 0), COALESCE(SUM(TotalIEPS), 0), "
                              "COALESCE(SUM(TotalISH), 0) FROM tbl_app_kardex WHERE Saldo = :n"),
-                           {{p("n"), nota}});
+                           {{text::u8("n"), nota}});
     q.next();
     const db::RowValues sumas{{"SubTotal", text::roundHalfAway2(q.value(0).toDouble())},
                               {"TotalIVA", text::roundHalfAway2(q.value(1).toDouble())},
                               {"TotalIEPS", text::roundHalfAway2(q.value(2).toDouble())},
                               {"TotalISH", text::roundHalfAway2(q.value(3).toDouble())}};
     q.finish();
-    db::UpdateRow(cnn, p("tbl_app_saldos"), sumas, p("Id = :n"), {{p("n"), nota}});
+    db::UpdateRow(cnn, text::u8("tbl_app_saldos"), sumas, text::u8("Id = :n"), {{text::u8("n"), nota}});
 }
 
 // The taxes of what is left of the line, priced as the sale priced it (an IEPS per unit stays one);
@@ -87,88 +83,88 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
 {
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Mensaje = [](const QString& paso, const QString& detalle) {
-        return p("La devolución no se guardó y no cambió nada de la nota. Error: ") + paso + u'\n' + detalle;
+        return text::u8("La devolución no se guardó y no cambió nada de la nota. Error: ") + paso + u'\n' + detalle;
     };
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const double q = CantidadDeRenglon(d.Cantidad);
         if (q <= 0)
-            throw text::Refusal(p(MensajeDevolucionSinCantidad));
+            throw text::Refusal(text::u8(MensajeDevolucionSinCantidad));
         // Read again inside: another till may have returned or cancelled meanwhile.
         const std::optional<TNotaDeVenta> leida = LeerNota(cnn, d.Nota);
         if (!leida)
-            throw text::Refusal(p(MensajeNotaInexistente));
+            throw text::Refusal(text::u8(MensajeNotaInexistente));
         const TNotaDeVenta& n = *leida;
         const TRenglonDeNota* encontrado = n.Renglon(d.Renglon);
         if (!encontrado)
-            throw text::Refusal(p(MensajeRenglonInexistente));
+            throw text::Refusal(text::u8(MensajeRenglonInexistente));
         const TRenglonDeNota l = *encontrado;
         if (RecargaAplicada(cnn, l.Movimiento))
-            throw text::Refusal(p(MensajeRecargaDelRenglon));
+            throw text::Refusal(text::u8(MensajeRecargaDelRenglon));
         if (q > l.Cantidad)
-            throw text::Refusal(p(MensajeDevolucionExcedida));
+            throw text::Refusal(text::u8(MensajeDevolucionExcedida));
         const bool todoElRenglon = q == l.Cantidad;
         if (n.Renglones.size() == 1 && todoElRenglon)
-            throw text::Refusal(p(MensajeCancelaTodaLaVenta));
+            throw text::Refusal(text::u8(MensajeCancelaTodaLaVenta));
         const double r = Reembolso(l.Precio, q);
         const int credito = n.Credito ? CreditoDeLaNota(cnn, d.Nota, r) : 0;
 
         const QVariant fecha = db::dbDateTime(QDateTime::currentDateTime());
-        const QVariantMap nota{{p("n"), d.Nota}};
+        const QVariantMap nota{{text::u8("n"), d.Nota}};
         if (l.Movimiento > 0)
             DesligarRecarga(cnn, l.Movimiento);
         if (l.Monedero > 0) {
-            documento.Paso(p("Monedero"));
+            documento.Paso(text::u8("Monedero"));
             const double puntos = PuntosDevueltos(l.Monedero, l.Cantidad, q);
             DevolverPuntos(cnn, d.Nota, l, puntos);
-            db::exec(cnn, p("UPDATE tbl_app_kardex SET Monedero = :m WHERE Id = :id"),
-                     {{p("m"), text::roundHalfEven4(l.Monedero - puntos)}, {p("id"), l.Id}});
+            db::exec(cnn, text::u8("UPDATE tbl_app_kardex SET Monedero = :m WHERE Id = :id"),
+                     {{text::u8("m"), text::roundHalfEven4(l.Monedero - puntos)}, {text::u8("id"), l.Id}});
         }
 
-        documento.Paso(p("Importes"));
+        documento.Paso(text::u8("Importes"));
         const double total = text::roundHalfEven4(n.Total - r);
         if (n.Credito) {
-            db::exec(cnn, p("UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :r, saldo = saldo - :r WHERE Id = :id"),
-                     {{p("r"), r}, {p("id"), credito}});
-            db::exec(cnn, p("UPDATE tbl_app_saldos SET Total = :t, Sincronizado = 0 WHERE Id = :n"),
-                     {{p("t"), total}, {p("n"), d.Nota}});
+            db::exec(cnn, text::u8("UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :r, saldo = saldo - :r WHERE Id = :id"),
+                     {{text::u8("r"), r}, {text::u8("id"), credito}});
+            db::exec(cnn, text::u8("UPDATE tbl_app_saldos SET Total = :t, Sincronizado = 0 WHERE Id = :n"),
+                     {{text::u8("t"), total}, {text::u8("n"), d.Nota}});
         } else {
             // A note paid by card gives its refund from the cash columns too, as it always did.
             const double efectivo = text::roundHalfEven4(n.Efectivo - r);
             const double pagado = text::roundHalfEven4(n.EfectivoPagado - r);
-            db::UpdateRow(cnn, p("tbl_app_saldos"),
+            db::UpdateRow(cnn, text::u8("tbl_app_saldos"),
                           {{"Total", total},
                            {"EfectivoPagado", pagado},
                            {"Efectivo", efectivo},
                            {"Cambio", text::roundHalfEven4(efectivo - pagado)},
                            {"Sincronizado", 0}},
-                          p("Id = :n"), {{p("n"), d.Nota}});
+                          text::u8("Id = :n"), {{text::u8("n"), d.Nota}});
         }
         // Every line repeats the note's total.
-        db::exec(cnn, p("UPDATE tbl_app_kardex SET Total = :t, Sincronizado = 0 WHERE Saldo = :n"),
-                 {{p("t"), total}, {p("n"), d.Nota}});
+        db::exec(cnn, text::u8("UPDATE tbl_app_kardex SET Total = :t, Sincronizado = 0 WHERE Saldo = :n"),
+                 {{text::u8("t"), total}, {text::u8("n"), d.Nota}});
 
-        documento.Paso(p("Existencias"));
+        documento.Paso(text::u8("Existencias"));
         const QVariant exAct = RegresarExistencia(l.Codigo, n.Almacen, q, d.Nota);
-        documento.Paso(p("KardexDevolucionesInv"));
+        documento.Paso(text::u8("KardexDevolucionesInv"));
         // With the price paid, so that the return ticket reads quantity x price = amount.
-        db::InsertRow(cnn, p("Tbl_App_KardexDevolucionesInv"),
-                      RegistroDeExistencia(l.Codigo, l.Nombre, q, p("Devolución"),
+        db::InsertRow(cnn, text::u8("Tbl_App_KardexDevolucionesInv"),
+                      RegistroDeExistencia(l.Codigo, l.Nombre, q, text::u8("Devolución"),
                                            usuario_, exAct, d.Nota, fecha) +
                           db::RowValues{{"Precio", l.Precio}, {"Subtotal", r}, {"Corte", 0}});
         TDevolucionGuardada guardada{int(db::lastInsertId(cnn)), l.Codigo, l.Nombre, q, d.Nota};
 
-        documento.Paso(p("KardexDevoluciones"));
-        const QVariantMap renglon{{p("id"), l.Id}};
+        documento.Paso(text::u8("KardexDevoluciones"));
+        const QVariantMap renglon{{text::u8("id"), l.Id}};
         if (todoElRenglon) {
-            CopiarRenglones(cnn, p("tbl_app_kardex"), p("tbl_app_kardexdevoluciones"), p("Id = :id"), renglon);
-            db::exec(cnn, p("UPDATE tbl_app_kardexdevoluciones SET FechaDevolucion = :f WHERE Id = :id AND FechaDevolucion IS NULL"),
-                     {{p("f"), fecha}, {p("id"), l.Id}});
+            CopiarRenglones(cnn, text::u8("tbl_app_kardex"), text::u8("tbl_app_kardexdevoluciones"), text::u8("Id = :id"), renglon);
+            db::exec(cnn, text::u8("UPDATE tbl_app_kardexdevoluciones SET FechaDevolucion = :f WHERE Id = :id AND FechaDevolucion IS NULL"),
+                     {{text::u8("f"), fecha}, {text::u8("id"), l.Id}});
             products::EncolarPartidaCancelada(cnn, l.Id);
-            db::exec(cnn, p("DELETE FROM tbl_app_kardex WHERE Id = :id"), renglon);
+            db::exec(cnn, text::u8("DELETE FROM tbl_app_kardex WHERE Id = :id"), renglon);
         } else {
             // The line as the note holds it, with the part returned.
-            db::InsertSelect(cnn, p("tbl_app_kardexdevoluciones"),
+            db::InsertSelect(cnn, text::u8("tbl_app_kardexdevoluciones"),
                              {{"Id"},
                               {"Codigo"},
                               {"Nombre"},
@@ -189,18 +185,18 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
                               {"Comision"},
                               {"Unidad"},
                               {"ExAct"},
-                              {"Cantidad", p("CAST(:q AS REAL)")},
-                              {"Subtotal", p("CAST(:r AS REAL)")},
-                              {"FechaDevolucion", p("CAST(:f AS TEXT)")}},
-                             p("FROM tbl_app_kardex WHERE Id = :id"),
-                             {{p("q"), q}, {p("r"), r}, {p("f"), fecha}, {p("id"), l.Id}});
+                              {"Cantidad", text::u8("CAST(:q AS REAL)")},
+                              {"Subtotal", text::u8("CAST(:r AS REAL)")},
+                              {"FechaDevolucion", text::u8("CAST(:f AS TEXT)")}},
+                             text::u8("FROM tbl_app_kardex WHERE Id = :id"),
+                             {{text::u8("q"), q}, {text::u8("r"), r}, {text::u8("f"), fecha}, {text::u8("id"), l.Id}});
             const double cantidad = CantidadDeRenglon(l.Cantidad - q);
-            db::UpdateRow(cnn, p("tbl_app_kardex"),
+            db::UpdateRow(cnn, text::u8("tbl_app_kardex"),
                           db::RowValues{{"Cantidad", cantidad},
                                         {"Subtotal", text::roundHalfEven4(l.Subtotal - r)},
                                         {"Sincronizado", 0}}
                               + ImpuestosDeLoQueQueda(l, cantidad),
-                          p("Id = :id"), {{p("id"), l.Id}});
+                          text::u8("Id = :id"), {{text::u8("id"), l.Id}});
         }
         SumarImpuestosDeLaNota(cnn, d.Nota);
         return guardada;

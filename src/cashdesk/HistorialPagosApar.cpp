@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/DocumentosApartado.h"
@@ -30,11 +31,6 @@ TFrmHistorialPagosApar* FrmHistorialPagosApar = nullptr;
 using namespace zant;
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 constexpr int ColorCancelado = 8026111; // red 255, green 119, blue 122
 
@@ -115,19 +111,19 @@ bool TFrmHistorialPagosApar::eventFilter(QObject* objeto, QEvent* evento)
 
 void TFrmHistorialPagosApar::Refrescar()
 {
-    QString sql = u("SELECT P.Id, P.Total, P.Fecha, P.Tipo, P.Efectivo, P.Cambio, P.Apartado, P.Iva, P.Credito, P.TipoIva, "
+    QString sql = text::u8("SELECT P.Id, P.Total, P.Fecha, P.Tipo, P.Efectivo, P.Cambio, P.Apartado, P.Iva, P.Credito, P.TipoIva, "
                     "P.Cliente, P.Vendedor, P.Tarjeta, P.Cheque, P.EfectivoPagado, P.Usuario, P.Corte, P.Abonado, P.Nota, "
                     "C.Nombre AS NomCliente, P.Cancelado, P.Descuento FROM tbl_app_saldospagosapartados P LEFT JOIN "
                     "tbl_app_clientes C ON C.Id = P.Cliente");
     QVariantMap parametros;
     if (!Edit3->text().isEmpty()) {
-        sql += u(" WHERE P.Apartado = :v");
-        parametros.insert(u("v"), Edit3->text().toLongLong());
+        sql += text::u8(" WHERE P.Apartado = :v");
+        parametros.insert(text::u8("v"), Edit3->text().toLongLong());
     } else if (!Edit1->text().isEmpty()) {
-        sql += u(" WHERE UPPER(C.Nombre) LIKE UPPER(:v)") + QLatin1String(db::likeEscape);
-        parametros.insert(u("v"), db::likeContains(Edit1->text()));
+        sql += text::u8(" WHERE UPPER(C.Nombre) LIKE UPPER(:v)") + QLatin1String(db::likeEscape);
+        parametros.insert(text::u8("v"), db::likeContains(Edit1->text()));
     }
-    sql += u(" ORDER BY P.Fecha DESC, P.Id DESC");
+    sql += text::u8(" ORDER BY P.Fecha DESC, P.Id DESC");
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), sql, parametros);
     const int antes = pagoSeleccionado();
     GridPagos->setRowCount(0);
@@ -194,7 +190,7 @@ void TFrmHistorialPagosApar::BitBtn1Click()
     const int pago = pagoSeleccionado();
     if (pago <= 0)
         return;
-    if (ui::MessageDlg(u("Estas seguro de querer cancelar el pago?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+    if (ui::MessageDlg(text::u8("Estas seguro de querer cancelar el pago?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
     const TSesion& s = core::Sesion();

@@ -3,20 +3,12 @@
 #include "cashdesk/GuardadoCorte.h"
 #include "core/ImpresionDeDocumentos.h"
 #include "core/Sesion.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDateTime>
 
 namespace zant::cashdesk {
-
-namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
 
 TResultadoCorte ImprimirCorte(const TParametrosCorte& parametros)
 {
@@ -28,13 +20,13 @@ TResultadoCorte ImprimirCorte(const TParametrosCorte& parametros)
     resultado.Totales = datos.Totales();
 
     const core::TImpresoraDeDocumento impresora = core::ImpresoraCorte(s);
-    const QString plantilla = s.ConfImpCorte == 1 ? p("CorteDeCajaMini.fr3") : p("CorteDeCajaLaser.fr3");
-    core::TImpresionDeDocumentos impresion(s.RutaSistema + p("Reportes/"));
+    const QString plantilla = s.ConfImpCorte == 1 ? text::u8("CorteDeCajaMini.fr3") : text::u8("CorteDeCajaLaser.fr3");
+    core::TImpresionDeDocumentos impresion(s.RutaSistema + text::u8("Reportes/"));
     datos.Entregar(impresion.Reporte());
     if (parametros.PorTurno)
         impresion.setTrasCadaCopia([&] {
             ++resultado.Preguntas;
-            if (ui::MessageDlg(p(PreguntaCerrarCorte), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+            if (ui::MessageDlg(text::u8(PreguntaCerrarCorte), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
                 != ui::DialogResult::Yes)
                 return;
             // After the first closing a further Yes has nothing left to close.
@@ -42,7 +34,7 @@ TResultadoCorte ImprimirCorte(const TParametrosCorte& parametros)
                 return;
             if (!GuardadoCorte(parametros.Usuario, QDateTime()).Cerrar(datos.Huella())) {
                 resultado.Cambiado = true;
-                ui::ShowMessage(p(MensajeCorteCambio));
+                ui::ShowMessage(text::u8(MensajeCorteCambio));
                 return;
             }
             resultado.Cerrado = true;

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ZANT_Producto.h"
 
 #include <QSqlQuery>
@@ -80,16 +81,6 @@ void CopiarRenglones(const QSqlDatabase& cnn, const QString& origen, const QStri
              parametros);
 }
 
-
-namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
-
 QVariant RegresarExistencia(int codigo, int almacen, double cantidad, int nota)
 {
     TProducto producto;
@@ -118,14 +109,14 @@ namespace {
 void MovimientoDeCancelacion(const QSqlDatabase& cnn, const QString& codigo, int nota, double cantidadProducto,
                              const QString& producto, double abonado, double saldo, double precio)
 {
-    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+    db::InsertRow(cnn, text::u8("tbl_app_KardexMonedero"),
                   {{"CodigoMonedero", codigo},
                    {"Nota", nota},
-                   {"Familia", p("NA")},
+                   {"Familia", text::u8("NA")},
                    {"CantidadProducto", cantidadProducto},
                    {"Producto", producto},
                    {"CantidadAbonada", text::roundHalfEven4(abonado)},
-                   {"Tipo", p("Cancelación")},
+                   {"Tipo", text::u8("Cancelación")},
                    {"Saldo", saldo},
                    {"PrecioProducto", text::roundHalfEven4(precio)}});
 }
@@ -134,15 +125,15 @@ void MovimientoDeCancelacion(const QSqlDatabase& cnn, const QString& codigo, int
 
 void DevolverPuntos(const QSqlDatabase& cnn, int nota, const TRenglonDeNota& renglon, double puntos)
 {
-    QSqlQuery q = db::exec(cnn, p("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero WHERE Id = :id"),
-                           {{p("id"), renglon.MonederoId}});
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT CodigoMonedero, Cantidad FROM Tbl_App_Monedero WHERE Id = :id"),
+                           {{text::u8("id"), renglon.MonederoId}});
     if (!q.next())
         return; // a wallet deleted since holds no points to take back
     const QString codigo = q.value(0).toString();
     const double saldo = text::roundHalfEven4(q.value(1).toDouble() - puntos);
     q.finish();
-    db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
-             {{p("s"), saldo}, {p("id"), renglon.MonederoId}});
+    db::exec(cnn, text::u8("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
+             {{text::u8("s"), saldo}, {text::u8("id"), renglon.MonederoId}});
     MovimientoDeCancelacion(cnn, codigo, nota, renglon.Cantidad, renglon.Nombre, -puntos, saldo, renglon.Precio);
 }
 
@@ -150,22 +141,22 @@ void DevolverPagoConMonedero(const QSqlDatabase& cnn, int nota)
 {
     // The sale took the payment with one movement of its note; a layaway's carry no note.
     QSqlQuery q = db::exec(cnn,
-                           p("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Nota = :n AND "
+                           text::u8("SELECT CodigoMonedero, CantidadAbonada FROM tbl_app_KardexMonedero WHERE Nota = :n AND "
                              "Tipo = 'Retiro' ORDER BY Id"),
-                           {{p("n"), nota}});
+                           {{text::u8("n"), nota}});
     QList<std::pair<QString, double>> pagos;
     while (q.next())
         pagos.append({q.value(0).toString(), -q.value(1).toDouble()});
     q.finish();
     for (const auto& [codigo, cantidad] : pagos) {
-        const QVariant saldo = db::scalar(cnn, p("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
-                                          {{p("c"), codigo}});
+        const QVariant saldo = db::scalar(cnn, text::u8("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                          {{text::u8("c"), codigo}});
         if (!saldo.isValid() || cantidad <= 0)
             continue; // a wallet deleted since has nothing to take it back
         const double nuevo = text::roundHalfEven4(saldo.toDouble() + cantidad);
-        db::exec(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
-                 {{p("s"), nuevo}, {p("c"), codigo}});
-        MovimientoDeCancelacion(cnn, codigo, nota, 0, p("Aplicación de Puntos"), cantidad, nuevo, 0);
+        db::exec(cnn, text::u8("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
+                 {{text::u8("s"), nuevo}, {text::u8("c"), codigo}});
+        MovimientoDeCancelacion(cnn, codigo, nota, 0, text::u8("Aplicación de Puntos"), cantidad, nuevo, 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -52,11 +53,6 @@ QColor ColorCancelada()
     return QColor(255, 119, 122);
 }
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QSqlDatabase cnn()
 {
     return core::Conexion(core::CnnPrincipal);
@@ -69,7 +65,7 @@ QString dinero(const QVariant& valor)
 
 QString sino(const QVariant& valor)
 {
-    return db::readBool(valor) ? p("Sí") : QStringLiteral("No");
+    return db::readBool(valor) ? text::u8("Sí") : QStringLiteral("No");
 }
 
 QString memo(const QVariant& valor)
@@ -92,7 +88,7 @@ void MostrarRenglones(QTableWidget* renglones, bool mostrar)
 
 bool ConfirmarCorreccion()
 {
-    return ui::MessageDlg(p("¿Estas seguro de querer reasignar los datos?"), ui::MessageKind::Confirmation,
+    return ui::MessageDlg(text::u8("¿Estas seguro de querer reasignar los datos?"), ui::MessageKind::Confirmation,
                           ui::Buttons::YesNo)
            == ui::DialogResult::Yes;
 }
@@ -103,7 +99,7 @@ TFrmReimpresion::TFrmReimpresion(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmReimpresion"));
-    setWindowTitle(p("Reimpresión"));
+    setWindowTitle(text::u8("Reimpresión"));
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(pestanaVentas(), QStringLiteral("Ventas"));
@@ -127,27 +123,27 @@ QWidget* TFrmReimpresion::pestanaVentas()
     ResaltarAlEnfocar(txtinfoextra);
     BtnBuscar = ui::nonDefaultButton(hoja, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
     CmbPeriodo = core::ListaDePeriodos(hoja, QStringLiteral("CmbPeriodo"));
-    ChkDetalle = new QCheckBox(p("Siempre Mostrar Detalle"), hoja);
+    ChkDetalle = new QCheckBox(text::u8("Siempre Mostrar Detalle"), hoja);
     ChkDetalle->setObjectName(QStringLiteral("ChkDetalle"));
     ChkDetalle->setChecked(true);
     BtnDetalle = ui::nonDefaultButton(hoja, QStringLiteral("BtnDetalle"), QStringLiteral("Mostrar Detalle de Nota"));
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(p("Nota No."), hoja));
+    arriba->addWidget(new QLabel(text::u8("Nota No."), hoja));
     arriba->addWidget(Edit1);
-    arriba->addWidget(new QLabel(p("Info Extra:"), hoja));
+    arriba->addWidget(new QLabel(text::u8("Info Extra:"), hoja));
     arriba->addWidget(txtinfoextra, 1);
     arriba->addWidget(BtnBuscar);
     arriba->addSpacing(12);
-    arriba->addWidget(new QLabel(p("Mostrar:"), hoja));
+    arriba->addWidget(new QLabel(text::u8("Mostrar:"), hoja));
     arriba->addWidget(CmbPeriodo);
     arriba->addSpacing(12);
     arriba->addWidget(ChkDetalle);
     arriba->addWidget(BtnDetalle);
 
     GridSaldos = ui::listGrid(hoja, QStringLiteral("GridSaldos"),
-                         {p("Número"), p("Fecha"), p("Total"), p("Efectivo"), p("Tarjeta"), p("Cheque"), p("Monedero"),
-                          p("Cambio"), p("NomCliente"), p("Usuario"), p("Credito"), p("Factura"), p("InfoExtra"),
-                          p("Método de Pago"), p("Cuenta"), p("Usuario que canceló"), p("Motivo Cancelación")});
+                         {text::u8("Número"), text::u8("Fecha"), text::u8("Total"), text::u8("Efectivo"), text::u8("Tarjeta"), text::u8("Cheque"), text::u8("Monedero"),
+                          text::u8("Cambio"), text::u8("NomCliente"), text::u8("Usuario"), text::u8("Credito"), text::u8("Factura"), text::u8("InfoExtra"),
+                          text::u8("Método de Pago"), text::u8("Cuenta"), text::u8("Usuario que canceló"), text::u8("Motivo Cancelación")});
     GridSaldos->horizontalHeader()->setStretchLastSection(false);
     GridSaldos->setColumnWidth(0, 60);
     GridSaldos->setColumnWidth(1, 120);
@@ -155,8 +151,8 @@ QWidget* TFrmReimpresion::pestanaVentas()
         GridSaldos->setColumnWidth(c, 80);
     GridSaldos->setColumnWidth(8, 160);
     GridProductos = ui::listGrid(hoja, QStringLiteral("GridProductos"),
-                            {p("Cantidad"), p("Nombre"), p("Precio"), p("Subtotal"), p("Codigo"), p("Pendientes de Entrega"),
-                             p("Unidad"), p("CodigoDeBarras"), p("CodigoOriginal"), p("CodigoParte"), p("CodigoProveedor")});
+                            {text::u8("Cantidad"), text::u8("Nombre"), text::u8("Precio"), text::u8("Subtotal"), text::u8("Codigo"), text::u8("Pendientes de Entrega"),
+                             text::u8("Unidad"), text::u8("CodigoDeBarras"), text::u8("CodigoOriginal"), text::u8("CodigoParte"), text::u8("CodigoProveedor")});
     GridProductos->horizontalHeader()->setStretchLastSection(false);
     GridProductos->setColumnWidth(0, 70);
     GridProductos->setColumnWidth(1, 280);
@@ -169,7 +165,7 @@ QWidget* TFrmReimpresion::pestanaVentas()
     listas->setSizes({300, 200});
 
     // Customer and salesperson.
-    GrpReasignar = new QGroupBox(p("Reasignar Cliente Y/O Vendedor"), hoja);
+    GrpReasignar = new QGroupBox(text::u8("Reasignar Cliente Y/O Vendedor"), hoja);
     GrpReasignar->setObjectName(QStringLiteral("GrpReasignar"));
     auto* btnCliente = ui::nonDefaultButton(GrpReasignar, QStringLiteral("BtnBuscarCliente"), QStringLiteral("Buscar Cliente"));
     LblNombre = new QLabel(GrpReasignar);
@@ -181,25 +177,25 @@ QWidget* TFrmReimpresion::pestanaVentas()
     auto* reasignar = new QVBoxLayout(GrpReasignar);
     reasignar->addWidget(btnCliente);
     reasignar->addWidget(LblNombre);
-    reasignar->addWidget(new QLabel(p("Vendedor/Repartidor:"), GrpReasignar));
+    reasignar->addWidget(new QLabel(text::u8("Vendedor/Repartidor:"), GrpReasignar));
     reasignar->addWidget(LstVendedores, 1);
     reasignar->addWidget(btnReasignar);
 
     // Payment method.
-    GrpMetodo = new QGroupBox(p("Reasignar Forma de Pago"), hoja);
+    GrpMetodo = new QGroupBox(text::u8("Reasignar Forma de Pago"), hoja);
     GrpMetodo->setObjectName(QStringLiteral("GrpMetodo"));
     auto* formas = new QGridLayout;
     const char* nombres[] = {"ChkEfectivo", "ChkCheque", "ChkTransferencia", "ChkTarjetaCredito", "ChkTarjetaDebito",
                              "ChkTarjetaServicios"};
     for (int i = 0; i < FormasDePago().size(); ++i) {
-        auto* caja = new QCheckBox(p(FormasDePago().at(i).Caption), GrpMetodo);
+        auto* caja = new QCheckBox(text::u8(FormasDePago().at(i).Caption), GrpMetodo);
         caja->setObjectName(QLatin1String(nombres[i]));
         CajasDeFormas << caja;
         formas->addWidget(caja, i / 2, i % 2);
     }
-    ChkPorDefinir = new QCheckBox(p("P/Definir"), GrpMetodo);
+    ChkPorDefinir = new QCheckBox(text::u8("P/Definir"), GrpMetodo);
     ChkPorDefinir->setObjectName(QStringLiteral("ChkPorDefinir"));
-    ChkNA = new QCheckBox(p("NA"), GrpMetodo);
+    ChkNA = new QCheckBox(text::u8("NA"), GrpMetodo);
     ChkNA->setObjectName(QStringLiteral("ChkNA"));
     formas->addWidget(ChkPorDefinir, 3, 0);
     formas->addWidget(ChkNA, 3, 1);
@@ -213,7 +209,7 @@ QWidget* TFrmReimpresion::pestanaVentas()
     metodo->addLayout(formas);
     metodo->addWidget(ListBox1);
     auto* cuenta = new QHBoxLayout;
-    cuenta->addWidget(new QLabel(p("Cuenta:"), GrpMetodo));
+    cuenta->addWidget(new QLabel(text::u8("Cuenta:"), GrpMetodo));
     cuenta->addWidget(txtcuenta, 1);
     metodo->addLayout(cuenta);
     metodo->addWidget(btnMetodo);
@@ -278,26 +274,26 @@ QWidget* TFrmReimpresion::pestanaRemisiones()
     hoja->setObjectName(QStringLiteral("TabRemisiones"));
     Edit2 = cajaDeNumero(hoja, "Edit2");
     CmbPeriodoRemisiones = core::ListaDePeriodos(hoja, QStringLiteral("CmbPeriodoRemisiones"));
-    ChkDetalleRemisiones = new QCheckBox(p("Siempre Mostrar Detalle"), hoja);
+    ChkDetalleRemisiones = new QCheckBox(text::u8("Siempre Mostrar Detalle"), hoja);
     ChkDetalleRemisiones->setObjectName(QStringLiteral("ChkDetalleRemisiones"));
     ChkDetalleRemisiones->setChecked(true);
     BtnDetalleRemision = ui::nonDefaultButton(hoja, QStringLiteral("BtnDetalleRemision"), QStringLiteral("Mostrar Detalle de Remisión"));
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(p("Remisión No."), hoja));
+    arriba->addWidget(new QLabel(text::u8("Remisión No."), hoja));
     arriba->addWidget(Edit2);
     arriba->addSpacing(12);
-    arriba->addWidget(new QLabel(p("Mostrar:"), hoja));
+    arriba->addWidget(new QLabel(text::u8("Mostrar:"), hoja));
     arriba->addWidget(CmbPeriodoRemisiones);
     arriba->addSpacing(12);
     arriba->addWidget(ChkDetalleRemisiones);
     arriba->addWidget(BtnDetalleRemision);
     arriba->addStretch(1);
     GridRemisiones = ui::listGrid(hoja, QStringLiteral("GridRemisiones"),
-                             {p("Id"), p("Total"), p("Fecha"), p("Cliente"), p("Usuario que canceló")});
+                             {text::u8("Id"), text::u8("Total"), text::u8("Fecha"), text::u8("Cliente"), text::u8("Usuario que canceló")});
     GridRemisiones->setColumnWidth(2, 130);
     GridRemisiones->setColumnWidth(3, 260);
     GridProductosRemisiones =
-        ui::listGrid(hoja, QStringLiteral("GridProductosRemisiones"), {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad")});
+        ui::listGrid(hoja, QStringLiteral("GridProductosRemisiones"), {text::u8("Codigo"), text::u8("Nombre"), text::u8("Precio"), text::u8("Cantidad")});
     GridProductosRemisiones->setColumnWidth(1, 300);
     auto* listas = new QSplitter(Qt::Vertical, hoja);
     listas->addWidget(GridRemisiones);
@@ -335,12 +331,12 @@ QWidget* TFrmReimpresion::pestanaTraspasos()
     hoja->setObjectName(QStringLiteral("TabTraspasos"));
     Edit3 = cajaDeNumero(hoja, "Edit3");
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(p("Traspaso No."), hoja));
+    arriba->addWidget(new QLabel(text::u8("Traspaso No."), hoja));
     arriba->addWidget(Edit3);
     arriba->addStretch(1);
-    GridTraspasos = ui::listGrid(hoja, QStringLiteral("GridTraspasos"), {p("Id"), p("Total"), p("Fecha"), p("Sucursal")});
+    GridTraspasos = ui::listGrid(hoja, QStringLiteral("GridTraspasos"), {text::u8("Id"), text::u8("Total"), text::u8("Fecha"), text::u8("Sucursal")});
     GridTraspasos->setColumnWidth(2, 130);
-    GridProductosTraspasos = ui::listGrid(hoja, QStringLiteral("GridProductosTraspasos"), {p("Codigo"), p("Nombre"), p("Precio"), p("Cantidad")});
+    GridProductosTraspasos = ui::listGrid(hoja, QStringLiteral("GridProductosTraspasos"), {text::u8("Codigo"), text::u8("Nombre"), text::u8("Precio"), text::u8("Cantidad")});
     GridProductosTraspasos->setColumnWidth(1, 300);
     auto* listas = new QSplitter(Qt::Vertical, hoja);
     listas->addWidget(GridTraspasos);
@@ -366,7 +362,7 @@ QWidget* TFrmReimpresion::pestanaRetiros()
     auto* hoja = new QWidget(this);
     hoja->setObjectName(QStringLiteral("TabRetiros"));
     GridRetiros = ui::listGrid(hoja, QStringLiteral("GridRetiros"),
-                          {p("Id"), p("Fecha"), p("Cantidad"), p("Responsable"), p("Usuario"), p("Motivo")});
+                          {text::u8("Id"), text::u8("Fecha"), text::u8("Cantidad"), text::u8("Responsable"), text::u8("Usuario"), text::u8("Motivo")});
     GridRetiros->setColumnWidth(1, 130);
     GridRetiros->setColumnWidth(3, 220);
     GridRetiros->setColumnWidth(4, 160);
@@ -752,7 +748,7 @@ void TFrmReimpresion::BtnMetodoClick()
     TCambioDeMetodo cambio;
     for (int i = 0; i < ListBox1->count(); ++i)
         for (const auto& forma : FormasDePago())
-            if (ListBox1->item(i)->text() == p(forma.Caption))
+            if (ListBox1->item(i)->text() == text::u8(forma.Caption))
                 cambio.Formas << forma.Forma;
     cambio.PorDefinir = ChkPorDefinir->isChecked();
     cambio.NoAplica = ChkNA->isChecked();

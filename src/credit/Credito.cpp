@@ -17,6 +17,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -54,11 +55,6 @@ using namespace zant::credit;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 // The list's columns; Id and Cliente are hidden.
 enum Columna { ColId, ColDocumento, ColNomCliente, ColCantidad, ColFecha, ColVencimiento, ColSaldo, ColFactura, ColInfo, ColCliente };
 
@@ -86,8 +82,8 @@ QString Dia(const QVariant& valor)
 TFrmCredito::TFrmCredito(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(u("FrmCredito"));
-    setWindowTitle(u("Control de Crédito"));
+    setObjectName(text::u8("FrmCredito"));
+    setWindowTitle(text::u8("Control de Crédito"));
     construir();
     Fecha->setDateTime(QDateTime::currentDateTime());
     cargarCuentas();
@@ -108,19 +104,19 @@ void TFrmCredito::construir()
     txtnocliente = ui::lineEdit(this, QStringLiteral("txtnocliente"));
     txtnocliente->setMaximumWidth(120);
     lblnombre = new QLabel(this);
-    lblnombre->setObjectName(u("lblnombre"));
+    lblnombre->setObjectName(text::u8("lblnombre"));
     lbldireccion = new QLabel(this);
-    lbldireccion->setObjectName(u("lbldireccion"));
+    lbldireccion->setObjectName(text::u8("lbldireccion"));
     QFont negrita = lblnombre->font();
     negrita.setBold(true);
     lblnombre->setFont(negrita);
-    TSTodos = new QCheckBox(u("Mostrar Todos"), this);
-    TSTodos->setObjectName(u("TSTodos"));
-    BtnBuscarCliente = ui::pushButton(this, QStringLiteral("BtnBuscarCliente"), u("Buscar Cliente (F4)"));
+    TSTodos = new QCheckBox(text::u8("Mostrar Todos"), this);
+    TSTodos->setObjectName(text::u8("TSTodos"));
+    BtnBuscarCliente = ui::pushButton(this, QStringLiteral("BtnBuscarCliente"), text::u8("Buscar Cliente (F4)"));
     auto* barraCliente = new QGridLayout;
-    barraCliente->addWidget(new QLabel(u("No. de Cliente"), this), 0, 0);
-    barraCliente->addWidget(new QLabel(u("Nombre"), this), 0, 1);
-    barraCliente->addWidget(new QLabel(u("Dirección"), this), 0, 2);
+    barraCliente->addWidget(new QLabel(text::u8("No. de Cliente"), this), 0, 0);
+    barraCliente->addWidget(new QLabel(text::u8("Nombre"), this), 0, 1);
+    barraCliente->addWidget(new QLabel(text::u8("Dirección"), this), 0, 2);
     barraCliente->addWidget(txtnocliente, 1, 0);
     barraCliente->addWidget(lblnombre, 1, 1);
     barraCliente->addWidget(lbldireccion, 1, 2);
@@ -134,21 +130,21 @@ void TFrmCredito::construir()
     barraModos_ = barraModos;
     barraModos->setVerticalSpacing(0);
     for (int i = 0; i < 4; ++i) {
-        BtnModo[i] = ui::pushButton(this, QStringLiteral("BtnModo%1").arg(i + 1), u(Modos[i]));
+        BtnModo[i] = ui::pushButton(this, QStringLiteral("BtnModo%1").arg(i + 1), text::u8(Modos[i]));
         BtnModo[i]->setMinimumHeight(30);
         barraModos->addWidget(BtnModo[i], 0, i);
         connect(BtnModo[i], &QPushButton::clicked, this, ui::guarded(this, [this, i] { AbrirCredito(i + 1); }));
     }
     Marcador = new QFrame(this);
-    Marcador->setObjectName(u("Marcador"));
+    Marcador->setObjectName(text::u8("Marcador"));
     Marcador->setFixedHeight(4);
-    Marcador->setStyleSheet(u("background-color: rgb(0, 170, 0);"));
+    Marcador->setStyleSheet(text::u8("background-color: rgb(0, 170, 0);"));
     barraModos->addWidget(Marcador, 1, 0);
 
     grid = new QTableWidget(0, 10, this);
-    grid->setObjectName(u("grid"));
-    grid->setHorizontalHeaderLabels({u("Id"), u("Documento"), u("Cliente"), u("Cantidad"), u("Fecha"), u("Vencimiento"),
-                                     u("Saldo"), u("Factura"), u("Info Extra"), u("NoCliente")});
+    grid->setObjectName(text::u8("grid"));
+    grid->setHorizontalHeaderLabels({text::u8("Id"), text::u8("Documento"), text::u8("Cliente"), text::u8("Cantidad"), text::u8("Fecha"), text::u8("Vencimiento"),
+                                     text::u8("Saldo"), text::u8("Factura"), text::u8("Info Extra"), text::u8("NoCliente")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -163,22 +159,22 @@ void TFrmCredito::construir()
     grid->installEventFilter(this);
 
     LblAdeudo = new QLabel(this);
-    LblAdeudo->setObjectName(u("LblAdeudo"));
+    LblAdeudo->setObjectName(text::u8("LblAdeudo"));
     LblAdeudo->setFont(negrita);
     LblSeleccion = new QLabel(this);
-    LblSeleccion->setObjectName(u("LblSeleccion"));
+    LblSeleccion->setObjectName(text::u8("LblSeleccion"));
     LblSeleccion->hide();
     auto* totales = new QHBoxLayout;
-    totales->addWidget(new QLabel(u("Adeudo Total:"), this));
+    totales->addWidget(new QLabel(text::u8("Adeudo Total:"), this));
     totales->addWidget(LblAdeudo);
     totales->addStretch(1);
     totales->addWidget(LblSeleccion);
 
     // The left-hand panel of the current note.
     PanelIzquierdo = new QWidget(this);
-    PanelIzquierdo->setObjectName(u("PanelIzquierdo"));
-    BtnDescuentoProntoPago = ui::pushButton(PanelIzquierdo, QStringLiteral("BtnDescuentoProntoPago"), u("Descuento Pronto Pago"));
-    BtnSeguimientoANota = ui::pushButton(PanelIzquierdo, QStringLiteral("BtnSeguimientoANota"), u("Seguimiento a Nota"));
+    PanelIzquierdo->setObjectName(text::u8("PanelIzquierdo"));
+    BtnDescuentoProntoPago = ui::pushButton(PanelIzquierdo, QStringLiteral("BtnDescuentoProntoPago"), text::u8("Descuento Pronto Pago"));
+    BtnSeguimientoANota = ui::pushButton(PanelIzquierdo, QStringLiteral("BtnSeguimientoANota"), text::u8("Seguimiento a Nota"));
     auto* izquierdo = new QVBoxLayout(PanelIzquierdo);
     izquierdo->setContentsMargins(0, 0, 0, 0);
     izquierdo->addWidget(BtnDescuentoProntoPago);
@@ -193,31 +189,31 @@ void TFrmCredito::construir()
     centro->addLayout(totales);
 
     // The payments panel.
-    auto* pagos = new QGroupBox(u("Pagos"), this);
-    pagos->setObjectName(u("GrpPagos"));
-    GrpPorCantidad = new QGroupBox(u("Pagar por Cantidad"), pagos);
-    GrpPorCantidad->setObjectName(u("GrpPorCantidad"));
+    auto* pagos = new QGroupBox(text::u8("Pagos"), this);
+    pagos->setObjectName(text::u8("GrpPagos"));
+    GrpPorCantidad = new QGroupBox(text::u8("Pagar por Cantidad"), pagos);
+    GrpPorCantidad->setObjectName(text::u8("GrpPorCantidad"));
     TxtCantidad = ui::lineEdit(GrpPorCantidad, QStringLiteral("TxtCantidad"));
     const QString separador = QRegularExpression::escape(QString(text::workstationLocale().decimalSeparator));
-    TxtCantidad->setValidator(new QRegularExpressionValidator(QRegularExpression(u("\\d*(") + separador + u("\\d*)?")), TxtCantidad));
-    BtnAbonar = ui::pushButton(GrpPorCantidad, QStringLiteral("BtnAbonar"), u("Abonar"));
-    TSNotasSeleccionadas = new QCheckBox(u("Abonar notas seleccionadas"), GrpPorCantidad);
-    TSNotasSeleccionadas->setObjectName(u("TSNotasSeleccionadas"));
+    TxtCantidad->setValidator(new QRegularExpressionValidator(QRegularExpression(text::u8("\\d*(") + separador + text::u8("\\d*)?")), TxtCantidad));
+    BtnAbonar = ui::pushButton(GrpPorCantidad, QStringLiteral("BtnAbonar"), text::u8("Abonar"));
+    TSNotasSeleccionadas = new QCheckBox(text::u8("Abonar notas seleccionadas"), GrpPorCantidad);
+    TSNotasSeleccionadas->setObjectName(text::u8("TSNotasSeleccionadas"));
     auto* porCantidad = new QGridLayout(GrpPorCantidad);
-    porCantidad->addWidget(new QLabel(u("Cantidad a Pagar:"), GrpPorCantidad), 0, 0);
+    porCantidad->addWidget(new QLabel(text::u8("Cantidad a Pagar:"), GrpPorCantidad), 0, 0);
     porCantidad->addWidget(TxtCantidad, 0, 1);
     porCantidad->addWidget(BtnAbonar, 0, 2);
     porCantidad->addWidget(TSNotasSeleccionadas, 1, 0, 1, 3);
-    GrpPorNota = new QGroupBox(u("Pagar por Nota"), pagos);
-    GrpPorNota->setObjectName(u("GrpPorNota"));
-    BtnPagarNotas = ui::pushButton(GrpPorNota, QStringLiteral("BtnPagarNotas"), u("Pagar Notas Seleccionadas"));
+    GrpPorNota = new QGroupBox(text::u8("Pagar por Nota"), pagos);
+    GrpPorNota->setObjectName(text::u8("GrpPorNota"));
+    BtnPagarNotas = ui::pushButton(GrpPorNota, QStringLiteral("BtnPagarNotas"), text::u8("Pagar Notas Seleccionadas"));
     (new QVBoxLayout(GrpPorNota))->addWidget(BtnPagarNotas);
-    GrpTipoDePago = new QGroupBox(u("Tipo de Pago"), pagos);
-    GrpTipoDePago->setObjectName(u("GrpTipoDePago"));
+    GrpTipoDePago = new QGroupBox(text::u8("Tipo de Pago"), pagos);
+    GrpTipoDePago->setObjectName(text::u8("GrpTipoDePago"));
     auto* tipos = new QGridLayout(GrpTipoDePago);
     auto* grupoTipos = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        RbTipo[i] = new QRadioButton(u(Tipos[i]), GrpTipoDePago);
+        RbTipo[i] = new QRadioButton(text::u8(Tipos[i]), GrpTipoDePago);
         RbTipo[i]->setObjectName(QStringLiteral("RbTipo%1").arg(i + 1));
         grupoTipos->addButton(RbTipo[i], i);
         tipos->addWidget(RbTipo[i], i / 2, i % 2);
@@ -230,22 +226,22 @@ void TFrmCredito::construir()
     TxtReferencia = ui::lineEdit(pagos, QStringLiteral("TxtReferencia"));
     TxtInfoExtra = ui::lineEdit(pagos, QStringLiteral("TxtInfoExtra"));
     Fecha = new QDateTimeEdit(pagos);
-    Fecha->setObjectName(u("Fecha"));
+    Fecha->setObjectName(text::u8("Fecha"));
     Fecha->setCalendarPopup(true);
-    Fecha->setDisplayFormat(u("dd/MM/yyyy HH:mm"));
-    ChkAfectarBancos = new QCheckBox(u("Afectar Bancos"), pagos);
-    ChkAfectarBancos->setObjectName(u("ChkAfectarBancos"));
+    Fecha->setDisplayFormat(text::u8("dd/MM/yyyy HH:mm"));
+    ChkAfectarBancos = new QCheckBox(text::u8("Afectar Bancos"), pagos);
+    ChkAfectarBancos->setObjectName(text::u8("ChkAfectarBancos"));
     CmbCuenta = new QComboBox(pagos);
-    CmbCuenta->setObjectName(u("CmbCuenta"));
+    CmbCuenta->setObjectName(text::u8("CmbCuenta"));
     CmbCuenta->setEnabled(false);
     auto* datos = new QFormLayout;
-    datos->addRow(u("No. Operación:"), TxtNoOperacion);
-    datos->addRow(u("Cuenta Ordenante:"), TxtCuentaOrdenante);
-    datos->addRow(u("RFC Emisor Cuenta Ordenante:"), TxtRFCEmisor);
-    datos->addRow(u("Nombre Banco Ordenante:"), TxtNombreBanco);
-    datos->addRow(u("Referencia:"), TxtReferencia);
-    datos->addRow(u("Info Extra:"), TxtInfoExtra);
-    datos->addRow(u("Fecha de Pago:"), Fecha);
+    datos->addRow(text::u8("No. Operación:"), TxtNoOperacion);
+    datos->addRow(text::u8("Cuenta Ordenante:"), TxtCuentaOrdenante);
+    datos->addRow(text::u8("RFC Emisor Cuenta Ordenante:"), TxtRFCEmisor);
+    datos->addRow(text::u8("Nombre Banco Ordenante:"), TxtNombreBanco);
+    datos->addRow(text::u8("Referencia:"), TxtReferencia);
+    datos->addRow(text::u8("Info Extra:"), TxtInfoExtra);
+    datos->addRow(text::u8("Fecha de Pago:"), Fecha);
     datos->addRow(ChkAfectarBancos, CmbCuenta);
     datos->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto* columnaPagos = new QVBoxLayout(pagos);
@@ -255,21 +251,21 @@ void TFrmCredito::construir()
     columnaPagos->addLayout(datos);
     columnaPagos->addStretch(1);
     Progreso = new QProgressBar(pagos);
-    Progreso->setObjectName(u("Progreso"));
+    Progreso->setObjectName(text::u8("Progreso"));
     Progreso->hide();
     columnaPagos->addWidget(Progreso);
     pagos->setFixedWidth(360);
 
     // The right-hand panel, opened with its handle.
     PanelDerecho = new QWidget(this);
-    PanelDerecho->setObjectName(u("PanelDerecho"));
-    BtnEstadoDeCuenta = ui::pushButton(PanelDerecho, QStringLiteral("BtnEstadoDeCuenta"), u("Estado de Cuenta"));
-    BtnModReporte = ui::pushButton(PanelDerecho, QStringLiteral("BtnModReporte"), u("Mod. Reporte Estado de Cuenta"));
-    BtnEstadoDeCuentaDetallado = ui::pushButton(PanelDerecho, QStringLiteral("BtnEstadoDeCuentaDetallado"), u("Estado de Cuenta Detallado"));
-    BtnModReporteDetallado = ui::pushButton(PanelDerecho, QStringLiteral("BtnModReporteDetallado"), u("Mod. Reporte Edo. Detallado"));
-    BtnHistorialDePagos = ui::pushButton(PanelDerecho, QStringLiteral("BtnHistorialDePagos"), u("Historial de Pagos"));
-    BtnCargarArchivo = ui::pushButton(PanelDerecho, QStringLiteral("BtnCargarArchivo"), u("Cargar Archivo de Texto"));
-    BtnHistorial = ui::pushButton(PanelDerecho, QStringLiteral("BtnHistorial"), u("Historial"));
+    PanelDerecho->setObjectName(text::u8("PanelDerecho"));
+    BtnEstadoDeCuenta = ui::pushButton(PanelDerecho, QStringLiteral("BtnEstadoDeCuenta"), text::u8("Estado de Cuenta"));
+    BtnModReporte = ui::pushButton(PanelDerecho, QStringLiteral("BtnModReporte"), text::u8("Mod. Reporte Estado de Cuenta"));
+    BtnEstadoDeCuentaDetallado = ui::pushButton(PanelDerecho, QStringLiteral("BtnEstadoDeCuentaDetallado"), text::u8("Estado de Cuenta Detallado"));
+    BtnModReporteDetallado = ui::pushButton(PanelDerecho, QStringLiteral("BtnModReporteDetallado"), text::u8("Mod. Reporte Edo. Detallado"));
+    BtnHistorialDePagos = ui::pushButton(PanelDerecho, QStringLiteral("BtnHistorialDePagos"), text::u8("Historial de Pagos"));
+    BtnCargarArchivo = ui::pushButton(PanelDerecho, QStringLiteral("BtnCargarArchivo"), text::u8("Cargar Archivo de Texto"));
+    BtnHistorial = ui::pushButton(PanelDerecho, QStringLiteral("BtnHistorial"), text::u8("Historial"));
     auto* derecho = new QVBoxLayout(PanelDerecho);
     derecho->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {BtnEstadoDeCuenta, BtnModReporte, BtnEstadoDeCuentaDetallado, BtnModReporteDetallado,
@@ -279,7 +275,7 @@ void TFrmCredito::construir()
     }
     derecho->addStretch(1);
     PanelDerecho->hide();
-    auto* asa = ui::pushButton(this, QStringLiteral("BtnPanelDerecho"), u("||||"));
+    auto* asa = ui::pushButton(this, QStringLiteral("BtnPanelDerecho"), text::u8("||||"));
     asa->setFixedWidth(22);
     asa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(asa, &QPushButton::clicked, this, [this] { PanelDerecho->setVisible(!PanelDerecho->isVisible()); });
@@ -348,7 +344,7 @@ void TFrmCredito::cargarCuentas()
 {
     CmbCuenta->clear();
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           u("SELECT Id, Banco || '-' || Cuenta FROM tbl_app_cuentasbancos ORDER BY Banco, Id"));
+                           text::u8("SELECT Id, Banco || '-' || Cuenta FROM tbl_app_cuentasbancos ORDER BY Banco, Id"));
     while (q.next())
         CmbCuenta->addItem(q.value(1).toString(), q.value(0));
     CmbCuenta->setCurrentIndex(-1);
@@ -401,10 +397,10 @@ int TFrmCredito::DocumentoActual() const
 
 bool TFrmCredito::CargarCliente(int id)
 {
-    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), u("SELECT Nombre, Direccion FROM tbl_app_clientes WHERE Id = :id"),
-                           {{u("id"), id}});
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), text::u8("SELECT Nombre, Direccion FROM tbl_app_clientes WHERE Id = :id"),
+                           {{text::u8("id"), id}});
     if (!q.next()) {
-        ui::ShowMessage(u("No se encontró el cliente, gracias!"));
+        ui::ShowMessage(text::u8("No se encontró el cliente, gracias!"));
         return false;
     }
     cliente_ = id;
@@ -430,7 +426,7 @@ void TFrmCredito::AbrirCredito(int Tipo)
     LblSeleccion->hide();
     const bool todos = TSTodos->isChecked();
     if (!cliente_ && !todos) {
-        ui::ShowMessage(u("Por favor selecciona el cliente que deseas visualizar, o da click en la opción \"Mostrar Todos\""));
+        ui::ShowMessage(text::u8("Por favor selecciona el cliente que deseas visualizar, o da click en la opción \"Mostrar Todos\""));
         return;
     }
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
@@ -444,16 +440,16 @@ void TFrmCredito::AbrirCredito(int Tipo)
 
     static const char* const filtros[] = {"c.Pagado = 0", "c.Pagado = 0 AND c.FechaVencimiento < :ahora",
                                           "c.Pagado = 0 AND c.FechaVencimiento >= :ahora", "c.Pagado = 1"};
-    const QString filtro = u(filtros[TipoMuestreo - 1]);
-    QVariantMap params{{u("todos"), todos ? 1 : 0}, {u("c"), cliente.value_or(0)}};
-    if (filtro.contains(u(":ahora")))
-        params.insert(u("ahora"), db::dbDateTime(ahora));
+    const QString filtro = text::u8(filtros[TipoMuestreo - 1]);
+    QVariantMap params{{text::u8("todos"), todos ? 1 : 0}, {text::u8("c"), cliente.value_or(0)}};
+    if (filtro.contains(text::u8(":ahora")))
+        params.insert(text::u8("ahora"), db::dbDateTime(ahora));
     QSqlQuery q = db::exec(cnn,
-                           u("SELECT c.Id, c.Documento, cl.Nombre, c.Cantidad, c.Fecha, c.FechaVencimiento, c.saldo, "
+                           text::u8("SELECT c.Id, c.Documento, cl.Nombre, c.Cantidad, c.Fecha, c.FechaVencimiento, c.saldo, "
                              "s.Factura, s.InfoExtra, c.Cliente FROM tbl_app_credito AS c LEFT JOIN tbl_app_saldos AS s ON "
                              "s.Id = c.Documento LEFT JOIN tbl_app_clientes AS cl ON cl.Id = c.Cliente WHERE (:todos = 1 OR "
                              "c.Cliente = :c) AND ")
-                               + filtro + u(" ORDER BY c.FechaVencimiento, c.Id"),
+                               + filtro + text::u8(" ORDER BY c.FechaVencimiento, c.Id"),
                            params);
     grid->setRowCount(0);
     const QBrush vencida(QColor(255, 128, 0));
@@ -516,7 +512,7 @@ void TFrmCredito::sumarSeleccion()
     double suma = 0;
     for (const QModelIndex& fila : filas)
         suma += fila.data(Qt::UserRole).toDouble();
-    LblSeleccion->setText(u("Saldo Total Notas Seleccionadas: ") + text::FormatMoney(suma));
+    LblSeleccion->setText(text::u8("Saldo Total Notas Seleccionadas: ") + text::FormatMoney(suma));
     LblSeleccion->show();
 }
 
@@ -535,7 +531,7 @@ void TFrmCredito::TSTodosClick()
     grid->setSelectionMode(todos ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     aplicarPermisos();
     if (todos) {
-        lblnombre->setText(u("TODOS"));
+        lblnombre->setText(text::u8("TODOS"));
         AbrirCredito(PorPagar);
         return;
     }
@@ -578,15 +574,15 @@ bool TFrmCredito::comprobarAntesDePagar()
     if (core::Sesion().ConfSiempreBancos == 1)
         ChkAfectarBancos->setChecked(true);
     if (ChkAfectarBancos->isChecked() && CmbCuenta->currentIndex() < 0) {
-        Informar(u(MensajeSinCuenta));
+        Informar(text::u8(MensajeSinCuenta));
         return false;
     }
     if (!cliente_ && !TSTodos->isChecked()) {
-        Informar(u(MensajeSinCliente));
+        Informar(text::u8(MensajeSinCliente));
         return false;
     }
     if (Fecha->dateTime() > QDateTime::currentDateTime()) {
-        Informar(u(MensajeFechaFutura));
+        Informar(text::u8(MensajeFechaFutura));
         return false;
     }
     return true;
@@ -598,7 +594,7 @@ void TFrmCredito::AcAbonarExecute()
         return;
     BtnAbonar->setEnabled(false);
     const auto habilitar = qScopeGuard([this] { BtnAbonar->setEnabled(true); });
-    if (!DesdeArchivoDeTexto && !Confirmar(u(PreguntaAbono)))
+    if (!DesdeArchivoDeTexto && !Confirmar(text::u8(PreguntaAbono)))
         return;
     TAbono abono;
     abono.Cantidad = text::StrToFloat(TxtCantidad->text());
@@ -607,7 +603,7 @@ void TFrmCredito::AcAbonarExecute()
     const QList<int> elegidas = entradasSeleccionadas();
     if (TSTodos->isChecked() || (TSNotasSeleccionadas->isChecked() && elegidas.size() < 2)) {
         if (EntradaActual() == 0) {
-            Informar(u(MensajeSinCliente));
+            Informar(text::u8(MensajeSinCliente));
             return;
         }
         abono.Entradas = {EntradaActual()};
@@ -619,7 +615,7 @@ void TFrmCredito::AcAbonarExecute()
         pago = guardado().Abonar(abono);
     } catch (const text::Refusal& rechazo) {
         // The amount is what to correct; the guard shows the message.
-        if (rechazo.message() == u(MensajeAdeudoMenor)) {
+        if (rechazo.message() == text::u8(MensajeAdeudoMenor)) {
             TxtCantidad->setFocus();
             TxtCantidad->selectAll();
         }
@@ -643,10 +639,10 @@ void TFrmCredito::AcPagarNotasSeleccionadasExecute()
     if (!comprobarAntesDePagar())
         return;
     if (EntradaActual() == 0) {
-        Informar(u(MensajeSinCliente));
+        Informar(text::u8(MensajeSinCliente));
         return;
     }
-    if (!Confirmar(u(PreguntaPago)))
+    if (!Confirmar(text::u8(PreguntaPago)))
         return;
     const TPagoGuardado pago = guardado().PagarNota(EntradaActual(), datosDePago());
     despuesDelPago(pago, false);
@@ -682,7 +678,7 @@ void TFrmCredito::AcEstadoDeCuentaExecute(bool detallado)
 {
     PanelDerecho->hide();
     if (!cliente_) {
-        ui::ShowMessage(u(MensajeSeleccionaCliente));
+        ui::ShowMessage(text::u8(MensajeSeleccionaCliente));
         return;
     }
     EstadoDeCuenta(*cliente_, detallado, adeudo_);
@@ -698,7 +694,7 @@ void TFrmCredito::AcDescuentoProntoPagoExecute()
 {
     PanelIzquierdo->hide();
     if (!cliente_) {
-        ui::ShowMessage(u(MensajeSinCliente));
+        ui::ShowMessage(text::u8(MensajeSinCliente));
         return;
     }
     if (!FrmDescuentos)
@@ -714,23 +710,23 @@ void TFrmCredito::Descuento(int Id)
     const int entrada = EntradaActual();
     if (entrada == 0)
         return;
-    if (!Confirmar(u("Estas seguro de querer aplicar un descuento a la nota: ") + QString::number(DocumentoActual())
-                   + u("?, el descuento se hará sobre el total de la nota no sobre el saldo.")))
+    if (!Confirmar(text::u8("Estas seguro de querer aplicar un descuento a la nota: ") + QString::number(DocumentoActual())
+                   + text::u8("?, el descuento se hará sobre el total de la nota no sobre el saldo.")))
         return;
     guardado().DescuentoProntoPago(entrada, Id);
-    ui::ShowMessage(u("Descuento realizado!"));
+    ui::ShowMessage(text::u8("Descuento realizado!"));
     AbrirCredito(TipoMuestreo);
 }
 
 void TFrmCredito::AcCargarArchivoDeTextoExecute()
 {
     PanelDerecho->hide();
-    const std::optional<QString> ruta = ui::openFileDialog(u("Abrir"), u("Texto|*.txt"));
+    const std::optional<QString> ruta = ui::openFileDialog(text::u8("Abrir"), text::u8("Texto|*.txt"));
     if (!ruta)
         return;
     QFile archivo(*ruta);
     if (!archivo.open(QIODevice::ReadOnly)) {
-        Informar(u(MensajeErrorDeArchivo));
+        Informar(text::u8(MensajeErrorDeArchivo));
         return;
     }
     QTextStream lector(&archivo);
@@ -742,7 +738,7 @@ void TFrmCredito::AcCargarArchivoDeTextoExecute()
     if (core::Sesion().ConfSiempreBancos == 1)
         ChkAfectarBancos->setChecked(true);
     if (ChkAfectarBancos->isChecked() && CmbCuenta->currentIndex() < 0) {
-        Informar(u(MensajeSinCuenta));
+        Informar(text::u8(MensajeSinCuenta));
         return;
     }
     Progreso->setRange(0, 0);
@@ -763,7 +759,7 @@ void TFrmCredito::AcHistorialDePagosExecute()
 {
     PanelDerecho->hide();
     if (!cliente_ || !FrmHistorialPagos) {
-        ui::ShowMessage(u(MensajeSeleccionaCliente));
+        ui::ShowMessage(text::u8(MensajeSeleccionaCliente));
         return;
     }
     FrmHistorialPagos->Cliente = *cliente_;
@@ -789,8 +785,8 @@ void TFrmCredito::AcSeguimientoANotaExecute()
     if (grid->rowCount() == 0 || fila < 0 || !FrmSeguimientoNota)
         return;
     const QString cliente = TSTodos->isChecked() ? grid->item(fila, ColNomCliente)->text() : lblnombre->text();
-    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), u("SELECT Cantidad, saldo FROM tbl_app_credito WHERE Id = :id"),
-                           {{u("id"), EntradaActual()}});
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), text::u8("SELECT Cantidad, saldo FROM tbl_app_credito WHERE Id = :id"),
+                           {{text::u8("id"), EntradaActual()}});
     if (!q.next())
         return;
     FrmSeguimientoNota->Mostrar(DocumentoActual(), cliente, q.value(0).toDouble(), q.value(1).toDouble());

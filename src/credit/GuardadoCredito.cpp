@@ -9,6 +9,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/MovimientoBancario.h"
 
 #include <QHash>
@@ -24,11 +25,6 @@ constexpr int ConsecutivoCredito = 11;
 constexpr int ConsecutivoPagosCredito = 21;
 constexpr int SinDescuento = 99999;
 constexpr int IntentosSiOcupada = 5;
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 QSqlDatabase Principal()
 {
@@ -57,10 +53,10 @@ auto EnTransaccion(Escribir escribir)
 
 int TomarConsecutivo(const QSqlDatabase& cnn, int tipo)
 {
-    const QVariant c = db::scalar(cnn, p("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"), {{p("k"), tipo}});
+    const QVariant c = db::scalar(cnn, text::u8("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"), {{text::u8("k"), tipo}});
     if (!c.isValid())
-        throw db::DbError(p("Falta el consecutivo ") + QString::number(tipo));
-    db::exec(cnn, p("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = :k"), {{p("c"), c.toInt() + 1}, {p("k"), tipo}});
+        throw db::DbError(text::u8("Falta el consecutivo ") + QString::number(tipo));
+    db::exec(cnn, text::u8("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = :k"), {{text::u8("c"), c.toInt() + 1}, {text::u8("k"), tipo}});
     return c.toInt();
 }
 
@@ -81,9 +77,9 @@ QList<TEntradaPorPagar> LeerEntradas(QSqlQuery& q)
 QList<TEntradaPorPagar> EntradasAbiertas(const QSqlDatabase& cnn, int cliente)
 {
     QSqlQuery q = db::exec(cnn,
-                           p("SELECT Id, Documento, Cliente, saldo FROM tbl_app_credito WHERE Cliente = :c AND saldo > 0 "
+                           text::u8("SELECT Id, Documento, Cliente, saldo FROM tbl_app_credito WHERE Cliente = :c AND saldo > 0 "
                              "ORDER BY FechaVencimiento, Id"),
-                           {{p("c"), cliente}});
+                           {{text::u8("c"), cliente}});
     return LeerEntradas(q);
 }
 
@@ -93,10 +89,10 @@ QList<TEntradaPorPagar> EntradasElegidas(const QSqlDatabase& cnn, const QList<in
     QVariantList valores;
     for (int id : ids)
         valores.append(id);
-    db::bindList(params, p("e"), valores);
+    db::bindList(params, text::u8("e"), valores);
     QSqlQuery q = db::exec(cnn,
-                           p("SELECT Id, Documento, Cliente, saldo FROM tbl_app_credito WHERE Id IN (")
-                               + db::inList(p("e"), valores.size()) + p(") AND saldo > 0 ORDER BY Id"),
+                           text::u8("SELECT Id, Documento, Cliente, saldo FROM tbl_app_credito WHERE Id IN (")
+                               + db::inList(text::u8("e"), valores.size()) + text::u8(") AND saldo > 0 ORDER BY Id"),
                            params);
     return LeerEntradas(q);
 }
@@ -128,13 +124,13 @@ public:
         pago.Lineas = lineas;
         QString cuenta, rfc;
         if (d.CuentaBanco) {
-            QSqlQuery q = db::exec(cnn_, p("SELECT Cuenta, RFC FROM tbl_app_cuentasbancos WHERE Id = :id"), {{p("id"), *d.CuentaBanco}});
+            QSqlQuery q = db::exec(cnn_, text::u8("SELECT Cuenta, RFC FROM tbl_app_cuentasbancos WHERE Id = :id"), {{text::u8("id"), *d.CuentaBanco}});
             if (!q.next())
-                Rechazar(p(MensajeSinCuenta));
+                Rechazar(text::u8(MensajeSinCuenta));
             cuenta = q.value(0).toString();
             rfc = q.value(1).toString();
         }
-        db::InsertRow(cnn_, p("Tbl_App_SaldosCredito"),
+        db::InsertRow(cnn_, text::u8("Tbl_App_SaldosCredito"),
                       {{"Id", pago.Folio},
                        {"Cliente", cliente},
                        {"Cantidad", text::roundHalfEven4(cantidad)},
@@ -163,7 +159,7 @@ private:
     {
         const double cantidad = text::roundHalfEven4(a.Cantidad);
         auto columna = [&](TColumnaDePago c) { return forma.Columna == c ? QVariant(cantidad) : QVariant(); };
-        db::InsertRow(cnn_, p("tbl_app_kardexcredito"),
+        db::InsertRow(cnn_, text::u8("tbl_app_kardexcredito"),
                       {{"Saldo", folio},
                        {"Credito", a.Entrada.Id},
                        {"Documento", a.Entrada.Documento},
@@ -181,24 +177,24 @@ private:
                        {"Usuario", usuario_},
                        {"Corte", 0}});
         db::exec(cnn_,
-                 p("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = :pagado, Status = :status, FechaLiquidacion = "
+                 text::u8("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = :pagado, Status = :status, FechaLiquidacion = "
                    "CASE WHEN :pagado2 = 1 THEN :fecha ELSE FechaLiquidacion END WHERE Id = :id"),
-                 {{p("saldo"), text::roundHalfEven4(a.SaldoActual)},
-                  {p("pagado"), a.Liquida ? 1 : 0},
-                  {p("pagado2"), a.Liquida ? 1 : 0},
-                  {p("status"), a.Status},
-                  {p("fecha"), db::dbDateTime(d.Fecha)},
-                  {p("id"), a.Entrada.Id}});
+                 {{text::u8("saldo"), text::roundHalfEven4(a.SaldoActual)},
+                  {text::u8("pagado"), a.Liquida ? 1 : 0},
+                  {text::u8("pagado2"), a.Liquida ? 1 : 0},
+                  {text::u8("status"), a.Status},
+                  {text::u8("fecha"), db::dbDateTime(d.Fecha)},
+                  {text::u8("id"), a.Entrada.Id}});
     }
 
     void Deposito(int cuenta, const TPagoGuardado& pago, int entrada)
     {
         const QString nombre =
-            db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), pago.Cliente}}).toString();
+            db::scalar(cnn_, text::u8("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{text::u8("c"), pago.Cliente}}).toString();
         products::TMovimientoBancario deposito;
         deposito.Cuenta = cuenta;
         deposito.Cantidad = pago.Cantidad;
-        deposito.Concepto = p("Abono a Crédito No. ") + QString::number(entrada) + p(" Cliente: ") + nombre;
+        deposito.Concepto = text::u8("Abono a Crédito No. ") + QString::number(entrada) + text::u8(" Cliente: ") + nombre;
         deposito.Fecha = ahora_;
         deposito.PagoCredito = pago.Folio;
         products::RegistrarMovimientoBancario(cnn_, deposito, ahora_);
@@ -207,21 +203,21 @@ private:
 public:
     void LlenarRecibo(int folio)
     {
-        db::exec(cnn_, p("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{p("e"), estacion_}});
+        db::exec(cnn_, text::u8("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{text::u8("e"), estacion_}});
         // The receipt's lines, as the ticket's layout names them.
         db::InsertSelect(
-            cnn_, p("tbl_tmp_Ticket"),
+            cnn_, text::u8("tbl_tmp_Ticket"),
             {{"Id"},
-             {"Estacion", p(":e")},
-             {"Codigo", p(":usuario")},
-             {"Cantidad", p("Documento")},
-             {"Precio", p("Cantidad")},
-             {"Costo", p("0")},
+             {"Estacion", text::u8(":e")},
+             {"Codigo", text::u8(":usuario")},
+             {"Cantidad", text::u8("Documento")},
+             {"Precio", text::u8("Cantidad")},
+             {"Costo", text::u8("0")},
              {"Fecha"},
              {"Saldo"},
-             {"Nombre", p("Status")}},
-            p("FROM tbl_app_kardexcredito WHERE Saldo = :folio ORDER BY Id"),
-            {{p("e"), estacion_}, {p("usuario"), QString::number(usuario_)}, {p("folio"), folio}});
+             {"Nombre", text::u8("Status")}},
+            text::u8("FROM tbl_app_kardexcredito WHERE Saldo = :folio ORDER BY Id"),
+            {{text::u8("e"), estacion_}, {text::u8("usuario"), QString::number(usuario_)}, {text::u8("folio"), folio}});
     }
 
 private:
@@ -234,13 +230,13 @@ private:
 void ComprobarDatos(const TDatosDePago& d, const QDateTime& ahora)
 {
     if (d.Fecha > ahora)
-        Rechazar(p(MensajeFechaFutura));
+        Rechazar(text::u8(MensajeFechaFutura));
 }
 
 void ComprobarCantidad(double cantidad)
 {
     if (cantidad <= 0 || Cero(cantidad))
-        Rechazar(p(MensajeCantidadCero));
+        Rechazar(text::u8(MensajeCantidadCero));
 }
 
 // The entries a payment reaches and what it leaves on each; refuses an amount above the debt.
@@ -249,7 +245,7 @@ QList<TAplicacion> Repartir(const QSqlDatabase& cnn, const TAbono& abono)
     const QList<TEntradaPorPagar> entradas =
         abono.Entradas.isEmpty() ? EntradasAbiertas(cnn, abono.Cliente) : EntradasElegidas(cnn, abono.Entradas);
     if (text::roundHalfEven4(abono.Cantidad) > Suma(entradas))
-        Rechazar(p(MensajeAdeudoMenor));
+        Rechazar(text::u8(MensajeAdeudoMenor));
     return RepartirAbono(abono.Cantidad, entradas);
 }
 
@@ -286,16 +282,16 @@ TPagoGuardado GuardadoCredito::PagarNota(int entrada, const TDatosDePago& datos)
     return EnTransaccion([&](const QSqlDatabase& cnn) {
         const QList<TEntradaPorPagar> entradas = EntradasElegidas(cnn, {entrada});
         if (entradas.isEmpty())
-            Rechazar(p("Por favor selecciona una nota por pagar, gracias!"));
+            Rechazar(text::u8("Por favor selecciona una nota por pagar, gracias!"));
         const TEntradaPorPagar& e = entradas.first();
         const TFormaDePagoCredito forma = FormaDePagoCredito(datos.Tipo);
         db::exec(cnn,
-                 p("UPDATE tbl_app_saldos SET MetodoPago = :metodo, Cuenta = :cuenta WHERE Id IN (SELECT s.Id FROM "
+                 text::u8("UPDATE tbl_app_saldos SET MetodoPago = :metodo, Cuenta = :cuenta WHERE Id IN (SELECT s.Id FROM "
                    "tbl_app_saldos AS s JOIN tbl_app_credito AS c ON ")
-                     + p(NotaDeLaEntrada) + p(" WHERE c.Id = :entrada)"),
-                 {{p("metodo"), forma.MetodoPago},
-                  {p("cuenta"), forma.ConCuenta ? datos.CuentaOrdenante : QString()},
-                  {p("entrada"), e.Id}});
+                     + text::u8(NotaDeLaEntrada) + text::u8(" WHERE c.Id = :entrada)"),
+                 {{text::u8("metodo"), forma.MetodoPago},
+                  {text::u8("cuenta"), forma.ConCuenta ? datos.CuentaOrdenante : QString()},
+                  {text::u8("entrada"), e.Id}});
         return EscrituraDePago(cnn, usuario_, estacion_, momento)
             .Escribir(e.Cliente, e.Saldo, RepartirAbono(e.Saldo, entradas), datos);
     });
@@ -306,16 +302,16 @@ void GuardadoCredito::BorrarPago(int folio) const
     const QDateTime momento = ahora();
     EnTransaccion([&](const QSqlDatabase& cnn) {
         const QString factura =
-            db::scalar(cnn, p("SELECT COALESCE(Factura, '') FROM Tbl_App_SaldosCredito WHERE Id = :id"), {{p("id"), folio}})
+            db::scalar(cnn, text::u8("SELECT COALESCE(Factura, '') FROM Tbl_App_SaldosCredito WHERE Id = :id"), {{text::u8("id"), folio}})
                 .toString()
                 .trimmed();
         if (!factura.isEmpty() && factura != QLatin1String("0"))
-            Rechazar(p("El pago tiene un recibo de pago (CFDI) timbrado con el folio ") + factura
-                     + p(", cancélalo antes de borrar el pago, gracias!"));
+            Rechazar(text::u8("El pago tiene un recibo de pago (CFDI) timbrado con el folio ") + factura
+                     + text::u8(", cancélalo antes de borrar el pago, gracias!"));
         QSqlQuery lineas = db::exec(cnn,
-                                    p("SELECT k.Credito, k.Cantidad, c.saldo, c.Cantidad FROM tbl_app_kardexcredito AS k "
+                                    text::u8("SELECT k.Credito, k.Cantidad, c.saldo, c.Cantidad FROM tbl_app_kardexcredito AS k "
                                       "JOIN tbl_app_credito AS c ON c.Id = k.Credito WHERE k.Saldo = :folio ORDER BY k.Id"),
-                                    {{p("folio"), folio}});
+                                    {{text::u8("folio"), folio}});
         struct TRestauracion
         {
             int Entrada;
@@ -333,17 +329,17 @@ void GuardadoCredito::BorrarPago(int folio) const
         }
         for (const TRestauracion& r : restauraciones)
             db::exec(cnn,
-                     p("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = 0, Status = :status, FechaLiquidacion = NULL "
+                     text::u8("UPDATE tbl_app_credito SET saldo = :saldo, Pagado = 0, Status = :status, FechaLiquidacion = NULL "
                        "WHERE Id = :id"),
-                     {{p("saldo"), r.Saldo}, {p("status"), r.Status}, {p("id"), r.Entrada}});
-        QSqlQuery depositos = db::exec(cnn, p("SELECT Id FROM tbl_app_bancos WHERE PagoCredito = :folio"), {{p("folio"), folio}});
+                     {{text::u8("saldo"), r.Saldo}, {text::u8("status"), r.Status}, {text::u8("id"), r.Entrada}});
+        QSqlQuery depositos = db::exec(cnn, text::u8("SELECT Id FROM tbl_app_bancos WHERE PagoCredito = :folio"), {{text::u8("folio"), folio}});
         QList<qint64> aBorrar;
         while (depositos.next())
             aBorrar.append(depositos.value(0).toLongLong());
         for (const qint64 id : aBorrar)
             products::BorrarMovimientoBancario(cnn, id, momento);
-        db::exec(cnn, p("DELETE FROM tbl_app_kardexcredito WHERE Saldo = :folio"), {{p("folio"), folio}});
-        db::exec(cnn, p("DELETE FROM Tbl_App_SaldosCredito WHERE Id = :folio"), {{p("folio"), folio}});
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_kardexcredito WHERE Saldo = :folio"), {{text::u8("folio"), folio}});
+        db::exec(cnn, text::u8("DELETE FROM Tbl_App_SaldosCredito WHERE Id = :folio"), {{text::u8("folio"), folio}});
         return 0;
     });
 }
@@ -353,34 +349,34 @@ void GuardadoCredito::DescuentoProntoPago(int entrada, int descuento) const
     const QDateTime momento = ahora();
     EnTransaccion([&](const QSqlDatabase& cnn) {
         QSqlQuery e = db::exec(cnn,
-                               p("SELECT c.Documento, c.Cantidad, c.saldo, COALESCE(c.DescuentoProntoPago, 0), "
+                               text::u8("SELECT c.Documento, c.Cantidad, c.saldo, COALESCE(c.DescuentoProntoPago, 0), "
                                  "COALESCE(s.Factura, '0'), (SELECT COUNT(*) FROM tbl_app_credito AS o WHERE o.Documento = "
                                  "c.Documento AND o.Cliente = c.Cliente), s.Id FROM tbl_app_credito AS c LEFT JOIN "
                                  "tbl_app_saldos AS s ON ")
-                                   + p(NotaDeLaEntrada) + p(" WHERE c.Id = :id"),
-                               {{p("id"), entrada}});
+                                   + text::u8(NotaDeLaEntrada) + text::u8(" WHERE c.Id = :id"),
+                               {{text::u8("id"), entrada}});
         if (!e.next())
-            Rechazar(p("Por favor selecciona la nota, gracias!"));
+            Rechazar(text::u8("Por favor selecciona la nota, gracias!"));
         const int documento = e.value(0).toInt();
         const double cantidad = e.value(1).toDouble();
         const double saldo = e.value(2).toDouble();
         const QString factura = e.value(4).toString().trimmed();
         if (e.value(6).isNull())
-            Rechazar(p("La nota no es una venta, no se le puede aplicar el descuento, gracias!"));
+            Rechazar(text::u8("La nota no es una venta, no se le puede aplicar el descuento, gracias!"));
         if (db::readBool(e.value(3)))
-            Rechazar(p("La nota ya tiene aplicado un descuento por pronto pago, gracias!"));
+            Rechazar(text::u8("La nota ya tiene aplicado un descuento por pronto pago, gracias!"));
         if (!factura.isEmpty() && factura != QLatin1String("0"))
-            Rechazar(p("La nota ya está facturada, no se le puede aplicar el descuento, gracias!"));
+            Rechazar(text::u8("La nota ya está facturada, no se le puede aplicar el descuento, gracias!"));
         if (e.value(5).toInt() > 1)
-            Rechazar(p("La nota se vendió a plazos, no se le puede aplicar el descuento, gracias!"));
+            Rechazar(text::u8("La nota se vendió a plazos, no se le puede aplicar el descuento, gracias!"));
         const double porcentaje =
             descuento == SinDescuento
                 ? 0
-                : db::scalar(cnn, p("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :id"), {{p("id"), descuento}}).toDouble();
+                : db::scalar(cnn, text::u8("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :id"), {{text::u8("id"), descuento}}).toDouble();
         QSqlQuery lineas = db::exec(cnn,
-                                    p("SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM tbl_app_kardex "
+                                    text::u8("SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM tbl_app_kardex "
                                       "WHERE Saldo = :doc ORDER BY Id"),
-                                    {{p("doc"), documento}});
+                                    {{text::u8("doc"), documento}});
         QList<std::pair<int, TLineaConDescuento>> nuevas;
         while (lineas.next())
             nuevas.append({lineas.value(0).toInt(),
@@ -389,24 +385,24 @@ void GuardadoCredito::DescuentoProntoPago(int entrada, int descuento) const
                                             porcentaje)});
         double total = 0;
         for (const auto& [id, l] : nuevas) {
-            db::UpdateRow(cnn, p("tbl_app_kardex"),
+            db::UpdateRow(cnn, text::u8("tbl_app_kardex"),
                           {{"PrecioSIVA", text::roundHalfEven4(l.PrecioSIVA)},
                            {"TotalIVA", text::roundHalfEven4(l.TotalIVA)},
                            {"TotalIEPS", text::roundHalfEven4(l.TotalIEPS)},
                            {"Precio", text::roundHalfEven4(l.Precio)},
                            {"Subtotal", text::roundHalfAway2(l.Subtotal)}},
-                          p("Id = :id"), {{p("id"), id}});
+                          text::u8("Id = :id"), {{text::u8("id"), id}});
             total += text::roundHalfAway2(l.Subtotal);
         }
         total = text::roundHalfAway2(total);
-        db::exec(cnn, p("UPDATE tbl_app_saldos SET Total = :t WHERE Id = :doc"), {{p("t"), total}, {p("doc"), documento}});
-        db::exec(cnn, p("UPDATE tbl_app_kardex SET Total = :t WHERE Saldo = :doc"), {{p("t"), total}, {p("doc"), documento}});
+        db::exec(cnn, text::u8("UPDATE tbl_app_saldos SET Total = :t WHERE Id = :doc"), {{text::u8("t"), total}, {text::u8("doc"), documento}});
+        db::exec(cnn, text::u8("UPDATE tbl_app_kardex SET Total = :t WHERE Saldo = :doc"), {{text::u8("t"), total}, {text::u8("doc"), documento}});
         const TEntradaConDescuento queda = SaldoConDescuento(cantidad, saldo, total);
-        db::exec(cnn, p("UPDATE tbl_app_credito SET Cantidad = :c, saldo = :s, DescuentoProntoPago = 1 WHERE Id = :id"),
-                 {{p("c"), total}, {p("s"), queda.Saldo}, {p("id"), entrada}});
+        db::exec(cnn, text::u8("UPDATE tbl_app_credito SET Cantidad = :c, saldo = :s, DescuentoProntoPago = 1 WHERE Id = :id"),
+                 {{text::u8("c"), total}, {text::u8("s"), queda.Saldo}, {text::u8("id"), entrada}});
         if (queda.Liquida)
-            db::exec(cnn, p("UPDATE tbl_app_credito SET Pagado = 1, Status = :status, FechaLiquidacion = :fecha WHERE Id = :id"),
-                     {{p("status"), p(StatusPagada)}, {p("fecha"), db::dbDateTime(momento)}, {p("id"), entrada}});
+            db::exec(cnn, text::u8("UPDATE tbl_app_credito SET Pagado = 1, Status = :status, FechaLiquidacion = :fecha WHERE Id = :id"),
+                     {{text::u8("status"), text::u8(StatusPagada)}, {text::u8("fecha"), db::dbDateTime(momento)}, {text::u8("id"), entrada}});
         return 0;
     });
 }
@@ -415,10 +411,10 @@ int GuardadoCredito::AgregarSaldo(int cliente, int documento, double cantidad, c
                                   const QDateTime& vencimiento) const
 {
     if (cantidad <= 0 || Cero(cantidad))
-        Rechazar(p("La cantidad del saldo debe ser mayor a 0, gracias!"));
+        Rechazar(text::u8("La cantidad del saldo debe ser mayor a 0, gracias!"));
     return EnTransaccion([&](const QSqlDatabase& cnn) {
         const int id = TomarConsecutivo(cnn, ConsecutivoCredito);
-        db::InsertRow(cnn, p("tbl_app_credito"),
+        db::InsertRow(cnn, text::u8("tbl_app_credito"),
                       {{"Id", id},
                        {"Cliente", cliente},
                        {"Cantidad", text::roundHalfEven4(cantidad)},
@@ -427,7 +423,7 @@ int GuardadoCredito::AgregarSaldo(int cliente, int documento, double cantidad, c
                        {"Pagado", 0},
                        {"FechaVencimiento", db::dbDateTime(vencimiento)},
                        {"Saldo", text::roundHalfEven4(cantidad)},
-                       {"Status", p(StatusSinPago)}});
+                       {"Status", text::u8(StatusSinPago)}});
         return id;
     });
 }
@@ -440,23 +436,23 @@ QList<TPagoGuardado> GuardadoCredito::AplicarArchivo(const QString& texto, const
     QHash<int, double> pendiente; // what the earlier lines already take of each customer's debt
     for (const TLineaDeArchivo& linea : CortarArchivoDePagos(texto)) {
         auto malo = [&](const QString& motivo) {
-            return text::Refusal(p(MensajeErrorDeArchivo) + p("\nLínea ") + QString::number(linea.Numero) + p(": ")
+            return text::Refusal(text::u8(MensajeErrorDeArchivo) + text::u8("\nLínea ") + QString::number(linea.Numero) + text::u8(": ")
                                  + motivo);
         };
         if (linea.Vacia)
-            throw malo(p("está vacía."));
+            throw malo(text::u8("está vacía."));
         int cliente = 0;
         if (!text::TryStrToInt(linea.Cliente, cliente)
-            || !db::scalar(cnn, p("SELECT Id FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), cliente}}).isValid())
-            throw malo(p("no se encontró el cliente No. ") + linea.Cliente + p("."));
+            || !db::scalar(cnn, text::u8("SELECT Id FROM tbl_app_clientes WHERE Id = :c"), {{text::u8("c"), cliente}}).isValid())
+            throw malo(text::u8("no se encontró el cliente No. ") + linea.Cliente + text::u8("."));
         const std::optional<QDate> dia = LeerFechaCorta(linea.Fecha);
         if (!dia)
-            throw malo(p("la fecha \"") + linea.Fecha + p("\" no es válida."));
+            throw malo(text::u8("la fecha \"") + linea.Fecha + text::u8("\" no es válida."));
         double cantidad = 0;
         if (!text::TryStrToFloat(linea.Cantidad, cantidad))
-            throw malo(p("la cantidad \"") + linea.Cantidad + p("\" no es un número."));
+            throw malo(text::u8("la cantidad \"") + linea.Cantidad + text::u8("\" no es un número."));
         if (cantidad <= 0 || Cero(cantidad))
-            throw malo(p(MensajeCantidadCero));
+            throw malo(text::u8(MensajeCantidadCero));
         TAbono abono;
         abono.Cliente = cliente;
         abono.Cantidad = cantidad;
@@ -466,11 +462,11 @@ QList<TPagoGuardado> GuardadoCredito::AplicarArchivo(const QString& texto, const
         if (abono.Datos.Fecha > momento)
             abono.Datos.Fecha = QDateTime(*dia, QTime(0, 0));
         if (abono.Datos.Fecha > momento)
-            throw malo(p(MensajeFechaFutura));
+            throw malo(text::u8(MensajeFechaFutura));
         if (!pendiente.contains(cliente))
             pendiente.insert(cliente, Suma(EntradasAbiertas(cnn, cliente)));
         if (text::roundHalfEven4(cantidad) > text::roundHalfEven4(pendiente.value(cliente)))
-            throw malo(p(MensajeAdeudoMenor));
+            throw malo(text::u8(MensajeAdeudoMenor));
         pendiente[cliente] -= cantidad;
         abonos.append(abono);
     }
@@ -495,13 +491,13 @@ void GuardadoCredito::LlenarRecibo(int folio) const
 TAdeudos GuardadoCredito::Adeudos(const QSqlDatabase& cnn, std::optional<int> cliente, const QDateTime& momento)
 {
     QSqlQuery q = db::exec(cnn,
-                           p("SELECT COALESCE(SUM(saldo), 0), COALESCE(SUM(CASE WHEN FechaVencimiento < :m THEN saldo ELSE 0 "
+                           text::u8("SELECT COALESCE(SUM(saldo), 0), COALESCE(SUM(CASE WHEN FechaVencimiento < :m THEN saldo ELSE 0 "
                              "END), 0), COALESCE(SUM(CASE WHEN FechaVencimiento < :m2 THEN 0 ELSE saldo END), 0) FROM "
                              "tbl_app_credito WHERE saldo > 0 AND (:todos = 1 OR Cliente = :c)"),
-                           {{p("m"), db::dbDateTime(momento)},
-                            {p("m2"), db::dbDateTime(momento)},
-                            {p("todos"), cliente ? 0 : 1},
-                            {p("c"), cliente.value_or(0)}});
+                           {{text::u8("m"), db::dbDateTime(momento)},
+                            {text::u8("m2"), db::dbDateTime(momento)},
+                            {text::u8("todos"), cliente ? 0 : 1},
+                            {text::u8("c"), cliente.value_or(0)}});
     TAdeudos a;
     if (q.next()) {
         a.Total = text::roundHalfEven4(q.value(0).toDouble());

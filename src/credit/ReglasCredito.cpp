@@ -4,6 +4,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 
 #include <QStringList>
 
@@ -13,11 +14,6 @@
 namespace zant::credit {
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // Amounts of money compare at the four decimals they are stored with.
 bool Igual(double a, double b)
@@ -31,28 +27,28 @@ TFormaDePagoCredito FormaDePagoCredito(TTipoPagoCredito tipo)
 {
     switch (tipo) {
     case TTipoPagoCredito::TarjetaDebito:
-        return {u("28-Tarjeta de débito"), u("28-Tarjeta de Débito"), TColumnaDePago::Tarjeta, false, true};
+        return {text::u8("28-Tarjeta de débito"), text::u8("28-Tarjeta de Débito"), TColumnaDePago::Tarjeta, false, true};
     case TTipoPagoCredito::TarjetaCredito:
-        return {u("04-Tarjeta de crédito"), u("04-Tarjeta de crédito"), TColumnaDePago::Tarjeta, false, true};
+        return {text::u8("04-Tarjeta de crédito"), text::u8("04-Tarjeta de crédito"), TColumnaDePago::Tarjeta, false, true};
     case TTipoPagoCredito::Cheque:
-        return {u("02-Cheque nominativo"), u("02-Cheque Nominativo"), TColumnaDePago::Cheque, true, true};
+        return {text::u8("02-Cheque nominativo"), text::u8("02-Cheque Nominativo"), TColumnaDePago::Cheque, true, true};
     case TTipoPagoCredito::Transferencia:
-        return {u("03-Transferencia electrónica de fondos"), u("03-Transferencia electrónica de fondos"),
+        return {text::u8("03-Transferencia electrónica de fondos"), text::u8("03-Transferencia electrónica de fondos"),
                 TColumnaDePago::Cheque, true, true};
     case TTipoPagoCredito::Efectivo:
         break;
     }
-    return {u("01-Efectivo"), u("01-Efectivo"), TColumnaDePago::Efectivo, false, false};
+    return {text::u8("01-Efectivo"), text::u8("01-Efectivo"), TColumnaDePago::Efectivo, false, false};
 }
 
 QString StatusParcial(double saldo)
 {
-    return u("Nota Parcialmente Pagada, Adeudo: ") + text::FormatMoney(saldo);
+    return text::u8("Nota Parcialmente Pagada, Adeudo: ") + text::FormatMoney(saldo);
 }
 
 QString StatusRestaurado(double saldo, double cantidad)
 {
-    return saldo >= cantidad || Igual(saldo, cantidad) ? u(StatusSinPago) : StatusParcial(saldo);
+    return saldo >= cantidad || Igual(saldo, cantidad) ? text::u8(StatusSinPago) : StatusParcial(saldo);
 }
 
 QList<TAplicacion> RepartirAbono(double cantidad, const QList<TEntradaPorPagar>& entradas)
@@ -67,7 +63,7 @@ QList<TAplicacion> RepartirAbono(double cantidad, const QList<TEntradaPorPagar>&
         a.SaldoAnterior = entrada.Saldo;
         if (resto > entrada.Saldo && !Igual(resto, entrada.Saldo)) {
             a.Cantidad = entrada.Saldo;
-            resto = text::StrToFloat(text::FormatFloat(u("0.000"), resto - entrada.Saldo));
+            resto = text::StrToFloat(text::FormatFloat(text::u8("0.000"), resto - entrada.Saldo));
         } else {
             a.Cantidad = resto;
             resto = 0;
@@ -76,7 +72,7 @@ QList<TAplicacion> RepartirAbono(double cantidad, const QList<TEntradaPorPagar>&
         a.Liquida = Igual(a.SaldoActual, 0);
         if (a.Liquida)
             a.SaldoActual = 0;
-        a.Status = a.Liquida ? u(StatusPagada) : StatusParcial(a.SaldoActual);
+        a.Status = a.Liquida ? text::u8(StatusPagada) : StatusParcial(a.SaldoActual);
         aplicaciones.append(a);
     }
     return aplicaciones;
@@ -85,7 +81,7 @@ QList<TAplicacion> RepartirAbono(double cantidad, const QList<TEntradaPorPagar>&
 QString CantidadConLetra(double cantidad)
 {
     const QString moneda = text::FormatMoney(cantidad);
-    return moneda + u("(") + core::TextoNumLetra(cantidad, 1, 1) + u(" PESOS ") + moneda.right(2) + u("/100 M.N.)");
+    return moneda + text::u8("(") + core::TextoNumLetra(cantidad, 1, 1) + text::u8(" PESOS ") + moneda.right(2) + text::u8("/100 M.N.)");
 }
 
 QList<TLineaDeArchivo> CortarArchivoDePagos(const QString& texto)
@@ -110,7 +106,7 @@ QList<TLineaDeArchivo> CortarArchivoDePagos(const QString& texto)
             l.Cliente = text::Trim(campos[0]);
             l.Fecha = text::Trim(campos[1]);
         }
-        l.Cantidad = campos.size() >= 3 ? text::Trim(campos[2]) : u("0");
+        l.Cantidad = campos.size() >= 3 ? text::Trim(campos[2]) : text::u8("0");
         l.Vacia = text::Trim(linea).isEmpty();
         resultado.append(l);
     }
@@ -129,7 +125,7 @@ std::optional<QDate> LeerFechaCorta(const QString& texto)
         if ((c == u'd' || c == u'm' || c == u'y') && !orden.contains(c))
             orden += c;
     if (orden.size() != 3)
-        orden = u("dmy");
+        orden = text::u8("dmy");
     int d = 0, m = 0, y = 0;
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
@@ -156,7 +152,7 @@ TLineaConDescuento DescuentoDeLinea(const TLineaDeVenta& linea, double porcentaj
     TLineaConDescuento r;
     const double n = linea.PrecioSIVA - linea.PrecioSIVA * porcentaje / 100;
     r.PrecioSIVA = n;
-    const double b = text::StrToFloat(text::FormatFloat(u("0.00"), linea.Cantidad * n));
+    const double b = text::StrToFloat(text::FormatFloat(text::u8("0.00"), linea.Cantidad * n));
     r.TotalIVA = linea.Iva > 0 ? linea.Iva / 100 * b : linea.TotalIVA;
     r.TotalIEPS = linea.IEPS > 0 ? b * linea.IEPS / 100 : linea.TotalIEPS;
     r.Precio = n + n * linea.Iva / 100 + n * linea.IEPS / 100;

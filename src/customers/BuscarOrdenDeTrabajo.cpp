@@ -15,6 +15,7 @@
 #include "platform/report/ReportDataset.h"
 #include "platform/report/ReportError.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -91,11 +92,6 @@ void BuscarOrdenDeTrabajo(int ventana, QWidget* abridor)
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 constexpr int EsperaDeCampos = 300; // ms after the last change of a user-field box
 constexpr int ColumnaPrimerDato = 6;
 constexpr int ColumnasRecordadas = 25;
@@ -139,7 +135,7 @@ int ValorRecordado(TLugarDeValor lugar)
 QString TextoDeFecha(const QVariant& valor)
 {
     const QDateTime fecha = db::readDateTime(valor);
-    return fecha.isValid() ? text::FormatDateTime(u("dd/mm/yyyy hh:nn"), fecha) : QString();
+    return fecha.isValid() ? text::FormatDateTime(text::u8("dd/mm/yyyy hh:nn"), fecha) : QString();
 }
 
 } // namespace
@@ -148,50 +144,50 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
     : QDialog(parent)
     , modelo_(new QStandardItemModel(this))
 {
-    setObjectName(u("FrmBuscarOrdenDeTrabajo"));
-    setWindowTitle(u("Buscar Orden de Trabajo"));
+    setObjectName(text::u8("FrmBuscarOrdenDeTrabajo"));
+    setWindowTitle(text::u8("Buscar Orden de Trabajo"));
     resize(1150, 620);
 
-    TxtNumero = ui::lineEdit(this, u("TxtNumero"));
-    TxtNumero->setValidator(new QRegularExpressionValidator(QRegularExpression(u("[0-9]*")), TxtNumero));
-    TxtCliente = ui::lineEdit(this, u("TxtCliente"));
+    TxtNumero = ui::lineEdit(this, text::u8("TxtNumero"));
+    TxtNumero->setValidator(new QRegularExpressionValidator(QRegularExpression(text::u8("[0-9]*")), TxtNumero));
+    TxtCliente = ui::lineEdit(this, text::u8("TxtCliente"));
     for (QLineEdit* caja : {TxtNumero, TxtCliente}) {
         ResaltarAlEnfocar(caja);
         caja->installEventFilter(this);
     }
-    CmbMostrarOrdenes = core::ListaDePeriodos(this, u("CmbMostrarOrdenes"));
-    Fecha1 = ui::dateEdit(this, u("Fecha1"));
-    Fecha2 = ui::dateEdit(this, u("Fecha2"));
-    BtnFechaCreacion = ui::pushButton(this, u("AcFiltrarfechacreacion"), u("Fecha de Creación"));
-    BtnFechaVencimiento = ui::pushButton(this, u("AcFiltrarFechavencimiento"), u("Fecha de Vencimiento"));
-    CmbStatus = ui::comboBox(this, u("CmbStatus"));
+    CmbMostrarOrdenes = core::ListaDePeriodos(this, text::u8("CmbMostrarOrdenes"));
+    Fecha1 = ui::dateEdit(this, text::u8("Fecha1"));
+    Fecha2 = ui::dateEdit(this, text::u8("Fecha2"));
+    BtnFechaCreacion = ui::pushButton(this, text::u8("AcFiltrarfechacreacion"), text::u8("Fecha de Creación"));
+    BtnFechaVencimiento = ui::pushButton(this, text::u8("AcFiltrarFechavencimiento"), text::u8("Fecha de Vencimiento"));
+    CmbStatus = ui::comboBox(this, text::u8("CmbStatus"));
     CmbStatus->setMinimumWidth(170);
     for (QPushButton* b : {BtnFechaCreacion, BtnFechaVencimiento})
         b->setAutoDefault(false);
 
     auto* arriba = new QGridLayout;
-    arriba->addWidget(ui::label(this, u("Número")), 0, 0);
+    arriba->addWidget(ui::label(this, text::u8("Número")), 0, 0);
     arriba->addWidget(TxtNumero, 1, 0);
-    arriba->addWidget(ui::label(this, u("Cliente")), 0, 1);
+    arriba->addWidget(ui::label(this, text::u8("Cliente")), 0, 1);
     arriba->addWidget(TxtCliente, 1, 1);
-    arriba->addWidget(ui::label(this, u("Mostrar:")), 0, 2);
+    arriba->addWidget(ui::label(this, text::u8("Mostrar:")), 0, 2);
     arriba->addWidget(CmbMostrarOrdenes, 1, 2);
-    arriba->addWidget(ui::label(this, u("De: ")), 0, 3);
+    arriba->addWidget(ui::label(this, text::u8("De: ")), 0, 3);
     arriba->addWidget(Fecha1, 1, 3);
-    arriba->addWidget(ui::label(this, u("A:")), 0, 4);
+    arriba->addWidget(ui::label(this, text::u8("A:")), 0, 4);
     arriba->addWidget(Fecha2, 1, 4);
     arriba->addWidget(BtnFechaCreacion, 1, 5);
     arriba->addWidget(BtnFechaVencimiento, 1, 6);
-    arriba->addWidget(ui::label(this, u("Status:")), 0, 7);
+    arriba->addWidget(ui::label(this, text::u8("Status:")), 0, 7);
     arriba->addWidget(CmbStatus, 1, 7);
     arriba->setColumnStretch(1, 3);
     arriba->setColumnStretch(7, 1);
 
-    QStringList titulos{u("Id"), u("Nombre"), u("Fecha"), u("Fecha Vencimiento"), u("Status"), u("Total Orden")};
+    QStringList titulos{text::u8("Id"), text::u8("Nombre"), text::u8("Fecha"), text::u8("Fecha Vencimiento"), text::u8("Status"), text::u8("Total Orden")};
     for (int n = 1; n <= DatosDeOrden; ++n)
-        titulos << u("Dato") + QString::number(n);
+        titulos << text::u8("Dato") + QString::number(n);
     modelo_->setHorizontalHeaderLabels(titulos);
-    Grid = ui::tableView(this, u("Grid"));
+    Grid = ui::tableView(this, text::u8("Grid"));
     Grid->setModel(modelo_);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -206,8 +202,8 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
 
     auto* abajo = new QGridLayout;
     for (int k = 1; k <= DatosDeOrden; ++k) {
-        QLabel* etiqueta = ui::label(this, u("Campo ") + QString::number(k), u("LblCampo") + QString::number(k));
-        QLineEdit* caja = ui::lineEdit(this, u("TxtCampo") + QString::number(k));
+        QLabel* etiqueta = ui::label(this, text::u8("Campo ") + QString::number(k), text::u8("LblCampo") + QString::number(k));
+        QLineEdit* caja = ui::lineEdit(this, text::u8("TxtCampo") + QString::number(k));
         etiqueta->hide();
         caja->hide();
         const int fila = ((k - 1) / 7) * 2;
@@ -218,8 +214,8 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
         TxtCampos << caja;
         connect(caja, &QLineEdit::textChanged, this, ui::guarded(this, &TFrmBuscarOrdenDeTrabajo::filtroCambiado));
     }
-    BtnImprimir = ui::pushButton(this, u("AcImprimir"), u("Imprimir"));
-    BtnImprimir->setIcon(ui::themeIcon(u("document-print")));
+    BtnImprimir = ui::pushButton(this, text::u8("AcImprimir"), text::u8("Imprimir"));
+    BtnImprimir->setIcon(ui::themeIcon(text::u8("document-print")));
     BtnImprimir->setAutoDefault(false);
     auto* pie = new QHBoxLayout;
     pie->addLayout(abajo, 1);
@@ -231,7 +227,7 @@ TFrmBuscarOrdenDeTrabajo::TFrmBuscarOrdenDeTrabajo(QWidget* parent)
     columna->addLayout(pie);
 
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(u("Timer1"));
+    Timer1->setObjectName(text::u8("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(EsperaDeCampos);
     connect(Timer1, &QTimer::timeout, this, ui::guarded(this, &TFrmBuscarOrdenDeTrabajo::BuscarCampos));
@@ -347,16 +343,16 @@ void TFrmBuscarOrdenDeTrabajo::listar(const TConsultaDeOrdenes& consulta)
             item->setTextAlignment(alineacion);
             celdas << item;
         };
-        celda(q.value(u("Id")).toString(), Qt::AlignRight | Qt::AlignVCenter);
-        celda(q.value(u("Nombre")).toString());
-        celda(TextoDeFecha(q.value(u("Fecha"))));
-        celda(TextoDeFecha(q.value(u("FechaVencimiento"))));
-        celda(q.value(u("Status")).toString());
-        celda(text::FormatMoney(q.value(u("TotalOrden")).toDouble()), Qt::AlignRight | Qt::AlignVCenter);
+        celda(q.value(text::u8("Id")).toString(), Qt::AlignRight | Qt::AlignVCenter);
+        celda(q.value(text::u8("Nombre")).toString());
+        celda(TextoDeFecha(q.value(text::u8("Fecha"))));
+        celda(TextoDeFecha(q.value(text::u8("FechaVencimiento"))));
+        celda(q.value(text::u8("Status")).toString());
+        celda(text::FormatMoney(q.value(text::u8("TotalOrden")).toDouble()), Qt::AlignRight | Qt::AlignVCenter);
         for (int n = 1; n <= DatosDeOrden; ++n)
-            celda(q.value(u("Dato") + QString::number(n)).toString());
+            celda(q.value(text::u8("Dato") + QString::number(n)).toString());
         modelo_->appendRow(celdas);
-        filas_.append({q.value(u("Id")).toInt(), q.value(u("Status")).toString(), q.value(u("Nota")).toInt()});
+        filas_.append({q.value(text::u8("Id")).toInt(), q.value(text::u8("Status")).toString(), q.value(text::u8("Nota")).toInt()});
     }
     if (!filas_.isEmpty())
         Grid->selectRow(0);
@@ -451,12 +447,12 @@ void TFrmBuscarOrdenDeTrabajo::elegir()
 
 void TFrmBuscarOrdenDeTrabajo::imprimir()
 {
-    const QString plantilla = core::Sesion().RutaSistema + u("Reportes/BusquedaOrdenesTrabajo.fr3");
+    const QString plantilla = core::Sesion().RutaSistema + text::u8("Reportes/BusquedaOrdenesTrabajo.fr3");
     report::SqlDataset lista(QString::fromLatin1(core::CnnPrincipal), mostrada_.Sql, mostrada_.Parametros);
     report::Report reporte;
-    reporte.setDataset(u("DsBusquedaOrdenes"), &lista);
+    reporte.setDataset(text::u8("DsBusquedaOrdenes"), &lista);
     if (!reporte.loadFromFile(plantilla))
-        throw report::ReportError(u("No se encontró el reporte %1, gracias.").arg(plantilla));
+        throw report::ReportError(text::u8("No se encontró el reporte %1, gracias.").arg(plantilla));
     core::MostrarEnPrevisualizacion(reporte);
 }
 

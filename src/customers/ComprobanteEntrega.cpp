@@ -8,15 +8,11 @@
 #include "platform/report/ReportDataset.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportError.h"
+#include "platform/text/Utf8.h"
 
 namespace zant::customers {
 
 namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // The voucher's datasets over a report while it lives.
 class TDatosDelComprobante
@@ -25,20 +21,20 @@ public:
     TDatosDelComprobante(report::Report& reporte, int entrega)
         : reporte_(reporte)
         , lineas_(QString::fromLatin1(core::CnnPrincipal),
-                  p("SELECT K.*, C.Nombre, C.Correo, C.Id AS IdCliente, C.Telefono, C.RazonSocial, C.RFC, C.Direccion, "
+                  text::u8("SELECT K.*, C.Nombre, C.Correo, C.Id AS IdCliente, C.Telefono, C.RazonSocial, C.RFC, C.Direccion, "
                     "C.Colonia, C.Ciudad, C.Estado, C.CP, C.Credito, C.LimiteCredito, C.Numeroext AS NumeroExt, "
                     "C.Numeroint AS NumeroInt, C.Localidad, C.Referencia, C.Correo2 FROM Tbl_App_KardexEntregaMercancia K "
                     "LEFT JOIN tbl_app_clientes C ON C.Id = K.Cliente WHERE K.Saldo = :s ORDER BY K.Id"),
-                  {{p("s"), entrega}})
-        , datos_(QString::fromLatin1(core::CnnPrincipal), p("SELECT * FROM View_App_Datos"))
+                  {{text::u8("s"), entrega}})
+        , datos_(QString::fromLatin1(core::CnnPrincipal), text::u8("SELECT * FROM View_App_Datos"))
     {
-        reporte_.setDataset(p("DSComprobanteentrega"), &lineas_);
-        reporte_.setDataset(p("FDDatosPrincipal"), &datos_);
+        reporte_.setDataset(text::u8("DSComprobanteentrega"), &lineas_);
+        reporte_.setDataset(text::u8("FDDatosPrincipal"), &datos_);
     }
     ~TDatosDelComprobante()
     {
-        reporte_.setDataset(p("DSComprobanteentrega"), nullptr);
-        reporte_.setDataset(p("FDDatosPrincipal"), nullptr);
+        reporte_.setDataset(text::u8("DSComprobanteentrega"), nullptr);
+        reporte_.setDataset(text::u8("FDDatosPrincipal"), nullptr);
     }
 
 private:
@@ -51,14 +47,14 @@ private:
 
 QString TComprobanteEntrega::Plantilla()
 {
-    return core::Sesion().RutaSistema + p("Reportes/ComprobanteEntrega.fr3");
+    return core::Sesion().RutaSistema + text::u8("Reportes/ComprobanteEntrega.fr3");
 }
 
 void TComprobanteEntrega::Mostrar(int entrega)
 {
     report::Report reporte;
     if (!reporte.loadFromFile(Plantilla()))
-        throw report::ReportError(p("No se encontró el reporte ") + Plantilla());
+        throw report::ReportError(text::u8("No se encontró el reporte ") + Plantilla());
     TDatosDelComprobante datos(reporte, entrega);
     core::MostrarEnPrevisualizacion(reporte);
 }
@@ -67,7 +63,7 @@ void TComprobanteEntrega::Disenar(QWidget* padre)
 {
     report::Report reporte;
     const int ultima = db::scalar(core::Conexion(core::CnnPrincipal),
-                                  p("SELECT MAX(Id) FROM Tbl_App_SaldosEntregaMercancia"))
+                                  text::u8("SELECT MAX(Id) FROM Tbl_App_SaldosEntregaMercancia"))
                            .toInt();
     TDatosDelComprobante datos(reporte, ultima);
     report::designReport(reporte, Plantilla(), padre);

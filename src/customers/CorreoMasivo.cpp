@@ -5,6 +5,7 @@
 #include "customers/CorreosCorreoMasivo.h"
 #include "customers/CuentasCorreoMasivo.h"
 #include "customers/EnvioMasivo.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/SlidingPanel.h"
 
 #include "platform/db/Query.h"
@@ -40,11 +41,6 @@ using namespace zant::customers;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 const char MsgSinCategoria[] = "Por favor selecciona una categoría de clientes o marca \"Todos\", gracias!";
 const char MsgEnviando[] = "Espera a que termine el envío de los correos, gracias!";
 
@@ -52,11 +48,11 @@ QList<TDestinatario> Destinatarios(std::optional<int> categoria)
 {
     QSqlQuery q = categoria
                       ? db::exec(core::Conexion(core::CnnPrincipal),
-                                 u("SELECT Nombre, Correo FROM tbl_app_clientes WHERE Categoria = :categoria "
+                                 text::u8("SELECT Nombre, Correo FROM tbl_app_clientes WHERE Categoria = :categoria "
                                    "AND Correo IS NOT NULL ORDER BY Id"),
-                                 {{u("categoria"), *categoria}})
+                                 {{text::u8("categoria"), *categoria}})
                       : db::exec(core::Conexion(core::CnnPrincipal),
-                                 u("SELECT Nombre, Correo FROM tbl_app_clientes WHERE Correo IS NOT NULL ORDER BY Id"));
+                                 text::u8("SELECT Nombre, Correo FROM tbl_app_clientes WHERE Correo IS NOT NULL ORDER BY Id"));
     QList<TDestinatario> lista;
     while (q.next())
         lista.append({q.value(0).toString(), q.value(1).toString()});
@@ -68,43 +64,43 @@ QList<TDestinatario> Destinatarios(std::optional<int> categoria)
 TFrmCorreoMasivo::TFrmCorreoMasivo(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(u("FrmCorreoMasivo"));
-    setWindowTitle(u("Correo Masivo a Clientes"));
+    setObjectName(text::u8("FrmCorreoMasivo"));
+    setWindowTitle(text::u8("Correo Masivo a Clientes"));
     resize(1000, 650);
 
-    TxtTitulo = ui::lineEdit(this, u("TxtTitulo"));
-    CmbCategoria = ui::comboBox(this, u("CmbCategoria"));
+    TxtTitulo = ui::lineEdit(this, text::u8("TxtTitulo"));
+    CmbCategoria = ui::comboBox(this, text::u8("CmbCategoria"));
     CmbCategoria->setMinimumWidth(260);
-    ChkTodos = ui::checkBox(this, u("ChkTodos"), u("Todos"));
-    RbText = ui::radioButton(this, u("RbText"), u("Mandar como Texto"));
-    RbHtml = ui::radioButton(this, u("RbHtml"), u("Mandar como HTML"));
+    ChkTodos = ui::checkBox(this, text::u8("ChkTodos"), text::u8("Todos"));
+    RbText = ui::radioButton(this, text::u8("RbText"), text::u8("Mandar como Texto"));
+    RbHtml = ui::radioButton(this, text::u8("RbHtml"), text::u8("Mandar como HTML"));
     RbText->setChecked(true);
     auto* formato = new QButtonGroup(this);
     formato->addButton(RbText);
     formato->addButton(RbHtml);
-    ChkPrueba = ui::checkBox(this, u("ChkPrueba"), u("Correo de Prueba"));
-    Memo1 = ui::named<QPlainTextEdit>(this, u("Memo1"));
-    Memo2 = ui::named<QPlainTextEdit>(this, u("Memo2"));
+    ChkPrueba = ui::checkBox(this, text::u8("ChkPrueba"), text::u8("Correo de Prueba"));
+    Memo1 = ui::named<QPlainTextEdit>(this, text::u8("Memo1"));
+    Memo2 = ui::named<QPlainTextEdit>(this, text::u8("Memo2"));
     Memo2->setReadOnly(true);
     Memo2->hide();
-    Pb = ui::named<QProgressBar>(this, u("Pb"));
+    Pb = ui::named<QProgressBar>(this, text::u8("Pb"));
     Pb->hide();
-    AcEnviarCorreos = ui::action(this, u("AcEnviarCorreos"), u("Enviar Correos"));
-    AcEnviarCorreos->setIcon(ui::themeIcon(u("mail-send")));
-    AcCorreos = ui::action(this, u("AcCorreos"), u("Configuración Correos"));
-    AcCorreos->setIcon(ui::themeIcon(u("preferences-system")));
+    AcEnviarCorreos = ui::action(this, text::u8("AcEnviarCorreos"), text::u8("Enviar Correos"));
+    AcEnviarCorreos->setIcon(ui::themeIcon(text::u8("mail-send")));
+    AcCorreos = ui::action(this, text::u8("AcCorreos"), text::u8("Configuración Correos"));
+    AcCorreos->setIcon(ui::themeIcon(text::u8("preferences-system")));
 
     auto* datos = new QGridLayout;
-    datos->addWidget(ui::label(this, u("Título")), 0, 0);
+    datos->addWidget(ui::label(this, text::u8("Título")), 0, 0);
     datos->addWidget(TxtTitulo, 0, 1, 1, 4);
-    datos->addWidget(ui::label(this, u("Enviar a:")), 1, 0);
+    datos->addWidget(ui::label(this, text::u8("Enviar a:")), 1, 0);
     datos->addWidget(CmbCategoria, 1, 1);
     datos->addWidget(ChkTodos, 1, 2);
     datos->addWidget(RbText, 2, 1);
     datos->addWidget(RbHtml, 2, 2);
     datos->addWidget(ChkPrueba, 2, 3);
     datos->setColumnStretch(4, 1);
-    QPushButton* enviar = ui::pushButton(this, u("BtnEnviarCorreos"), AcEnviarCorreos);
+    QPushButton* enviar = ui::pushButton(this, text::u8("BtnEnviarCorreos"), AcEnviarCorreos);
     enviar->setMinimumHeight(36);
 
     auto* textos = new QSplitter(Qt::Vertical, this);
@@ -119,7 +115,7 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(QWidget* parent)
     centro->addWidget(Pb);
     centro->addWidget(enviar, 0, Qt::AlignRight);
 
-    PanelHerramientas = new ui::SlidingPanel(u("PanelHerramientas"), ui::SlidingPanel::Handle::Left, this);
+    PanelHerramientas = new ui::SlidingPanel(text::u8("PanelHerramientas"), ui::SlidingPanel::Handle::Left, this);
     PanelHerramientas->addActionButton(AcCorreos);
     PanelHerramientas->collapse();
     auto* cuerpo = new QHBoxLayout(this);
@@ -142,7 +138,7 @@ TFrmCorreoMasivo::~TFrmCorreoMasivo()
 void TFrmCorreoMasivo::cargarCategorias()
 {
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           u("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
+                           text::u8("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
     CmbCategoria->clear();
     idsDeCategorias_.clear();
     while (q.next()) {
@@ -157,7 +153,7 @@ void TFrmCorreoMasivo::closeEvent(QCloseEvent* evento)
     // A mailing runs on this window's events: it ends before the window does.
     if (enviando_) {
         evento->ignore();
-        ui::ShowMessage(u(MsgEnviando));
+        ui::ShowMessage(text::u8(MsgEnviando));
         return;
     }
     QWidget::closeEvent(evento);
@@ -189,16 +185,16 @@ void TFrmCorreoMasivo::AcEnviarCorreosExecute()
     } else {
         const int indice = CmbCategoria->currentIndex();
         if (!ChkTodos->isChecked() && (indice < 0 || indice >= idsDeCategorias_.size()))
-            throw text::Refusal(u(MsgSinCategoria));
+            throw text::Refusal(text::u8(MsgSinCategoria));
         destinatarios = Destinatarios(ChkTodos->isChecked() ? std::nullopt : std::optional<int>(idsDeCategorias_[indice]));
         const QString cuantos = QString::number(destinatarios.size());
-        if (ui::MessageDlg(u("Estas apunto de mandar un correo a todos los clientes de la categoría seleccionada(") + cuantos
-                               + u(" en total), estas seguro?"),
+        if (ui::MessageDlg(text::u8("Estas apunto de mandar un correo a todos los clientes de la categoría seleccionada(") + cuantos
+                               + text::u8(" en total), estas seguro?"),
                            ui::MessageKind::Confirmation, ui::Buttons::YesNo)
             != ui::DialogResult::Yes)
             return;
-        if (ui::MessageDlg(u("Esta es una segunda confirmación, estas seguro de mandar un correo a ") + cuantos
-                               + u(" clientes?"),
+        if (ui::MessageDlg(text::u8("Esta es una segunda confirmación, estas seguro de mandar un correo a ") + cuantos
+                               + text::u8(" clientes?"),
                            ui::MessageKind::Confirmation, ui::Buttons::YesNo)
             != ui::DialogResult::Yes)
             return;

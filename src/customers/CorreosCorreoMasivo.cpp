@@ -1,6 +1,7 @@
 #include "customers/CorreosCorreoMasivo.h"
 
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -26,11 +27,6 @@ TFrmCorreosCorreoMasivo* FrmCorreosCorreoMasivo = nullptr;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 enum Columna { ColCorreo, ColRelays, ColPrueba, ColHost, ColUsuario, ColPassword, ColPuerto, Columnas };
 
 const char PreguntaBorrar[] = "Estas seguro de querer eliminar la cuenta de correo?";
@@ -47,12 +43,12 @@ public:
     {
         if (indice.column() == ColPrueba) {
             auto* lista = new QComboBox(padre);
-            lista->addItems({u("True"), u("False")});
+            lista->addItems({text::u8("True"), text::u8("False")});
             return lista;
         }
         if (indice.column() == ColPassword) {
             auto* caja = new QLineEdit(padre);
-            caja->setObjectName(u("EditPassword"));
+            caja->setObjectName(text::u8("EditPassword"));
             caja->setEchoMode(QLineEdit::Password);
             return caja;
         }
@@ -88,12 +84,12 @@ TFrmCorreosCorreoMasivo::TFrmCorreosCorreoMasivo(QWidget* parent)
     : QDialog(parent)
     , modelo_(new QStandardItemModel(0, Columnas, this))
 {
-    setObjectName(u("FrmCorreosCorreoMasivo"));
-    setWindowTitle(u("Correos para correo masivo"));
+    setObjectName(text::u8("FrmCorreosCorreoMasivo"));
+    setWindowTitle(text::u8("Correos para correo masivo"));
     resize(980, 420);
     modelo_->setHorizontalHeaderLabels(
-        {u("Correo"), u("Relays"), u("Prueba"), u("Host"), u("Usuario"), u("Password"), u("Puerto")});
-    Grid = ui::tableView(this, u("Grid"));
+        {text::u8("Correo"), text::u8("Relays"), text::u8("Prueba"), text::u8("Host"), text::u8("Usuario"), text::u8("Password"), text::u8("Puerto")});
+    Grid = ui::tableView(this, text::u8("Grid"));
     Grid->setModel(modelo_);
     auto* delegado = new TDelegadoDeCuentas(Grid);
     Grid->setItemDelegate(delegado);
@@ -112,10 +108,10 @@ TFrmCorreosCorreoMasivo::TFrmCorreosCorreoMasivo(QWidget* parent)
         Grid->setColumnWidth(c, anchos[c]);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->installEventFilter(this);
-    BtnAgregar = ui::pushButton(this, u("BtnAgregar"), u("Agregar Correo"));
-    BtnAgregar->setIcon(ui::themeIcon(u("list-add")));
-    BtnBorrar = ui::pushButton(this, u("BtnBorrar"), u("Borrar Correo"));
-    BtnBorrar->setIcon(ui::themeIcon(u("list-remove")));
+    BtnAgregar = ui::pushButton(this, text::u8("BtnAgregar"), text::u8("Agregar Correo"));
+    BtnAgregar->setIcon(ui::themeIcon(text::u8("list-add")));
+    BtnBorrar = ui::pushButton(this, text::u8("BtnBorrar"), text::u8("Borrar Correo"));
+    BtnBorrar->setIcon(ui::themeIcon(text::u8("list-remove")));
     for (QPushButton* b : {BtnAgregar, BtnBorrar})
         b->setAutoDefault(false);
     auto* barra = new QHBoxLayout;
@@ -162,8 +158,8 @@ void TFrmCorreosCorreoMasivo::cargar()
     modelo_->removeRows(0, modelo_->rowCount());
     for (const TCuentaCorreoMasivo& c : cuentas_) {
         QList<QStandardItem*> celdas;
-        for (const QString& texto : {c.Correo, QString::number(c.Relays), c.Prueba ? u("True") : u("False"), c.Host,
-                                     c.Usuario, c.Password.isEmpty() ? QString() : u(Mascara), c.Puerto})
+        for (const QString& texto : {c.Correo, QString::number(c.Relays), c.Prueba ? text::u8("True") : text::u8("False"), c.Host,
+                                     c.Usuario, c.Password.isEmpty() ? QString() : text::u8(Mascara), c.Puerto})
             celdas << new QStandardItem(texto);
         modelo_->appendRow(celdas);
     }
@@ -190,7 +186,7 @@ void TFrmCorreosCorreoMasivo::celdaCambiada(int renglon, int columna)
         c.Password = nueva;
         cargando_ = true;
         item->setData(QVariant(), Qt::UserRole);
-        item->setText(u(Mascara));
+        item->setText(text::u8(Mascara));
         cargando_ = false;
         break;
     }
@@ -219,7 +215,7 @@ void TFrmCorreosCorreoMasivo::AgregarCorreo()
     enEdicion_.append(false);
     cargando_ = true;
     QList<QStandardItem*> celdas;
-    for (const QString& texto : {QString(), u("0"), u("False"), QString(), QString(), QString(), QString()})
+    for (const QString& texto : {QString(), text::u8("0"), text::u8("False"), QString(), QString(), QString(), QString()})
         celdas << new QStandardItem(texto);
     modelo_->appendRow(celdas);
     cargando_ = false;
@@ -232,7 +228,7 @@ void TFrmCorreosCorreoMasivo::BorrarCorreo()
     const int renglon = Grid->currentIndex().row();
     if (renglon < 0 || renglon >= cuentas_.size())
         return;
-    if (ui::MessageDlg(u(PreguntaBorrar), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
+    if (ui::MessageDlg(text::u8(PreguntaBorrar), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     if (cuentas_[renglon].Id > 0)
         GuardadoCuentasCorreoMasivo().Borrar(cuentas_[renglon].Id);

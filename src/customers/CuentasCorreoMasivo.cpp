@@ -7,17 +7,13 @@
 #include "platform/db/Maintenance.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
+#include "platform/text/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace zant::customers {
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 QString PasswordEnClaro(const QString& guardado)
 {
@@ -34,7 +30,7 @@ QString PasswordEnClaro(const QString& guardado)
 
 QList<TCuentaCorreoMasivo> LeerCuentasCorreoMasivo(const QSqlDatabase& cnn)
 {
-    QSqlQuery q = db::exec(cnn, u("SELECT Id, Correo, Relays, Prueba, Host, Usuario, Pass, Puerto "
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT Id, Correo, Relays, Prueba, Host, Usuario, Pass, Puerto "
                                   "FROM Tbl_App_CorreosCorreoMasivo ORDER BY Id"));
     QList<TCuentaCorreoMasivo> cuentas;
     while (q.next())
@@ -53,9 +49,9 @@ int GuardadoCuentasCorreoMasivo::Guardar(const TCuentaCorreoMasivo& c) const
                 {"Correo", c.Correo}, {"Relays", c.Relays},   {"Prueba", db::dbBool(c.Prueba)},
                 {"Host", c.Host},     {"Usuario", c.Usuario}, {"Pass", pass},
                 {"Puerto", c.Puerto}};
-            const QString tabla = u("Tbl_App_CorreosCorreoMasivo");
+            const QString tabla = text::u8("Tbl_App_CorreosCorreoMasivo");
             if (c.Id > 0) {
-                db::UpdateRow(d.Conexion(), tabla, valores, u("Id = :id"), {{u("id"), c.Id}});
+                db::UpdateRow(d.Conexion(), tabla, valores, text::u8("Id = :id"), {{text::u8("id"), c.Id}});
                 return c.Id;
             }
             db::InsertRow(d.Conexion(), tabla, valores);
@@ -66,7 +62,7 @@ int GuardadoCuentasCorreoMasivo::Guardar(const TCuentaCorreoMasivo& c) const
 void GuardadoCuentasCorreoMasivo::Borrar(int id) const
 {
     core::GuardarDocumento(core::TGuardado{core::Conexion(core::CnnPrincipal)}, [&](core::TDocumentoAbierto& d) {
-        db::exec(d.Conexion(), u("DELETE FROM Tbl_App_CorreosCorreoMasivo WHERE Id = :id"), {{u("id"), id}});
+        db::exec(d.Conexion(), text::u8("DELETE FROM Tbl_App_CorreosCorreoMasivo WHERE Id = :id"), {{text::u8("id"), id}});
     });
 }
 

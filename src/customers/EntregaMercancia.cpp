@@ -7,6 +7,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "customers/GuardadoEntrega.h"
 #include "customers/HistorialEntregas.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/SlidingPanel.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/text/Delphi.h"
@@ -37,11 +38,6 @@ using namespace zant;
 using namespace zant::customers;
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 enum Columna { ColIndicador = 0, ColCantidad = 1, ColProducto = 2, ColId = 3 };
 
@@ -83,7 +79,7 @@ TFrmEntregaMercancia::TFrmEntregaMercancia(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmEntregaMercancia"));
-    setWindowTitle(u("Entrega de Mercancía"));
+    setWindowTitle(text::u8("Entrega de Mercancía"));
     resize(1100, 700);
 
     AcBuscar = ui::action(this, QStringLiteral("AcBuscar"), QStringLiteral("Buscar"));
@@ -312,7 +308,7 @@ void TFrmEntregaMercancia::Agregar()
         return;
     const double disponible = cantidadDe(GridPendientes, fila);
     if (cantidad > disponible + 0.00005) {
-        ui::ShowMessage(u(MensajeCantidadMayor));
+        ui::ShowMessage(text::u8(MensajeCantidadMayor));
         GridPendientes->setFocus();
         return;
     }
@@ -336,7 +332,7 @@ void TFrmEntregaMercancia::BorrarLinea()
     const int fila = GridEntregar->currentRow();
     if (fila < 0 || fila >= Renglones(GridEntregar))
         return;
-    if (ui::MessageDlg(u("Estas seguro de querer eliminar la linea?"), ui::MessageKind::Confirmation,
+    if (ui::MessageDlg(text::u8("Estas seguro de querer eliminar la linea?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     const int id = idDe(GridEntregar, fila);
@@ -384,7 +380,7 @@ void TFrmEntregaMercancia::AcReiniciarExecute()
 
 void TFrmEntregaMercancia::AcCancelarExecute()
 {
-    if (ui::MessageDlg(u("Estas seguro de cancelar la entrega?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+    if (ui::MessageDlg(text::u8("Estas seguro de cancelar la entrega?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         == ui::DialogResult::Yes)
         ReiniciaGridPendientes();
 }
@@ -397,10 +393,10 @@ void TFrmEntregaMercancia::AcAceptarExecute()
     for (int r = 0; r < Renglones(GridEntregar); ++r)
         renglones.append({idDe(GridEntregar, r), cantidadDe(GridEntregar, r)});
     if (renglones.isEmpty()) {
-        ui::ShowMessage(u(MensajeSinProductosParaEntrega));
+        ui::ShowMessage(text::u8(MensajeSinProductosParaEntrega));
         return;
     }
-    if (ui::MessageDlg(u("Estas seguro de entregar la mercancía?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+    if (ui::MessageDlg(text::u8("Estas seguro de entregar la mercancía?"), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
     const TSesion& sesion = core::Sesion();

@@ -3,6 +3,7 @@
 #include "platform/net/MailMessage.h"
 #include "platform/net/SmtpClient.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 
 #include <QDebug>
 
@@ -12,11 +13,6 @@ namespace zant::customers {
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 // Failures in a row that hand the mailing to the next account.
 constexpr int FallasSeguidas = 3;
 
@@ -24,8 +20,8 @@ constexpr int FallasSeguidas = 3;
 
 QString MensajeSinConexion(const QString& correo)
 {
-    return u("No se logro la conexión con el servidor del correo ") + correo
-        + u(", checa la configuración e intentalo de nuevo!");
+    return text::u8("No se logro la conexión con el servidor del correo ") + correo
+        + text::u8(", checa la configuración e intentalo de nuevo!");
 }
 
 TEnvioMasivo::TEnvioMasivo(IEnviadorDeCorreo& enviador)
@@ -60,7 +56,7 @@ void TEnvioMasivo::Enviar(const TMensajeMasivo& mensaje, const QList<TCuentaDeEn
     for (;;) {
         if (i >= destinatarios.size()) {
             enviador_.Desconectar();
-            aviso(u(MsgTodosEnviados));
+            aviso(text::u8(MsgTodosEnviados));
             return;
         }
         const TDestinatario& destinatario = destinatarios[i];
@@ -70,11 +66,11 @@ void TEnvioMasivo::Enviar(const TMensajeMasivo& mensaje, const QList<TCuentaDeEn
             return;
         }
         if (resultado == TResultadoDeEnvio::Enviado) {
-            bitacora(u("Correo enviado correctamente A: ") + destinatario.Correo);
+            bitacora(text::u8("Correo enviado correctamente A: ") + destinatario.Correo);
             fallas = 0;
             ++enviados;
         } else {
-            bitacora(u("Error de envío para: ") + destinatario.Nombre);
+            bitacora(text::u8("Error de envío para: ") + destinatario.Nombre);
             ++fallas;
         }
         ++i;
@@ -84,7 +80,7 @@ void TEnvioMasivo::Enviar(const TMensajeMasivo& mensaje, const QList<TCuentaDeEn
         if (enviados == cuentas[cuenta].Relays || porFallas) {
             enviados = fallas = 0;
             if (++cuenta >= cuentas.size()) {
-                aviso(u(MsgCuentasAgotadas));
+                aviso(text::u8(MsgCuentasAgotadas));
                 enviador_.Desconectar();
                 return;
             }
@@ -114,10 +110,10 @@ void TEnvioMasivo::EnviarPrueba(const TMensajeMasivo& mensaje, const QList<TCuen
             return;
         }
         if (resultado == TResultadoDeEnvio::Enviado) {
-            bitacora(u("Correo enviado correctamente A: ") + prueba);
+            bitacora(text::u8("Correo enviado correctamente A: ") + prueba);
             ++enviados;
         } else {
-            bitacora(u("Error de envío para: ") + prueba);
+            bitacora(text::u8("Error de envío para: ") + prueba);
         }
         if (Avance)
             Avance();
@@ -128,7 +124,7 @@ void TEnvioMasivo::EnviarPrueba(const TMensajeMasivo& mensaje, const QList<TCuen
         }
     }
     enviador_.Desconectar();
-    aviso(u(MsgTodosEnviados));
+    aviso(text::u8(MsgTodosEnviados));
 }
 
 TEnviadorSmtp::TEnviadorSmtp(net::ConnectionSettings conexion)
@@ -175,8 +171,8 @@ TResultadoDeEnvio TEnviadorSmtp::Enviar(const TMensajeMasivo& mensaje, const QSt
     if (resultado.plain && !resultado.connectionFailed && !avisadoSinCifrar_) {
         // The stored accounts carry no encryption setting: a server without TLS is still used.
         avisadoSinCifrar_ = true;
-        const QString nota = u("El servidor ") + cuenta_.Host + u(" no ofrece conexión cifrada; los correos de ")
-            + cuenta_.Correo + u(" se envían sin cifrar.");
+        const QString nota = text::u8("El servidor ") + cuenta_.Host + text::u8(" no ofrece conexión cifrada; los correos de ")
+            + cuenta_.Correo + text::u8(" se envían sin cifrar.");
         qWarning().noquote() << nota;
         if (Bitacora)
             Bitacora(nota);

@@ -6,6 +6,7 @@
 #include "platform/db/Rows.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
@@ -15,11 +16,6 @@
 namespace zant::customers {
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 core::TGuardado GuardadoPrincipal()
 {
@@ -31,9 +27,9 @@ core::TGuardado GuardadoPrincipal()
 void RechazarOrdenCerrada(const QSqlDatabase& cnn, int orden)
 {
     QSqlQuery q =
-        db::exec(cnn, u("SELECT Status, Nota FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"), {{u("id"), orden}});
+        db::exec(cnn, text::u8("SELECT Status, Nota FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"), {{text::u8("id"), orden}});
     if (q.next() && (EsTerminada(q.value(0).toString()) || q.value(1).toInt() >= 1))
-        throw text::Refusal(u(MsgOrdenCerrada));
+        throw text::Refusal(text::u8(MsgOrdenCerrada));
 }
 
 } // namespace
@@ -60,7 +56,7 @@ int GuardadoOrdenDeTrabajo::Nueva() const
         const QStringList status = LeerStatus(cnn);
         const int id = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoOrdenesDeTrabajo);
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
-        db::InsertRow(cnn, u("tbl_app_OrdenesDeTrabajo"),
+        db::InsertRow(cnn, text::u8("tbl_app_OrdenesDeTrabajo"),
                       {{"Id", id},
                        {"Fecha", ahora},
                        {"FechaVencimiento", ahora},
@@ -79,9 +75,9 @@ void GuardadoOrdenDeTrabajo::Guardar(const TOrdenEditada& orden) const
                               {"Cliente", orden.Cliente}};
         for (int n = 1; n <= DatosEditables; ++n)
             valores.append(
-                db::ColumnValue{u("Dato") + QString::number(n), orden.Datos.value(n - 1)});
-        db::UpdateRow(documento.Conexion(), u("tbl_app_OrdenesDeTrabajo"), valores, u("Id = :id"),
-                      {{u("id"), orden.Id}});
+                db::ColumnValue{text::u8("Dato") + QString::number(n), orden.Datos.value(n - 1)});
+        db::UpdateRow(documento.Conexion(), text::u8("tbl_app_OrdenesDeTrabajo"), valores, text::u8("Id = :id"),
+                      {{text::u8("id"), orden.Id}});
     });
 }
 
@@ -91,12 +87,12 @@ bool GuardadoOrdenDeTrabajo::AgregarComentario(int orden, const QString& texto) 
         return false;
     core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
         db::exec(documento.Conexion(),
-                 u("INSERT INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo, Comentario, Fecha, Usuario) "
+                 text::u8("INSERT INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Saldo, Comentario, Fecha, Usuario) "
                    "VALUES (:orden, :texto, :fecha, :usuario)"),
-                 {{u("orden"), orden},
-                  {u("texto"), texto},
-                  {u("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-                  {u("usuario"), usuario_}});
+                 {{text::u8("orden"), orden},
+                  {text::u8("texto"), texto},
+                  {text::u8("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
+                  {text::u8("usuario"), usuario_}});
     });
     return true;
 }
@@ -106,9 +102,9 @@ void GuardadoOrdenDeTrabajo::BorrarConcepto(int concepto, bool devolverExistenci
     core::GuardarDocumento(products::GuardadoDeDocumento(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         QSqlQuery q = db::exec(cnn,
-                               u("SELECT Saldo, Codigo, Cantidad, Almacen FROM tbl_app_OrdenesDeTrabajo_Conceptos "
+                               text::u8("SELECT Saldo, Codigo, Cantidad, Almacen FROM tbl_app_OrdenesDeTrabajo_Conceptos "
                                  "WHERE Id = :id"),
-                               {{u("id"), concepto}});
+                               {{text::u8("id"), concepto}});
         // Another window removed it meanwhile: its stock went back then.
         if (!q.next())
             return;
@@ -120,7 +116,7 @@ void GuardadoOrdenDeTrabajo::BorrarConcepto(int concepto, bool devolverExistenci
         RechazarOrdenCerrada(cnn, orden);
         if (devolverExistencia)
             MoverExistenciaDeConcepto(codigo, almacen, cantidad, orden);
-        db::exec(cnn, u("DELETE FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Id = :id"), {{u("id"), concepto}});
+        db::exec(cnn, text::u8("DELETE FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Id = :id"), {{text::u8("id"), concepto}});
     });
 }
 
@@ -128,22 +124,22 @@ void GuardadoOrdenDeTrabajo::GuardarCampos(const TCamposDeOrden& campos) const
 {
     core::GuardarDocumento(GuardadoPrincipal(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        const QVariant fila = db::scalar(cnn, u("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
+        const QVariant fila = db::scalar(cnn, text::u8("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
         if (!fila.isValid())
-            db::exec(cnn, u("INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (CamposAMostrar) VALUES (:n)"),
-                     {{u("n"), campos.CamposAMostrar}});
-        QString asignaciones = u("CamposAMostrar = :n");
-        QVariantMap valores{{u("n"), campos.CamposAMostrar}};
+            db::exec(cnn, text::u8("INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (CamposAMostrar) VALUES (:n)"),
+                     {{text::u8("n"), campos.CamposAMostrar}});
+        QString asignaciones = text::u8("CamposAMostrar = :n");
+        QVariantMap valores{{text::u8("n"), campos.CamposAMostrar}};
         for (int n = 1; n <= DatosEditables; ++n) {
-            const QString nombre = u("c") + QString::number(n);
-            asignaciones += u(", Campo") + QString::number(n) + u(" = :") + nombre;
+            const QString nombre = text::u8("c") + QString::number(n);
+            asignaciones += text::u8(", Campo") + QString::number(n) + text::u8(" = :") + nombre;
             valores.insert(nombre, campos.Campos.value(n - 1));
         }
         // The first row is the one every window reads.
-        valores.insert(u("id"), fila.isValid()
+        valores.insert(text::u8("id"), fila.isValid()
                                     ? fila
-                                    : db::scalar(cnn, u("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1")));
-        db::exec(cnn, u("UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET ") + asignaciones + u(" WHERE Id = :id"), valores);
+                                    : db::scalar(cnn, text::u8("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1")));
+        db::exec(cnn, text::u8("UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET ") + asignaciones + text::u8(" WHERE Id = :id"), valores);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -33,14 +34,9 @@ TFrmHistorialEntregas* FrmHistorialEntregas = nullptr;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QString fecha(const QDateTime& valor)
 {
-    return text::FormatDateTime(u("dd/mm/yyyy hh:nn:ss"), valor);
+    return text::FormatDateTime(text::u8("dd/mm/yyyy hh:nn:ss"), valor);
 }
 
 // The history opens on the last 30 days; "Último Mes" then means 31.
@@ -153,9 +149,9 @@ void TFrmHistorialEntregas::MostrarLineas()
     if (entrega == 0)
         return;
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           u("SELECT Id, Saldo, KardexId, Cantidad, SUBSTR(Producto, 1, 250), Fecha, Usuario, IdProd, "
+                           text::u8("SELECT Id, Saldo, KardexId, Cantidad, SUBSTR(Producto, 1, 250), Fecha, Usuario, IdProd, "
                              "Cliente FROM Tbl_App_KardexEntregaMercancia WHERE Saldo = :s ORDER BY Id"),
-                           {{u("s"), entrega}});
+                           {{text::u8("s"), entrega}});
     while (q.next()) {
         const int fila = GridLineas->rowCount();
         GridLineas->insertRow(fila);

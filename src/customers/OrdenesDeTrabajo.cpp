@@ -9,6 +9,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "customers/EntregaDeOrdenes.h"
 #include "customers/GuardadoOrdenDeTrabajo.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/SlidingPanel.h"
 
 #include "platform/report/Report.h"
@@ -49,18 +50,13 @@ using namespace zant::customers;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 const char MsgBorrarConcepto[] = "Estas seguro de querer eliminar el concepto?";
 const char MsgDemasiadasOrdenes[] =
     "Ya tienes 100 órdenes abiertas en esta ventana, por favor cierra alguna antes de abrir otra, gracias!";
 
 QString plantillaDeLaOrden()
 {
-    return core::Sesion().RutaSistema + u("Reportes/OrdenDeTrabajo.fr3");
+    return core::Sesion().RutaSistema + text::u8("Reportes/OrdenDeTrabajo.fr3");
 }
 
 } // namespace
@@ -69,76 +65,76 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     : QWidget(parent)
     , conceptos_(new QStandardItemModel(this))
 {
-    setObjectName(u("FrmOrdenesDeTrabajo"));
-    setWindowTitle(u("Órdenes de Trabajo"));
+    setObjectName(text::u8("FrmOrdenesDeTrabajo"));
+    setWindowTitle(text::u8("Órdenes de Trabajo"));
     resize(1100, 700);
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
 
-    AcNueva = ui::action(this, u("AcNueva"), u("&Nueva"));
-    AcAbrir = ui::action(this, u("AcAbrir"), u("&Abrir"));
-    AcGuardar = ui::action(this, u("AcGuardar"), u("&Guardar"));
-    AcCerrar = ui::action(this, u("AcCerrar"), u("&Cerrar"));
-    AcImprimir = ui::action(this, u("AcImprimir"), u("Imprimir"));
-    AcModificarComprobante = ui::action(this, u("AcModificarComprobante"), u("Modificar Comprobante"));
-    AcBuscarCliente = ui::action(this, u("AcBuscarCliente"), u("Buscar"));
-    AcAgregarComentario = ui::action(this, u("AcAgregarComentario"), u("Agregar Comentario"));
-    AcBorrarConcepto = ui::action(this, u("AcBorrarConcepto"), u("Borrar Concepto"));
-    AcNueva->setIcon(ui::themeIcon(u("document-new")));
-    AcAbrir->setIcon(ui::themeIcon(u("document-open")));
-    AcGuardar->setIcon(ui::themeIcon(u("document-save")));
-    AcCerrar->setIcon(ui::themeIcon(u("window-close")));
-    AcImprimir->setIcon(ui::themeIcon(u("document-print")));
-    AcModificarComprobante->setIcon(ui::themeIcon(u("document-edit")));
-    AcBorrarConcepto->setIcon(ui::themeIcon(u("list-remove")));
+    AcNueva = ui::action(this, text::u8("AcNueva"), text::u8("&Nueva"));
+    AcAbrir = ui::action(this, text::u8("AcAbrir"), text::u8("&Abrir"));
+    AcGuardar = ui::action(this, text::u8("AcGuardar"), text::u8("&Guardar"));
+    AcCerrar = ui::action(this, text::u8("AcCerrar"), text::u8("&Cerrar"));
+    AcImprimir = ui::action(this, text::u8("AcImprimir"), text::u8("Imprimir"));
+    AcModificarComprobante = ui::action(this, text::u8("AcModificarComprobante"), text::u8("Modificar Comprobante"));
+    AcBuscarCliente = ui::action(this, text::u8("AcBuscarCliente"), text::u8("Buscar"));
+    AcAgregarComentario = ui::action(this, text::u8("AcAgregarComentario"), text::u8("Agregar Comentario"));
+    AcBorrarConcepto = ui::action(this, text::u8("AcBorrarConcepto"), text::u8("Borrar Concepto"));
+    AcNueva->setIcon(ui::themeIcon(text::u8("document-new")));
+    AcAbrir->setIcon(ui::themeIcon(text::u8("document-open")));
+    AcGuardar->setIcon(ui::themeIcon(text::u8("document-save")));
+    AcCerrar->setIcon(ui::themeIcon(text::u8("window-close")));
+    AcImprimir->setIcon(ui::themeIcon(text::u8("document-print")));
+    AcModificarComprobante->setIcon(ui::themeIcon(text::u8("document-edit")));
+    AcBorrarConcepto->setIcon(ui::themeIcon(text::u8("list-remove")));
 
     auto* barra = new QHBoxLayout;
     for (QAction* a : {AcNueva, AcAbrir, AcGuardar, AcCerrar}) {
-        QPushButton* b = ui::pushButton(this, u("Btn") + a->objectName().mid(2), a);
+        QPushButton* b = ui::pushButton(this, text::u8("Btn") + a->objectName().mid(2), a);
         b->setMinimumWidth(110);
         barra->addWidget(b);
     }
     barra->addStretch();
-    tabs = ui::named<QTabBar>(this, u("tabs"));
+    tabs = ui::named<QTabBar>(this, text::u8("tabs"));
     tabs->setExpanding(false);
     tabs->setUsesScrollButtons(true);
 
-    PanelOrden = ui::named<QWidget>(this, u("PanelOrden"));
+    PanelOrden = ui::named<QWidget>(this, text::u8("PanelOrden"));
     // The order's header and its user fields.
     auto* datos = new QWidget(PanelOrden);
     auto* forma = new QGridLayout(datos);
-    LblFecha = ui::label(datos, {}, u("LblFecha"));
-    LblCliente = ui::label(datos, {}, u("LblCliente"));
+    LblFecha = ui::label(datos, {}, text::u8("LblFecha"));
+    LblCliente = ui::label(datos, {}, text::u8("LblCliente"));
     QFont negrita = LblCliente->font();
     negrita.setBold(true);
     LblCliente->setFont(negrita);
-    CmbStatus = ui::comboBox(datos, u("CmbStatus"));
+    CmbStatus = ui::comboBox(datos, text::u8("CmbStatus"));
     CmbStatus->addItems(LeerStatus(cnn));
-    Fecha = ui::named<QDateEdit>(datos, u("Fecha"));
+    Fecha = ui::named<QDateEdit>(datos, text::u8("Fecha"));
     Fecha->setCalendarPopup(true);
-    Fecha->setDisplayFormat(u("dd/MM/yyyy"));
-    Hora = ui::named<QTimeEdit>(datos, u("Hora"));
+    Fecha->setDisplayFormat(text::u8("dd/MM/yyyy"));
+    Hora = ui::named<QTimeEdit>(datos, text::u8("Hora"));
     // "p. m." as Mexico writes it (the locale's text, in lower case).
-    Hora->setDisplayFormat(u("hh:mm:ss ap"));
-    LblCobrada = ui::label(datos, {}, u("LblCobrada"));
-    LblCobrada->setStyleSheet(u("color: #b00000; font-weight: bold;"));
+    Hora->setDisplayFormat(text::u8("hh:mm:ss ap"));
+    LblCobrada = ui::label(datos, {}, text::u8("LblCobrada"));
+    LblCobrada->setStyleSheet(text::u8("color: #b00000; font-weight: bold;"));
     LblCobrada->hide();
     int fila = 0;
-    forma->addWidget(ui::label(datos, u("Fecha:")), fila, 0);
+    forma->addWidget(ui::label(datos, text::u8("Fecha:")), fila, 0);
     forma->addWidget(LblFecha, fila++, 1, 1, 2);
-    forma->addWidget(ui::label(datos, u("Cliente:")), fila, 0);
+    forma->addWidget(ui::label(datos, text::u8("Cliente:")), fila, 0);
     forma->addWidget(LblCliente, fila, 1);
-    forma->addWidget(ui::pushButton(datos, u("BtnBuscarCliente"), AcBuscarCliente), fila++, 2);
-    forma->addWidget(ui::label(datos, u("Status:")), fila, 0);
+    forma->addWidget(ui::pushButton(datos, text::u8("BtnBuscarCliente"), AcBuscarCliente), fila++, 2);
+    forma->addWidget(ui::label(datos, text::u8("Status:")), fila, 0);
     forma->addWidget(CmbStatus, fila++, 1, 1, 2);
-    forma->addWidget(ui::label(datos, u("Fecha Vencimiento:")), fila, 0);
+    forma->addWidget(ui::label(datos, text::u8("Fecha Vencimiento:")), fila, 0);
     auto* vence = new QHBoxLayout;
     vence->addWidget(Fecha);
     vence->addWidget(Hora);
     forma->addLayout(vence, fila++, 1, 1, 2);
     const TCamposDeOrden campos = LeerCampos(cnn);
     for (int n = 1; n <= DatosEditables; ++n) {
-        QLabel* etiqueta = ui::label(datos, campos.Campos.value(n - 1), u("LblCampo") + QString::number(n));
-        QLineEdit* caja = ui::lineEdit(datos, u("EditCampo") + QString::number(n));
+        QLabel* etiqueta = ui::label(datos, campos.Campos.value(n - 1), text::u8("LblCampo") + QString::number(n));
+        QLineEdit* caja = ui::lineEdit(datos, text::u8("EditCampo") + QString::number(n));
         caja->setMaxLength(255);
         // Fields beyond the number shown stay hidden; their values are still loaded and saved.
         etiqueta->setVisible(n <= campos.CamposAMostrar);
@@ -159,25 +155,25 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     desplazable->setMinimumWidth(380);
 
     // Comments.
-    auto* comentarios = new QGroupBox(u("Comentarios"), PanelOrden);
-    comentarios->setObjectName(u("PanelComentarios"));
-    MemoComentarios = ui::named<QPlainTextEdit>(comentarios, u("MemoComentarios"));
+    auto* comentarios = new QGroupBox(text::u8("Comentarios"), PanelOrden);
+    comentarios->setObjectName(text::u8("PanelComentarios"));
+    MemoComentarios = ui::named<QPlainTextEdit>(comentarios, text::u8("MemoComentarios"));
     MemoComentarios->setReadOnly(true);
     // The history's rules of 69 characters line up in a fixed-width font.
     MemoComentarios->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    MemoAgregarComentario = ui::named<QPlainTextEdit>(comentarios, u("MemoAgregarComentario"));
+    MemoAgregarComentario = ui::named<QPlainTextEdit>(comentarios, text::u8("MemoAgregarComentario"));
     MemoAgregarComentario->setMaximumHeight(90);
     auto* columnaComentarios = new QVBoxLayout(comentarios);
     columnaComentarios->addWidget(MemoComentarios, 1);
     columnaComentarios->addWidget(MemoAgregarComentario);
-    columnaComentarios->addWidget(ui::pushButton(comentarios, u("BtnAgregarComentario"), AcAgregarComentario), 0,
+    columnaComentarios->addWidget(ui::pushButton(comentarios, text::u8("BtnAgregarComentario"), AcAgregarComentario), 0,
                                   Qt::AlignRight);
 
     // Concepts.
-    auto* conceptos = new QGroupBox(u("Conceptos"), PanelOrden);
-    conceptos->setObjectName(u("PanelConceptos"));
-    conceptos_->setHorizontalHeaderLabels({u("Cantidad"), u("Nombre"), u("Precio"), u("Subtotal"), u("Codigo")});
-    GridConceptos = ui::tableView(conceptos, u("GridConceptos"));
+    auto* conceptos = new QGroupBox(text::u8("Conceptos"), PanelOrden);
+    conceptos->setObjectName(text::u8("PanelConceptos"));
+    conceptos_->setHorizontalHeaderLabels({text::u8("Cantidad"), text::u8("Nombre"), text::u8("Precio"), text::u8("Subtotal"), text::u8("Codigo")});
+    GridConceptos = ui::tableView(conceptos, text::u8("GridConceptos"));
     GridConceptos->setModel(conceptos_);
     GridConceptos->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridConceptos->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -189,13 +185,13 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     GridConceptos->setColumnWidth(4, 80);
     GridConceptos->installEventFilter(this);
     GridConceptos->viewport()->installEventFilter(this);
-    PanelBorrarConcepto = ui::named<QWidget>(conceptos, u("PanelBorrarConcepto"));
+    PanelBorrarConcepto = ui::named<QWidget>(conceptos, text::u8("PanelBorrarConcepto"));
     auto* columnaBorrar = new QVBoxLayout(PanelBorrarConcepto);
     columnaBorrar->setContentsMargins(0, 0, 0, 0);
-    columnaBorrar->addWidget(ui::pushButton(PanelBorrarConcepto, u("BtnBorrarConcepto"), AcBorrarConcepto));
+    columnaBorrar->addWidget(ui::pushButton(PanelBorrarConcepto, text::u8("BtnBorrarConcepto"), AcBorrarConcepto));
     columnaBorrar->addStretch();
     PanelBorrarConcepto->hide();
-    LblTotal = ui::label(conceptos, u("Total: "), u("LblTotal"));
+    LblTotal = ui::label(conceptos, text::u8("Total: "), text::u8("LblTotal"));
     QFont grande = LblTotal->font();
     grande.setPointSize(grande.pointSize() + 3);
     grande.setBold(true);
@@ -222,7 +218,7 @@ TFrmOrdenesDeTrabajo::TFrmOrdenesDeTrabajo(QWidget* parent)
     columnaOrden->addWidget(division);
     PanelOrden->hide();
 
-    PanelHerramientas = new ui::SlidingPanel(u("PanelHerramientas"), ui::SlidingPanel::Handle::Left, this);
+    PanelHerramientas = new ui::SlidingPanel(text::u8("PanelHerramientas"), ui::SlidingPanel::Handle::Left, this);
     PanelHerramientas->addActionButton(AcImprimir);
     PanelHerramientas->addActionButton(AcModificarComprobante);
     PanelHerramientas->collapse();
@@ -323,21 +319,21 @@ void TFrmOrdenesDeTrabajo::SeleccionarOrden(int Id)
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     const std::optional<TOrdenDeTrabajo> orden = LeerOrden(cnn, Id);
     if (!orden)
-        throw text::Refusal(u("La orden de trabajo ") + QString::number(Id) + u(" no existe, gracias!"));
+        throw text::Refusal(text::u8("La orden de trabajo ") + QString::number(Id) + text::u8(" no existe, gracias!"));
     int indice = static_cast<int>(IndiceTabs.indexOf(Id));
     if (indice < 0) {
         // The window keeps a bounded list of tabs; the 101st is refused, nothing changes.
         if (IndiceTabs.size() >= MaximoDeTabs)
-            throw text::Refusal(u(MsgDemasiadasOrdenes));
+            throw text::Refusal(text::u8(MsgDemasiadasOrdenes));
         IndiceTabs.append(Id);
-        indice = tabs->addTab(u("#") + QString::number(Id));
+        indice = tabs->addTab(text::u8("#") + QString::number(Id));
     }
     {
         const QSignalBlocker bloqueo(tabs);
         tabs->setCurrentIndex(indice);
     }
     OrdenId = Id;
-    LblFecha->setText(text::FormatDateTime(u("dd/mm/yyyy hh:nn:ss AM/PM"), orden->Fecha));
+    LblFecha->setText(text::FormatDateTime(text::u8("dd/mm/yyyy hh:nn:ss AM/PM"), orden->Fecha));
     CmbStatus->setCurrentIndex(CmbStatus->findText(orden->Status));
     Cliente = orden->Cliente;
     LblCliente->setText(orden->NombreCliente);
@@ -379,7 +375,7 @@ void TFrmOrdenesDeTrabajo::MostrarConceptos(int Id)
                                celda(c.Codigo, false)});
         idsDeConceptos_.append(c.Id);
     }
-    LblTotal->setText(u("Total: ") + text::FormatMoney(TotalDeConceptos(lista)));
+    LblTotal->setText(text::u8("Total: ") + text::FormatMoney(TotalDeConceptos(lista)));
     if (lista.isEmpty())
         mostrarPanelDeConceptos(false);
 }
@@ -399,7 +395,7 @@ void TFrmOrdenesDeTrabajo::ClienteElegido(int id, const QString& nombre)
 void TFrmOrdenesDeTrabajo::AcNuevaExecute()
 {
     if (IndiceTabs.size() >= MaximoDeTabs)
-        throw text::Refusal(u(MsgDemasiadasOrdenes));
+        throw text::Refusal(text::u8(MsgDemasiadasOrdenes));
     SeleccionarOrden(GuardadoOrdenDeTrabajo(core::Sesion().ConfUsuario).Nueva());
 }
 
@@ -454,29 +450,29 @@ void TFrmOrdenesDeTrabajo::AcCerrarExecute()
 template <typename Uso> void TFrmOrdenesDeTrabajo::conDatosDelReporte(Uso uso)
 {
     const QString cnn = QString::fromLatin1(core::CnnPrincipal);
-    const QVariantMap orden{{u("orden"), OrdenId}};
+    const QVariantMap orden{{text::u8("orden"), OrdenId}};
     report::SqlDataset ordenes(
         cnn,
-        u("SELECT O.*, C.Id AS IdCliente, C.Nombre, C.Correo, C.Telefono, C.RazonSocial, C.RFC, C.Direccion, "
+        text::u8("SELECT O.*, C.Id AS IdCliente, C.Nombre, C.Correo, C.Telefono, C.RazonSocial, C.RFC, C.Direccion, "
           "C.Colonia, C.Ciudad, C.Estado, C.CP, C.Credito, C.LimiteCredito, C.DiasCredito, C.Numeroext, C.Numeroint, "
           "C.Localidad, C.Referencia, C.TipoDePagoPlazos, C.Descuento, C.Categoria, C.Vendedor, C.Monedero, C.Precio, "
           "C.Correo2, C.CodigoContable, C.IdNomina, C.CodigoSegmentoNegocio FROM tbl_app_OrdenesDeTrabajo AS O "
           "LEFT JOIN tbl_app_clientes AS C ON C.Id = O.Cliente WHERE O.Id = :orden"),
         orden);
-    report::SqlDataset conceptos(cnn, u("SELECT * FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Saldo = :orden ORDER BY Id"),
+    report::SqlDataset conceptos(cnn, text::u8("SELECT * FROM tbl_app_OrdenesDeTrabajo_Conceptos WHERE Saldo = :orden ORDER BY Id"),
                                  orden);
     report::SqlDataset comentarios(
         cnn,
-        u("SELECT C.*, U.Id AS IdUsuario, U.Nombre, U.Usuario AS UsuarioUsuarios, U.Activo, U.Fecha AS FechaUsuarios, "
+        text::u8("SELECT C.*, U.Id AS IdUsuario, U.Nombre, U.Usuario AS UsuarioUsuarios, U.Activo, U.Fecha AS FechaUsuarios, "
           "U.FondoPantalla FROM Tbl_App_OrdenesDeTrabajo_Comentarios AS C LEFT JOIN tbl_app_usuarios AS U "
           "ON U.Id = C.Usuario WHERE C.Saldo = :orden ORDER BY C.Fecha DESC, C.Id DESC"),
         orden);
-    report::SqlDataset campos(cnn, u("SELECT * FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
+    report::SqlDataset campos(cnn, text::u8("SELECT * FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
     report::Report reporte;
-    reporte.setDataset(u("FDOrdenes"), &ordenes);
-    reporte.setDataset(u("FDConceptos"), &conceptos);
-    reporte.setDataset(u("FDComentarios"), &comentarios);
-    reporte.setDataset(u("FDCampos"), &campos);
+    reporte.setDataset(text::u8("FDOrdenes"), &ordenes);
+    reporte.setDataset(text::u8("FDConceptos"), &conceptos);
+    reporte.setDataset(text::u8("FDComentarios"), &comentarios);
+    reporte.setDataset(text::u8("FDCampos"), &campos);
     uso(reporte);
 }
 
@@ -486,7 +482,7 @@ void TFrmOrdenesDeTrabajo::AcImprimirExecute()
         return;
     conDatosDelReporte([](report::Report& reporte) {
         if (!reporte.loadFromFile(plantillaDeLaOrden()))
-            throw report::ReportError(u("No se encontró el reporte %1, gracias.").arg(plantillaDeLaOrden()));
+            throw report::ReportError(text::u8("No se encontró el reporte %1, gracias.").arg(plantillaDeLaOrden()));
         core::MostrarEnPrevisualizacion(reporte);
     });
 }
@@ -516,7 +512,7 @@ void TFrmOrdenesDeTrabajo::AcBorrarConceptoExecute()
     if (idsDeConceptos_.isEmpty())
         return;
     const int fila = GridConceptos->currentIndex().isValid() ? GridConceptos->currentIndex().row() : 0;
-    if (ui::MessageDlg(u(MsgBorrarConcepto), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
+    if (ui::MessageDlg(text::u8(MsgBorrarConcepto), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     try {
         GuardadoOrdenDeTrabajo(core::Sesion().ConfUsuario)

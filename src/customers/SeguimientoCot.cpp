@@ -9,6 +9,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -31,14 +32,9 @@ using namespace zant::customers;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QString fecha(const QVariant& valor)
 {
-    return text::FormatDateTime(u("dd/mm/yyyy hh:nn:ss"), db::readDateTime(valor));
+    return text::FormatDateTime(text::u8("dd/mm/yyyy hh:nn:ss"), db::readDateTime(valor));
 }
 
 QTableWidgetItem* celda(const QString& texto, bool editable = false)
@@ -61,19 +57,19 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(QWidget* parent)
     CmbVendedores->setMinimumWidth(260);
     BtnTodos = ui::pushButton(this, QStringLiteral("BtnTodos"), QStringLiteral("Todos"));
     GdCotizaciones = ui::listGrid(this, QStringLiteral("GdCotizaciones"),
-                             {QStringLiteral("Status"), u("Cotización"), QStringLiteral("Fecha"),
+                             {QStringLiteral("Status"), text::u8("Cotización"), QStringLiteral("Fecha"),
                               QStringLiteral("Vendedor"), QStringLiteral("Cliente")});
     auto* abajo = new QWidget(this);
     CmbStatus = ui::comboBox(abajo, QStringLiteral("CmbStatus"));
     for (const char* status : StatusDeCotizacion)
-        CmbStatus->addItem(u(status));
+        CmbStatus->addItem(text::u8(status));
     CmbStatus->setCurrentIndex(-1);
     GdComentarios = ui::listGrid(abajo, QStringLiteral("GdComentarios"),
                             {QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("Comentario")});
     GdComentarios->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
-    BtnBorrarComentario = ui::pushButton(abajo, QStringLiteral("BtnBorrarComentario"), u("Borrar Comentario"));
-    BtnAgregarComentario = ui::pushButton(abajo, QStringLiteral("BtnAgregarComentario"), u("Agregar Comentario"));
+    BtnBorrarComentario = ui::pushButton(abajo, QStringLiteral("BtnBorrarComentario"), text::u8("Borrar Comentario"));
+    BtnAgregarComentario = ui::pushButton(abajo, QStringLiteral("BtnAgregarComentario"), text::u8("Agregar Comentario"));
     TxtComentario = ui::lineEdit(abajo, QStringLiteral("TxtComentario"));
     TxtComentario->setMaxLength(255);
     TxtComentario->installEventFilter(this);
@@ -159,15 +155,15 @@ void TFrmSeguimientoCot::FormActivate()
 
 void TFrmSeguimientoCot::CargarCotizaciones(std::optional<int> vendedor)
 {
-    QString sql = u("SELECT S.Id, S.Tipo, S.Nombre, S.Fecha, V.Nombre AS NomVendedor, C.Nombre AS NomCliente "
+    QString sql = text::u8("SELECT S.Id, S.Tipo, S.Nombre, S.Fecha, V.Nombre AS NomVendedor, C.Nombre AS NomCliente "
                     "FROM tbl_app_saldoscotizaciones S LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor "
                     "LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente");
     QVariantMap parametros;
     if (vendedor) {
-        sql += u(" WHERE S.Vendedor = :v");
-        parametros.insert(u("v"), *vendedor);
+        sql += text::u8(" WHERE S.Vendedor = :v");
+        parametros.insert(text::u8("v"), *vendedor);
     }
-    sql += u(" ORDER BY S.Nombre, S.Id");
+    sql += text::u8(" ORDER BY S.Nombre, S.Id");
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal), sql, parametros);
     {
         cargando_ = true;
@@ -236,10 +232,10 @@ void TFrmSeguimientoCot::CargarComentarios()
     if (cotizacion == 0)
         return;
     QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
-                           u("SELECT K.Id, K.Fecha, U.Nombre AS Nomusuario, K.Comentario FROM tbl_app_ComentariosCot K "
+                           text::u8("SELECT K.Id, K.Fecha, U.Nombre AS Nomusuario, K.Comentario FROM tbl_app_ComentariosCot K "
                              "LEFT JOIN tbl_app_usuarios U ON U.Id = K.Usuario WHERE K.Cotizacion = :c "
                              "ORDER BY K.Fecha DESC, K.Id DESC"),
-                           {{u("c"), cotizacion}});
+                           {{text::u8("c"), cotizacion}});
     while (q.next()) {
         const int fila = GdComentarios->rowCount();
         GdComentarios->insertRow(fila);
@@ -275,7 +271,7 @@ void TFrmSeguimientoCot::BtnBorrarComentarioClick()
     const int comentario = IdComentario();
     if (comentario == 0)
         return;
-    if (ui::MessageDlg(u("Estas seguro de querer boirrar el comentario seleccionado?"), ui::MessageKind::Confirmation,
+    if (ui::MessageDlg(text::u8("Estas seguro de querer boirrar el comentario seleccionado?"), ui::MessageKind::Confirmation,
                        ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     GuardadoSeguimientoCot::BorrarComentario(comentario);

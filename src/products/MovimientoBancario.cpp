@@ -6,24 +6,16 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace zant::products {
 
-namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
-
 qint64 RegistrarMovimientoBancario(const QSqlDatabase& cnn, const TMovimientoBancario& movimiento,
                                    const QDateTime& momento)
 {
-    db::InsertRow(cnn, p("tbl_app_bancos"),
+    db::InsertRow(cnn, text::u8("tbl_app_bancos"),
                   {{"Cuenta", movimiento.Cuenta},
                    {"Tipo", int(movimiento.Tipo)},
                    {"Cantidad", text::roundHalfEven4(movimiento.Cantidad)},
@@ -32,7 +24,7 @@ qint64 RegistrarMovimientoBancario(const QSqlDatabase& cnn, const TMovimientoBan
                    {"PagoCredito", movimiento.PagoCredito}});
     const qint64 id = db::lastInsertId(cnn);
     // The amount as the row holds it, so that the balance and the movement agree to the digit.
-    const double guardada = db::scalar(cnn, p("SELECT Cantidad FROM tbl_app_bancos WHERE Id = :id"), {{p("id"), id}}).toDouble();
+    const double guardada = db::scalar(cnn, text::u8("SELECT Cantidad FROM tbl_app_bancos WHERE Id = :id"), {{text::u8("id"), id}}).toDouble();
     core::SumarASaldo(cnn, core::THistorialDeSaldos::Bancos, movimiento.Cuenta, guardada);
     core::TomarFotoDeSaldos(cnn, core::THistorialDeSaldos::Bancos, momento);
     return id;
@@ -40,14 +32,14 @@ qint64 RegistrarMovimientoBancario(const QSqlDatabase& cnn, const TMovimientoBan
 
 void BorrarMovimientoBancario(const QSqlDatabase& cnn, qint64 id, const QDateTime& momento)
 {
-    QSqlQuery q = db::exec(cnn, p("SELECT Cuenta, Cantidad FROM tbl_app_bancos WHERE Id = :id"), {{p("id"), id}});
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT Cuenta, Cantidad FROM tbl_app_bancos WHERE Id = :id"), {{text::u8("id"), id}});
     if (!q.next())
         return;
     const int cuenta = q.value(0).toInt();
     const double cantidad = q.value(1).toDouble();
     q.finish();
     core::SumarASaldo(cnn, core::THistorialDeSaldos::Bancos, cuenta, -cantidad);
-    db::exec(cnn, p("DELETE FROM tbl_app_bancos WHERE Id = :id"), {{p("id"), id}});
+    db::exec(cnn, text::u8("DELETE FROM tbl_app_bancos WHERE Id = :id"), {{text::u8("id"), id}});
     core::TomarFotoDeSaldos(cnn, core::THistorialDeSaldos::Bancos, momento);
 }
 

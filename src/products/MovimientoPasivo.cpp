@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 
 #include <QSqlQuery>
 
@@ -13,16 +14,11 @@ namespace zant::products {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 // The stored movement's amount added back to its stored liability, which undoes it. False when
 // there is no such movement.
 bool Deshacer(const QSqlDatabase& cnn, qint64 id)
 {
-    QSqlQuery q = db::exec(cnn, p("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"), {{p("id"), id}});
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"), {{text::u8("id"), id}});
     if (!q.next())
         return false;
     const int pasivo = q.value(0).toInt();
@@ -42,13 +38,13 @@ qint64 GuardarMovimientoPasivo(const QSqlDatabase& cnn, qint64 id, const TMovimi
     const bool cambio = id != 0 && Deshacer(cnn, id);
     core::SumarASaldo(cnn, core::THistorialDeSaldos::Pasivos, movimiento.Pasivo, -guardada);
     const db::RowValues fila{{"Pasivo", movimiento.Pasivo},
-                             {"Tipo", aumento ? p("Aumento") : p("Pago")},
+                             {"Tipo", aumento ? text::u8("Aumento") : text::u8("Pago")},
                              {"Cantidad", guardada},
                              {"Fecha", db::dbDateTime(movimiento.Fecha)}};
     if (cambio) {
-        db::UpdateRow(cnn, p("Tbl_App_MovimientosPasivos"), fila, p("Id = :id"), {{p("id"), id}});
+        db::UpdateRow(cnn, text::u8("Tbl_App_MovimientosPasivos"), fila, text::u8("Id = :id"), {{text::u8("id"), id}});
     } else {
-        db::InsertRow(cnn, p("Tbl_App_MovimientosPasivos"), fila);
+        db::InsertRow(cnn, text::u8("Tbl_App_MovimientosPasivos"), fila);
         id = db::lastInsertId(cnn);
     }
     core::TomarFotoDeSaldos(cnn, core::THistorialDeSaldos::Pasivos, momento);
@@ -59,7 +55,7 @@ void BorrarMovimientoPasivo(const QSqlDatabase& cnn, qint64 id, const QDateTime&
 {
     if (!Deshacer(cnn, id))
         return;
-    db::exec(cnn, p("DELETE FROM Tbl_App_MovimientosPasivos WHERE Id = :id"), {{p("id"), id}});
+    db::exec(cnn, text::u8("DELETE FROM Tbl_App_MovimientosPasivos WHERE Id = :id"), {{text::u8("id"), id}});
     core::TomarFotoDeSaldos(cnn, core::THistorialDeSaldos::Pasivos, momento);
 }
 

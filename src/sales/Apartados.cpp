@@ -6,22 +6,16 @@
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 
 namespace zant::sales {
-
-namespace {
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-} // namespace
 
 std::optional<TApartado> LeerApartado(const QSqlDatabase& cnn, int id)
 {
     auto q = db::execCached(cnn,
-                            p("SELECT Id, Cliente, Vendedor, Almacen, Factura, Total, Abonado, Cambio, FechaVencimiento, "
+                            text::u8("SELECT Id, Cliente, Vendedor, Almacen, Factura, Total, Abonado, Cambio, FechaVencimiento, "
                               "InfoExtra FROM tbl_app_saldosapartados WHERE Id = :id"),
-                            {{p("id"), id}});
+                            {{text::u8("id"), id}});
     if (!q->next())
         return std::nullopt;
     TApartado a;
@@ -42,55 +36,55 @@ TApartado ApartadoExistente(const QSqlDatabase& cnn, int id)
 {
     const auto a = LeerApartado(cnn, id);
     if (!a)
-        throw text::Refusal(p(mensajes_apartado::NoExiste));
+        throw text::Refusal(text::u8(mensajes_apartado::NoExiste));
     return *a;
 }
 
 int TomarNumero(const QSqlDatabase& cnn, int consecutivo)
 {
-    const QVariantMap k{{p("k"), consecutivo}};
-    const QVariant n = db::scalarCached(cnn, p("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"), k);
+    const QVariantMap k{{text::u8("k"), consecutivo}};
+    const QVariant n = db::scalarCached(cnn, text::u8("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"), k);
     if (!n.isValid())
-        throw db::DbError(p("Falta el consecutivo ") + QString::number(consecutivo));
-    db::execCached(cnn, p("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :k"), k);
+        throw db::DbError(text::u8("Falta el consecutivo ") + QString::number(consecutivo));
+    db::execCached(cnn, text::u8("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = Consecutivo + 1 WHERE Id = :k"), k);
     return n.toInt();
 }
 
 double TotalizarApartado(const QSqlDatabase& cnn, int id)
 {
-    const QVariantMap a{{p("id"), id}};
+    const QVariantMap a{{text::u8("id"), id}};
     const double total = text::roundHalfEven4(
-        db::scalarCached(cnn, p("SELECT COALESCE(SUM(Subtotal), 0) FROM tbl_app_kardexapartados WHERE Saldo = :id"), a)
+        db::scalarCached(cnn, text::u8("SELECT COALESCE(SUM(Subtotal), 0) FROM tbl_app_kardexapartados WHERE Saldo = :id"), a)
             .toDouble());
     const double abonado =
-        db::scalarCached(cnn, p("SELECT Abonado FROM tbl_app_saldosapartados WHERE Id = :id"), a).toDouble();
-    db::execCached(cnn, p("UPDATE tbl_app_saldosapartados SET Total = :t, Cambio = :c, Efectivo = Abonado WHERE Id = :id"),
-                   {{p("t"), total}, {p("c"), text::roundHalfEven4(abonado - total)}, {p("id"), id}});
-    db::execCached(cnn, p("UPDATE tbl_app_kardexapartados SET Total = :t WHERE Saldo = :id"), {{p("t"), total}, {p("id"), id}});
+        db::scalarCached(cnn, text::u8("SELECT Abonado FROM tbl_app_saldosapartados WHERE Id = :id"), a).toDouble();
+    db::execCached(cnn, text::u8("UPDATE tbl_app_saldosapartados SET Total = :t, Cambio = :c, Efectivo = Abonado WHERE Id = :id"),
+                   {{text::u8("t"), total}, {text::u8("c"), text::roundHalfEven4(abonado - total)}, {text::u8("id"), id}});
+    db::execCached(cnn, text::u8("UPDATE tbl_app_kardexapartados SET Total = :t WHERE Saldo = :id"), {{text::u8("t"), total}, {text::u8("id"), id}});
     return total;
 }
 
 double MoverMonederoDeApartado(const QSqlDatabase& cnn, const QString& codigo, double cantidad, int pago)
 {
     if (codigo.trimmed().isEmpty())
-        throw text::Refusal(p(mensajes_apartado::SinMonedero));
+        throw text::Refusal(text::u8(mensajes_apartado::SinMonedero));
     const QVariant saldo =
-        db::scalarCached(cnn, p("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"), {{p("c"), codigo}});
+        db::scalarCached(cnn, text::u8("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"), {{text::u8("c"), codigo}});
     if (!saldo.isValid())
-        throw text::Refusal(p(mensajes_apartado::MonederoNoExiste));
+        throw text::Refusal(text::u8(mensajes_apartado::MonederoNoExiste));
     if (cantidad > 0 && cantidad > saldo.toDouble() + 0.00005)
-        throw text::Refusal(p(mensajes_apartado::MonederoMenor));
+        throw text::Refusal(text::u8(mensajes_apartado::MonederoMenor));
     const double nuevo = text::roundHalfEven4(saldo.toDouble() - cantidad);
-    db::execCached(cnn, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
-                   {{p("s"), nuevo}, {p("c"), codigo}});
-    db::InsertRow(cnn, p("tbl_app_KardexMonedero"),
+    db::execCached(cnn, text::u8("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE CodigoMonedero = :c"),
+                   {{text::u8("s"), nuevo}, {text::u8("c"), codigo}});
+    db::InsertRow(cnn, text::u8("tbl_app_KardexMonedero"),
                   {{"CodigoMonedero", codigo},
                    {"Nota", 0},
-                   {"Familia", p("NA")},
+                   {"Familia", text::u8("NA")},
                    {"CantidadProducto", 0},
-                   {"Producto", p("Abono Apartado ") + QString::number(pago)},
+                   {"Producto", text::u8("Abono Apartado ") + QString::number(pago)},
                    {"CantidadAbonada", text::roundHalfEven4(-cantidad)},
-                   {"Tipo", cantidad >= 0 ? p("Retiro") : p("Cancelación")},
+                   {"Tipo", cantidad >= 0 ? text::u8("Retiro") : text::u8("Cancelación")},
                    {"Saldo", nuevo},
                    {"PrecioProducto", 0}});
     return nuevo;

@@ -9,6 +9,7 @@
 #include "customers/ListasDeClientes.h"
 #include "customers/SeguimientoCot.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Controls.h"
@@ -38,11 +39,6 @@ TFrmCotizaciones* FrmCotizaciones = nullptr;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 const char MsgSinProductos[] = "No hay productos seleccionados en la pantalla de ventas, gracias";
 const char MsgSelecciona[] = "Por favor selecciona una cotización de la lista, gracias";
 const char MsgPendientes[] =
@@ -62,8 +58,8 @@ TFrmCotizaciones::TFrmCotizaciones(QWidget* parent)
     setWindowTitle(QStringLiteral("Cotizaciones"));
     resize(760, 520);
 
-    BtnImprimir = ui::pushButton(this, QStringLiteral("BtnImprimir"), u("Imprimir Cotización Actual"));
-    BtnGuardarCotizacion = ui::pushButton(this, QStringLiteral("BtnGuardarCotizacion"), u("Guardar Cotización"));
+    BtnImprimir = ui::pushButton(this, QStringLiteral("BtnImprimir"), text::u8("Imprimir Cotización Actual"));
+    BtnGuardarCotizacion = ui::pushButton(this, QStringLiteral("BtnGuardarCotizacion"), text::u8("Guardar Cotización"));
     for (QPushButton* b : {BtnImprimir, BtnGuardarCotizacion})
         b->setMinimumHeight(40);
 
@@ -72,9 +68,9 @@ TFrmCotizaciones::TFrmCotizaciones(QWidget* parent)
     CmbDias = core::ListaDePeriodos(anteriores, QStringLiteral("CmbDias"), false);
     Lstcot = ui::named<QListWidget>(anteriores, QStringLiteral("Lstcot"));
     Lstcot->installEventFilter(this);
-    BtnAbrir = ui::pushButton(anteriores, QStringLiteral("BtnAbrir"), u("Abrir Cotización"));
-    BtnBorrar = ui::pushButton(anteriores, QStringLiteral("BtnBorrar"), u("Borrar Cotización"));
-    BtnSeguimiento = ui::pushButton(anteriores, QStringLiteral("BtnSeguimiento"), u("Seguimiento de Cotizaciones"));
+    BtnAbrir = ui::pushButton(anteriores, QStringLiteral("BtnAbrir"), text::u8("Abrir Cotización"));
+    BtnBorrar = ui::pushButton(anteriores, QStringLiteral("BtnBorrar"), text::u8("Borrar Cotización"));
+    BtnSeguimiento = ui::pushButton(anteriores, QStringLiteral("BtnSeguimiento"), text::u8("Seguimiento de Cotizaciones"));
     auto* mostrar = new QHBoxLayout;
     mostrar->addWidget(ui::label(anteriores, QStringLiteral("Mostrar:")));
     mostrar->addWidget(CmbDias);
@@ -94,13 +90,13 @@ TFrmCotizaciones::TFrmCotizaciones(QWidget* parent)
     txtnombre = ui::lineEdit(PnGuardar, QStringLiteral("txtnombre"));
     txtnombre->setMaxLength(255);
     ResaltarAlEnfocar(txtnombre);
-    lblcliente = ui::label(PnGuardar, u(SinCliente), QStringLiteral("lblcliente"));
+    lblcliente = ui::label(PnGuardar, text::u8(SinCliente), QStringLiteral("lblcliente"));
     BtnBuscar = ui::pushButton(PnGuardar, QStringLiteral("BtnBuscar"), QStringLiteral("Buscar"));
     CmbVendedores = ui::comboBox(PnGuardar, QStringLiteral("CmbVendedores"));
     BtnCancelar = ui::pushButton(PnGuardar, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
     BtnGuardar = ui::pushButton(PnGuardar, QStringLiteral("BtnGuardar"), QStringLiteral("Guardar"));
     auto* panel = new QGridLayout(PnGuardar);
-    panel->addWidget(ui::label(PnGuardar, u("Nombre de Cotización:")), 0, 0);
+    panel->addWidget(ui::label(PnGuardar, text::u8("Nombre de Cotización:")), 0, 0);
     panel->addWidget(txtnombre, 0, 1, 1, 2);
     panel->addWidget(ui::label(PnGuardar, QStringLiteral("Cliente")), 1, 0);
     panel->addWidget(lblcliente, 1, 1);
@@ -196,14 +192,14 @@ void TFrmCotizaciones::BtnGuardarCotizacionClick()
     if (!Padre)
         return;
     if (Venta().Totales().Total <= 0) {
-        ui::ShowMessage(u(MsgSinProductos));
+        ui::ShowMessage(text::u8(MsgSinProductos));
         return;
     }
     txtnombre->clear();
     if (const auto& cliente = Venta().Cliente())
         txtnombre->setText(NombrePropuesto(cliente->Nombre, QDateTime::currentDateTime()));
     else {
-        lblcliente->setText(u(SinCliente));
+        lblcliente->setText(text::u8(SinCliente));
         Cliente = 0;
     }
     customers::LlenarVendedores(CmbVendedores, IndiceVendedores);
@@ -225,12 +221,12 @@ void TFrmCotizaciones::BtnGuardarClick()
         return;
     const QString nombre = txtnombre->text().trimmed();
     if (nombre.isEmpty()) {
-        ui::ShowMessage(u("Por favor introduce un nombre, gracias"));
+        ui::ShowMessage(text::u8("Por favor introduce un nombre, gracias"));
         txtnombre->setFocus();
         return;
     }
     const bool existe = GuardadoCotizacion::Existente(nombre).has_value();
-    if (existe && ui::MessageDlg(u(MsgExiste), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
+    if (existe && ui::MessageDlg(text::u8(MsgExiste), ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     const TVenta venta = Padre->VentaMostrada();
     TCotizacion cotizacion;
@@ -251,7 +247,7 @@ void TFrmCotizaciones::BtnGuardarClick()
     } catch (...) {
         fallo = std::current_exception();
     }
-    ui::ShowMessage(u(MsgGuardada));
+    ui::ShowMessage(text::u8(MsgGuardada));
     if (fallo)
         std::rethrow_exception(fallo);
 }
@@ -266,7 +262,7 @@ void TFrmCotizaciones::Imprimir(int guardada)
     if (!Padre)
         return;
     if (Venta().Totales().Total <= 0) {
-        ui::ShowMessage(u(MsgSinProductos));
+        ui::ShowMessage(text::u8(MsgSinProductos));
         return;
     }
     const TVentaEnCurso& venta = Venta();
@@ -293,11 +289,11 @@ void TFrmCotizaciones::BtnAbrirClick()
         return;
     const int id = IdSeleccionado();
     if (id == 0) {
-        ui::ShowMessage(u(MsgSelecciona));
+        ui::ShowMessage(text::u8(MsgSelecciona));
         return;
     }
     if (Venta().Totales().Total != 0) {
-        ui::ShowMessage(u(MsgPendientes));
+        ui::ShowMessage(text::u8(MsgPendientes));
         return;
     }
     const std::optional<TCotizacionGuardada> cotizacion = LeerCotizacion(id);
@@ -313,12 +309,12 @@ void TFrmCotizaciones::BtnBorrarClick()
 {
     const int id = IdSeleccionado();
     if (id == 0) {
-        ui::ShowMessage(u(MsgSelecciona));
+        ui::ShowMessage(text::u8(MsgSelecciona));
         CargarLista(core::DiasDelPeriodo(CmbDias));
         return;
     }
     const QString texto = Lstcot->currentItem()->text();
-    if (ui::MessageDlg(u("Estas seguro(a) de querer borrar la cotización: ") + texto + u("?"),
+    if (ui::MessageDlg(text::u8("Estas seguro(a) de querer borrar la cotización: ") + texto + text::u8("?"),
                        ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::DialogResult::Yes)
         return;
     GuardadoCotizacion::Borrar(id);

@@ -4,6 +4,7 @@
 #include "core/Sesion.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportDataset.h"
+#include "platform/text/Utf8.h"
 
 #include <QSqlDatabase>
 
@@ -13,14 +14,9 @@ namespace zant::sales {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 core::TImpresoraDeDocumento Impresora(const TSesion& s)
 {
-    return {s.ConfImpApartado, s.ConfNImpApartado, s.ConfCImpApartado, s.ConfHImpApartado, p("Apartados")};
+    return {s.ConfImpApartado, s.ConfNImpApartado, s.ConfCImpApartado, s.ConfHImpApartado, text::u8("Apartados")};
 }
 
 // The wallet part of the layaway's first payment (the header keeps no wallet column).
@@ -33,30 +29,30 @@ const char PagoMonedero[] =
 
 QString ConsultaTicketApartado(bool ordenAlfabetico, bool nuevo)
 {
-    return p("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, K.Saldo, "
+    return text::u8("SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, K.Saldo, "
              "K.Costo, K.TotalIVA, K.SubTotalIVA AS SubtotalIVA, K.PrecioSIVA, K.PrecioEspecial, K.ISH, K.TotalISH, ")
-        + (nuevo ? p("0.0001 AS IEPS, 0.0001 AS TotalIEPS, ") : p("K.IEPS, K.TotalIEPS, "))
-        + p("S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, S.InfoDescuento AS "
+        + (nuevo ? text::u8("0.0001 AS IEPS, 0.0001 AS TotalIEPS, ") : text::u8("K.IEPS, K.TotalIEPS, "))
+        + text::u8("S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, S.Cheque AS cheque, S.InfoDescuento AS "
             "InfoDesc, S.TipoDeCambio AS TC, S.Descuento, S.Dolares, S.InfoExtra AS InformacionExtra, S.FechaVencimiento AS "
             "FechaVen, COALESCE(V.Nombre, '') AS Vendedor, A.CodigoProveedor AS CodProveedor, A.CodigoDeBarras AS CodBarras, "
             "A.Descripcion AS DescripcionProd, F.Nombre AS NomFamilia, N.Abreviatura AS Unidad, U.Nombre AS NomUsuario, "
             "'R' || CAST(K.Saldo AS TEXT) AS Barcode, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, "
             "0 AS SaldoAnt, 0 AS SaldoActual, ")
         + QLatin1String(PagoMonedero)
-        + p(" AS PagoMonedero FROM tbl_app_kardexapartados K JOIN tbl_app_saldosapartados S ON S.Id = K.Saldo "
+        + text::u8(" AS PagoMonedero FROM tbl_app_kardexapartados K JOIN tbl_app_saldosapartados S ON S.Id = K.Saldo "
             "LEFT JOIN tbl_app_vendedores V ON V.Id = S.Vendedor LEFT JOIN tbl_app_productos A ON A.Id = K.Codigo "
             "LEFT JOIN tbl_app_familias F ON F.Id = A.Familia LEFT JOIN tbl_app_unidades N ON N.Id = A.Unidad "
             "LEFT JOIN tbl_app_usuarios U ON U.Id = K.Usuario WHERE K.Saldo = :n")
-        + (ordenAlfabetico ? p(" ORDER BY K.Nombre, K.Id") : p(" ORDER BY K.Id"));
+        + (ordenAlfabetico ? text::u8(" ORDER BY K.Nombre, K.Id") : text::u8(" ORDER BY K.Id"));
 }
 
 QString ConsultaReciboApartado(bool liquidacion)
 {
-    return p("SELECT P.Apartado AS Id, P.Apartado AS Saldo, 0 AS Codigo, 'Abono Apartado' AS Nombre, P.Total AS Precio, "
+    return text::u8("SELECT P.Apartado AS Id, P.Apartado AS Saldo, 0 AS Codigo, 'Abono Apartado' AS Nombre, P.Total AS Precio, "
              "P.Total AS Subtotal, P.Total AS Total, P.Total AS Costo, P.Fecha, P.Tipo, P.Efectivo AS efectivo, "
              "P.Cambio AS cambio, P.Tarjeta AS tarjeta, ")
-        + (liquidacion ? p("0.000000001") : p("P.Tarjeta"))
-        + p(" AS cheque, U.Nombre AS NomUsuario, S.FechaVencimiento AS FechaVen, S.InfoExtra AS InformacionExtra, "
+        + (liquidacion ? text::u8("0.000000001") : text::u8("P.Tarjeta"))
+        + text::u8(" AS cheque, U.Nombre AS NomUsuario, S.FechaVencimiento AS FechaVen, S.InfoExtra AS InformacionExtra, "
             "COALESCE(V.Nombre, '') AS Vendedor, '0.00' AS InfoDesc, '' AS CodProveedor, '' AS CodBarras, "
             "'R' || CAST(P.Apartado AS TEXT) AS Barcode, '' AS NomFamilia, '' AS DescripcionProd, '' AS Unidad, "
             "1.0000001 AS Cantidad, 1.000001 AS TotalIVA, "
@@ -83,7 +79,7 @@ bool TDocumentosApartado::Imprime() const
 void TDocumentosApartado::ImprimirApartado(int apartado, const QString& nombreCliente, bool nuevo, TDestino destino)
 {
     const int cliente = db::scalar(QSqlDatabase::database(conexion_),
-                                   p("SELECT Cliente FROM tbl_app_saldosapartados WHERE Id = :n"), {{p("n"), apartado}})
+                                   text::u8("SELECT Cliente FROM tbl_app_saldosapartados WHERE Id = :n"), {{text::u8("n"), apartado}})
                             .toInt();
     imprimir(ConsultaTicketApartado(sesion_.ConfOrdenAlfabetico == 1, nuevo), apartado, cliente, nombreCliente, destino);
 }
@@ -91,7 +87,7 @@ void TDocumentosApartado::ImprimirApartado(int apartado, const QString& nombreCl
 void TDocumentosApartado::ImprimirRecibo(int pago, const QString& nombreCliente, bool liquidacion)
 {
     const int cliente = db::scalar(QSqlDatabase::database(conexion_),
-                                   p("SELECT Cliente FROM tbl_app_saldospagosapartados WHERE Id = :n"), {{p("n"), pago}})
+                                   text::u8("SELECT Cliente FROM tbl_app_saldospagosapartados WHERE Id = :n"), {{text::u8("n"), pago}})
                             .toInt();
     imprimir(ConsultaReciboApartado(liquidacion), pago, cliente, nombreCliente, TDestino::Ventana);
 }
@@ -100,18 +96,18 @@ void TDocumentosApartado::imprimir(const QString& consulta, int numero, int clie
                                    TDestino destino)
 {
     report::Report& reporte = impresion_.Reporte();
-    report::SqlDataset ticket(conexion_, consulta, {{p("n"), numero}});
-    report::SqlDataset datos(conexion_, p("SELECT * FROM View_App_Datos"));
-    report::SqlDataset clientes(conexion_, p("SELECT * FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), cliente}});
+    report::SqlDataset ticket(conexion_, consulta, {{text::u8("n"), numero}});
+    report::SqlDataset datos(conexion_, text::u8("SELECT * FROM View_App_Datos"));
+    report::SqlDataset clientes(conexion_, text::u8("SELECT * FROM tbl_app_clientes WHERE Id = :c"), {{text::u8("c"), cliente}});
     ticket.open();
-    const int total = ticket.fieldIndex(p("Total"));
+    const int total = ticket.fieldIndex(text::u8("Total"));
     // A receipt's words are those of its payment; the layaway ticket's, of the layaway total.
     const double importe = ticket.rowCount() > 0 ? ticket.value(0, total).toDouble() : 0.0;
-    report::MemoryDataset conLetra({p("totalletra")}, {{core::ImporteConLetra(importe)}});
-    reporte.setDataset(p("Fdata"), &ticket);
-    reporte.setDataset(p("frxDBDataset2"), &datos);
-    reporte.setDataset(p("FDCliente"), &clientes);
-    reporte.setDataset(p("FDConLetraenprincipal"), &conLetra);
+    report::MemoryDataset conLetra({text::u8("totalletra")}, {{core::ImporteConLetra(importe)}});
+    reporte.setDataset(text::u8("Fdata"), &ticket);
+    reporte.setDataset(text::u8("frxDBDataset2"), &datos);
+    reporte.setDataset(text::u8("FDCliente"), &clientes);
+    reporte.setDataset(text::u8("FDConLetraenprincipal"), &conLetra);
     struct TOlvidar
     {
         report::Report& r;
@@ -121,11 +117,11 @@ void TDocumentosApartado::imprimir(const QString& consulta, int numero, int clie
                 r.setDataset(QString::fromLatin1(nombre), nullptr);
         }
     } olvidar{reporte};
-    reporte.setVariable(p("nombrecliente"), nombreCliente);
+    reporte.setVariable(text::u8("nombrecliente"), nombreCliente);
     core::TImpresoraDeDocumento impresora = Impresora(sesion_);
     if (destino == TDestino::Ventana && impresora.Modo != 1)
         impresora.Modo = 2;
-    const QString archivo = impresora.Tipo == 1 ? p("ApartadoMini.fr3") : p("ApartadoLaser.fr3");
+    const QString archivo = impresora.Tipo == 1 ? text::u8("ApartadoMini.fr3") : text::u8("ApartadoLaser.fr3");
     impresion_.Imprimir(impresora, archivo, archivo);
 }
 

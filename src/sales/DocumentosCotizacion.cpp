@@ -11,17 +11,13 @@
 #include "platform/db/StatementCache.h"
 #include "platform/report/ReportDataset.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ZANT_Producto.h"
 #include "sales/ConsultasDeVenta.h"
 
 namespace zant::sales {
 
 namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // The datasets of the document while it prints; the report forgets them on every way out.
 class TDatosDelDocumento
@@ -30,19 +26,19 @@ public:
     TDatosDelDocumento(report::Report& reporte, const QString& estacion, int cliente, double total)
         : reporte_(reporte)
         , lineas_(QString::fromLatin1(core::CnnPrincipal),
-                  p("SELECT T.*, A.CodigoDeBarras, A.Descripcion AS InfoExtra, A.CodigoProveedor, A.Marca, A.ClaveSAT "
+                  text::u8("SELECT T.*, A.CodigoDeBarras, A.Descripcion AS InfoExtra, A.CodigoProveedor, A.Marca, A.ClaveSAT "
                     "FROM tbl_tmp_Ticket T LEFT JOIN tbl_app_productos A ON CAST(A.Id AS TEXT) = T.Codigo "
                     "WHERE T.Estacion = :e ORDER BY T.Id"),
-                  {{p("e"), estacion}})
-        , datos_(QString::fromLatin1(core::CnnPrincipal), p("SELECT * FROM View_App_Datos"))
-        , cliente_(QString::fromLatin1(core::CnnPrincipal), p("SELECT * FROM tbl_app_clientes WHERE Id = :c"),
-                   {{p("c"), cliente}})
-        , conLetra_(QStringList{p("totalletra")}, QList<QVariantList>{{core::ImporteConLetra(total)}})
+                  {{text::u8("e"), estacion}})
+        , datos_(QString::fromLatin1(core::CnnPrincipal), text::u8("SELECT * FROM View_App_Datos"))
+        , cliente_(QString::fromLatin1(core::CnnPrincipal), text::u8("SELECT * FROM tbl_app_clientes WHERE Id = :c"),
+                   {{text::u8("c"), cliente}})
+        , conLetra_(QStringList{text::u8("totalletra")}, QList<QVariantList>{{core::ImporteConLetra(total)}})
     {
-        reporte_.setDataset(p("FDDatosCot"), &lineas_);
-        reporte_.setDataset(p("frxDBDataset2"), &datos_);
-        reporte_.setDataset(p("FDCliente"), &cliente_);
-        reporte_.setDataset(p("FDConLetraenprincipal"), &conLetra_);
+        reporte_.setDataset(text::u8("FDDatosCot"), &lineas_);
+        reporte_.setDataset(text::u8("frxDBDataset2"), &datos_);
+        reporte_.setDataset(text::u8("FDCliente"), &cliente_);
+        reporte_.setDataset(text::u8("FDConLetraenprincipal"), &conLetra_);
     }
     ~TDatosDelDocumento()
     {
@@ -62,7 +58,7 @@ private:
 
 TDocumentosCotizacion::TDocumentosCotizacion(const TSesion& sesion)
     : sesion_(sesion)
-    , impresion_(sesion.RutaSistema + p("Reportes/"))
+    , impresion_(sesion.RutaSistema + text::u8("Reportes/"))
 {
 }
 
@@ -74,7 +70,7 @@ void TDocumentosCotizacion::EscribirRenglones(const TVentaEnCurso& venta, const 
     core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
     core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        db::execCached(cnn, p("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{p("e"), estacion}});
+        db::execCached(cnn, text::u8("DELETE FROM tbl_tmp_Ticket WHERE Estacion = :e"), {{text::u8("e"), estacion}});
         int renglon = 0;
         for (const TRenglonVenta& linea : venta.Renglones()) {
             TProducto producto;
@@ -82,12 +78,12 @@ void TDocumentosCotizacion::EscribirRenglones(const TVentaEnCurso& venta, const 
             const TPartida partida =
                 producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, venta.Iva(), linea.Descuento);
             const QString claveUnidad =
-                linea.Producto > 0 ? db::scalarCached(cnn, p("SELECT UnidadSAT FROM tbl_app_productos WHERE Id = :id"),
-                                                      {{p("id"), linea.Producto}})
+                linea.Producto > 0 ? db::scalarCached(cnn, text::u8("SELECT UnidadSAT FROM tbl_app_productos WHERE Id = :id"),
+                                                      {{text::u8("id"), linea.Producto}})
                                          .toString()
                                    : QString();
             db::InsertRow(
-                cnn, p("tbl_tmp_Ticket"),
+                cnn, text::u8("tbl_tmp_Ticket"),
                 {{"Id", ++renglon},
                  {"Estacion", estacion},
                  {"Codigo", QString::number(linea.Codigo.toInt())},
@@ -95,7 +91,7 @@ void TDocumentosCotizacion::EscribirRenglones(const TVentaEnCurso& venta, const 
                  {"Cantidad", linea.Cantidad},
                  {"Descuento", linea.Descuento},
                  {"Fecha", fecha},
-                 {"Tipo", p("Venta")},
+                 {"Tipo", text::u8("Venta")},
                  {"Saldo", datos.Numero},
                  {"Unidad", claveUnidad.isEmpty() ? QString() : TextoDeUnidadSAT(claveUnidad)},
                  {"Costo", text::roundHalfEven4(producto.Costo())},
@@ -131,8 +127,8 @@ void TDocumentosCotizacion::Imprimir(const TVentaEnCurso& venta, const TDatosDeC
         return;
     report::Report& reporte = impresion_.Reporte();
     TDatosDelDocumento documento(reporte, estacion, datos.Cliente, venta.Totales().Total);
-    reporte.setVariable(p("Usuario"), datos.Usuario);
-    const QString plantilla = impresora.Tipo == 1 ? p("CotizacionMini.fr3") : p("CotizacionLaser.fr3");
+    reporte.setVariable(text::u8("Usuario"), datos.Usuario);
+    const QString plantilla = impresora.Tipo == 1 ? text::u8("CotizacionMini.fr3") : text::u8("CotizacionLaser.fr3");
     impresion_.Imprimir(impresora, plantilla, plantilla);
 }
 

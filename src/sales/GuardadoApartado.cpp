@@ -5,6 +5,7 @@
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
 #include "sales/Apartados.h"
@@ -15,11 +16,6 @@ namespace zant::sales {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QVariant SiNoCero(int valor)
 {
     return valor != 0 ? QVariant(valor) : QVariant();
@@ -27,10 +23,10 @@ QVariant SiNoCero(int valor)
 
 QString MensajeNoGuardado(const QString& paso, const QString& detalle)
 {
-    return p("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
+    return text::u8("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
              "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! "
              "El apartado no se guardó y no quedó registrado nada de él. Error: ")
-        + paso + p("\n") + detalle;
+        + paso + text::u8("\n") + detalle;
 }
 
 // The first payment split as the header and its payment row keep it. Transfers go with cheques;
@@ -46,7 +42,7 @@ TPrimerPago RepartirPagos(const QList<TPago>& pagos, double tipoDeCambio)
     for (const TPago& pago : pagos) {
         const double cantidad = pago.Cantidad();
         if (cantidad <= 0)
-            throw text::Refusal(p(mensajes_apartado::AbonoCero));
+            throw text::Refusal(text::u8(mensajes_apartado::AbonoCero));
         switch (pago.Tipo) {
         case TMetodoPago::ZTEfectivo: r.Efectivo += cantidad; r.Abonado += cantidad; break;
         case TMetodoPago::ZTDolares: r.Efectivo += cantidad * tipoDeCambio; r.Abonado += cantidad * tipoDeCambio; break;
@@ -80,16 +76,16 @@ public:
     {
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
         for (const TLineaVenta& linea : lineas) {
-            doc_.Paso(p("2000"));
+            doc_.Paso(text::u8("2000"));
             TProducto producto;
             producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
             const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, iva, linea.Descuento);
             // The line's own values of an active product; a special line finds none and keeps zeros.
             const QVariant id = IdDeCodigo(linea.Codigo);
             auto q = db::execCached(cnn_,
-                                    p("SELECT Id, Costo, Proveedor, Unidad, ComisionTipo, ComisionCant, Precio1, TipoProducto "
+                                    text::u8("SELECT Id, Costo, Proveedor, Unidad, ComisionTipo, ComisionCant, Precio1, TipoProducto "
                                       "FROM tbl_app_productos WHERE Id = :id AND Inactivo = 0"),
-                                    {{p("id"), id}});
+                                    {{text::u8("id"), id}});
             const bool esProducto = !id.isNull() && q->next();
             const auto columna = [&](int c) { return esProducto ? q->value(c) : QVariant(0); };
             const double precio1 = columna(6).toDouble();
@@ -107,19 +103,19 @@ public:
             q->finish();
             if (kit)
                 costo = db::scalarCached(cnn_,
-                                         p("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
+                                         text::u8("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
                                            "JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :id"),
-                                         {{p("id"), id}})
+                                         {{text::u8("id"), id}})
                             .toDouble();
             QVariant exAct;
             if (!existenciaAlPagar_ && esProducto) {
-                doc_.Paso(p("2021"));
+                doc_.Paso(text::u8("2021"));
                 TProducto stock;
                 stock.SelProductoParaGuardarVenta(QString::number(id.toInt()));
                 const double cantidad = partida.PrecioNeto < 0 ? linea.Cantidad : -linea.Cantidad;
                 exAct = stock.ModExistencia(TTipoMovimiento::ZTVenta, almacen, cantidad, numero);
             }
-            doc_.Paso(p("2030"));
+            doc_.Paso(text::u8("2030"));
             db::RowValues renglon =
                 RenglonDeKardex(numero, linea, partida, text::roundHalfEven4(total), ahora);
             renglon += db::RowValues{{"PrecioEspecial", text::roundHalfEven4(precioEspecial)},
@@ -129,9 +125,9 @@ public:
                                      {"Comision", text::roundHalfEven4(comision)},
                                      {"Unidad", unidad(idUnidad)},
                                      {"ExAct", exAct},
-                                     {"Tipo", p("Apartado")},
+                                     {"Tipo", text::u8("Apartado")},
                                      {"Usuario", usuario_}};
-            db::InsertRow(cnn_, p("tbl_app_kardexapartados"), renglon);
+            db::InsertRow(cnn_, text::u8("tbl_app_kardexapartados"), renglon);
         }
     }
 
@@ -140,9 +136,9 @@ private:
     {
         const QVariant abreviatura =
             id == 0 ? QVariant()
-                    : db::scalarCached(cnn_, p("SELECT Abreviatura FROM tbl_app_unidades WHERE Id = :u"), {{p("u"), id}});
+                    : db::scalarCached(cnn_, text::u8("SELECT Abreviatura FROM tbl_app_unidades WHERE Id = :u"), {{text::u8("u"), id}});
         const QString texto = abreviatura.toString();
-        return texto.isEmpty() ? p("Pza") : texto;
+        return texto.isEmpty() ? text::u8("Pza") : texto;
     }
 
     core::TDocumentoAbierto& doc_;
@@ -165,33 +161,33 @@ int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& 
     cobro.InfoExtra = datos.InfoExtra;
     const TVenta v = venta.Venta(cobro);
     if (v.Lineas.isEmpty())
-        throw text::Refusal(p("No hay productos capturados"));
+        throw text::Refusal(text::u8("No hay productos capturados"));
     if (v.Pagos.isEmpty() || v.Cliente == 0)
-        throw text::Refusal(p("Por favor introduce la cantidad en efectivo o tarjeta a depositar y selecciona el "
+        throw text::Refusal(text::u8("Por favor introduce la cantidad en efectivo o tarjeta a depositar y selecciona el "
                               "cliente. Gracias!"));
     const TPrimerPago pago = RepartirPagos(v.Pagos, datos.TipoDeCambio);
     if (pago.Monedero > 0 && v.Monedero.isEmpty())
-        throw text::Refusal(p(mensajes_apartado::SinMonedero));
+        throw text::Refusal(text::u8(mensajes_apartado::SinMonedero));
 
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Mensaje = MensajeNoGuardado;
-    guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldosapartados"), p("ClaveDeGuardado")};
+    guardado.Clave = core::TClaveDeGuardado{text::u8("tbl_app_saldosapartados"), text::u8("ClaveDeGuardado")};
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
         const double total = text::roundHalfAway2(v.Total);
         const double abonado = text::roundHalfEven4(pago.Abonado);
         const double cambio = text::roundHalfEven4(abonado - total);
-        documento.Paso(p("1930"));
+        documento.Paso(text::u8("1930"));
         const int numero = TomarNumero(cnn, ConsecutivoApartados);
         QVariant descuento;
         if (v.DescuentoId > 0 && v.DescuentoGeneralCantidad > 0)
-            descuento = db::scalarCached(cnn, p("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :d"),
-                                         {{p("d"), v.DescuentoId}});
+            descuento = db::scalarCached(cnn, text::u8("SELECT Descuento FROM tbl_app_descuentos WHERE Id = :d"),
+                                         {{text::u8("d"), v.DescuentoId}});
         const QDateTime vencimiento =
             datos.FechaVencimiento.isValid() ? datos.FechaVencimiento : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-        documento.Paso(p("1944"));
-        db::InsertRow(cnn, p("tbl_app_saldosapartados"),
+        documento.Paso(text::u8("1944"));
+        db::InsertRow(cnn, text::u8("tbl_app_saldosapartados"),
                       {{"Id", numero},
                        {"Total", total},
                        {"Abonado", abonado},
@@ -200,7 +196,7 @@ int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& 
                        {"Tarjeta", text::roundHalfEven4(pago.Tarjeta)},
                        {"Cheque", text::roundHalfEven4(pago.Cheque)},
                        {"Fecha", ahora},
-                       {"Tipo", p("Apartado")},
+                       {"Tipo", text::u8("Apartado")},
                        {"Descuento", descuento},
                        {"InfoDescuento", datos.InfoDescuento},
                        {"InfoExtra", v.InfoExtra.left(250)},
@@ -213,9 +209,9 @@ int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& 
                        {"Corte", 0},
                        {"Cancelado", 0},
                        {"ClaveDeGuardado", documento.Clave()}});
-        documento.Paso(p("1978"));
+        documento.Paso(text::u8("1978"));
         const int idPago = TomarNumero(cnn, ConsecutivoPagosApartados);
-        db::InsertRow(cnn, p("tbl_app_saldospagosapartados"),
+        db::InsertRow(cnn, text::u8("tbl_app_saldospagosapartados"),
                       {{"Id", idPago},
                        {"Apartado", numero},
                        {"Cliente", v.Cliente},
@@ -230,7 +226,7 @@ int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& 
                        {"Credito", 0},
                        {"Corte", 0}});
         if (pago.Monedero > 0) {
-            documento.Paso(p("1990"));
+            documento.Paso(text::u8("1990"));
             MoverMonederoDeApartado(cnn, v.Monedero, pago.Monedero, idPago);
         }
         TLineasDeApartado(documento, usuario_, existenciaAlPagar_)
@@ -243,21 +239,21 @@ double GuardadoApartado::Agregar(int apartado, const TVentaEnCurso& venta) const
 {
     const TVenta v = venta.Venta({});
     if (!v.Pagos.isEmpty())
-        throw text::Refusal(p("En agregados a apartados, no puedes capturar cantidades de pago, para hacer abonos, "
+        throw text::Refusal(text::u8("En agregados a apartados, no puedes capturar cantidades de pago, para hacer abonos, "
                               "favor de dirigirse al módulo de apartados, gracias!"));
     if (v.Lineas.isEmpty())
-        throw text::Refusal(p("No hay productos capturados"));
+        throw text::Refusal(text::u8("No hay productos capturados"));
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Mensaje = MensajeNoGuardado;
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        documento.Paso(p("2010"));
+        documento.Paso(text::u8("2010"));
         const TApartado a = ApartadoExistente(cnn, apartado);
         if (a.Factura != 0)
-            throw text::Refusal(p(mensajes_apartado::YaCobradoAgregar));
+            throw text::Refusal(text::u8(mensajes_apartado::YaCobradoAgregar));
         TLineasDeApartado(documento, usuario_, existenciaAlPagar_)
             .Escribir(v.Lineas, v.Iva, v.Vendedor, apartado, a.Almacen, a.Total);
-        documento.Paso(p("2044"));
+        documento.Paso(text::u8("2044"));
         return TotalizarApartado(cnn, apartado);
     });
 }

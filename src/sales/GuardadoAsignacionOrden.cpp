@@ -7,19 +7,11 @@
 #include "platform/db/Rows.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
 
 namespace zant::sales {
-
-namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
 
 TAsignacionDeOrden AsignacionDeVenta(const TVenta& venta, int orden)
 {
@@ -37,10 +29,10 @@ void GuardadoAsignacionOrden::Guardar(const TAsignacionDeOrden& a) const
 {
     core::GuardarDocumento(products::GuardadoDeDocumento(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        const QVariant status = db::scalar(cnn, p("SELECT Status FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"),
-                                           {{p("id"), a.Orden}});
+        const QVariant status = db::scalar(cnn, text::u8("SELECT Status FROM tbl_app_OrdenesDeTrabajo WHERE Id = :id"),
+                                           {{text::u8("id"), a.Orden}});
         if (!status.isValid())
-            throw text::Refusal(p("La orden de trabajo ") + QString::number(a.Orden) + p(" no existe, gracias!"));
+            throw text::Refusal(text::u8("La orden de trabajo ") + QString::number(a.Orden) + text::u8(" no existe, gracias!"));
         if (const QString rechazo = customers::RechazoParaAsignar(status.toString()); !rechazo.isEmpty())
             throw text::Refusal(rechazo);
         for (const TLineaVenta& linea : a.Lineas) {
@@ -48,7 +40,7 @@ void GuardadoAsignacionOrden::Guardar(const TAsignacionDeOrden& a) const
             TProducto producto;
             producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
             const TPartida partida = producto.CalcularPartida(linea.Cantidad, linea.PrecioBruto, a.Iva, linea.Descuento);
-            db::InsertRow(cnn, p("tbl_app_OrdenesDeTrabajo_Conceptos"),
+            db::InsertRow(cnn, text::u8("tbl_app_OrdenesDeTrabajo_Conceptos"),
                           {{"Saldo", a.Orden},
                            {"Codigo", linea.Codigo},
                            {"Nombre", linea.Nombre},

@@ -6,6 +6,7 @@
 #include "platform/db/StatementCache.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
@@ -18,11 +19,6 @@ namespace zant::sales {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QVariant SiNoCero(int valor)
 {
     return valor != 0 ? QVariant(valor) : QVariant();
@@ -30,17 +26,17 @@ QVariant SiNoCero(int valor)
 
 QString MensajeNoGuardada(const QString& paso, const QString& detalle)
 {
-    return p("La remisión no se guardó y no quedó registrado nada de ella. Si el problema persiste, envía a soporte "
+    return text::u8("La remisión no se guardó y no quedó registrado nada de ella. Si el problema persiste, envía a soporte "
              "técnico ZANT una impresión de pantalla sobre este error, Gracias! Error: ")
-        + paso + p("\n") + detalle;
+        + paso + text::u8("\n") + detalle;
 }
 
 } // namespace
 
 QString MensajeRemisionNoActiva(int numero)
 {
-    return p("La remisión No. ") + QString::number(numero)
-        + p(" ya fue cobrada o cancelada, por favor revisa tu ticket. Gracias!");
+    return text::u8("La remisión No. ") + QString::number(numero)
+        + text::u8(" ya fue cobrada o cancelada, por favor revisa tu ticket. Gracias!");
 }
 
 TRemision RemisionDeVenta(const TVenta& venta)
@@ -68,50 +64,50 @@ int GuardadoRemision::Guardar(const TRemision& r) const
 {
     core::TGuardado guardado = products::GuardadoDeDocumento();
     guardado.Mensaje = MensajeNoGuardada;
-    guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldosremisiones"), p("ClaveDeGuardado")};
+    guardado.Clave = core::TClaveDeGuardado{text::u8("tbl_app_saldosremisiones"), text::u8("ClaveDeGuardado")};
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         // Checked before the loaded note is touched: an empty grid leaves it as it was.
         if (r.Lineas.isEmpty())
-            throw text::Refusal(p("No hay productos capturados"));
+            throw text::Refusal(text::u8("No hay productos capturados"));
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
         int numero = 0;
         if (r.Reemplaza > 0) {
             numero = r.Reemplaza;
-            documento.Paso(p("2114"));
-            const QVariantMap n{{p("n"), numero}};
+            documento.Paso(text::u8("2114"));
+            const QVariantMap n{{text::u8("n"), numero}};
             // Another till may have charged or cancelled the loaded note meanwhile: it stays as it is.
             QSqlQuery activa =
-                db::exec(cnn, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n AND Activa = 1 RETURNING Id"), n);
+                db::exec(cnn, text::u8("DELETE FROM tbl_app_saldosremisiones WHERE Id = :n AND Activa = 1 RETURNING Id"), n);
             const bool reemplazable = activa.next();
             activa.finish();
             if (!reemplazable)
                 throw text::Refusal(MensajeRemisionNoActiva(numero));
-            db::execCached(cnn, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :n"), n);
+            db::execCached(cnn, text::u8("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :n"), n);
         } else if (r.Numero > 0) {
             numero = r.Numero;
             // A cancelled note keeps its number in the copy table, so it is in use too.
-            const QVariantMap n{{p("n"), numero}};
-            if (db::scalarCached(cnn, p("SELECT Id FROM tbl_app_saldosremisiones WHERE Id = :n"), n).isValid()
-                || db::scalarCached(cnn, p("SELECT Id FROM Tbl_App_SaldosRemisionesCanceladas WHERE Id = :n"), n)
+            const QVariantMap n{{text::u8("n"), numero}};
+            if (db::scalarCached(cnn, text::u8("SELECT Id FROM tbl_app_saldosremisiones WHERE Id = :n"), n).isValid()
+                || db::scalarCached(cnn, text::u8("SELECT Id FROM Tbl_App_SaldosRemisionesCanceladas WHERE Id = :n"), n)
                        .isValid())
-                throw text::Refusal(p("Ya existe una remisión con el número ") + QString::number(numero)
-                                    + p(", por favor captura otro número."));
+                throw text::Refusal(text::u8("Ya existe una remisión con el número ") + QString::number(numero)
+                                    + text::u8(", por favor captura otro número."));
         } else {
-            documento.Paso(p("2125"));
+            documento.Paso(text::u8("2125"));
             numero = static_cast<int>(products::TomarConsecutivo(cnn, products::TColumnaConsecutivo::Remisiones));
         }
 
-        documento.Paso(p("2144"));
+        documento.Paso(text::u8("2144"));
         // The amount the discount label shows (to the cent), as a negative number.
         const double descuento = r.DescuentoMostrado > 0 ? -text::roundHalfAway2(r.DescuentoMostrado) : 0.0;
         db::InsertRow(
-            cnn, p("tbl_app_saldosremisiones"),
+            cnn, text::u8("tbl_app_saldosremisiones"),
             {{"Id", numero},
              {"Fecha", ahora},
              {"Cliente", r.Cliente},
              {"Total", text::roundHalfEven4(r.Total)},
-             {"Tipo", p("Activa")},
+             {"Tipo", text::u8("Activa")},
              {"Usuario", usuario_},
              {"Vendedor", SiNoCero(r.Vendedor)},
              {"Descuento", SiNoCero(r.DescuentoId)},
@@ -125,7 +121,7 @@ int GuardadoRemision::Guardar(const TRemision& r) const
              {"Corte", 0},
              {"ClaveDeGuardado", documento.Clave()}});
 
-        documento.Paso(p("2150"));
+        documento.Paso(text::u8("2150"));
         for (const TLineaVenta& linea : r.Lineas) {
             TProducto producto;
             producto.SelProducto(linea.Codigo, TTipoSeleccion::ZTT_Id, TPerfilesDeCampos::ZTP_AgregarProductoVenta);
@@ -137,7 +133,7 @@ int GuardadoRemision::Guardar(const TRemision& r) const
                                text::roundHalfEven4(producto.Precio1() + partida.IVACantidad +
                                                     partida.IEPSCantidad + partida.ISHCantidad)},
                               {"Descuento", linea.Descuento}};
-            db::InsertRow(cnn, p("tbl_app_kardexremisiones"), renglon);
+            db::InsertRow(cnn, text::u8("tbl_app_kardexremisiones"), renglon);
         }
         return numero;
     });

@@ -6,6 +6,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/Documento.h"
 #include "products/ZANT_Producto.h"
@@ -18,29 +19,24 @@ namespace zant::sales {
 
 namespace {
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 QString MensajeNoGuardado(const QString& paso, const QString& detalle)
 {
-    return p("El traspaso no se guardó y no quedó registrado nada de él, ni salió mercancía del inventario. Si el "
+    return text::u8("El traspaso no se guardó y no quedó registrado nada de él, ni salió mercancía del inventario. Si el "
              "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! "
              "Error: ")
-        + paso + p("\n") + detalle;
+        + paso + text::u8("\n") + detalle;
 }
 
 // A negative quantity would put the goods into this store's stock instead of sending them.
 void RevisarCantidades(const QList<TLineaTraspaso>& lineas)
 {
     if (lineas.isEmpty())
-        throw text::Refusal(p("No hay productos capturados"));
+        throw text::Refusal(text::u8("No hay productos capturados"));
     for (qsizetype i = 0; i < lineas.size(); ++i)
         if (lineas[i].Cantidad <= 0)
-            throw text::Refusal(p("El renglón ") + QString::number(i + 1) + p(" (") + lineas[i].Nombre
-                                + p(") tiene una cantidad de ") + text::FloatToStr(lineas[i].Cantidad)
-                                + p("; para traspasarlo la cantidad debe ser mayor a 0, por favor corrígela. Gracias!"));
+            throw text::Refusal(text::u8("El renglón ") + QString::number(i + 1) + text::u8(" (") + lineas[i].Nombre
+                                + text::u8(") tiene una cantidad de ") + text::FloatToStr(lineas[i].Cantidad)
+                                + text::u8("; para traspasarlo la cantidad debe ser mayor a 0, por favor corrígela. Gracias!"));
 }
 
 } // namespace
@@ -79,13 +75,13 @@ int GuardadoTraspaso::Guardar(const TTraspaso& t) const
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
-        documento.Paso(p("2170"));
+        documento.Paso(text::u8("2170"));
         const int numero = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoTraspasosSucursales);
-        db::InsertRow(cnn, p("tbl_app_saldosTraspasos"),
+        db::InsertRow(cnn, text::u8("tbl_app_saldosTraspasos"),
                       {{"Id", numero},
                        {"Total", text::roundHalfEven4(t.Total)},
                        {"Fecha", ahora},
-                       {"Tipo", p("Venta")},
+                       {"Tipo", text::u8("Venta")},
                        {"Descuento", t.Descuento},
                        {"Efectivo", 0},
                        {"Cambio", 0},
@@ -99,16 +95,16 @@ int GuardadoTraspaso::Guardar(const TTraspaso& t) const
             QVariant exAct;
             QVariant proveedor = 0;
             if (!EsCodigoGenerico(linea.Codigo)) {
-                documento.Paso(p("2194"));
+                documento.Paso(text::u8("2194"));
                 producto.SelProductoParaGuardarVenta(linea.Codigo);
                 producto.ModExistencia(TTipoMovimiento::ZTVenta, t.Almacen, -linea.Cantidad, numero);
                 exAct = producto.Existencia();
                 // The stock lookup reads no supplier.
-                proveedor = db::scalarCached(cnn, p("SELECT Proveedor FROM tbl_app_productos WHERE Id = :id"),
-                                             {{p("id"), producto.Id()}});
+                proveedor = db::scalarCached(cnn, text::u8("SELECT Proveedor FROM tbl_app_productos WHERE Id = :id"),
+                                             {{text::u8("id"), producto.Id()}});
             }
-            documento.Paso(p("2200"));
-            db::InsertRow(cnn, p("tbl_app_kardexTraspasos"),
+            documento.Paso(text::u8("2200"));
+            db::InsertRow(cnn, text::u8("tbl_app_kardexTraspasos"),
                           {{"Codigo", producto.Id() != 0 ? producto.Id() : linea.Codigo.toInt()},
                            {"Nombre", producto.Id() != 0 ? producto.Nombre() : linea.Nombre},
                            {"Vendedor", t.Sucursal},
@@ -117,7 +113,7 @@ int GuardadoTraspaso::Guardar(const TTraspaso& t) const
                            {"Subtotal", text::roundHalfEven4(linea.Subtotal)},
                            {"Total", text::roundHalfEven4(t.Total)},
                            {"Fecha", ahora},
-                           {"Tipo", p("Venta")},
+                           {"Tipo", text::u8("Venta")},
                            {"Saldo", numero},
                            {"Costo", producto.Costo()},
                            {"Proveedor", proveedor},

@@ -12,6 +12,7 @@
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 #include "products/Documento.h"
 #include "products/EntornoProductos.h"
 #include "products/MovimientoBancario.h"
@@ -36,14 +37,9 @@ namespace {
 constexpr int IntentosSiOcupada = 8;
 constexpr int CodigoConsecutivoCredito = 11;
 
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 bool EsCodigoGenerico(const QString& codigo)
 {
-    static const QStringList genericos{p("0"), p("00"), p("00s"), p("000"), p("000s"), p("-1")};
+    static const QStringList genericos{text::u8("0"), text::u8("00"), text::u8("00s"), text::u8("000"), text::u8("000s"), text::u8("-1")};
     return genericos.contains(codigo, Qt::CaseInsensitive);
 }
 
@@ -110,34 +106,34 @@ private:
     {
         if (limiteEfectivo_ == 0)
             return;
-        const QVariantMap u{{p("u"), usuario_}};
-        if (!db::scalarCached(cnn_, p("SELECT Id FROM tbl_tmp_efectivoacumulado WHERE Usuario = :u"), u).isValid()) {
+        const QVariantMap u{{text::u8("u"), usuario_}};
+        if (!db::scalarCached(cnn_, text::u8("SELECT Id FROM tbl_tmp_efectivoacumulado WHERE Usuario = :u"), u).isValid()) {
             marcar("3752");
-            db::execCached(cnn_, p("INSERT INTO tbl_tmp_efectivoacumulado (Usuario, CantidadAcumulada) VALUES (:u, 0)"), u);
+            db::execCached(cnn_, text::u8("INSERT INTO tbl_tmp_efectivoacumulado (Usuario, CantidadAcumulada) VALUES (:u, 0)"), u);
         }
         if (resumen_.EfectivoRecibido > 0) {
             marcar("3759");
             db::execCached(cnn_,
-                           p("UPDATE tbl_tmp_efectivoacumulado SET CantidadAcumulada = "
+                           text::u8("UPDATE tbl_tmp_efectivoacumulado SET CantidadAcumulada = "
                              "COALESCE(CantidadAcumulada, 0) + :c WHERE Usuario = :u"),
-                           {{p("u"), usuario_}, {p("c"), efectivoPagado()}});
+                           {{text::u8("u"), usuario_}, {text::u8("c"), efectivoPagado()}});
         }
     }
 
     int numeroDeNota()
     {
         marcar("3923");
-        const QVariant n = db::scalarCached(cnn_, p("SELECT Notas FROM tbl_app_consecutivos WHERE Id = 1"), {});
+        const QVariant n = db::scalarCached(cnn_, text::u8("SELECT Notas FROM tbl_app_consecutivos WHERE Id = 1"), {});
         if (!n.isValid())
-            throw db::DbError(p("Falta el consecutivo de notas"));
-        db::execCached(cnn_, p("UPDATE tbl_app_consecutivos SET Notas = :n WHERE Id = 1"), {{p("n"), n.toInt() + 1}});
+            throw db::DbError(text::u8("Falta el consecutivo de notas"));
+        db::execCached(cnn_, text::u8("UPDATE tbl_app_consecutivos SET Notas = :n WHERE Id = 1"), {{text::u8("n"), n.toInt() + 1}});
         return n.toInt();
     }
 
     double saldoAbierto() const
     {
-        return db::scalarCached(cnn_, p("SELECT COALESCE(SUM(saldo), 0) FROM tbl_app_credito WHERE saldo > 0 AND cliente = :c"),
-                                {{p("c"), v_.Cliente}})
+        return db::scalarCached(cnn_, text::u8("SELECT COALESCE(SUM(saldo), 0) FROM tbl_app_credito WHERE saldo > 0 AND cliente = :c"),
+                                {{text::u8("c"), v_.Cliente}})
             .toDouble();
     }
 
@@ -152,7 +148,7 @@ private:
         const bool conEVO = !v_.DatosEVO.isEmpty();
         marcar("3925");
         db::InsertRow(
-            cnn_, p("tbl_app_saldos"),
+            cnn_, text::u8("tbl_app_saldos"),
             {{"Id", nota_},
              {"Total", total_},
              {"Descuento", v_.DescuentoGeneral},
@@ -167,14 +163,14 @@ private:
              {"SaldoAnterior", anterior},
              {"SaldoActual", actual},
              {"Iva", static_cast<int>(std::lround(v_.Iva))},
-             {"Tipo", p("Venta")},
+             {"Tipo", text::u8("Venta")},
              {"InfoDescuento",
               text::FloatToStr(v_.DescuentoGeneralCantidad - v_.DescuentoPorProducto)},
              {"InfoExtra", v_.InfoExtra.left(250)},
              {"Cuenta", v_.Cuenta.left(250)},
              {"MetodoPago", MetodoPagoSAT(resumen_)},
              {"Mercadotecnia", v_.Mercadotecnia},
-             {"Factura", p("0")},
+             {"Factura", text::u8("0")},
              {"Credito", v_.Credito ? 1 : 0},
              {"Corte", 0},
              {"Apartado", 0},
@@ -191,8 +187,8 @@ private:
         cards::TCobroConTarjeta::GuardarTransacciones(cnn_, nota_, v_.DatosEVO, v_.TransaccionesEVO);
         if (nube_) {
             db::execCached(cnn_,
-                           p("INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES (:id, 'Tbl_App_Saldos', 'N', 'N')"),
-                           {{p("id"), nota_}});
+                           text::u8("INSERT INTO Tbl_Web_Acciones (Id, Tabla, Accion, Status) VALUES (:id, 'Tbl_App_Saldos', 'N', 'N')"),
+                           {{text::u8("id"), nota_}});
             marcar("3926");
         }
     }
@@ -201,30 +197,30 @@ private:
     {
         if (v_.Remision > 0) {
             // A note is charged once: another till that charged or cancelled it first wins.
-            const QVariantMap r{{p("r"), v_.Remision}};
+            const QVariantMap r{{text::u8("r"), v_.Remision}};
             QSqlQuery tomada = idRem_
-                ? db::exec(cnn_, p("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1 RETURNING Id"),
+                ? db::exec(cnn_, text::u8("DELETE FROM tbl_app_saldosremisiones WHERE Id = :r AND Activa = 1 RETURNING Id"),
                            r)
                 : db::exec(cnn_,
-                           p("UPDATE tbl_app_saldosremisiones SET Activa = 0, Nota = :n WHERE Id = :r AND Activa = 1 "
+                           text::u8("UPDATE tbl_app_saldosremisiones SET Activa = 0, Nota = :n WHERE Id = :r AND Activa = 1 "
                              "RETURNING Id"),
-                           {{p("r"), v_.Remision}, {p("n"), nota_}});
+                           {{text::u8("r"), v_.Remision}, {text::u8("n"), nota_}});
             const bool activa = tomada.next();
             tomada.finish();
             if (!activa)
                 throw text::Refusal(MensajeRemisionNoActiva(v_.Remision));
             if (idRem_)
-                db::exec(cnn_, p("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :r"), r);
+                db::exec(cnn_, text::u8("DELETE FROM tbl_app_kardexremisiones WHERE Saldo = :r"), r);
             marcar("3927");
         }
         if (v_.OrdenId > 0) {
             // An order is charged once: another till that charged it first leaves its note there.
             auto cobrada = db::exec(cnn_,
-                                    p("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :n WHERE Id = :o "
+                                    text::u8("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :n WHERE Id = :o "
                                       "AND (Nota IS NULL OR Nota < 1) RETURNING Id"),
-                                    {{p("n"), nota_}, {p("o"), v_.OrdenId}});
+                                    {{text::u8("n"), nota_}, {text::u8("o"), v_.OrdenId}});
             if (!cobrada.next()
-                && db::scalar(cnn_, p("SELECT Id FROM Tbl_App_OrdenesDeTrabajo WHERE Id = :o"), {{p("o"), v_.OrdenId}})
+                && db::scalar(cnn_, text::u8("SELECT Id FROM Tbl_App_OrdenesDeTrabajo WHERE Id = :o"), {{text::u8("o"), v_.OrdenId}})
                        .isValid())
                 throw text::Refusal(QString::fromUtf8(customers::MsgOrdenCobrada));
             marcar("3928");
@@ -233,18 +229,18 @@ private:
 
     int consecutivoCredito()
     {
-        const QVariant c = db::scalarCached(cnn_, p("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"),
-                                            {{p("k"), CodigoConsecutivoCredito}});
+        const QVariant c = db::scalarCached(cnn_, text::u8("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"),
+                                            {{text::u8("k"), CodigoConsecutivoCredito}});
         if (!c.isValid())
-            throw db::DbError(p("Falta el consecutivo de crédito"));
-        db::execCached(cnn_, p("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = :k"),
-                       {{p("c"), c.toInt() + 1}, {p("k"), CodigoConsecutivoCredito}});
+            throw db::DbError(text::u8("Falta el consecutivo de crédito"));
+        db::execCached(cnn_, text::u8("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = :k"),
+                       {{text::u8("c"), c.toInt() + 1}, {text::u8("k"), CodigoConsecutivoCredito}});
         return c.toInt();
     }
 
     void entradaDeCredito(double cantidad, double saldo, const QDateTime& vence, const QString& status)
     {
-        db::InsertRow(cnn_, p("tbl_app_credito"),
+        db::InsertRow(cnn_, text::u8("tbl_app_credito"),
                       {{"Id", consecutivoCredito()},
                        {"Cliente", v_.Cliente},
                        {"Cantidad", text::roundHalfEven4(cantidad)},
@@ -264,11 +260,11 @@ private:
         if (v_.Plan) {
             for (const TParcialidad& parte : Parcialidades(adeudo_, v_.Plan->Meses, v_.TipoPagoCliente, ahora)) {
                 marcar("4020");
-                entradaDeCredito(parte.Cantidad, parte.Cantidad, parte.Vencimiento, p("Sin Pago"));
+                entradaDeCredito(parte.Cantidad, parte.Cantidad, parte.Vencimiento, text::u8("Sin Pago"));
             }
             return;
         }
-        const int dias = db::scalar(cnn_, p("SELECT DiasCredito FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}})
+        const int dias = db::scalar(cnn_, text::u8("SELECT DiasCredito FROM tbl_app_clientes WHERE Id = :c"), {{text::u8("c"), v_.Cliente}})
                              .toInt();
         marcar("3964");
         entradaDeCredito(total_, adeudo_, ahora.addSecs(qint64(dias) * 24 * 3600), StatusDeCredito(total_, adeudo_));
@@ -305,20 +301,20 @@ private:
         while (ids.size() < tamano)
             ids << ids.last();
         QVariantMap params;
-        db::bindList(params, p("id"), ids);
+        db::bindList(params, text::u8("id"), ids);
         auto q = db::execCached(
             cnn_,
-            p("SELECT ") + ColumnasParaMoverRenglon(p("p"))
-                + p(", p.Inactivo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
+            text::u8("SELECT ") + ColumnasParaMoverRenglon(text::u8("p"))
+                + text::u8(", p.Inactivo, p.Precio1, p.Proveedor, p.ComisionTipo, p.ComisionCant, p.Monedero, p.MonederoTipo, "
                     "p.UnidadSAT, COALESCE(f.PorcentajeMonedero, 0) AS PorcentajeMonederoFamilia, "
                     "COALESCE((SELECT SUM(e.Existencia) FROM tbl_app_existencias e WHERE e.Producto = p.Id), 0) "
                     "AS ExistenciaEnAlmacenes FROM tbl_app_productos p LEFT JOIN tbl_app_familias f ON f.Id = p.Familia "
                     "WHERE p.Id IN (")
-                + db::inList(p("id"), ids.size()) + p(")"),
+                + db::inList(text::u8("id"), ids.size()) + text::u8(")"),
             params);
         while (q->next()) {
             const QSqlRecord renglon = q->record();
-            productos_.insert(renglon.value(p("Id")).toInt(), renglon);
+            productos_.insert(renglon.value(text::u8("Id")).toInt(), renglon);
         }
     }
 
@@ -339,7 +335,7 @@ private:
         const QSqlRecord& renglon = *leido;
         producto.CargarRenglon(renglon);
         r.Leido = true;
-        r.ExistenciaEnAlmacenes = renglon.value(p("ExistenciaEnAlmacenes")).toDouble();
+        r.ExistenciaEnAlmacenes = renglon.value(text::u8("ExistenciaEnAlmacenes")).toDouble();
         if (producto.Inactivo())
             return r;
         r.Costo = producto.Costo();
@@ -349,15 +345,15 @@ private:
         r.ComisionCant = producto.ComisionCant();
         r.Monedero = producto.Monedero();
         r.MonederoTipo = producto.MonederoTipo();
-        r.UnidadSAT = renglon.value(p("UnidadSAT")).toString().trimmed();
-        r.MonederoFam = renglon.value(p("PorcentajeMonederoFamilia")).toDouble();
+        r.UnidadSAT = renglon.value(text::u8("UnidadSAT")).toString().trimmed();
+        r.MonederoFam = renglon.value(text::u8("PorcentajeMonederoFamilia")).toDouble();
         r.Existencia = producto.Existencia(0);
         r.Encontrado = true;
         if (producto.EsCompuesto())
             r.Costo = db::scalarCached(cnn_,
-                                       p("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
+                                       text::u8("SELECT COALESCE(SUM(c.Cantidad * p.Costo), 0) FROM tbl_app_componentes c "
                                          "JOIN tbl_app_productos p ON p.Id = c.Componente WHERE c.Producto = :id"),
-                                       {{p("id"), id}})
+                                       {{text::u8("id"), id}})
                           .toDouble();
         return r;
     }
@@ -366,7 +362,7 @@ private:
     QString unidad(const QString& claveSAT)
     {
         if (claveSAT.isEmpty())
-            return p("Unidad");
+            return text::u8("Unidad");
         const auto leida = unidades_.constFind(claveSAT);
         if (leida != unidades_.cend())
             return *leida;
@@ -378,8 +374,8 @@ private:
     double sobrecomision()
     {
         if (!sobrecomision_)
-            sobrecomision_ = db::scalarCached(cnn_, p("SELECT Sobrecomision FROM tbl_app_vendedores WHERE Id = :v"),
-                                              {{p("v"), v_.Vendedor}})
+            sobrecomision_ = db::scalarCached(cnn_, text::u8("SELECT Sobrecomision FROM tbl_app_vendedores WHERE Id = :v"),
+                                              {{text::u8("v"), v_.Vendedor}})
                                  .toDouble();
         return *sobrecomision_;
     }
@@ -414,32 +410,32 @@ private:
         marcar("4205");
         const int id = moverMonedero(abono);
         marcar("4219");
-        movimientoDeMonedero(linea.Cantidad, linea.Nombre, abono, p("Abono"), partida.PrecioNeto);
+        movimientoDeMonedero(linea.Cantidad, linea.Nombre, abono, text::u8("Abono"), partida.PrecioNeto);
         return {text::roundHalfEven4(abono), id};
     }
 
     // Adds to the card's balance; the wallet row's Id.
     int moverMonedero(double cantidad)
     {
-        auto q = db::execCached(cnn_, p("SELECT Id, Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
-                                {{p("c"), v_.Monedero}});
+        auto q = db::execCached(cnn_, text::u8("SELECT Id, Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                {{text::u8("c"), v_.Monedero}});
         if (!q->next())
-            throw db::DbError(p("No existe el monedero electrónico ") + v_.Monedero);
+            throw db::DbError(text::u8("No existe el monedero electrónico ") + v_.Monedero);
         const int id = q->value(0).toInt();
         saldoMonedero_ = text::roundHalfEven4(q->value(1).toDouble() + cantidad);
         q->finish();
-        db::execCached(cnn_, p("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
-                       {{p("s"), *saldoMonedero_}, {p("id"), id}});
+        db::execCached(cnn_, text::u8("UPDATE Tbl_App_Monedero SET Cantidad = :s WHERE Id = :id"),
+                       {{text::u8("s"), *saldoMonedero_}, {text::u8("id"), id}});
         return id;
     }
 
     void movimientoDeMonedero(double cantidadProducto, const QString& producto, double abono, const QString& tipo,
                               double precio)
     {
-        db::InsertRow(cnn_, p("tbl_app_KardexMonedero"),
+        db::InsertRow(cnn_, text::u8("tbl_app_KardexMonedero"),
                       {{"CodigoMonedero", v_.Monedero},
                        {"Nota", nota_},
-                       {"Familia", p("NA")},
+                       {"Familia", text::u8("NA")},
                        {"CantidadProducto", cantidadProducto},
                        {"Producto", producto},
                        {"CantidadAbonada", text::roundHalfEven4(abono)},
@@ -496,13 +492,13 @@ private:
             {"Unidad", unidad(prod.UnidadSAT)},
             {"Usuario", usuario_},
             {"Almacen", v_.Almacen},
-            {"Tipo", p("Venta")},
+            {"Tipo", text::u8("Venta")},
             {"ExAct", exAct},
             {"Movimiento", recarga ? QVariant(linea.Movimiento) : QVariant()},
             {"Monedero", monedero.Cantidad},
             {"MonederoId", monedero.Id},
             {"Sincronizado", 0}};
-        db::InsertRow(cnn_, p("tbl_app_kardex"), renglon);
+        db::InsertRow(cnn_, text::u8("tbl_app_kardex"), renglon);
     }
 
     void datosExtras()
@@ -516,7 +512,7 @@ private:
         marcar("4358");
         moverMonedero(-resumen_.Monedero);
         marcar("4219");
-        movimientoDeMonedero(0, p("Aplicación de Puntos"), -resumen_.Monedero, p("Retiro"), 0);
+        movimientoDeMonedero(0, text::u8("Aplicación de Puntos"), -resumen_.Monedero, text::u8("Retiro"), 0);
     }
 
     void deposito(int cuenta)
@@ -524,28 +520,28 @@ private:
         const QString nombre =
             v_.Cliente == 0
                 ? QString()
-                : db::scalar(cnn_, p("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{p("c"), v_.Cliente}}).toString();
+                : db::scalar(cnn_, text::u8("SELECT Nombre FROM tbl_app_clientes WHERE Id = :c"), {{text::u8("c"), v_.Cliente}}).toString();
         marcar("4393");
         products::TMovimientoBancario deposito;
         deposito.Cuenta = cuenta;
         deposito.Cantidad = total_;
-        deposito.Concepto = p("Pago Nota No. ") + QString::number(nota_) + p(" Cliente: ") + nombre;
+        deposito.Concepto = text::u8("Pago Nota No. ") + QString::number(nota_) + text::u8(" Cliente: ") + nombre;
         deposito.Fecha = db::readDateTime(ahora_); // the sale's own moment
         products::RegistrarMovimientoBancario(cnn_, deposito, deposito.Fecha);
     }
 
     void totales()
     {
-        db::UpdateRow(cnn_, p("tbl_app_saldos"),
+        db::UpdateRow(cnn_, text::u8("tbl_app_saldos"),
                       {{"SubTotal", text::roundHalfAway2(subtotal_)},
                        {"TotalIVA", text::roundHalfAway2(iva_)},
                        {"TotalIEPS", text::roundHalfAway2(ieps_)},
                        {"TotalISH", text::roundHalfAway2(ish_)}},
-                      p("Id = :id"), {{p("id"), nota_}});
+                      text::u8("Id = :id"), {{text::u8("id"), nota_}});
         // Only a sale with a wallet card has a wallet balance; the others keep the column's default.
         if (const std::optional<double> saldo = saldoMonedero())
-            db::execCached(cnn_, p("UPDATE tbl_app_saldos SET SaldoMonedero = :m WHERE Id = :id"),
-                           {{p("m"), *saldo}, {p("id"), nota_}});
+            db::execCached(cnn_, text::u8("UPDATE tbl_app_saldos SET SaldoMonedero = :m WHERE Id = :id"),
+                           {{text::u8("m"), *saldo}, {text::u8("id"), nota_}});
     }
 
     std::optional<double> saldoMonedero()
@@ -553,8 +549,8 @@ private:
         if (v_.Monedero.isEmpty())
             return std::nullopt;
         if (!saldoMonedero_)
-            saldoMonedero_ = db::scalarCached(cnn_, p("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
-                                              {{p("c"), v_.Monedero}})
+            saldoMonedero_ = db::scalarCached(cnn_, text::u8("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :c"),
+                                              {{text::u8("c"), v_.Monedero}})
                                  .toDouble();
         return saldoMonedero_;
     }
@@ -586,28 +582,28 @@ QString MensajeDelPaso(const QString& paso, const QString& detalle, bool enExist
 {
     QString mensaje;
     if (enExistencias)
-        mensaje = p(MensajeErrorExistencias);
+        mensaje = text::u8(MensajeErrorExistencias);
     else if (paso == QLatin1String("3923"))
-        mensaje = p("Posible error con la base de datos en el post de consecutivo de saldos, por favor reporta este "
+        mensaje = text::u8("Posible error con la base de datos en el post de consecutivo de saldos, por favor reporta este "
                     "error a soporte ZANT México, Gracias!");
     else if (paso == QLatin1String("3925"))
-        mensaje = p("Posible error con la base de datos en el post de saldos, por favor reporta este error a soporte "
+        mensaje = text::u8("Posible error con la base de datos en el post de saldos, por favor reporta este error a soporte "
                     "ZANT México, Gracias!");
     else
-        mensaje = p("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
+        mensaje = text::u8("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
                     "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, "
                     "Gracias! Error: ")
-            + paso + p("\nEDatabaseError Error generado en el proceso de venta. Mensaje: ") + detalle;
-    return mensaje + p("\n") + p(NadaGuardado);
+            + paso + text::u8("\nEDatabaseError Error generado en el proceso de venta. Mensaje: ") + detalle;
+    return mensaje + text::u8("\n") + text::u8(NadaGuardado);
 }
 
 // The sale an earlier save stored under `clave`, as that save would have told it.
 TVentaGuardada VentaGuardadaConClave(const QSqlDatabase& cnn, const QString& clave, bool conMonedero)
 {
-    QSqlQuery q = db::exec(cnn, p("SELECT Id, Total, Cambio, SaldoMonedero FROM tbl_app_saldos WHERE ClaveDeGuardado = :clave"),
+    QSqlQuery q = db::exec(cnn, text::u8("SELECT Id, Total, Cambio, SaldoMonedero FROM tbl_app_saldos WHERE ClaveDeGuardado = :clave"),
                            {{"clave", clave}});
     if (!q.next())
-        throw EVentaNoGuardada(p("No se encontró la venta guardada."), QString());
+        throw EVentaNoGuardada(text::u8("No se encontró la venta guardada."), QString());
     TVentaGuardada guardada{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(), std::nullopt};
     if (conMonedero)
         guardada.SaldoMonedero = q.value(3).toDouble();
@@ -630,11 +626,11 @@ TVentaGuardada GuardadoVenta::Guardar(const TVenta& venta, const QString& clave,
     guardado.Mensaje = [&enExistencias](const QString& paso, const QString& detalle) {
         return MensajeDelPaso(paso, detalle, enExistencias);
     };
-    guardado.Clave = core::TClaveDeGuardado{p("tbl_app_saldos"), p("ClaveDeGuardado")};
+    guardado.Clave = core::TClaveDeGuardado{text::u8("tbl_app_saldos"), text::u8("ClaveDeGuardado")};
     if (reconectar_)
         guardado.Reconectar = [this] {
             if (!reconectar_())
-                throw EVentaNoGuardada(p("Hubo un error en la conexión, y no se pudo recuperar\n") + p(NadaGuardado),
+                throw EVentaNoGuardada(text::u8("Hubo un error en la conexión, y no se pudo recuperar\n") + text::u8(NadaGuardado),
                                        QString());
         };
     if (incierto && !clave.isEmpty() && core::GuardadoConClave(guardado, clave))

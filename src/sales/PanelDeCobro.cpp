@@ -12,6 +12,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -47,11 +48,6 @@
 namespace zant::sales {
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 void anotar(const QString& mensaje)
 {
@@ -122,7 +118,7 @@ void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
     grande.setPointSize(18);
     TxtCantidadCobro->setFont(grande);
     TxtCantidadCobro->setAlignment(Qt::AlignRight);
-    BtnCalc1 = ui::withFocus(ui::pushButton(this, "BtnCalc1", QStringLiteral("Calc."), u("(+ ó -)")), Qt::NoFocus);
+    BtnCalc1 = ui::withFocus(ui::pushButton(this, "BtnCalc1", QStringLiteral("Calc."), text::u8("(+ ó -)")), Qt::NoFocus);
     BtnCalc1->setMinimumHeight(TxtCantidadCobro->sizeHint().height());
     monto->addWidget(TxtCantidadCobro, 1);
     monto->addWidget(BtnCalc1);
@@ -135,7 +131,7 @@ void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
     int posicion = 0;
     for (size_t i = 0; i < std::size(BotonesDePago); ++i) {
         const TBotonDePago& d = BotonesDePago[i];
-        QPushButton* b = ui::withFocus(ui::pushButton(this, d.nombre, u(d.caption), QLatin1String(d.hint)), Qt::NoFocus);
+        QPushButton* b = ui::withFocus(ui::pushButton(this, d.nombre, text::u8(d.caption), QLatin1String(d.hint)), Qt::NoFocus);
         b->setMinimumHeight(34);
         *botones[i] = b;
         const TMetodoPago tipo = d.tipo;
@@ -215,7 +211,7 @@ void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
     chkcredito = ui::withFocus(ui::checkBox(Panel6, "chkcredito", QStringLiteral("No"), QStringLiteral("(F5)")), Qt::NoFocus);
     CmbPlazos = ui::withFocus(ui::comboBox(Panel6, "CmbPlazos"), Qt::ClickFocus);
     CmbPlazos->setEnabled(false);
-    cliente->addWidget(ui::label(Panel6, u("Crédito")), 4, 0);
+    cliente->addWidget(ui::label(Panel6, text::u8("Crédito")), 4, 0);
     cliente->addWidget(chkcredito, 4, 1);
     cliente->addWidget(CmbPlazos, 5, 0, 1, 3);
     derecha->addWidget(Panel6);
@@ -239,7 +235,7 @@ void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
     TxtInfoExtra = new QLineEdit(Panel8);
     TxtInfoExtra->setObjectName(QStringLiteral("TxtInfoExtra"));
     TxtInfoExtra->setMaxLength(250);
-    Lblcuenta = new QLabel(u("Últimos 4 dígitos tarjeta/cuenta"), Panel8);
+    Lblcuenta = new QLabel(text::u8("Últimos 4 dígitos tarjeta/cuenta"), Panel8);
     Lblcuenta->setObjectName(QStringLiteral("Lblcuenta"));
     TxtCuenta = new QLineEdit(Panel8);
     TxtCuenta->setObjectName(QStringLiteral("TxtCuenta"));
@@ -254,7 +250,7 @@ void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
     CmbMedios = ui::withFocus(ui::comboBox(Panel8, "CmbMedios"), Qt::ClickFocus);
     extra->addWidget(ChkBancos, 0, 0);
     extra->addWidget(CmbCuentas, 1, 0);
-    extra->addWidget(ui::label(Panel8, u("Información Extra de la Nota")), 2, 0);
+    extra->addWidget(ui::label(Panel8, text::u8("Información Extra de la Nota")), 2, 0);
     extra->addWidget(TxtInfoExtra, 3, 0);
     extra->addWidget(Lblcuenta, 4, 0);
     extra->addWidget(TxtCuenta, 5, 0);
@@ -266,9 +262,9 @@ void TPanelDeCobro::construir(const QList<TDocumentoDelPanel>& documentos)
 
     // Bottom right: the print and delivery switches, the screen's documents and the two buttons.
     auto* abajo = new QGridLayout;
-    ChkParcialidades = ui::withFocus(ui::checkBox(this, "ChkParcialidades", u("Entrega en parcialidades ó pendiente"), QStringLiteral("(F4)")), Qt::NoFocus);
+    ChkParcialidades = ui::withFocus(ui::checkBox(this, "ChkParcialidades", text::u8("Entrega en parcialidades ó pendiente"), QStringLiteral("(F4)")), Qt::NoFocus);
     ChkSinNota = ui::withFocus(ui::checkBox(this, "ChkSinNota", QStringLiteral("No imprimir nota"), QStringLiteral("(F7)")), Qt::NoFocus);
-    Chk2daopcion = ui::withFocus(ui::checkBox(this, "Chk2daopcion", u("2da. opción de impresión"), QStringLiteral("(F6)")), Qt::NoFocus);
+    Chk2daopcion = ui::withFocus(ui::checkBox(this, "Chk2daopcion", text::u8("2da. opción de impresión"), QStringLiteral("(F6)")), Qt::NoFocus);
     ChkFactura = ui::withFocus(ui::checkBox(this, "ChkFactura", QStringLiteral("Imprimir factura sin ticket"), QStringLiteral("(F8)")), Qt::NoFocus);
     abajo->addWidget(ChkParcialidades, 0, 0, 1, 2);
     abajo->addWidget(ChkSinNota, 1, 0);
@@ -842,7 +838,7 @@ void TPanelDeCobro::AcCobrar2Execute()
     emit PantallaHabilitada(true);
     if (efectivoAutomatico) {
         anotar(QStringLiteral("Capture ") + tecleado);
-        anotar(u("Se agrego como efectivo automático"));
+        anotar(text::u8("Se agrego como efectivo automático"));
         TxtCantidadCobro->clear();
         RegistrarPagos();
     }

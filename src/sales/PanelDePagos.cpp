@@ -2,17 +2,9 @@
 
 #include "platform/text/Delphi.h"
 #include "platform/text/Rounding.h"
+#include "platform/text/Utf8.h"
 
 namespace zant::sales {
-
-namespace {
-
-QString t(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
 
 TPanelDePagos::TPanelDePagos(double total, const TAjustesDeCobro& ajustes)
     : total_(total)
@@ -36,7 +28,7 @@ TRechazo TPanelDePagos::AgregarPago(TMetodoPago tipo, const QString& texto, doub
 {
     const bool tecleado = !texto.isEmpty() && texto != QLatin1String("0");
     if (!tecleado && ajustes_.CantidadPagada && tipo != TMetodoPago::ZTNil)
-        return t("Por favor captura la cantidad pagada, gracias!");
+        return text::u8("Por favor captura la cantidad pagada, gracias!");
     double cantidad = 0;
     if (tecleado && !text::TryStrToFloat(texto, cantidad))
         return QStringLiteral("'%1' no es una cantidad válida, gracias!").arg(texto);
@@ -59,9 +51,9 @@ TRechazo TPanelDePagos::AgregarPago(TMetodoPago tipo, const QString& texto, doub
         if (!tecleado && adeudo <= 0)
             break;
         if (tecleado ? pago > adeudo : pago > total_)
-            return t("La cantidad pagada con monedero electrónico, no puede exceder el total de la venta, gracias!");
+            return text::u8("La cantidad pagada con monedero electrónico, no puede exceder el total de la venta, gracias!");
         if (saldoMonedero < pago)
-            return t("La cantidad ingresada supera el saldo del monedero electrónico!");
+            return text::u8("La cantidad ingresada supera el saldo del monedero electrónico!");
         agregar(tipo, tecleado ? texto : text::FloatToStr(pago));
         break;
     }
@@ -88,7 +80,7 @@ TRechazo TPanelDePagos::tarjeta(TMetodoPago tipo, bool tecleado, double cantidad
     }
     const double importe = tecleado ? cantidad : adeudo;
     if (!conector_->PermiteMasDelAdeudo() && text::roundHalfEven2(importe) > text::roundHalfEven2(adeudo))
-        return t("No puedes cobrar una cantidad mayor al total con tarjeta!");
+        return text::u8("No puedes cobrar una cantidad mayor al total con tarjeta!");
     if (const auto aprobado = conector_->Cobrar(tipo, importe)) {
         pagos_.append(*aprobado);
         puedeCancelar_ = false;
@@ -101,7 +93,7 @@ TRechazo TPanelDePagos::EliminarPago(int indice)
     if (indice < 0 || indice >= pagos_.size())
         return std::nullopt;
     if (conector_ && pagos_[indice].EsTarjeta())
-        return t("No puedes eliminar un pago con tarjeta, gracias!");
+        return text::u8("No puedes eliminar un pago con tarjeta, gracias!");
     pagos_.removeAt(indice);
     recalcular();
     return std::nullopt;
@@ -110,7 +102,7 @@ TRechazo TPanelDePagos::EliminarPago(int indice)
 TRechazo TPanelDePagos::Cancelar()
 {
     if (!puedeCancelar_)
-        return t("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!");
+        return text::u8("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!");
     pagos_.clear();
     credito_ = false;
     plan_.reset();
@@ -122,17 +114,17 @@ TRechazo TPanelDePagos::ActivarCredito(const TCreditoDelCliente& c, const QDateT
 {
     DesactivarCredito();
     if (!c.PermisoCredito)
-        return t("NO tienes el permiso de vender a crédito, gracias!");
+        return text::u8("NO tienes el permiso de vender a crédito, gracias!");
     if (c.Cliente == 0)
-        return t("Por favor, selecciona un cliente! Gracias!");
+        return text::u8("Por favor, selecciona un cliente! Gracias!");
     if (ExcedeLimiteDeCredito(c.SaldoAbierto, balance_, c.LimiteCredito))
-        return t("Con el total de esta nota, el cliente excede su límite de crédito, Gracias!");
+        return text::u8("Con el total de esta nota, el cliente excede su límite de crédito, Gracias!");
     if (!c.TieneCredito)
-        return t("El cliente seleccionado, no cuenta con crédito! Gracias!");
+        return text::u8("El cliente seleccionado, no cuenta con crédito! Gracias!");
     if (VencidaDeMas(c.PrimeraSinPagar, ajustes_.DiasCreditoTolerados, ahora))
-        return t("El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!");
+        return text::u8("El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!");
     if (balance_ > 0)
-        return t("Por favor asegurate de que has seleccionado un cliente y que hay saldo a deber, gracias!");
+        return text::u8("Por favor asegurate de que has seleccionado un cliente y que hay saldo a deber, gracias!");
     credito_ = true;
     return std::nullopt;
 }
@@ -164,24 +156,24 @@ TRechazo TPanelDePagos::Cobrar(const TCreditoDelCliente& cliente, bool mercadote
 {
     if (balance_ < 0 && ajustes_.CreditoAutomatico && !credito_) {
         if (cliente.Cliente == 0)
-            return t("Debes de seleccionar primero al cliente! Gracias!");
+            return text::u8("Debes de seleccionar primero al cliente! Gracias!");
         // A refused credit stops the charge: the unpaid rest is not taken as cash.
         if (TRechazo r = ActivarCredito(cliente, ahora))
             return r;
     }
     if (ajustes_.ForzarMercadotecnia && !mercadotecnia)
-        return t("Por favor selecciona el medio por el cual el cliente se entero de nuestra empresa!");
+        return text::u8("Por favor selecciona el medio por el cual el cliente se entero de nuestra empresa!");
     if (ajustes_.SiempreVendedor && !vendedor)
-        return t("Por favor selecciona el vendedor, gracias!");
+        return text::u8("Por favor selecciona el vendedor, gracias!");
     if (ajustes_.SiempreBancos && !credito_) {
         if (cliente.Cliente == 0)
-            return t("Por favor selecciona un cliente, Gracias!");
+            return text::u8("Por favor selecciona un cliente, Gracias!");
         bancos = true;
     }
     if (bancos && !cuentaBanco)
-        return t("Por favor selecciona la cuenta de banco");
+        return text::u8("Por favor selecciona la cuenta de banco");
     if (credito_ && balance_ >= 0)
-        return t("No hay saldo pendiente para enviar a crédito, por favor checa lo capturado, gracias!");
+        return text::u8("No hay saldo pendiente para enviar a crédito, por favor checa lo capturado, gracias!");
     if (balance_ < 0 && !credito_)
         return AgregarPago(TMetodoPago::ZTEfectivo, texto);
     return std::nullopt;

@@ -2,20 +2,12 @@
 
 #include "platform/db/Query.h"
 #include "platform/text/Delphi.h"
+#include "platform/text/Utf8.h"
 #include "products/EntornoProductos.h"
 
 #include <QSqlRecord>
 
 namespace zant::sales {
-
-namespace {
-
-QString p(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
-} // namespace
 
 std::optional<TRemisionCargada> LeerRemision(int numero)
 {
@@ -23,9 +15,9 @@ std::optional<TRemisionCargada> LeerRemision(int numero)
     TRemisionCargada r;
     {
         auto q = db::exec(cnn,
-                          p("SELECT Cliente, Vendedor, InfoExtra, InfoDescuento FROM tbl_app_saldosremisiones "
+                          text::u8("SELECT Cliente, Vendedor, InfoExtra, InfoDescuento FROM tbl_app_saldosremisiones "
                             "WHERE Id = :n AND Activa = 1"),
-                          {{p("n"), numero}});
+                          {{text::u8("n"), numero}});
         if (!q.next())
             return std::nullopt;
         r.Numero = numero;
@@ -35,10 +27,10 @@ std::optional<TRemisionCargada> LeerRemision(int numero)
         r.InfoDescuento = q.value(3).toString();
     }
     auto q = db::exec(cnn,
-                      p("SELECT K.Codigo, K.Nombre, K.Cantidad, K.PrecioSIVA, A.CodigoDeBarras, A.Existencia "
+                      text::u8("SELECT K.Codigo, K.Nombre, K.Cantidad, K.PrecioSIVA, A.CodigoDeBarras, A.Existencia "
                         "FROM tbl_app_kardexremisiones K LEFT JOIN tbl_app_productos A ON A.Id = K.Codigo "
                         "WHERE K.Saldo = :n ORDER BY K.Id"),
-                      {{p("n"), numero}});
+                      {{text::u8("n"), numero}});
     while (q.next()) {
         TLineaNueva linea;
         linea.Codigo = q.value(0).toString();

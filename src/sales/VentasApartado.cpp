@@ -9,6 +9,7 @@
 #include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/Apartados.h"
@@ -29,11 +30,6 @@ using namespace zant::sales;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 const char MsgSinPagoOCliente[] =
     "Por favor introduce la cantidad en efectivo o tarjeta a depositar y selecciona el cliente. Gracias!";
 const char MsgConPagos[] = "En agregados a apartados, no puedes capturar cantidades de pago, para hacer abonos, favor de "
@@ -44,7 +40,7 @@ const char MsgConPagos[] = "En agregados a apartados, no puedes capturar cantida
 // "Apartado" and its "Sumar a Existente" switch in the payment panel.
 TDocumentoDelPanel TFrmVentas::construirApartado()
 {
-    ChkAgregar = new QCheckBox(u("Sumar a Existente"), this);
+    ChkAgregar = new QCheckBox(text::u8("Sumar a Existente"), this);
     ChkAgregar->setObjectName(QStringLiteral("ChkAgregar"));
     ChkAgregar->setFocusPolicy(Qt::NoFocus);
     AcApartado = new QAction(QStringLiteral("Apartado"), this);
@@ -72,14 +68,14 @@ void TFrmVentas::AcApartadoExecute()
     const TPanelDePagos* cobro = venta_.Cobro();
     if (ChkAgregar->isChecked()) {
         if (cobro && !cobro->Pagos().isEmpty()) {
-            ui::ShowMessage(u(MsgConPagos));
+            ui::ShowMessage(text::u8(MsgConPagos));
             return;
         }
         AgregarApartado();
         return;
     }
     if (GroupBox1->NombreDelCliente().isEmpty() || !cobro || cobro->Pagos().isEmpty()) {
-        ui::ShowMessage(u(MsgSinPagoOCliente));
+        ui::ShowMessage(text::u8(MsgSinPagoOCliente));
         return;
     }
     const TSesion& sesion = core::Sesion();
@@ -100,7 +96,7 @@ void TFrmVentas::AcApartadoExecute()
         numero = GuardadoApartado(sesion.IdUsuario(), sesion.ConfExistenciaApartados == 1).Nuevo(venta_, datos);
     } catch (const core::EDocumentoNoGuardado& e) {
         // The payments stay in the panel, an approved card one too: "Apartado" saves again.
-        ui::ShowMessage(u(MensajeErrorDelProceso));
+        ui::ShowMessage(text::u8(MensajeErrorDelProceso));
         ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
         return;
     }
@@ -128,11 +124,11 @@ void TFrmVentas::AgregarApartado()
     }
     const std::optional<TApartado> apartado = LeerApartado(QSqlDatabase::database(QStringLiteral("cnn")), numero);
     if (!apartado) {
-        ui::ShowMessage(u(mensajes_apartado::NoExiste));
+        ui::ShowMessage(text::u8(mensajes_apartado::NoExiste));
         return;
     }
     if (apartado->Factura != 0) {
-        ui::ShowMessage(u(mensajes_apartado::YaCobradoAgregar));
+        ui::ShowMessage(text::u8(mensajes_apartado::YaCobradoAgregar));
         return;
     }
     QString nombre;
@@ -141,8 +137,8 @@ void TFrmVentas::AgregarApartado()
         cargarCliente(*cliente);
         nombre = cliente->Nombre;
     }
-    if (ui::MessageDlg(u("Estas seguro de querer agregar los productos al apartado No: ") + QString::number(numero)
-                           + u(" del cliente: ") + nombre + u("?"),
+    if (ui::MessageDlg(text::u8("Estas seguro de querer agregar los productos al apartado No: ") + QString::number(numero)
+                           + text::u8(" del cliente: ") + nombre + text::u8("?"),
                        ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
@@ -150,7 +146,7 @@ void TFrmVentas::AgregarApartado()
     try {
         GuardadoApartado(sesion.IdUsuario(), sesion.ConfExistenciaApartados == 1).Agregar(numero, venta_);
     } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(u(MensajeErrorDelProceso));
+        ui::ShowMessage(text::u8(MensajeErrorDelProceso));
         ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
         return;
     }

@@ -9,6 +9,7 @@
 #include "core/Modulos.h"
 #include "core/Sesion.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "sales/ClienteVenta.h"
@@ -30,11 +31,6 @@ using namespace zant::sales;
 
 namespace {
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 const char MsgPagoConTarjeta[] = "Ya no se puede generar una remisión, por que hay un pago con tarjeta realizado!";
 const char MsgReemplazar[] = "Estas seguro de querer reemplazar la nota de remisión?";
 const char MsgGuardar[] = "Estas seguro de querer guardar la nota de remisión?";
@@ -43,7 +39,7 @@ const char MsgNoExiste[] = "No existe la remisión, por favor revisa tu ticket."
 
 bool confirmar(const char* pregunta)
 {
-    return ui::MessageDlg(u(pregunta), ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::DialogResult::Yes;
+    return ui::MessageDlg(text::u8(pregunta), ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::DialogResult::Yes;
 }
 
 } // namespace
@@ -54,7 +50,7 @@ TDocumentoDelPanel TFrmVentas::construirRemision()
     Chk2daRem = new QCheckBox(QStringLiteral("2da. Imp."), this);
     Chk2daRem->setObjectName(QStringLiteral("Chk2daRem"));
     Chk2daRem->setFocusPolicy(Qt::NoFocus);
-    AcRemision = new QAction(u("Remisión"), this);
+    AcRemision = new QAction(text::u8("Remisión"), this);
     AcRemision->setObjectName(QStringLiteral("AcRemision"));
     AcRemision->setToolTip(QStringLiteral("(F9)"));
     connect(AcRemision, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcRemisionExecute));
@@ -78,7 +74,7 @@ void TFrmVentas::AcRemisionExecute()
     AcRemision->setEnabled(false);
     const auto habilitar = qScopeGuard([this] { AcRemision->setEnabled(core::Activado(core::ModRemisiones)); });
     if (const TPanelDePagos* cobro = venta_.Cobro(); cobro && !cobro->PuedeCancelar()) {
-        ui::ShowMessage(u(MsgPagoConTarjeta));
+        ui::ShowMessage(text::u8(MsgPagoConTarjeta));
         return;
     }
     venta_.PonerEnProceso(true);
@@ -87,7 +83,7 @@ void TFrmVentas::AcRemisionExecute()
         return;
     // A loaded note stays as it was: nothing is deleted before the new lines are there.
     if (venta_.Lineas() == 0) {
-        ui::ShowMessage(u(MsgSinProductos));
+        ui::ShowMessage(text::u8(MsgSinProductos));
         return;
     }
     guardarRemision();
@@ -98,7 +94,7 @@ std::optional<int> TFrmVentas::numeroDeRemision()
 {
     for (;;) {
         QString tecleado;
-        if (!ui::InputQuery(QStringLiteral("ZANT Caja"), u("Por favor captura el Id de la remisión"), tecleado))
+        if (!ui::InputQuery(QStringLiteral("ZANT Caja"), text::u8("Por favor captura el Id de la remisión"), tecleado))
             return std::nullopt;
         if (const auto numero = NumeroDeRemisionTecleado(tecleado))
             return numero;
@@ -125,7 +121,7 @@ void TFrmVentas::guardarRemision()
     try {
         numero = GuardadoRemision(sesion.IdUsuario()).Guardar(remision);
     } catch (const core::EDocumentoNoGuardado& e) {
-        ui::ShowMessage(u(MensajeErrorDelProceso));
+        ui::ShowMessage(text::u8(MensajeErrorDelProceso));
         ui::ShowMessage(QStringLiteral("EDocumentoNoGuardado Error generado en el proceso de venta. Mensaje: ") + e.Mensaje());
         return;
     }
@@ -155,7 +151,7 @@ void TFrmVentas::CargarRemision(int RemNo)
             TmpValorRem = RemNo;
             AcRemisionExecute();
         } else {
-            ui::ShowMessage(u(MsgNoExiste));
+            ui::ShowMessage(text::u8(MsgNoExiste));
         }
         return;
     }

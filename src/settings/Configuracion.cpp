@@ -9,6 +9,7 @@
 #include "platform/devices/Printing.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Locale.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -45,8 +46,6 @@ using namespace zant;
 using namespace zant::settings;
 
 namespace {
-
-QString L(const char* texto) { return QString::fromUtf8(texto); }
 
 template <typename T> T* Nombrado(T* control, const char* nombre)
 {
@@ -215,7 +214,7 @@ QWidget* TFrmConfiguracion::CrearNavegacion()
         {"AcBascula", "Báscula", "applications-science", SeccionBascula},
     };
     for (const auto& e : entradas) {
-        auto* accion = Nombrado(new QAction(ui::themeIcon(QString::fromLatin1(e.Icono)), L(e.Texto), this), e.Accion);
+        auto* accion = Nombrado(new QAction(ui::themeIcon(QString::fromLatin1(e.Icono)), text::u8(e.Texto), this), e.Accion);
         const int seccion = e.Seccion;
         connect(accion, &QAction::triggered, this, ui::guarded(this, [this, seccion] { MostrarSeccion(seccion); }));
         auto* boton = new QToolButton(panel);
@@ -276,7 +275,7 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     int n = 0;
     for (const auto& f : filas) {
         QWidget* control = f.Control ? f.Control : Nombrado(Caja(f.Id), f.Nombre);
-        forma->addWidget(new QLabel(L(f.Titulo)), n / 2, (n % 2) * 2);
+        forma->addWidget(new QLabel(text::u8(f.Titulo)), n / 2, (n % 2) * 2);
         forma->addWidget(control, n / 2, (n % 2) * 2 + 1);
         ++n;
     }
@@ -296,7 +295,7 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     n = 0;
     for (const auto& f : filasSuc) {
         QWidget* control = f.Control ? f.Control : Nombrado(Caja(f.Id), f.Nombre);
-        formaSuc->addWidget(new QLabel(L(f.Titulo)), n / 2, (n % 2) * 2);
+        formaSuc->addWidget(new QLabel(text::u8(f.Titulo)), n / 2, (n % 2) * 2);
         formaSuc->addWidget(control, n / 2, (n % 2) * 2 + 1);
         ++n;
     }
@@ -326,12 +325,12 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
 
 QWidget* TFrmConfiguracion::Interruptores(const char* seccion, const char* grupo)
 {
-    auto* caja = new QGroupBox(L(grupo));
+    auto* caja = new QGroupBox(text::u8(grupo));
     auto* columna = new QVBoxLayout(caja);
     for (const auto& i : settings::Interruptores()) {
         if (qstrcmp(i.Seccion, seccion) != 0 || qstrcmp(i.Grupo, grupo) != 0)
             continue;
-        auto* casilla = Nombrado(new QCheckBox(L(i.Titulo)), i.Nombre);
+        auto* casilla = Nombrado(new QCheckBox(text::u8(i.Titulo)), i.Nombre);
         interruptores_.insert(i.Id, casilla);
         const int id = i.Id;
         connect(casilla, &QCheckBox::toggled, this, ui::guarded(this, [this, casilla, id] { CambiarInterruptor(casilla, id); }));
@@ -358,7 +357,7 @@ QWidget* TFrmConfiguracion::CrearPantallas()
                           {"Alto Botón Producto:", "TxtAltoBoton", 99}};
     int r = 1;
     for (const auto& f : filas) {
-        forma->addWidget(new QLabel(L(f.Titulo)), r, 0);
+        forma->addWidget(new QLabel(text::u8(f.Titulo)), r, 0);
         forma->addWidget(Numerica(Nombrado(Caja(f.Id), f.Nombre)), r++, 1);
     }
     forma->addWidget(ChkNombreProd, r++, 0, 1, 2);
@@ -424,7 +423,7 @@ QWidget* TFrmConfiguracion::CrearEtiquetas()
                           {"Peso, Enteros:", "TxtPLUPesoEnt", 82}};
     int n = 0;
     for (const auto& f : filas) {
-        forma->addWidget(new QLabel(L(f.Titulo)), 1 + n / 2, (n % 2) * 2);
+        forma->addWidget(new QLabel(text::u8(f.Titulo)), 1 + n / 2, (n % 2) * 2);
         forma->addWidget(Numerica(Nombrado(Caja(f.Id), f.Nombre)), 1 + n / 2, (n % 2) * 2 + 1);
         ++n;
     }
@@ -457,9 +456,9 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
     tipos->addButton(t.Regular);
     auto* forma = new QGridLayout(hoja);
     int r = 0;
-    t.Imprimir = new QCheckBox(L(pagina.CasillaImprimir));
+    t.Imprimir = new QCheckBox(text::u8(pagina.CasillaImprimir));
     t.Imprimir->setObjectName(QStringLiteral("ChkImprimir") + sufijo);
-    t.Previsualizar = new QCheckBox(L(pagina.CasillaPrevisualizar));
+    t.Previsualizar = new QCheckBox(text::u8(pagina.CasillaPrevisualizar));
     t.Previsualizar->setObjectName(QStringLiteral("ChkPrevisualizar") + sufijo);
     forma->addWidget(t.Imprimir, r, 0);
     forma->addWidget(t.Previsualizar, r++, 1);
@@ -509,7 +508,7 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
         }
         forma->addWidget(mensajes, r++, 0, 1, 2);
     }
-    t.Plantilla = new QPushButton(ui::themeIcon(QStringLiteral("document-edit")), L(pagina.Boton));
+    t.Plantilla = new QPushButton(ui::themeIcon(QStringLiteral("document-edit")), text::u8(pagina.Boton));
     t.Plantilla->setObjectName(QStringLiteral("BtnPlantilla") + sufijo);
     forma->addWidget(t.Plantilla, r++, 0, 1, 2);
     forma->setRowStretch(r, 1);
@@ -532,7 +531,7 @@ QWidget* TFrmConfiguracion::CrearTickets()
 {
     PageControl1 = Nombrado(new QTabWidget, "PageControl1");
     for (const auto& pagina : PaginasDeTicket())
-        PageControl1->addTab(CrearPaginaDeTicket(pagina), L(pagina.Pagina));
+        PageControl1->addTab(CrearPaginaDeTicket(pagina), text::u8(pagina.Pagina));
     auto* cambios = new QWidget;
     auto* columna = new QVBoxLayout(cambios);
     columna->addWidget(Interruptores("Tickets", "Cambios"));
@@ -585,7 +584,7 @@ QWidget* TFrmConfiguracion::CrearBascula()
     struct Fila { const char* Titulo; const char* Nombre; int Id; };
     for (const Fila& f : {Fila{"Puerto", "TxtBasPue", 107}, Fila{"Parity", "TxtBasPar", 108},
                           Fila{"Byte Size", "TxtBasByt", 109}, Fila{"Stop Bit", "TxtBasSto", 110}}) {
-        forma->addWidget(new QLabel(L(f.Titulo)), r, 0);
+        forma->addWidget(new QLabel(text::u8(f.Titulo)), r, 0);
         forma->addWidget(Nombrado(Caja(f.Id), f.Nombre), r++, 1);
     }
     forma->addWidget(new QLabel(QStringLiteral("BPS")), r, 0);

@@ -3,6 +3,7 @@
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "platform/db/Query.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -26,8 +27,6 @@
 namespace zant::settings {
 
 namespace {
-
-QString p(const char* s) { return QString::fromUtf8(s); }
 
 // The password cell: empty over the stored form, masked over a typed one; its editor starts empty
 // and hands what is typed to the section, never to the cell.
@@ -81,16 +80,16 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     , QUsuarios(core::Conexion(core::CnnPrincipal))
     , binder_(QUsuarios)
 {
-    setObjectName(p("FraUsuarios"));
+    setObjectName(text::u8("FraUsuarios"));
     GridUsuarios = new QTableView;
-    GridUsuarios->setObjectName(p("GridUsuarios"));
+    GridUsuarios->setObjectName(text::u8("GridUsuarios"));
     GridUsuarios->verticalHeader()->hide();
     GridUsuarios->horizontalHeader()->setStretchLastSection(true);
     GridUsuarios->setMinimumHeight(180);
-    BtnAgregarUsuario = ui::nonDefaultButton(nullptr, p("BtnAgregarUsuario"), ui::themeIcon(p("list-add")));
-    BtnBorrarUsuario = ui::nonDefaultButton(nullptr, p("BtnBorrarUsuario"), ui::themeIcon(p("list-remove")));
-    LblPresionaEnter = new QLabel(p("Presiona enter para guardar el usuario"));
-    LblPresionaEnter->setObjectName(p("LblPresionaEnter"));
+    BtnAgregarUsuario = ui::nonDefaultButton(nullptr, text::u8("BtnAgregarUsuario"), ui::themeIcon(text::u8("list-add")));
+    BtnBorrarUsuario = ui::nonDefaultButton(nullptr, text::u8("BtnBorrarUsuario"), ui::themeIcon(text::u8("list-remove")));
+    LblPresionaEnter = new QLabel(text::u8("Presiona enter para guardar el usuario"));
+    LblPresionaEnter->setObjectName(text::u8("LblPresionaEnter"));
     LblPresionaEnter->hide();
     auto* barra = new QHBoxLayout;
     barra->addWidget(BtnAgregarUsuario);
@@ -99,14 +98,14 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     barra->addStretch();
 
     PnDerechos = new QWidget;
-    PnDerechos->setObjectName(p("PnDerechos"));
-    ChkModulos = ConAltura(ui::named<QListWidget>(nullptr, p("ChkModulos")));
-    ChkOpciones = ConAltura(ui::named<QListWidget>(nullptr, p("ChkOpciones")));
-    LstPerfiles = ConAltura(ui::named<QListWidget>(nullptr, p("LstPerfiles")));
-    auto* guardarPerfil = ui::nonDefaultButton(nullptr, p("BtnGuardarPerfil"), ui::themeIcon(p("document-save")), p("Guardar Perfil"));
-    auto* aplicarPerfil = ui::nonDefaultButton(nullptr, p("BtnAplicarPerfil"), ui::themeIcon(p("dialog-ok-apply")), p("Aplicar Perfil"));
-    auto* borrarPerfil = ui::nonDefaultButton(nullptr, p("BtnBorrarPerfil"), ui::themeIcon(p("edit-delete")));
-    auto* perfiles = new QGroupBox(p("Perfiles"));
+    PnDerechos->setObjectName(text::u8("PnDerechos"));
+    ChkModulos = ConAltura(ui::named<QListWidget>(nullptr, text::u8("ChkModulos")));
+    ChkOpciones = ConAltura(ui::named<QListWidget>(nullptr, text::u8("ChkOpciones")));
+    LstPerfiles = ConAltura(ui::named<QListWidget>(nullptr, text::u8("LstPerfiles")));
+    auto* guardarPerfil = ui::nonDefaultButton(nullptr, text::u8("BtnGuardarPerfil"), ui::themeIcon(text::u8("document-save")), text::u8("Guardar Perfil"));
+    auto* aplicarPerfil = ui::nonDefaultButton(nullptr, text::u8("BtnAplicarPerfil"), ui::themeIcon(text::u8("dialog-ok-apply")), text::u8("Aplicar Perfil"));
+    auto* borrarPerfil = ui::nonDefaultButton(nullptr, text::u8("BtnBorrarPerfil"), ui::themeIcon(text::u8("edit-delete")));
+    auto* perfiles = new QGroupBox(text::u8("Perfiles"));
     auto* columnaPerfiles = new QVBoxLayout(perfiles);
     columnaPerfiles->addWidget(LstPerfiles, 1);
     auto* botonesPerfil = new QHBoxLayout;
@@ -114,9 +113,9 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     botonesPerfil->addWidget(aplicarPerfil);
     botonesPerfil->addWidget(borrarPerfil);
     columnaPerfiles->addLayout(botonesPerfil);
-    auto* modulos = new QGroupBox(p("Módulos"));
+    auto* modulos = new QGroupBox(text::u8("Módulos"));
     (new QVBoxLayout(modulos))->addWidget(ChkModulos);
-    auto* opciones = new QGroupBox(p("Opciones"));
+    auto* opciones = new QGroupBox(text::u8("Opciones"));
     (new QVBoxLayout(opciones))->addWidget(ChkOpciones);
     auto* derechos = new QHBoxLayout(PnDerechos);
     derechos->setContentsMargins(0, 0, 0, 0);
@@ -129,11 +128,11 @@ TFraUsuarios::TFraUsuarios(QWidget* parent)
     columna->addWidget(GridUsuarios, 1);
     columna->addWidget(PnDerechos, 1);
 
-    QUsuarios.setSql(p("SELECT Id, Nombre, Usuario, Password, Activo, Fecha FROM tbl_app_usuarios ORDER BY Nombre"));
-    QUsuarios.setUpdateTable(p("tbl_app_usuarios"), {p("Id")});
+    QUsuarios.setSql(text::u8("SELECT Id, Nombre, Usuario, Password, Activo, Fecha FROM tbl_app_usuarios ORDER BY Nombre"));
+    QUsuarios.setUpdateTable(text::u8("tbl_app_usuarios"), {text::u8("Id")});
     NumerarUsuarios(QUsuarios, [this] { return passwordTecleado_; });
-    binder_.bindEditableGrid(GridUsuarios, {p("Nombre"), p("Usuario"), p("Password")},
-                             {p("Nombre"), p("Usuario"), p("Password")});
+    binder_.bindEditableGrid(GridUsuarios, {text::u8("Nombre"), text::u8("Usuario"), text::u8("Password")},
+                             {text::u8("Nombre"), text::u8("Usuario"), text::u8("Password")});
     GridUsuarios->setItemDelegateForColumn(2, new TDelegadoPassword(passwordTecleado_, QUsuarios, GridUsuarios));
     products::EnterGuardaRenglon(GridUsuarios, [this] { ui::guard(this, [this] { Guardar(); }); });
     connect(BtnAgregarUsuario, &QPushButton::clicked, this, ui::guarded(this, &TFraUsuarios::Agregar));
@@ -183,7 +182,7 @@ void TFraUsuarios::Agregar()
 {
     MostrarDerechos(false);
     QUsuarios.append();
-    QUsuarios.setFieldValue(p("Fecha"), QDateTime::currentDateTime().toString(p("yyyy-MM-dd HH:mm:ss")));
+    QUsuarios.setFieldValue(text::u8("Fecha"), QDateTime::currentDateTime().toString(text::u8("yyyy-MM-dd HH:mm:ss")));
     GridUsuarios->setFocus();
 }
 
@@ -205,7 +204,7 @@ void TFraUsuarios::Borrar()
 {
     if (!QUsuarios.isActive() || QUsuarios.currentRow() < 0 || QUsuarios.state() == db::DatasetState::Insert)
         return;
-    if (QUsuarios.fieldByName(p("Id")).asInteger() == 1) {
+    if (QUsuarios.fieldByName(text::u8("Id")).asInteger() == 1) {
         ui::ShowMessage(QString::fromUtf8(MensajeNoBorrarUsuario));
         return;
     }
@@ -219,7 +218,7 @@ int TFraUsuarios::UsuarioActual() const
 {
     if (!QUsuarios.isActive() || QUsuarios.currentRow() < 0)
         return 0;
-    return static_cast<int>(QUsuarios.fieldByName(p("Id")).asInteger());
+    return static_cast<int>(QUsuarios.fieldByName(text::u8("Id")).asInteger());
 }
 
 void TFraUsuarios::CargarModulos()
@@ -231,7 +230,7 @@ void TFraUsuarios::CargarModulos()
     IndiceOpciones.clear();
     const int usuario = UsuarioActual();
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-    auto q = db::exec(cnn, p("SELECT Id, Nombre FROM tbl_app_modulos WHERE Padre = 0 ORDER BY Nombre"));
+    auto q = db::exec(cnn, text::u8("SELECT Id, Nombre FROM tbl_app_modulos WHERE Padre = 0 ORDER BY Nombre"));
     while (q.next()) {
         auto* linea = new QListWidgetItem(q.value(1).toString(), ChkModulos);
         linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
@@ -250,8 +249,8 @@ void TFraUsuarios::CargarOpciones()
     const int usuario = UsuarioActual();
     if (fila >= 0 && fila < IndiceModulos.size()) {
         const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
-        auto q = db::exec(cnn, p("SELECT Id, Nombre FROM tbl_app_modulos WHERE Padre = :padre ORDER BY Nombre"),
-                          {{p("padre"), IndiceModulos.at(fila)}});
+        auto q = db::exec(cnn, text::u8("SELECT Id, Nombre FROM tbl_app_modulos WHERE Padre = :padre ORDER BY Nombre"),
+                          {{text::u8("padre"), IndiceModulos.at(fila)}});
         while (q.next()) {
             auto* linea = new QListWidgetItem(q.value(1).toString(), ChkOpciones);
             linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
@@ -284,7 +283,7 @@ void TFraUsuarios::CargarPerfiles()
 {
     LstPerfiles->clear();
     IndicePerfiles.clear();
-    auto q = db::exec(core::Conexion(core::CnnPrincipal), p("SELECT Id, Nombre FROM Tbl_App_PerfilesUsuarios ORDER BY Nombre"));
+    auto q = db::exec(core::Conexion(core::CnnPrincipal), text::u8("SELECT Id, Nombre FROM Tbl_App_PerfilesUsuarios ORDER BY Nombre"));
     while (q.next()) {
         LstPerfiles->addItem(q.value(1).toString());
         IndicePerfiles << q.value(0).toInt();
@@ -296,7 +295,7 @@ void TFraUsuarios::GuardarPerfilActual()
     const int usuario = UsuarioActual();
     if (usuario == 0)
         return;
-    const QString nombre = ui::InputBox(p("ZANT Caja"), p("Por favor captura el nombre del perfil, gracias!"), QString());
+    const QString nombre = ui::InputBox(text::u8("ZANT Caja"), text::u8("Por favor captura el nombre del perfil, gracias!"), QString());
     try {
         GuardarPerfil(core::Conexion(core::CnnPrincipal), usuario, nombre);
     } catch (...) {
@@ -310,14 +309,14 @@ void TFraUsuarios::AplicarPerfilElegido()
 {
     const int fila = LstPerfiles->currentRow();
     if (fila < 0 || fila >= IndicePerfiles.size()) {
-        ui::ShowMessage(p("Por favor selecciona un perfil, gracias!"));
+        ui::ShowMessage(text::u8("Por favor selecciona un perfil, gracias!"));
         return;
     }
     const int usuario = UsuarioActual();
     if (usuario == 0)
         return;
-    if (ui::MessageDlg(p("Estas seguro de aplicar el perfil de usuario: ") + LstPerfiles->item(fila)->text()
-                           + p(" al usuario: ") + QUsuarios.fieldByName(p("Nombre")).asString() + p("?"),
+    if (ui::MessageDlg(text::u8("Estas seguro de aplicar el perfil de usuario: ") + LstPerfiles->item(fila)->text()
+                           + text::u8(" al usuario: ") + QUsuarios.fieldByName(text::u8("Nombre")).asString() + text::u8("?"),
                        ui::MessageKind::Confirmation, ui::Buttons::YesNo)
         != ui::DialogResult::Yes)
         return;
@@ -329,10 +328,10 @@ void TFraUsuarios::BorrarPerfilElegido()
 {
     const int fila = LstPerfiles->currentRow();
     if (fila < 0 || fila >= IndicePerfiles.size()) {
-        ui::ShowMessage(p("Por favor selecciona un perfil para borrar, gracias!"));
+        ui::ShowMessage(text::u8("Por favor selecciona un perfil para borrar, gracias!"));
         return;
     }
-    if (ui::MessageDlg(p("Estas seguro de querer borrar el perfil llamado: ") + LstPerfiles->item(fila)->text() + p("?"),
+    if (ui::MessageDlg(text::u8("Estas seguro de querer borrar el perfil llamado: ") + LstPerfiles->item(fila)->text() + text::u8("?"),
                        ui::MessageKind::Warning, ui::Buttons::YesNo)
         == ui::DialogResult::Yes)
         BorrarPerfil(core::Conexion(core::CnnPrincipal), IndicePerfiles.at(fila));

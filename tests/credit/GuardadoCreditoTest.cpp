@@ -4,6 +4,7 @@
 #include "credit/GuardadoCredito.h"
 #include "platform/db/DbValues.h"
 #include "platform/text/Refusal.h"
+#include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ const QDateTime Ahora(QDate(2024, 4, 10), QTime(12, 0));
 const QDateTime Marzo(QDate(2024, 3, 1), QTime(0, 0));
 const QDateTime Febrero(QDate(2024, 2, 1), QTime(0, 0));
 
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
-
 class Pagos : public test::CreditoFixture
 {
 protected:
@@ -29,7 +25,7 @@ protected:
         CreditoFixture::SetUp();
         if (IsSkipped())
             return; // no test server in this run
-        ClienteConCredito(15, u("Ferretería López"));
+        ClienteConCredito(15, text::u8("Ferretería López"));
         Entrada(1, 15, 101, 300, 300, Marzo);
         Entrada(2, 15, 102, 500, 500, Febrero);
     }
@@ -45,18 +41,18 @@ protected:
 
     QString Status(int entrada)
     {
-        return Valor(u("SELECT Status FROM tbl_app_credito WHERE Id = :id"), {{u("id"), entrada}}).toString();
+        return Valor(text::u8("SELECT Status FROM tbl_app_credito WHERE Id = :id"), {{text::u8("id"), entrada}}).toString();
     }
     double Saldo(int entrada)
     {
-        return Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = :id"), {{u("id"), entrada}}).toDouble();
+        return Valor(text::u8("SELECT saldo FROM tbl_app_credito WHERE Id = :id"), {{text::u8("id"), entrada}}).toDouble();
     }
     int Filas(const char* tabla)
     {
-        return Valor(u("SELECT COUNT(*) FROM ") + u(tabla)).toInt();
+        return Valor(text::u8("SELECT COUNT(*) FROM ") + text::u8(tabla)).toInt();
     }
 
-    GuardadoCredito guardado{1, u("CAJA1"), [] { return Ahora; }};
+    GuardadoCredito guardado{1, text::u8("CAJA1"), [] { return Ahora; }};
 };
 
 TEST_F(Pagos, UnAbonoPagaPrimeroLaNotaQueVencePrimeroYDejaElRestoEnLaSiguiente)
@@ -66,26 +62,26 @@ TEST_F(Pagos, UnAbonoPagaPrimeroLaNotaQueVencePrimeroYDejaElRestoEnLaSiguiente)
 
     EXPECT_EQ(pago.Folio, folio);
     EXPECT_EQ(Consecutivo(21), folio + 1);
-    EXPECT_EQ(Status(2), u("Nota Pagada"));
+    EXPECT_EQ(Status(2), text::u8("Nota Pagada"));
     EXPECT_DOUBLE_EQ(Saldo(2), 0);
-    EXPECT_EQ(Valor(u("SELECT Pagado FROM tbl_app_credito WHERE Id = 2")).toInt(), 1);
-    EXPECT_EQ(Valor(u("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 2")).toString(), u("2024-04-10 11:00:00"));
-    EXPECT_EQ(Status(1), u("Nota Parcialmente Pagada, Adeudo: $200.00"));
+    EXPECT_EQ(Valor(text::u8("SELECT Pagado FROM tbl_app_credito WHERE Id = 2")).toInt(), 1);
+    EXPECT_EQ(Valor(text::u8("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 2")).toString(), text::u8("2024-04-10 11:00:00"));
+    EXPECT_EQ(Status(1), text::u8("Nota Parcialmente Pagada, Adeudo: $200.00"));
     EXPECT_DOUBLE_EQ(Saldo(1), 200);
-    EXPECT_TRUE(Valor(u("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 1")).isNull());
+    EXPECT_TRUE(Valor(text::u8("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 1")).isNull());
 
     EXPECT_EQ(Filas("Tbl_App_SaldosCredito"), 1);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Cantidad FROM Tbl_App_SaldosCredito")).toDouble(), 600);
-    EXPECT_EQ(Valor(u("SELECT FormaDePago FROM Tbl_App_SaldosCredito")).toString(), u("01-Efectivo"));
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Cantidad FROM Tbl_App_SaldosCredito")).toDouble(), 600);
+    EXPECT_EQ(Valor(text::u8("SELECT FormaDePago FROM Tbl_App_SaldosCredito")).toString(), text::u8("01-Efectivo"));
     // The lines in the order they were applied, with the balances before and after.
-    QSqlQuery q = installation().exec(u("cnn"), u("SELECT Credito, Cantidad, SaldoAnterior, SaldoActual, Status, Efectivo, "
+    QSqlQuery q = installation().exec(text::u8("cnn"), text::u8("SELECT Credito, Cantidad, SaldoAnterior, SaldoActual, Status, Efectivo, "
                                                    "Tarjeta, Saldo FROM tbl_app_kardexcredito ORDER BY Id"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 500);
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 500);
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 0);
-    EXPECT_EQ(q.value(4).toString(), u("Nota Pagada"));
+    EXPECT_EQ(q.value(4).toString(), text::u8("Nota Pagada"));
     EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 500);
     EXPECT_TRUE(q.value(6).isNull());
     EXPECT_EQ(q.value(7).toInt(), folio);
@@ -99,7 +95,7 @@ TEST_F(Pagos, UnAbonoPagaPrimeroLaNotaQueVencePrimeroYDejaElRestoEnLaSiguiente)
 TEST_F(Pagos, ElAdeudoCompletoLiquidaCadaNota)
 {
     guardado.Abonar(Abono(800));
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_app_credito WHERE Pagado = 1 AND saldo = 0 AND Status = 'Nota Pagada' "
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_app_credito WHERE Pagado = 1 AND saldo = 0 AND Status = 'Nota Pagada' "
                       "AND FechaLiquidacion = '2024-04-10 11:00:00'"))
                   .toInt(),
               2);
@@ -128,7 +124,7 @@ TEST_F(Pagos, UnPagoRechazadoNoEscribeNadaNiMueveElFolio)
             guardado.Abonar(a);
             ADD_FAILURE() << caso.nombre << ": accepted";
         } catch (const text::Refusal& e) {
-            EXPECT_EQ(e.message(), u(caso.mensaje)) << caso.nombre;
+            EXPECT_EQ(e.message(), text::u8(caso.mensaje)) << caso.nombre;
         }
     }
     EXPECT_EQ(Consecutivo(21), folio);
@@ -158,10 +154,10 @@ TEST_F(Pagos, BorrarElPagoDevuelveAmbasNotasComoEstaban)
 
     // Both entries are at their whole amount again: neither has a payment left.
     EXPECT_DOUBLE_EQ(Saldo(2), 500);
-    EXPECT_EQ(Status(2), u("Sin Pago"));
+    EXPECT_EQ(Status(2), text::u8("Sin Pago"));
     EXPECT_DOUBLE_EQ(Saldo(1), 300);
-    EXPECT_EQ(Status(1), u("Sin Pago"));
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_app_credito WHERE Pagado = 0 AND FechaLiquidacion IS NULL")).toInt(), 2);
+    EXPECT_EQ(Status(1), text::u8("Sin Pago"));
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_app_credito WHERE Pagado = 0 AND FechaLiquidacion IS NULL")).toInt(), 2);
     EXPECT_EQ(Filas("tbl_app_kardexcredito"), 0);
     EXPECT_EQ(Filas("Tbl_App_SaldosCredito"), 0);
     // The folio is not given again.
@@ -175,36 +171,36 @@ TEST_F(Pagos, BorrarUnSegundoPagoDejaLaNotaConElPrimero)
     EXPECT_DOUBLE_EQ(Saldo(1), 50);
     guardado.BorrarPago(segundo.Folio);
     EXPECT_DOUBLE_EQ(Saldo(1), 200);
-    EXPECT_EQ(Status(1), u("Nota Parcialmente Pagada, Adeudo: $200.00"));
-    EXPECT_EQ(Status(2), u("Nota Pagada"));
+    EXPECT_EQ(Status(1), text::u8("Nota Parcialmente Pagada, Adeudo: $200.00"));
+    EXPECT_EQ(Status(2), text::u8("Nota Pagada"));
 }
 
 TEST_F(Pagos, ElDepositoDelPagoQuedaLigadoYSeRetiraAlBorrarlo)
 {
-    Cuenta(4, u("Banorte"), u("0123"), 1000);
-    Cuenta(5, u("BBVA"), u("9876"), 50);
+    Cuenta(4, text::u8("Banorte"), text::u8("0123"), 1000);
+    Cuenta(5, text::u8("BBVA"), text::u8("9876"), 50);
     TAbono a = Abono(600);
     a.Datos.CuentaBanco = 4;
     const TPagoGuardado pago = guardado.Abonar(a);
 
-    EXPECT_EQ(Valor(u("SELECT Concepto FROM tbl_app_bancos WHERE PagoCredito = :f"), {{u("f"), pago.Folio}}).toString(),
-              u("Abono a Crédito No. 1 Cliente: Ferretería López"));
-    EXPECT_EQ(Valor(u("SELECT Tipo FROM tbl_app_bancos")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 4")).toDouble(), 1600);
-    EXPECT_EQ(Valor(u("SELECT CuentaBeneficiaria FROM Tbl_App_SaldosCredito")).toString(), u("0123"));
+    EXPECT_EQ(Valor(text::u8("SELECT Concepto FROM tbl_app_bancos WHERE PagoCredito = :f"), {{text::u8("f"), pago.Folio}}).toString(),
+              text::u8("Abono a Crédito No. 1 Cliente: Ferretería López"));
+    EXPECT_EQ(Valor(text::u8("SELECT Tipo FROM tbl_app_bancos")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 4")).toDouble(), 1600);
+    EXPECT_EQ(Valor(text::u8("SELECT CuentaBeneficiaria FROM Tbl_App_SaldosCredito")).toString(), text::u8("0123"));
     EXPECT_EQ(Filas("tbl_hist_bancos"), 2);
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_hist_bancos AS H JOIN tbl_app_cuentasbancos AS C ON C.Id = H.cuenta "
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_hist_bancos AS H JOIN tbl_app_cuentasbancos AS C ON C.Id = H.cuenta "
                       "AND C.Saldo = H.saldo WHERE H.fecha = :f"),
-                    {{u("f"), db::dbDateTime(Ahora)}})
+                    {{text::u8("f"), db::dbDateTime(Ahora)}})
                   .toInt(),
               2)
         << "every account's balance, as of the payment";
 
     guardado.BorrarPago(pago.Folio);
     EXPECT_EQ(Filas("tbl_app_bancos"), 0);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 4")).toDouble(), 1000);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_hist_bancos WHERE cuenta = 4 ORDER BY Id DESC LIMIT 1")).toDouble(), 1000);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 5")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 4")).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT saldo FROM tbl_hist_bancos WHERE cuenta = 4 ORDER BY Id DESC LIMIT 1")).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 5")).toDouble(), 50);
 }
 
 TEST_F(Pagos, UnaCuentaDeBancoQueNoExisteSeRechazaSinEscribir)
@@ -219,7 +215,7 @@ TEST_F(Pagos, UnaCuentaDeBancoQueNoExisteSeRechazaSinEscribir)
 TEST_F(Pagos, NoSeBorraUnPagoConSuReciboDePagoTimbrado)
 {
     const TPagoGuardado pago = guardado.Abonar(Abono(600));
-    En(u("UPDATE Tbl_App_SaldosCredito SET Factura = 'P-12' WHERE Id = :f"), {{u("f"), pago.Folio}});
+    En(text::u8("UPDATE Tbl_App_SaldosCredito SET Factura = 'P-12' WHERE Id = :f"), {{text::u8("f"), pago.Folio}});
     EXPECT_THROW(guardado.BorrarPago(pago.Folio), text::Refusal);
     EXPECT_DOUBLE_EQ(Saldo(2), 0);
     EXPECT_EQ(Filas("tbl_app_kardexcredito"), 2);
@@ -231,35 +227,35 @@ TEST_F(Pagos, PagarUnaNotaConChequeAnotaLaFormaEnLaVenta)
     TDatosDePago d;
     d.Tipo = TTipoPagoCredito::Cheque;
     d.Fecha = Ahora;
-    d.CuentaOrdenante = u("4455");
-    d.Referencia = u("CH-881");
+    d.CuentaOrdenante = text::u8("4455");
+    d.Referencia = text::u8("CH-881");
     guardado.PagarNota(2, d);
-    EXPECT_EQ(Valor(u("SELECT MetodoPago FROM tbl_app_saldos WHERE Id = 102")).toString(), u("02-Cheque Nominativo"));
-    EXPECT_EQ(Valor(u("SELECT Cuenta FROM tbl_app_saldos WHERE Id = 102")).toString(), u("4455"));
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Cheque FROM tbl_app_kardexcredito")).toDouble(), 500);
-    EXPECT_TRUE(Valor(u("SELECT Efectivo FROM tbl_app_kardexcredito")).isNull());
-    EXPECT_EQ(Valor(u("SELECT Referencia FROM tbl_app_kardexcredito")).toString(), u("CH-881"));
-    EXPECT_EQ(Status(2), u("Nota Pagada"));
+    EXPECT_EQ(Valor(text::u8("SELECT MetodoPago FROM tbl_app_saldos WHERE Id = 102")).toString(), text::u8("02-Cheque Nominativo"));
+    EXPECT_EQ(Valor(text::u8("SELECT Cuenta FROM tbl_app_saldos WHERE Id = 102")).toString(), text::u8("4455"));
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Cheque FROM tbl_app_kardexcredito")).toDouble(), 500);
+    EXPECT_TRUE(Valor(text::u8("SELECT Efectivo FROM tbl_app_kardexcredito")).isNull());
+    EXPECT_EQ(Valor(text::u8("SELECT Referencia FROM tbl_app_kardexcredito")).toString(), text::u8("CH-881"));
+    EXPECT_EQ(Status(2), text::u8("Nota Pagada"));
     EXPECT_DOUBLE_EQ(Saldo(1), 300);
 }
 
 TEST_F(Pagos, LosRenglonesDelReciboSonDeCadaEstacion)
 {
-    GuardadoCredito otraCaja(1, u("CAJA2"), [] { return Ahora; });
+    GuardadoCredito otraCaja(1, text::u8("CAJA2"), [] { return Ahora; });
     const TPagoGuardado uno = guardado.Abonar(Abono(600));
     const TPagoGuardado dos = otraCaja.Abonar(Abono(100));
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA1' AND Saldo = :f"), {{u("f"), uno.Folio}}).toInt(), 2);
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA2' AND Saldo = :f"), {{u("f"), dos.Folio}}).toInt(), 1);
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA1' AND Saldo = :f"), {{text::u8("f"), uno.Folio}}).toInt(), 2);
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA2' AND Saldo = :f"), {{text::u8("f"), dos.Folio}}).toInt(), 1);
     EXPECT_EQ(Filas("tbl_tmp_Ticket"), 3);
     // A receipt row: the line, the user, the note and the amount applied.
-    EXPECT_EQ(Valor(u("SELECT Codigo || '|' || CAST(Cantidad AS INTEGER) || '|' || Precio || '|' || Nombre FROM tbl_tmp_Ticket "
+    EXPECT_EQ(Valor(text::u8("SELECT Codigo || '|' || CAST(Cantidad AS INTEGER) || '|' || Precio || '|' || Nombre FROM tbl_tmp_Ticket "
                       "WHERE Estacion = 'CAJA2'"))
                   .toString(),
-              u("1|101|100.0|Nota Parcialmente Pagada, Adeudo: $100.00"));
+              text::u8("1|101|100.0|Nota Parcialmente Pagada, Adeudo: $100.00"));
     // A reprint on the first till replaces only its own rows.
     guardado.LlenarRecibo(dos.Folio);
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA1'")).toInt(), 1);
-    EXPECT_EQ(Valor(u("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA2'")).toInt(), 1);
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA1'")).toInt(), 1);
+    EXPECT_EQ(Valor(text::u8("SELECT COUNT(*) FROM tbl_tmp_Ticket WHERE Estacion = 'CAJA2'")).toInt(), 1);
 }
 
 TEST_F(Pagos, LosAdeudosVencidoYCorriente)
@@ -274,14 +270,14 @@ TEST_F(Pagos, LosAdeudosVencidoYCorriente)
 TEST_F(Pagos, UnSaldoInicialTomaElConsecutivoDeCredito)
 {
     // The counter stands past the entries the fixture wrote by hand.
-    En(u("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 50 WHERE Id = 11"));
+    En(text::u8("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 50 WHERE Id = 11"));
     const int consecutivo = Consecutivo(11);
     const int id = guardado.AgregarSaldo(15, 0, 1250.5, Ahora, Ahora.addDays(30));
     EXPECT_EQ(id, consecutivo);
     EXPECT_EQ(Consecutivo(11), consecutivo + 1);
-    EXPECT_EQ(Valor(u("SELECT Status || '|' || saldo || '|' || Documento FROM tbl_app_credito WHERE Id = :id"), {{u("id"), id}})
+    EXPECT_EQ(Valor(text::u8("SELECT Status || '|' || saldo || '|' || Documento FROM tbl_app_credito WHERE Id = :id"), {{text::u8("id"), id}})
                   .toString(),
-              u("Sin Pago|1250.5|0"));
+              text::u8("Sin Pago|1250.5|0"));
     EXPECT_THROW(guardado.AgregarSaldo(15, 0, 0, Ahora, Ahora), text::Refusal);
     EXPECT_EQ(Consecutivo(11), consecutivo + 1);
 }
@@ -296,60 +292,60 @@ protected:
         CreditoFixture::SetUp();
         if (IsSkipped())
             return; // no test server in this run
-        ClienteConCredito(15, u("Ferretería López"));
+        ClienteConCredito(15, text::u8("Ferretería López"));
         Nota(200, 15, 2, 100, 16);
         Entrada(7, 15, 200, 232, 132, Marzo);
-        En(u("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Pronto pago', 10), (4, 'Liquidación', 90)"));
+        En(text::u8("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Pronto pago', 10), (4, 'Liquidación', 90)"));
     }
     QString Fila(const QString& sql) { return Valor(sql).toString(); }
 
-    GuardadoCredito guardado{1, u("CAJA1"), [] { return Ahora; }};
+    GuardadoCredito guardado{1, text::u8("CAJA1"), [] { return Ahora; }};
 };
 
 TEST_F(Descuento, DiezPorCientoSobreElTotalDeLaNota)
 {
     guardado.DescuentoProntoPago(7, 3);
-    EXPECT_EQ(Fila(u("SELECT PrecioSIVA || '|' || TotalIVA || '|' || Precio || '|' || Subtotal || '|' || Total FROM "
+    EXPECT_EQ(Fila(text::u8("SELECT PrecioSIVA || '|' || TotalIVA || '|' || Precio || '|' || Subtotal || '|' || Total FROM "
                      "tbl_app_kardex WHERE Saldo = 200")),
-              u("90.0|28.8|104.4|208.8|208.8"));
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 208.8);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Cantidad FROM tbl_app_credito WHERE Id = 7")).toDouble(), 208.8);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 108.8);
+              text::u8("90.0|28.8|104.4|208.8|208.8"));
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 208.8);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Cantidad FROM tbl_app_credito WHERE Id = 7")).toDouble(), 208.8);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 108.8);
 }
 
 TEST_F(Descuento, UnaSolaVezPorNota)
 {
     guardado.DescuentoProntoPago(7, 3);
     EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), text::Refusal);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 108.8);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 108.8);
 }
 
 TEST_F(Descuento, NuncaDejaElSaldoBajoCeroNiLoSube)
 {
     // 90 % takes 208.80 off a note that owes 132.00.
     guardado.DescuentoProntoPago(7, 4);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT saldo FROM tbl_app_credito WHERE Id = 7")).toDouble(), 0);
 
     // "Ninguno" on a note whose lines were kept consistent changes nothing.
     Nota(201, 15, 1, 50, 16);
     Entrada(8, 15, 201, 58, 20, Marzo);
     guardado.DescuentoProntoPago(8, 99999);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 8")).toDouble(), 20);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 201")).toDouble(), 58);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT saldo FROM tbl_app_credito WHERE Id = 8")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Total FROM tbl_app_saldos WHERE Id = 201")).toDouble(), 58);
 }
 
 // A discount that takes the whole balance pays the entry off, on the day it was given.
 TEST_F(Descuento, UnDescuentoQueDejaElSaldoEnCeroLiquidaLaEntrada)
 {
     guardado.DescuentoProntoPago(7, 4);
-    EXPECT_EQ(Fila(u("SELECT Pagado || '|' || Status || '|' || FechaLiquidacion FROM tbl_app_credito WHERE Id = 7")),
-              u("1|Nota Pagada|2024-04-10 12:00:00"));
+    EXPECT_EQ(Fila(text::u8("SELECT Pagado || '|' || Status || '|' || FechaLiquidacion FROM tbl_app_credito WHERE Id = 7")),
+              text::u8("1|Nota Pagada|2024-04-10 12:00:00"));
     // A balance left above 0 leaves the entry open.
     Nota(201, 15, 1, 50, 16);
     Entrada(8, 15, 201, 58, 40, Marzo);
     guardado.DescuentoProntoPago(8, 3);
-    EXPECT_EQ(Fila(u("SELECT Pagado || '|' || Status FROM tbl_app_credito WHERE Id = 8")), u("0|Sin Pago"));
-    EXPECT_TRUE(Valor(u("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 8")).isNull());
+    EXPECT_EQ(Fila(text::u8("SELECT Pagado || '|' || Status FROM tbl_app_credito WHERE Id = 8")), text::u8("0|Sin Pago"));
+    EXPECT_TRUE(Valor(text::u8("SELECT FechaLiquidacion FROM tbl_app_credito WHERE Id = 8")).isNull());
 }
 
 // An opening balance whose document number is the Id of a note that is not its own (another
@@ -357,44 +353,44 @@ TEST_F(Descuento, UnDescuentoQueDejaElSaldoEnCeroLiquidaLaEntrada)
 // paying it off leaves the note's payment method and account as they were.
 TEST_F(Descuento, SoloLaEntradaDeUnaVentaACreditoLlegaASuNota)
 {
-    ClienteConCredito(16, u("Tlapalería Ruiz"));
+    ClienteConCredito(16, text::u8("Tlapalería Ruiz"));
     Entrada(20, 16, 200, 1500, 1500, Marzo);
     Nota(300, 16, 1, 100, 16);
-    En(u("UPDATE tbl_app_saldos SET Credito = 0, MetodoPago = '01-Efectivo', Cuenta = '' WHERE Id IN (200, 300)"));
-    En(u("UPDATE tbl_app_saldos SET Credito = 1 WHERE Id = 200"));
+    En(text::u8("UPDATE tbl_app_saldos SET Credito = 0, MetodoPago = '01-Efectivo', Cuenta = '' WHERE Id IN (200, 300)"));
+    En(text::u8("UPDATE tbl_app_saldos SET Credito = 1 WHERE Id = 200"));
     Entrada(21, 16, 300, 500, 500, Marzo);
     for (const int entrada : {20, 21}) {
         SCOPED_TRACE(entrada);
         EXPECT_THROW(guardado.DescuentoProntoPago(entrada, 3), text::Refusal);
     }
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 232);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Saldo = 200")).toDouble(), 100);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT saldo FROM tbl_app_credito WHERE Id = 20")).toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 232);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Saldo = 200")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT saldo FROM tbl_app_credito WHERE Id = 20")).toDouble(), 1500);
 
     TDatosDePago d;
     d.Tipo = TTipoPagoCredito::Cheque;
     d.Fecha = Ahora;
-    d.CuentaOrdenante = u("4455");
+    d.CuentaOrdenante = text::u8("4455");
     for (const int entrada : {20, 21})
         guardado.PagarNota(entrada, d);
-    EXPECT_EQ(Fila(u("SELECT MetodoPago || '|' || Cuenta FROM tbl_app_saldos WHERE Id = 200")), u("01-Efectivo|"));
-    EXPECT_EQ(Fila(u("SELECT MetodoPago || '|' || Cuenta FROM tbl_app_saldos WHERE Id = 300")), u("01-Efectivo|"));
-    EXPECT_EQ(Fila(u("SELECT Status FROM tbl_app_credito WHERE Id = 20")), u("Nota Pagada"));
+    EXPECT_EQ(Fila(text::u8("SELECT MetodoPago || '|' || Cuenta FROM tbl_app_saldos WHERE Id = 200")), text::u8("01-Efectivo|"));
+    EXPECT_EQ(Fila(text::u8("SELECT MetodoPago || '|' || Cuenta FROM tbl_app_saldos WHERE Id = 300")), text::u8("01-Efectivo|"));
+    EXPECT_EQ(Fila(text::u8("SELECT Status FROM tbl_app_credito WHERE Id = 20")), text::u8("Nota Pagada"));
     // The note's own entry still does.
     guardado.DescuentoProntoPago(7, 3);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 208.8);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 208.8);
 }
 
 TEST_F(Descuento, SeRechazaEnNotasFacturadasYAPlazos)
 {
-    En(u("UPDATE tbl_app_saldos SET Factura = 'A-77' WHERE Id = 200"));
+    En(text::u8("UPDATE tbl_app_saldos SET Factura = 'A-77' WHERE Id = 200"));
     EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), text::Refusal);
-    En(u("UPDATE tbl_app_saldos SET Factura = '0' WHERE Id = 200"));
+    En(text::u8("UPDATE tbl_app_saldos SET Factura = '0' WHERE Id = 200"));
     // A second instalment of the same note.
     Entrada(9, 15, 200, 116, 116, Marzo.addMonths(1));
     EXPECT_THROW(guardado.DescuentoProntoPago(7, 3), text::Refusal);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 232);
-    EXPECT_DOUBLE_EQ(Valor(u("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Saldo = 200")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT Total FROM tbl_app_saldos WHERE Id = 200")).toDouble(), 232);
+    EXPECT_DOUBLE_EQ(Valor(text::u8("SELECT PrecioSIVA FROM tbl_app_kardex WHERE Saldo = 200")).toDouble(), 100);
 }
 
 // ---- The payments file ----
@@ -412,14 +408,14 @@ protected:
 
 TEST_F(ArchivoDePagos, CadaLineaPagaAlClienteConLaFechaDelArchivo)
 {
-    ClienteConCredito(16, u("Tlapalería Sol"));
+    ClienteConCredito(16, text::u8("Tlapalería Sol"));
     Entrada(3, 16, 103, 90, 90, Marzo);
-    const QList<TPagoGuardado> pagos = guardado.AplicarArchivo(u("15\t03/04/2024\t250.50\r\n16\t04/04/2024\t90\textra\n"), Datos());
+    const QList<TPagoGuardado> pagos = guardado.AplicarArchivo(text::u8("15\t03/04/2024\t250.50\r\n16\t04/04/2024\t90\textra\n"), Datos());
     ASSERT_EQ(pagos.size(), 2);
     EXPECT_DOUBLE_EQ(Saldo(2), 249.5);
     EXPECT_DOUBLE_EQ(Saldo(1), 300);
     EXPECT_DOUBLE_EQ(Saldo(3), 0);
-    EXPECT_EQ(Valor(u("SELECT Fecha FROM Tbl_App_SaldosCredito WHERE Cliente = 15")).toString(), u("2024-04-03 12:00:00"));
+    EXPECT_EQ(Valor(text::u8("SELECT Fecha FROM Tbl_App_SaldosCredito WHERE Cliente = 15")).toString(), text::u8("2024-04-03 12:00:00"));
 }
 
 TEST_F(ArchivoDePagos, UnaLineaMalaDetieneTodoElArchivoYLaNombra)
@@ -442,12 +438,12 @@ TEST_F(ArchivoDePagos, UnaLineaMalaDetieneTodoElArchivoYLaNombra)
     };
     for (const Caso& caso : casos) {
         try {
-            guardado.AplicarArchivo(u(caso.archivo), Datos());
+            guardado.AplicarArchivo(text::u8(caso.archivo), Datos());
             ADD_FAILURE() << caso.archivo << ": accepted";
         } catch (const text::Refusal& e) {
-            EXPECT_EQ(e.message(), u("Hubo en error al momento de la carga, por favor verifica la estructura de tu "
+            EXPECT_EQ(e.message(), text::u8("Hubo en error al momento de la carga, por favor verifica la estructura de tu "
                                      "archivo de texto, gracias!") +
-                                       u("\n") + u(caso.motivo))
+                                       text::u8("\n") + text::u8(caso.motivo))
                 << caso.archivo;
         }
     }
@@ -458,31 +454,31 @@ TEST_F(ArchivoDePagos, UnaLineaMalaDetieneTodoElArchivoYLaNombra)
 
 TEST(CortarArchivoDePagos, LosCamposEntreTabuladores)
 {
-    const auto lineas = CortarArchivoDePagos(u("\xEF\xBB\xBF 15 \t 03/04/2024 \t 250.50 \tnota\n15\t03/04/2024\nsolo texto\n\n"));
+    const auto lineas = CortarArchivoDePagos(text::u8("\xEF\xBB\xBF 15 \t 03/04/2024 \t 250.50 \tnota\n15\t03/04/2024\nsolo texto\n\n"));
     ASSERT_EQ(lineas.size(), 4);
-    EXPECT_EQ(lineas[0].Cliente, u("15"));
-    EXPECT_EQ(lineas[0].Fecha, u("03/04/2024"));
-    EXPECT_EQ(lineas[0].Cantidad, u("250.50"));
-    EXPECT_EQ(lineas[1].Fecha, u("03/04/2024"));
-    EXPECT_EQ(lineas[1].Cantidad, u("0"));
+    EXPECT_EQ(lineas[0].Cliente, text::u8("15"));
+    EXPECT_EQ(lineas[0].Fecha, text::u8("03/04/2024"));
+    EXPECT_EQ(lineas[0].Cantidad, text::u8("250.50"));
+    EXPECT_EQ(lineas[1].Fecha, text::u8("03/04/2024"));
+    EXPECT_EQ(lineas[1].Cantidad, text::u8("0"));
     EXPECT_EQ(lineas[2].Cliente, QString());
-    EXPECT_EQ(lineas[2].Fecha, u("solo texto"));
+    EXPECT_EQ(lineas[2].Fecha, text::u8("solo texto"));
     EXPECT_TRUE(lineas[3].Vacia);
     EXPECT_EQ(lineas[3].Numero, 4);
 }
 
 TEST(LeerFechaCorta, DiaMesYAnioDelFormatoDeLaEstacion)
 {
-    EXPECT_EQ(LeerFechaCorta(u("03/04/2024")), QDate(2024, 4, 3));
-    EXPECT_EQ(LeerFechaCorta(u("3/4/24")), QDate(2024, 4, 3));
+    EXPECT_EQ(LeerFechaCorta(text::u8("03/04/2024")), QDate(2024, 4, 3));
+    EXPECT_EQ(LeerFechaCorta(text::u8("3/4/24")), QDate(2024, 4, 3));
     for (const char* mala : {"31/02/2024", "2024-04-03", "03/04", "aa/bb/cccc", ""})
-        EXPECT_FALSE(LeerFechaCorta(u(mala)).has_value()) << mala;
+        EXPECT_FALSE(LeerFechaCorta(text::u8(mala)).has_value()) << mala;
 }
 
 TEST(CantidadConLetra, ImporteYLetraDelRecibo)
 {
-    EXPECT_EQ(CantidadConLetra(1234.56), u("$1,234.56(MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N.)"));
-    EXPECT_EQ(CantidadConLetra(600), u("$600.00(SEISCIENTOS PESOS 00/100 M.N.)"));
+    EXPECT_EQ(CantidadConLetra(1234.56), text::u8("$1,234.56(MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N.)"));
+    EXPECT_EQ(CantidadConLetra(600), text::u8("$600.00(SEISCIENTOS PESOS 00/100 M.N.)"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "credit/RegistroCredito.h"
 #include "customers/ClienteAbierto.h"
 #include "customers/Clientes.h"
+#include "platform/text/Utf8.h"
 #include "sales/VentaAbierta.h"
 #include "sales/Ventas.h"
 #include "support/Control.h"
@@ -26,11 +27,6 @@ using test::Control;
 using test::DialogScript;
 
 namespace {
-
-QString u(const char* texto)
-{
-    return QString::fromUtf8(texto);
-}
 
 // The credit folder attaches to the customer catalogue and the sales screen through their
 // published points only; these tests drive the lower screens as a user would and see the credit
@@ -60,7 +56,7 @@ protected:
 
 TEST_F(PuntosDeExtension, LosSaldosInicialesDelCatalogoAbrenLaCapturaDelCliente)
 {
-    ClienteConCredito(15, u("Ferretería López"));
+    ClienteConCredito(15, text::u8("Ferretería López"));
     TFrmClientes catalogo;
     catalogo.show();
     catalogo.FormActivate();
@@ -69,7 +65,7 @@ TEST_F(PuntosDeExtension, LosSaldosInicialesDelCatalogoAbrenLaCapturaDelCliente)
     ASSERT_TRUE(accion->isEnabled());
     int clienteMostrado = 0;
     DialogScript script;
-    script.expectModal(u("FrmAgregarSaldos")).rejectModal([&](QDialog*) {
+    script.expectModal(text::u8("FrmAgregarSaldos")).rejectModal([&](QDialog*) {
         clienteMostrado = FrmAgregarSaldos->Cliente;
     });
     accion->trigger();
@@ -84,16 +80,16 @@ TEST_F(PuntosDeExtension, LosSaldosInicialesDelCatalogoAbrenLaCapturaDelCliente)
 
 TEST_F(PuntosDeExtension, LosDescuentosDeLaVentaSeAplicanDesdeElElegidorDeCredito)
 {
-    En(u("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Existencia, TipoProducto) "
+    En(text::u8("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Existencia, TipoProducto) "
          "VALUES (1, 'Refresco', 116, 50, 1)"));
-    En(u("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Empleados', 10)"));
+    En(text::u8("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (3, 'Empleados', 10)"));
     sesion.ConfIVA = 16;
     TFrmVentas ventas;
     ventas.resize(1366, 768);
     ventas.show();
     ventas.FormActivate();
     auto* codigo = Control<QLineEdit>(ventas, "TxtCodigo");
-    codigo->setText(u("1"));
+    codigo->setText(text::u8("1"));
     QTest::keyClick(codigo, Qt::Key_Return);
     sales::IVentaAbierta& venta = ventas;
     ASSERT_EQ(venta.LineasDeLaVenta().size(), 1);
@@ -101,7 +97,7 @@ TEST_F(PuntosDeExtension, LosDescuentosDeLaVentaSeAplicanDesdeElElegidorDeCredit
     auto* accion = Control<QAction>(ventas, sales::AccionDescuentos);
     ASSERT_TRUE(accion->isEnabled());
     DialogScript script;
-    script.expectModal(u("FrmDescuentos")).acceptModal([](QDialog* dialogo) {
+    script.expectModal(text::u8("FrmDescuentos")).acceptModal([](QDialog* dialogo) {
         auto* lista = Control<QListWidget>(dialogo, "LstDescuentos");
         ASSERT_EQ(lista->count(), 2);
         EXPECT_TRUE(Control<QCheckBox>(dialogo, "ChkSoloSeleccionado")->isVisibleTo(dialogo));
