@@ -3,6 +3,11 @@
 # Warnings are errors in our own code only; system headers stay out of it.
 function(zant_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # In a batch each unit is an included file, where a class with a field or a
+    # base of a file-local type is warned about as if it were in a header shared by many units.
+    if(ZANT_UNITY_BUILD)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     if(ZANT_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
@@ -43,4 +48,38 @@ function(zant_link_alone target library)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
     set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
     zant_warnings(${target})
+endfunction()
+
+# Units compiled on their own in spite of ZANT_UNITY_BUILD (paths from the checkout): their
+# file-local helpers repeat those of another unit of their folder (the CFDI 4.0 writer shares the
+# XML names and the writer class with the payment receipt's; two screens each build a list control
+# by the same name). Names of their own, or one shared definition, take them off this list.
+set(ZANT_UNITY_APARTE
+    src/invoicing/cfdi/ReciboPagoCFDI40.cpp
+    src/invoicing/cfdi/XmlCFDI40.cpp
+    src/invoicing/screen/ComplementoINE.cpp)
+
+# In batches of units (ZANT_UNITY_BUILD), a unit that defines the file-local UTF-8 shorthand
+# `u("...")` or `p("...")` would meet the same name in the next unit of its batch: such a unit is
+# compiled on its own, as are those of ZANT_UNITY_APARTE. When the shared UTF-8 helper has
+# replaced the shorthand everywhere, the search finds nothing.
+function(zant_unity_aside target)
+    if(NOT ZANT_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source ${sources})
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        if(NOT IS_ABSOLUTE ${source})
+            set(source ${folder}/${source})
+        endif()
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+        file(STRINGS ${source} shorthand REGEX "^[ \t]*(static |inline )*QString [up]\\(const char ?\\*")
+        if(shorthand OR relative IN_LIST ZANT_UNITY_APARTE)
+            set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
 endfunction()

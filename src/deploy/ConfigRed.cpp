@@ -29,7 +29,7 @@ namespace zant::deploy {
 
 namespace {
 
-constexpr int Ancho = 516;
+constexpr int AnchoDeVentana = 516;
 constexpr int AltoInicial = 265;
 constexpr int AltoConRegistro = 570;
 constexpr int MaximoNombreDeRed = 15;
@@ -65,7 +65,7 @@ TFrmPrincipal::TFrmPrincipal(const net::TetheringSettings& red, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(QStringLiteral("ZANT Configurador de RED"));
-    setFixedSize(Ancho, AltoInicial);
+    setFixedSize(AnchoDeVentana, AltoInicial);
 
     RadioButton3 = ui::radioButton(this, QStringLiteral("RadioButton3"),
                                    QStringLiteral("Dejar equipo funcionando como único equipo."));
@@ -245,7 +245,7 @@ void TFrmPrincipal::Button2Click()
 
 void TFrmPrincipal::Button3Click()
 {
-    setFixedSize(Ancho, AltoConRegistro);
+    setFixedSize(AnchoDeVentana, AltoConRegistro);
     // The taller window stays whole on its screen.
     if (QScreen* pantalla = screen()) {
         const int sobra = frameGeometry().bottom() - pantalla->availableGeometry().bottom();

@@ -7,7 +7,7 @@ namespace zant::products {
 namespace {
 
 // %1: what goes before the product table in FROM (the names' index).
-const QString Columnas = QStringLiteral(
+const QString ColumnasDelCatalogoRapido = QStringLiteral(
     "SELECT A.Id, A.Nombre, A.Descripcion, A.Costo, A.Precio1, A.Precio2, A.Proveedor, A.Existencia, "
     "A.CodigoDeBarras, A.Familia, A.Minimo, A.Maximo, A.Fraccional, A.Categoria, A.TipoProducto, A.Unidad, "
     "A.TiempoResurtido, A.Grabable, A.CodigoProveedor, A.Precio3, A.Precio4, A.Precio5, A.ComisionTipo, "
@@ -23,7 +23,7 @@ const QString PorFamilia = QStringLiteral("\nORDER BY B.Nombre, A.Id");
 
 TSentencia sentencia(const QString& condicion, const QVariantMap& parametros, const QString& desde = {})
 {
-    return {Columnas.arg(desde) + QStringLiteral("WHERE ") + condicion + PorFamilia, parametros};
+    return {ColumnasDelCatalogoRapido.arg(desde) + QStringLiteral("WHERE ") + condicion + PorFamilia, parametros};
 }
 
 } // namespace
@@ -51,14 +51,14 @@ const QList<TColumnaRapida>& ColumnasRapidas()
 
 TSentencia ListaRapida()
 {
-    return {Columnas.arg(QString()) + PorFamilia.mid(1), {}};
+    return {ColumnasDelCatalogoRapido.arg(QString()) + PorFamilia.mid(1), {}};
 }
 
 TSentencia ListaRapidaOrdenada(int columna)
 {
     const auto& columnas = ColumnasRapidas();
     const QString orden = QString::fromLatin1(columnas.value(columna, columnas.first()).Orden);
-    return {Columnas.arg(QString()) + QStringLiteral("ORDER BY ") + orden, {}};
+    return {ColumnasDelCatalogoRapido.arg(QString()) + QStringLiteral("ORDER BY ") + orden, {}};
 }
 
 TSentencia ListaRapidaPorCodigo(const QString& codigo)

@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace zant::test {
-namespace {
+namespace cambios_concurrentes_test {
 
 constexpr double ExistenciaInicial = 100000;
 constexpr int Interrupciones = 100;
@@ -131,5 +131,5 @@ TEST_F(CambiosConcurrentesTest, DosCajasNoRepitenNumeros)
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(DISTINCT Id) FROM tbl_app_saldos").toInt(), 3 * PorCaja);
 }
 
-} // namespace
+} // namespace cambios_concurrentes_test
 } // namespace zant::test

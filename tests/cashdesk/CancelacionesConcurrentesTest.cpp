@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace zant::test {
-namespace {
+namespace cancelaciones_concurrentes_test {
 
 constexpr int Notas = 200;
 constexpr double ExistenciaInicial = 100000;
@@ -151,5 +151,5 @@ TEST_F(CancelacionesConcurrentesTest, DosCajasCancelanLasMismasNotasUnaVezCadaUn
     EXPECT_EQ(RevisarCoherencia(), Notas);
 }
 
-} // namespace
+} // namespace cancelaciones_concurrentes_test
 } // namespace zant::test

@@ -26,7 +26,7 @@
 #include <random>
 
 namespace zant::test {
-namespace {
+namespace concurrencia_test {
 
 constexpr int Productos = 3;
 constexpr int PreciosDistintos = 50;
@@ -183,5 +183,5 @@ TEST_F(ConcurrenciaTest, UnChecadorMatadoALaMitadDejaLaBaseComoEstaba)
     }
 }
 
-} // namespace
+} // namespace concurrencia_test
 } // namespace zant::test

@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace sat_catalogos_test {
 
 const QString kFixtures = QStringLiteral(ZANT_SOURCE_DIR "/tests/core/data/sat");
 const QString kConexion = QStringLiteral("SatCatalogosTest");
@@ -260,4 +260,4 @@ TEST_F(SatCatalogosTest, MissingFileAndUnknownTableAreNamed)
     EXPECT_EQ(renglones(QStringLiteral("Tbl_SAT_Unidades")), 0);
 }
 
-} // namespace
+} // namespace sat_catalogos_test

@@ -17,7 +17,7 @@
 #include <random>
 
 namespace zant::test {
-namespace {
+namespace actualizacion_interrumpida_test {
 
 constexpr int Productos = 5000;
 constexpr int Componentes = 1000;
@@ -150,5 +150,5 @@ TEST_F(ActualizacionInterrumpidaTest, ElCatalogoQuedaTodoViejoOTodoNuevo)
     RecordProperty("aplicados", nuevos);
 }
 
-} // namespace
+} // namespace actualizacion_interrumpida_test
 } // namespace zant::test

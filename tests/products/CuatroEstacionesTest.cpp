@@ -22,7 +22,7 @@
 #include <random>
 
 namespace zant::test {
-namespace {
+namespace cuatro_estaciones_test {
 
 constexpr int Estaciones = 4;
 constexpr int DocumentosPorEstacion = 500;
@@ -137,5 +137,5 @@ TEST_F(CuatroEstacionesTest, CadaDocumentoUnaVezConNumeroPropioYExistenciaExacta
     }
 }
 
-} // namespace
+} // namespace cuatro_estaciones_test
 } // namespace zant::test

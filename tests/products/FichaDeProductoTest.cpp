@@ -25,7 +25,7 @@
 #include <memory>
 
 namespace zant::test {
-namespace {
+namespace ficha_de_producto_test {
 
 // The user clicks into the box and types the text over what it holds.
 void Teclear(QLineEdit* caja, const QString& texto)
@@ -177,5 +177,5 @@ TEST_F(FichaDeProductoTest, LaTiraDerechaLlevaLasAccionesDelMenu)
     core::QuitarEscritorio(&escritorio);
 }
 
-} // namespace
+} // namespace ficha_de_producto_test
 } // namespace zant::test

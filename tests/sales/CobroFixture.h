@@ -31,7 +31,7 @@ namespace {
 
 // A cashier who may charge in cash, cards, cheques and transfers, at every level, from the
 // principal warehouse.
-const QList<int> Cajero{91, 98, 99, 100, 101, 102, 103, 104, 187, 196, 197, 222, 244, 265, 286, 307};
+const QList<int> CajeroQueCobra{91, 98, 99, 100, 101, 102, 103, 104, 187, 196, 197, 222, 244, 265, 286, 307};
 
 class CobroTest : public zant::test::ProductosFixture
 {
@@ -47,7 +47,7 @@ protected:
         sesion.ConfTipoCambio = 20;
         sesion.ConfUsuario = 1;
         EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
-        for (int m : Cajero)
+        for (int m : CajeroQueCobra)
             EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)", {{"m", m}});
         // 134.56 and 11.60 with IVA: 146.16 together.
         Producto(1, {{"Nombre", "Refresco"}, {"Precio1", 116}, {"Existencia", 50}, {"CodigoDeBarras", "7501"}});

@@ -53,7 +53,7 @@ using zant::test::Control;
 using zant::test::DialogScript;
 using zant::ui::DialogResult;
 
-namespace {
+namespace cotizaciones_test {
 
 const char Guardada[] = "La cotización ha sido guardada, gracias";
 const char Existe[] = "Ya existe la cotización, deseas reemplazarla?";
@@ -575,4 +575,4 @@ TEST_F(CotizacionesTest, DosCajasGuardandoALaVezNoRepitenNumeros)
     EXPECT_EQ(Contador(), 401);
 }
 
-} // namespace
+} // namespace cotizaciones_test

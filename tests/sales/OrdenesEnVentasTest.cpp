@@ -32,7 +32,7 @@ using zant::test::DialogScript;
 namespace {
 
 // A cashier who may charge in cash and use both work-order actions.
-const QList<int> Cajero{84, 91, 98, 99, 100, 101, 102, 103, 104, 141, 187, 196, 197, 222, 244, 265, 286, 307, 349, 350};
+const QList<int> CajeroDeOrdenes{84, 91, 98, 99, 100, 101, 102, 103, 104, 141, 187, 196, 197, 222, 244, 265, 286, 307, 349, 350};
 
 class OrdenesEnVentasTest : public zant::test::ProductosFixture
 {
@@ -50,7 +50,7 @@ protected:
         sesion.ConfHImpVenta = 0; // nothing prints here
         sesion.ConfDescontarOrden = QStringLiteral("0");
         EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
-        for (int m : Cajero)
+        for (int m : CajeroDeOrdenes)
             EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)", {{"m", m}});
         Producto(1, {{"Nombre", "Mano de obra"}, {"Precio1", 100}, {"Existencia", 0}, {"CodigoDeBarras", "7501"}});
         Producto(2, {{"Nombre", "Balata"}, {"Precio1", 50}, {"Existencia", 20}, {"CodigoDeBarras", "7502"}});

@@ -14,7 +14,7 @@
 #include <QProcess>
 
 namespace zant::test {
-namespace {
+namespace precios_masivos_concurrentes_test {
 
 constexpr int Productos = 100000;
 constexpr int Familias = 40;
@@ -88,5 +88,5 @@ TEST_F(PreciosMasivosConcurrentesTest, LasVentasNoSeRechazanMientrasCambianLosPr
     EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT MIN(Precio3) FROM tbl_app_productos").toDouble(), 12);
 }
 
-} // namespace
+} // namespace precios_masivos_concurrentes_test
 } // namespace zant::test

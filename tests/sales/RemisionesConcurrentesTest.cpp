@@ -23,7 +23,7 @@
 #include <vector>
 
 namespace zant::test {
-namespace {
+namespace remisiones_concurrentes_test {
 
 constexpr int Productos = 6;
 constexpr int ProductoEntrante = 20; // only the accepted transfers bring it
@@ -249,5 +249,5 @@ TEST_F(RemisionesConcurrentesTest, DosCajasYUnaAceptacionALaVezNoRepitenNumeros)
                      2.0 * Entrantes);
 }
 
-} // namespace
+} // namespace remisiones_concurrentes_test
 } // namespace zant::test

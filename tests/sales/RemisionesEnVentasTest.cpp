@@ -34,7 +34,7 @@ using zant::ui::DialogResult;
 namespace {
 
 // A cashier who may charge in cash and cards, make delivery notes and transfers.
-const QList<int> Cajero{84, 91, 98, 99, 100, 101, 102, 103, 104, 141, 187, 196, 197, 222, 244, 265, 286, 307};
+const QList<int> CajeroDeRemisiones{84, 91, 98, 99, 100, 101, 102, 103, 104, 141, 187, 196, 197, 222, 244, 265, 286, 307};
 
 const char Guardar[] = "Estas seguro de querer guardar la nota de remisión?";
 const char Reemplazar[] = "Estas seguro de querer reemplazar la nota de remisión?";
@@ -68,7 +68,7 @@ protected:
         sesion.ConfHImpRemision = 0;
         sesion.ConfHImpTraspaso = 0;
         EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
-        for (int m : Cajero)
+        for (int m : CajeroDeRemisiones)
             EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)", {{"m", m}});
         // 134.56 and 11.60 with IVA.
         Producto(1, {{"Nombre", "Refresco"}, {"Precio1", 116}, {"Existencia", 50}, {"CodigoDeBarras", "7501"}});

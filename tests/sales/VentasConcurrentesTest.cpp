@@ -19,7 +19,7 @@
 #include <random>
 
 namespace zant::test {
-namespace {
+namespace ventas_concurrentes_test {
 
 constexpr int Productos = 12;
 constexpr int ExistenciaInicial = 1000000;
@@ -181,5 +181,5 @@ TEST_F(VentasConcurrentesTest, CuatroCajasALaVezNoRepitenNumeroNiPierdenVentas)
     CajasALaVez(4);
 }
 
-} // namespace
+} // namespace ventas_concurrentes_test
 } // namespace zant::test

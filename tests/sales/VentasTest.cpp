@@ -45,7 +45,7 @@ using zant::ui::DialogResult;
 namespace {
 
 // The modules of a cashier who may sell at every level from the principal warehouse.
-const QList<int> Cajero{91, 103, 104, 187, 196, 197, 222, 244, 265, 286, 307};
+const QList<int> CajeroDeVentas{91, 103, 104, 187, 196, 197, 222, 244, 265, 286, 307};
 
 class VentasTest : public zant::test::ProductosFixture
 {
@@ -65,7 +65,7 @@ protected:
         sesion.NombreUsuario = QStringLiteral("Cajera Uno");
         // The shipped administrator holds every module; this cashier holds only these.
         EnPrincipal("DELETE FROM tbl_app_permisos WHERE Usuario = 1");
-        Permitir(Cajero);
+        Permitir(CajeroDeVentas);
         guion = std::make_unique<DialogScript>();
         // 1 a unit article with stock 50, 2 sold by weight, 3 a fractional article, 4 inactive,
         // 5 a supply, 6 a service without stock, 7 a kit of two units of 1, 8 with a minimum.
@@ -903,7 +903,7 @@ TEST_F(VentasTest, CadaModuloHabilitaSusControles)
         v->FormActivate();
         for (const QString& control : caso.controles)
             EXPECT_FALSE(habilitado(*v, control)) << control.toStdString();
-        if (Cajero.contains(caso.modulo))
+        if (CajeroDeVentas.contains(caso.modulo))
             Permitir({caso.modulo});
     }
 

@@ -26,19 +26,17 @@ namespace zant::invoicing {
 
 namespace {
 
-const QString TablaSaldos = QStringLiteral("Tbl_App_SaldosCFDI");
-const QString TablaKardex = QStringLiteral("Tbl_App_KardexCFDI");
 
 // The columns a pending file may name, per table: the file lies in a shared folder, so nothing
 // of it reaches a statement's text unchecked.
 const QHash<QString, QSet<QString>>& ColumnasPermitidas()
 {
     static const QHash<QString, QSet<QString>> columnas{
-        {TablaSaldos,
+        {TablaSaldosCFDI,
          {"Folio", "Cliente", "RFCCliente", "Subtotal", "IVA", "Total", "TotalConLetra", "ImpuestoNombre",
           "DescuentoAplicado", "IVARetenido", "TasaIVARetenido", "ISRRetenido", "TasaISRRetenido", "IEPS", "ISH",
           "TasaISH"}},
-        {TablaKardex,
+        {TablaKardexCFDI,
          {"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad", "Codigo", "ClaveUnidad", "ClaveSAT",
           "NoIdentificacion", "IEPS", "IVA"}},
         {QStringLiteral("Tbl_App_CFDIs"),
@@ -61,9 +59,10 @@ const QHash<QString, QSet<QString>>& ColumnasPermitidas()
 void InsertarFila(const QSqlDatabase& cnn, const QString& tabla, const QVariantMap& valores)
 {
     // The preview's scratch tables take the columns of their counterparts and the workstation.
-    const auto previa = QHash<QString, QString>{{QStringLiteral("Tbl_App_PRE_CFDIs"), QStringLiteral("Tbl_App_CFDIs")},
-                                                {QStringLiteral("tbl_app_PRE_saldosCFDI"), TablaSaldos},
-                                                {QStringLiteral("tbl_app_PRE_kardexCFDI"), TablaKardex}};
+    const auto previa = QHash<QString, QString>{
+        {QStringLiteral("Tbl_App_PRE_CFDIs"), QStringLiteral("Tbl_App_CFDIs")},
+        {QStringLiteral("tbl_app_PRE_saldosCFDI"), TablaSaldosCFDI},
+        {QStringLiteral("tbl_app_PRE_kardexCFDI"), TablaKardexCFDI}};
     QSet<QString> permitidas = ColumnasPermitidas().value(previa.value(tabla, tabla));
     if (previa.contains(tabla))
         permitidas.insert(QStringLiteral("Equipo"));
@@ -320,7 +319,7 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
             v.insert("ISH", imp.ISH);
             v.insert("TasaISH", imp.TasaISH);
         }
-        return TFilaFactura{TablaSaldos, v};
+        return TFilaFactura{TablaSaldosCFDI, v};
     };
 
     if (o.Global) {
@@ -340,14 +339,14 @@ TFacturaAGuardar FilasDeLaFactura(const TEntradaCFDI40& entrada, const TFacturaC
                                                 : QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
             else if (c.TotalIVA > 0 && !o.NoDesglosarIVA)
                 v.insert("IVA", QStringLiteral("002 - IVA") + Dinero(c.TotalIVA));
-            g.Filas << TFilaFactura{TablaKardex, v};
+            g.Filas << TFilaFactura{TablaKardexCFDI, v};
         }
     } else {
         for (const TNotaAFacturar& n : entrada.Notas) {
             g.Filas << cabecera(n.Id);
             for (const TRenglonNota& r : n.Renglones) {
                 const QVariantMap v = RenglonKardexCFDI40(r, entrada.Unidades, g.Numero, o.NoDesglosarIVA);
-                g.Filas << TFilaFactura{TablaKardex, v};
+                g.Filas << TFilaFactura{TablaKardexCFDI, v};
             }
         }
     }

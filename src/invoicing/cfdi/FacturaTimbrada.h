@@ -25,6 +25,10 @@
 
 namespace zant::invoicing {
 
+// The tables that keep the stamped invoices: one balance row each, and their lines.
+inline const QString TablaSaldosCFDI = QStringLiteral("Tbl_App_SaldosCFDI");
+inline const QString TablaKardexCFDI = QStringLiteral("Tbl_App_KardexCFDI");
+
 // The customer of an ordinary invoice, as the rows keep it.
 struct TClienteFactura
 {

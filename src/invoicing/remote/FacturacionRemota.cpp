@@ -4,6 +4,7 @@
 #include "core/NumLetra.h"
 #include "core/Sesion.h"
 #include "invoicing/cfdi/DatosCFDI40.h"
+#include "invoicing/cfdi/FacturaTimbrada.h"
 #include "invoicing/cfdi/NumerosCFDI.h"
 #include "invoicing/screen/EmisionCFDI32.h"
 #include "invoicing/stamping/LecturaDelTimbre.h"
@@ -20,8 +21,6 @@ namespace zant::invoicing {
 
 namespace {
 
-const QString TablaSaldos = QStringLiteral("Tbl_App_SaldosCFDI");
-const QString TablaKardex = QStringLiteral("Tbl_App_KardexCFDI");
 
 QString Cuatro(double valor)
 {
@@ -196,7 +195,7 @@ TFacturaAGuardar FilasDeLaFacturaRemota(const TPeticionRemota& p, const TSolicit
     };
     if (o.Global) {
         g.Filas << cabecera(s.Notas.first(), false);
-        g.Filas << TFilaFactura{TablaKardex, QVariantMap{{"Folio", folio},
+        g.Filas << TFilaFactura{TablaKardexCFDI, QVariantMap{{"Folio", folio},
                                                          {"Cantidad", 1},
                                                          {"Descripcion", QStringLiteral("Factura contiene las notas: ") + m.ListaDeNotas},
                                                          {"PUnitario", m.Subtotal},
@@ -208,7 +207,7 @@ TFacturaAGuardar FilasDeLaFacturaRemota(const TPeticionRemota& p, const TSolicit
             g.Filas << cabecera(n, true);
             for (const TRenglonNota& r : n.Renglones) {
                 const double precio = o.NoDesglosarIVA ? r.Precio : r.PrecioSIVA;
-                g.Filas << TFilaFactura{TablaKardex, QVariantMap{{"Folio", folio},
+                g.Filas << TFilaFactura{TablaKardexCFDI, QVariantMap{{"Folio", folio},
                                                                  {"Cantidad", r.Cantidad},
                                                                  {"Descripcion", r.Nombre},
                                                                  {"PUnitario", precio},

@@ -4,6 +4,7 @@
 #include "core/NumLetra.h"
 #include "core/Sesion.h"
 #include "invoicing/cfdi/DatosCFDI40.h"
+#include "invoicing/cfdi/FacturaTimbrada.h"
 #include "invoicing/cfdi/NumerosCFDI.h"
 #include "invoicing/cfdi/XmlCFDI32.h"
 #include "invoicing/stamping/AjustesFacturacion.h"
@@ -19,8 +20,6 @@ namespace zant::invoicing {
 
 namespace {
 
-const QString TablaSaldos = QStringLiteral("Tbl_App_SaldosCFDI");
-const QString TablaKardex = QStringLiteral("Tbl_App_KardexCFDI");
 
 QString Texto(const QSqlQuery& q, int i)
 {
@@ -120,7 +119,7 @@ TFilaFactura CabeceraDeFactura32(const TSumas32& s, const TOpcionesFactura& o, c
         v.insert("ISH", s.ISH);
         v.insert("TasaISH", *tasaISH);
     }
-    return TFilaFactura{TablaSaldos, v};
+    return TFilaFactura{TablaSaldosCFDI, v};
 }
 
 TFacturaAGuardar FilasDeLaFactura32(const TEntradaCFDI32& e, const TFacturaCFDI32& f, int numero, const QString& serie,
@@ -147,7 +146,7 @@ TFacturaAGuardar FilasDeLaFactura32(const TEntradaCFDI32& e, const TFacturaCFDI3
     };
     const auto linea = [&](double cantidad, const QString& descripcion, double unitario, double importe,
                            const QString& unidad, int codigo) {
-        return TFilaFactura{TablaKardex, QVariantMap{{"Folio", numero},
+        return TFilaFactura{TablaKardexCFDI, QVariantMap{{"Folio", numero},
                                                      {"Cantidad", cantidad},
                                                      {"Descripcion", descripcion},
                                                      {"PUnitario", unitario},

@@ -17,7 +17,7 @@ namespace zant::crypto {
 
 namespace {
 
-const QString scheme = QStringLiteral("aesgcm");
+const QString secretScheme = QStringLiteral("aesgcm");
 const QString keySetting = QStringLiteral("ClaveInstalacion");
 constexpr int keySize = 32;
 constexpr int ivSize = 12;
@@ -68,14 +68,14 @@ QString protectSecret(const QString& plain, const QByteArray& key32)
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, tagSize,
                             bytes(sealed) + written + last) != 1)
         throw CryptoError(QStringLiteral("No ha sido posible cifrar el dato"));
-    return QStringList{scheme, QString::fromLatin1(iv.toBase64()),
+    return QStringList{secretScheme, QString::fromLatin1(iv.toBase64()),
                        QString::fromLatin1(sealed.toBase64())}
         .join(u'$');
 }
 
 QString unprotectSecret(const QString& stored, const QByteArray& key32, bool* wasPlain)
 {
-    const bool plain = !stored.startsWith(scheme + u'$');
+    const bool plain = !stored.startsWith(secretScheme + u'$');
     if (wasPlain)
         *wasPlain = plain;
     if (plain)

@@ -18,7 +18,7 @@ namespace zant::db {
 
 namespace {
 
-bool isWordChar(QChar c)
+bool isSqlWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
 }
@@ -110,7 +110,7 @@ bool isServerPreparable(const QString& sql)
 {
     const qsizetype start = skipBlanks(sql, 0);
     qsizetype end = start;
-    while (end < sql.size() && isWordChar(sql.at(end)))
+    while (end < sql.size() && isSqlWordChar(sql.at(end)))
         ++end;
     const QString word = sql.mid(start, end - start).toUpper();
     return word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
@@ -139,9 +139,9 @@ QString engineSql(const QString& sql)
             end = end < 0 ? sql.size() : end;
             out += QStringView(sql).mid(i, end - i);
             i = end;
-        } else if (isWordChar(c)) {
+        } else if (isSqlWordChar(c)) {
             qsizetype end = i;
-            while (end < sql.size() && isWordChar(sql.at(end)))
+            while (end < sql.size() && isSqlWordChar(sql.at(end)))
                 ++end;
             const QStringView word = QStringView(sql).mid(i, end - i);
             const bool call = skipBlanks(sql, end) < sql.size()

@@ -24,7 +24,7 @@ ShellHandler* desktopShell()
     return &desktop;
 }
 
-ShellHandler*& currentHandler()
+ShellHandler*& currentShellHandler()
 {
     static ShellHandler* handler = desktopShell();
     return handler;
@@ -34,7 +34,7 @@ ShellHandler*& currentHandler()
 
 void setShellHandler(ShellHandler* handler)
 {
-    currentHandler() = handler ? handler : desktopShell();
+    currentShellHandler() = handler ? handler : desktopShell();
 }
 
 bool openExternalUrl(const QUrl& url)
@@ -43,14 +43,14 @@ bool openExternalUrl(const QUrl& url)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
                            && scheme != QLatin1String("mailto")))
         return false;
-    return currentHandler()->openUrl(url);
+    return currentShellHandler()->openUrl(url);
 }
 
 bool startProgram(const QString& program, const QStringList& arguments)
 {
     if (program.isEmpty())
         return false;
-    return currentHandler()->startProgram(program, arguments);
+    return currentShellHandler()->startProgram(program, arguments);
 }
 
 QUrl mailtoUrl(const QString& address, const QString& subject, const QString& body)

@@ -239,7 +239,7 @@ TEST_F(AttachedTransactions, BothFilesCommitOrRollBackTogether)
 {
     {
         TransactionGuard t(cnn, {companion});
-        const Schema com = t.schema(companionSchema);
+        const db::Schema com = t.schema(companionSchema);
         EXPECT_EQ(com.table(QStringLiteral("PruebaCom")), QStringLiteral("com.PruebaCom"));
         insert(1);
         exec(cnn, QStringLiteral("INSERT INTO %1 (Id) VALUES (1)").arg(com.table(QStringLiteral("PruebaCom"))));
