@@ -18,7 +18,7 @@ TCorreccionDeCFDI& CorreccionDeCFDI()
     return correccion;
 }
 
-core::TGuardado Guardado()
+core::TGuardado GuardadoDeLaCorreccion()
 {
     core::TGuardado guardado{products::ConexionPrincipal()};
     guardado.Mensaje = [](const QString& paso, const QString& detalle) {
@@ -69,7 +69,7 @@ void RegistrarCorreccionDeCFDI(TCorreccionDeCFDI correccion)
 
 void GuardadoCorreccion::Reasignar(int nota, int cliente, int vendedor) const
 {
-    core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+    core::GuardarDocumento(GuardadoDeLaCorreccion(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariantMap nv{{text::u8("n"), nota}, {text::u8("v"), vendedor}};
         documento.Paso(text::u8("Nota"));
@@ -91,7 +91,7 @@ void GuardadoCorreccion::CambiarMetodo(int nota, const TCambioDeMetodo& cambio) 
 {
     ComprobarMetodo(cambio);
     const QString metodo = TextoDelMetodo(cambio);
-    core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+    core::GuardarDocumento(GuardadoDeLaCorreccion(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         documento.Paso(text::u8("Nota"));
         QSqlQuery q = db::exec(cnn, text::u8("SELECT Total, Credito, Factura FROM tbl_app_saldos WHERE Id = :n"), {{text::u8("n"), nota}});

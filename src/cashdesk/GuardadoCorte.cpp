@@ -14,7 +14,7 @@ namespace zant::cashdesk {
 
 namespace {
 
-core::TGuardado Guardado()
+core::TGuardado GuardadoDelCorte()
 {
     core::TGuardado guardado{products::ConexionPrincipal()};
     guardado.Mensaje = [](const QString& paso, const QString& detalle) {
@@ -68,7 +68,7 @@ void NoNegativa(double cantidad)
 void GuardadoCorte::GuardarFondo(double saldoInicial) const
 {
     NoNegativa(saldoInicial);
-    core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+    core::GuardarDocumento(GuardadoDelCorte(), [&](core::TDocumentoAbierto& documento) {
         EscribirRenglon(documento, usuario_, fecha_,
                         {{"SaldoInicial", text::roundHalfEven4(saldoInicial)},
                          {"Efectivo", MarcaSoloFondo},
@@ -83,7 +83,7 @@ int GuardadoCorte::GuardarConteo(const TCantidadesCorte& c, double tipoDeCambio)
 {
     for (double cantidad : {c.SaldoInicial, c.Efectivo, c.Tarjeta, c.Cheques, c.Dolares})
         NoNegativa(cantidad);
-    return core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+    return core::GuardarDocumento(GuardadoDelCorte(), [&](core::TDocumentoAbierto& documento) {
         return EscribirRenglon(documento, usuario_, fecha_,
                                {{"SaldoInicial", text::roundHalfEven4(c.SaldoInicial)},
                                 {"Efectivo", text::roundHalfEven4(c.Efectivo)},
@@ -96,7 +96,7 @@ int GuardadoCorte::GuardarConteo(const TCantidadesCorte& c, double tipoDeCambio)
 
 bool GuardadoCorte::Cerrar(const THuellaDelTurno& contados) const
 {
-    return core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+    return core::GuardarDocumento(GuardadoDelCorte(), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         documento.Paso(text::u8("Revisión del turno"));
         if (HuellaDelTurno(cnn, usuario_) != contados)
@@ -112,7 +112,7 @@ bool GuardadoCorte::Cerrar(const THuellaDelTurno& contados) const
 
 void GuardadoCorte::LimpiarEfectivoAcumulado() const
 {
-    core::GuardarDocumento(Guardado(), [&](core::TDocumentoAbierto& documento) {
+    core::GuardarDocumento(GuardadoDelCorte(), [&](core::TDocumentoAbierto& documento) {
         documento.Paso(text::u8("EfectivoAcumulado"));
         if (usuario_ == 0)
             db::exec(documento.Conexion(), text::u8("DELETE FROM tbl_tmp_efectivoacumulado"));

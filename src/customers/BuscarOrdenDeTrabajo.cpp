@@ -58,7 +58,7 @@ namespace zant::customers {
 
 namespace {
 
-QHash<int, TEntregaDeOrden>& entregas()
+QHash<int, TEntregaDeOrden>& entregasDeOrdenes()
 {
     static QHash<int, TEntregaDeOrden> porVentana;
     return porVentana;
@@ -69,14 +69,14 @@ QHash<int, TEntregaDeOrden>& entregas()
 void RegistrarEntregaDeOrden(int ventana, TEntregaDeOrden entrega)
 {
     if (entrega)
-        entregas().insert(ventana, std::move(entrega));
+        entregasDeOrdenes().insert(ventana, std::move(entrega));
     else
-        entregas().remove(ventana);
+        entregasDeOrdenes().remove(ventana);
 }
 
 TEntregaDeOrden EntregaDeOrdenRegistrada(int ventana)
 {
-    return entregas().value(ventana);
+    return entregasDeOrdenes().value(ventana);
 }
 
 void BuscarOrdenDeTrabajo(int ventana, QWidget* abridor)

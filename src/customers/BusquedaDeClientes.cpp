@@ -7,7 +7,7 @@ namespace zant::customers {
 
 namespace {
 
-const QString columnas = QStringLiteral(
+const QString ColumnasDelCliente = QStringLiteral(
     "C.Id, C.Nombre, C.Direccion, C.Numeroext, C.Numeroint, C.Colonia, C.RFC, C.RazonSocial, C.Correo");
 const QString orden = QStringLiteral(" ORDER BY C.Nombre, C.Id");
 
@@ -21,7 +21,7 @@ QString contiene(const QString& columna, const QString& parametro)
 // would be looked up in the table to test it.
 TSentenciaDeBusqueda sobreClientes(const QString& condicion, const QVariantMap& parametros)
 {
-    return {QStringLiteral("SELECT ") + columnas
+    return {QStringLiteral("SELECT ") + ColumnasDelCliente
                 + QStringLiteral(" FROM tbl_app_clientes AS C WHERE C.Id IN (SELECT C.Id FROM tbl_app_clientes AS C WHERE ")
                 + condicion + QStringLiteral(")") + orden,
             parametros};
@@ -54,17 +54,17 @@ TSentenciaDeBusqueda SentenciaDeBusqueda(const TCriteriosDeBusqueda& c)
         bool numero = false;
         const qint64 id = c.Id.toLongLong(&numero);
         // Digits beyond a 64-bit number name no customer.
-        return {QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM tbl_app_clientes AS C WHERE C.Id = :id"),
+        return {QStringLiteral("SELECT ") + ColumnasDelCliente + QStringLiteral(" FROM tbl_app_clientes AS C WHERE C.Id = :id"),
                 {{QStringLiteral("id"), numero ? id : -1}}};
     }
     if (!c.Extras.isEmpty())
         // One row per matching extra value, as the list shows them.
-        return {QStringLiteral("SELECT ") + columnas
+        return {QStringLiteral("SELECT ") + ColumnasDelCliente
                     + QStringLiteral(" FROM Tbl_App_ClientesDatosExtras AS E JOIN tbl_app_clientes AS C ON C.Id = E.Cliente "
                                      "WHERE ")
                     + contiene(QStringLiteral("E.Dato"), QStringLiteral("texto")) + orden + QStringLiteral(", E.Id"),
                 {{QStringLiteral("texto"), patron(c.Extras)}}};
-    return {QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM tbl_app_clientes AS C") + orden, {}};
+    return {QStringLiteral("SELECT ") + ColumnasDelCliente + QStringLiteral(" FROM tbl_app_clientes AS C") + orden, {}};
 }
 
 QStringList TitulosDeBusqueda()

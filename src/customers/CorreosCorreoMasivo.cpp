@@ -27,7 +27,7 @@ TFrmCorreosCorreoMasivo* FrmCorreosCorreoMasivo = nullptr;
 
 namespace {
 
-enum Columna { ColCorreo, ColRelays, ColPrueba, ColHost, ColUsuario, ColPassword, ColPuerto, Columnas };
+enum Columna { ColCorreo, ColRelays, ColPrueba, ColHost, ColUsuario, ColPassword, ColPuerto, ColumnasDeCorreo };
 
 const char PreguntaBorrar[] = "Estas seguro de querer eliminar la cuenta de correo?";
 const char Mascara[] = "••••••••";
@@ -82,7 +82,7 @@ public:
 
 TFrmCorreosCorreoMasivo::TFrmCorreosCorreoMasivo(QWidget* parent)
     : QDialog(parent)
-    , modelo_(new QStandardItemModel(0, Columnas, this))
+    , modelo_(new QStandardItemModel(0, ColumnasDeCorreo, this))
 {
     setObjectName(text::u8("FrmCorreosCorreoMasivo"));
     setWindowTitle(text::u8("Correos para correo masivo"));
@@ -103,8 +103,8 @@ TFrmCorreosCorreoMasivo::TFrmCorreosCorreoMasivo(QWidget* parent)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
-    const int anchos[Columnas] = {220, 60, 70, 200, 180, 100, 60};
-    for (int c = 0; c < Columnas; ++c)
+    const int anchos[ColumnasDeCorreo] = {220, 60, 70, 200, 180, 100, 60};
+    for (int c = 0; c < ColumnasDeCorreo; ++c)
         Grid->setColumnWidth(c, anchos[c]);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->installEventFilter(this);

@@ -14,7 +14,7 @@ namespace zant::customers {
 
 namespace {
 
-QStringList columnas(const QSqlQuery& q, const QString& prefijo, int cuantas)
+QStringList columnasDeLaOrden(const QSqlQuery& q, const QString& prefijo, int cuantas)
 {
     QStringList valores;
     for (int n = 1; n <= cuantas; ++n)
@@ -44,7 +44,7 @@ std::optional<TOrdenDeTrabajo> LeerOrden(const QSqlDatabase& cnn, int id)
     o.Cliente = q.value(text::u8("Cliente")).toInt();
     o.NombreCliente = q.value(text::u8("NombreCliente")).toString();
     o.Status = q.value(text::u8("Status")).toString();
-    o.Datos = columnas(q, text::u8("Dato"), DatosDeOrden);
+    o.Datos = columnasDeLaOrden(q, text::u8("Dato"), DatosDeOrden);
     o.Nota = q.value(text::u8("Nota")).toInt();
     o.Usuario = q.value(text::u8("Usuario")).toInt();
     return o;
@@ -82,7 +82,7 @@ TCamposDeOrden LeerCampos(const QSqlDatabase& cnn)
     TCamposDeOrden campos;
     QSqlQuery q = db::exec(cnn, text::u8("SELECT * FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
     if (q.next()) {
-        campos.Campos = columnas(q, text::u8("Campo"), DatosDeOrden);
+        campos.Campos = columnasDeLaOrden(q, text::u8("Campo"), DatosDeOrden);
         campos.CamposAMostrar = std::clamp(q.value(text::u8("CamposAMostrar")).toInt(), 1, DatosEditables);
     } else {
         for (int n = 1; n <= DatosDeOrden; ++n)

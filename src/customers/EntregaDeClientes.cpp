@@ -11,7 +11,7 @@ namespace zant::customers {
 
 namespace {
 
-QHash<int, TEntregaDeCliente>& entregas()
+QHash<int, TEntregaDeCliente>& entregasDeClientes()
 {
     static QHash<int, TEntregaDeCliente> porVentana;
     return porVentana;
@@ -53,14 +53,14 @@ std::optional<TClienteElegido> TClienteElegido::Leer(const QSqlDatabase& cnn, in
 void RegistrarEntregaDeCliente(int ventana, TEntregaDeCliente entrega)
 {
     if (entrega)
-        entregas().insert(ventana, std::move(entrega));
+        entregasDeClientes().insert(ventana, std::move(entrega));
     else
-        entregas().remove(ventana);
+        entregasDeClientes().remove(ventana);
 }
 
 TEntregaDeCliente EntregaDeClienteRegistrada(int ventana)
 {
-    return entregas().value(ventana);
+    return entregasDeClientes().value(ventana);
 }
 
 void BuscarCliente(int ventana, QWidget* abridor, int opcion)

@@ -16,12 +16,7 @@ namespace zant::sales {
 
 namespace {
 
-QVariant SiNoCero(int valor)
-{
-    return valor != 0 ? QVariant(valor) : QVariant();
-}
-
-QString MensajeNoGuardado(const QString& paso, const QString& detalle)
+QString MensajeApartadoNoGuardado(const QString& paso, const QString& detalle)
 {
     return text::u8("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
              "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! "
@@ -170,7 +165,7 @@ int GuardadoApartado::Nuevo(const TVentaEnCurso& venta, const TDatosDeApartado& 
         throw text::Refusal(text::u8(mensajes_apartado::SinMonedero));
 
     core::TGuardado guardado = products::GuardadoDeDocumento();
-    guardado.Mensaje = MensajeNoGuardado;
+    guardado.Mensaje = MensajeApartadoNoGuardado;
     guardado.Clave = core::TClaveDeGuardado{text::u8("tbl_app_saldosapartados"), text::u8("ClaveDeGuardado")};
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
@@ -244,7 +239,7 @@ double GuardadoApartado::Agregar(int apartado, const TVentaEnCurso& venta) const
     if (v.Lineas.isEmpty())
         throw text::Refusal(text::u8("No hay productos capturados"));
     core::TGuardado guardado = products::GuardadoDeDocumento();
-    guardado.Mensaje = MensajeNoGuardado;
+    guardado.Mensaje = MensajeApartadoNoGuardado;
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         documento.Paso(text::u8("2010"));

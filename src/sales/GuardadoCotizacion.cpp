@@ -18,7 +18,7 @@ namespace zant::sales {
 
 namespace {
 
-QString MensajeNoGuardada(const QString& paso, const QString& detalle)
+QString MensajeCotizacionNoGuardada(const QString& paso, const QString& detalle)
 {
     return text::u8("La cotización no se guardó y no quedó registrado nada de ella; si reemplazabas una, sigue como "
              "estaba. Error: ")
@@ -28,7 +28,7 @@ QString MensajeNoGuardada(const QString& paso, const QString& detalle)
 core::TGuardado GuardadoPrincipal()
 {
     core::TGuardado guardado{core::Conexion(core::CnnPrincipal)};
-    guardado.Mensaje = MensajeNoGuardada;
+    guardado.Mensaje = MensajeCotizacionNoGuardada;
     return guardado;
 }
 

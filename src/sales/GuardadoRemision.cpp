@@ -19,12 +19,7 @@ namespace zant::sales {
 
 namespace {
 
-QVariant SiNoCero(int valor)
-{
-    return valor != 0 ? QVariant(valor) : QVariant();
-}
-
-QString MensajeNoGuardada(const QString& paso, const QString& detalle)
+QString MensajeRemisionNoGuardada(const QString& paso, const QString& detalle)
 {
     return text::u8("La remisión no se guardó y no quedó registrado nada de ella. Si el problema persiste, envía a soporte "
              "técnico ZANT una impresión de pantalla sobre este error, Gracias! Error: ")
@@ -63,7 +58,7 @@ GuardadoRemision::GuardadoRemision(int usuario)
 int GuardadoRemision::Guardar(const TRemision& r) const
 {
     core::TGuardado guardado = products::GuardadoDeDocumento();
-    guardado.Mensaje = MensajeNoGuardada;
+    guardado.Mensaje = MensajeRemisionNoGuardada;
     guardado.Clave = core::TClaveDeGuardado{text::u8("tbl_app_saldosremisiones"), text::u8("ClaveDeGuardado")};
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         // Checked before the loaded note is touched: an empty grid leaves it as it was.

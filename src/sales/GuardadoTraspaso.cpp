@@ -19,7 +19,7 @@ namespace zant::sales {
 
 namespace {
 
-QString MensajeNoGuardado(const QString& paso, const QString& detalle)
+QString MensajeTraspasoNoGuardado(const QString& paso, const QString& detalle)
 {
     return text::u8("El traspaso no se guardó y no quedó registrado nada de él, ni salió mercancía del inventario. Si el "
              "problema persiste, envía a soporte técnico ZANT una impresión de pantalla sobre este error, Gracias! "
@@ -71,7 +71,7 @@ int GuardadoTraspaso::Guardar(const TTraspaso& t) const
 {
     RevisarCantidades(t.Lineas);
     core::TGuardado guardado = products::GuardadoDeDocumento();
-    guardado.Mensaje = MensajeNoGuardado;
+    guardado.Mensaje = MensajeTraspasoNoGuardado;
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());

@@ -6,13 +6,13 @@ namespace zant::sales {
 
 namespace {
 
-using TClase = core::TRejillaDeDocumento::TClase;
+using TClaseDeColumna = core::TRejillaDeDocumento::TClase;
 
 // In the order of ColumnaVenta.
 const QList<core::TRejillaDeDocumento::TColumna> Columnas{
-    {"", TClase::Numero},       {"Cant.", TClase::Numero},   {"Producto"},         {"Precio", TClase::Importe},
-    {"Total", TClase::Importe}, {"Código/Externo"},          {"Exist.", TClase::Numero}, {""},
-    {""},                       {""},                        {"% Desc.", TClase::Numero}, {""}};
+    {"", TClaseDeColumna::Numero},       {"Cant.", TClaseDeColumna::Numero},   {"Producto"},         {"Precio", TClaseDeColumna::Importe},
+    {"Total", TClaseDeColumna::Importe}, {"Código/Externo"},          {"Exist.", TClaseDeColumna::Numero}, {""},
+    {""},                       {""},                        {"% Desc.", TClaseDeColumna::Numero}, {""}};
 
 } // namespace
 

@@ -21,4 +21,10 @@ namespace zant::sales {
 db::RowValues RenglonDeKardex(int documento, const TLineaVenta& linea, const TPartida& partida,
                               double total, const QVariant& fecha);
 
+// An optional Id as its column keeps it: none for 0 (a line or document without a salesperson).
+inline QVariant SiNoCero(int valor)
+{
+    return valor != 0 ? QVariant(valor) : QVariant();
+}
+
 } // namespace zant::sales

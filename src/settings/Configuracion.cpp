@@ -47,12 +47,6 @@ using namespace zant::settings;
 
 namespace {
 
-template <typename T> T* Nombrado(T* control, const char* nombre)
-{
-    control->setObjectName(QString::fromLatin1(nombre));
-    return control;
-}
-
 // A list as wide as its column, whatever the length of its items (the tax regimes are long).
 QComboBox* Compacta(QComboBox* lista)
 {
@@ -142,7 +136,7 @@ TFrmConfiguracion::TFrmConfiguracion(QWidget* parent)
     setWindowTitle(QStringLiteral("Configuración General"));
     editada_ = TConfiguracionEditada::DeLaSesion(core::Sesion());
 
-    Secciones = Nombrado(new QStackedWidget(this), "Secciones");
+    Secciones = ui::withName(new QStackedWidget(this), QStringLiteral("Secciones"));
     Secciones->addWidget(new QWidget); // nothing until a section is chosen
     Secciones->addWidget(Seccion(CrearDatosGenerales(), QStringLiteral("PnDatosGenerales")));
     Secciones->addWidget(Seccion(CrearPantallas(), QStringLiteral("PnPantallas")));
@@ -154,14 +148,18 @@ TFrmConfiguracion::TFrmConfiguracion(QWidget* parent)
     Secciones->addWidget(Seccion(CrearDescuentos(), QStringLiteral("PnDescuentos")));
     Secciones->addWidget(Seccion(CrearBascula(), QStringLiteral("PnBascula")));
 
-    AcAceptar = Nombrado(new QAction(QStringLiteral("Aceptar"), this), "AcAceptar");
-    AcCancelar = Nombrado(new QAction(QStringLiteral("Cancelar"), this), "AcCancelar");
+    AcAceptar =
+        ui::withName(new QAction(QStringLiteral("Aceptar"), this), QStringLiteral("AcAceptar"));
+    AcCancelar =
+        ui::withName(new QAction(QStringLiteral("Cancelar"), this), QStringLiteral("AcCancelar"));
     connect(AcAceptar, &QAction::triggered, this, ui::guarded(this, &TFrmConfiguracion::Aceptar));
     connect(AcCancelar, &QAction::triggered, this, [this] { close(); });
-    auto* aceptar = Nombrado(new QPushButton(ui::themeIcon(QStringLiteral("document-save")), AcAceptar->text(), this),
-                             "BtnAceptar");
-    auto* cancelar = Nombrado(new QPushButton(ui::themeIcon(QStringLiteral("window-close")), AcCancelar->text(), this),
-                              "BtnCancelar");
+    auto* aceptar = ui::withName(
+        new QPushButton(ui::themeIcon(QStringLiteral("document-save")), AcAceptar->text(), this),
+        QStringLiteral("BtnAceptar"));
+    auto* cancelar = ui::withName(
+        new QPushButton(ui::themeIcon(QStringLiteral("window-close")), AcCancelar->text(), this),
+        QStringLiteral("BtnCancelar"));
     connect(aceptar, &QPushButton::clicked, AcAceptar, &QAction::trigger);
     connect(cancelar, &QPushButton::clicked, AcCancelar, &QAction::trigger);
     auto* botones = new QHBoxLayout;
@@ -200,7 +198,7 @@ QWidget* TFrmConfiguracion::Seccion(QWidget* contenido, const QString& nombre)
 
 QWidget* TFrmConfiguracion::CrearNavegacion()
 {
-    auto* panel = Nombrado(new QWidget(this), "PnNavegacion");
+    auto* panel = ui::withName(new QWidget(this), QStringLiteral("PnNavegacion"));
     auto* columna = new QVBoxLayout(panel);
     struct Entrada { const char* Accion; const char* Texto; const char* Icono; int Seccion; };
     const Entrada entradas[] = {
@@ -214,7 +212,9 @@ QWidget* TFrmConfiguracion::CrearNavegacion()
         {"AcBascula", "Báscula", "applications-science", SeccionBascula},
     };
     for (const auto& e : entradas) {
-        auto* accion = Nombrado(new QAction(ui::themeIcon(QString::fromLatin1(e.Icono)), text::u8(e.Texto), this), e.Accion);
+        auto* accion = ui::withName(
+            new QAction(ui::themeIcon(QString::fromLatin1(e.Icono)), text::u8(e.Texto), this),
+            QString::fromLatin1(e.Accion));
         const int seccion = e.Seccion;
         connect(accion, &QAction::triggered, this, ui::guarded(this, [this, seccion] { MostrarSeccion(seccion); }));
         auto* boton = new QToolButton(panel);
@@ -274,7 +274,8 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     };
     int n = 0;
     for (const auto& f : filas) {
-        QWidget* control = f.Control ? f.Control : Nombrado(Caja(f.Id), f.Nombre);
+        QWidget* control =
+            f.Control ? f.Control : ui::withName(Caja(f.Id), QString::fromLatin1(f.Nombre));
         forma->addWidget(new QLabel(text::u8(f.Titulo)), n / 2, (n % 2) * 2);
         forma->addWidget(control, n / 2, (n % 2) * 2 + 1);
         ++n;
@@ -294,7 +295,8 @@ QWidget* TFrmConfiguracion::CrearDatosGenerales()
     };
     n = 0;
     for (const auto& f : filasSuc) {
-        QWidget* control = f.Control ? f.Control : Nombrado(Caja(f.Id), f.Nombre);
+        QWidget* control =
+            f.Control ? f.Control : ui::withName(Caja(f.Id), QString::fromLatin1(f.Nombre));
         formaSuc->addWidget(new QLabel(text::u8(f.Titulo)), n / 2, (n % 2) * 2);
         formaSuc->addWidget(control, n / 2, (n % 2) * 2 + 1);
         ++n;
@@ -330,7 +332,8 @@ QWidget* TFrmConfiguracion::Interruptores(const char* seccion, const char* grupo
     for (const auto& i : settings::Interruptores()) {
         if (qstrcmp(i.Seccion, seccion) != 0 || qstrcmp(i.Grupo, grupo) != 0)
             continue;
-        auto* casilla = Nombrado(new QCheckBox(text::u8(i.Titulo)), i.Nombre);
+        auto* casilla =
+            ui::withName(new QCheckBox(text::u8(i.Titulo)), QString::fromLatin1(i.Nombre));
         interruptores_.insert(i.Id, casilla);
         const int id = i.Id;
         connect(casilla, &QCheckBox::toggled, this, ui::guarded(this, [this, casilla, id] { CambiarInterruptor(casilla, id); }));
@@ -345,9 +348,12 @@ QWidget* TFrmConfiguracion::CrearPantallas()
     auto* pagina = new QWidget;
     auto* graficas = new QGroupBox(QStringLiteral("Ventas Gráficas"));
     auto* forma = new QGridLayout(graficas);
-    ChkVenGraAct = Nombrado(new QCheckBox(QStringLiteral("Activar Ventas Gráficas")), "ChkVenGraAct");
-    ChkNombreProd = Nombrado(new QCheckBox(QStringLiteral("Nombre del Producto")), "ChkNombreProd");
-    ChkSubProds = Nombrado(new QCheckBox(QStringLiteral("Activar Sub-productos")), "ChkSubProds");
+    ChkVenGraAct = ui::withName(new QCheckBox(QStringLiteral("Activar Ventas Gráficas")),
+                                QStringLiteral("ChkVenGraAct"));
+    ChkNombreProd = ui::withName(new QCheckBox(QStringLiteral("Nombre del Producto")),
+                                 QStringLiteral("ChkNombreProd"));
+    ChkSubProds = ui::withName(new QCheckBox(QStringLiteral("Activar Sub-productos")),
+                               QStringLiteral("ChkSubProds"));
     forma->addWidget(ChkVenGraAct, 0, 0, 1, 2);
     struct Fila { const char* Titulo; const char* Nombre; int Id; };
     const Fila filas[] = {{"Ancho Panel Familias:", "TxtAnchoFamilias", 94},
@@ -358,18 +364,20 @@ QWidget* TFrmConfiguracion::CrearPantallas()
     int r = 1;
     for (const auto& f : filas) {
         forma->addWidget(new QLabel(text::u8(f.Titulo)), r, 0);
-        forma->addWidget(Numerica(Nombrado(Caja(f.Id), f.Nombre)), r++, 1);
+        forma->addWidget(Numerica(ui::withName(Caja(f.Id), QString::fromLatin1(f.Nombre))), r++, 1);
     }
     forma->addWidget(ChkNombreProd, r++, 0, 1, 2);
     forma->addWidget(ChkSubProds, r++, 0, 1, 2);
-    RbIzquierda = Nombrado(new QRadioButton(QStringLiteral("Izquierda")), "RbIzquierda");
-    RbDerecha = Nombrado(new QRadioButton(QStringLiteral("Derecha")), "RbDerecha");
+    RbIzquierda =
+        ui::withName(new QRadioButton(QStringLiteral("Izquierda")), QStringLiteral("RbIzquierda"));
+    RbDerecha =
+        ui::withName(new QRadioButton(QStringLiteral("Derecha")), QStringLiteral("RbDerecha"));
     auto* posicion = new QHBoxLayout;
     posicion->addWidget(new QLabel(QStringLiteral("Posición:")));
     posicion->addWidget(RbIzquierda);
     posicion->addWidget(RbDerecha);
     forma->addLayout(posicion, r++, 0, 1, 2);
-    ChkFamilias = Nombrado(new QListWidget, "ChkFamilias");
+    ChkFamilias = ui::withName(new QListWidget, QStringLiteral("ChkFamilias"));
     ChkFamilias->setMinimumHeight(120);
     forma->addWidget(new QLabel(QStringLiteral("Familias en ventas gráficas:")), r++, 0, 1, 2);
     forma->addWidget(ChkFamilias, r++, 0, 1, 2);
@@ -381,9 +389,11 @@ QWidget* TFrmConfiguracion::CrearPantallas()
 
     auto* caja = new QGroupBox(QStringLiteral("Caja"));
     auto* formaCaja = new QFormLayout(caja);
-    formaCaja->addRow(QStringLiteral("Límite de Efectivo en Caja:"), Numerica(Nombrado(Caja(125), "TxtLimiteEfectivo")));
-    formaCaja->addRow(QStringLiteral("Límite de días de crédito vencido:"), Numerica(Nombrado(Caja(165), "TxtDiasCredito")));
-    TxtCantDefault = Nombrado(new QLineEdit, "TxtCantDefault");
+    formaCaja->addRow(QStringLiteral("Límite de Efectivo en Caja:"),
+                      Numerica(ui::withName(Caja(125), QStringLiteral("TxtLimiteEfectivo"))));
+    formaCaja->addRow(QStringLiteral("Límite de días de crédito vencido:"),
+                      Numerica(ui::withName(Caja(165), QStringLiteral("TxtDiasCredito"))));
+    TxtCantDefault = ui::withName(new QLineEdit, QStringLiteral("TxtCantDefault"));
     products::FiltroNumerico(TxtCantDefault);
     formaCaja->addRow(QStringLiteral("Cantidad default en ventas:"), TxtCantDefault);
 
@@ -410,7 +420,8 @@ QWidget* TFrmConfiguracion::CrearEtiquetas()
     auto* pagina = new QWidget;
     auto* plu = new QGroupBox(QStringLiteral("PLU"));
     auto* forma = new QGridLayout(plu);
-    ChkPLUAct = Nombrado(new QCheckBox(QStringLiteral("Activar PLU")), "ChkPLUAct");
+    ChkPLUAct =
+        ui::withName(new QCheckBox(QStringLiteral("Activar PLU")), QStringLiteral("ChkPLUAct"));
     forma->addWidget(ChkPLUAct, 0, 0, 1, 4);
     struct Fila { const char* Titulo; const char* Nombre; int Id; };
     const Fila filas[] = {{"Logitud del Código:", "TxtPLULong", 75},
@@ -424,7 +435,8 @@ QWidget* TFrmConfiguracion::CrearEtiquetas()
     int n = 0;
     for (const auto& f : filas) {
         forma->addWidget(new QLabel(text::u8(f.Titulo)), 1 + n / 2, (n % 2) * 2);
-        forma->addWidget(Numerica(Nombrado(Caja(f.Id), f.Nombre)), 1 + n / 2, (n % 2) * 2 + 1);
+        forma->addWidget(Numerica(ui::withName(Caja(f.Id), QString::fromLatin1(f.Nombre))),
+                         1 + n / 2, (n % 2) * 2 + 1);
         ++n;
     }
     auto* casillas = Interruptores("Etiquetas EAN13", "");
@@ -471,7 +483,7 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
         forma->addWidget(t.Texto, r++, 0, 1, 2);
         auto* puerto = new QHBoxLayout;
         puerto->addWidget(new QLabel(QStringLiteral("Puerto:")));
-        puerto->addWidget(Nombrado(Caja(35), "Edit28"));
+        puerto->addWidget(ui::withName(Caja(35), QStringLiteral("Edit28")));
         forma->addLayout(puerto, r++, 0, 1, 2);
     }
     t.Impresora = Compacta(ui::comboBox(nullptr, {}));
@@ -502,7 +514,7 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
             ? QList<std::pair<int, const char*>>{{17, "Edit15"}, {36, "Edit24"}, {37, "Edit25"}}
             : QList<std::pair<int, const char*>>{{38, "Edit26"}, {40, "Edit27"}};
         for (const auto& [id, nombre] : cajas) {
-            auto* caja = Nombrado(Caja(id), nombre);
+            auto* caja = ui::withName(Caja(id), QString::fromLatin1(nombre));
             columna->addWidget(caja);
             t.Mensajes << caja;
         }
@@ -529,14 +541,15 @@ QWidget* TFrmConfiguracion::CrearPaginaDeTicket(const TPaginaDeTicket& pagina)
 
 QWidget* TFrmConfiguracion::CrearTickets()
 {
-    PageControl1 = Nombrado(new QTabWidget, "PageControl1");
+    PageControl1 = ui::withName(new QTabWidget, QStringLiteral("PageControl1"));
     for (const auto& pagina : PaginasDeTicket())
         PageControl1->addTab(CrearPaginaDeTicket(pagina), text::u8(pagina.Pagina));
     auto* cambios = new QWidget;
     auto* columna = new QVBoxLayout(cambios);
     columna->addWidget(Interruptores("Tickets", "Cambios"));
-    auto* vale = Nombrado(new QPushButton(ui::themeIcon(QStringLiteral("document-edit")), QStringLiteral("Modificar Vale")),
-                          "BtnPlantillaVale");
+    auto* vale = ui::withName(new QPushButton(ui::themeIcon(QStringLiteral("document-edit")),
+                                              QStringLiteral("Modificar Vale")),
+                              QStringLiteral("BtnPlantillaVale"));
     connect(vale, &QPushButton::clicked, this, ui::guarded(this, [this] { EditarPlantillaDeTicket(QStringLiteral("ValeCambio.fr3"), this); }));
     columna->addWidget(vale);
     columna->addStretch();
@@ -548,7 +561,9 @@ QWidget* TFrmConfiguracion::CrearInventarios()
 {
     auto* pagina = new QWidget;
     auto* columna = new QVBoxLayout(pagina);
-    ChkInventarios = Nombrado(new QCheckBox(QStringLiteral("No bloquear si no hay existencias")), "ChkInventarios");
+    ChkInventarios =
+        ui::withName(new QCheckBox(QStringLiteral("No bloquear si no hay existencias")),
+                     QStringLiteral("ChkInventarios"));
     auto* ventas = Interruptores("Inventarios", "Ventas");
     static_cast<QVBoxLayout*>(ventas->layout())->insertWidget(0, ChkInventarios);
     columna->addWidget(ventas);
@@ -569,7 +584,8 @@ QWidget* TFrmConfiguracion::CrearBascula()
 {
     auto* pagina = new QWidget;
     auto* forma = new QGridLayout(pagina);
-    ChkBasAct = Nombrado(new QCheckBox(QStringLiteral("Activar Báscula")), "ChkBasAct");
+    ChkBasAct =
+        ui::withName(new QCheckBox(QStringLiteral("Activar Báscula")), QStringLiteral("ChkBasAct"));
     CmbBasModelo = Compacta(ui::comboBox(nullptr, QStringLiteral("CmbBasModelo")));
     for (const auto& m : sales::ModelosDeBascula())
         CmbBasModelo->addItem(m.Nombre);
@@ -585,17 +601,19 @@ QWidget* TFrmConfiguracion::CrearBascula()
     for (const Fila& f : {Fila{"Puerto", "TxtBasPue", 107}, Fila{"Parity", "TxtBasPar", 108},
                           Fila{"Byte Size", "TxtBasByt", 109}, Fila{"Stop Bit", "TxtBasSto", 110}}) {
         forma->addWidget(new QLabel(text::u8(f.Titulo)), r, 0);
-        forma->addWidget(Nombrado(Caja(f.Id), f.Nombre), r++, 1);
+        forma->addWidget(ui::withName(Caja(f.Id), QString::fromLatin1(f.Nombre)), r++, 1);
     }
     forma->addWidget(new QLabel(QStringLiteral("BPS")), r, 0);
     forma->addWidget(CmbBasBPS, r++, 1);
     forma->addWidget(new QLabel(QStringLiteral("Data Send")), r, 0);
-    forma->addWidget(Nombrado(Caja(164), "TxtBasDS"), r++, 1);
-    auto* probar = Nombrado(new QPushButton(ui::themeIcon(QStringLiteral("media-playback-start")), QStringLiteral("Probar Báscula")),
-                            "BtnProbarBascula");
+    forma->addWidget(ui::withName(Caja(164), QStringLiteral("TxtBasDS")), r++, 1);
+    auto* probar =
+        ui::withName(new QPushButton(ui::themeIcon(QStringLiteral("media-playback-start")),
+                                     QStringLiteral("Probar Báscula")),
+                     QStringLiteral("BtnProbarBascula"));
     forma->addWidget(probar, r++, 0, 1, 2);
-    LblResultadoDirecto = Nombrado(new QLabel, "LblResultadoDirecto");
-    LblResultadoFinal = Nombrado(new QLabel, "LblResultadoFinal");
+    LblResultadoDirecto = ui::withName(new QLabel, QStringLiteral("LblResultadoDirecto"));
+    LblResultadoFinal = ui::withName(new QLabel, QStringLiteral("LblResultadoFinal"));
     for (QLabel* l : {LblResultadoDirecto, LblResultadoFinal})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     forma->addWidget(new QLabel(QStringLiteral("Resultado Directo:")), r, 0);

@@ -21,12 +21,6 @@ namespace zant::ui {
 
 namespace {
 
-template <typename T> T* withName(T* control, const QString& name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
 template <typename T> T* withToolTip(T* control, const QString& toolTip)
 {
     if (!toolTip.isEmpty())

@@ -99,6 +99,13 @@ template <typename Widget> Widget* named(QWidget* parent, const QString& name)
     return widget;
 }
 
+// A control or action made elsewhere, named, as the tests and the gallery find it.
+template <typename Object> Object* withName(Object* object, const QString& name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
 // The control with that focus policy: a counter's buttons take no focus from the code box.
 template <typename Control> Control* withFocus(Control* control, Qt::FocusPolicy policy)
 {
