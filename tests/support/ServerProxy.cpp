@@ -301,17 +301,21 @@ private:
                     continue;
                 messages.append(chunk, got);
                 while (const std::optional<QByteArray> message = messages.next()) {
-                    const std::optional<Fault> fault =
-                        messages.started() && (message->at(0) != 'X') ? take(*message, primed) : std::nullopt;
-                    if (fault == Fault::Reset) {
+                    std::optional<Fault> fault;
+                    if (messages.started() && message->at(0) != 'X')
+                        fault = take(*message, primed);
+                    // Read through has_value(): GCC's -O1 takes the optional's comparison for a
+                    // read of an unset value.
+                    const bool struck = fault.has_value();
+                    if (struck && *fault == Fault::Reset) {
                         link->reset = true;
                         break;
                     }
-                    if (fault == Fault::Silence) {
+                    if (struck && *fault == Fault::Silence) {
                         link->silent = true;
                         break;
                     }
-                    dropAtAnswer = dropAtAnswer || fault == Fault::AnswerLost;
+                    dropAtAnswer = dropAtAnswer || (struck && *fault == Fault::AnswerLost);
                     if (!sendAll(server, message->constData(), message->size())) {
                         link->reset = true;
                         break;
