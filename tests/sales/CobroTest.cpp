@@ -235,6 +235,21 @@ TEST_F(CobroTest, ElVendedorDelClienteEsElDeLaVenta)
     }
 }
 
+// The salesperson finder hands the screen a name: the note carries the first salesperson of that
+// name, as the list orders them.
+TEST_F(CobroTest, ElVendedorElegidoPorNombreEsElPrimeroDeEseNombre)
+{
+    EnPrincipal("INSERT INTO tbl_app_vendedores (Id, Nombre) VALUES (1, 'Ana'), (3, 'Claudia'), (2, 'Claudia')");
+    EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 199)");
+    auto v = VentaEnElPanel();
+    v->ElegirVendedor(QStringLiteral("Claudia"));
+    EXPECT_EQ(Control<QComboBox>(*v, "LstVendedores")->currentText(), QStringLiteral("Claudia"));
+    Teclear(*v, QStringLiteral("200e"));
+    Control<QPushButton>(*v, "Button25")->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    EXPECT_EQ(DeLaNota("Vendedor").toInt(), 2);
+}
+
 TEST_F(CobroTest, VentaACreditoConSuPlan)
 {
     EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 8)");
