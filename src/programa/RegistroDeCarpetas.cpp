@@ -1,5 +1,6 @@
 #include "programa/RegistroDeCarpetas.h"
 
+#include "backoffice/RegistroAdministracion.h"
 #include "cards/RegistroTarjetas.h"
 #include "cashdesk/RegistroCaja.h"
 #include "credit/RegistroCredito.h"
@@ -21,6 +22,7 @@ void RegistrarCarpetas()
     cashdesk::RegistrarCaja();
     cards::RegistrarTarjetas();
     invoicing::RegistrarFacturacion();
+    backoffice::RegistrarAdministracion();
     reports::RegistrarReportes();
     settings::RegistrarAjustes();
 }

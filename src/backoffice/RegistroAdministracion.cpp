@@ -1,0 +1,16 @@
+#include "backoffice/RegistroAdministracion.h"
+
+#include "backoffice/finance/RegistroFinanzas.h"
+#include "backoffice/inventory/RegistroInventario.h"
+#include "backoffice/purchases/RegistroCompras.h"
+
+namespace zant::backoffice {
+
+void RegistrarAdministracion()
+{
+    RegistrarCompras();
+    RegistrarInventario();
+    RegistrarFinanzas();
+}
+
+} // namespace zant::backoffice

@@ -1,0 +1,9 @@
+#include "backoffice/finance/RegistroFinanzas.h"
+
+namespace zant::backoffice {
+
+void RegistrarFinanzas()
+{
+}
+
+} // namespace zant::backoffice

@@ -1,0 +1,9 @@
+#include "backoffice/purchases/RegistroCompras.h"
+
+namespace zant::backoffice {
+
+void RegistrarCompras()
+{
+}
+
+} // namespace zant::backoffice
