@@ -4,8 +4,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -74,6 +76,49 @@ void execute(const QSqlDatabase& db, const char* sql)
     executeScript(db, sql,
                   QStringLiteral("La transacción de la base de datos %1 falló (%2)")
                       .arg(db.connectionName(), QLatin1String(sql)));
+}
+
+// The connection's busy wait in milliseconds, as PRAGMA busy_timeout last set it.
+int busyTimeoutOf(sqlite3* native)
+{
+    sqlite3_stmt* pragma = nullptr;
+    int timeout = 0;
+    if (sqlite3_prepare_v2(native, "PRAGMA busy_timeout", -1, &pragma, nullptr) == SQLITE_OK
+        && sqlite3_step(pragma) == SQLITE_ROW)
+        timeout = sqlite3_column_int(pragma, 0);
+    sqlite3_finalize(pragma);
+    return timeout;
+}
+
+// BEGIN IMMEDIATE, waiting for another workstation's write lock as long as the connection's busy
+// wait allows, but looking again every millisecond or so. SQLite's own wait sleeps up to 100 ms
+// between looks, while a workstation storing one document after another leaves the lock free
+// for far less than that between them: the waiting one would only ever look while the lock is
+// held, and give up while the other kept writing.
+void beginImmediate(const QSqlDatabase& db)
+{
+    sqlite3* native = nativeHandle(db);
+    const int timeout = busyTimeoutOf(native);
+    if (timeout <= 0) {
+        // No wait, or a wait handler of the connection's own (which reads as none): kept.
+        execute(db, "BEGIN IMMEDIATE");
+        return;
+    }
+    sqlite3_busy_timeout(native, 0);
+    const auto restore = qScopeGuard([&] { sqlite3_busy_timeout(native, timeout); });
+    QElapsedTimer waited;
+    waited.start();
+    for (unsigned step = 0;; ++step) {
+        const int code = sqlite3_exec(native, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK)
+            return;
+        if ((code & 0xff) != SQLITE_BUSY || waited.elapsed() >= timeout)
+            break;
+        // Uneven steps, so that two waiting workstations do not look in step with each other.
+        QThread::usleep(500 + (step * 7919u) % 1000u);
+    }
+    // Once more for the engine's own message and kind (busy: the whole is worth trying again).
+    execute(db, "BEGIN IMMEDIATE");
 }
 
 bool isAttached(const QList<Attachment>& attached, const Attachment& wanted)
@@ -153,7 +198,7 @@ TransactionGuard::TransactionGuard(const QSqlDatabase& db, const QList<Attachmen
         if (isServer(db_))
             beginOnServer(db_, attached);
         else
-            execute(db_, "BEGIN IMMEDIATE");
+            beginImmediate(db_);
     } catch (...) {
         detachAll(db_, attached);
         throw;

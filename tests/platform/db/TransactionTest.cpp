@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -144,6 +145,44 @@ TEST_F(Transactions, ASecondWriterWaitsForTheLockThenFailsClearly)
     t.commit();
     TransactionGuard second(other);
     second.commit();
+}
+
+// A workstation storing one document after another leaves the lock free only for moments between
+// them: a second writer waiting for it still gets its turn while the first goes on, rather than
+// only once the first stops (SQLite's own wait looks again only every 100 ms).
+TEST_F(Transactions, AWaitingWriterGetsItsTurnBetweenAnotherWritersDocuments)
+{
+    std::atomic<bool> secondIn{false};
+    std::atomic<int> firstsDocuments{0};
+    std::thread first([&] {
+        {
+            const QSqlDatabase mine = installation().open(QStringLiteral("primera"), installation().mainDatabase());
+            // Until the second one is in, with a bound in case it never is.
+            for (int id = 1000; !secondIn && id < 100000; ++id) {
+                TransactionGuard t(mine);
+                exec(mine, QStringLiteral("INSERT INTO Prueba (Id, Valor) VALUES (:id, 1)"), {{QStringLiteral(":id"), id}});
+                t.commit();
+                ++firstsDocuments;
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("primera"));
+    });
+    while (firstsDocuments < 5)
+        std::this_thread::yield();
+    if (!test::testsOnServer())
+        exec(cnn, QStringLiteral("PRAGMA busy_timeout=10000"));
+    try {
+        TransactionGuard second(cnn);
+        secondIn = true;
+        insert(1);
+        second.commit();
+    } catch (const DbError& e) {
+        secondIn = true;
+        first.join();
+        FAIL() << "the second writer never got the lock: " << e.message().toStdString();
+    }
+    first.join();
+    EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Prueba WHERE Id = 1")).toInt(), 1);
 }
 
 // The refusals worth trying the whole document again, on each engine: another workstation holding
