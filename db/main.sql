@@ -2443,6 +2443,23 @@ CREATE TABLE tbl_app_KardexRetiros (
 );
 CREATE INDEX IX_KardexRetiros_Fecha ON tbl_app_KardexRetiros (Fecha);
 
+-- Cash that left or came back to a drawer for a row whose cut was already closed: a cancelled or
+-- returned note, a cancelled layaway payment (negative: handed back) or a cancelled withdrawal
+-- (positive: put back). It belongs to the shift of the user who handled the money, so that
+-- user's next cut counts it once and closes it; the closed cut of the original row stays as it was.
+CREATE TABLE IF NOT EXISTS tbl_app_movimientoscortecerrado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Documento INTEGER DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_movimientoscortecerrado_Corte ON tbl_app_movimientoscortecerrado (Usuario, Corte);
+CREATE INDEX IF NOT EXISTS IX_movimientoscortecerrado_UsuarioFecha ON tbl_app_movimientoscortecerrado (Usuario, Fecha);
+CREATE INDEX IF NOT EXISTS IX_movimientoscortecerrado_Fecha ON tbl_app_movimientoscortecerrado (Fecha);
+
 -- Each card payment a cancellation reversed on the terminal, stored the moment the terminal
 -- approved it: a cancellation whose writes then failed completes later without sending it again,
 -- and prints the stored voucher.
