@@ -1,11 +1,13 @@
 // The reprint window's two commonest reads over a year of notes (100,000, 5 % of them cancelled):
-// opening "Ventas" (the last 24 hours) and the search by number, through view_app_notastodas and
-// against the same selects on tbl_app_saldos alone, on a SQLite file and on the database server
-// in one run. The view joins the live table and its cancelled copy with UNION ALL, so each
-// condition must still reach each table's index: the last lines print the ratio of the medians
-// per engine (target 1.5 at most). The statements are prepared once, as the window keeps them:
-// what is measured is the plan, not the parse.
+// opening "Ventas" (the last 24 hours) and the search by number, through
+// view_app_notastodassinnombres with the names the window gives its rows, against the same selects
+// on tbl_app_saldos alone, on a SQLite file and on the database server in one run. The view joins
+// the live table and its cancelled copy with UNION ALL, so each condition must still reach each
+// table's index: the last lines print the ratio of the medians per engine (target 1.5 at most).
+// The statements are prepared once, as the window keeps them: what is measured is the plan, not
+// the parse.
 
+#include "cashdesk/ListasDeCaja.h"
 #include "core/Conexiones.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbValues.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,11 +78,26 @@ void Leer(benchmark::State& estado, Motor motor, const QString& tabla, bool porN
                                    ? QVariantMap{{QStringLiteral("id"), Notas / 2 + 1}}
                                    : QVariantMap{{QStringLiteral("desde"), db::dbDateTime(QDateTime::currentDateTime().addDays(-1))}};
     QSqlQuery q = db::prepare(datos->cnn, sql);
+    // The window's names of the customers and users, read once while it is shown.
+    const bool conNombres = tabla != QLatin1String("tbl_app_saldos");
+    cashdesk::TNombresPorId clientes("tbl_app_clientes");
+    cashdesk::TNombresPorId usuarios("tbl_app_usuarios");
+    int cliente = -1;
+    int usuario = -1;
     for (auto _ : estado) {
         db::run(q, params);
+        if (conNombres && cliente < 0) {
+            cliente = q.record().indexOf(QStringLiteral("Cliente"));
+            usuario = q.record().indexOf(QStringLiteral("Usuario"));
+        }
         int filas = 0;
-        while (q.next())
+        while (q.next()) {
             ++filas;
+            if (conNombres) {
+                benchmark::DoNotOptimize(clientes.Nombre(datos->cnn, q.value(cliente).toInt()));
+                benchmark::DoNotOptimize(usuarios.Nombre(datos->cnn, q.value(usuario).toInt()));
+            }
+        }
         benchmark::DoNotOptimize(filas);
         q.finish();
     }
@@ -92,9 +110,9 @@ void Registrar()
         const char* caso;
         const char* tabla;
         bool porNumero;
-    } casos[] = {{"UltimoDiaVista", "view_app_notastodas", false},
+    } casos[] = {{"UltimoDiaVista", "view_app_notastodassinnombres", false},
                  {"UltimoDiaTabla", "tbl_app_saldos", false},
-                 {"NumeroVista", "view_app_notastodas", true},
+                 {"NumeroVista", "view_app_notastodassinnombres", true},
                  {"NumeroTabla", "tbl_app_saldos", true}};
     for (Motor motor : {Archivo, EnServidor})
         for (const auto& c : casos) {

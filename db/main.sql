@@ -2443,6 +2443,23 @@ CREATE TABLE tbl_app_KardexRetiros (
 );
 CREATE INDEX IX_KardexRetiros_Fecha ON tbl_app_KardexRetiros (Fecha);
 
+-- Cash that left or came back to a drawer for a row whose cut was already closed: a cancelled or
+-- returned note, a cancelled layaway payment (negative: handed back) or a cancelled withdrawal
+-- (positive: put back). It belongs to the shift of the user who handled the money, so that
+-- user's next cut counts it once and closes it; the closed cut of the original row stays as it was.
+CREATE TABLE IF NOT EXISTS tbl_app_movimientoscortecerrado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Documento INTEGER DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Usuario INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS IX_movimientoscortecerrado_Corte ON tbl_app_movimientoscortecerrado (Usuario, Corte);
+CREATE INDEX IF NOT EXISTS IX_movimientoscortecerrado_UsuarioFecha ON tbl_app_movimientoscortecerrado (Usuario, Fecha);
+CREATE INDEX IF NOT EXISTS IX_movimientoscortecerrado_Fecha ON tbl_app_movimientoscortecerrado (Fecha);
+
 -- Each card payment a cancellation reversed on the terminal, stored the moment the terminal
 -- approved it: a cancellation whose writes then failed completes later without sending it again,
 -- and prints the stored voucher.
@@ -2640,8 +2657,11 @@ INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (17, 1), (25, 1) ON C
 -- The counter's documents of every state, for the reprint window: the live table and its
 -- cancelled copy. A document that is not cancelled carries the marker '21/12/3000' as its
 -- cancellation date. Plain UNION ALL of the two tables so that a condition on Id, Fecha or Saldo
--- reaches each table's index.
-CREATE VIEW view_app_notastodas AS
+-- reaches each table's index. The reprint window reads the notes with the Ids of their customer
+-- and users and names them itself: with no joins the server reads both tables in the order asked
+-- and merges them, instead of sorting the wide joined rows; view_app_notastodas adds the names.
+-- Each column has the same type in both branches (the CAST), which SQLite needs to merge them too.
+CREATE VIEW view_app_notastodassinnombres AS
 SELECT
        S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
        S.Cambio, S.Tarjeta, S.Cheque, S.Monedero, S.SaldoAnterior, S.SaldoActual, S.Iva, S.Tipo,
@@ -2649,11 +2669,8 @@ SELECT
        S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
        S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
        S.FechaFactura, S.ClienteFactura, S.TipoIva, S.ClaveDeGuardado,
-       COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
-       '21/12/3000' AS fechacancelacion, '' AS CancelacionUsuario, '' AS Motivo
+       CAST(0 AS INTEGER) AS UsuarioCancelacion, '21/12/3000' AS fechacancelacion, '' AS Motivo
 FROM tbl_app_saldos S
-LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
-LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
 UNION ALL
 SELECT
        S.Id, S.Total, S.Descuento, S.Efectivo, S.EfectivoPagado, S.Dolares, S.TipoDeCambio,
@@ -2662,13 +2679,23 @@ SELECT
        S.Corte, S.Apartado, S.Cliente, S.Vendedor, S.Usuario, S.Almacen, S.Fecha, S.Sincronizado,
        S.DatosEVO, S.BoucherEVO, S.SubTotal, S.TotalIVA, S.TotalIEPS, S.TotalISH, S.SaldoMonedero,
        S.FechaFactura, S.ClienteFactura, S.TipoIva, S.ClaveDeGuardado,
+       S.UsuarioCancelacion, COALESCE(S.FechaCancelacion, '') AS fechacancelacion, COALESCE(S.Motivo, '') AS Motivo
+FROM tbl_app_saldoscanceladas S;
+
+CREATE VIEW view_app_notastodas AS
+SELECT
+       N.Id, N.Total, N.Descuento, N.Efectivo, N.EfectivoPagado, N.Dolares, N.TipoDeCambio,
+       N.Cambio, N.Tarjeta, N.Cheque, N.Monedero, N.SaldoAnterior, N.SaldoActual, N.Iva, N.Tipo,
+       N.InfoDescuento, N.InfoExtra, N.Cuenta, N.MetodoPago, N.Mercadotecnia, N.Factura, N.Credito,
+       N.Corte, N.Apartado, N.Cliente, N.Vendedor, N.Usuario, N.Almacen, N.Fecha, N.Sincronizado,
+       N.DatosEVO, N.BoucherEVO, N.SubTotal, N.TotalIVA, N.TotalIEPS, N.TotalISH, N.SaldoMonedero,
+       N.FechaFactura, N.ClienteFactura, N.TipoIva, N.ClaveDeGuardado,
        COALESCE(C.Nombre, '') AS NomCliente, COALESCE(U.Nombre, '') AS NomUsuario,
-       COALESCE(S.FechaCancelacion, '') AS fechacancelacion, COALESCE(X.Nombre, '') AS CancelacionUsuario,
-       COALESCE(S.Motivo, '') AS Motivo
-FROM tbl_app_saldoscanceladas S
-LEFT JOIN tbl_app_clientes C ON C.Id = S.Cliente
-LEFT JOIN tbl_app_usuarios U ON U.Id = S.Usuario
-LEFT JOIN tbl_app_usuarios X ON X.Id = S.UsuarioCancelacion;
+       N.fechacancelacion, COALESCE(X.Nombre, '') AS CancelacionUsuario, N.Motivo
+FROM view_app_notastodassinnombres N
+LEFT JOIN tbl_app_clientes C ON C.Id = N.Cliente
+LEFT JOIN tbl_app_usuarios U ON U.Id = N.Usuario
+LEFT JOIN tbl_app_usuarios X ON X.Id = N.UsuarioCancelacion AND N.UsuarioCancelacion <> 0;
 
 CREATE VIEW view_app_kardextodas AS
 SELECT

@@ -46,7 +46,7 @@ TCondicion Condicion(const TParametrosCorte& corte, const QString& alias = {}, c
     return c;
 }
 
-// The eight tables a closing marks, with the money of their rows that the cut adds.
+// The tables a closing marks, in its order, with the money of their rows that the cut adds.
 struct TTablaDelTurno
 {
     const char* Tabla;
@@ -62,9 +62,18 @@ const TTablaDelTurno TablasDelTurno[] = {
     {"tbl_app_saldospagosapartados",
      "Cancelado + CASE WHEN Cancelado = 0 THEN Efectivo + Tarjeta + Cheque + Transferencia ELSE 0 END"},
     {"tbl_app_kardex", "Cantidad + TotalIVA + TotalIEPS"},
+    {"tbl_app_movimientoscortecerrado", "Efectivo"},
 };
 
 } // namespace
+
+QStringList TablasQueCierra()
+{
+    QStringList tablas;
+    for (const TTablaDelTurno& t : TablasDelTurno)
+        tablas << text::u8(t.Tabla);
+    return tablas;
+}
 
 bool THuellaDelTurno::operator==(const THuellaDelTurno& otra) const
 {
@@ -182,6 +191,16 @@ TDatosDelCorte::TDatosDelCorte(TParametrosCorte parametros)
     TCondicion canceladas = Condicion(c, {}, "FechaCancelacion");
     Agregar("FdCancelaciones", "QCancelaciones",
             text::u8("SELECT * FROM tbl_app_saldoscanceladas") + desde(canceladas) + text::u8(" ORDER BY Id"), canceladas.Params);
+
+    // Cash of rows whose cut was closed, handed back or put back in this shift or day.
+    Agregar("FDCortesCerrados", "QCortesCerrados",
+            text::u8("SELECT Id, Fecha, Tipo, Documento, Efectivo, Usuario, Corte FROM tbl_app_movimientoscortecerrado")
+                + desde(todo) + text::u8(" ORDER BY Id"),
+            todo.Params);
+    Agregar("", "QSumaCortesCerrados",
+            text::u8("SELECT COALESCE(SUM(Efectivo), 0) AS efectivocortescerrados FROM tbl_app_movimientoscortecerrado")
+                + desde(todo),
+            todo.Params);
 
     Agregar("DSTotalApartados", "QTotalApartados",
             text::u8("SELECT COALESCE(SUM(Total), 0) AS totalapartados FROM tbl_app_saldos") + desde(todo)
@@ -311,6 +330,7 @@ TSumasDelCorte TDatosDelCorte::Sumas() const
     s.ApartadosTarjeta = Primero("QSumasPagosApar", "tottarjeta");
     s.ApartadosCheque = Primero("QSumasPagosApar", "totcheque");
     s.ApartadosTransferencia = Primero("QSumasPagosApar", "tottransferencia");
+    s.CortesCerrados = Primero("QSumaCortesCerrados", "efectivocortescerrados");
     s.Contado = {Primero("QCapturados", "SaldoInicial"), Primero("QCapturados", "Efectivo"),
                  Primero("QCapturados", "Tarjeta"), Primero("QCapturados", "Cheques"), Primero("QCapturados", "Dolares")};
     s.TipoDeCambio = Primero("QCapturados", "TipoDeCambio");

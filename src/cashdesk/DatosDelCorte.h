@@ -48,6 +48,8 @@ struct THuellaDelTurno
 };
 
 THuellaDelTurno HuellaDelTurno(const QSqlDatabase& cnn, int usuario);
+// The tables whose open rows make a shift, in the order a closing marks them.
+QStringList TablasQueCierra();
 
 // The counted-amounts row of a calendar day and user, as the window shows it.
 struct TRenglonCorte

@@ -1,5 +1,6 @@
 #include "cashdesk/GuardadoApartados.h"
 
+#include "cashdesk/MovimientosDeCorteCerrado.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "core/GuardadoDeDocumento.h"
 #include "platform/db/DbValues.h"
@@ -319,7 +320,9 @@ void GuardadoApartados::CancelarPago(int pago) const
     core::GuardarDocumento(Guardado("La cancelación del pago"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         documento.Paso(text::u8("3519"));
-        QSqlQuery q = db::exec(cnn, text::u8("SELECT Apartado, Total, Nota, Cancelado FROM tbl_app_saldospagosapartados WHERE Id = :id"),
+        QSqlQuery q = db::exec(cnn,
+                               text::u8("SELECT Apartado, Total, Nota, Cancelado, Efectivo, Corte FROM tbl_app_saldospagosapartados "
+                                 "WHERE Id = :id"),
                                {{text::u8("id"), pago}});
         if (!q.next())
             throw text::Refusal(text::u8("El pago no existe, por favor verifícalo. Gracias!"));
@@ -327,9 +330,12 @@ void GuardadoApartados::CancelarPago(int pago) const
         const double total = q.value(1).toDouble();
         const int nota = q.value(2).toInt();
         const bool cancelado = db::readBool(q.value(3));
+        const double efectivo = q.value(4).toDouble();
+        const bool cerrado = db::readBool(q.value(5));
         q.finish();
         if (cancelado)
             throw text::Refusal(text::u8(PagoYaCancelado));
+        RegistrarMovimientoDeCorteCerrado(cnn, cerrado, usuario_, MovimientoPagoApartado, pago, -efectivo);
         const std::optional<sales::TApartado> a = sales::LeerApartado(cnn, apartado);
         if (nota > 0) {
             documento.Paso(text::u8("3529"));

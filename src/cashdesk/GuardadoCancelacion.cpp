@@ -1,6 +1,7 @@
 #include "cashdesk/GuardadoCancelacion.h"
 
 #include "cards/CobroConTarjeta.h"
+#include "cashdesk/MovimientosDeCorteCerrado.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "cashdesk/RecargasDeLaNota.h"
 #include "core/GuardadoDeDocumento.h"
@@ -144,6 +145,8 @@ TCancelacionGuardada GuardadoCancelacion::Cancelar(int nota, const QString& moti
                  text::u8("UPDATE tbl_app_saldoscanceladas SET FechaCancelacion = :fecha, UsuarioCancelacion = :usuario, "
                    "Motivo = :motivo WHERE Id = :n"),
                  {{text::u8("fecha"), fecha}, {text::u8("usuario"), usuario_}, {text::u8("motivo"), motivo.isNull() ? QStringLiteral("") : motivo}, {text::u8("n"), nota}});
+        documento.Paso(text::u8("Corte cerrado"));
+        RegistrarMovimientoDeCorteCerrado(cnn, n.Corte, usuario_, MovimientoNotaCancelada, nota, -n.EfectivoPagado);
         documento.Paso(text::u8("Web"));
         products::EncolarNotaCancelada(cnn, nota);
         documento.Paso(text::u8("Borrado"));
@@ -204,8 +207,15 @@ void GuardadoCancelacion::CancelarRetiro(int retiro) const
 {
     core::GuardarDocumento(GuardadoPrincipal("La cancelación del retiro"), [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
-        if (!db::scalar(cnn, text::u8("SELECT 1 FROM tbl_app_KardexRetiros WHERE Id = :id"), {{text::u8("id"), retiro}}).isValid())
+        QSqlQuery q = db::exec(cnn, text::u8("SELECT Cantidad, Corte FROM tbl_app_KardexRetiros WHERE Id = :id"),
+                               {{text::u8("id"), retiro}});
+        if (!q.next())
             throw text::Refusal(text::u8(MensajeRetiroInexistente));
+        const double cantidad = q.value(0).toDouble();
+        const bool cerrado = db::readBool(q.value(1));
+        q.finish();
+        // The cash a closed cut saw leave comes back into the drawer of the user cancelling.
+        RegistrarMovimientoDeCorteCerrado(cnn, cerrado, usuario_, MovimientoRetiro, retiro, cantidad);
         db::exec(cnn, text::u8("DELETE FROM tbl_app_KardexRetiros WHERE Id = :id"), {{text::u8("id"), retiro}});
     });
 }

@@ -23,11 +23,6 @@ core::TGuardado GuardadoDelCorte()
     return guardado;
 }
 
-// The order the closing marks them in.
-const char* const TablasQueCierra[] = {"tbl_app_saldos",        "tbl_app_cortedecaja",     "tbl_app_kardexretiros",
-                                       "tbl_app_credito",       "tbl_app_kardexcredito",   "tbl_app_saldoscanceladas",
-                                       "tbl_app_saldospagosapartados", "tbl_app_kardex"};
-
 } // namespace
 
 GuardadoCorte::GuardadoCorte(int usuario, QDateTime fecha)
@@ -101,9 +96,9 @@ bool GuardadoCorte::Cerrar(const THuellaDelTurno& contados) const
         documento.Paso(text::u8("Revisión del turno"));
         if (HuellaDelTurno(cnn, usuario_) != contados)
             return false;
-        for (const char* tabla : TablasQueCierra) {
-            documento.Paso(text::u8(tabla));
-            db::exec(cnn, text::u8("UPDATE %1 SET Corte = 1 WHERE Usuario = :usuario AND Corte = 0").arg(text::u8(tabla)),
+        for (const QString& tabla : TablasQueCierra()) {
+            documento.Paso(tabla);
+            db::exec(cnn, text::u8("UPDATE %1 SET Corte = 1 WHERE Usuario = :usuario AND Corte = 0").arg(tabla),
                      {{text::u8("usuario"), usuario_}});
         }
         return true;

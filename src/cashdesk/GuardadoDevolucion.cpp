@@ -1,6 +1,7 @@
 #include "cashdesk/GuardadoDevolucion.h"
 
 #include "cashdesk/GuardadoCancelacion.h"
+#include "cashdesk/MovimientosDeCorteCerrado.h"
 #include "cashdesk/NotaDeVenta.h"
 #include "cashdesk/RecargasDeLaNota.h"
 #include "cashdesk/ReglasDevolucion.h"
@@ -129,6 +130,7 @@ TDevolucionGuardada GuardadoDevolucion::Devolver(const TDevolucion& d) const
             db::exec(cnn, text::u8("UPDATE tbl_app_saldos SET Total = :t, Sincronizado = 0 WHERE Id = :n"),
                      {{text::u8("t"), total}, {text::u8("n"), d.Nota}});
         } else {
+            RegistrarMovimientoDeCorteCerrado(cnn, n.Corte, usuario_, MovimientoDevolucion, d.Nota, -r);
             // A note paid by card gives its refund from the cash columns too, as it always did.
             const double efectivo = text::roundHalfEven4(n.Efectivo - r);
             const double pagado = text::roundHalfEven4(n.EfectivoPagado - r);

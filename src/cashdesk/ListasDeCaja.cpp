@@ -2,6 +2,7 @@
 
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
+#include "platform/db/Query.h"
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 
@@ -70,6 +71,23 @@ QString condicion(const QString& alias, int id, int dias, QVariantMap& params)
         return {};
     params.insert(QStringLiteral("desde"), db::dbDateTime(QDateTime::currentDateTime().addDays(-dias)));
     return QStringLiteral(" AND %1.Fecha >= :desde").arg(alias);
+}
+
+TNombresPorId::TNombresPorId(const char* tabla)
+    : tabla_(QString::fromLatin1(tabla))
+{
+}
+
+QString TNombresPorId::Nombre(const QSqlDatabase& cnn, int id)
+{
+    const auto conocido = nombres_.constFind(id);
+    if (conocido != nombres_.constEnd())
+        return *conocido;
+    const QString nombre =
+        db::scalar(cnn, QStringLiteral("SELECT Nombre FROM %1 WHERE Id = :id").arg(tabla_), {{QStringLiteral("id"), id}})
+            .toString();
+    nombres_.insert(id, nombre);
+    return nombre;
 }
 
 } // namespace zant::cashdesk

@@ -4,6 +4,8 @@
 // a query, the number boxes, the period list and the period's condition.
 
 #include <QColor>
+#include <QHash>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -32,5 +34,20 @@ void llenar(QTableWidget* g, QSqlQuery& q, const std::function<QStringList(const
 int idDeFila(const QTableWidget* g, int columna = 0);
 // The period's condition on Fecha, or the number asked for (`id` > 0).
 QString condicion(const QString& alias, int id, int dias, QVariantMap& params);
+
+// The names of one table's rows by Id (users, customers), each read once while a list window is
+// shown: the lists read Ids, so no join widens their rows. An Id without a row names as "".
+class TNombresPorId
+{
+public:
+    explicit TNombresPorId(const char* tabla);
+    QString Nombre(const QSqlDatabase& cnn, int id);
+    // On every showing: a name changed meanwhile is read again.
+    void Olvidar() { nombres_.clear(); }
+
+private:
+    QString tabla_;
+    QHash<int, QString> nombres_;
+};
 
 } // namespace zant::cashdesk

@@ -25,7 +25,7 @@ std::optional<TNotaDeVenta> LeerNota(const QSqlDatabase& cnn, int nota)
 {
     QSqlQuery q = db::exec(cnn,
                            QStringLiteral("SELECT Id, Factura, Credito, Apartado, Almacen, Total, Efectivo, EfectivoPagado, "
-                                          "Tarjeta, DatosEVO FROM tbl_app_saldos WHERE Id = :id AND Tipo = 'venta'"),
+                                          "Tarjeta, DatosEVO, Corte FROM tbl_app_saldos WHERE Id = :id AND Tipo = 'venta'"),
                            {{QStringLiteral("id"), nota}});
     if (!q.next())
         return std::nullopt;
@@ -40,6 +40,7 @@ std::optional<TNotaDeVenta> LeerNota(const QSqlDatabase& cnn, int nota)
     n.EfectivoPagado = q.value(7).toDouble();
     n.Tarjeta = q.value(8).toDouble();
     n.DatosEVO = q.value(9).toString();
+    n.Corte = db::readBool(q.value(10));
     QSqlQuery r = db::exec(cnn,
                            QStringLiteral("SELECT Id, Codigo, Nombre, Cantidad, Precio, Subtotal, PrecioSIVA, Iva, IEPS, "
                                           "Monedero, MonederoId, Movimiento FROM tbl_app_kardex WHERE Saldo = :id ORDER BY Id"),

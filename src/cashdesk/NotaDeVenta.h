@@ -44,6 +44,7 @@ struct TNotaDeVenta
     double EfectivoPagado = 0;
     double Tarjeta = 0;
     QString DatosEVO;
+    bool Corte = false; // its cut was closed
     QList<TRenglonDeNota> Renglones;
 
     bool Facturada() const { return !Factura.isEmpty() && Factura != QLatin1String("0"); }

@@ -9,7 +9,8 @@ namespace zant::cashdesk {
 TTotalesCorte CalcularTotales(const TSumasDelCorte& s)
 {
     TTotalesCorte t;
-    t.totalefectivo = s.efectivo1 - s.cantidadretirada + s.PagosEfectivo + s.Contado.SaldoInicial + s.ApartadosEfectivo;
+    t.totalefectivo = s.efectivo1 - s.cantidadretirada + s.PagosEfectivo + s.Contado.SaldoInicial + s.ApartadosEfectivo
+        + s.CortesCerrados;
     t.totaltarjetas = s.tarjeta1 + s.PagosTarjeta + s.ApartadosTarjeta;
     t.totalcheques = s.cheque1 + s.PagosCheque + s.ApartadosCheque + s.ApartadosTransferencia;
     t.difefectivo = s.Contado.Efectivo + s.Contado.Dolares * s.TipoDeCambio - t.totalefectivo;

@@ -40,6 +40,8 @@ struct TSumasDelCorte
     double ApartadosTarjeta = 0;
     double ApartadosCheque = 0;
     double ApartadosTransferencia = 0;
+    // What the drawer gained (negative: handed back) for rows whose own cut was closed.
+    double CortesCerrados = 0;
     // The counted row, with the exchange rate saved with it.
     TCantidadesCorte Contado;
     double TipoDeCambio = 0;

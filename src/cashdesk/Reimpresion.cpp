@@ -397,6 +397,8 @@ void TFrmReimpresion::FormCreate()
 void TFrmReimpresion::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
+    clientes_.Olvidar();
+    usuarios_.Olvidar();
     ui::guard(this, [this] { FormActivate(); });
 }
 
@@ -474,19 +476,22 @@ void TFrmReimpresion::CargarNotas(const QString& condicion, const QVariantMap& p
     condicionNotas_ = condicion;
     paramsNotas_ = params;
     QSqlQuery q = db::exec(cnn(),
-                          QStringLiteral("SELECT Id, Fecha, Total, Efectivo, Tarjeta, Cheque, Monedero, Cambio, NomCliente, "
-                                         "NomUsuario, Credito, Factura, InfoExtra, MetodoPago, Cuenta, CancelacionUsuario, "
-                                         "Motivo, fechacancelacion FROM view_app_notastodas WHERE Tipo = 'venta'")
+                          QStringLiteral("SELECT Id, Fecha, Total, Efectivo, Tarjeta, Cheque, Monedero, Cambio, Cliente, "
+                                         "Usuario, Credito, Factura, InfoExtra, MetodoPago, Cuenta, UsuarioCancelacion, "
+                                         "Motivo, fechacancelacion FROM view_app_notastodassinnombres WHERE Tipo = 'venta'")
                               + condicion + QStringLiteral(" ORDER BY Fecha DESC, Id DESC"),
                           params);
     const QSignalBlocker quieto(GridSaldos);
+    const QSqlDatabase base = cnn();
     llenar(
         GridSaldos, q,
-        [](const QSqlQuery& r) {
+        [&](const QSqlQuery& r) {
+            const int cancelo = r.value(15).toInt();
             return QStringList{r.value(0).toString(), fecha(r.value(1)), dinero(r.value(2)), dinero(r.value(3)),
                                dinero(r.value(4)), dinero(r.value(5)), dinero(r.value(6)), dinero(r.value(7)),
-                               r.value(8).toString(), r.value(9).toString(), sino(r.value(10)), r.value(11).toString(),
-                               memo(r.value(12)), r.value(13).toString(), r.value(14).toString(), r.value(15).toString(),
+                               clientes_.Nombre(base, r.value(8).toInt()), usuarios_.Nombre(base, r.value(9).toInt()),
+                               sino(r.value(10)), r.value(11).toString(), memo(r.value(12)), r.value(13).toString(),
+                               r.value(14).toString(), cancelo ? usuarios_.Nombre(base, cancelo) : QString(),
                                memo(r.value(16))};
         },
         [](const QSqlQuery& r) { return Cancelado(r.value(17).toString(), true) ? ColorCancelada() : QColor(); });
@@ -498,7 +503,7 @@ void TFrmReimpresion::CargarNotas(const QString& condicion, const QVariantMap& p
 void TFrmReimpresion::NotasDelPeriodo(int dias)
 {
     QVariantMap params;
-    const QString donde = condicion(QStringLiteral("view_app_notastodas"), 0, dias, params);
+    const QString donde = condicion(QStringLiteral("view_app_notastodassinnombres"), 0, dias, params);
     if (dias == 1)
         CmbPeriodo->setCurrentIndex(0);
     CargarNotas(donde, params);
@@ -507,7 +512,7 @@ void TFrmReimpresion::NotasDelPeriodo(int dias)
 void TFrmReimpresion::BuscarNota(int nota)
 {
     QVariantMap params;
-    const QString donde = condicion(QStringLiteral("view_app_notastodas"), nota, 0, params);
+    const QString donde = condicion(QStringLiteral("view_app_notastodassinnombres"), nota, 0, params);
     CargarNotas(donde, params);
 }
 

@@ -6,6 +6,7 @@
 // open sales screen.
 
 #include "cashdesk/GuardadoCorreccion.h"
+#include "cashdesk/ListasDeCaja.h"
 
 #include <QDialog>
 #include <QList>
@@ -124,5 +125,7 @@ private:
     QList<int> IndiceVendedores;
     QString condicionNotas_;
     QVariantMap paramsNotas_;
+    zant::cashdesk::TNombresPorId clientes_{"tbl_app_clientes"};
+    zant::cashdesk::TNombresPorId usuarios_{"tbl_app_usuarios"};
     bool cargando_ = false;
 };

@@ -4,9 +4,13 @@
 #include "CajaFixture.h"
 
 #include "cashdesk/CorteDeCaja.h"
+#include "cashdesk/GuardadoApartados.h"
+#include "cashdesk/GuardadoCancelacion.h"
 #include "cashdesk/GuardadoCorte.h"
+#include "cashdesk/GuardadoDevolucion.h"
 #include "cashdesk/GuardadoRetiro.h"
 #include "cashdesk/ImpresionCorte.h"
+#include "cashdesk/MovimientosDeCorteCerrado.h"
 #include "cashdesk/ReglasCorte.h"
 #include "core/ImpresionDeDocumentos.h"
 #include "platform/devices/Printing.h"
@@ -344,6 +348,72 @@ TEST_F(CorteDeCajaTest, UnTurnoDeTodosSoloSumaElUsuarioCero)
     EXPECT_GT(Abiertos(3), 0);
     GuardadoCorte(0, QDateTime::currentDateTime()).LimpiarEfectivoAcumulado();
     EXPECT_EQ(Cuantos("tbl_tmp_efectivoacumulado"), 0) << "\"Todos\" clears every user's running cash";
+}
+
+// Money handed back, or put back, for a row of Ana's (user 3): a row whose cut is closed gives
+// its cash to the shift of whoever handles it, once; an open row's cash already left its sums.
+TEST_F(CorteDeCajaTest, ElDineroDeUnCorteCerradoCuentaUnaVezEnElTurnoDeQuienLoMueve)
+{
+    const auto retiro = [this] { return ValorPrincipal(QStringLiteral("SELECT MAX(Id) FROM tbl_app_KardexRetiros")).toInt(); };
+    struct Caso
+    {
+        const char* nombre;
+        int cerrado;      // Corte of Ana's rows
+        int quien;        // the user who handles the money
+        const char* tipo; // the line the ticket lists; null for none
+        double movido;    // what that drawer gained for a closed row
+        double esperado;  // the cash the cut of `quien` expects afterwards
+        std::function<void()> mover;
+    };
+    // Ana's open shift holds notes 10 and 11 (50 each), a layaway payment of 80 and a withdrawal
+    // of 100: 80 in cash before anything is handed back.
+    const Caso casos[] = {
+        {"nota cancelada", 1, 3, MovimientoNotaCancelada, -50, -50, [] { GuardadoCancelacion(3).Cancelar(10, {}); }},
+        {"nota cancelada por otro", 1, 4, MovimientoNotaCancelada, -50, -50,
+         [] { GuardadoCancelacion(4).Cancelar(10, {}); }},
+        {"nota abierta cancelada", 0, 3, nullptr, 0, 30, [] { GuardadoCancelacion(3).Cancelar(10, {}); }},
+        {"devolución", 1, 3, MovimientoDevolucion, -25, -25, [] { GuardadoDevolucion(3).Devolver({11, 1100, 1}); }},
+        {"devolución de una nota abierta", 0, 3, nullptr, 0, 55, [] { GuardadoDevolucion(3).Devolver({11, 1100, 1}); }},
+        {"pago de apartado", 1, 3, MovimientoPagoApartado, -80, -80, [] { GuardadoApartados(3, false).CancelarPago(9); }},
+        {"pago de apartado abierto", 0, 3, nullptr, 0, 0, [] { GuardadoApartados(3, false).CancelarPago(9); }},
+        {"retiro", 1, 3, MovimientoRetiro, 100, 100, [&] { GuardadoCancelacion(3).CancelarRetiro(retiro()); }},
+        {"retiro abierto", 0, 3, nullptr, 0, 180, [&] { GuardadoCancelacion(3).CancelarRetiro(retiro()); }},
+    };
+    Articulo(1, 10);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"tbl_app_saldos", "tbl_app_kardex", "tbl_app_saldoscanceladas", "Tbl_App_KardexCanceladas",
+                              "tbl_app_kardexdevoluciones", "tbl_app_KardexRetiros", "tbl_app_saldospagosapartados",
+                              "tbl_app_cortedecaja", "tbl_app_movimientoscortecerrado"})
+            EnPrincipal(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Venta(10, 3, 50, {}, c.cerrado);
+        Nota(11, {{1, 2, 25}}, {{"Usuario", 3}, {"Corte", c.cerrado}});
+        EnPrincipal("UPDATE tbl_app_kardex SET Usuario = 3, Corte = :c", {{"c", c.cerrado}});
+        PagoApartado(9, 3, 80, 0, 0, 0, 0, c.cerrado);
+        Retiro(3, 100, c.cerrado);
+        c.mover();
+
+        const int renglon = GuardadoCorte(c.quien, QDateTime::currentDateTime()).GuardarConteo({0, 0, 0, 0, 0}, 18.5);
+        DialogScript guion;
+        guion.expectMessage(QString::fromUtf8(PreguntaCerrarCorte)).answer(ui::DialogResult::Yes);
+        const TResultadoCorte r = ImprimirCorte(Turno(c.quien, renglon));
+        EXPECT_TRUE(r.Cerrado);
+        EXPECT_DOUBLE_EQ(r.Sumas.CortesCerrados, c.movido);
+        EXPECT_DOUBLE_EQ(r.Totales.totalefectivo, c.esperado);
+        if (c.tipo) {
+            EXPECT_TRUE(textosPrevisualizados.last().contains(QString::fromUtf8(c.tipo)))
+                << textosPrevisualizados.last().toStdString();
+        }
+        EXPECT_EQ(Cuantos("tbl_app_movimientoscortecerrado", "Usuario = :u AND Corte = 1", {{"u", c.quien}}),
+                  c.tipo ? 1 : 0);
+        EXPECT_EQ(Cuantos("tbl_app_movimientoscortecerrado", "Corte = 0"), 0);
+
+        // The next cut does not count it again.
+        TDatosDelCorte despues(Turno(c.quien, 0));
+        despues.Abrir();
+        EXPECT_DOUBLE_EQ(despues.Sumas().CortesCerrados, 0);
+        EXPECT_DOUBLE_EQ(despues.Totales().totalefectivo, 0);
+    }
 }
 
 TEST_F(CorteDeCajaTest, LasCantidadesQueNoSonNumerosNiPositivas)

@@ -124,6 +124,10 @@ public:
         EnPrincipal(QStringLiteral("UPDATE tbl_app_saldos SET Usuario = 1"));
         GuardadoRetiro(1, 18.5, QStringLiteral("0")).Guardar({100, false, QStringLiteral("Luis Gómez"), 4});
         Fechar({"tbl_app_KardexRetiros"});
+        // A note of a closed cut cancelled in this shift: its cash left this drawer.
+        EnPrincipal(QStringLiteral("INSERT INTO tbl_app_movimientoscortecerrado (Fecha, Tipo, Documento, Efectivo, Usuario, "
+                                   "Corte) VALUES (:f, 'Nota cancelada', 3, -50, 1, 0)"),
+                    {{QStringLiteral("f"), FechaDeDorados()}});
         const GuardadoCorte corte(1, FechaDeDorados().addSecs(8 * 3600));
         corte.GuardarFondo(500);
         const int contado = corte.GuardarConteo({500, 640, 0, 0, 0}, 18.5);

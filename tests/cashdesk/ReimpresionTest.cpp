@@ -277,6 +277,24 @@ TEST_F(PantallaReimpresionTest, BuscarReimprimirYCorregir)
     ASSERT_GE(cancelada, 0);
     EXPECT_EQ(notas->item(cancelada, 0)->background().color(), QColor(255, 119, 122));
     EXPECT_EQ(notas->item(cancelada, 16)->text(), QStringLiteral("Duplicada"));
+    // The names the list gives the Ids: customer, seller and who cancelled; none for a live note.
+    const QString usuario = ValorPrincipal(QStringLiteral("SELECT Nombre FROM tbl_app_usuarios WHERE Id = 1")).toString();
+    EXPECT_EQ(notas->item(cancelada, 8)->text(), QString::fromUtf8("Rosa Pérez"));
+    EXPECT_EQ(notas->item(cancelada, 9)->text(), usuario);
+    EXPECT_EQ(notas->item(cancelada, 15)->text(), QStringLiteral("Gerente"));
+    const int viva = cancelada == 0 ? 1 : 0;
+    EXPECT_EQ(notas->item(viva, 8)->text(), QString());
+    EXPECT_EQ(notas->item(viva, 9)->text(), usuario);
+    EXPECT_EQ(notas->item(viva, 15)->text(), QString());
+    // A name changed while the window was away shows the next time it is shown.
+    EnPrincipal("UPDATE tbl_app_clientes SET Nombre = 'Rosa Pérez López' WHERE Id = 7");
+    ventana.hide();
+    ventana.show();
+    ASSERT_EQ(notas->rowCount(), 3);
+    for (int f = 0; f < notas->rowCount(); ++f)
+        if (notas->item(f, 0)->text() == QLatin1String("92")) {
+            EXPECT_EQ(notas->item(f, 8)->text(), QString::fromUtf8("Rosa Pérez López"));
+        }
     notas->setCurrentCell(cancelada, 0);
     EXPECT_FALSE(Control<QPushButton>(ventana, "BitBtn3")->isEnabled());
 
