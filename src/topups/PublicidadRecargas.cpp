@@ -1,0 +1,68 @@
+#include "topups/PublicidadRecargas.h"
+
+#include "topups/AjustesRecargas.h"
+#include "platform/text/Utf8.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Shell.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+QPixmap Anuncio(const QSize& tam)
+{
+    QPixmap p(tam);
+    QPainter pintor(&p);
+    QLinearGradient degradado(0, 0, tam.width(), tam.height());
+    degradado.setColorAt(0, QColor(0x0b, 0x4f, 0x8a));
+    degradado.setColorAt(1, QColor(0x2a, 0x9d, 0xd8));
+    pintor.fillRect(p.rect(), degradado);
+    QFont letra(QStringLiteral("DejaVu Sans"));
+    letra.setBold(true);
+    letra.setPixelSize(38);
+    pintor.setFont(letra);
+    pintor.setPen(Qt::white);
+    pintor.drawText(p.rect().adjusted(20, 20, -20, -120), Qt::AlignCenter | Qt::TextWordWrap,
+                    QStringLiteral("Vende recargas electrónicas y pago de servicios en tu negocio"));
+    letra.setPixelSize(20);
+    letra.setBold(false);
+    pintor.setFont(letra);
+    pintor.drawText(p.rect().adjusted(20, 260, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                    QStringLiteral("Telcel · Movistar · Unefon · CFE · Telmex y más"));
+    return p;
+}
+
+} // namespace
+
+TFrmPublicidadRecargas::TFrmPublicidadRecargas(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPublicidadRecargas"));
+    setWindowTitle(QStringLiteral("Información Recargas y Pago de Servicios"));
+    setFixedSize(699, 500);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QLabel* imagen = zant::ui::picture(this, QStringLiteral("Image1"), Anuncio(QSize(679, 420)));
+    imagen->setGeometry(10, 10, 679, 420);
+    imagen->setCursor(Qt::PointingHandCursor);
+    imagen->installEventFilter(this);
+    QLabel* aviso = zant::ui::label(this, zant::text::u8("Contacte a su ejecutivo de ventas o DE CLICK AQUI PARA MAS INFORMACIÓN"),
+                                    QStringLiteral("Label1"));
+    aviso->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setGeometry(10, 440, 679, 40);
+    aviso->setCursor(Qt::PointingHandCursor);
+    aviso->installEventFilter(this);
+}
+
+bool TFrmPublicidadRecargas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        // The page's address is an installation setting: the maker moves it without a new build.
+        zant::ui::openExternalUrl(QUrl(zant::topups::DireccionDeAyuda(zant::topups::ClaveUrlAyudaRecargas)));
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
