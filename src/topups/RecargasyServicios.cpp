@@ -338,3 +338,13 @@ bool TFrmRecargasyServicios::eventFilter(QObject* objeto, QEvent* evento)
     }
     return QDialog::eventFilter(objeto, evento);
 }
+
+void zant::topups::ConTransmision(const std::function<void(TTransmisionRecargas&)>& hacer)
+{
+    if (FrmRecargasyServicios) {
+        hacer(FrmRecargasyServicios->Transmision());
+        return;
+    }
+    TTransmisionRecargas propia(cnn(), TNodosRecargas::DeLosAjustes());
+    hacer(propia);
+}

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -85,3 +86,9 @@ private:
 };
 
 extern TFrmRecargasyServicios* FrmRecargasyServicios;
+
+namespace zant::topups {
+// Runs with the window object's transmission; a program that did not create the window binds one
+// for the call.
+void ConTransmision(const std::function<void(TTransmisionRecargas&)>& hacer);
+}

@@ -14,6 +14,7 @@
 #include "sales/VentaAbierta.h"
 #include "topups/AjustesRecargas.h"
 #include "topups/CatalogoRecargas.h"
+#include "topups/ConfRecargasyServicios.h"
 #include "topups/PublicidadRecargas.h"
 #include "topups/RecargasyServicios.h"
 #include "topups/SplashRecargas.h"
@@ -22,16 +23,6 @@
 namespace zant::topups {
 
 namespace {
-
-// The window object's transmission; a program that did not create the window binds one for the
-// call.
-template <typename Hacer> auto ConTransmision(Hacer&& hacer)
-{
-    if (FrmRecargasyServicios)
-        return hacer(FrmRecargasyServicios->Transmision());
-    TTransmisionRecargas propia(core::Conexion(core::CnnPrincipal), TNodosRecargas::DeLosAjustes());
-    return hacer(propia);
-}
 
 sales::TRecargaTransmitida TransmitirDeLaVenta(int movimiento)
 {
@@ -87,6 +78,8 @@ QWidget* CrearRecargasyServicios()
 void RegistrarRecargas()
 {
     RegistrarDireccionesDeAyuda();
+    core::RegistrarPantalla(QStringLiteral("TFrmConfRecargasyServicios"), [] { return new TFrmConfRecargasyServicios; });
+    core::RegistrarPantallaUnica(QStringLiteral("AcConfRecargasyServicios"), QString::fromLatin1(BanderaConfRecOpen));
     core::RegistrarVentanaPrecreada(core::LugarSplashRecargas, FrmSplashRecargas);
     core::RegistrarVentanaPrecreada({core::LugarRecargasyServicios, QStringLiteral("TFrmRecargasyServicios"),
                                      [](QWidget*) { return CrearRecargasyServicios(); },

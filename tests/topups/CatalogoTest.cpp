@@ -10,7 +10,7 @@
 namespace zant::test {
 namespace {
 
-QString Producto(int id, int carrier, const QString& extra = {})
+QString ProductoXml(int id, int carrier, const QString& extra = {})
 {
     return QStringLiteral("<Product><ProductId>%1</ProductId><ProductName>Producto %1</ProductName>"
                           "<Reference1>Número</Reference1><LenghtRef1>10</LenghtRef1><OrderPriority>%1</OrderPriority>"
@@ -33,10 +33,10 @@ protected:
         if (IsSkipped())
             return;
         rpm->carriers = {{1, {{7, QStringLiteral("Telcel")}, {8, QStringLiteral("CFE")}}}, {2, {{7, QStringLiteral("Telcel")}}}};
-        rpm->productos[1][7] = Lista({Producto(70, 7, QStringLiteral("<Amount>100</Amount><ExtraChargeEndClient>5</ExtraChargeEndClient>")),
-                                      Producto(71, 7, QStringLiteral("<Info2><b>no</b></Info2><Info1>Uno</Info1>"))});
-        rpm->productos[1][8] = Lista({Producto(80, 8, QStringLiteral("<FixedClientCommission>x</FixedClientCommission>"))});
-        rpm->productos[2][7] = Lista({Producto(70, 7, QStringLiteral("<Amount>50</Amount>"))});
+        rpm->productos[1][7] = Lista({ProductoXml(70, 7, QStringLiteral("<Amount>100</Amount><ExtraChargeEndClient>5</ExtraChargeEndClient>")),
+                                      ProductoXml(71, 7, QStringLiteral("<Info2><b>no</b></Info2><Info1>Uno</Info1>"))});
+        rpm->productos[1][8] = Lista({ProductoXml(80, 8, QStringLiteral("<FixedClientCommission>x</FixedClientCommission>"))});
+        rpm->productos[2][7] = Lista({ProductoXml(70, 7, QStringLiteral("<Amount>50</Amount>"))});
     }
     bool Cargar() { return topups::CargarProductosyProveedoresConReintento(core::Conexion(core::CnnPrincipal), {}); }
     double Columna(const char* columna, int id, int cuenta)

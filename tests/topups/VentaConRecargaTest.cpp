@@ -24,7 +24,12 @@ namespace {
 class VentaAbiertaDePrueba : public sales::IVentaAbierta
 {
 public:
-    const sales::TVentaEnCurso& VentaEnCurso() const override { return venta_; }
+    const sales::TVentaEnCurso& VentaEnCurso() const override
+    {
+        if (!venta_)
+            venta_ = std::make_unique<sales::TVentaEnCurso>();
+        return *venta_;
+    }
     void AplicarDescuento(int, bool) override {}
     void ChecaEfectivo() override {}
     void EnfocarCodigo() override {}
@@ -38,7 +43,8 @@ public:
     QList<sales::TLineaNueva> Lineas;
 
 private:
-    sales::TVentaEnCurso venta_;
+    // Made when asked: the sale needs the session, which the fixture installs later.
+    mutable std::unique_ptr<sales::TVentaEnCurso> venta_;
 };
 
 class VentaConRecargaTest : public RecargasFixture
@@ -56,6 +62,11 @@ protected:
         ventana->Padre = &venta;
         ventana->LlenarCarriers();
         ventana->show();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        RecargasFixture::TearDown();
     }
 
     // Enter on the carrier, then on the product in list position `fila`.
@@ -92,9 +103,8 @@ TEST_F(VentaConRecargaTest, SeCapturaSeCobraSeImprimeYSeLiga)
 {
     ElegirProducto(1);
     EXPECT_TRUE(Control<QLineEdit>(ventana.get(), "TxtMonto")->isReadOnly());
-    Teclear("TxtRef1", QStringLiteral("55a12345678"));
-    Guardar();
-    Teclear("TxtRef1", QStringLiteral("5512345678"));
+    Teclear("TxtRef1", QStringLiteral("55a12345678")); // the box takes digits only
+    EXPECT_EQ(Control<QLineEdit>(ventana.get(), "TxtRef1")->text(), QStringLiteral("5512345678"));
     Guardar();
     ASSERT_TRUE(venta.Lineas.isEmpty()); // the confirmation is asked first
     ASSERT_EQ(ventana->isVisible(), true);
