@@ -4,7 +4,6 @@
 #include "core/Sesion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
-#include "platform/db/Rows.h"
 #include "platform/net/Soap.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Utf8.h"
@@ -121,17 +120,19 @@ void EnviarPago(const QSqlDatabase& cnn, const TPagoRecargas& pago)
         }
         const QString mensaje = (text::u8("Id Reporte Pago: ") + r.PaymentId + text::u8(" - ") + r.OtherInfo).left(250);
         core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto& documento) {
-            db::InsertRow(documento.Conexion(), text::u8("Tbl_Rec_HistorialPagos"),
-                          {{text::u8("Monto"), pago.Monto},
-                           {text::u8("Banco"), pago.Banco},
-                           {text::u8("Folio"), pago.Folio},
-                           {text::u8("Fecha"), db::dbDateTime(QDateTime(pago.Fecha, QTime(0, 0)))},
-                           {text::u8("MetodoPago"), pago.MetodoPago},
-                           {text::u8("Cuenta"), pago.Cuenta},
-                           {text::u8("Proveedor"), pago.Proveedor},
-                           {text::u8("ProveedorDesc"), pago.Proveedor},
-                           {text::u8("Status"), text::u8("Enviado")},
-                           {text::u8("\"Mensaje Status\""), mensaje}});
+            // The column's name holds a blank, which the row writer does not quote.
+            db::exec(documento.Conexion(),
+                     text::u8("INSERT INTO Tbl_Rec_HistorialPagos (Monto, Banco, Folio, Fecha, MetodoPago, Cuenta, Proveedor, "
+                              "ProveedorDesc, Status, \"Mensaje Status\") VALUES (:monto, :banco, :folio, :fecha, :metodo, "
+                              ":cuenta, :proveedor, :proveedor, 'Enviado', :mensaje)"),
+                     {{text::u8("monto"), pago.Monto},
+                      {text::u8("banco"), pago.Banco},
+                      {text::u8("folio"), pago.Folio},
+                      {text::u8("fecha"), db::dbDateTime(QDateTime(pago.Fecha, QTime(0, 0)))},
+                      {text::u8("metodo"), pago.MetodoPago},
+                      {text::u8("cuenta"), pago.Cuenta},
+                      {text::u8("proveedor"), pago.Proveedor},
+                      {text::u8("mensaje"), mensaje}});
         });
         cerrar.dismiss();
         CerrarProgresoRecargas();
