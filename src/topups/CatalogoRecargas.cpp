@@ -42,14 +42,6 @@ void BorrarObsoletos(const QSqlDatabase& cnn)
     db::exec(cnn, text::u8("DELETE FROM Tbl_Rec_Productos WHERE Actualizado = 0"));
 }
 
-TCredentials CredencialesDeLaCuenta(int cuenta)
-{
-    const TSesion& s = core::Sesion();
-    const bool uno = cuenta == 1;
-    return {IdDeLaCuenta(uno ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2, "Id de Cliente"),
-            IdDeLaCuenta(uno ? s.Rec_TiendaIdServ1 : s.Rec_TiendaIdServ2, "Id de Sucursal"),
-            IdDeLaCuenta(uno ? s.Rec_PDVIdServ1 : s.Rec_PDVIdServ2, "Id de Caja"), ClaveDeCajero(cuenta)};
-}
 
 void GuardarCarrier(const QSqlDatabase& cnn, const TCarrier& c, int cuenta)
 {

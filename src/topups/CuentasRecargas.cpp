@@ -19,19 +19,6 @@
 
 namespace zant::topups {
 
-namespace {
-
-TCredentials Credenciales(int cuenta)
-{
-    const TSesion& s = core::Sesion();
-    const bool uno = cuenta == 1;
-    return {IdDeLaCuenta(uno ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2, "Id de Cliente"),
-            IdDeLaCuenta(uno ? s.Rec_TiendaIdServ1 : s.Rec_TiendaIdServ2, "Id de Sucursal"),
-            IdDeLaCuenta(uno ? s.Rec_PDVIdServ1 : s.Rec_PDVIdServ2, "Id de Caja"), ClaveDeCajero(cuenta)};
-}
-
-} // namespace
-
 bool ValidaCredenciales(int clientId, int storeId, int posId, const QString& clerkCode, int servicio)
 {
     MostrarProgresoRecargas(text::u8("Validando Credenciales..."));
@@ -58,7 +45,7 @@ QList<TSaldoRecargas> ObtenerSaldos(const QSqlDatabase& cnn, int servicio)
 {
     MostrarProgresoRecargas(text::u8("Obteniendo Saldos..."));
     const auto cerrar = qScopeGuard([] { CerrarProgresoRecargas(); });
-    const QString documento = ServicioDeLaCuenta(servicio).GetAllBalances(Credenciales(servicio));
+    const QString documento = ServicioDeLaCuenta(servicio).GetAllBalances(CredencialesDeLaCuenta(servicio));
     QXmlStreamReader xml(documento);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("ArrayOfAccountBalance"))
         throw std::runtime_error("saldos no válidos");
@@ -100,11 +87,10 @@ TBancosYMetodos ObtenerBancosymetodospago()
 
 void EnviarPago(const QSqlDatabase& cnn, const TPagoRecargas& pago)
 {
-    const TSesion& s = core::Sesion();
-    const bool uno = pago.Servicio == 1;
-    const QString cliente = QString::number(IdDeLaCuenta(uno ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2, "Id de Cliente"));
-    const QString tienda = QString::number(IdDeLaCuenta(uno ? s.Rec_TiendaIdServ1 : s.Rec_TiendaIdServ2, "Id de Sucursal"));
-    const QString clave = ClaveDeCajero(pago.Servicio);
+    const TCredentials c = CredencialesDeLaCuenta(pago.Servicio);
+    const QString cliente = QString::number(c.ClientId);
+    const QString tienda = QString::number(c.StoreId);
+    const QString& clave = c.ClerkCode;
     MostrarProgresoRecargas(text::u8("Enviando reporte de pago a RPM..."));
     auto cerrar = qScopeGuard([] { CerrarProgresoRecargas(); });
     try {
@@ -147,14 +133,10 @@ void EnviarPago(const QSqlDatabase& cnn, const TPagoRecargas& pago)
 
 QList<TTransactionsSales> ConsultarMovimientos(const QDate& inicio, const QDate& fin, int servicio)
 {
-    const TSesion& s = core::Sesion();
-    const bool uno = servicio == 1;
-    const QString cliente = QString::number(IdDeLaCuenta(uno ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2, "Id de Cliente"));
-    const QString tienda = QString::number(IdDeLaCuenta(uno ? s.Rec_TiendaIdServ1 : s.Rec_TiendaIdServ2, "Id de Sucursal"));
-    const QString caja = QString::number(IdDeLaCuenta(uno ? s.Rec_PDVIdServ1 : s.Rec_PDVIdServ2, "Id de Caja"));
-    return ServicioDeLaCuenta(servicio).GetTransactionFromPeriod(inicio.toString(QStringLiteral("yyyyMMdd")),
-                                                                 fin.toString(QStringLiteral("yyyyMMdd")), cliente, tienda,
-                                                                 caja, QString());
+    const TCredentials c = CredencialesDeLaCuenta(servicio);
+    return ServicioDeLaCuenta(servicio).GetTransactionFromPeriod(
+        inicio.toString(QStringLiteral("yyyyMMdd")), fin.toString(QStringLiteral("yyyyMMdd")), QString::number(c.ClientId),
+        QString::number(c.StoreId), QString::number(c.PosId), QString());
 }
 
 QString ConsultaHistorial()

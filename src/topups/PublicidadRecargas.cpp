@@ -1,36 +1,27 @@
 #include "topups/PublicidadRecargas.h"
 
 #include "topups/AjustesRecargas.h"
+#include "topups/ImagenesRecargas.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Shell.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace {
 
 QPixmap Anuncio(const QSize& tam)
 {
-    QPixmap p(tam);
+    QPixmap p = zant::topups::FondoRecargas(tam, QStringLiteral("Vende recargas electrónicas y pago de servicios en tu negocio"),
+                                            38, QRect(20, 20, tam.width() - 40, tam.height() - 140));
     QPainter pintor(&p);
-    QLinearGradient degradado(0, 0, tam.width(), tam.height());
-    degradado.setColorAt(0, QColor(0x0b, 0x4f, 0x8a));
-    degradado.setColorAt(1, QColor(0x2a, 0x9d, 0xd8));
-    pintor.fillRect(p.rect(), degradado);
     QFont letra(QStringLiteral("DejaVu Sans"));
-    letra.setBold(true);
-    letra.setPixelSize(38);
+    letra.setPixelSize(20);
     pintor.setFont(letra);
     pintor.setPen(Qt::white);
-    pintor.drawText(p.rect().adjusted(20, 20, -20, -120), Qt::AlignCenter | Qt::TextWordWrap,
-                    QStringLiteral("Vende recargas electrónicas y pago de servicios en tu negocio"));
-    letra.setPixelSize(20);
-    letra.setBold(false);
-    pintor.setFont(letra);
-    pintor.drawText(p.rect().adjusted(20, 260, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+    pintor.drawText(QRect(20, 280, tam.width() - 40, tam.height() - 300), Qt::AlignCenter | Qt::TextWordWrap,
                     QStringLiteral("Telcel · Movistar · Unefon · CFE · Telmex y más"));
     return p;
 }

@@ -1,42 +1,20 @@
 #include "topups/SplashRecargas.h"
 
 #include "platform/ui/Controls.h"
+#include "topups/ImagenesRecargas.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScreen>
 
 TFrmSplashRecargas* FrmSplashRecargas = nullptr;
-
-namespace {
-
-QPixmap Fondo(const QSize& tam)
-{
-    QPixmap p(tam);
-    QPainter pintor(&p);
-    QLinearGradient degradado(0, 0, 0, tam.height());
-    degradado.setColorAt(0, QColor(0x0b, 0x4f, 0x8a));
-    degradado.setColorAt(1, QColor(0x2a, 0x9d, 0xd8));
-    pintor.fillRect(p.rect(), degradado);
-    QFont letra(QStringLiteral("DejaVu Sans"));
-    letra.setBold(true);
-    letra.setPixelSize(34);
-    pintor.setFont(letra);
-    pintor.setPen(Qt::white);
-    pintor.drawText(QRect(0, 40, tam.width(), 60), Qt::AlignCenter, QStringLiteral("Recargas y Servicios"));
-    return p;
-}
-
-} // namespace
 
 TFrmSplashRecargas::TFrmSplashRecargas(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FrmSplashRecargas"));
     setFixedSize(500, 300);
-    Imagen = zant::ui::picture(this, QStringLiteral("Image1"), Fondo(size()));
+    Imagen = zant::ui::picture(this, QStringLiteral("Image1"), zant::topups::FondoRecargas(size(), QStringLiteral("Recargas y Servicios"), 34, QRect(0, 40, width(), 60)));
     Imagen->setGeometry(rect());
     Label1 = zant::ui::label(this, QString(), QStringLiteral("Label1"));
     QFont letra(QStringLiteral("DejaVu Sans"));

@@ -79,6 +79,15 @@ int IdDeLaCuenta(const QString& valor, const char* nombre)
     return n;
 }
 
+TCredentials CredencialesDeLaCuenta(int cuenta)
+{
+    const TSesion& s = core::Sesion();
+    const bool uno = cuenta == 1;
+    return {IdDeLaCuenta(uno ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2, "Id de Cliente"),
+            IdDeLaCuenta(uno ? s.Rec_TiendaIdServ1 : s.Rec_TiendaIdServ2, "Id de Sucursal"),
+            IdDeLaCuenta(uno ? s.Rec_PDVIdServ1 : s.Rec_PDVIdServ2, "Id de Caja"), ClaveDeCajero(cuenta)};
+}
+
 std::optional<TRespuestaGuardada> RespuestaDelMovimiento(const QSqlDatabase& cnn, int movimiento)
 {
     QSqlQuery q = db::exec(cnn,
@@ -135,14 +144,13 @@ TTransmisionRecargas::TMovimiento TTransmisionRecargas::LeerMovimiento(int id) c
     m.Id = id;
     m.Cuenta = q.value(1).toInt() == 1 ? 1 : 2;
     m.Enviado = q.value(6).toInt() != 0;
-    const TSesion& s = core::Sesion();
-    const bool uno = m.Cuenta == 1;
+    const TCredentials c = CredencialesDeLaCuenta(m.Cuenta);
     TTransactionRequest& r = m.Solicitud;
     r.ProductId = q.value(0).toInt();
-    r.ClientId = IdDeLaCuenta(uno ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2, "Id de Cliente");
-    r.StoreId = IdDeLaCuenta(uno ? s.Rec_TiendaIdServ1 : s.Rec_TiendaIdServ2, "Id de Sucursal");
-    r.PosId = IdDeLaCuenta(uno ? s.Rec_PDVIdServ1 : s.Rec_PDVIdServ2, "Id de Caja");
-    r.ClerkCode = ClaveDeCajero(m.Cuenta);
+    r.ClientId = c.ClientId;
+    r.StoreId = c.StoreId;
+    r.PosId = c.PosId;
+    r.ClerkCode = c.ClerkCode;
     r.Amount = q.value(2).toDouble();
     r.Reference1 = q.value(3).toString();
     r.Reference2 = q.value(4).toString();

@@ -79,6 +79,8 @@ private:
 
 // Whole-number reading of an account's id setting; text::Refusal naming it otherwise.
 int IdDeLaCuenta(const QString& valor, const char* nombre);
+// The account's client, store and point-of-sale ids and its clerk code, read now.
+TCredentials CredencialesDeLaCuenta(int cuenta);
 
 // Inside the sale's transaction: movement `movimiento` becomes note `nota`'s. Only an approved
 // movement that no note holds yet is linked; otherwise db::DbError (the sale is not stored).
