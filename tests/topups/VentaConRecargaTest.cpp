@@ -3,6 +3,7 @@
 
 #include "RecargasFixture.h"
 
+#include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "sales/GuardadoVenta.h"
 #include "sales/RecargasDeVenta.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,11 @@ public:
 private:
     // Made when asked: the sale needs the session, which the fixture installs later.
     mutable std::unique_ptr<sales::TVentaEnCurso> venta_;
+};
+
+// The sales screen as its "Recargas y Servicios" (F1) runs the top-up folder's point.
+class PantallaDeVentaDePrueba : public QWidget, public VentaAbiertaDePrueba
+{
 };
 
 class VentaConRecargaTest : public RecargasFixture
@@ -212,6 +219,49 @@ TEST_F(VentaConRecargaTest, EscapeVuelveALosProveedoresYCierraSinAgregar)
     QTest::keyClick(ventana.get(), Qt::Key_Escape);
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_TRUE(venta.Lineas.isEmpty());
+}
+
+TEST_F(VentaConRecargaTest, F1AbreLaVentanaLaPublicidadOLaNegativa)
+{
+    const core::AccionDePantalla f1 = core::AccionDePantallaRegistrada(QString::fromLatin1(sales::PantallaVentas),
+                                                                      QString::fromLatin1(sales::AccionRecargasyServicios));
+    ASSERT_TRUE(f1);
+    ventana->hide();
+    FrmRecargasyServicios = ventana.get();
+    const auto olvidar = qScopeGuard([] { FrmRecargasyServicios = nullptr; });
+    PantallaDeVentaDePrueba pantalla;
+    struct Caso
+    {
+        const char* nombre;
+        const char* activas;
+        bool permiso;
+        bool conRecarga;
+        const char* ventanaEsperada; // empty: the message
+    };
+    for (const Caso& c : {Caso{"apagadas", "0", true, false, "FrmPublicidadRecargas"},
+                          Caso{"sin permiso", "1", false, false, "FrmPublicidadRecargas"},
+                          Caso{"ya con una", "1", true, true, ""},
+                          Caso{"abre", "1", true, false, "FrmRecargasyServicios"}}) {
+        SCOPED_TRACE(c.nombre);
+        sesion.ConfRecargas = QString::fromLatin1(c.activas);
+        EnPrincipal(QStringLiteral("DELETE FROM tbl_app_permisos"));
+        if (c.permiso)
+            EnPrincipal(QStringLiteral("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, 334)"));
+        if (c.conRecarga) {
+            sales::TLineaNueva l{QStringLiteral("-1"), QStringLiteral("TELCEL"), 1, 125};
+            l.Movimiento = 3;
+            const_cast<sales::TVentaEnCurso&>(pantalla.VentaEnCurso()).AgregarLinea(l);
+        } else if (pantalla.VentaEnCurso().Lineas() > 0) {
+            const_cast<sales::TVentaEnCurso&>(pantalla.VentaEnCurso()).Reiniciar();
+        }
+        DialogScript guion;
+        if (*c.ventanaEsperada)
+            guion.expectModal(QString::fromLatin1(c.ventanaEsperada)).rejectModal();
+        else
+            guion.expectMessage(QString::fromUtf8("Sólo puedes capturar 1 recarga o pago de servicios por nota, gracias!"));
+        f1(pantalla);
+        EXPECT_EQ(guion.pending(), 0);
+    }
 }
 
 } // namespace
