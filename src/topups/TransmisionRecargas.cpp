@@ -8,6 +8,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
+#include "platform/db/StatementCache.h"
 #include "platform/net/Soap.h"
 #include "platform/text/Refusal.h"
 #include "platform/text/Utf8.h"
@@ -90,14 +91,15 @@ TCredentials CredencialesDeLaCuenta(int cuenta)
 
 std::optional<TRespuestaGuardada> RespuestaDelMovimiento(const QSqlDatabase& cnn, int movimiento)
 {
-    QSqlQuery q = db::exec(cnn,
-                           text::u8("SELECT ResponseCode, ResponseMessage, TransactionId, ProviderAuthorization, "
-                                    "LegalInformation FROM Tbl_Rec_Respuestas WHERE Movimiento = :movimiento LIMIT 1"),
-                           {{text::u8("movimiento"), movimiento}});
-    if (!q.next())
+    // Asked at every sale and every transmission: kept prepared.
+    db::CachedQuery q = db::execCached(cnn,
+                                       text::u8("SELECT ResponseCode, ResponseMessage, TransactionId, ProviderAuthorization, "
+                                                "LegalInformation FROM Tbl_Rec_Respuestas WHERE Movimiento = :movimiento LIMIT 1"),
+                                       {{text::u8("movimiento"), movimiento}});
+    if (!q->next())
         return std::nullopt;
-    return TRespuestaGuardada{q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
-                              q.value(3).toString(), q.value(4).toString()};
+    return TRespuestaGuardada{q->value(0).toString(), q->value(1).toString(), q->value(2).toLongLong(),
+                              q->value(3).toString(), q->value(4).toString()};
 }
 
 bool RecargaAprobada(const QSqlDatabase& cnn, int movimiento)
@@ -134,10 +136,11 @@ TTransmisionRecargas::TTransmisionRecargas(QSqlDatabase cnn, TNodosRecargas nodo
 
 TTransmisionRecargas::TMovimiento TTransmisionRecargas::LeerMovimiento(int id) const
 {
-    QSqlQuery q = db::exec(cnn_,
-                           text::u8("SELECT IdProducto, Servicio, Monto, Referencia1, Referencia2, Referencia3, "
-                                    "COALESCE(Enviado, 0) FROM Tbl_Rec_Movimientos WHERE Id = :Id"),
-                           {{text::u8("Id"), id}});
+    db::CachedQuery consulta = db::execCached(cnn_,
+                                       text::u8("SELECT IdProducto, Servicio, Monto, Referencia1, Referencia2, Referencia3, "
+                                                "COALESCE(Enviado, 0) FROM Tbl_Rec_Movimientos WHERE Id = :Id"),
+                                       {{text::u8("Id"), id}});
+    QSqlQuery& q = *consulta;
     if (!q.next())
         throw db::DbError(text::u8("No existe el movimiento de recargas No. %1").arg(id));
     TMovimiento m;
