@@ -14,7 +14,10 @@
 #include "topups/ServicioRPM.h"
 
 #include <QProcess>
+#include <QMap>
 #include <QSet>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,17 @@ namespace recargas_concurrentes_test {
 
 constexpr int VentasPorCaja = 50;
 
-// The child: captures and sells `cuantas` top-ups (argument 1) through the platform at argument
+sales::TVenta VentaDeLaRecarga(const topups::TProductoDeRecarga& producto, int movimiento)
+{
+    const sales::TLineaNueva l = topups::LineaDeRecarga(producto, QStringLiteral("5512345678"), 145, 16, movimiento);
+    sales::TVenta v;
+    v.Lineas = {{l.Codigo, l.Nombre, l.Cantidad, l.PrecioBruto, 0, l.Movimiento}};
+    v.Total = 145;
+    v.Pagos = {{sales::TMetodoPago::ZTEfectivo, QStringLiteral("145"), {}}};
+    return v;
+}
+
+// The child: captures and sells `cuantas` top-ups (argument 1; 0 = without end) through the platform at argument
 // 3 (account 2's address), trusting the CA of argument 4; one line to the parent after each.
 ZANT_CHILD_MODE(VenderRecargas)
 {
@@ -47,18 +60,13 @@ ZANT_CHILD_MODE(VenderRecargas)
     if (!producto)
         return 3;
     const int cuantas = arguments.value(1).toInt();
-    for (int i = 0; i < cuantas; ++i) {
+    for (int i = 0; cuantas == 0 || i < cuantas; ++i) {
         const int movimiento = topups::GuardarMovimiento(cnn, *producto, 100, {QStringLiteral("5512345678"), {}, {}}, 1);
         const sales::TRecargaTransmitida enviada = sales::TransmitirRecarga(movimiento);
         if (!enviada.Aprobada)
             return 4;
-        const sales::TLineaNueva l = topups::LineaDeRecarga(*producto, QStringLiteral("5512345678"), 145, 16, movimiento);
-        sales::TVenta v;
-        v.Lineas = {{l.Codigo, l.Nombre, l.Cantidad, l.PrecioBruto, 0, l.Movimiento}};
-        v.Total = 145;
-        v.Pagos = {{sales::TMetodoPago::ZTEfectivo, QStringLiteral("145"), {}}};
         try {
-            sales::GuardadoVenta(1).Guardar(v);
+            sales::GuardadoVenta(1).Guardar(VentaDeLaRecarga(*producto, movimiento));
         } catch (const sales::EVentaNoGuardada& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.Mensaje()));
             return 2;
@@ -101,6 +109,47 @@ TEST_F(RecargasConcurrentesTest, DosCajasALaVezCobranCadaRecargaUnaVezYLaLiganAS
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Tbl_Rec_Movimientos M WHERE NOT EXISTS (SELECT 1 FROM tbl_app_kardex K "
                      "WHERE K.Saldo = M.Nota AND K.Movimiento = M.Id)"),
               0);
+}
+
+// A till killed at any moment of a top-up sale: charging the sale left behind again charges
+// nobody twice and stores it once, with its link.
+TEST_F(RecargasConcurrentesTest, UnaCajaMatadaALaMitadNoCobraDosVecesAlCobrarDeNuevo)
+{
+    const int idUnico = ProductoRecarga(501, 7, 2, QStringLiteral("TELCEL $100"), 100, 45);
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    const auto producto = topups::ProductoDeRecarga(cnn, idUnico, 7, 2);
+    ASSERT_TRUE(producto);
+    std::mt19937 azar(2026);
+    for (int vuelta = 0; vuelta < 100; ++vuelta) {
+        QProcess caja;
+        startChild(caja, "VenderRecargas",
+                   {carpeta.path(), QStringLiteral("0"), servidorDePrueba(), rpm->url(2), TestCertificates::instance().caPath()});
+        ASSERT_TRUE(caja.waitForStarted(10000));
+        ASSERT_TRUE(killAfterLines(caja, int(azar() % 2), int(azar() % 200000)));
+        // What the cashier does next: the sale on the screen is charged again.
+        QSqlQuery pendientes = db::exec(cnn, QStringLiteral("SELECT Id FROM Tbl_Rec_Movimientos WHERE COALESCE(Nota, 0) = 0"));
+        QList<int> movimientos;
+        while (pendientes.next())
+            movimientos << pendientes.value(0).toInt();
+        for (int m : movimientos) {
+            DialogScript guion;
+            ASSERT_TRUE(sales::TransmitirRecarga(m).Aprobada) << m;
+            sales::GuardadoVenta(1).Guardar(VentaDeLaRecarga(*producto, m));
+        }
+    }
+    QMap<int, int> cargos;
+    for (const FakeRecargas::Cobro& c : rpm->cobros())
+        ++cargos[c.PosTransactionId];
+    const int movimientos = Cuenta("SELECT COUNT(*) FROM Tbl_Rec_Movimientos");
+    EXPECT_EQ(cargos.size(), movimientos);
+    for (auto c = cargos.cbegin(); c != cargos.cend(); ++c)
+        EXPECT_EQ(c.value(), 1) << "movimiento " << c.key();
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Tbl_Rec_Respuestas WHERE ResponseCode = '000'"), movimientos);
+    EXPECT_EQ(Cuenta("SELECT COUNT(DISTINCT Nota) FROM Tbl_Rec_Movimientos WHERE COALESCE(Nota, 0) <> 0"), movimientos);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_saldos"), movimientos);
+    if (!testsOnServer()) {
+        EXPECT_EQ(ValorPrincipal(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
 }
 
 } // namespace recargas_concurrentes_test
