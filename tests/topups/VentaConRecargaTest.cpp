@@ -3,6 +3,7 @@
 
 #include "RecargasFixture.h"
 
+#include "cashdesk/RecargasDeLaNota.h"
 #include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
 #include "sales/GuardadoVenta.h"
@@ -145,6 +146,15 @@ TEST_F(VentaConRecargaTest, SeCapturaSeCobraSeImprimeYSeLiga)
     EXPECT_THROW(sales::GuardadoVenta(1).Guardar(VentaDe(linea)), sales::EVentaNoGuardada);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM tbl_app_saldos"), 1);
     EXPECT_EQ(rpm->cobros().size(), 1);
+
+    // The cash desk sees it applied, and a cancellation's unlinking frees it from the note.
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    EXPECT_TRUE(cashdesk::RecargaAplicada(cnn, linea.Movimiento));
+    EXPECT_FALSE(cashdesk::RecargaAplicada(cnn, Movimiento(501, 2, 100)));
+    cashdesk::DesligarRecarga(cnn, linea.Movimiento);
+    EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = :m"), {{"m", linea.Movimiento}})
+                  .toInt(),
+              0);
 }
 
 TEST_F(VentaConRecargaTest, UnaRecargaNoAprobadaNoDejaGuardarLaVenta)
