@@ -255,6 +255,26 @@ std::optional<FakeHttpReply> FakeRecargas::responder(const RecordedHttpRequest& 
                                codigoPago == QLatin1String("000") ? QStringLiteral("Recibido") : QStringLiteral("Folio duplicado"));
             w.writeTextElement(Ns, QStringLiteral("OtherInfo"), QStringLiteral("En revision"));
         });
+    if (operacion == QLatin1String("GetTransactionFromPeriod"))
+        return RespuestaSoap(Ns, operacion, {}, [&](QXmlStreamWriter& w) {
+            std::lock_guard lock(mutex_);
+            for (const Cobro& c : cobros_) {
+                if (c.Cuenta != cuenta)
+                    continue;
+                w.writeStartElement(Ns, QStringLiteral("TransactionsSales"));
+                w.writeTextElement(Ns, QStringLiteral("TransactionId"), QString::number(c.TransactionId));
+                w.writeTextElement(Ns, QStringLiteral("ClientId"), p.value(QStringLiteral("clientId")));
+                w.writeTextElement(Ns, QStringLiteral("PosId"), p.value(QStringLiteral("posid")));
+                w.writeTextElement(Ns, QStringLiteral("TransactionDate"), fecha);
+                w.writeTextElement(Ns, QStringLiteral("ProductName"), QStringLiteral("TELCEL $100"));
+                w.writeTextElement(Ns, QStringLiteral("CarrierName"), QStringLiteral("Telcel"));
+                w.writeTextElement(Ns, QStringLiteral("Amount"), QString::number(c.Amount));
+                w.writeTextElement(Ns, QStringLiteral("Authorization"), autorizacion);
+                w.writeTextElement(Ns, QStringLiteral("ResponseCode"), QStringLiteral("000"));
+                w.writeTextElement(Ns, QStringLiteral("POSTransactionId"), QString::number(c.PosTransactionId));
+                w.writeEndElement();
+            }
+        });
     return FallaSoap(QStringLiteral("Operacion desconocida"));
 }
 

@@ -202,5 +202,29 @@ TEST_F(ConfRecargasTest, ElSaldoGlobalListaLosProveedoresDeSuCuenta)
     EXPECT_EQ(rpm->cuantas("GetAllBalances"), 1);
 }
 
+TEST_F(ConfRecargasTest, LaConsultaDelPeriodoEsDeLaCuentaDelProveedor)
+{
+    const int m = Movimiento(501, 2, 100);
+    {
+        DialogScript guion;
+        topups::TTransmisionRecargas(core::Conexion(core::CnnPrincipal), topups::TNodosRecargas::DeLosAjustes())
+            .AplicaRecargasServicios(m);
+    }
+    Control<QComboBox>(pantalla.get(), "CmbProveedores")->setCurrentIndex(1);
+    Pulsar("BtnObtener");
+    auto* rejilla = Control<QTableWidget>(pantalla.get(), "GridConsultas");
+    const FakeRecargas::Llamada consulta = rpm->llamadas().last();
+    EXPECT_EQ(consulta.Operacion, QStringLiteral("GetTransactionFromPeriod"));
+    EXPECT_EQ(consulta.Cuenta, 2);
+    EXPECT_EQ(consulta.Parametros.value("dtStartyyyyMMdd"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_EQ(consulta.Parametros.value("clientId"), QStringLiteral("21"));
+    EXPECT_EQ(consulta.Parametros.value("productcategory"), QString());
+    ASSERT_EQ(rejilla->rowCount(), 3);
+    EXPECT_EQ(rejilla->item(0, 1)->text(), QString::fromUtf8("Id Transacción"));
+    EXPECT_EQ(rejilla->item(1, 1)->text(), QStringLiteral("987654"));
+    EXPECT_EQ(rejilla->item(1, 7)->text(), QStringLiteral("100"));
+    EXPECT_EQ(rejilla->item(1, 11)->text(), QString::number(m));
+}
+
 } // namespace
 } // namespace zant::test
