@@ -3301,3 +3301,85 @@ CREATE TABLE Tbl_App_DiarioCobrosTarjeta (
     Importe REAL DEFAULT 0,
     ClaveDeGuardado TEXT COLLATE NOCASE
 );
+
+-- Phone top-ups and bill payments: the movements captured at the counter, the platform's answer
+-- to each, and the carriers and products of both platform accounts (Service 1 or 2).
+CREATE TABLE Tbl_Rec_Movimientos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdProducto INTEGER DEFAULT 0,
+    Servicio INTEGER DEFAULT 0,
+    Monto REAL DEFAULT 0,
+    Referencia1 TEXT COLLATE NOCASE,
+    Referencia2 TEXT COLLATE NOCASE,
+    Referencia3 TEXT COLLATE NOCASE,
+    Nota INTEGER,
+    Nombre TEXT COLLATE NOCASE,
+    Status TEXT COLLATE NOCASE,
+    Usuario INTEGER DEFAULT 0,
+    -- 1 once a transaction of the movement may have reached the platform (written and committed
+    -- before it is posted): a later transmission asks the platform first, so nothing is charged twice.
+    Enviado INTEGER DEFAULT 0
+);
+CREATE TABLE Tbl_Rec_Respuestas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Movimiento INTEGER,
+    ResponseCode TEXT COLLATE NOCASE,
+    ResponseMessage TEXT COLLATE NOCASE,
+    TransactionId INTEGER DEFAULT 0,
+    TransactionDate TEXT,
+    ProviderAuthorization TEXT COLLATE NOCASE,
+    LegalInformation TEXT,
+    AditionalInfo1 TEXT,
+    AditionalInfo2 TEXT,
+    AditionalInfo3 TEXT,
+    AditionalInfo4 TEXT,
+    AditionalInfo5 TEXT,
+    AditionalInfo6 TEXT
+);
+CREATE UNIQUE INDEX IX_Rec_Respuestas_Movimiento ON Tbl_Rec_Respuestas (Movimiento);
+CREATE TABLE Tbl_Rec_Carriers (
+    IdUnico INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER DEFAULT 0,
+    Nombre TEXT COLLATE NOCASE,
+    Actualizado INTEGER DEFAULT 0,
+    Service INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IX_Rec_Carriers_Id ON Tbl_Rec_Carriers (Id, Service);
+CREATE TABLE Tbl_Rec_Productos (
+    IdUnico INTEGER PRIMARY KEY AUTOINCREMENT,
+    Id INTEGER DEFAULT 0,
+    Nombre TEXT COLLATE NOCASE,
+    Referencia1 TEXT COLLATE NOCASE,
+    Referencia2 TEXT COLLATE NOCASE,
+    Referencia3 TEXT COLLATE NOCASE,
+    TamRef1 INTEGER DEFAULT 0,
+    TamRef2 INTEGER DEFAULT 0,
+    TamRef3 INTEGER DEFAULT 0,
+    OrderDePrioridad INTEGER DEFAULT 0,
+    CargosExtrasClientes REAL DEFAULT 0,
+    Monto REAL DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Categoria INTEGER DEFAULT 0,
+    Legal TEXT,
+    CarrierId INTEGER DEFAULT 0,
+    CarrierNombre TEXT COLLATE NOCASE,
+    Actualizado INTEGER DEFAULT 0,
+    Service INTEGER DEFAULT 0,
+    Info1 TEXT,
+    Info2 TEXT,
+    Info3 TEXT
+);
+CREATE UNIQUE INDEX IX_Rec_Productos_Id ON Tbl_Rec_Productos (Id, CarrierId, Service);
+CREATE TABLE Tbl_Rec_HistorialPagos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Monto REAL DEFAULT 0,
+    Banco TEXT COLLATE NOCASE,
+    Folio TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    MetodoPago TEXT COLLATE NOCASE,
+    Cuenta TEXT COLLATE NOCASE,
+    Proveedor TEXT COLLATE NOCASE,
+    ProveedorDesc TEXT COLLATE NOCASE,
+    Status TEXT COLLATE NOCASE,
+    "Mensaje Status" TEXT COLLATE NOCASE
+);

@@ -246,6 +246,19 @@ inline constexpr int ModReinicializarDatos = 156;
 inline constexpr int ModConfiguracionMercadotecnia = 162;
 inline constexpr int ModConfiguracionDatosExtras = 188;
 inline constexpr int ModConfiguracionRecargas = 321;
+// The top-up account settings' tabs and commands.
+inline constexpr int ModRecargasGeneral = 322;
+inline constexpr int ModRecargasActivar = 323;
+inline constexpr int ModRecargasGuardarYValidar = 324;
+inline constexpr int ModRecargasCambiarCodigo = 325;
+inline constexpr int ModRecargasCargarProductos = 326;
+inline constexpr int ModRecargasSaldosYPagos = 327;
+inline constexpr int ModRecargasObtenerSaldos = 328;
+inline constexpr int ModRecargasEnviarPago = 329;
+inline constexpr int ModRecargasHistorial = 330;
+inline constexpr int ModRecargasReintentar = 331;
+inline constexpr int ModRecargasConsultas = 332;
+inline constexpr int ModRecargasConfiguracionesExtras = 333;
 inline constexpr int ModConfiguracionAvisos = 356;
 inline constexpr int ModConfiguracionPagoTarjetas = 357;
 

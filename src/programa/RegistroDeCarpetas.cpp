@@ -10,6 +10,7 @@
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
 #include "settings/RegistroAjustes.h"
+#include "topups/RegistroRecargas.h"
 
 namespace zant::programa {
 
@@ -24,6 +25,7 @@ void RegistrarCarpetas()
     invoicing::RegistrarFacturacion();
     backoffice::RegistrarAdministracion();
     reports::RegistrarReportes();
+    topups::RegistrarRecargas();
     settings::RegistrarAjustes();
 }
 

@@ -20,6 +20,7 @@
 #include "sales/ConsultasDeVenta.h"
 #include "sales/DatosExtrasVenta.h"
 #include "sales/GuardadoRemision.h"
+#include "sales/RecargasDeVenta.h"
 #include "sales/ReglasDeCredito.h"
 #include "sales/RenglonDeKardex.h"
 
@@ -82,6 +83,7 @@ public:
         leerProductos();
         for (const TLineaVenta& linea : v_.Lineas)
             renglon(linea);
+        recargas();
         datosExtras();
         if (!v_.Monedero.isEmpty() && resumen_.Monedero > 0)
             pagoConMonedero();
@@ -93,6 +95,18 @@ public:
 
 private:
     void marcar(const char* paso) { doc_.Paso(QString::fromLatin1(paso)); }
+
+    // The top-up sent before the save belongs to this note, in the same commit: a sale is never
+    // stored without its charged top-up, nor a top-up linked to a sale that was not stored.
+    void recargas()
+    {
+        for (const TLineaVenta& linea : v_.Lineas) {
+            if (linea.Movimiento == 0)
+                continue;
+            marcar("Recarga");
+            LigarRecargaDeVenta(cnn_, linea.Movimiento, nota_);
+        }
+    }
 
     double efectivoPagado() const
     {

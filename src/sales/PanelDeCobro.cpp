@@ -21,6 +21,7 @@
 #include "sales/CapturaDatosExtras.h"
 #include "sales/ConsultasDeVenta.h"
 #include "sales/GuardadoVenta.h"
+#include "sales/RecargasDeVenta.h"
 #include "sales/DiarioDeCobros.h"
 #include "platform/db/DbError.h"
 
@@ -855,6 +856,8 @@ void TPanelDeCobro::AcCobrar2Execute()
     anotar(QStringLiteral("tmp_Efectivo:") + text::FloatToStr(resumen.EfectivoRecibido > 0 ? resumen.Efectivo : 0));
     anotar(QStringLiteral("tmp_Tarjeta:") + text::FloatToStr(resumen.TarjetaDebito + resumen.TarjetaCredito));
     anotar(QStringLiteral("tmp_Cheque:") + text::FloatToStr(resumen.Cheque + resumen.Transferencia));
+    if (!TransmitirLaRecarga(venta))
+        return;
     TVentaGuardada guardada;
     try {
         guardada = GuardadoVenta(core::Sesion().IdUsuario(), reconectar_).Guardar(venta, claveDeGuardado_, guardadoIncierto_);
@@ -882,6 +885,28 @@ void TPanelDeCobro::AcCobrar2Execute()
         // Left in the journal, the charges are found with their stored sale at the next start.
     }
     emit VentaGuardada(venta, guardada, resumen);
+}
+
+bool TPanelDeCobro::TransmitirLaRecarga(TVenta& venta)
+{
+    // A sale carries at most one top-up: the first line that holds a movement.
+    const auto linea = std::find_if(venta.Lineas.begin(), venta.Lineas.end(),
+                                    [](const TLineaVenta& l) { return l.Movimiento != 0; });
+    if (linea == venta.Lineas.end())
+        return true;
+    TRecargaTransmitida recarga;
+    try {
+        recarga = TransmitirRecarga(linea->Movimiento);
+    } catch (const std::exception& e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()));
+    }
+    if (!recarga.Aprobada) {
+        ui::ShowMessage(text::u8(MensajeRecargaNoAprobada));
+        VolverAlPanel();
+        return false;
+    }
+    venta.MensajeRPM = recarga.MensajeRPM;
+    return true;
 }
 
 void TPanelDeCobro::AvisarCobrosSinVenta()

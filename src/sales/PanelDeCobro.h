@@ -143,6 +143,8 @@ private:
     // The extra sale data window, when the settings or a line's product ask for it; closed
     // without saving, the sale is stored without extra data.
     void CapturarDatosExtras(TVenta& venta) const;
+    // The sale's top-up sent before the save: false (the panel shown again) unless approved.
+    bool TransmitirLaRecarga(TVenta& venta);
     void AcCobrar2Execute();
     void AcCancelar2Execute();
     void BtnEliminarPagoClick();

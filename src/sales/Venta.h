@@ -74,6 +74,9 @@ struct TVenta
     bool ConDatosExtras = false;
     QStringList ValoresDatosExtras;               // Campo1 … Campo25
     QList<TLineaDatosExtras> LineasDatosExtras;   // the lines whose product asks; empty: the whole sale
+
+    // The approved top-up's text for the ticket; empty without a top-up.
+    QString MensajeRPM;
 };
 
 // What the screen shows and prints after the save.

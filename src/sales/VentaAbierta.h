@@ -62,6 +62,9 @@ public:
     // The salesperson finder's choice: the screen's list shows the first salesperson of that
     // name, as the list holds them.
     virtual void ElegirVendedor(const QString& nombre) = 0;
+    // A top-up line (code "-1", its movement) appended to the sale and made the current line;
+    // the totals are summed again and the cashier goes on in the code box.
+    virtual void AgregarRecarga(const TLineaNueva& linea) = 0;
 
     // 0 = "Público en General".
     int ClienteDeLaVenta() const { return VentaEnCurso().IdCliente(); }

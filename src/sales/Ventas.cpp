@@ -17,6 +17,7 @@
 #include "products/LlamadoresDelBuscador.h"
 #include "sales/ConsultasDeVenta.h"
 #include "sales/DiarioDeCobros.h"
+#include "sales/RecargasDeVenta.h"
 #include "sales/LecturaBascula.h"
 #include "sales/PanelTactil.h"
 #include "sales/RejillaVenta.h"
@@ -112,13 +113,6 @@ const TAccionDelMenu MenuLateral[] = {
     {"AcArchivoDeTexto", "Archivo de Texto", "", 0, true},
     {"AcTraspaso", "Traspaso Sucursales", "(F7)", core::ModTraspasoSucursales, true},
 };
-
-// A window of a later part of the sale is there once its folder registered it.
-bool ventanaDisponible(const char* clase)
-{
-    const QString nombre = QString::fromLatin1(clase);
-    return static_cast<bool>(core::PantallaRegistrada(nombre)) || static_cast<bool>(core::DialogoRegistrado(nombre));
-}
 
 double cantidadDeTexto(const QString& texto)
 {
@@ -477,6 +471,8 @@ void TFrmVentas::construirBarraInferior()
     }
     barra->addWidget(BtnAceptar, 0, 7, 3, 1);
     barra->addWidget(Button3, 0, 8, 3, 1);
+    connect(AcRecargasyServicios, &QAction::triggered, this,
+            ui::guarded(this, [this] { core::EjecutarAccionDePantalla(*this, AccionRecargasyServicios); }));
     connect(AcCobrar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCobrarExecute));
     connect(AcCancelar, &QAction::triggered, this, ui::guarded(this, &TFrmVentas::AcCancelarExecute));
 }
@@ -612,8 +608,8 @@ void TFrmVentas::FormActivate()
 {
     if (GroupBox1->isHidden())
         TxtCodigo->setFocus();
-    AcRecargasyServicios->setEnabled(core::Activado(core::ModRecargasYServicios)
-                                     && ventanaDisponible("TFrmRecargasyServicios"));
+    // The top-ups folder decides between its window and its advertising.
+    AcRecargasyServicios->setEnabled(core::HayAccionDePantalla(PantallaVentas, AccionRecargasyServicios));
     almacenPorOmision();
     nivelPorOmision();
     Label31->setText(core::Sesion().NombreUsuario);
@@ -1270,7 +1266,7 @@ bool TFrmVentas::TeclaDeVentana(int tecla)
         }
         return true;
     case Qt::Key_F1:
-        if (!panel && core::Activado(core::ModRecargasYServicios))
+        if (!panel)
             ejecutar(AcRecargasyServicios);
         return true;
     case Qt::Key_F2:

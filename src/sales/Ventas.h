@@ -97,6 +97,7 @@ public:
     void CargarCotizacion(int cotizacion, const QDateTime& fecha, const QList<zant::sales::TLineaNueva>& lineas,
                           int cliente) override;
     void CargarCliente(int cliente) override;
+    void AgregarRecarga(const zant::sales::TLineaNueva& linea) override;
     void TerminarVenta() override;
     zant::sales::TVenta VentaMostrada() const override;
     void ElegirVendedor(const QString& nombre) override;

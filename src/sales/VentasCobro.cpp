@@ -117,7 +117,7 @@ void TFrmVentas::EmitirDocumentos(const TVenta& venta, const TVentaGuardada& gua
     datos.Credito = venta.Credito;
     datos.MonederoVisible = guardada.SaldoMonedero.has_value();
     datos.SaldoMonedero = guardada.SaldoMonedero.value_or(0);
-    // Top-ups come with their own folder: until then no sale carries a top-up text.
+    datos.MensajeRPM = venta.MensajeRPM;
     datos.MensajeEVO = venta.BoucherEVO;
     datos.PagoConTarjeta = std::any_of(venta.Pagos.begin(), venta.Pagos.end(),
                                        [](const TPago& pago) { return pago.EsTarjeta(); });

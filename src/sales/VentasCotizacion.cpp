@@ -19,6 +19,14 @@ void TFrmVentas::CargarCotizacion(int cotizacion, const QDateTime& fecha, const 
     TxtCodigo->setFocus();
 }
 
+void TFrmVentas::AgregarRecarga(const TLineaNueva& linea)
+{
+    const int fila = venta_.AgregarLinea(linea);
+    mostrarTotales();
+    seleccionarFila(fila);
+    TxtCodigo->setFocus();
+}
+
 void TFrmVentas::CargarCliente(int cliente)
 {
     if (cliente == 0)

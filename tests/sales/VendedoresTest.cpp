@@ -35,6 +35,7 @@ public:
     void TerminarVenta() override {}
     sales::TVenta VentaMostrada() const override { return {}; }
     void ElegirVendedor(const QString& nombre) override { Elegidos << nombre; }
+    void AgregarRecarga(const sales::TLineaNueva&) override {}
 
     QStringList Elegidos;
 

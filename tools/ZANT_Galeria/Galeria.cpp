@@ -77,6 +77,9 @@
 #include "products/ProductoEnEdicion.h"
 #include "products/SeleccionClaveSAT.h"
 #include "products/SeleccionUnidad.h"
+#include "topups/PublicidadRecargas.h"
+#include "topups/RecargasyServicios.h"
+#include "topups/SplashRecargas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -422,6 +425,7 @@ private:
         for (const QString& clase : core::DialogosRegistrados())
             Dialogo(clase);
         VentanasDeProductos();
+        Recargas();
         Modal(QStringLiteral("TFrmBuscarOrdenDeTrabajo"), FrmBuscarOrdenDeTrabajo,
               [] { customers::BuscarOrdenDeTrabajo(customers::VentanaOrdenesTrabajo, nullptr); });
         for (const QString& clase : core::PantallasRegistradas())
@@ -670,6 +674,47 @@ private:
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_OrdenesDeTrabajo_Comentarios (Id, Saldo, Comentario, "
                                      "Fecha, Usuario) VALUES (1, 1, 'Se revisó la bujía; se pidió el carburador.', :f, 1)"),
                  {{QStringLiteral("f"), ahora.addSecs(-3000)}});
+    }
+
+    // The top-up window with a product chosen and its number typed, the progress window and the
+    // advertising shown while top-ups are off.
+    void Recargas()
+    {
+        const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+        // Switched on, so that the settings screen shows every tab at work.
+        core::Sesion().ConfRecargas = QStringLiteral("1");
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_Rec_Carriers (Id, Nombre, Actualizado, Service) VALUES "
+                                     "(1, 'Telcel', 1, 2), (2, 'Movistar', 1, 2), (3, 'CFE', 1, 2), (4, 'Telmex', 1, 2)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_Rec_Productos (Id, Nombre, Referencia1, TamRef1, Monto, "
+                                     "CargosExtrasClientes, CarrierId, Service, Actualizado, OrderDePrioridad, Info1) VALUES "
+                                     "(101, 'TELCEL $100', 'Número Telefónico', 10, 100, 5, 1, 2, 1, 1, "
+                                     "'Recarga de tiempo aire Telcel, vigencia de 30 días. Aplica en todo el país.'), "
+                                     "(102, 'TELCEL $200', 'Número Telefónico', 10, 200, 5, 1, 2, 1, 2, ''), "
+                                     "(103, 'TELCEL Paquete Amigo', 'Número Telefónico', 10, 0, 0, 1, 2, 1, 3, '')"));
+        if (FrmRecargasyServicios) {
+            FrmRecargasyServicios->LlenarCarriers();
+            QPointer<QDialog> ventana = FrmRecargasyServicios;
+            Modal(QStringLiteral("TFrmRecargasyServicios"), ventana, [ventana] { ui::showModal(ventana); });
+            Modal(QStringLiteral("TFrmRecargasyServicios-Producto"), ventana, [ventana] { ui::showModal(ventana); }, [ventana] {
+                auto* lista = ventana->findChild<QListWidget*>(QStringLiteral("LstProductos"));
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                lista->setCurrentRow(0);
+                QApplication::sendEvent(lista, &enter);
+                lista->setCurrentRow(1);
+                QApplication::sendEvent(lista, &enter);
+                if (auto* numero = ventana->findChild<QLineEdit*>(QStringLiteral("TxtRef1")))
+                    numero->setText(QStringLiteral("5512345678"));
+            });
+        }
+        TFrmPublicidadRecargas publicidad;
+        QPointer<QDialog> anuncio = &publicidad;
+        Modal(QStringLiteral("TFrmPublicidadRecargas"), anuncio, [anuncio] { ui::showModal(anuncio); });
+        if (FrmSplashRecargas) {
+            FrmSplashRecargas->Mostrar(QStringLiteral("Consultando proveedores disponibles con RPM..."));
+            FrmSplashRecargas->PonerPuntos(QStringLiteral("......"));
+            Fotografiar(QStringLiteral("TFrmSplashRecargas"));
+            FrmSplashRecargas->Cerrar();
+        }
     }
 
     // The global search over the main window, a word typed and its results found.
