@@ -83,6 +83,11 @@ TFrmBuscaOrdenesProd::TFrmBuscaOrdenesProd(QWidget* parent)
     connect(BtnBorrar, &QPushButton::clicked, this, ui::guarded(this, &TFrmBuscaOrdenesProd::BorrarOrden));
 }
 
+void TFrmBuscaOrdenesProd::AbiertoDesde(TFrmOrdenProduccion* padre)
+{
+    Padre = padre;
+}
+
 void TFrmBuscaOrdenesProd::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);

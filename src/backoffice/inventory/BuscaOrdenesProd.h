@@ -20,7 +20,7 @@ class TFrmBuscaOrdenesProd : public QDialog
 public:
     explicit TFrmBuscaOrdenesProd(QWidget* parent = nullptr);
 
-    void AbiertoDesde(TFrmOrdenProduccion* padre) { Padre = padre; }
+    void AbiertoDesde(TFrmOrdenProduccion* padre);
 
     zant::db::Dataset QOrdenes;
     zant::db::Dataset QLineas;
