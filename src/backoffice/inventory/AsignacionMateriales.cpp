@@ -36,7 +36,7 @@ TFrmAsignacionMateriales::TFrmAsignacionMateriales(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmAsignacionMateriales"));
     setWindowTitle(QStringLiteral("Asignación de Materiales"));
-    resize(900, 600);
+    setMinimumSize(900, 560);
 
     AcSeleccionarProd = ui::action(this, QStringLiteral("AcSeleccionarProd"), QStringLiteral("Seleccionar Producto"));
     AcSeleccionarProd->setShortcut(QKeySequence(Qt::Key_F4));

@@ -122,6 +122,8 @@ TFrmCatMateriales::TFrmCatMateriales(QWidget* parent)
     ui::DataBinder::setMoneyFields(GridMateriales, {QStringLiteral("Costo")});
     GridMateriales->setColumnWidth(0, 70);
     GridMateriales->setColumnWidth(1, 300);
+    for (int c = 2; c < 7; ++c)
+        GridMateriales->setColumnWidth(c, 135);
     connect(AcCategorias, &QAction::triggered, this, ui::guarded(this, &TFrmCatMateriales::AbrirCategorias));
     marco_.Paginas(PCDatos, 1);
     marco_.Tecla(QKeySequence(Qt::Key_F4), marco_.AcBuscar, QStringLiteral("F4"));

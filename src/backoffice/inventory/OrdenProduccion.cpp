@@ -70,7 +70,8 @@ TFrmOrdenProduccion::TFrmOrdenProduccion(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmOrdenProduccion"));
     setWindowTitle(QStringLiteral("Órdenes de Producción"));
-    resize(1000, 640);
+    // Room for the header's two columns and every column of the lines.
+    setMinimumSize(1060, 620);
 
     AcAgregar = ui::action(this, QStringLiteral("AcAgregar"), QStringLiteral("Agregar"));
     AcBuscar = ui::action(this, QStringLiteral("AcBuscar"), QStringLiteral("Buscar"));
@@ -263,9 +264,9 @@ void TFrmOrdenProduccion::AbrirLineas()
     QLineas.open();
     GridProductos->setColumnWidth(0, 90);
     GridProductos->setColumnWidth(1, 120);
-    GridProductos->setColumnWidth(2, 360);
+    GridProductos->setColumnWidth(2, 330);
     for (int c = 3; c < 6; ++c)
-        GridProductos->setColumnWidth(c, 100);
+        GridProductos->setColumnWidth(c, 95);
 }
 
 void TFrmOrdenProduccion::RecargarLineas()

@@ -26,7 +26,7 @@ const char SqlMaterialesDeLaOrden[] =
     "LEFT JOIN Tbl_App_MaterialesProductos AS M ON M.Producto = K.Producto\n"
     "WHERE K.Saldo = :orden\n"
     "GROUP BY M.Material\n"
-    "ORDER BY M.Material";
+    "ORDER BY COALESCE(M.Material, 0)";
 
 int TomarNumeroDeOrden(const QSqlDatabase& cnn)
 {
