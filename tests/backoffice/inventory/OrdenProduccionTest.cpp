@@ -193,6 +193,13 @@ TEST_F(OrdenProduccionTest, LosAvisosDeImprimirYDeGuardar)
     script.expectModal("FrmBuscaOrdenesProd").acceptModal(
         [](QDialog* d) { QTest::mouseClick(Control<QPushButton>(d, "BtnAbrir"), Qt::LeftButton); });
     Disparar(o, "AcBuscar");
+    // A quantity that is not a number: its message, and the line keeps what it had.
+    script.expectMessageContaining("abc");
+    auto* grid = Control<QTableView>(o, "GridProductos");
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 0), QStringLiteral("abc")));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(
+        ValorPrincipal("SELECT Cantidad FROM tbl_app_kardexordenesdeproduccion WHERE Producto = 1").toDouble(), 10);
     script.expectMessage(QString::fromUtf8(backoffice::MsgGuardaPrimero));
     Disparar(o, "AcImprimir");
     // Opened and saved without a change: nothing to post, and the screen still leaves editing.
