@@ -7,6 +7,7 @@
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/inventory/OrdenesDeProduccion.h"
 #include "core/Conexiones.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace zant::test {
@@ -233,6 +235,40 @@ TEST_F(OrdenProduccionTest, BorrarUnaLineaYBorrarLaOrdenLiberadaDejaSuExistencia
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexordenesdeproduccion").toInt(), 0);
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_SaldosOrdenesDeProduccion").toInt(), 0);
     EXPECT_DOUBLE_EQ(Existencia(ProductoF), 13);
+}
+
+// A write refused half-way (a SQLite trigger stands for the failing statement): the release and
+// the deletion leave nothing half done.
+TEST_F(OrdenProduccionTest, UnaEscrituraFallidaNoDejaLaOrdenAMedias)
+{
+    const struct
+    {
+        const char* nombre;
+        const char* disparador;
+        std::function<void(const QSqlDatabase&)> escribir;
+    } casos[] = {
+        {"la existencia de G en la liberación",
+         "CREATE TRIGGER falla BEFORE UPDATE ON tbl_app_productos WHEN OLD.Id = 2 BEGIN SELECT RAISE(ABORT, 'falla'); END",
+         [](const QSqlDatabase& cnn) { backoffice::LiberarOrden(cnn, 1); }},
+        {"el encabezado al borrar la orden",
+         "CREATE TRIGGER falla BEFORE DELETE ON Tbl_App_SaldosOrdenesDeProduccion BEGIN SELECT RAISE(ABORT, 'falla'); END",
+         [](const QSqlDatabase& cnn) { backoffice::BorrarOrden(cnn, 1); }},
+    };
+    TFrmOrdenProduccion o;
+    CapturarOrden(o);
+    // G delivers one, so that its stock is written.
+    EnPrincipal("UPDATE tbl_app_kardexordenesdeproduccion SET Entregados = 1 WHERE Producto = 2");
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EnPrincipal(QString::fromLatin1(caso.disparador));
+        EXPECT_THROW(caso.escribir(cnn), db::DbError);
+        EnPrincipal("DROP TRIGGER falla");
+        EXPECT_EQ(Liberado(1), 0);
+        EXPECT_DOUBLE_EQ(Existencia(ProductoF), 3);
+        EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_kardexordenesdeproduccion WHERE Saldo = 1").toInt(), 2);
+        EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_SaldosOrdenesDeProduccion WHERE Id = 1").toInt(), 1);
+    }
 }
 
 // The materials an order needs, per case of its lines and bills.
