@@ -149,6 +149,30 @@ TEST_F(MaterialesTest, ElBuscadorComparaLaCategoriaComoNumeroYLoTecleadoComoText
     }
 }
 
+TEST_F(MaterialesTest, LasFlechasPasanDeUnaCajaAOtra)
+{
+    TFrmBuscaMateriales picker;
+    picker.show();
+    picker.activateWindow();
+    QWidget* nombre = Control<QLineEdit>(picker, "TxtNombre");
+    QWidget* codigo = Control<QLineEdit>(picker, "TxtCodigo");
+    QWidget* categoria = Control<QComboBox>(picker, "CmbCategoria");
+    QWidget* resultados = Control<QTableView>(picker, "GridMateriales");
+    const struct
+    {
+        QWidget* desde;
+        Qt::Key tecla;
+        QWidget* hasta;
+    } pasos[] = {{nombre, Qt::Key_Right, codigo}, {codigo, Qt::Key_Right, categoria}, {categoria, Qt::Key_Left, codigo},
+                 {codigo, Qt::Key_Left, nombre},   {nombre, Qt::Key_Down, resultados}, {codigo, Qt::Key_Down, resultados}};
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.desde->objectName().toStdString() + " -> " + paso.hasta->objectName().toStdString());
+        paso.desde->setFocus();
+        QTest::keyClick(paso.desde, paso.tecla);
+        EXPECT_EQ(picker.focusWidget(), paso.hasta);
+    }
+}
+
 TEST_F(MaterialesTest, LaListaDeMaterialesSeArmaYSeSellaSinVueltaAtras)
 {
     DialogScript script;

@@ -28,17 +28,17 @@ constexpr int OrdenesAInterrumpir = 120;
 constexpr int Interrupciones = 100;
 constexpr int OrdenesPorEstacion = 60;
 
-// The child: releases orders 1 to `cuantas` (argument 2) in turn; how many it released, to the parent.
+// The child: releases orders 1 to `cuantas` (argument 2) in turn, "liberada" to the parent for
+// each one it released.
 ZANT_CHILD_MODE(LiberarOrdenes)
 {
     EstacionDePrueba estacion(arguments.value(0), arguments.value(1));
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     const int cuantas = arguments.value(2).toInt();
     tellParent("listo");
-    int liberadas = 0;
     for (int orden = 1; orden <= cuantas; ++orden)
-        liberadas += backoffice::LiberarOrden(cnn, orden) ? 1 : 0;
-    tellParent(QByteArray::number(liberadas).constData());
+        if (backoffice::LiberarOrden(cnn, orden))
+            tellParent("liberada");
     return 0;
 }
 
@@ -121,9 +121,7 @@ TEST_F(ProduccionConcurrenteTest, DosEstacionesLiberanLasMismasOrdenesYLaExisten
     for (const auto& estacion : estaciones) {
         ASSERT_TRUE(estacion->waitForFinished(120000));
         EXPECT_EQ(estacion->exitCode(), 0) << estacion->readAllStandardError().toStdString();
-        const QList<QByteArray> lineas = estacion->readAllStandardOutput().split('\n');
-        ASSERT_GE(lineas.size(), 2);
-        liberadas += lineas.at(1).trimmed().toInt();
+        liberadas += int(estacion->readAllStandardOutput().count("liberada"));
     }
     EXPECT_EQ(liberadas, OrdenesDisputadas) << "each order released by one workstation";
     EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_app_productos WHERE Existencia <> :e",
@@ -141,8 +139,15 @@ TEST_F(ProduccionConcurrenteTest, UnaLiberacionInterrumpidaQuedaEnteraONada)
         QProcess hijo;
         startChild(hijo, "LiberarOrdenes", Argumentos({QString::number(OrdenesAInterrumpir)}));
         ASSERT_TRUE(hijo.waitForStarted(10000));
-        ASSERT_TRUE(hijo.waitForReadyRead(10000));
-        QThread::usleep(azar() % 20000);
+        // Ready, and sometimes one order released already: then a moment within the next release.
+        const int lineas = 1 + int(azar() % 2);
+        int leidas = 0;
+        while (leidas < lineas && hijo.waitForReadyRead(10000))
+            while (leidas < lineas && hijo.canReadLine()) {
+                hijo.readLine();
+                ++leidas;
+            }
+        QThread::usleep(azar() % 30000);
         hijo.kill();
         ASSERT_TRUE(hijo.waitForFinished(10000));
         waitForOtherServerSessions();
