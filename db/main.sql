@@ -3383,3 +3383,58 @@ CREATE TABLE Tbl_Rec_HistorialPagos (
     Status TEXT COLLATE NOCASE,
     "Mensaje Status" TEXT COLLATE NOCASE
 );
+-- Production: materials with their categories, the bills of materials, and the production orders
+-- (header per order, a row per product), numbered from tbl_app_consecutivos.OrdenesProduccion.
+CREATE TABLE Tbl_App_Materiales (
+    Id INTEGER PRIMARY KEY,
+    Nombre TEXT COLLATE NOCASE,
+    Categoria INTEGER DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    CodigoDeBarras TEXT COLLATE NOCASE,
+    CodigoInterno TEXT COLLATE NOCASE,
+    CampoExtra1 TEXT COLLATE NOCASE,
+    CampoExtra2 TEXT COLLATE NOCASE,
+    CampoExtra3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_Materiales_Nombre ON Tbl_App_Materiales (Nombre);
+CREATE INDEX IX_Materiales_Categoria ON Tbl_App_Materiales (Categoria);
+CREATE TABLE Tbl_App_CategoriasMateriales (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Categoria TEXT COLLATE NOCASE
+);
+CREATE TABLE Tbl_App_MaterialesProductos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER DEFAULT 0,
+    Material INTEGER DEFAULT 0,
+    NomMaterial TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0
+);
+CREATE INDEX IX_MaterialesProductos_Producto ON Tbl_App_MaterialesProductos (Producto);
+CREATE INDEX IX_MaterialesProductos_Material ON Tbl_App_MaterialesProductos (Material);
+CREATE TABLE Tbl_App_SaldosOrdenesDeProduccion (
+    Id INTEGER PRIMARY KEY,
+    FechaInicio TEXT,
+    FechaFinal TEXT,
+    FechaRecibido TEXT,
+    Lote TEXT COLLATE NOCASE,
+    QuienFabrico TEXT COLLATE NOCASE,
+    NoCajaFabrico TEXT COLLATE NOCASE,
+    QuienLibero TEXT COLLATE NOCASE,
+    NoCajaLibero TEXT COLLATE NOCASE,
+    QuienRecibio TEXT COLLATE NOCASE,
+    EspecificacionesResguardo TEXT COLLATE NOCASE,
+    DatosExtras TEXT,
+    Liberado INTEGER DEFAULT 0
+);
+CREATE TABLE tbl_app_kardexordenesdeproduccion (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER DEFAULT 0,
+    Producto INTEGER DEFAULT 0,
+    NomProducto TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Conforme REAL DEFAULT 0,
+    Inconforme REAL DEFAULT 0,
+    Entregados REAL DEFAULT 0
+);
+CREATE INDEX IX_KardexOrdenesProduccion_Saldo ON tbl_app_kardexordenesdeproduccion (Saldo);
+ALTER TABLE tbl_app_consecutivos ADD COLUMN OrdenesProduccion INTEGER DEFAULT 1;

@@ -33,12 +33,6 @@ const QString ExistenciaPropia = QStringLiteral("A.Existencia");
 const QString ExistenciaDelAlmacen = QStringLiteral(
     "(SELECT E.Existencia FROM tbl_app_existencias AS E WHERE E.Producto = A.Id AND E.Almacen = :almacen)");
 
-// "contains" of a column, case folded as the original engine compared text.
-QString contiene(const QString& columna, const QString& parametro)
-{
-    return QStringLiteral("UPPER(%1) LIKE UPPER(:%2)").arg(columna, parametro) + QLatin1String(db::likeEscape);
-}
-
 const QString SoloActivos = QStringLiteral(" AND A.Inactivo = 0");
 
 const QString SeleccionDePartes = QStringLiteral(
@@ -55,6 +49,11 @@ QList<QString> camposDePrecio()
 
 } // namespace
 
+QString CondicionContiene(const QString& columna, const QString& parametro)
+{
+    return QStringLiteral("UPPER(%1) LIKE UPPER(:%2)").arg(columna, parametro) + QLatin1String(db::likeEscape);
+}
+
 TFiltroDeNombre NombreContiene(const QString& texto)
 {
     TFiltroDeNombre f;
@@ -62,7 +61,7 @@ TFiltroDeNombre NombreContiene(const QString& texto)
     // exact meaning of "contains".
     const bool porTrigramas = texto.size() >= 3;
     f.Desde = porTrigramas ? DesdeElIndiceDeNombres : QString();
-    f.Condicion = contiene(QStringLiteral("A.Nombre"), QStringLiteral("nombre"));
+    f.Condicion = CondicionContiene(QStringLiteral("A.Nombre"), QStringLiteral("nombre"));
     f.Parametros.insert(QStringLiteral("nombre"), db::likeContains(texto));
     if (porTrigramas) {
         f.Condicion += QStringLiteral(" AND N.tbl_app_productos_nombres MATCH :trigramas AND A.Id = N.rowid");
@@ -81,7 +80,7 @@ TSentencia BusquedaPorNombre(const TCriteriosPorNombre& c)
     if (c.Almacen)
         s.Parametros.insert(QStringLiteral("almacen"), *c.Almacen);
     if (!text::Trim(c.InfoExtra).isEmpty()) {
-        s.Sql += QStringLiteral(" AND ") + contiene(QStringLiteral("A.Descripcion"), QStringLiteral("info"));
+        s.Sql += QStringLiteral(" AND ") + CondicionContiene(QStringLiteral("A.Descripcion"), QStringLiteral("info"));
         s.Parametros.insert(QStringLiteral("info"), db::likeContains(c.InfoExtra));
     }
     if (c.Familia > 0) {
@@ -107,8 +106,8 @@ QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritari
     const QVariantMap todos{{QStringLiteral("codigo"), db::likeContains(codigo)},
                             {QStringLiteral("exacto"), codigo},
                             {QStringLiteral("numero"), valorNumero}};
-    const QString porBarras = contiene(QStringLiteral("A.CodigoDeBarras"), QStringLiteral("codigo"));
-    const QString porProveedor = contiene(QStringLiteral("A.CodigoProveedor"), QStringLiteral("codigo"));
+    const QString porBarras = CondicionContiene(QStringLiteral("A.CodigoDeBarras"), QStringLiteral("codigo"));
+    const QString porProveedor = CondicionContiene(QStringLiteral("A.CodigoProveedor"), QStringLiteral("codigo"));
     const QString porExtra = QStringLiteral(
         "A.Id = (SELECT Producto FROM tbl_app_CodigosDeBarras WHERE Codigo = :exacto ORDER BY Id LIMIT 1)");
     QStringList condiciones;
@@ -118,8 +117,8 @@ QList<TSentencia> BusquedaPorCodigo(const QString& codigo, bool barrasPrioritari
     } else {
         condiciones << QStringLiteral("(A.Id = :numero OR %1 OR %2 OR %3 OR %4)")
                            .arg(porBarras, porProveedor,
-                                contiene(QStringLiteral("A.CodigoOriginal"), QStringLiteral("codigo")),
-                                contiene(QStringLiteral("A.CodigoParte"), QStringLiteral("codigo")))
+                                CondicionContiene(QStringLiteral("A.CodigoOriginal"), QStringLiteral("codigo")),
+                                CondicionContiene(QStringLiteral("A.CodigoParte"), QStringLiteral("codigo")))
                     << porExtra;
     }
     QList<TSentencia> pasos;
@@ -179,7 +178,7 @@ TSentencia PartesPorVehiculo(const TCriteriosDePartes& c)
     }
     const QString ano = AnoDeLaCaja(c.Ano);
     if (!ano.isEmpty()) {
-        s.Sql += QStringLiteral(" AND ") + contiene(QStringLiteral("P.anodesplegado"), QStringLiteral("ano"));
+        s.Sql += QStringLiteral(" AND ") + CondicionContiene(QStringLiteral("P.anodesplegado"), QStringLiteral("ano"));
         s.Parametros.insert(QStringLiteral("ano"), db::likeContains(ano));
     }
     if (c.Familia) {
@@ -188,8 +187,8 @@ TSentencia PartesPorVehiculo(const TCriteriosDePartes& c)
     }
     if (!c.Descripcion.isEmpty()) {
         s.Sql += QStringLiteral(" AND (%1 OR %2)")
-                     .arg(contiene(QStringLiteral("P.Nombre"), QStringLiteral("descripcion")),
-                          contiene(QStringLiteral("P.descripcion"), QStringLiteral("descripcion")));
+                     .arg(CondicionContiene(QStringLiteral("P.Nombre"), QStringLiteral("descripcion")),
+                          CondicionContiene(QStringLiteral("P.descripcion"), QStringLiteral("descripcion")));
         s.Parametros.insert(QStringLiteral("descripcion"), db::likeContains(c.Descripcion));
     }
     return s;
@@ -205,7 +204,7 @@ std::optional<TSentencia> PartesPorPalabras(const QString& texto)
     TSentencia s{SeleccionDePartes, {}};
     for (int i = 0; i < palabras.size(); ++i) {
         const QString parametro = QStringLiteral("palabra%1").arg(i);
-        s.Sql += QStringLiteral(" AND ") + contiene(QStringLiteral("P.Datos"), parametro);
+        s.Sql += QStringLiteral(" AND ") + CondicionContiene(QStringLiteral("P.Datos"), parametro);
         s.Parametros.insert(parametro, db::likeContains(palabras[i]));
     }
     return s;

@@ -19,6 +19,10 @@
 
 namespace zant::products {
 
+// "`columna` contains the text of :`parametro`" (bound as db::likeContains), case folded as the
+// original engine compared text.
+QString CondicionContiene(const QString& columna, const QString& parametro);
+
 struct TSentencia
 {
     QString Sql;

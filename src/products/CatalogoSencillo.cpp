@@ -45,7 +45,8 @@ TCatalogoSencillo::TCatalogoSencillo(const TDefinicionCatalogo& d, QWidget* pare
     const QString campo = QLatin1String(d.Columna);
     QCategorias.setSql(QStringLiteral("SELECT Id, %1 FROM %2 ORDER BY Id").arg(campo, tabla));
     QCategorias.setUpdateTable(tabla, {QStringLiteral("Id")});
-    NumerarAlGuardar(QCategorias, d.Consecutivo);
+    if (d.Consecutivo)
+        NumerarAlGuardar(QCategorias, *d.Consecutivo);
     binder_.bindEditableGrid(GridCategorias, {campo}, {QString::fromUtf8(d.Encabezado)});
     EnterGuardaRenglon(GridCategorias, [this] { GuardarRenglon(); });
     connect(BtnAgregar, &QPushButton::clicked, this, ui::guarded(this, [this] {

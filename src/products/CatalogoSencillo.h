@@ -3,7 +3,7 @@
 // A small catalogue edited in one grid (customer categories, finance categories): its rows with
 // one editable column; "Agregar" starts a row, Enter saves the row being edited (a failed save
 // leaves it as edited, without a message), a new row takes its number from its counter inside
-// the save, and "Borrar" asks before it deletes the current row.
+// the save (or the table's own AutoNumber), and "Borrar" asks before it deletes the current row.
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataBinder.h"
@@ -11,6 +11,8 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
+
+#include <optional>
 
 class QPushButton;
 class QTableView;
@@ -24,7 +26,8 @@ struct TDefinicionCatalogo
     const char* Tabla;
     const char* Columna;    // the editable column, besides Id
     const char* Encabezado; // its caption in the grid
-    TConsecutivo Consecutivo;
+    // None: the table numbers its rows itself (AutoNumber).
+    std::optional<TConsecutivo> Consecutivo;
     const char* PreguntaBorrar;
 };
 

@@ -136,6 +136,7 @@ qint64 TomarConsecutivo(const QSqlDatabase& cnn, TColumnaConsecutivo columna)
                            : columna == TColumnaConsecutivo::Clientes ? QStringLiteral("Clientes")
                            : columna == TColumnaConsecutivo::Monederos ? QStringLiteral("Monederos")
                            : columna == TColumnaConsecutivo::Vales     ? QStringLiteral("Vales")
+                           : columna == TColumnaConsecutivo::OrdenesProduccion ? QStringLiteral("OrdenesProduccion")
                                                                        : QStringLiteral("Remisiones");
     return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
         const QVariant siguiente = db::scalar(

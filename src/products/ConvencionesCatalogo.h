@@ -71,7 +71,7 @@ void NumerarAlGuardar(db::Dataset& datos, TConsecutivo tipo, std::function<void(
                       std::function<void(db::Dataset&)> despuesDeEscribir = {});
 
 // Columns of the one-row counter table tbl_app_consecutivos.
-enum class TColumnaConsecutivo { Notas, Clientes, Monederos, Remisiones, Vales };
+enum class TColumnaConsecutivo { Notas, Clientes, Monederos, Remisiones, Vales, OrdenesProduccion };
 
 // The column's next number, the column moving on by one. Call it inside the transaction that uses
 // the number, as NumeroDeRegistro. Throws db::DbError when the counter row is missing.

@@ -19,6 +19,8 @@
 // from the SetupFiles folder into a temporary home), and the network configurator on the
 // installation in each role with its log open, a workstation with and without a server.
 
+#include "backoffice/inventory/AsignacionMateriales.h"
+#include "backoffice/inventory/OrdenProduccion.h"
 #include "cashdesk/CorteDeCaja.h"
 #include "checker/Checador.h"
 #include "checker/Principal.h"
@@ -513,6 +515,24 @@ private:
         // A credit customer with one overdue note, one due later and one paid off.
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_clientes (Id, Nombre, Direccion, Credito, LimiteCredito, "
                                      "DiasCredito) VALUES (901, 'Ferretería López', 'Av. Juárez 120', 1, 20000, 30)"));
+        // Production: materials in two categories, product 1's bill of materials and an order.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_CategoriasMateriales (Id, Categoria) VALUES "
+                                     "(1, 'Empaque'), (2, 'Materia prima')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_Materiales (Id, Nombre, Categoria, Costo, "
+                                     "CodigoDeBarras, CodigoInterno) VALUES (1, 'Bolsa de polietileno 1 kg', 1, 0.35, "
+                                     "'750100000101', 'EMP-01'), (2, 'Arroz palay', 2, 12.8, '', 'MP-01'), "
+                                     "(3, 'Etiqueta impresa', 1, 0.12, '', 'EMP-02')"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_MaterialesProductos (Id, Producto, Material, "
+                                     "NomMaterial, Cantidad) VALUES (1, 1, 1, 'Bolsa de polietileno 1 kg', 1), "
+                                     "(2, 1, 2, 'Arroz palay', 1.25), (3, 1, 3, 'Etiqueta impresa', 1)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO Tbl_App_SaldosOrdenesDeProduccion (Id, FechaInicio, FechaFinal, "
+                                     "FechaRecibido, Lote, QuienFabrico, Liberado) VALUES (1, :f, :f, :f, 'L-0001', "
+                                     "'Rosa Méndez', 0)"),
+                 {{QStringLiteral("f"), QDateTime::currentDateTime()}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardexordenesdeproduccion (Id, Saldo, Producto, "
+                                     "NomProducto, Cantidad) VALUES (1, 1, 1, 'Arroz blanco súper extra 1 kg', 50)"));
+        db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET OrdenesProduccion = 2 WHERE OrdenesProduccion < 2"));
+        db::exec(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 4 WHERE Id = 13 AND Consecutivo < 4"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, RFC, Saldo) VALUES "
                                      "(1, 'Banorte', '0123456789', 'BAN011011AAA', 15000)"));
         const struct
@@ -934,6 +954,22 @@ private:
             ordenes->SeleccionarOrden(1);
             Esperar(IntervaloDeFotos);
             Fotografiar(QStringLiteral("TFrmOrdenesDeTrabajo-ConOrden"));
+        }
+        if (auto* orden = qobject_cast<TFrmOrdenProduccion*>(pantalla.data())) {
+            orden->AbrirOrden(1);
+            Esperar(IntervaloDeFotos);
+            Fotografiar(QStringLiteral("TFrmOrdenProduccion-Editando"));
+            if (auto* cancelar = orden->findChild<QAction*>(QStringLiteral("AcCancelar")))
+                cancelar->trigger();
+        }
+        if (auto* asignacion = qobject_cast<TFrmAsignacionMateriales*>(pantalla.data())) {
+            asignacion->CargarProducto(1);
+            Esperar(IntervaloDeFotos);
+            Fotografiar(QStringLiteral("TFrmAsignacionMateriales-ConProducto"));
+            if (auto* sellar = asignacion->findChild<QAction*>(QStringLiteral("AcSellarProducto")))
+                sellar->trigger();
+            Esperar(IntervaloDeFotos);
+            Fotografiar(QStringLiteral("TFrmAsignacionMateriales-Sellado"));
         }
         if (auto* diagnostico = qobject_cast<TFrmDiagnostico*>(pantalla.data()))
             DiagnosticoConIntervalos(*diagnostico);

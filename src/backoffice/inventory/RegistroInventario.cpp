@@ -1,9 +1,51 @@
 #include "backoffice/inventory/RegistroInventario.h"
 
+#include "backoffice/inventory/AsignacionMateriales.h"
+#include "backoffice/inventory/BuscaMateriales.h"
+#include "backoffice/inventory/BuscaOrdenesProd.h"
+#include "backoffice/inventory/CatMateriales.h"
+#include "backoffice/inventory/CategMateriales.h"
+#include "backoffice/inventory/OrdenProduccion.h"
+#include "backoffice/inventory/OrdenesDeProduccion.h"
+#include "backoffice/inventory/ProductoTerminado.h"
+#include "core/Conexiones.h"
+#include "core/LugaresDelArranque.h"
+#include "core/RegistroDeVentanas.h"
+#include "products/EntregasBuscador.h"
+#include "products/LlamadoresDelBuscador.h"
+
+#include <QDialog>
+
 namespace zant::backoffice {
 
 void RegistrarInventario()
 {
+    // Production: materials, bills of materials and production orders.
+    core::RegistrarPantalla(QStringLiteral("TFrmCatMateriales"), [] { return new TFrmCatMateriales; });
+    core::RegistrarPantalla(QStringLiteral("TFrmAsignacionMateriales"), [] { return new TFrmAsignacionMateriales; });
+    core::RegistrarPantalla(QStringLiteral("TFrmOrdenProduccion"), [] { return new TFrmOrdenProduccion; });
+    core::RegistrarPantalla(QStringLiteral("TFrmProductoTerminado"), [] { return new TFrmProductoTerminado; });
+    core::RegistrarVentanaPrecreada(core::LugarBuscaMateriales, FrmBuscaMateriales);
+    core::RegistrarVentanaPrecreada(core::LugarBuscaOrdenesProd, FrmBuscaOrdenesProd);
+    core::RegistrarVentanaPrecreada(core::LugarCategMateriales, FrmCategMateriales);
+    core::RegistrarDialogo(QStringLiteral("TFrmCategMateriales"), [] { return static_cast<QDialog*>(FrmCategMateriales); });
+    products::RegistrarEntregaDelBuscador(
+        products::LlamadorMateriales, {false, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+            if (auto* asignacion = qobject_cast<TFrmAsignacionMateriales*>(abridor))
+                asignacion->CargarProducto(eleccion.Id());
+            return products::TTrasLaEntrega::Cerrar;
+        }});
+    products::RegistrarEntregaDelBuscador(
+        products::LlamadorOrdenProduccion,
+        {false, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+             auto* orden = qobject_cast<TFrmOrdenProduccion*>(abridor);
+             if (orden && orden->Editando() && orden->NumeroDeOrden() > 0) {
+                 AgregarProductoALaOrden(core::Conexion(core::CnnPrincipal), orden->NumeroDeOrden(), eleccion.Id(),
+                                         eleccion.Nombre());
+                 orden->RecargarLineas();
+             }
+             return products::TTrasLaEntrega::Cerrar;
+         }});
 }
 
 } // namespace zant::backoffice
