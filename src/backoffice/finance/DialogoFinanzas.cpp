@@ -1,0 +1,44 @@
+#include "backoffice/finance/DialogoFinanzas.h"
+
+#include "core/ZANT_Configuracion.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guard.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zant::backoffice {
+
+TDialogoFinanzas::TDialogoFinanzas(const QString& nombre, const QString& titulo, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(nombre);
+    setWindowTitle(titulo);
+    Forma = new QFormLayout;
+    auto* columna = new QVBoxLayout(this);
+    columna->addLayout(Forma);
+}
+
+void TDialogoFinanzas::Agregar(const QString& titulo, QWidget* caja)
+{
+    Forma->addRow(titulo, caja);
+    ResaltarAlEnfocar(caja);
+}
+
+void TDialogoFinanzas::Botones(std::function<void()> aceptar)
+{
+    BtnAceptar = ui::nonDefaultButton(this, QStringLiteral("BtnAceptar"), QStringLiteral("Aceptar"));
+    BtnCancelar = ui::nonDefaultButton(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(BtnAceptar);
+    fila->addWidget(BtnCancelar);
+    static_cast<QVBoxLayout*>(layout())->addStretch();
+    static_cast<QVBoxLayout*>(layout())->addLayout(fila);
+    connect(BtnAceptar, &QPushButton::clicked, this, ui::guarded(this, std::move(aceptar)));
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+} // namespace zant::backoffice
