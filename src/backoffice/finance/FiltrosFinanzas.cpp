@@ -95,7 +95,8 @@ TConsulta ConsultaEgresos(const TFiltroFinanzas& filtro)
             nombres.append(QStringLiteral(":v%1").arg(i));
             consulta.Parametros.insert(QStringLiteral("v%1").arg(i), valores[i]);
         }
-        consulta.Sql += QStringLiteral(" and a.categoria in (%1)").arg(nombres.join(QStringLiteral(", ")));
+        // Compared as a wide number: the fixed value does not fit the column's own type on the server.
+        consulta.Sql += QStringLiteral(" and CAST(a.categoria AS REAL) in (%1)").arg(nombres.join(QStringLiteral(", ")));
     }
     condiciones.Cantidades(QStringLiteral("a.cantidad"), filtro.CantidadDe, filtro.CantidadA);
     condiciones.Texto(QStringLiteral("a.descripcion"), QStringLiteral("descripcion"), filtro.Descripcion);

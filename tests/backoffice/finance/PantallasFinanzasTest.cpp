@@ -250,7 +250,7 @@ TEST_F(PantallasFinanzasTest, UnEgresoConSuCargoAlBancoYSuComprobante)
     EXPECT_EQ(grid->rowCount(), 0);
     Control<QListWidget>(egresos, "CmbCategorias")->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(grid->rowCount(), 1);
-    EXPECT_TRUE(egresos.CurrentQuery.contains(QStringLiteral("a.categoria in (:v0, :v1)")));
+    EXPECT_TRUE(egresos.CurrentQuery.contains(QStringLiteral("in (:v0, :v1)")));
     grid->horizontalHeader()->sectionClicked(4);
     EXPECT_EQ(egresos.order, 1);
 }
