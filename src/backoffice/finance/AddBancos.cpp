@@ -36,8 +36,7 @@ TFrmAddBancos::TFrmAddBancos(QWidget* parent)
     fila->addWidget(RbRetiro);
     fila->addWidget(RbDeposito);
     fila->addStretch();
-    Fecha = ui::named<QDateTimeEdit>(this, QStringLiteral("Fecha"));
-    Fecha->setCalendarPopup(true);
+    Fecha = FechaHora(QStringLiteral("Fecha"));
     TxtCantidad = ui::lineEdit(this, QStringLiteral("TxtCantidad"));
     products::FiltroNumerico(TxtCantidad);
     TxtConcepto = ui::lineEdit(this, QStringLiteral("TxtConcepto"));

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
 
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,6 +20,15 @@ TDialogoFinanzas::TDialogoFinanzas(const QString& nombre, const QString& titulo,
     Forma = new QFormLayout;
     auto* columna = new QVBoxLayout(this);
     columna->addLayout(Forma);
+}
+
+QDateTimeEdit* TDialogoFinanzas::FechaHora(const QString& nombre)
+{
+    auto* fecha = ui::named<QDateTimeEdit>(this, nombre);
+    fecha->setCalendarPopup(true);
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    fecha->setDateTime(QDateTime::currentDateTime());
+    return fecha;
 }
 
 void TDialogoFinanzas::Agregar(const QString& titulo, QWidget* caja)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDateTimeEdit;
 class QFormLayout;
 class QPushButton;
 
@@ -20,6 +21,8 @@ public:
     TDialogoFinanzas(const QString& nombre, const QString& titulo, QWidget* parent = nullptr);
 
 protected:
+    // A date and time box with its calendar, starting now.
+    QDateTimeEdit* FechaHora(const QString& nombre);
     // A captioned box below the earlier ones, highlighted while focused.
     void Agregar(const QString& titulo, QWidget* caja);
     // The buttons under the form; call after the boxes. `aceptar` runs guarded.

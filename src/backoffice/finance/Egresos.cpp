@@ -36,6 +36,7 @@ TFrmEgresos::TFrmEgresos(QWidget* parent)
     setObjectName(QStringLiteral("FrmEgresos"));
     setWindowTitle(QStringLiteral("Egresos y Otros Ingresos"));
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(980, 560);
 
     auto* filtro = ui::groupBox(this, QStringLiteral("GbFiltrado"), QStringLiteral("Filtrado"));
     TxtId = ui::lineEdit(filtro, QStringLiteral("TxtId"), 90);

@@ -25,8 +25,7 @@ TFrmModActivos::TFrmModActivos(QWidget* parent)
     products::FiltroNumerico(TxtCosto);
     products::FiltroNumerico(TxtReventa);
     backoffice::SoloDigitos(TxtVida);
-    Fecha = ui::named<QDateTimeEdit>(this, QStringLiteral("Fecha"));
-    Fecha->setCalendarPopup(true);
+    Fecha = FechaHora(QStringLiteral("Fecha"));
     Agregar(QStringLiteral("Nombre"), TxtNombre);
     Agregar(QStringLiteral("Costo"), TxtCosto);
     Agregar(QStringLiteral("Tiempo Estimado de Vida en Meses"), TxtVida);

@@ -56,8 +56,7 @@ TFrmModMovimientos::TFrmModMovimientos(QWidget* parent)
     fila->addWidget(RbRetiro);
     fila->addWidget(RbDeposito);
     fila->addStretch();
-    Fecha = ui::named<QDateTimeEdit>(this, QStringLiteral("Fecha"));
-    Fecha->setCalendarPopup(true);
+    Fecha = FechaHora(QStringLiteral("Fecha"));
     TxtSubTotal = ui::lineEdit(this, QStringLiteral("TxtSubTotal"));
     TxtIVA = ui::lineEdit(this, QStringLiteral("TxtIVA"));
     TxtTotal = ui::lineEdit(this, QStringLiteral("TxtTotal"));

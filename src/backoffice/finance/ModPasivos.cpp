@@ -21,9 +21,7 @@ TFrmModPasivos::TFrmModPasivos(QWidget* parent)
     TxtNombre = ui::lineEdit(this, QStringLiteral("TxtNombre"));
     TxtCantidad = ui::lineEdit(this, QStringLiteral("TxtCantidad"));
     products::FiltroNumerico(TxtCantidad);
-    Fecha = ui::named<QDateTimeEdit>(this, QStringLiteral("Fecha"));
-    Fecha->setCalendarPopup(true);
-    Fecha->setDateTime(QDateTime::currentDateTime());
+    Fecha = FechaHora(QStringLiteral("Fecha"));
     Agregar(QStringLiteral("Nombre"), TxtNombre);
     Agregar(QStringLiteral("Cantidad"), TxtCantidad);
     Agregar(QStringLiteral("Fecha"), Fecha);

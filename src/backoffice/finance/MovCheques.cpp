@@ -28,12 +28,8 @@ TFrmMovCheques::TFrmMovCheques(QWidget* parent)
     TxtCantidad = ui::lineEdit(this, QStringLiteral("TxtCantidad"));
     products::FiltroNumerico(TxtCantidad);
     TxtProveedor = ui::lineEdit(this, QStringLiteral("TxtProveedor"));
-    FechaEmision = ui::named<QDateTimeEdit>(this, QStringLiteral("FechaEmision"));
-    FechaVencimiento = ui::named<QDateTimeEdit>(this, QStringLiteral("FechaVencimiento"));
-    for (QDateTimeEdit* fecha : {FechaEmision, FechaVencimiento}) {
-        fecha->setCalendarPopup(true);
-        fecha->setDateTime(QDateTime::currentDateTime());
-    }
+    FechaEmision = FechaHora(QStringLiteral("FechaEmision"));
+    FechaVencimiento = FechaHora(QStringLiteral("FechaVencimiento"));
     Agregar(QStringLiteral("No. de Cheque"), TxtNoCheque);
     Agregar(QStringLiteral("Cuenta"), CmbCuenta);
     Agregar(QStringLiteral("Cantidad"), TxtCantidad);

@@ -37,6 +37,7 @@ TFrmMovCuentas::TFrmMovCuentas(QWidget* parent)
     setObjectName(QStringLiteral("FrmMovCuentas"));
     setWindowTitle(QStringLiteral("Movimientos en Cuentas"));
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 520);
 
     auto* filtro = ui::groupBox(this, QStringLiteral("GbFiltrado"), QStringLiteral("Filtrado"));
     TxtId = ui::lineEdit(filtro, QStringLiteral("TxtId"), 90);

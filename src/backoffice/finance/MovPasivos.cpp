@@ -35,8 +35,7 @@ TFrmMovPasivos::TFrmMovPasivos(QWidget* parent)
     fila->addStretch();
     TxtCantidad = ui::lineEdit(this, QStringLiteral("TxtCantidad"));
     products::FiltroNumerico(TxtCantidad);
-    Fecha = ui::named<QDateTimeEdit>(this, QStringLiteral("Fecha"));
-    Fecha->setCalendarPopup(true);
+    Fecha = FechaHora(QStringLiteral("Fecha"));
     Agregar(QStringLiteral("Pasivo"), CmbPasivos);
     Agregar(QStringLiteral("Tipo"), tipos);
     Agregar(QStringLiteral("Cantidad"), TxtCantidad);
