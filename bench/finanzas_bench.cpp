@@ -54,12 +54,13 @@ void LlenarCuentas(QSqlDatabase& cnn)
 }
 
 // `filas` snapshot rows, one per account in turn: the first half dated a year ago, the rest today.
+// Their Ids given, as the server's key function, row by row, would outlast a statement's time.
 void LlenarHistoria(QSqlDatabase& cnn, int filas)
 {
     LlenarCuentas(cnn);
     db::TransactionGuard t(cnn);
     db::exec(cnn, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                 "INSERT INTO tbl_hist_bancos (cuenta, saldo, fecha) SELECT 1 + (i %% %2), i, "
+                                 "INSERT INTO tbl_hist_bancos (Id, cuenta, saldo, fecha) SELECT i, 1 + (i %% %2), i, "
                                  "CASE WHEN i <= %3 THEN '2025-06-01 10:00:00' ELSE '2026-06-01 10:00:00' END FROM n")
                       .arg(filas)
                       .arg(Cuentas)

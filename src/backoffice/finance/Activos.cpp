@@ -20,7 +20,7 @@ TFrmActivos::TFrmActivos(QWidget* parent)
     setObjectName(QStringLiteral("FrmActivos"));
     setWindowTitle(text::u8("Catálogo de Activos"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(860, 460);
+    setMinimumSize(860, 460);
     Grid = new TRejillaFinanzas(QStringLiteral("RejillaActivos"),
                                 {{"Id", "Id"},
                                  {"Nombre", "Nombre"},

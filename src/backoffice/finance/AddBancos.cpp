@@ -27,15 +27,7 @@ TFrmAddBancos::TFrmAddBancos(QWidget* parent)
     : TDialogoFinanzas(QStringLiteral("FrmAddBancos"), QStringLiteral("Movimientos Bancos"), parent)
 {
     LstCuentas = ui::comboBox(this, QStringLiteral("LstCuentas"));
-    auto* tipos = new QWidget(this);
-    RbRetiro = ui::radioButton(tipos, QStringLiteral("RbRetiro"), QStringLiteral("Retiro"));
-    RbDeposito = ui::radioButton(tipos, QStringLiteral("RbDeposito"), text::u8("Depósito"));
-    RbRetiro->setChecked(true);
-    auto* fila = new QHBoxLayout(tipos);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(RbRetiro);
-    fila->addWidget(RbDeposito);
-    fila->addStretch();
+    auto* tipos = DosOpciones(RbRetiro, QStringLiteral("RbRetiro"), QStringLiteral("Retiro"), RbDeposito, QStringLiteral("RbDeposito"), text::u8("Depósito"));
     Fecha = FechaHora(QStringLiteral("Fecha"));
     TxtCantidad = ui::lineEdit(this, QStringLiteral("TxtCantidad"));
     products::FiltroNumerico(TxtCantidad);

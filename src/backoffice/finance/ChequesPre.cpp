@@ -20,7 +20,7 @@ TFrmChequesPre::TFrmChequesPre(QWidget* parent)
     setObjectName(QStringLiteral("FrmChequesPre"));
     setWindowTitle(QStringLiteral("Control de Cheques Prefechados"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 460);
+    setMinimumSize(980, 460);
     Grid = new TRejillaFinanzas(QStringLiteral("RejillaCheques"),
                                 {{"Id", "Id"},
                                  {"NoCheque", "Cheque No."},

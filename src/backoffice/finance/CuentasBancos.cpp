@@ -31,7 +31,7 @@ TFrmCuentasBancos::TFrmCuentasBancos(QWidget* parent)
     setObjectName(QStringLiteral("FrmCuentasBancos"));
     setWindowTitle(text::u8("Catálogo de Cuentas"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(680, 420);
+    setMinimumSize(680, 420);
     BtnAgregar = ui::pushButton(this, QStringLiteral("BtnAgregar"), QStringLiteral("Agregar"));
     BtnActualizar = ui::pushButton(this, QStringLiteral("BtnActualizar"), QStringLiteral("Actualizar"));
     Grid = ui::tableView(this, QStringLiteral("Grid"));

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace zant::backoffice {
@@ -29,6 +30,21 @@ QDateTimeEdit* TDialogoFinanzas::FechaHora(const QString& nombre)
     fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     fecha->setDateTime(QDateTime::currentDateTime());
     return fecha;
+}
+
+QWidget* TDialogoFinanzas::DosOpciones(QRadioButton*& primera, const QString& nombre1, const QString& titulo1,
+                                       QRadioButton*& segunda, const QString& nombre2, const QString& titulo2)
+{
+    auto* opciones = new QWidget(this);
+    primera = ui::radioButton(opciones, nombre1, titulo1);
+    segunda = ui::radioButton(opciones, nombre2, titulo2);
+    primera->setChecked(true);
+    auto* fila = new QHBoxLayout(opciones);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->addWidget(primera);
+    fila->addWidget(segunda);
+    fila->addStretch();
+    return opciones;
 }
 
 void TDialogoFinanzas::Agregar(const QString& titulo, QWidget* caja)

@@ -10,6 +10,7 @@
 class QDateTimeEdit;
 class QFormLayout;
 class QPushButton;
+class QRadioButton;
 
 namespace zant::backoffice {
 
@@ -23,6 +24,9 @@ public:
 protected:
     // A date and time box with its calendar, starting now.
     QDateTimeEdit* FechaHora(const QString& nombre);
+    // Two choices side by side, the first one chosen; returns the row that holds them.
+    QWidget* DosOpciones(QRadioButton*& primera, const QString& nombre1, const QString& titulo1, QRadioButton*& segunda,
+                         const QString& nombre2, const QString& titulo2);
     // A captioned box below the earlier ones, highlighted while focused.
     void Agregar(const QString& titulo, QWidget* caja);
     // The buttons under the form; call after the boxes. `aceptar` runs guarded.

@@ -28,7 +28,7 @@ TFrmFinanzas::TFrmFinanzas(QWidget* parent)
     setObjectName(QStringLiteral("FrmFinanzas"));
     setWindowTitle(QStringLiteral("Control de Pasivos"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(760, 480);
+    setMinimumSize(760, 480);
     Pestanas = new QTabWidget(this);
     Pestanas->setObjectName(QStringLiteral("PageControl1"));
     GridPasivos = new TRejillaFinanzas(QStringLiteral("RejillaPasivos"),

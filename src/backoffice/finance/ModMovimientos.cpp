@@ -47,15 +47,7 @@ TFrmModMovimientos::TFrmModMovimientos(QWidget* parent)
 {
     TxtTitulo = ui::lineEdit(this, QStringLiteral("TxtTitulo"));
     CmbCategoria = ui::comboBox(this, QStringLiteral("CmbCategoria"));
-    auto* tipos = new QWidget(this);
-    RbRetiro = ui::radioButton(tipos, QStringLiteral("RbRetiro"), QStringLiteral("Retiro"));
-    RbDeposito = ui::radioButton(tipos, QStringLiteral("RbDeposito"), text::u8("Depósito"));
-    RbRetiro->setChecked(true);
-    auto* fila = new QHBoxLayout(tipos);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(RbRetiro);
-    fila->addWidget(RbDeposito);
-    fila->addStretch();
+    auto* tipos = DosOpciones(RbRetiro, QStringLiteral("RbRetiro"), QStringLiteral("Retiro"), RbDeposito, QStringLiteral("RbDeposito"), text::u8("Depósito"));
     Fecha = FechaHora(QStringLiteral("Fecha"));
     TxtSubTotal = ui::lineEdit(this, QStringLiteral("TxtSubTotal"));
     TxtIVA = ui::lineEdit(this, QStringLiteral("TxtIVA"));

@@ -24,15 +24,8 @@ TFrmMovPasivos::TFrmMovPasivos(QWidget* parent)
     : TDialogoFinanzas(QStringLiteral("FrmMovPasivos"), QStringLiteral("Movimientos Pasivos"), parent)
 {
     CmbPasivos = ui::comboBox(this, QStringLiteral("CmbPasivos"));
-    auto* tipos = new QWidget(this);
-    RbAumento = ui::radioButton(tipos, QStringLiteral("RbAumento"), QStringLiteral("Aumento"));
-    RbPago = ui::radioButton(tipos, QStringLiteral("RbPago"), QStringLiteral("Pago"));
+    auto* tipos = DosOpciones(RbAumento, QStringLiteral("RbAumento"), QStringLiteral("Aumento"), RbPago, QStringLiteral("RbPago"), QStringLiteral("Pago"));
     RbPago->setChecked(true);
-    auto* fila = new QHBoxLayout(tipos);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(RbAumento);
-    fila->addWidget(RbPago);
-    fila->addStretch();
     TxtCantidad = ui::lineEdit(this, QStringLiteral("TxtCantidad"));
     products::FiltroNumerico(TxtCantidad);
     Fecha = FechaHora(QStringLiteral("Fecha"));
