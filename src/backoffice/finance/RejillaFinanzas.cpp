@@ -152,6 +152,8 @@ void TRejillaFinanzas::Mostrar()
     }
     if (elegido >= 0)
         Grid->setCurrentCell(elegido, 0);
+    // Every title and value readable; the last column takes what is left.
+    Grid->resizeColumnsToContents();
 }
 
 QVariant TRejillaFinanzas::Valor(const QString& campo) const

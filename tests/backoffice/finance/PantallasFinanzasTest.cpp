@@ -197,6 +197,33 @@ TEST_F(PantallasFinanzasTest, DepositosYRetirosDesdeLaListaDeMovimientos)
     EXPECT_EQ(Numero(QStringLiteral("SELECT Cantidad FROM tbl_app_bancos")), -100);
 }
 
+// A new account typed into the catalogue takes its number from its counter and starts at 0; the
+// total below follows.
+TEST_F(PantallasFinanzasTest, UnaCuentaNuevaTomaSuConsecutivoYEmpiezaEnCero)
+{
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, Saldo) VALUES (90, 'Banco Uno', '111', 1000)"));
+    const int siguiente = ValorPrincipal(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 12")).toInt();
+    TFrmCuentasBancos cuentas;
+    cuentas.show();
+    Control<QPushButton>(cuentas, "BtnAgregar")->click();
+    auto* grid = Control<QTableView>(cuentas, "Grid");
+    const int fila = grid->model()->rowCount() - 1;
+    grid->model()->setData(grid->model()->index(fila, 0), QStringLiteral("222"));
+    grid->model()->setData(grid->model()->index(fila, 1), QStringLiteral("Banco Dos"));
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(fila, 3)).testFlag(Qt::ItemIsEditable)) << "the balance is the rule's";
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT COUNT(*) FROM tbl_app_cuentasbancos WHERE Id = :id AND Banco = 'Banco Dos' "
+                                            "AND Saldo = 0"),
+                             {{QStringLiteral("id"), siguiente}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 12")).toInt(), siguiente + 1);
+    backoffice::GuardarMovimientoDeBanco(0, {siguiente, products::ZTDepositoBancario, 25, QStringLiteral("Depósito"),
+                                             QDateTime::currentDateTime(), 0});
+    Control<QPushButton>(cuentas, "BtnActualizar")->click();
+    EXPECT_EQ(Control<QLabel>(cuentas, "LblTotal")->text(), QStringLiteral("$1,025.00"));
+}
+
 TEST_F(PantallasFinanzasTest, UnEgresoConSuCargoAlBancoYSuComprobante)
 {
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, Saldo) VALUES (1, 'Banco Uno', '111', 1000)"));
