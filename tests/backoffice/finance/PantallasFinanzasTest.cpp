@@ -17,11 +17,14 @@
 #include "backoffice/finance/MovCheques.h"
 #include "backoffice/finance/MovCuentas.h"
 #include "backoffice/finance/MovPasivos.h"
+#include "backoffice/finance/RegistroFinanzas.h"
 #include "backoffice/finance/TipoDeCambio.h"
+#include "cashdesk/CategoriasFinanzas.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "platform/db/DbValues.h"
 #include "platform/text/Utf8.h"
+#include "platform/ui/SlidingPanel.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/Dorados.h"
@@ -280,6 +283,13 @@ TEST_F(PantallasFinanzasTest, UnEgresoConSuCargoAlBancoYSuComprobante)
     EXPECT_TRUE(egresos.CurrentQuery.contains(QStringLiteral("in (:v0, :v1)")));
     grid->horizontalHeader()->sectionClicked(4);
     EXPECT_EQ(egresos.order, 1);
+
+    // The main window's "Categorías" puts the list's tool panel away before its dialog shows.
+    auto* herramientas = Control<ui::SlidingPanel>(egresos, "SVTools");
+    herramientas->expand();
+    backoffice::RegistrarFinanzas();
+    cashdesk::MostrarCategoriasFinanzas();
+    EXPECT_FALSE(herramientas->isExpanded());
 }
 
 TEST_F(PantallasFinanzasTest, UnPasivoConSusPagos)
