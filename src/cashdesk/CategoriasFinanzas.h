@@ -7,8 +7,15 @@
 
 #include "products/CatalogoSencillo.h"
 
+#include <functional>
+
 namespace zant::cashdesk {
 inline constexpr char PreguntaBorrarCategoriaFinanzas[] = "¿Estas seguro de querer borrar la categoría?";
+
+// What runs before the main window's "Categorías" shows the dialog (a screen that holds it open
+// from its tool panel closes that panel first); the last given replaces the one before.
+void AntesDeCategoriasFinanzas(std::function<void()> paso);
+void MostrarCategoriasFinanzas();
 }
 
 class TFrmCategoriasFinanzas : public zant::products::TCatalogoSencillo

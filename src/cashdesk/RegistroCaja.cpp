@@ -150,10 +150,7 @@ void RegistrarCaja()
     core::RegistrarAccionDePantalla<sales::IVentaAbierta>(
         sales::PantallaVentas, sales::AccionCorte,
         [](sales::IVentaAbierta&) { core::AbrirPantallaDeClase(QStringLiteral("TFrmCorteDeCaja")); });
-    core::RegistrarAccionEspecial(QStringLiteral("AcCategoriasfinanzas"), [] {
-        if (FrmCategoriasFinanzas)
-            ui::showModal(FrmCategoriasFinanzas);
-    });
+    core::RegistrarAccionEspecial(QStringLiteral("AcCategoriasfinanzas"), [] { MostrarCategoriasFinanzas(); });
 }
 
 } // namespace zant::cashdesk

@@ -226,6 +226,7 @@ inline constexpr int ModCategoriasDeFinanzas = 53;
 inline constexpr int ModCatalogoDeCuentas = 54;
 inline constexpr int ModMovimientosEnCuentas = 55;
 inline constexpr int ModCatalogoDeActivos = 56;
+inline constexpr int ModPasivos = 57;
 inline constexpr int ModControlDePasivos = 58;
 inline constexpr int ModCuentasPorPagar = 59;
 inline constexpr int ModChequesPrefechados = 105;

@@ -32,6 +32,13 @@ struct TMovimientoBancario
 qint64 RegistrarMovimientoBancario(const QSqlDatabase& cnn, const TMovimientoBancario& movimiento,
                                    const QDateTime& momento);
 
+// Rewrites the stored movement `id`: its stored amount leaves its stored account, the new values
+// go into the row, the amount read back from it joins the (new) account and every account's
+// balance is snapshotted once, dated `momento`. False when there is no such movement (nothing
+// changes). Throws db::DbError; runs inside the caller's document.
+bool CambiarMovimientoBancario(const QSqlDatabase& cnn, qint64 id, const TMovimientoBancario& movimiento,
+                               const QDateTime& momento);
+
 // Takes a stored movement back: its stored amount leaves its stored account, the row is deleted
 // and every account's balance is snapshotted dated `momento`. Throws db::DbError.
 void BorrarMovimientoBancario(const QSqlDatabase& cnn, qint64 id, const QDateTime& momento);

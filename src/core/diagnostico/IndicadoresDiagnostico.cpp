@@ -26,13 +26,12 @@ double saldosAl(const QSqlDatabase& cnn, THistorialDeSaldos historial, const QSt
     return total;
 }
 
-int mesesEntre(const QDate& desde, const QDate& hasta)
+} // namespace
+
+int MesesEntre(const QDate& desde, const QDate& hasta)
 {
-    // Month boundaries crossed, as the engine's datediff("m") counts them.
     return (hasta.year() - desde.year()) * 12 + hasta.month() - desde.month();
 }
-
-} // namespace
 
 QString NombreDeIndicador(TIndicador indicador)
 {
@@ -81,7 +80,7 @@ QList<double> CalcularIndicadores(const QSqlDatabase& cnn, const QDate& inicio, 
             // An asset bought after the period counts with negative months.
             const QDate comprado = db::readDate(q.value(3));
             activos += ValorDeActivo(q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toInt(),
-                                     mesesEntre(comprado, fin));
+                                     MesesEntre(comprado, fin));
         }
     }
     const double bancos = saldosAl(cnn, THistorialDeSaldos::Bancos, hasta);

@@ -30,6 +30,10 @@ inline constexpr int NumeroDeIndicadores = 11;
 // "Mercancias", "Compras", … as the check boxes show them.
 QString NombreDeIndicador(TIndicador indicador);
 
+// Month boundaries crossed from `desde` to `hasta` (negative when `hasta` comes first), as the
+// engine's datediff("m") counts them: the months an asset's value has lost by a date.
+int MesesEntre(const QDate& desde, const QDate& hasta);
+
 // The value of an asset at the end of a period `meses` whole months after it was bought,
 // straight-line: its price less the share of its loss for those months. An asset without a life
 // keeps its price; one past its life is worth its resale price.

@@ -1,0 +1,47 @@
+#pragma once
+
+// "Movimientos Bancos": a deposit or a withdrawal on a bank account, new or a change of the
+// selected one, by the bank balance rule.
+
+#include "backoffice/finance/DialogoFinanzas.h"
+
+#include <QList>
+#include <QPointer>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QRadioButton;
+class TFrmMovCuentas;
+
+class TFrmAddBancos : public zant::backoffice::TDialogoFinanzas
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmAddBancos(QWidget* parent = nullptr);
+
+    QString Tipo = QStringLiteral("Nuevo");
+    QPointer<TFrmMovCuentas> padre;
+    QList<int> IndiceCuentas;
+
+    void Nuevo();
+    void Cargar(qint64 id);
+    void Aceptar();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void LlenarCuentas();
+
+    qint64 id_ = 0;
+    QComboBox* LstCuentas;
+    QRadioButton* RbRetiro;
+    QRadioButton* RbDeposito;
+    QDateTimeEdit* Fecha;
+    QLineEdit* TxtCantidad;
+    QLineEdit* TxtConcepto;
+};
+
+extern TFrmAddBancos* FrmAddBancos;
