@@ -62,11 +62,12 @@ QString plainText(const DisplayItem& item)
 }
 
 // Texts of a page grouped into lines, each line's texts left to right.
-std::vector<std::vector<const DisplayItem*>> textLines(const PreparedPage& page)
+std::vector<std::vector<const DisplayItem*>> textLines(const PreparedPage& page, ChartLabels labels)
 {
     std::vector<const DisplayItem*> texts;
     for (const DisplayItem& item : page.items)
-        if (item.kind == DisplayItem::Kind::Text && !item.chart && !plainText(item).trimmed().isEmpty())
+        if (item.kind == DisplayItem::Kind::Text && (!item.chart || labels == ChartLabels::AsText) &&
+            !plainText(item).trimmed().isEmpty())
             texts.push_back(&item);
     std::stable_sort(texts.begin(), texts.end(), [](const DisplayItem* a, const DisplayItem* b) {
         return a->rect.top() < b->rect.top();

@@ -31,9 +31,10 @@ QString numberedPath(const QString& path, int page);
 QString plainText(const DisplayItem& item);
 // Line breaks become blanks, blanks at the ends go.
 QString flat(const QString& text);
-// The texts of a page grouped into lines from the top, each line's texts from the left; a
-// chart's labels are part of its picture, not of the lines.
-std::vector<std::vector<const DisplayItem*>> textLines(const PreparedPage& page);
+// The texts of a page grouped into lines from the top, each line's texts from the left. A chart's
+// labels are part of its picture, and of the lines only for the plain formats that hold none.
+enum class ChartLabels { InPicture, AsText };
+std::vector<std::vector<const DisplayItem*>> textLines(const PreparedPage& page, ChartLabels labels = ChartLabels::InPicture);
 
 // The table formats' cells: each text in the column of its edge (the left one, the right one of
 // a right-aligned text, the centre of a centred one), the distinct edges of the page's texts

@@ -130,7 +130,7 @@ QByteArray textExport(const PreparedReport& report, const ExportProgress& progre
 {
     QStringList lines;
     for (int index = 0; index < report.pageCount(); ++index) {
-        for (const auto& line : textLines(report.pages[index])) {
+        for (const auto& line : textLines(report.pages[index], ChartLabels::AsText)) {
             QString text;
             for (const DisplayItem* item : line) {
                 const QString value = flat(plainText(*item));
@@ -155,7 +155,7 @@ QByteArray csvExport(const PreparedReport& report, const ExportProgress& progres
 {
     QString out;
     for (int index = 0; index < report.pageCount(); ++index) {
-        for (const auto& line : textLines(report.pages[index])) {
+        for (const auto& line : textLines(report.pages[index], ChartLabels::AsText)) {
             QStringList cells;
             for (const DisplayItem* item : line) {
                 QString cell = flat(plainText(*item));
