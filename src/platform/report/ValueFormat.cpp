@@ -126,17 +126,10 @@ std::optional<QString> percentNumberPattern(const QString& pattern)
 
 std::optional<QString> numberPatternOf(const QVariant& value, const QString& format)
 {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        break;
-    default:
-        return std::nullopt; // texts stay texts, whatever digits they hold ("0015")
-    }
+    // Texts stay texts, whatever digits they hold ("0015"); so do yes and no.
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::Bool || !isNumeric(value))
+        return std::nullopt;
     if (format.contains(u'%')) return percentNumberPattern(format);
     if (format.isEmpty() || isNumberPattern(format)) return format;
     return std::nullopt;
