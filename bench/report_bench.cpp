@@ -1,12 +1,14 @@
 // A 5,000-row tabular report (grouped, with totals) prepared into pages and written as PDF by our
 // engine, against the same table laid out and printed to PDF with QTextDocument. Reports the time
-// per page of each and their ratio.
+// per page of each and their ratio. Then 50 of its pages exported to Excel 2007 and Word 2007,
+// each against the PDF export of the same pages.
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/text/Delphi.h"
 
 #include "Humo.h"
+#include "Proporcion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -147,7 +150,43 @@ void TextDocumentPdf(benchmark::State& state)
     state.counters["ms_per_page"] = figures.textDocumentMsPerPage;
 }
 
+// The first 50 pages of the report, prepared once.
+const zant::report::PreparedReport& fiftyPages()
+{
+    static const zant::report::PreparedReport pages = [] {
+        zant::report::Report report;
+        report.loadFromData(groupedTemplate);
+        report.setDataset("FDVentas", &salesRows());
+        report.prepare();
+        zant::report::PreparedReport prepared = report.prepared();
+        if (prepared.pages.size() > 50) prepared.pages.resize(50);
+        return prepared;
+    }();
+    return pages;
+}
+
+std::map<zant::report::ExportFormat, double> exportMs;
+
+void ExportFiftyPages(benchmark::State& state, zant::report::ExportFormat format)
+{
+    QTemporaryDir dir;
+    const zant::report::PreparedReport& pages = fiftyPages();
+    const QString file = dir.filePath(QStringLiteral("cincuenta.") + zant::report::exportExtension(format));
+    QElapsedTimer clock;
+    qint64 elapsed = 0;
+    for (auto _ : state) {
+        clock.start();
+        zant::report::exportReport(pages, format, file, QStringLiteral("Ventas"), {}, zant::report::defaultExportOptions(format));
+        elapsed += clock.nsecsElapsed();
+    }
+    state.counters["pages"] = pages.pageCount();
+    exportMs[format] = elapsed / 1e6 / double(state.iterations());
+}
+
 BENCHMARK(EnginePrepareAndPdf)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
+BENCHMARK_CAPTURE(ExportFiftyPages, pdf, zant::report::ExportFormat::Pdf)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
+BENCHMARK_CAPTURE(ExportFiftyPages, xlsx, zant::report::ExportFormat::Xlsx)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
+BENCHMARK_CAPTURE(ExportFiftyPages, docx, zant::report::ExportFormat::Docx)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
 BENCHMARK(TextDocumentPdf)->Unit(benchmark::kMillisecond)->Iterations(Medida(3, 1));
 
 } // namespace
@@ -163,5 +202,10 @@ int main(int argc, char** argv)
         std::printf("engine %.3f ms/page, QTextDocument %.3f ms/page, ratio %.1fx\n",
                     figures.engineMsPerPage, figures.textDocumentMsPerPage,
                     figures.textDocumentMsPerPage / figures.engineMsPerPage);
+    using zant::report::ExportFormat;
+    if (exportMs[ExportFormat::Pdf] > 0) {
+        ImprimirProporcion("exportación xlsx / pdf (50 páginas)", exportMs[ExportFormat::Xlsx] / exportMs[ExportFormat::Pdf], 3);
+        ImprimirProporcion("exportación docx / pdf (50 páginas)", exportMs[ExportFormat::Docx] / exportMs[ExportFormat::Pdf], 3);
+    }
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/report/DesignCanvas.h"
 
+#include "platform/report/ReportChart.h"
 #include "platform/report/ReportDesignerWindow.h"
+#include "platform/report/ReportPainter.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -17,6 +19,31 @@ constexpr int HandlePixels = 6;
 constexpr int EdgePixels = 3;
 
 double snap(double mm) { return std::round(mm / DesignCanvas::GridMm) * DesignCanvas::GridMm; }
+
+// A chart drawn as it prints, over sample points: the designer has no rows to draw it with.
+void paintChart(QPainter& painter, const ReportObject& object, const QRectF& at, double pixelsPerMm)
+{
+    ChartData chart;
+    chart.type = object.chartType;
+    chart.title = object.text;
+    chart.legend = object.legend;
+    chart.marks = object.marks;
+    constexpr double Sample[] = {3, 5, 2, 4};
+    std::vector<ChartSeries> series = object.series;
+    if (series.empty()) series.push_back({QStringLiteral("Serie"), {}, {}, {}});
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        ChartData::Series s{series[i].title, series[i].color, {}};
+        for (int k = 0; k < 4; ++k) s.points.append({QString(QChar(u'A' + k)), Sample[(std::size_t(k) + i) % 4]});
+        chart.series.push_back(std::move(s));
+    }
+    PreparedPage page;
+    page.size = object.geometry.size();
+    drawReportChart(chart, QRectF(QPointF(0, 0), page.size), page.items);
+    painter.save();
+    painter.translate(at.topLeft());
+    paintPage(painter, page, pixelsPerMm);
+    painter.restore();
+}
 
 } // namespace
 
@@ -134,9 +161,8 @@ void DesignCanvas::paintEvent(QPaintEvent*)
                 if (object.kind == ObjectKind::Picture) shown = QStringLiteral("[Imagen] ") + (object.file.isEmpty() ? object.text : object.file);
                 else if (object.kind == ObjectKind::Barcode) shown = QStringLiteral("|||| ") + object.text;
                 else if (object.kind == ObjectKind::QRCode) shown = QStringLiteral("[QR] ") + object.text;
-                else if (object.kind == ObjectKind::Chart)
-                    shown = QStringLiteral("[Gráfica] %1 (%2)").arg(object.text, object.dataset);
-                painter.drawText(r.adjusted(2, 0, -2, 0), object.hAlign | object.vAlign | Qt::TextWordWrap, shown);
+                if (object.kind == ObjectKind::Chart) paintChart(painter, object, r, p);
+                else painter.drawText(r.adjusted(2, 0, -2, 0), object.hAlign | object.vAlign | Qt::TextWordWrap, shown);
                 painter.setFont(QFont());
             }
             if (std::find(designer_.selection().begin(), designer_.selection().end(), ObjectRef{i, o}) !=

@@ -500,4 +500,54 @@ QString evaluateText(const TextExpression& text, ExpressionContext& context, con
     return out;
 }
 
+namespace {
+
+struct ShownValue
+{
+    QVariant value;
+    std::optional<double> number;
+    QString pattern;
+};
+
+// The value of a text's one expression, and the number it shows when it formats one.
+ShownValue shownValue(const ExpressionNode& node, ExpressionContext& context)
+{
+    if (node.kind == ExpressionNode::Kind::Call && node.args.size() == 3 && node.name == u"IIF")
+        return shownValue(isTrue(evaluate(*node.args[0], context)) ? *node.args[1] : *node.args[2], context);
+    if (node.kind == ExpressionNode::Kind::Call && node.args.size() == 2 &&
+        (node.name == u"FORMATFLOAT" || node.name == u"FORMAT")) {
+        const QString pattern = evaluate(*node.args[0], context).toString();
+        const QVariant value = evaluate(*node.args[1], context);
+        const double number = numberOf(value);
+        if (node.name == u"FORMATFLOAT") return {text::FormatFloat(pattern, number), number, pattern};
+        const auto cellPattern = percentNumberPattern(pattern);
+        if (!cellPattern) return {formatPercent(pattern, value), std::nullopt, {}};
+        return {formatPercent(pattern, value), number, *cellPattern};
+    }
+    const QVariant value = evaluate(node, context);
+    return {value, std::nullopt, {}};
+}
+
+} // namespace
+
+ShownText evaluateShownText(const TextExpression& text, ExpressionContext& context, const QString& format,
+                            bool hideZeros)
+{
+    if (text.parts.size() != 1 || !text.parts.front().expression)
+        return {evaluateText(text, context, format, hideZeros), std::nullopt, {}};
+    const ShownValue shown = shownValue(*text.parts.front().expression, context);
+    double number = 0;
+    if (hideZeros && isNumeric(shown.value, &number) && number == 0) return {};
+    ShownText out{formatValue(shown.value, format), std::nullopt, {}};
+    if (shown.number) {
+        // A formatted number under an object's own format of dates or numbers is shown otherwise.
+        if (format.isEmpty()) out.number = shown.number, out.pattern = shown.pattern;
+    } else if (const auto pattern = numberPatternOf(shown.value, format); pattern && isNumeric(shown.value, &number)) {
+        out.number = number;
+        out.pattern = *pattern;
+    }
+    if (out.text.isEmpty()) out.number.reset();
+    return out;
+}
+
 } // namespace zant::report

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zant::report {
@@ -68,5 +69,17 @@ TextExpression parseTextExpression(const QString& text);
 // The parts joined; format shapes each expression's value (see ValueFormat.h).
 QString evaluateText(const TextExpression& text, ExpressionContext& context,
                      const QString& format = {}, bool hideZeros = false);
+
+// evaluateText, and for a text that is one expression shown as a number (a number value, or
+// FormatFloat/Format of one, also as a branch of IIF), that number and the FormatFloat pattern
+// that prints it.
+struct ShownText
+{
+    QString text;
+    std::optional<double> number;
+    QString pattern;
+};
+ShownText evaluateShownText(const TextExpression& text, ExpressionContext& context, const QString& format,
+                            bool hideZeros);
 
 } // namespace zant::report

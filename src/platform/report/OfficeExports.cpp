@@ -4,6 +4,7 @@
 #include "platform/report/ExportSupport.h"
 #include "platform/report/ReportOutput.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -181,19 +182,39 @@ void writeDocx(const PreparedReport& report, const QString& path, const QString&
         x.writeNamespace(PIC, QStringLiteral("pic"));
         x.writeStartElement(W, QStringLiteral("document"));
         x.writeStartElement(W, QStringLiteral("body"));
+        const auto twips = [](double mm) { return QString::number(std::lround(mm * 1440 / 25.4)); };
         for (int index = 0; index < report.pageCount(); ++index) {
             const PreparedPage& page = report.pages[std::size_t(index)];
-            bool first = true;
-            for (const auto& line : textLines(page)) {
-                x.writeStartElement(W, QStringLiteral("p"));
-                if (first && index > 0 && options.pageBreaks) {
+            // Each text in a frame where the page has it; the frames stand on the page's own
+            // plain paragraph after them, which starts the page.
+            for (const auto& line : textLines(page))
+                for (const DisplayItem* text : line) {
+                    const DisplayItem& item = *text;
+                    x.writeStartElement(W, QStringLiteral("p"));
                     x.writeStartElement(W, QStringLiteral("pPr"));
-                    x.writeEmptyElement(W, QStringLiteral("pageBreakBefore"));
+                    x.writeEmptyElement(W, QStringLiteral("framePr"));
+                    x.writeAttribute(W, QStringLiteral("w"), twips(std::max(1.0, item.rect.width())));
+                    x.writeAttribute(W, QStringLiteral("h"), twips(std::max(1.0, item.rect.height())));
+                    x.writeAttribute(W, QStringLiteral("hRule"), QStringLiteral("exact"));
+                    x.writeAttribute(W, QStringLiteral("hAnchor"), QStringLiteral("page"));
+                    x.writeAttribute(W, QStringLiteral("vAnchor"), QStringLiteral("page"));
+                    x.writeAttribute(W, QStringLiteral("x"), twips(item.rect.left()));
+                    x.writeAttribute(W, QStringLiteral("y"), twips(item.rect.top()));
+                    if (options.background && item.fill.isValid()) {
+                        x.writeEmptyElement(W, QStringLiteral("shd"));
+                        x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("clear"));
+                        x.writeAttribute(W, QStringLiteral("color"), QStringLiteral("auto"));
+                        x.writeAttribute(W, QStringLiteral("fill"), item.fill.name().mid(1));
+                    }
+                    x.writeEmptyElement(W, QStringLiteral("spacing"));
+                    x.writeAttribute(W, QStringLiteral("before"), QStringLiteral("0"));
+                    x.writeAttribute(W, QStringLiteral("after"), QStringLiteral("0"));
+                    const int align = item.style ? item.style->alignment : int(Qt::AlignLeft);
+                    x.writeEmptyElement(W, QStringLiteral("jc"));
+                    x.writeAttribute(W, QStringLiteral("val"), align & Qt::AlignRight     ? QStringLiteral("right")
+                                                               : align & Qt::AlignHCenter ? QStringLiteral("center")
+                                                                                          : QStringLiteral("left"));
                     x.writeEndElement();
-                }
-                first = false;
-                for (std::size_t c = 0; c < line.size(); ++c) {
-                    const DisplayItem& item = *line[c];
                     x.writeStartElement(W, QStringLiteral("r"));
                     if (item.style) {
                         x.writeStartElement(W, QStringLiteral("rPr"));
@@ -209,25 +230,53 @@ void writeDocx(const PreparedReport& report, const QString& path, const QString&
                         x.writeAttribute(W, QStringLiteral("val"), QString::number(std::lround(item.style->fontSize * 2)));
                         x.writeEndElement();
                     }
-                    if (c > 0) x.writeEmptyElement(W, QStringLiteral("tab"));
                     x.writeStartElement(W, QStringLiteral("t"));
                     x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
                     x.writeCharacters(flat(plainText(item)));
                     x.writeEndElement();
                     x.writeEndElement();
+                    x.writeEndElement();
                 }
-                x.writeEndElement();
-            }
+            x.writeStartElement(W, QStringLiteral("p"));
+            x.writeStartElement(W, QStringLiteral("pPr"));
+            if (index > 0 && options.pageBreaks) x.writeEmptyElement(W, QStringLiteral("pageBreakBefore"));
+            x.writeEmptyElement(W, QStringLiteral("spacing"));
+            x.writeAttribute(W, QStringLiteral("before"), QStringLiteral("0"));
+            x.writeAttribute(W, QStringLiteral("after"), QStringLiteral("0"));
+            x.writeStartElement(W, QStringLiteral("rPr"));
+            x.writeEmptyElement(W, QStringLiteral("sz"));
+            x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("2"));
+            x.writeEndElement();
+            x.writeEndElement();
             if (options.pictures)
                 for (const PagePicture& picture : pagePictures(page)) {
+                    // Anchored where the page has it, in front of the text.
                     const QString id = addPicture(zip, rels, pictures, "word", "", picture.image);
-                    x.writeStartElement(W, QStringLiteral("p"));
                     x.writeStartElement(W, QStringLiteral("r"));
                     x.writeStartElement(W, QStringLiteral("drawing"));
-                    x.writeStartElement(WP, QStringLiteral("inline"));
+                    x.writeStartElement(WP, QStringLiteral("anchor"));
+                    for (const char* a : {"distT", "distB", "distL", "distR"}) x.writeAttribute(QLatin1String(a), QStringLiteral("0"));
+                    x.writeAttribute(QStringLiteral("simplePos"), QStringLiteral("0"));
+                    x.writeAttribute(QStringLiteral("relativeHeight"), QString::number(pictures));
+                    x.writeAttribute(QStringLiteral("behindDoc"), QStringLiteral("0"));
+                    x.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
+                    x.writeAttribute(QStringLiteral("layoutInCell"), QStringLiteral("1"));
+                    x.writeAttribute(QStringLiteral("allowOverlap"), QStringLiteral("1"));
+                    x.writeEmptyElement(WP, QStringLiteral("simplePos"));
+                    x.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+                    x.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+                    const auto position = [&](const char* axis, double mm) {
+                        x.writeStartElement(WP, QLatin1String(axis));
+                        x.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("page"));
+                        x.writeTextElement(WP, QStringLiteral("posOffset"), QString::number(emu(mm)));
+                        x.writeEndElement();
+                    };
+                    position("positionH", picture.rect.left());
+                    position("positionV", picture.rect.top());
                     x.writeEmptyElement(WP, QStringLiteral("extent"));
                     x.writeAttribute(QStringLiteral("cx"), QString::number(emu(picture.rect.width())));
                     x.writeAttribute(QStringLiteral("cy"), QString::number(emu(picture.rect.height())));
+                    x.writeEmptyElement(WP, QStringLiteral("wrapNone"));
                     x.writeEmptyElement(WP, QStringLiteral("docPr"));
                     x.writeAttribute(QStringLiteral("id"), QString::number(pictures));
                     x.writeAttribute(QStringLiteral("name"), QStringLiteral("Imagen%1").arg(pictures));
@@ -235,8 +284,8 @@ void writeDocx(const PreparedReport& report, const QString& path, const QString&
                     x.writeEndElement();
                     x.writeEndElement();
                     x.writeEndElement();
-                    x.writeEndElement();
                 }
+            x.writeEndElement();
             pageDone(progress, index, report);
         }
         x.writeStartElement(W, QStringLiteral("sectPr"));
@@ -304,7 +353,7 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
             x.writeStartElement(P, QStringLiteral("sld"));
             emptyTree(x);
             for (const DisplayItem& item : page.items) {
-                if (item.kind != DisplayItem::Kind::Text || plainText(item).trimmed().isEmpty()) continue;
+                if (item.kind != DisplayItem::Kind::Text || item.chart || plainText(item).trimmed().isEmpty()) continue;
                 ++shape;
                 x.writeStartElement(P, QStringLiteral("sp"));
                 x.writeStartElement(P, QStringLiteral("nvSpPr"));
@@ -513,9 +562,11 @@ const QString Style = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:styl
 const QString Fo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
 const QString XLink = QStringLiteral("http://www.w3.org/1999/xlink");
 const QString Svg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
+const QString Number = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
 
 // mimetype first and stored, as ODF asks; then the manifest and the content.
-void writeOpenDocument(const QString& path, const char* mime, const QByteArray& content, const QList<QPair<QString, QByteArray>>& pictures)
+void writeOpenDocument(const QString& path, const char* mime, const QByteArray& content, const QList<QPair<QString, QByteArray>>& pictures,
+                       const QByteArray& styles = {})
 {
     ZipPackage zip;
     zip.add(QStringLiteral("mimetype"), QByteArray(mime), true);
@@ -531,10 +582,12 @@ void writeOpenDocument(const QString& path, const char* mime, const QByteArray& 
                 };
                 entry(QStringLiteral("/"), QLatin1String(mime));
                 entry(QStringLiteral("content.xml"), QStringLiteral("text/xml"));
+                if (!styles.isEmpty()) entry(QStringLiteral("styles.xml"), QStringLiteral("text/xml"));
                 for (const auto& p : pictures) entry(p.first, QStringLiteral("image/png"));
                 x.writeEndElement();
             }));
     zip.add(QStringLiteral("content.xml"), content);
+    if (!styles.isEmpty()) zip.add(QStringLiteral("styles.xml"), styles);
     for (const auto& p : pictures) zip.add(p.first, p.second);
     zip.write(path);
 }
@@ -549,15 +602,47 @@ void openDocumentNamespaces(QXmlStreamWriter& x)
     x.writeNamespace(Fo, QStringLiteral("fo"));
     x.writeNamespace(XLink, QStringLiteral("xlink"));
     x.writeNamespace(Svg, QStringLiteral("svg"));
+    x.writeNamespace(Number, QStringLiteral("number"));
+}
+
+// A FormatFloat pattern as an ODF number style: the texts before and after the digits, the
+// thousands separator and the decimals.
+void writeNumberStyle(QXmlStreamWriter& x, const QString& name, const QString& pattern)
+{
+    const QString section = pattern.section(u';', 0, 0);
+    const qsizetype first = section.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const qsizetype last = section.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const auto literal = [](QString text) { return text.remove(u'\'').remove(u'"'); };
+    x.writeStartElement(Number, QStringLiteral("number-style"));
+    x.writeAttribute(Style, QStringLiteral("name"), name);
+    if (first > 0) x.writeTextElement(Number, QStringLiteral("text"), literal(section.left(first)));
+    x.writeEmptyElement(Number, QStringLiteral("number"));
+    if (first >= 0) {
+        const QString digits = section.mid(first, last - first + 1);
+        const qsizetype point = digits.indexOf(u'.');
+        const QString decimals = point < 0 ? QString() : digits.mid(point + 1);
+        const int zeros = int(decimals.count(u'0'));
+        x.writeAttribute(Number, QStringLiteral("decimal-places"), QString::number(zeros > 0 ? zeros : int(decimals.size())));
+        x.writeAttribute(Number, QStringLiteral("min-decimal-places"), QString::number(zeros));
+        x.writeAttribute(Number, QStringLiteral("min-integer-digits"), QStringLiteral("1"));
+        if (digits.contains(u',')) x.writeAttribute(Number, QStringLiteral("grouping"), QStringLiteral("true"));
+    }
+    if (first >= 0 && last + 1 < section.size()) x.writeTextElement(Number, QStringLiteral("text"), literal(section.mid(last + 1)));
+    x.writeEndElement();
 }
 
 QString mmText(double mm) { return QString::number(mm, 'f', 2) + QStringLiteral("mm"); }
 
-void writeFrame(QXmlStreamWriter& x, const QString& href, const QRectF& rect, int number, const char* anchor)
+// anchor "page" with a page number: that page of a text document.
+void writeFrame(QXmlStreamWriter& x, const QString& href, const QRectF& rect, int number, const char* anchor, int page = 0)
 {
     x.writeStartElement(Draw, QStringLiteral("frame"));
     x.writeAttribute(Draw, QStringLiteral("name"), QStringLiteral("Imagen%1").arg(number));
     x.writeAttribute(Text, QStringLiteral("anchor-type"), QLatin1String(anchor));
+    if (page > 0) {
+        x.writeAttribute(Text, QStringLiteral("anchor-page-number"), QString::number(page));
+        x.writeAttribute(Draw, QStringLiteral("style-name"), QStringLiteral("Marco"));
+    }
     x.writeAttribute(Svg, QStringLiteral("width"), mmText(rect.width()));
     x.writeAttribute(Svg, QStringLiteral("height"), mmText(rect.height()));
     x.writeAttribute(Svg, QStringLiteral("x"), mmText(rect.left()));
@@ -572,54 +657,98 @@ void writeFrame(QXmlStreamWriter& x, const QString& href, const QRectF& rect, in
 
 void writeOds(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress)
 {
+    // A sheet's default row and column, where its pictures are anchored by their cells.
+    constexpr double OdsRowMm = 4.52, OdsColumnMm = 22.58;
     QList<QPair<QString, QByteArray>> pictures;
-    const auto rows = pageRows(report);
+    std::vector<PageGrid> grids;
+    QStringList patterns; // the number formats met, styles N<i> and cells ce<i>
+    for (const PreparedPage& page : report.pages) {
+        grids.push_back(pageGrid(page, options.pictures ? OdsRowMm : 0));
+        for (const auto& line : grids.back().lines)
+            for (const GridCell& cell : line)
+                if (cell.number && !patterns.contains(cell.numberPattern)) patterns.append(cell.numberPattern);
+    }
     const QByteArray content = part([&](QXmlStreamWriter& x) {
         openDocumentNamespaces(x);
         x.writeStartElement(Office, QStringLiteral("document-content"));
         x.writeAttribute(Office, QStringLiteral("version"), QStringLiteral("1.2"));
+        x.writeStartElement(Office, QStringLiteral("automatic-styles"));
+        for (qsizetype i = 0; i < patterns.size(); ++i) {
+            writeNumberStyle(x, QStringLiteral("N%1").arg(i), patterns[i].isEmpty() ? QStringLiteral("0.##########") : patterns[i]);
+            x.writeStartElement(Style, QStringLiteral("style"));
+            x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("ce%1").arg(i));
+            x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("table-cell"));
+            x.writeAttribute(Style, QStringLiteral("data-style-name"), QStringLiteral("N%1").arg(i));
+            x.writeEndElement();
+        }
+        x.writeEndElement();
         x.writeStartElement(Office, QStringLiteral("body"));
         x.writeStartElement(Office, QStringLiteral("spreadsheet"));
         const auto startTable = [&](const QString& name) {
             x.writeStartElement(Table, QStringLiteral("table"));
             x.writeAttribute(Table, QStringLiteral("name"), name);
         };
+        const auto emptyRows = [&](int count) {
+            if (count <= 0) return;
+            x.writeStartElement(Table, QStringLiteral("table-row"));
+            if (count > 1) x.writeAttribute(Table, QStringLiteral("number-rows-repeated"), QString::number(count));
+            x.writeEmptyElement(Table, QStringLiteral("table-cell"));
+            x.writeEndElement();
+        };
+        int sheetRow = 0;
         if (!options.sheetPerPage) startTable(QStringLiteral("Hoja1"));
         for (int index = 0; index < report.pageCount(); ++index) {
-            if (options.sheetPerPage) startTable(QStringLiteral("Página %1").arg(index + 1));
-            if (options.pictures) {
-                const auto list = pagePictures(report.pages[std::size_t(index)]);
-                if (!list.empty()) {
-                    x.writeStartElement(Table, QStringLiteral("shapes"));
-                    for (const PagePicture& picture : list) {
-                        const QString name = QStringLiteral("Pictures/imagen%1.png").arg(pictures.size() + 1);
-                        pictures.append({name, pngBytes(picture.image)});
-                        writeFrame(x, name, picture.rect, int(pictures.size()), "page");
-                    }
-                    x.writeEndElement();
-                }
+            if (options.sheetPerPage) {
+                startTable(QStringLiteral("Página %1").arg(index + 1));
+                sheetRow = 0;
             }
-            for (const QStringList& row : rows[std::size_t(index)]) {
+            const PageGrid& grid = grids[std::size_t(index)];
+            if (!grid.pictures.empty()) {
+                x.writeStartElement(Table, QStringLiteral("shapes"));
+                for (const GridPicture& placed : grid.pictures) {
+                    const QString name = QStringLiteral("Pictures/imagen%1.png").arg(pictures.size() + 1);
+                    pictures.append({name, pngBytes(placed.picture.image)});
+                    const QRectF at(placed.column * OdsColumnMm, (sheetRow + placed.row) * OdsRowMm,
+                                    placed.picture.rect.width(), placed.picture.rect.height());
+                    writeFrame(x, name, at, int(pictures.size()), "page");
+                }
+                x.writeEndElement();
+            }
+            int row = 0;
+            for (std::size_t l = 0; l < grid.lines.size(); ++l) {
+                emptyRows(grid.rows[l] - row);
+                row = grid.rows[l] + 1;
                 x.writeStartElement(Table, QStringLiteral("table-row"));
-                for (const QString& cell : row) {
+                int column = 0;
+                for (const GridCell& cell : grid.lines[l]) {
+                    if (cell.column > column) {
+                        x.writeEmptyElement(Table, QStringLiteral("table-cell"));
+                        if (cell.column - column > 1)
+                            x.writeAttribute(Table, QStringLiteral("number-columns-repeated"), QString::number(cell.column - column));
+                    }
                     x.writeStartElement(Table, QStringLiteral("table-cell"));
-                    double number = 0;
-                    if (isPlainNumber(cell, &number)) {
+                    if (cell.span > 1) x.writeAttribute(Table, QStringLiteral("number-columns-spanned"), QString::number(cell.span));
+                    if (cell.number) {
+                        x.writeAttribute(Table, QStringLiteral("style-name"), QStringLiteral("ce%1").arg(patterns.indexOf(cell.numberPattern)));
                         x.writeAttribute(Office, QStringLiteral("value-type"), QStringLiteral("float"));
-                        x.writeAttribute(Office, QStringLiteral("value"), cell);
+                        x.writeAttribute(Office, QStringLiteral("value"), QString::number(*cell.number, 'g', 15));
                     } else {
                         x.writeAttribute(Office, QStringLiteral("value-type"), QStringLiteral("string"));
                     }
-                    x.writeTextElement(Text, QStringLiteral("p"), cell);
+                    x.writeTextElement(Text, QStringLiteral("p"), cell.text);
                     x.writeEndElement();
+                    if (cell.span > 1) {
+                        x.writeEmptyElement(Table, QStringLiteral("covered-table-cell"));
+                        if (cell.span > 2)
+                            x.writeAttribute(Table, QStringLiteral("number-columns-repeated"), QString::number(cell.span - 1));
+                    }
+                    column = cell.column + cell.span;
                 }
                 x.writeEndElement();
             }
-            if (rows[std::size_t(index)].empty()) {
-                x.writeStartElement(Table, QStringLiteral("table-row"));
-                x.writeEmptyElement(Table, QStringLiteral("table-cell"));
-                x.writeEndElement();
-            }
+            emptyRows(grid.rowCount - row);
+            if (grid.rowCount == 0) emptyRows(1);
+            sheetRow += std::max(1, grid.rowCount);
             if (options.sheetPerPage) x.writeEndElement();
             pageDone(progress, index, report);
         }
@@ -634,52 +763,126 @@ void writeOds(const PreparedReport& report, const QString& path, const ExportOpt
 void writeOdt(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress)
 {
     QList<QPair<QString, QByteArray>> pictures;
+    // The styles the texts take: their paragraph's alignment, their letters, their frame's fill.
+    QStringList fills, letters; // "size|bold|italic|underline"
+    const auto lettersOf = [](const TextStyle& s) {
+        return QStringLiteral("%1|%2|%3|%4").arg(s.fontSize).arg(s.bold).arg(s.italic).arg(s.underline);
+    };
+    for (const PreparedPage& page : report.pages)
+        for (const DisplayItem& item : page.items) {
+            if (item.kind != DisplayItem::Kind::Text || item.chart) continue;
+            if (options.background && item.fill.isValid() && !fills.contains(item.fill.name())) fills.append(item.fill.name());
+            if (item.style && !letters.contains(lettersOf(*item.style))) letters.append(lettersOf(*item.style));
+        }
+    const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
     const QByteArray content = part([&](QXmlStreamWriter& x) {
         openDocumentNamespaces(x);
         x.writeStartElement(Office, QStringLiteral("document-content"));
         x.writeAttribute(Office, QStringLiteral("version"), QStringLiteral("1.2"));
         x.writeStartElement(Office, QStringLiteral("automatic-styles"));
-        x.writeStartElement(Style, QStringLiteral("style"));
-        x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("Salto"));
-        x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("paragraph"));
-        x.writeEmptyElement(Style, QStringLiteral("paragraph-properties"));
-        x.writeAttribute(Fo, QStringLiteral("break-before"), QStringLiteral("page"));
-        x.writeEndElement();
-        x.writeStartElement(Style, QStringLiteral("style"));
-        x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("Negrita"));
-        x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("text"));
-        x.writeEmptyElement(Style, QStringLiteral("text-properties"));
-        x.writeAttribute(Fo, QStringLiteral("font-weight"), QStringLiteral("bold"));
-        x.writeEndElement();
+        const auto paragraphStyle = [&](const QString& name, const char* align, bool pageBreak) {
+            x.writeStartElement(Style, QStringLiteral("style"));
+            x.writeAttribute(Style, QStringLiteral("name"), name);
+            x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("paragraph"));
+            x.writeEmptyElement(Style, QStringLiteral("paragraph-properties"));
+            if (align) x.writeAttribute(Fo, QStringLiteral("text-align"), QLatin1String(align));
+            if (pageBreak) x.writeAttribute(Fo, QStringLiteral("break-before"), QStringLiteral("page"));
+            x.writeAttribute(Fo, QStringLiteral("margin-top"), QStringLiteral("0mm"));
+            x.writeAttribute(Fo, QStringLiteral("margin-bottom"), QStringLiteral("0mm"));
+            x.writeEmptyElement(Style, QStringLiteral("text-properties"));
+            x.writeAttribute(Fo, QStringLiteral("font-size"), QStringLiteral("1pt"));
+            x.writeEndElement();
+        };
+        paragraphStyle(QStringLiteral("Pagina"), nullptr, false);
+        paragraphStyle(QStringLiteral("Salto"), nullptr, true);
+        for (const char* align : {"start", "end", "center"}) {
+            x.writeStartElement(Style, QStringLiteral("style"));
+            x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("P_") + QLatin1String(align));
+            x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("paragraph"));
+            x.writeEmptyElement(Style, QStringLiteral("paragraph-properties"));
+            x.writeAttribute(Fo, QStringLiteral("text-align"), QLatin1String(align));
+            x.writeAttribute(Fo, QStringLiteral("margin-top"), QStringLiteral("0mm"));
+            x.writeAttribute(Fo, QStringLiteral("margin-bottom"), QStringLiteral("0mm"));
+            x.writeEndElement();
+        }
+        for (qsizetype i = 0; i < letters.size(); ++i) {
+            const QStringList l = letters[i].split(u'|');
+            x.writeStartElement(Style, QStringLiteral("style"));
+            x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("T%1").arg(i));
+            x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("text"));
+            x.writeEmptyElement(Style, QStringLiteral("text-properties"));
+            x.writeAttribute(Fo, QStringLiteral("font-size"), l[0] + QStringLiteral("pt"));
+            if (l[1] == u"1") x.writeAttribute(Fo, QStringLiteral("font-weight"), QStringLiteral("bold"));
+            if (l[2] == u"1") x.writeAttribute(Fo, QStringLiteral("font-style"), QStringLiteral("italic"));
+            if (l[3] == u"1") {
+                x.writeAttribute(Style, QStringLiteral("text-underline-style"), QStringLiteral("solid"));
+                x.writeAttribute(Style, QStringLiteral("text-underline-width"), QStringLiteral("auto"));
+                x.writeAttribute(Style, QStringLiteral("text-underline-color"), QStringLiteral("font-color"));
+            }
+            x.writeEndElement();
+        }
+        // A frame on the page, at its place, without border or padding, over the text.
+        const auto frameStyle = [&](const QString& name, const QString& fill) {
+            x.writeStartElement(Style, QStringLiteral("style"));
+            x.writeAttribute(Style, QStringLiteral("name"), name);
+            x.writeAttribute(Style, QStringLiteral("family"), QStringLiteral("graphic"));
+            x.writeEmptyElement(Style, QStringLiteral("graphic-properties"));
+            x.writeAttribute(Style, QStringLiteral("wrap"), QStringLiteral("run-through"));
+            x.writeAttribute(Style, QStringLiteral("run-through"), QStringLiteral("foreground"));
+            x.writeAttribute(Style, QStringLiteral("horizontal-pos"), QStringLiteral("from-left"));
+            x.writeAttribute(Style, QStringLiteral("horizontal-rel"), QStringLiteral("page"));
+            x.writeAttribute(Style, QStringLiteral("vertical-pos"), QStringLiteral("from-top"));
+            x.writeAttribute(Style, QStringLiteral("vertical-rel"), QStringLiteral("page"));
+            x.writeAttribute(Fo, QStringLiteral("padding"), QStringLiteral("0mm"));
+            x.writeAttribute(Fo, QStringLiteral("border"), QStringLiteral("none"));
+            if (!fill.isEmpty()) x.writeAttribute(Fo, QStringLiteral("background-color"), fill);
+            x.writeEndElement();
+        };
+        frameStyle(QStringLiteral("Marco"), {});
+        for (qsizetype i = 0; i < fills.size(); ++i) frameStyle(QStringLiteral("Marco%1").arg(i), fills[i]);
         x.writeEndElement();
         x.writeStartElement(Office, QStringLiteral("body"));
         x.writeStartElement(Office, QStringLiteral("text"));
+        int frames = 0;
         for (int index = 0; index < report.pageCount(); ++index) {
             const PreparedPage& page = report.pages[std::size_t(index)];
-            bool first = true;
-            for (const auto& line : textLines(page)) {
-                x.writeStartElement(Text, QStringLiteral("p"));
-                if (first && index > 0 && options.pageBreaks) x.writeAttribute(Text, QStringLiteral("style-name"), QStringLiteral("Salto"));
-                first = false;
-                for (std::size_t c = 0; c < line.size(); ++c) {
-                    if (c > 0) x.writeEmptyElement(Text, QStringLiteral("tab"));
-                    const bool bold = line[c]->style && line[c]->style->bold;
-                    if (bold) {
+            // The page's own paragraph, so that the page is there for its frames.
+            x.writeEmptyElement(Text, QStringLiteral("p"));
+            x.writeAttribute(Text, QStringLiteral("style-name"), index > 0 && options.pageBreaks ? QStringLiteral("Salto") : QStringLiteral("Pagina"));
+            for (const auto& line : textLines(page))
+                for (const DisplayItem* text : line) {
+                    const DisplayItem& item = *text;
+                    x.writeStartElement(Draw, QStringLiteral("frame"));
+                    x.writeAttribute(Draw, QStringLiteral("name"), QStringLiteral("Texto%1").arg(++frames));
+                    const qsizetype fill = options.background && item.fill.isValid() ? fills.indexOf(item.fill.name()) : -1;
+                    x.writeAttribute(Draw, QStringLiteral("style-name"), fill >= 0 ? QStringLiteral("Marco%1").arg(fill) : QStringLiteral("Marco"));
+                    x.writeAttribute(Text, QStringLiteral("anchor-type"), QStringLiteral("page"));
+                    x.writeAttribute(Text, QStringLiteral("anchor-page-number"), QString::number(index + 1));
+                    x.writeAttribute(Svg, QStringLiteral("x"), mmText(item.rect.left()));
+                    x.writeAttribute(Svg, QStringLiteral("y"), mmText(item.rect.top()));
+                    x.writeAttribute(Svg, QStringLiteral("width"), mmText(std::max(1.0, item.rect.width())));
+                    x.writeAttribute(Svg, QStringLiteral("height"), mmText(std::max(1.0, item.rect.height())));
+                    x.writeStartElement(Draw, QStringLiteral("text-box"));
+                    x.writeStartElement(Text, QStringLiteral("p"));
+                    const int align = item.style ? item.style->alignment : int(Qt::AlignLeft);
+                    x.writeAttribute(Text, QStringLiteral("style-name"), align & Qt::AlignRight     ? QStringLiteral("P_end")
+                                                                         : align & Qt::AlignHCenter ? QStringLiteral("P_center")
+                                                                                                    : QStringLiteral("P_start"));
+                    if (item.style) {
                         x.writeStartElement(Text, QStringLiteral("span"));
-                        x.writeAttribute(Text, QStringLiteral("style-name"), QStringLiteral("Negrita"));
+                        x.writeAttribute(Text, QStringLiteral("style-name"), QStringLiteral("T%1").arg(letters.indexOf(lettersOf(*item.style))));
                     }
-                    x.writeCharacters(flat(plainText(*line[c])));
-                    if (bold) x.writeEndElement();
+                    x.writeCharacters(flat(plainText(item)));
+                    if (item.style) x.writeEndElement();
+                    x.writeEndElement();
+                    x.writeEndElement();
+                    x.writeEndElement();
                 }
-                x.writeEndElement();
-            }
             if (options.pictures)
                 for (const PagePicture& picture : pagePictures(page)) {
                     const QString name = QStringLiteral("Pictures/imagen%1.png").arg(pictures.size() + 1);
                     pictures.append({name, pngBytes(picture.image)});
-                    x.writeStartElement(Text, QStringLiteral("p"));
-                    writeFrame(x, name, QRectF(QPointF(0, 0), picture.rect.size()), int(pictures.size()), "as-char");
-                    x.writeEndElement();
+                    writeFrame(x, name, picture.rect, int(pictures.size()), "page", index + 1);
                 }
             pageDone(progress, index, report);
         }
@@ -687,7 +890,29 @@ void writeOdt(const PreparedReport& report, const QString& path, const ExportOpt
         x.writeEndElement();
         x.writeEndElement();
     });
-    writeOpenDocument(path, "application/vnd.oasis.opendocument.text", content, pictures);
+    // The page of the report, without margins: the frames stand where the page has them.
+    const QByteArray styles = part([&](QXmlStreamWriter& x) {
+        openDocumentNamespaces(x);
+        x.writeStartElement(Office, QStringLiteral("document-styles"));
+        x.writeAttribute(Office, QStringLiteral("version"), QStringLiteral("1.2"));
+        x.writeStartElement(Office, QStringLiteral("automatic-styles"));
+        x.writeStartElement(Style, QStringLiteral("page-layout"));
+        x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("Hoja"));
+        x.writeEmptyElement(Style, QStringLiteral("page-layout-properties"));
+        x.writeAttribute(Fo, QStringLiteral("page-width"), mmText(size.width()));
+        x.writeAttribute(Fo, QStringLiteral("page-height"), mmText(size.height()));
+        for (const char* side : {"margin-top", "margin-bottom", "margin-left", "margin-right"})
+            x.writeAttribute(Fo, QLatin1String(side), QStringLiteral("0mm"));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeStartElement(Office, QStringLiteral("master-styles"));
+        x.writeEmptyElement(Style, QStringLiteral("master-page"));
+        x.writeAttribute(Style, QStringLiteral("name"), QStringLiteral("Standard"));
+        x.writeAttribute(Style, QStringLiteral("page-layout-name"), QStringLiteral("Hoja"));
+        x.writeEndElement();
+        x.writeEndElement();
+    });
+    writeOpenDocument(path, "application/vnd.oasis.opendocument.text", content, pictures, styles);
 }
 
 } // namespace zant::report

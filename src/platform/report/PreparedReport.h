@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zant::report {
@@ -42,12 +43,18 @@ struct DisplayItem
     std::vector<QRectF> bars; // Bars: dark modules, relative to rect's top left
     QImage image;             // Image
     QPolygonF shape;          // Shape: filled with fill, outlined with the pen; relative to rect's top left
+    // Text: the number the text shows, when the layout formatted it from one (the sheets write it
+    // as a number), with the FormatFloat pattern that shows it as printed ("" for FloatToStr's).
+    std::optional<double> number;
+    QString numberPattern;
+    int chart = 0; // nonzero: one of the pieces of the page's chart charts[chart - 1]
 };
 
 struct PreparedPage
 {
     QSizeF size; // mm
     std::vector<DisplayItem> items;
+    std::vector<QRectF> charts; // the areas of the page's charts (their pieces are items)
 };
 
 struct PreparedReport

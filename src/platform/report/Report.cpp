@@ -50,6 +50,7 @@ struct RenderedBand
 {
     double height = 0;
     std::vector<DisplayItem> items; // band coordinates
+    std::vector<QRectF> charts;     // band coordinates; an item's chart numbers them from 1
 };
 
 // Lays out one template into pages. Runs twice when the template shows [TotalPages#].
@@ -411,10 +412,14 @@ private:
 
     void place(const RenderedBand& band, double left, double top)
     {
-        auto& items = result_.pages.back().items;
+        PreparedPage& page = result_.pages.back();
+        const int chartsBefore = int(page.charts.size());
+        for (const QRectF& chart : band.charts) page.charts.push_back(chart.translated(left, top));
+        auto& items = page.items;
         for (const DisplayItem& item : band.items) {
             items.push_back(item);
             items.back().rect.translate(left, top);
+            if (item.chart) items.back().chart += chartsBefore;
         }
     }
 
@@ -558,7 +563,7 @@ private:
         for (const ReportObject& o : band.objects) {
             if (!visible(o.visibleIf)) continue;
             const std::size_t before = out.items.size();
-            renderObject(o, out.items);
+            renderObject(o, out);
             if (band.stretch || o.stretch)
                 for (std::size_t i = before; i < out.items.size(); ++i)
                     out.height = std::max(out.height, out.items[i].rect.bottom());
@@ -566,8 +571,9 @@ private:
         return out;
     }
 
-    void renderObject(const ReportObject& o, std::vector<DisplayItem>& items)
+    void renderObject(const ReportObject& o, RenderedBand& out)
     {
+        std::vector<DisplayItem>& items = out.items;
         DisplayItem item;
         item.rect = o.geometry;
         item.fill = o.fill;
@@ -577,7 +583,10 @@ private:
         switch (o.kind) {
         case ObjectKind::Text: {
             item.style = styleOf(o);
-            item.text = evaluateText(compiledText(o.text), *this, o.format, o.hideZeros);
+            const ShownText shown = evaluateShownText(compiledText(o.text), *this, o.format, o.hideZeros);
+            item.text = shown.text;
+            item.number = shown.number;
+            item.numberPattern = shown.pattern;
             if (o.autoWidth) {
                 const double width = measureText(*item.style, item.text, 0).width();
                 if (o.hAlign & Qt::AlignRight) item.rect.setLeft(item.rect.right() - width);
@@ -608,14 +617,14 @@ private:
             renderCode(o, std::move(item), items);
             break;
         case ObjectKind::Chart:
-            renderChart(o, items);
+            renderChart(o, out);
             break;
         }
     }
 
     // A point per row of the chart's dataset and series; the dataset's current row is left as
     // it was, so a chart inside a data band does not move that band on.
-    void renderChart(const ReportObject& o, std::vector<DisplayItem>& items)
+    void renderChart(const ReportObject& o, RenderedBand& out)
     {
         ChartData chart;
         chart.type = o.chartType;
@@ -639,7 +648,10 @@ private:
             chart.series.push_back(std::move(series));
         }
         state.row = saved;
-        drawReportChart(chart, o.geometry, items);
+        const std::size_t first = out.items.size();
+        drawReportChart(chart, o.geometry, out.items);
+        out.charts.push_back(o.geometry);
+        for (std::size_t i = first; i < out.items.size(); ++i) out.items[i].chart = int(out.charts.size());
     }
 
     // A picture from the template's folder: no absolute path and no way out of the folder. A

@@ -24,6 +24,14 @@ public:
     virtual QVariant value(int row, int field) const = 0;
 
     int fieldIndex(const QString& name) const;
+
+    // The columns the screen that hands the dataset over says it has, for the designer's field
+    // list before the screen has run (a statement set only at the run reads nothing before).
+    void declareFields(QStringList names) { declaredFields_ = std::move(names); }
+    const QStringList& declaredFields() const { return declaredFields_; }
+
+private:
+    QStringList declaredFields_;
 };
 
 // Rows handed in by the code.

@@ -413,8 +413,9 @@ void ReportDesignerWindow::fillFields()
             if (!dataset->isOpen()) dataset->open();
             fields = dataset->fieldNames();
         } catch (const std::exception&) {
-            // A statement that needs the screen's parameters: its fields are not offered.
+            // A statement that needs the screen's parameters: the fields its screen declares.
         }
+        if (fields.isEmpty()) fields = dataset->declaredFields();
         for (const QString& field : fields) {
             auto* hijo = new QTreeWidgetItem(item, {field});
             hijo->setData(0, Qt::UserRole, QStringLiteral("[%1.\"%2\"]").arg(name, field));

@@ -130,7 +130,7 @@ QByteArray textExport(const PreparedReport& report, const ExportProgress& progre
 {
     QStringList lines;
     for (int index = 0; index < report.pageCount(); ++index) {
-        for (const auto& line : textLines(report.pages[index])) {
+        for (const auto& line : textLines(report.pages[index], ChartLabels::AsText)) {
             QString text;
             for (const DisplayItem* item : line) {
                 const QString value = flat(plainText(*item));
@@ -155,7 +155,7 @@ QByteArray csvExport(const PreparedReport& report, const ExportProgress& progres
 {
     QString out;
     for (int index = 0; index < report.pageCount(); ++index) {
-        for (const auto& line : textLines(report.pages[index])) {
+        for (const auto& line : textLines(report.pages[index], ChartLabels::AsText)) {
             QStringList cells;
             for (const DisplayItem* item : line) {
                 QString cell = flat(plainText(*item));
@@ -186,6 +186,7 @@ QByteArray layeredHtmlExport(const PreparedReport& report, const QString& title,
         html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                     .arg(mm(page.size.width()), mm(page.size.height()));
         for (const DisplayItem& item : page.items) {
+            if (item.chart) continue; // drawn whole below
             const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
                                     .arg(mm(item.rect.left()), mm(item.rect.top()),
                                          mm(item.rect.width()), mm(item.rect.height()));
@@ -242,6 +243,13 @@ QByteArray layeredHtmlExport(const PreparedReport& report, const QString& title,
             }
                 break;
             }
+        }
+        for (std::size_t c = 0; c < page.charts.size(); ++c) {
+            const QRectF& r = page.charts[c];
+            const QImage picture = chartImage(page, int(c) + 1);
+            html += QStringLiteral("<img style=\"left:%1;top:%2;width:%3;height:%4;\" src=\"%5\" alt=\"\">\n")
+                        .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()),
+                             (pictureSource ? pictureSource(picture) : pngDataUri(picture)).toHtmlEscaped());
         }
         html += QLatin1String("</div>\n");
         pageDone(progress, index, report);

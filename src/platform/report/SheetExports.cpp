@@ -17,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace zant::report {
@@ -28,16 +29,7 @@ namespace {
     throw ReportError(QStringLiteral("No es posible escribir el archivo %1.").arg(path));
 }
 
-// Where each picture of a page goes in its rows: the first line at or below its top.
-int rowOfPicture(const PreparedPage& page, const QRectF& rect)
-{
-    int row = 0;
-    for (const auto& line : textLines(page)) {
-        if (line.front()->rect.top() >= rect.top() - 0.5) break;
-        ++row;
-    }
-    return row;
-}
+constexpr double XlsxRowMm = 15 * 25.4 / 72; // the default row of 15 points
 
 } // namespace
 
@@ -50,9 +42,24 @@ void writeXlsx(const PreparedReport& report, const QString& path, const ExportOp
         QFile::remove(temporary);
         cannotWrite(path);
     }
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    const auto rows = pageRows(report);
+    // A format for each boldness and number format met.
+    std::map<std::pair<bool, QString>, lxw_format*> formats;
+    std::vector<QByteArray> numberFormats; // kept until the workbook closes
+    const auto formatOf = [&](const GridCell& cell) -> lxw_format* {
+        const bool bold = cell.item->style && cell.item->style->bold;
+        const QString number = cell.number ? sheetNumberFormat(cell.numberPattern) : QString();
+        if (!bold && number.isEmpty()) return nullptr;
+        lxw_format*& format = formats[{bold, number}];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            if (bold) format_set_bold(format);
+            if (!number.isEmpty()) {
+                numberFormats.push_back(number.toUtf8());
+                format_set_num_format(format, numberFormats.back().constData());
+            }
+        }
+        return format;
+    };
     std::vector<QByteArray> pictures; // libxlsxwriter reads them when the workbook closes
     lxw_worksheet* sheet = nullptr;
     lxw_row_t row = 0;
@@ -62,25 +69,37 @@ void writeXlsx(const PreparedReport& report, const QString& path, const ExportOp
             sheet = workbook_add_worksheet(workbook, name.constData());
             row = 0;
         }
-        const PreparedPage& page = report.pages[std::size_t(index)];
-        const lxw_row_t first = row;
-        const auto lines = textLines(page);
-        for (std::size_t l = 0; l < lines.size(); ++l, ++row)
-            for (std::size_t c = 0; c < lines[l].size(); ++c) {
-                const QString& text = rows[std::size_t(index)][l][qsizetype(c)];
-                const DisplayItem& item = *lines[l][c];
-                lxw_format* format = item.style && item.style->bold ? bold : nullptr;
-                double number = 0;
-                if (isPlainNumber(text, &number)) worksheet_write_number(sheet, row, lxw_col_t(c), number, format);
-                else worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(), format);
+        const PageGrid grid = pageGrid(report.pages[std::size_t(index)], options.pictures ? XlsxRowMm : 0);
+        for (std::size_t l = 0; l < grid.lines.size(); ++l) {
+            const lxw_row_t at = row + lxw_row_t(grid.rows[l]);
+            for (const GridCell& cell : grid.lines[l]) {
+                lxw_format* format = formatOf(cell);
+                const lxw_col_t column = lxw_col_t(cell.column);
+                if (cell.span > 1) {
+                    const QByteArray text = cell.number ? QByteArray() : cell.text.toUtf8();
+                    worksheet_merge_range(sheet, at, column, at, lxw_col_t(cell.column + cell.span - 1), text.constData(), format);
+                    if (cell.number) worksheet_write_number(sheet, at, column, *cell.number, format);
+                } else if (cell.number) {
+                    worksheet_write_number(sheet, at, column, *cell.number, format);
+                } else {
+                    worksheet_write_string(sheet, at, column, cell.text.toUtf8().constData(), format);
+                }
             }
-        if (options.pictures)
-            for (const PagePicture& picture : pagePictures(page)) {
-                pictures.push_back(pngBytes(picture.image));
-                worksheet_insert_image_buffer(sheet, first + lxw_row_t(rowOfPicture(page, picture.rect)), 0,
+        }
+        for (const GridPicture& placed : grid.pictures) {
+            const PagePicture& picture = placed.picture;
+            pictures.push_back(pngBytes(picture.image));
+            // At its size on the page: the writer sizes a picture by its pixels and their density.
+            const double dpiX = picture.image.dotsPerMeterX() > 0 ? picture.image.dotsPerMeterX() * 0.0254 : 96;
+            const double dpiY = picture.image.dotsPerMeterY() > 0 ? picture.image.dotsPerMeterY() * 0.0254 : 96;
+            lxw_image_options size{};
+            size.x_scale = picture.rect.width() / 25.4 * dpiX / std::max(1, picture.image.width());
+            size.y_scale = picture.rect.height() / 25.4 * dpiY / std::max(1, picture.image.height());
+            worksheet_insert_image_buffer_opt(sheet, row + lxw_row_t(placed.row), lxw_col_t(placed.column),
                                               reinterpret_cast<const unsigned char*>(pictures.back().constData()),
-                                              std::size_t(pictures.back().size()));
-            }
+                                              std::size_t(pictures.back().size()), &size);
+        }
+        row += lxw_row_t(grid.rowCount);
         pageDone(progress, index, report);
     }
     if (!sheet) workbook_add_worksheet(workbook, "Hoja1");
@@ -159,11 +178,11 @@ QByteArray font(bool bold)
     return b;
 }
 
-QByteArray xf(quint16 fontIndex, bool style, int fillColour = -1)
+QByteArray xf(quint16 fontIndex, bool style, int fillColour = -1, quint16 numberFormat = 0)
 {
     QByteArray b;
     R::put16(b, fontIndex);
-    R::put16(b, 0);
+    R::put16(b, numberFormat);
     R::put16(b, style ? 0xFFF5 : 0x0001);
     b += char(0x20), b += char(0), b += char(0);
     b += char(style ? 0 : 0xF8); // a cell's own attributes, not its style's
@@ -187,10 +206,9 @@ QByteArray art(quint16 version, quint16 instance, quint16 type, const QByteArray
 struct SheetPicture
 {
     QByteArray png;
-    QRectF rect;  // mm on its page
-    int page = 0;
-    int line = 0; // the page's line it stands beside (rowOfPicture)
-    int row = 0;  // that line's row in the sheet
+    QRectF rect; // mm on its page
+    int row = 0; // in the sheet
+    int column = 0;
 };
 
 constexpr double ColumnMm = 17.0; // Excel's default column, 8.43 characters
@@ -272,8 +290,8 @@ void writeDrawing(Records& body, const std::vector<SheetPicture>& pictures, int 
             const double units = mm / size;
             return std::pair<quint16, quint16>{quint16(first + int(units)), quint16((units - int(units)) * 1023)};
         };
-        const auto [colL, dxL] = cell(p.rect.left(), ColumnMm, 0);
-        const auto [colR, dxR] = cell(p.rect.right(), ColumnMm, 0);
+        const auto [colL, dxL] = cell(0, ColumnMm, quint16(p.column));
+        const auto [colR, dxR] = cell(p.rect.width(), ColumnMm, quint16(p.column));
         const int rowsHigh = std::max(1, int(std::ceil(p.rect.height() / RowMm)));
         R::put16(anchor, 0x0002);
         for (quint16 v : {colL, dxL, quint16(p.row), quint16(0), colR, dxR, quint16(p.row + rowsHigh), quint16(0)})
@@ -383,14 +401,41 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         return sheets;
     }();
 
-    // The pictures each sheet shows, with the row of the line they stand beside (set below).
-    std::vector<std::vector<SheetPicture>> pictures(sheetsOf.size());
-    if (options.pictures)
-        for (std::size_t s = 0; s < sheetsOf.size(); ++s)
-            for (int page : sheetsOf[s])
-                for (const PagePicture& picture : pagePictures(report.pages[std::size_t(page)]))
-                    pictures[s].push_back({pngBytes(picture.image), picture.rect, page,
-                                           rowOfPicture(report.pages[std::size_t(page)], picture.rect), 0});
+    // The pages' grids, with room for their pictures where the sheet shows them.
+    std::vector<PageGrid> grids;
+    for (const PreparedPage& page : report.pages) grids.push_back(pageGrid(page, options.pictures ? RowMm : 0));
+    std::vector<std::vector<SheetPicture>> pictures(sheetsOf.size()); // their rows are set below
+
+    // A cell format (XF) for each font, fill and number format met together; the number
+    // formats are the workbook's own from 164 on.
+    struct CellStyle
+    {
+        bool bold = false;
+        int fill = -1;
+        int numberFormat = -1;
+        bool operator==(const CellStyle&) const = default;
+    };
+    QStringList numberFormats;
+    std::vector<CellStyle> cellStyles;
+    const auto styleOf = [&](const GridCell& cell) {
+        CellStyle style;
+        if (!cell.item) return quint16(15);
+        style.bold = cell.item->style && cell.item->style->bold;
+        if (options.background && cell.item->fill.isValid()) style.fill = int(fills.indexOf(cell.item->fill.rgb()));
+        if (cell.number) {
+            const QString format = sheetNumberFormat(cell.numberPattern);
+            if (!numberFormats.contains(format)) numberFormats.append(format);
+            style.numberFormat = int(numberFormats.indexOf(format));
+        }
+        const auto found = std::find(cellStyles.begin(), cellStyles.end(), style);
+        if (found != cellStyles.end()) return quint16(15 + (found - cellStyles.begin()));
+        cellStyles.push_back(style);
+        return quint16(15 + cellStyles.size() - 1);
+    };
+    cellStyles.push_back({}); // 15: plain
+    for (const PageGrid& grid : grids)
+        for (const auto& line : grid.lines)
+            for (const GridCell& cell : line) styleOf(cell);
 
     Records globals;
     globals.add(0x0809, bof(0x0005));
@@ -402,10 +447,16 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
     globals.add(0x003D, window1);
     for (int i = 0; i < 4; ++i) globals.add(0x0031, font(false));
     globals.add(0x0031, font(true)); // index 5: Excel skips font 4
+    for (qsizetype i = 0; i < numberFormats.size(); ++i) {
+        QByteArray format;
+        R::put16(format, quint16(164 + i));
+        format += biffString(numberFormats[i], true);
+        globals.add(0x041E, format);
+    }
     for (int i = 0; i < 15; ++i) globals.add(0x00E0, xf(0, true));
-    globals.add(0x00E0, xf(0, false));     // 15: plain
-    globals.add(0x00E0, xf(5, false));     // 16: bold
-    for (int i = 0; i < fills.size(); ++i) globals.add(0x00E0, xf(0, false, 8 + i)); // 17...: fills
+    for (const CellStyle& style : cellStyles)
+        globals.add(0x00E0, xf(style.bold ? 5 : 0, false, style.fill >= 0 ? 8 + style.fill : -1,
+                               style.numberFormat >= 0 ? quint16(164 + style.numberFormat) : 0));
     QByteArray style;
     R::put16(style, 0x8000);
     style += char(0), style += char(char(0xFF));
@@ -428,61 +479,91 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         sheet += biffString(options.sheetPerPage ? QStringLiteral("Página %1").arg(s + 1) : QStringLiteral("Hoja1"), false);
         globals.add(0x0085, sheet);
     }
+
+    // Each sheet's cells, and where its pictures stand.
+    struct SheetCells
+    {
+        Records body;
+        Records merged; // after the window, where Excel reads them
+        quint16 rows = 0, maxColumn = 0;
+        std::vector<quint16> breaks;
+    };
+    std::vector<SheetCells> sheetCells(sheetsOf.size());
+    int pageIndex = 0;
+    for (std::size_t s = 0; s < sheetsOf.size(); ++s) {
+        SheetCells& out = sheetCells[s];
+        Records& body = out.body;
+        QByteArray merged;
+        int row = 0;
+        for (int page : sheetsOf[s]) {
+            if (row > 0 && options.pageBreaks) out.breaks.push_back(quint16(row));
+            const PageGrid& grid = grids[std::size_t(page)];
+            const int base = row;
+            int extra = 0; // the empty lines' rows
+            std::size_t nextPicture = 0;
+            const auto placePictures = [&](int upTo) {
+                for (; nextPicture < grid.pictures.size() && grid.pictures[nextPicture].row <= upTo; ++nextPicture) {
+                    const GridPicture& p = grid.pictures[nextPicture];
+                    pictures[s].push_back({pngBytes(p.picture.image), p.picture.rect, base + extra + p.row, p.column});
+                }
+            };
+            const auto& lines = grid.lines;
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                placePictures(grid.rows[l]);
+                row = base + extra + grid.rows[l];
+                if (row > 65535) throw ReportError(QStringLiteral("El reporte tiene más renglones de los que caben en una hoja de Excel 97."));
+                for (const GridCell& cell : lines[l]) {
+                    if (cell.column >= 256) break;
+                    QByteArray record;
+                    R::put16(record, quint16(row));
+                    R::put16(record, quint16(cell.column));
+                    R::put16(record, styleOf(cell));
+                    if (cell.number) {
+                        const double number = *cell.number;
+                        record.append(reinterpret_cast<const char*>(&number), 8);
+                        body.add(0x0203, record);
+                    } else {
+                        record += biffString(cell.text.left(255), true);
+                        body.add(0x0204, record);
+                    }
+                    const int last = std::min(255, cell.column + cell.span - 1);
+                    if (last > cell.column) {
+                        for (int v : {row, row, cell.column, last}) R::put16(merged, quint16(v));
+                    }
+                    out.maxColumn = std::max<quint16>(out.maxColumn, quint16(last + 1));
+                }
+                if (options.emptyLines && l + 1 < lines.size()) {
+                    const double gap = lines[l + 1].front().item->rect.top() - lines[l].front().item->rect.top();
+                    for (double g = gap; g > 9; g -= 4.5) ++extra;
+                }
+            }
+            placePictures(grid.rowCount);
+            row = base + extra + grid.rowCount;
+            if (row > 65535) throw ReportError(QStringLiteral("El reporte tiene más renglones de los que caben en una hoja de Excel 97."));
+            if (progress) progress(++pageIndex, report.pageCount());
+        }
+        out.rows = quint16(row);
+        // MERGEDCELLS holds up to 1026 ranges.
+        for (qsizetype at = 0; at < merged.size(); at += 1026 * 8) {
+            const QByteArray part = merged.mid(at, 1026 * 8);
+            QByteArray record;
+            R::put16(record, quint16(part.size() / 8));
+            out.merged.add(0x00E5, record + part);
+        }
+    }
     const bool anyPicture = std::any_of(pictures.begin(), pictures.end(), [](const auto& p) { return !p.empty(); });
     if (anyPicture) globals.add(0x00EB, drawingGroup(pictures));
     globals.add(0x000A, {});
 
     QByteArray stream = globals.bytes();
-    const auto rows = pageRows(report);
-    int pageIndex = 0;
     for (std::size_t s = 0; s < sheetsOf.size(); ++s) {
         const quint32 at = quint32(stream.size());
         qToLittleEndian(at, stream.data() + sheetOffsets[s]);
         Records sheet;
         sheet.add(0x0809, bof(0x0010));
-        QByteArray cells;
-        Records body;
-        quint16 row = 0, maxColumn = 0;
-        std::vector<quint16> breaks;
-        for (int page : sheetsOf[s]) {
-            if (row > 0 && options.pageBreaks) breaks.push_back(row);
-            const auto lines = textLines(report.pages[std::size_t(page)]);
-            for (SheetPicture& picture : pictures[s])
-                if (picture.page == page) picture.row = row; // below the last line unless a line is met
-            for (std::size_t l = 0; l < lines.size(); ++l) {
-                for (SheetPicture& picture : pictures[s])
-                    if (picture.page == page && picture.line == int(l)) picture.row = row;
-                // Empty lines: the gap to the line above in rows of the default height.
-                for (std::size_t c = 0; c < lines[l].size() && c < 256; ++c) {
-                    const QString text = rows[std::size_t(page)][l][qsizetype(c)].left(255);
-                    const DisplayItem& item = *lines[l][c];
-                    quint16 format = item.style && item.style->bold ? 16 : 15;
-                    if (options.background && item.fill.isValid()) format = quint16(17 + fills.indexOf(item.fill.rgb()));
-                    QByteArray cell;
-                    R::put16(cell, row);
-                    R::put16(cell, quint16(c));
-                    R::put16(cell, format);
-                    double number = 0;
-                    if (isPlainNumber(text, &number)) {
-                        cell.append(reinterpret_cast<const char*>(&number), 8);
-                        body.add(0x0203, cell);
-                    } else {
-                        cell += biffString(text, true);
-                        body.add(0x0204, cell);
-                    }
-                    maxColumn = std::max<quint16>(maxColumn, quint16(c + 1));
-                }
-                for (SheetPicture& picture : pictures[s])
-                    if (picture.page == page && picture.line > int(l)) picture.row = row + 1;
-                if (row == 65535) throw ReportError(QStringLiteral("El reporte tiene más renglones de los que caben en una hoja de Excel 97."));
-                ++row;
-                if (options.emptyLines && l + 1 < lines.size()) {
-                    const double gap = lines[l + 1].front()->rect.top() - lines[l].front()->rect.top();
-                    for (double g = gap; g > 9 && row < 65535; g -= 4.5) ++row;
-                }
-            }
-            if (progress) progress(++pageIndex, report.pageCount());
-        }
+        Records& body = sheetCells[s].body;
+        const quint16 row = sheetCells[s].rows, maxColumn = sheetCells[s].maxColumn;
+        const std::vector<quint16>& breaks = sheetCells[s].breaks;
         QByteArray dimensions;
         R::put32(dimensions, 0);
         R::put32(dimensions, row);
@@ -511,6 +592,7 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         QByteArray window2;
         for (quint16 v : {0x06B6, 0, 0, 0x40, 0, 0, 0, 0, 0}) R::put16(window2, v);
         sheet.add(0x023E, window2);
+        sheet.bytes() += sheetCells[s].merged.bytes();
         sheet.add(0x000A, {});
         stream += sheet.bytes();
     }

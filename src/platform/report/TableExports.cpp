@@ -12,7 +12,10 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace zant::report {
 
@@ -20,21 +23,16 @@ namespace {
 
 constexpr double LineMm = 4.5; // a gap taller than this between two lines is an empty line
 
-// The rows of a page with its texts' items, and the empty lines its vertical gaps make.
-struct Row
+// The rows of a page's grid, and the empty lines its vertical gaps make.
+std::vector<const std::vector<GridCell>*> rowsOf(const PageGrid& grid, bool emptyLines)
 {
-    std::vector<const DisplayItem*> cells; // empty: an empty line
-};
-
-std::vector<Row> rowsOf(const PreparedPage& page, bool emptyLines)
-{
-    std::vector<Row> rows;
+    std::vector<const std::vector<GridCell>*> rows; // null: an empty line
     double lastTop = -1;
-    for (auto& line : textLines(page)) {
-        const double top = line.front()->rect.top();
+    for (const auto& line : grid.lines) {
+        const double top = line.front().item->rect.top();
         if (emptyLines && lastTop >= 0)
-            for (double gap = top - lastTop; gap > 2 * LineMm; gap -= LineMm) rows.push_back({});
-        rows.push_back({line});
+            for (double gap = top - lastTop; gap > 2 * LineMm; gap -= LineMm) rows.push_back(nullptr);
+        rows.push_back(&line);
         lastTop = top;
     }
     return rows;
@@ -59,18 +57,24 @@ QByteArray htmlTableExport(const PreparedReport& report, const QString& title, c
     for (int index = 0; index < report.pageCount(); ++index) {
         const PreparedPage& page = report.pages[std::size_t(index)];
         html += QStringLiteral("<table style=\"width:%1mm\">\n").arg(page.size.width(), 0, 'f', 1);
-        for (const Row& row : rowsOf(page, options.emptyLines)) {
+        const PageGrid grid = pageGrid(page);
+        for (const std::vector<GridCell>* row : rowsOf(grid, options.emptyLines)) {
             html += QLatin1String("<tr>");
-            if (row.cells.empty()) html += QLatin1String("<td>&nbsp;</td>");
-            for (const DisplayItem* item : row.cells) {
-                QString css = QStringLiteral("width:%1mm;").arg(item->rect.width(), 0, 'f', 1);
+            if (!row) html += QLatin1String("<td>&nbsp;</td>");
+            int column = 0;
+            for (const GridCell& cell : row ? *row : std::vector<GridCell>{}) {
+                for (; column < cell.column; ++column) html += QLatin1String("<td></td>");
+                const DisplayItem* item = cell.item;
+                QString css;
                 if (item->style) {
                     if (item->style->bold) css += QLatin1String("font-weight:bold;");
                     if (item->style->italic) css += QLatin1String("font-style:italic;");
                     if (item->style->alignment & Qt::AlignRight) css += QLatin1String("text-align:right;");
                     else if (item->style->alignment & Qt::AlignHCenter) css += QLatin1String("text-align:center;");
                 }
-                html += QStringLiteral("<td style=\"%1\">%2</td>").arg(css, htmlText(*item));
+                const QString span = cell.span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell.span) : QString();
+                html += QStringLiteral("<td%1 style=\"%2\">%3</td>").arg(span, css, htmlText(*item));
+                column = cell.column + cell.span;
             }
             html += QLatin1String("</tr>\n");
         }
@@ -89,6 +93,32 @@ QByteArray htmlTableExport(const PreparedReport& report, const QString& title, c
 
 QByteArray excelXmlExport(const PreparedReport& report, const ExportOptions& options, const ExportProgress& progress)
 {
+    std::vector<PageGrid> grids;
+    for (const PreparedPage& page : report.pages) grids.push_back(pageGrid(page));
+    // One style for each fill, boldness and number format met together.
+    struct Style
+    {
+        QString fill; // empty: none
+        bool bold = false;
+        std::optional<QString> numberFormat;
+        bool operator==(const Style&) const = default;
+    };
+    std::vector<Style> styles;
+    const auto styleOf = [&](const GridCell& cell) {
+        Style style;
+        if (options.background && cell.item->fill.isValid()) style.fill = cell.item->fill.name();
+        style.bold = cell.item->style && cell.item->style->bold;
+        if (cell.number) style.numberFormat = sheetNumberFormat(cell.numberPattern);
+        if (style == Style{}) return -1;
+        const auto found = std::find(styles.begin(), styles.end(), style);
+        if (found != styles.end()) return int(found - styles.begin());
+        styles.push_back(style);
+        return int(styles.size()) - 1;
+    };
+    for (const PageGrid& grid : grids)
+        for (const auto& line : grid.lines)
+            for (const GridCell& cell : line) styleOf(cell);
+
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
@@ -98,24 +128,23 @@ QByteArray excelXmlExport(const PreparedReport& report, const ExportOptions& opt
     xml.writeNamespace(ss, QStringLiteral("ss"));
     xml.writeStartElement(QStringLiteral("Workbook"));
     xml.writeDefaultNamespace(ss);
-    // One style per fill colour met, and the bold one.
-    QStringList fills;
-    for (const PreparedPage& page : report.pages)
-        for (const DisplayItem& item : page.items)
-            if (options.background && item.kind == DisplayItem::Kind::Text && item.fill.isValid() && !fills.contains(item.fill.name()))
-                fills.append(item.fill.name());
     xml.writeStartElement(ss, QStringLiteral("Styles"));
-    xml.writeStartElement(ss, QStringLiteral("Style"));
-    xml.writeAttribute(ss, QStringLiteral("ID"), QStringLiteral("b"));
-    xml.writeEmptyElement(ss, QStringLiteral("Font"));
-    xml.writeAttribute(ss, QStringLiteral("Bold"), QStringLiteral("1"));
-    xml.writeEndElement();
-    for (int i = 0; i < fills.size(); ++i) {
+    for (std::size_t i = 0; i < styles.size(); ++i) {
         xml.writeStartElement(ss, QStringLiteral("Style"));
-        xml.writeAttribute(ss, QStringLiteral("ID"), QStringLiteral("f%1").arg(i));
-        xml.writeEmptyElement(ss, QStringLiteral("Interior"));
-        xml.writeAttribute(ss, QStringLiteral("Color"), fills[i]);
-        xml.writeAttribute(ss, QStringLiteral("Pattern"), QStringLiteral("Solid"));
+        xml.writeAttribute(ss, QStringLiteral("ID"), QStringLiteral("s%1").arg(i));
+        if (styles[i].bold) {
+            xml.writeEmptyElement(ss, QStringLiteral("Font"));
+            xml.writeAttribute(ss, QStringLiteral("Bold"), QStringLiteral("1"));
+        }
+        if (!styles[i].fill.isEmpty()) {
+            xml.writeEmptyElement(ss, QStringLiteral("Interior"));
+            xml.writeAttribute(ss, QStringLiteral("Color"), styles[i].fill);
+            xml.writeAttribute(ss, QStringLiteral("Pattern"), QStringLiteral("Solid"));
+        }
+        if (styles[i].numberFormat) {
+            xml.writeEmptyElement(ss, QStringLiteral("NumberFormat"));
+            xml.writeAttribute(ss, QStringLiteral("Format"), *styles[i].numberFormat);
+        }
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -131,17 +160,19 @@ QByteArray excelXmlExport(const PreparedReport& report, const ExportOptions& opt
     if (!options.sheetPerPage) startSheet(QStringLiteral("Hoja1"));
     for (int index = 0; index < report.pageCount(); ++index) {
         if (options.sheetPerPage) startSheet(QStringLiteral("Página %1").arg(index + 1));
-        for (const Row& row : rowsOf(report.pages[std::size_t(index)], options.emptyLines)) {
+        for (const std::vector<GridCell>* row : rowsOf(grids[std::size_t(index)], options.emptyLines)) {
             xml.writeStartElement(ss, QStringLiteral("Row"));
-            for (const DisplayItem* item : row.cells) {
+            int column = 0;
+            for (const GridCell& cell : row ? *row : std::vector<GridCell>{}) {
                 xml.writeStartElement(ss, QStringLiteral("Cell"));
-                const qsizetype fill = options.background && item->fill.isValid() ? fills.indexOf(item->fill.name()) : -1;
-                if (fill >= 0) xml.writeAttribute(ss, QStringLiteral("StyleID"), QStringLiteral("f%1").arg(fill));
-                else if (item->style && item->style->bold) xml.writeAttribute(ss, QStringLiteral("StyleID"), QStringLiteral("b"));
+                if (cell.column != column) xml.writeAttribute(ss, QStringLiteral("Index"), QString::number(cell.column + 1));
+                if (cell.span > 1) xml.writeAttribute(ss, QStringLiteral("MergeAcross"), QString::number(cell.span - 1));
+                column = cell.column + cell.span;
+                if (const int style = styleOf(cell); style >= 0)
+                    xml.writeAttribute(ss, QStringLiteral("StyleID"), QStringLiteral("s%1").arg(style));
                 xml.writeStartElement(ss, QStringLiteral("Data"));
-                const QString text = flat(plainText(*item));
-                xml.writeAttribute(ss, QStringLiteral("Type"), isPlainNumber(text) ? QStringLiteral("Number") : QStringLiteral("String"));
-                xml.writeCharacters(text);
+                xml.writeAttribute(ss, QStringLiteral("Type"), cell.number ? QStringLiteral("Number") : QStringLiteral("String"));
+                xml.writeCharacters(cell.number ? QString::number(*cell.number, 'g', 15) : cell.text);
                 xml.writeEndElement();
                 xml.writeEndElement();
             }
@@ -193,8 +224,11 @@ QByteArray rtfExport(const PreparedReport& report, const ExportOptions& options,
     // The colour table: index 0 is the default, then each colour met.
     QStringList colors;
     for (const PreparedPage& page : report.pages)
-        for (const DisplayItem& item : page.items)
+        for (const DisplayItem& item : page.items) {
             if (item.style && !colors.contains(item.style->color.name())) colors.append(item.style->color.name());
+            if (options.background && item.kind == DisplayItem::Kind::Text && item.fill.isValid() && !colors.contains(item.fill.name()))
+                colors.append(item.fill.name());
+        }
     rtf += "{\\colortbl;";
     for (const QString& name : colors) {
         const QColor c(name);
@@ -209,10 +243,9 @@ QByteArray rtfExport(const PreparedReport& report, const ExportOptions& options,
     }
     for (int index = 0; index < report.pageCount(); ++index) {
         const PreparedPage& page = report.pages[std::size_t(index)];
-        if (index > 0 && options.pageBreaks) rtf += "\\page\n";
-        // Each text in a frame placed on the page, as it is laid out.
+        // Each text in a frame placed on the page, as it is laid out; a chart's in its picture.
         for (const DisplayItem& item : page.items) {
-            if (item.kind != DisplayItem::Kind::Text) continue;
+            if (item.kind != DisplayItem::Kind::Text || item.chart) continue;
             const QString text = plainText(item);
             if (text.trimmed().isEmpty()) continue;
             QByteArray frame = "{\\pard\\pvpg\\phpg\\posx" + QByteArray::number(twips(item.rect.left())) + "\\posy" +
@@ -228,6 +261,8 @@ QByteArray rtfExport(const PreparedReport& report, const ExportOptions& options,
                 if (item.style->italic) frame += "\\i";
                 if (item.style->underline) frame += "\\ul";
             }
+            if (options.background && item.fill.isValid())
+                frame += "\\cbpat" + QByteArray::number(colors.indexOf(item.fill.name()) + 1);
             rtf += frame + ' ' + rtfText(text) + "\\par}\n";
         }
         if (options.pictures)
@@ -239,6 +274,10 @@ QByteArray rtfExport(const PreparedReport& report, const ExportOptions& options,
                        "\\pichgoal" + QByteArray::number(twips(picture.rect.height())) + '\n' + pngBytes(picture.image).toHex() +
                        "}\\par}\n";
             }
+        // Frames stand on the plain paragraph after them; each page has its own, which starts
+        // the page: without it a reader sets the frames of a page that has no flowing text of its
+        // own over the page before.
+        rtf += QByteArray("{\\pard\\plain") + (index > 0 && options.pageBreaks ? "\\pagebb" : "") + "\\sb0\\sa0\\fs2\\par}\n";
         pageDone(progress, index, report);
     }
     rtf += "}\n";
@@ -266,6 +305,17 @@ QStringList writeGif(const PreparedReport& report, const QString& path, const Ex
         if (GifQuantizeBuffer(unsigned(width), unsigned(height), &colors, red.data(), green.data(), blue.data(), pixels.data(),
                               palette) == GIF_ERROR)
             throw ReportError(QStringLiteral("No es posible convertir la página %1 a GIF.").arg(index + 1));
+        // The quantizer gives each colour the middle of its bucket (white comes out 248, 248, 248):
+        // each colour becomes the mean of the pixels it stands for.
+        std::vector<std::array<quint64, 4>> sums(256, {0, 0, 0, 0});
+        for (std::size_t at = 0; at < pixels.size(); ++at) {
+            auto& sum = sums[pixels[at]];
+            sum[0] += red[at], sum[1] += green[at], sum[2] += blue[at], ++sum[3];
+        }
+        for (int c = 0; c < colors; ++c)
+            if (const quint64 n = sums[std::size_t(c)][3]; n > 0)
+                palette[c] = {GifByteType((sums[std::size_t(c)][0] + n / 2) / n), GifByteType((sums[std::size_t(c)][1] + n / 2) / n),
+                              GifByteType((sums[std::size_t(c)][2] + n / 2) / n)};
         const QString file = numberedPath(path, index);
         const QString temporary = temporaryBeside(file);
         int error = 0;

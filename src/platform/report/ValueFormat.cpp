@@ -48,25 +48,49 @@ QString formatDateTime(const QString& pattern, const QVariant& value)
     return text::FormatDateTime(pattern, when ? *when : QDateTime());
 }
 
+namespace {
+
+// '%[width][.decimals](m|n|f|d|s)'
+QRegularExpressionMatch percentSpec(const QString& pattern)
+{
+    static const QRegularExpression spec(QStringLiteral("%-?\\d*(?:\\.(\\d+))?([mnfdsMNFDS])"));
+    return spec.match(pattern);
+}
+
+int decimalsOf(const QRegularExpressionMatch& match)
+{
+    return match.captured(1).isEmpty() ? 2 : match.captured(1).toInt();
+}
+
+QString grouped(int decimals)
+{
+    return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
+}
+
+QString plain(int decimals)
+{
+    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+}
+
+} // namespace
+
 QString formatPercent(const QString& pattern, const QVariant& value)
 {
-    // '%[width][.decimals](m|n|f|d|s)'
-    static const QRegularExpression spec(QStringLiteral("%-?\\d*(?:\\.(\\d+))?([mnfdsMNFDS])"));
-    const auto match = spec.match(pattern);
+    const auto match = percentSpec(pattern);
     if (!match.hasMatch()) return pattern;
     double number = 0;
     isNumeric(value, &number);
-    const int decimals = match.captured(1).isEmpty() ? 2 : match.captured(1).toInt();
+    const int decimals = decimalsOf(match);
     QString text;
     switch (match.captured(2).at(0).toLower().unicode()) {
     case 'm':
         text = text::FormatMoney(number, decimals);
         break;
     case 'n':
-        text = text::FormatFloat(QStringLiteral("#,##0.") + QString(decimals, u'0'), number);
+        text = text::FormatFloat(grouped(decimals), number);
         break;
     case 'f':
-        text = text::FormatFloat(QStringLiteral("0.") + QString(decimals, u'0'), number);
+        text = text::FormatFloat(plain(decimals), number);
         break;
     case 'd':
         text = QString::number(qint64(number));
@@ -76,6 +100,39 @@ QString formatPercent(const QString& pattern, const QVariant& value)
     }
     QString out = pattern;
     return out.replace(match.capturedStart(), match.capturedLength(), text);
+}
+
+std::optional<QString> percentNumberPattern(const QString& pattern)
+{
+    const auto match = percentSpec(pattern);
+    if (!match.hasMatch() || match.capturedLength() != pattern.size()) return std::nullopt;
+    const int decimals = decimalsOf(match);
+    switch (match.captured(2).at(0).toLower().unicode()) {
+    case 'm': {
+        // The currency sign as FormatMoney puts it.
+        const QString zero = text::FormatMoney(0, 0);
+        return zero.left(zero.indexOf(u'0')) + grouped(decimals);
+    }
+    case 'n':
+        return grouped(decimals);
+    case 'f':
+        return plain(decimals);
+    case 'd':
+        return QStringLiteral("0");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> numberPatternOf(const QVariant& value, const QString& format)
+{
+    // Texts stay texts, whatever digits they hold ("0015"); so do yes and no.
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::Bool || !isNumeric(value))
+        return std::nullopt;
+    if (format.contains(u'%')) return percentNumberPattern(format);
+    if (format.isEmpty() || isNumberPattern(format)) return format;
+    return std::nullopt;
 }
 
 QString formatValue(const QVariant& value, const QString& format)

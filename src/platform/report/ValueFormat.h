@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace zant::report {
 
 // The text of a value under a display format of a template:
@@ -17,5 +19,11 @@ QString formatValue(const QVariant& value, const QString& format);
 QString formatDateTime(const QString& pattern, const QVariant& value);
 // Format('%m'/'%n') for one argument.
 QString formatPercent(const QString& pattern, const QVariant& value);
+// The FormatFloat pattern that shows a number as Format's pattern does, when the pattern is one
+// number and nothing around it.
+std::optional<QString> percentNumberPattern(const QString& pattern);
+// The FormatFloat pattern ("" for FloatToStr's) under which formatValue shows value as a number;
+// none for texts, dates and other values.
+std::optional<QString> numberPatternOf(const QVariant& value, const QString& format);
 
 } // namespace zant::report

@@ -85,6 +85,19 @@ TFrmRepVentas::TFrmRepVentas(QWidget* parent)
     Reporte().setDataset(QStringLiteral("FDPRomedioProds"), &QPromedioProductos);
     Reporte().setDataset(QStringLiteral("DSDesglose"), &QDesgloceIVA);
     Reporte().setDataset(QStringLiteral("DSIVAPorP"), &Qivaporp);
+    // The columns of the statements below, for the designer before any run.
+    Qventas.declareFields({"nombre", "total"});
+    qventasdia.declareFields({"dia", "mes", "ano", "venta", "numeroclientes", "TotTarjeta", "TotCheque", "TotEfectivo",
+                              "TotDolares", "TotSubTotal", "TotIVA", "TotIEPS", "TotISH", "TotMonedero"});
+    Qtop20.declareFields({"codigo", "producto", "total", "Fam"});
+    QPromedioCliente.declareFields({"promedio"});
+    QPromedioClientes.declareFields({"compras", "fecha2"});
+    QMercadotecnia.declareFields({"mercadotecnia", "totalventas"});
+    QMercadotecniaxcantidad.declareFields({"mercadotecnia", "totalventas"});
+    QPromedioProductos.declareFields({"PromedioProductosPorNota"});
+    QDesgloceIVA.declareFields({"dia", "mes", "ano", "IVA", "venta", "totaldesiva"});
+    Qivaporp.declareFields({"Codigo", "Producto", "PrecioPromedio", "CantidadTotal", "SumaSubtotal", "SumaIVA", "SumaIEPS",
+                            "SumaImporte"});
     Abrir();
 }
 

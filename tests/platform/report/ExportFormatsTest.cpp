@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,10 +45,11 @@ protected:
         ASSERT_EQ(report.prepared().pageCount(), 2);
     }
 
+    // A number cell reads back as the number; the plain cells of the text formats as printed.
     static QString normal(const QString& cell)
     {
-        double value = 0;
-        return isPlainNumber(cell, &value) ? QString::number(value, 'g', 15) : cell;
+        static const QRegularExpression number(QStringLiteral(R"(^-?\d{1,15}(\.\d+)?$)"));
+        return number.match(cell).hasMatch() ? QString::number(cell.toDouble(), 'g', 15) : cell;
     }
 
     std::vector<QStringList> expectedRows(bool flattened) const
@@ -57,10 +59,12 @@ protected:
             for (const QStringList& row : page) {
                 QStringList cells;
                 for (const QString& c : row) cells.append(normal(c));
-                if (flattened)
-                    for (const QString& c : cells) out.push_back({c});
-                else
+                if (flattened) {
+                    for (const QString& c : cells)
+                        if (!c.isEmpty()) out.push_back({c});
+                } else {
                     out.push_back(cells);
+                }
             }
         return out;
     }
@@ -90,8 +94,8 @@ TEST_F(ExportFormats, EachFileReadsBackWithTheTextExportsCellsAndItsPicture)
         bool picture;
     } cases[] = {
         {ExportFormat::Xlsx, "xlsx", false, true},   {ExportFormat::Xls, "xls", false, true},
-        {ExportFormat::Ods, "ods", false, true},     {ExportFormat::Odt, "odt", false, true},
-        {ExportFormat::Docx, "docx", false, true},   {ExportFormat::Pptx, "pptx", true, true},
+        {ExportFormat::Ods, "ods", false, true},     {ExportFormat::Odt, "odt", true, true},
+        {ExportFormat::Docx, "docx", true, true},    {ExportFormat::Pptx, "pptx", true, true},
         {ExportFormat::Dbf, "dbf", false, false},    {ExportFormat::Rtf, "rtf", true, true},
         {ExportFormat::ExcelXml, "excelxml", false, false}, {ExportFormat::Html, "html", false, true},
     };

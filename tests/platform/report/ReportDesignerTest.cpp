@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,29 @@ TEST(Designer, AMissingFileOpensEmptyAndSavesToTheFileNamed)
     EXPECT_EQ(saved.pages[0].data[0].groups.size(), 1u);
     EXPECT_EQ(saved.pages[0].data[1].dataset, "Primero");
     EXPECT_FALSE(saved.pages[0].pageFooter);
+}
+
+TEST(Designer, TheFieldListShowsTheDeclaredColumnsOfADatasetThatHasNotRun)
+{
+    QTemporaryDir dir;
+    Report report;
+    SqlDataset sinCorrer(QStringLiteral("no-existe"), {}); // its statement comes with the screen's run
+    sinCorrer.declareFields({"dia", "venta"});
+    MemoryDataset enMemoria({"Nombre"});
+    enMemoria.declareFields({"Otro"}); // what it has wins over what was declared
+    report.setDataset("DSDesglose", &sinCorrer);
+    report.setDataset("FD", &enMemoria);
+    DialogScript script;
+    script.expectModal(DesignerObjectName).acceptModal([&](QDialog* dialog) {
+        auto* campos = Control<QTreeWidget>(*dialog, "ListaCampos");
+        QMap<QString, QStringList> listed;
+        for (int i = 0; i < campos->topLevelItemCount(); ++i)
+            for (int j = 0; j < campos->topLevelItem(i)->childCount(); ++j)
+                listed[campos->topLevelItem(i)->text(0)].append(campos->topLevelItem(i)->child(j)->text(0));
+        EXPECT_EQ(listed.value("DSDesglose"), (QStringList{"dia", "venta"}));
+        EXPECT_EQ(listed.value("FD"), QStringList{"Nombre"});
+    });
+    designReport(report, dir.filePath("Nuevo.fr3"), nullptr);
 }
 
 TEST(Designer, TheExpressionEditorShowsTheEnginesErrorAndKeepsItOut)

@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using zant::test::Control;
 
@@ -94,6 +96,31 @@ TEST_F(Ventas, TheWarehouseAndTheKindsFilterAsChosen)
     Control<QRadioButton>(p, "rbgeneral")->setChecked(true);
     EXPECT_EQ(Control<QComboBox>(p, "CmbUsuarios")->currentIndex(), 0);
     EXPECT_TRUE(Control<QComboBox>(p, "CmbAlmacenes")->isEnabled());
+}
+
+// Every field the shipped templates of the screen read is declared before any run, so the designer
+// lists it.
+TEST_F(Ventas, EachDatasetDeclaresTheColumnsItsTemplatesRead)
+{
+    TFrmRepVentas p;
+    zant::report::Report& reporte = p.Reporte();
+    static const QRegularExpression campo(QStringLiteral(R"re(([A-Za-z0-9_]+)\."([^"]+)")re"));
+    for (const char* plantilla : {"Ventas.fr3", "DesgloseIVA.fr3", "DesgloseIVAPorProducto.fr3"}) {
+        QFile archivo(QStringLiteral(ZANT_SOURCE_DIR "/templates/") + QLatin1String(plantilla));
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << plantilla;
+        const QString texto = QString::fromUtf8(archivo.readAll());
+        int leidos = 0;
+        for (const auto& m : campo.globalMatch(texto)) {
+            zant::report::ReportDataset* conjunto = reporte.dataset(m.captured(1));
+            if (!conjunto) continue;
+            ++leidos;
+            EXPECT_TRUE(conjunto->declaredFields().contains(m.captured(2), Qt::CaseInsensitive))
+                << plantilla << ": " << m.captured(0).toStdString();
+        }
+        EXPECT_GT(leidos, 0) << plantilla;
+    }
+    for (const QString& nombre : reporte.datasetNames())
+        EXPECT_FALSE(reporte.dataset(nombre)->declaredFields().isEmpty()) << nombre.toStdString();
 }
 
 } // namespace

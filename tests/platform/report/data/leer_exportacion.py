@@ -48,7 +48,9 @@ def main(kind, path):
         from odf.opendocument import load
         from odf import table, teletype
         doc = load(path)
-        rows = [[teletype.extractText(c) for c in r.getElementsByType(table.TableCell)]
+        repeated = ('urn:oasis:names:tc:opendocument:xmlns:table:1.0', 'number-columns-repeated')
+        rows = [sum(([teletype.extractText(c)] * int(c.attributes.get(repeated, 1))
+                     for c in r.getElementsByType(table.TableCell)), [])
                 for r in doc.spreadsheet.getElementsByType(table.TableRow)]
         pictures = zipped_pictures(path, 'Pictures/')
         with zipfile.ZipFile(path) as z:
@@ -88,8 +90,15 @@ def main(kind, path):
         subprocess.run(['xmllint', '--noout', path], check=True)
         import xml.etree.ElementTree as ET
         ns = {'ss': 'urn:schemas-microsoft-com:office:spreadsheet'}
-        rows = [[d.text or '' for d in r.findall('ss:Cell/ss:Data', ns)]
-                for r in ET.parse(path).getroot().iter('{urn:schemas-microsoft-com:office:spreadsheet}Row')]
+        rows = []
+        for r in ET.parse(path).getroot().iter('{urn:schemas-microsoft-com:office:spreadsheet}Row'):
+            row = []
+            for c in r.findall('ss:Cell', ns):
+                index = c.get('{urn:schemas-microsoft-com:office:spreadsheet}Index')
+                if index:
+                    row += [''] * (int(index) - 1 - len(row))
+                row.append(c.findtext('ss:Data', '', ns))
+            rows.append(row)
     elif kind == 'html':
         subprocess.run(['xmllint', '--html', '--noout', path], check=True)
         from html.parser import HTMLParser
