@@ -1,8 +1,8 @@
 #pragma once
 
 // Small pieces of the catalogue windows: the "Agregar" / "Borrar" bar over a grid, the folding side
-// panel of a list's tools (a SlidingPanel), grid column widths that survive a reopened dataset, and a list of rows
-// keyed by Id. The controls themselves come from platform/ui/Controls.h.
+// panel of a list's tools (a SlidingPanel), grid column widths that survive a reopened dataset, and
+// a list of rows keyed by Id. The controls themselves come from platform/ui/Controls.h.
 
 #include "platform/ui/SlidingPanel.h"
 
