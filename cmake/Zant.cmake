@@ -50,14 +50,10 @@ function(zant_link_alone target library)
     zant_warnings(${target})
 endfunction()
 
-# Units compiled on their own in spite of ZANT_UNITY_BUILD (paths from the checkout): their
-# file-local helpers repeat those of another unit of their folder (the CFDI 4.0 writer shares the
-# XML names and the writer class with the payment receipt's; two screens each build a list control
-# by the same name). Names of their own, or one shared definition, take them off this list.
-set(ZANT_UNITY_APARTE
-    src/invoicing/cfdi/ReciboPagoCFDI40.cpp
-    src/invoicing/cfdi/XmlCFDI40.cpp
-    src/invoicing/screen/ComplementoINE.cpp)
+# Units compiled on their own in spite of ZANT_UNITY_BUILD (paths from the checkout), for a unit
+# whose file-local helpers repeat those of another unit of its folder while it cannot be changed.
+# Names of their own, or one shared definition, take a unit off this list; today it is empty.
+set(ZANT_UNITY_APARTE)
 
 # In batches of units (ZANT_UNITY_BUILD), a unit that defines the file-local UTF-8 shorthand
 # `u("...")` or `p("...")` would meet the same name in the next unit of its batch: such a unit is

@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SlidingPanel.h"
 #include "sales/Apartados.h"
 #include "sales/DocumentosApartado.h"
 #include "sales/ReglasVenta.h"
@@ -51,32 +52,18 @@ void Celda(QTableWidget* grid, int fila, int columna, const QString& texto, cons
     grid->setItem(fila, columna, item);
 }
 
-// A fold-out bar: its "||||" handle opens or closes the buttons beside it.
-QFrame* Barra(QWidget* padre, const char* nombre, const QList<QPushButton*>& botones)
+// The framed fold-out bars beside the lists: a "||||" button, and the buttons beside it shown.
+ui::SlidingPanel::Look LookDeBarra(const QString& nombre)
 {
-    auto* barra = new QFrame(padre);
-    barra->setObjectName(QString::fromLatin1(nombre));
-    barra->setFrameShape(QFrame::StyledPanel);
-    auto* contenido = new QWidget(barra);
-    auto* columna = new QVBoxLayout(contenido);
-    columna->setContentsMargins(2, 2, 2, 2);
-    for (QPushButton* b : botones) {
-        b->setParent(contenido);
-        b->setMinimumSize(150, 36);
-        columna->addWidget(b);
-    }
-    columna->addStretch(1);
-    auto* asa = new QPushButton(QStringLiteral("||||"), barra);
-    asa->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Asa"));
-    asa->setFixedWidth(22);
-    asa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    QObject::connect(asa, &QPushButton::clicked, contenido, [contenido] { contenido->setVisible(!contenido->isVisible()); });
-    auto* fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(asa);
-    fila->addWidget(contenido);
-    barra->hide();
-    return barra;
+    ui::SlidingPanel::Look look;
+    look.grip = ui::SlidingPanel::Grip::Button;
+    look.margins = QMargins(2, 2, 2, 2);
+    look.spacing.reset();
+    look.gap.reset();
+    look.toolMinimum = QSize(150, 36);
+    look.frame = QFrame::StyledPanel;
+    look.handleName = nombre + QStringLiteral("Asa");
+    return look;
 }
 
 } // namespace
@@ -143,10 +130,18 @@ void TFrmApartados::construir()
     BtnEliminarProducto->setObjectName(QStringLiteral("BtnEliminarProducto"));
     BtnHistorialPagos = new QPushButton(QStringLiteral("HistorialPagos"));
     BtnHistorialPagos->setObjectName(QStringLiteral("BtnHistorialPagos"));
-    BarraApartados = Barra(this, "BarraApartados", {BtnReimprimir, BtnCancelarApartado});
-    BarraProductos = Barra(this, "BarraProductos", {BtnEliminarProducto});
-    BarraDerecha = Barra(this, "BarraDerecha", {BtnHistorialPagos});
-    BarraDerecha->show();
+    const auto barra = [this](const QString& nombre, const QList<QPushButton*>& botones) {
+        auto* b = new ui::SlidingPanel(nombre, ui::SlidingPanel::Handle::Left, LookDeBarra(nombre), this);
+        for (QPushButton* boton : botones)
+            b->addTool(boton);
+        return b;
+    };
+    BarraApartados = barra(QStringLiteral("BarraApartados"), {BtnReimprimir, BtnCancelarApartado});
+    BarraProductos = barra(QStringLiteral("BarraProductos"), {BtnEliminarProducto});
+    BarraDerecha = barra(QStringLiteral("BarraDerecha"), {BtnHistorialPagos});
+    // The bars of the lists show once a row of their list is chosen.
+    BarraApartados->hide();
+    BarraProductos->hide();
 
     TxtAbono = caja("TxtAbono");
     TxtAbono->setMaximumWidth(160);

@@ -10,13 +10,16 @@
 #include <QWidget>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QToolButton;
+
+namespace zant::ui {
+class SlidingPanel;
+}
 
 class TFrmApartados : public QWidget
 {
@@ -76,9 +79,9 @@ private:
     QLineEdit* Edit4; // the wallet
     QPushButton* BtnAbonar;
     QPushButton* BtnPagarTotalmente;
-    QFrame* BarraApartados;
-    QFrame* BarraProductos;
-    QFrame* BarraDerecha;
+    zant::ui::SlidingPanel* BarraApartados;
+    zant::ui::SlidingPanel* BarraProductos;
+    zant::ui::SlidingPanel* BarraDerecha;
     QPushButton* BtnReimprimir;
     QPushButton* BtnCancelarApartado;
     QPushButton* BtnEliminarProducto;

@@ -114,8 +114,9 @@ TFrmOfertas::TFrmOfertas(QWidget* parent)
     cuerpo->addWidget(Pno, 1);
 
     BtnBorrar = ui::pushButton(this, QStringLiteral("BtnBorrar"), QStringLiteral("Borrar"));
-    auto* lateral = ui::toolPanel(this, SvProdTools, {BtnBorrar});
-    cuerpo->addLayout(lateral);
+    auto* lateral = ui::toolPanel(this, {BtnBorrar});
+    SvProdTools = lateral->tools();
+    cuerpo->addWidget(lateral);
 
     QOfertas.setSql(QStringLiteral("SELECT Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad "
                                    "FROM Tbl_App_SaldosOfertas WHERE ") + CondicionOfertaNoVencida()

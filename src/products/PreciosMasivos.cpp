@@ -138,8 +138,9 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(QWidget* parent)
     raiz->addLayout(centro, 3);
 
     BtnEliminar = ui::pushButton(this, QStringLiteral("BtnEliminar"), QStringLiteral("Eliminar Producto"));
-    auto* lateral = ui::toolPanel(this, SvProdTools, {BtnEliminar});
-    raiz->addLayout(lateral);
+    auto* lateral = ui::toolPanel(this, {BtnEliminar});
+    SvProdTools = lateral->tools();
+    raiz->addWidget(lateral);
 
     // The side panel is the grid's: entering anything else closes it.
     Grid->installEventFilter(this);

@@ -23,6 +23,7 @@
 #include "products/CodigosDeBarraExtras.h"
 #include "products/ConsultaProductos.h"
 #include "platform/ui/ListControls.h"
+#include "platform/ui/SlidingPanel.h"
 #include "products/ConvencionesCatalogo.h"
 #include "products/EntornoProductos.h"
 #include "products/EntregasBuscador.h"
@@ -90,37 +91,17 @@ constexpr int PaginaFicha = 1;
 constexpr int PaginaComponentes = 2;
 constexpr int PaginaSubProductos = 3;
 
-QToolButton* botonDeAccion(QWidget* padre, QAction* accion)
+// The catalogue's tool strips: the buttons shown at first, the "||||" handle on their right.
+ui::SlidingPanel::Look LookDeTira(const QString& nombre)
 {
-    auto* b = ui::toolButton(padre, QStringLiteral("Btn") + accion->objectName(), accion);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // Never narrower than its caption.
-    b->setMinimumWidth(qMax(110, b->sizeHint().width()));
-    return b;
-}
-
-// A tool strip that folds open and shut when its handle "||||" is clicked.
-QWidget* tiraPlegable(QWidget* padre, const char* nombre, const QList<QAction*>& acciones, QObject* filtro)
-{
-    auto* tira = new QWidget(padre);
-    tira->setObjectName(QLatin1String(nombre));
-    auto* fila = new QHBoxLayout(tira);
-    fila->setContentsMargins(0, 0, 0, 0);
-    auto* botones = new QWidget(tira);
-    botones->setObjectName(QLatin1String(nombre) + QStringLiteral("Botones"));
-    auto* columna = new QVBoxLayout(botones);
-    columna->setContentsMargins(2, 2, 2, 2);
-    for (QAction* accion : acciones)
-        columna->addWidget(botonDeAccion(botones, accion));
-    columna->addStretch(1);
-    auto* asa = ui::label(tira, QStringLiteral("||||"), QLatin1String(nombre) + QStringLiteral("Asa"));
-    asa->setCursor(Qt::PointingHandCursor);
-    asa->installEventFilter(filtro);
-    asa->setProperty("tira", QVariant::fromValue<QObject*>(botones));
-    fila->addWidget(botones);
-    fila->addWidget(asa);
-    return tira;
+    ui::SlidingPanel::Look look;
+    look.grip = ui::SlidingPanel::Grip::Lines;
+    look.margins = QMargins(2, 2, 2, 2);
+    look.spacing.reset();
+    look.gap.reset();
+    look.toolsName = nombre + QStringLiteral("Botones");
+    look.handleName = nombre + QStringLiteral("Asa");
+    return look;
 }
 
 // Rows of inactive products on light red; a product's own colour wins.
@@ -207,7 +188,7 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
     for (QAction* accion : {marco_.AcAgregar, marco_.AcBuscar, AcActualizar})
-        arriba->addWidget(botonDeAccion(this, accion));
+        arriba->addWidget(ui::actionButton(this, accion));
     arriba->addSpacing(20);
     LblProd = ui::label(this, {}, QStringLiteral("LblProd"));
     LblProd->setAutoFillBackground(true);
@@ -234,7 +215,11 @@ TFrmProductos::TFrmProductos(QWidget* parent)
     PcDatos->addTab(crearSubProductos(), QStringLiteral("Sub Productos"));
     PcDatos->addTab(crearRefaccionaria(), QStringLiteral("Datos Refaccionaria"));
     centro->addWidget(PcDatos, 1);
-    centro->addWidget(tiraPlegable(this, "SvDerecha", accionesDelMenu_ + QList<QAction*>{AcMasivoSAT}, this));
+    auto* derecha = new ui::SlidingPanel(QStringLiteral("SvDerecha"), ui::SlidingPanel::Handle::Right,
+                                         LookDeTira(QStringLiteral("SvDerecha")), this);
+    for (QAction* accion : accionesDelMenu_ + QList<QAction*>{AcMasivoSAT})
+        derecha->addTool(ui::actionButton(derecha->tools(), accion));
+    centro->addWidget(derecha);
     raiz->addLayout(centro, 1);
 
     // Under the pages: the list-editing switch and the filters, on the list page only.
@@ -259,10 +244,10 @@ TFrmProductos::TFrmProductos(QWidget* parent)
 
     auto* abajo = new QHBoxLayout;
     for (QAction* accion : {marco_.AcInicio, marco_.AcAnterior, marco_.AcSiguiente, marco_.AcFinal})
-        abajo->addWidget(botonDeAccion(this, accion));
+        abajo->addWidget(ui::actionButton(this, accion));
     abajo->addStretch(1);
-    abajo->addWidget(botonDeAccion(this, marco_.AcAceptar));
-    abajo->addWidget(botonDeAccion(this, marco_.AcCancelar));
+    abajo->addWidget(ui::actionButton(this, marco_.AcAceptar));
+    abajo->addWidget(ui::actionButton(this, marco_.AcCancelar));
     raiz->addLayout(abajo);
 
     Timer1 = new QTimer(this);
@@ -409,10 +394,12 @@ QWidget* TFrmProductos::crearListado()
 {
     auto* pagina = new QWidget(this);
     auto* fila = new QHBoxLayout(pagina);
-    fila->addWidget(tiraPlegable(pagina, "SvListado",
-                                 {marco_.AcModificar, marco_.AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
-                                  AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
-                                 this));
+    auto* tira = new ui::SlidingPanel(QStringLiteral("SvListado"), ui::SlidingPanel::Handle::Right,
+                                      LookDeTira(QStringLiteral("SvListado")), pagina);
+    for (QAction* accion : {marco_.AcModificar, marco_.AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                            AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos})
+        tira->addTool(ui::actionButton(tira->tools(), accion));
+    fila->addWidget(tira);
     DBGrid3 = ui::tableView(pagina, "DBGrid3", AltoDeRenglon);
     DBGrid3->setItemDelegate(new TDelegadoColores(QProductos, DBGrid3));
     fila->addWidget(DBGrid3, 1);
@@ -428,10 +415,12 @@ QWidget* TFrmProductos::crearFicha()
     auto* pagina = new QWidget(desplazable);
     desplazable->setWidget(pagina);
     auto* fila = new QHBoxLayout(pagina);
-    fila->addWidget(tiraPlegable(pagina, "SvFicha",
-                                 {marco_.AcModificar, marco_.AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
-                                  AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
-                                 this));
+    auto* tira = new ui::SlidingPanel(QStringLiteral("SvFicha"), ui::SlidingPanel::Handle::Right,
+                                      LookDeTira(QStringLiteral("SvFicha")), pagina);
+    for (QAction* accion : {marco_.AcModificar, marco_.AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                            AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar})
+        tira->addTool(ui::actionButton(tira->tools(), accion));
+    fila->addWidget(tira);
     auto* columnas = new QHBoxLayout;
     fila->addLayout(columnas, 1);
     // The two columns of groups take the width the strip leaves; at 1366 pixels every pixel counts.
@@ -823,13 +812,13 @@ QWidget* TFrmProductos::crearRefaccionaria()
     g->addWidget(CmbModelo, 2, 1);
     g->addWidget(ui::label(datos, QStringLiteral("Motor:")), 3, 0);
     g->addWidget(CmbMotor, 3, 1);
-    g->addWidget(botonDeAccion(datos, AcAgregarAuto), 4, 1);
+    g->addWidget(ui::actionButton(datos, AcAgregarAuto), 4, 1);
     g->setRowStretch(5, 1);
     fila->addWidget(datos);
     auto* derecha = new QVBoxLayout;
     DBGridAutos = ui::tableView(pagina, "DBGridAutos", AltoDeRenglon);
     derecha->addWidget(DBGridAutos, 1);
-    derecha->addWidget(botonDeAccion(pagina, AcRemoverAuto), 0, Qt::AlignRight);
+    derecha->addWidget(ui::actionButton(pagina, AcRemoverAuto), 0, Qt::AlignRight);
     fila->addLayout(derecha, 1);
     return pagina;
 }
@@ -1187,13 +1176,6 @@ bool TFrmProductos::event(QEvent* evento)
 
 bool TFrmProductos::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress) {
-        if (auto* tira = objeto->property("tira").value<QObject*>()) {
-            auto* botones = static_cast<QWidget*>(tira);
-            botones->setVisible(!botones->isVisible());
-            return true;
-        }
-    }
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     if (caja && evento->type() == QEvent::FocusIn) {
         const QVariant codigo = caja->property("codigoDePrecio");

@@ -1,5 +1,6 @@
 #include "invoicing/cfdi/ContenidoCFDI40.h"
 
+#include "invoicing/cfdi/NombresCFDI.h"
 #include "invoicing/cfdi/NumerosCFDI.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Refusal.h"
@@ -14,11 +15,6 @@ namespace zant::invoicing {
 
 namespace {
 
-const QString ImpuestoISR = QStringLiteral("001");
-const QString ImpuestoIVA = QStringLiteral("002");
-const QString ImpuestoIEPS = QStringLiteral("003");
-const QString Tasa = QStringLiteral("Tasa");
-const QString Cuota = QStringLiteral("Cuota");
 const QString TasaDieciseis = QStringLiteral("0.160000");
 const QString TasaOcho = QStringLiteral("0.080000");
 const QString TasaCeroTexto = QStringLiteral("0.000000");
@@ -121,7 +117,7 @@ TImpuestoCFDI Entrada(const QString& base, const QString& impuesto, const QStrin
 
 TImpuestoCFDI EntradaTasaCero(const QString& base)
 {
-    return Entrada(base, ImpuestoIVA, Tasa, TasaCeroTexto, QStringLiteral("0.00"));
+    return Entrada(base, ImpuestoIVA, FactorTasa, TasaCeroTexto, QStringLiteral("0.00"));
 }
 
 class TConstructor
@@ -324,7 +320,7 @@ private:
                 // Six decimals, as the schema takes an amount; the sums are made of these.
                 importeIEPS = dec6(renglon.Cantidad * dec6(renglon.IEPS));
                 const QString tasa = TextoSeisDecimales(renglon.IEPS);
-                ieps = Entrada(TextoSimple(renglon.Cantidad), ImpuestoIEPS, Cuota, tasa, TextoSimple(importeIEPS));
+                ieps = Entrada(TextoSimple(renglon.Cantidad), ImpuestoIEPS, FactorCuota, tasa, TextoSimple(importeIEPS));
                 if (TRanuraIEPS* ranura = RanuraDeCuota(sumas_, renglon.IEPS, tasa)) {
                     ranura->Importe += importeIEPS;
                     ranura->Base += renglon.Cantidad;
@@ -333,7 +329,7 @@ private:
                 const double tasa = renglon.IEPS / 100;
                 importeIEPS = dec2(dec2(importe) * dec6(tasa));
                 const QString tasaTexto = TextoSeisDecimales(tasa);
-                ieps = Entrada(TextoDosDecimales(importe), ImpuestoIEPS, Tasa, tasaTexto, TextoSimple(importeIEPS));
+                ieps = Entrada(TextoDosDecimales(importe), ImpuestoIEPS, FactorTasa, tasaTexto, TextoSimple(importeIEPS));
                 if (TRanuraIEPS* ranura = RanuraDeTasa(sumas_, tasaTexto)) {
                     ranura->Importe += importeIEPS;
                     ranura->Base += importe;
@@ -348,7 +344,7 @@ private:
                 const double tasa = renglon.Iva / 100;
                 const double iva = dec2(dec2(base) * dec6(tasa));
                 const QString tasaTexto = TextoSeisDecimales(tasa);
-                c.Traslados.append(Entrada(TextoDosDecimales(base), ImpuestoIVA, Tasa, tasaTexto, TextoDosDecimales(iva)));
+                c.Traslados.append(Entrada(TextoDosDecimales(base), ImpuestoIVA, FactorTasa, tasaTexto, TextoDosDecimales(iva)));
                 sumas_.IVA += iva;
                 TSumaIVA* suma = tasaTexto == TasaDieciseis ? &sumas_.Dieciseis
                                  : tasaTexto == TasaOcho    ? &sumas_.Ocho
@@ -370,7 +366,7 @@ private:
             const double base = dec2(renglon.TotalISH + importe + importeIEPS);
             const double tasa = retencionIVA_.Valor();
             const double retenido = dec2(base * tasa);
-            c.Retenciones.append(Entrada(TextoDosDecimales(base), ImpuestoIVA, Tasa, TextoSeisDecimales(tasa),
+            c.Retenciones.append(Entrada(TextoDosDecimales(base), ImpuestoIVA, FactorTasa, TextoSeisDecimales(tasa),
                                          TextoDosDecimales(retenido)));
             sumas_.IVARetenido += retenido;
         }
@@ -378,7 +374,7 @@ private:
             const double base = dec2(renglon.TotalISH + importe + (opciones_.CartaPorte ? importeIEPS : 0.0));
             const double tasa = retencionISR_.Valor();
             const double retenido = dec2(base * tasa);
-            c.Retenciones.append(Entrada(TextoDosDecimales(base), ImpuestoISR, Tasa, TextoSeisDecimales(tasa),
+            c.Retenciones.append(Entrada(TextoDosDecimales(base), ImpuestoISR, FactorTasa, TextoSeisDecimales(tasa),
                                          TextoDosDecimales(retenido)));
             sumas_.ISRRetenido += retenido;
         }
@@ -445,7 +441,7 @@ private:
                 if (base <= 0)
                     continue;
                 const double importe = dec2(base * TasasIEPS[i]);
-                ieps.append(Entrada(TextoSimple(base), ImpuestoIEPS, Tasa, TextoSeisDecimales(TasasIEPS[i]),
+                ieps.append(Entrada(TextoSimple(base), ImpuestoIEPS, FactorTasa, TextoSeisDecimales(TasasIEPS[i]),
                                     TextoDosDecimales(base * TasasIEPS[i])));
                 sumas_.IEPS[i].Importe += importe;
                 sumas_.IEPS[i].Base += base;
@@ -462,7 +458,7 @@ private:
                 auto iva = [&](double base, double tasa, const QString& tasaTexto, TSumaIVA& suma) {
                     if (base <= 0)
                         return;
-                    c.Traslados.append(Entrada(TextoSimple(base), ImpuestoIVA, Tasa, tasaTexto, TextoDosDecimales(base * tasa)));
+                    c.Traslados.append(Entrada(TextoSimple(base), ImpuestoIVA, FactorTasa, tasaTexto, TextoDosDecimales(base * tasa)));
                     suma.Importe += dec2(base * tasa);
                     suma.Base += base;
                     sumas_.IVA += dec2((base + iepsNota) * tasa);
@@ -497,7 +493,7 @@ private:
                 if (ranura.Importe <= 0)
                     continue;
                 f.TrasladosResumen.append(Entrada(TextoDosDecimales(ranura.Base), ImpuestoIEPS,
-                                                  i < PrimeraRanuraDeCuota ? Tasa : Cuota,
+                                                  i < PrimeraRanuraDeCuota ? FactorTasa : FactorCuota,
                                                   TextoSeisDecimales(ranura.Tasa), TextoDosDecimales(ranura.Importe)));
                 iepsTrasladado_ += dec2(ranura.Importe);
             }
@@ -508,10 +504,10 @@ private:
                 f.TrasladosResumen.append(EntradaTasaCero(baseTasaCero));
         } else {
             if (sumas_.Dieciseis.Importe > 0)
-                f.TrasladosResumen.append(Entrada(TextoDosDecimales(sumas_.Dieciseis.Base), ImpuestoIVA, Tasa,
+                f.TrasladosResumen.append(Entrada(TextoDosDecimales(sumas_.Dieciseis.Base), ImpuestoIVA, FactorTasa,
                                                   TasaDieciseis, TextoDosDecimales(sumas_.Dieciseis.Importe)));
             if (sumas_.Ocho.Importe > 0)
-                f.TrasladosResumen.append(Entrada(TextoDosDecimales(sumas_.Ocho.Base), ImpuestoIVA, Tasa, TasaOcho,
+                f.TrasladosResumen.append(Entrada(TextoDosDecimales(sumas_.Ocho.Base), ImpuestoIVA, FactorTasa, TasaOcho,
                                                   TextoDosDecimales(sumas_.Ocho.Importe)));
             if (sumas_.ConTasaCero)
                 f.TrasladosResumen.append(EntradaTasaCero(baseTasaCero));

@@ -1,5 +1,6 @@
 #include "invoicing/cfdi/ReciboPagoCFDI40.h"
 
+#include "invoicing/cfdi/NombresCFDI.h"
 #include "invoicing/cfdi/NumerosCFDI.h"
 #include "platform/text/Delphi.h"
 
@@ -10,17 +11,6 @@
 namespace zant::invoicing {
 
 namespace {
-
-const QString NamespaceCFDI = QStringLiteral("http://www.sat.gob.mx/cfd/4");
-const QString EsquemaCFDI = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd");
-const QString NamespacePagos = QStringLiteral("http://www.sat.gob.mx/Pagos20");
-const QString EsquemaPagos = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos20.xsd");
-const QString NamespaceXSI = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-
-const QString Iva = QStringLiteral("002");
-const QString Isr = QStringLiteral("001");
-const QString Tasa = QStringLiteral("Tasa");
-const QString Exento = QStringLiteral("Exento");
 
 QString Limpio(const QString& texto)
 {
@@ -33,13 +23,13 @@ QString Total(double valor)
     return TextoSimple(dec2(valor));
 }
 
-struct TSumas
+struct TSumasDelPago
 {
     double ISR = 0, B16 = 0, T16 = 0, B8 = 0, T8 = 0, B0 = 0, T0 = 0, EX = 0;
 };
 
 // One related document: the settled notes of one invoice.
-TDoctoRelacionado Documento(const QList<TNotaPagada>& notas, TSumas& sumas)
+TDoctoRelacionado Documento(const QList<TNotaPagada>& notas, TSumasDelPago& sumas)
 {
     const TNotaPagada& n = notas.first();
     TDoctoRelacionado d;
@@ -88,29 +78,23 @@ TDoctoRelacionado Documento(const QList<TNotaPagada>& notas, TSumas& sumas)
     d.ObjetoImpDR = base16 > 0 || base8 > 0 || base0 > 0 || subtotal > 0 ? QStringLiteral("02") : QStringLiteral("01");
     d.ConImpuestos = base16 > 0 || base8 > 0 || base0 > 0 || subtotal > 0 || exento > 0;
     if (isr > 0)
-        d.Retenciones << TImpuestoCFDI{TextoDosDecimales(subtotal), Isr, Tasa, TextoSeisDecimales(tasaISR),
+        d.Retenciones << TImpuestoCFDI{TextoDosDecimales(subtotal), ImpuestoISR, FactorTasa, TextoSeisDecimales(tasaISR),
                                        TextoDosDecimales(isr)};
     if (base16 > 0)
-        d.Traslados << TImpuestoCFDI{TextoSimple(base16), Iva, Tasa, QStringLiteral("0.160000"), TextoDosDecimales(impuesto16)};
+        d.Traslados << TImpuestoCFDI{TextoSimple(base16), ImpuestoIVA, FactorTasa, QStringLiteral("0.160000"), TextoDosDecimales(impuesto16)};
     if (base8 > 0)
-        d.Traslados << TImpuestoCFDI{TextoSimple(base8), Iva, Tasa, QStringLiteral("0.080000"), TextoDosDecimales(impuesto8)};
+        d.Traslados << TImpuestoCFDI{TextoSimple(base8), ImpuestoIVA, FactorTasa, QStringLiteral("0.080000"), TextoDosDecimales(impuesto8)};
     if (base0 > 0)
-        d.Traslados << TImpuestoCFDI{TextoSimple(base0), Iva, Tasa, QStringLiteral("0.000000"), TextoDosDecimales(impuesto0)};
+        d.Traslados << TImpuestoCFDI{TextoSimple(base0), ImpuestoIVA, FactorTasa, QStringLiteral("0.000000"), TextoDosDecimales(impuesto0)};
     if (exento > 0)
-        d.Traslados << TImpuestoCFDI{TextoSimple(exento), Iva, Exento, {}, {}};
+        d.Traslados << TImpuestoCFDI{TextoSimple(exento), ImpuestoIVA, FactorExento, {}, {}};
     return d;
 }
 
-void AgregarImpuesto(TCadenaOriginal& cadena, const TImpuestoCFDI& i)
-{
-    for (const QString* valor : {&i.Base, &i.Impuesto, &i.TipoFactor, &i.TasaOCuota, &i.Importe})
-        cadena.AgregarLimpio(*valor);
-}
-
-class TEscritor
+class TEscritorDeRecibo
 {
 public:
-    explicit TEscritor(QString* destino) : xml(destino)
+    explicit TEscritorDeRecibo(QString* destino) : xml(destino)
     {
         xml.setAutoFormatting(true);
         xml.setAutoFormattingIndent(2);
@@ -176,32 +160,32 @@ TReciboPago40 ContenidoReciboPago(const TEntradaReciboPago& e)
         else
             factura->append(n);
     }
-    TSumas s;
+    TSumasDelPago s;
     for (const QList<TNotaPagada>& notas : facturas)
         r.Documentos << Documento(notas, s);
 
     if (s.ISR > 0) {
         r.TotalRetencionesISR = Total(s.ISR);
-        r.RetencionesP << TImpuestoCFDI{{}, Isr, {}, {}, TextoSimple(s.ISR)};
+        r.RetencionesP << TImpuestoCFDI{{}, ImpuestoISR, {}, {}, TextoSimple(s.ISR)};
     }
     if (s.B16 > 0) {
         r.TotalTrasladosBaseIVA16 = Total(s.B16);
         r.TotalTrasladosImpuestoIVA16 = Total(s.T16);
-        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.B16), Iva, Tasa, QStringLiteral("0.160000"), TextoSimple(s.T16)};
+        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.B16), ImpuestoIVA, FactorTasa, QStringLiteral("0.160000"), TextoSimple(s.T16)};
     }
     if (s.B8 > 0) {
         r.TotalTrasladosBaseIVA8 = Total(s.B8);
         r.TotalTrasladosImpuestoIVA8 = Total(s.T8);
-        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.B8), Iva, Tasa, QStringLiteral("0.080000"), TextoSimple(s.T8)};
+        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.B8), ImpuestoIVA, FactorTasa, QStringLiteral("0.080000"), TextoSimple(s.T8)};
     }
     if (s.B0 > 0) {
         r.TotalTrasladosBaseIVA0 = Total(s.B0);
         r.TotalTrasladosImpuestoIVA0 = Total(s.T0);
-        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.B0), Iva, Tasa, QStringLiteral("0.000000"), TextoSimple(s.T0)};
+        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.B0), ImpuestoIVA, FactorTasa, QStringLiteral("0.000000"), TextoSimple(s.T0)};
     }
     if (s.EX > 0) {
         r.TotalTrasladosBaseIVAExento = Total(s.EX);
-        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.EX), Iva, Exento, {}, {}};
+        r.TrasladosP << TImpuestoCFDI{TextoSimple(s.EX), ImpuestoIVA, FactorExento, {}, {}};
     }
     return r;
 }
@@ -243,7 +227,7 @@ TCadenaOriginal CadenaOriginalReciboPago(const TReciboPago40& r, const TCertific
 QByteArray DocumentoReciboPago(const TReciboPago40& r, const TCertificadoCFDI& certificado, const QString& sello)
 {
     QString documento;
-    TEscritor e(&documento);
+    TEscritorDeRecibo e(&documento);
     QXmlStreamWriter& xml = e.xml;
     xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("cfdi:Comprobante"));

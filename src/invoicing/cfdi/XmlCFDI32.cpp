@@ -1,5 +1,6 @@
 #include "invoicing/cfdi/XmlCFDI32.h"
 
+#include "invoicing/cfdi/NombresCFDI.h"
 #include "invoicing/seal/FacturacionOpenSSL.h"
 #include "platform/files/FileContent.h"
 
@@ -9,14 +10,6 @@
 namespace zant::invoicing {
 
 namespace {
-
-const QString NamespaceCFDI3 = QStringLiteral("http://www.sat.gob.mx/cfd/3");
-const QString EsquemaCFDI32 = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv32.xsd");
-const QString NamespaceXSI = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString NamespaceImpLocal = QStringLiteral("http://www.sat.gob.mx/implocal");
-const QString EsquemaImpLocal = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd");
-const QString NamespaceINE = QStringLiteral("http://www.sat.gob.mx/ine");
-const QString EsquemaINE = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/ine/ine11.xsd");
 
 // Writes the document and the chain together, in the order of SAT's 3.2 transformation: a value
 // marked for the chain is cleaned once and goes into both.

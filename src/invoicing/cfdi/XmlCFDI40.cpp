@@ -1,5 +1,6 @@
 #include "invoicing/cfdi/XmlCFDI40.h"
 
+#include "invoicing/cfdi/NombresCFDI.h"
 #include "invoicing/seal/FacturacionOpenSSL.h"
 #include "invoicing/seal/OpenSSLUtils.h"
 #include "platform/files/FileContent.h"
@@ -10,14 +11,6 @@
 namespace zant::invoicing {
 
 namespace {
-
-const QString NamespaceCFDI = QStringLiteral("http://www.sat.gob.mx/cfd/4");
-const QString EsquemaCFDI = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd");
-const QString NamespaceXSI = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString NamespaceImpLocal = QStringLiteral("http://www.sat.gob.mx/implocal");
-const QString EsquemaImpLocal = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/implocal/implocal.xsd");
-const QString NamespaceINE = QStringLiteral("http://www.sat.gob.mx/ine");
-const QString EsquemaINE = QStringLiteral("http://www.sat.gob.mx/sitio_internet/cfd/ine/ine11.xsd");
 
 const QString InicioPEM = QStringLiteral("-----BEGIN CERTIFICATE-----");
 const QString FinPEM = QStringLiteral("-----END CERTIFICATE-----");
@@ -42,10 +35,10 @@ void Limpiar(QList<TImpuestoCFDI>& impuestos)
 
 // Attributes written with the values of a cleaned invoice: a required one always, an optional one
 // only when it holds something.
-class TEscritor
+class TEscritorDeFactura
 {
 public:
-    explicit TEscritor(QString* destino)
+    explicit TEscritorDeFactura(QString* destino)
         : xml_(destino)
     {
         xml_.setAutoFormatting(true);
@@ -75,16 +68,13 @@ private:
     QXmlStreamWriter xml_;
 };
 
-void AgregarImpuesto(TCadenaOriginal& cadena, const TImpuestoCFDI& i)
-{
-    cadena.AgregarLimpio(i.Base);
-    cadena.AgregarLimpio(i.Impuesto);
-    cadena.AgregarLimpio(i.TipoFactor);
-    cadena.AgregarLimpio(i.TasaOCuota);
-    cadena.AgregarLimpio(i.Importe);
-}
-
 } // namespace
+
+void AgregarImpuesto(TCadenaOriginal& cadena, const TImpuestoCFDI& limpio)
+{
+    for (const QString* valor : {&limpio.Base, &limpio.Impuesto, &limpio.TipoFactor, &limpio.TasaOCuota, &limpio.Importe})
+        cadena.AgregarLimpio(*valor);
+}
 
 ECertificadoDelEmisor::ECertificadoDelEmisor()
     : std::runtime_error(MensajeCertificadoDelEmisor)
@@ -209,7 +199,7 @@ QByteArray DocumentoCFDI40(const TFacturaCFDI40& f, const TCertificadoCFDI& cert
 {
     // Written as text and turned into UTF-8 once: much cheaper than a device written piece by piece.
     QString documento;
-    TEscritor e(&documento);
+    TEscritorDeFactura e(&documento);
     QXmlStreamWriter& xml = e.Xml();
     xml.writeStartDocument(QStringLiteral("1.0"));
 

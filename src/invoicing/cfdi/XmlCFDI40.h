@@ -50,6 +50,10 @@ TCertificadoCFDI CertificadoDelEmisor(const QString& archivo);
 // The invoice with every text value cleaned.
 TFacturaCFDI40 ConValoresLimpios(TFacturaCFDI40 factura);
 
+// A cleaned tax's five values into the chain, in the order of SAT's 4.0 transformation (the
+// invoice's and the payment receipt's alike).
+void AgregarImpuesto(TCadenaOriginal& cadena, const TImpuestoCFDI& limpio);
+
 // On a cleaned invoice: the chain in the order of SAT's transformation, closed.
 TCadenaOriginal CadenaOriginalCFDI40(const TFacturaCFDI40& limpia, const TCertificadoCFDI& certificado);
 // On a cleaned invoice: the document, UTF-8, with the seal.

@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SlidingPanel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -31,41 +32,23 @@ using namespace zant::invoicing;
 
 namespace {
 
-// A tools panel beside a list: its bar label opens and closes the buttons, laid out in
-// `columnas` columns (two under the invoices, whose list is short, so that it keeps its height).
-QWidget* PanelDeHerramientas(QWidget* padre, const char* nombre, const char* barra, int columnas, QWidget** botones)
+// A tools panel beside a list, folded at first: its "≡" handle opens and closes the buttons, laid
+// out in `columnas` columns (two under the invoices, whose list is short, so that it keeps its
+// height).
+ui::SlidingPanel::Look LookDeHerramientas(const char* nombre, const char* manija, int columnas)
 {
-    auto* panel = new QWidget(padre);
-    auto* capas = new QHBoxLayout(panel);
-    capas->setContentsMargins(0, 0, 0, 0);
-    auto* etiqueta = ui::label(panel, QStringLiteral("≡"), QString::fromLatin1(barra));
-    etiqueta->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    etiqueta->setStyleSheet(QStringLiteral("font-size: 18px; padding: 2px;"));
-    etiqueta->setCursor(Qt::PointingHandCursor);
-    capas->addWidget(etiqueta);
-    auto* herramientas = new QWidget(panel);
-    herramientas->setObjectName(QString::fromLatin1(nombre));
-    herramientas->setFixedWidth(190 * columnas);
-    herramientas->setProperty("columnas", columnas);
-    auto* rejilla = new QGridLayout(herramientas);
-    rejilla->setContentsMargins(4, 0, 4, 0);
-    rejilla->setAlignment(Qt::AlignTop);
-    herramientas->hide();
-    capas->addWidget(herramientas);
-    struct TAlternar : QObject
-    {
-        QWidget* herramientas;
-        TAlternar(QObject* padre, QWidget* h) : QObject(padre), herramientas(h) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::MouseButtonRelease)
-                herramientas->setVisible(!herramientas->isVisible());
-            return false;
-        }
-    };
-    etiqueta->installEventFilter(new TAlternar(etiqueta, herramientas));
-    *botones = herramientas;
-    return panel;
+    ui::SlidingPanel::Look look;
+    look.grip = ui::SlidingPanel::Grip::Menu;
+    look.columns = columnas;
+    look.columnWidth = 190;
+    look.margins = QMargins(4, 0, 4, 0);
+    look.spacing.reset();
+    look.gap.reset();
+    look.toolMinimum = QSize(0, 28);
+    look.expanded = false;
+    look.toolsName = QString::fromLatin1(nombre);
+    look.handleName = QString::fromLatin1(manija);
+    return look;
 }
 
 // The list's events of `eventos` show its tools while a row is selected; with `ocultar`, they
@@ -95,17 +78,6 @@ void SeguirSeleccion(QAbstractItemView* lista, QWidget* herramientas, QList<QEve
     auto* seguir = new TSeguir(lista, herramientas, std::move(eventos), ocultar);
     lista->installEventFilter(seguir);
     lista->viewport()->installEventFilter(seguir);
-}
-
-QPushButton* Herramienta(QWidget* panel, const char* nombre, const QString& texto)
-{
-    QPushButton* boton = ui::pushButton(panel, QString::fromLatin1(nombre), texto);
-    boton->setMinimumHeight(28);
-    auto* rejilla = static_cast<QGridLayout*>(panel->layout());
-    const int columnas = panel->property("columnas").toInt();
-    const int lugar = rejilla->count();
-    rejilla->addWidget(boton, lugar / columnas, lugar % columnas);
-    return boton;
 }
 
 // Entering a box, list or switch of `pestana` (outside the panel) hides the tools panel again.
@@ -138,11 +110,14 @@ void TFrmFacturacion::OcultarHerramientasAlEntrarEnNotas(QWidget* pestanaNotas)
 
 QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
 {
-    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools", "RzLabel1", 2, &SvProdTools);
-    BtnReimprimirFactura = Herramienta(SvProdTools, "BtnReimprimirFactura", QStringLiteral("Reimprimir Factura"));
-    BtnReenviarCorreo = Herramienta(SvProdTools, "BtnReenviarCorreo", QStringLiteral("Reenviar Correo Electrónico"));
-    BtnGuardarXML = Herramienta(SvProdTools, "BtnGuardarXML", QStringLiteral("Guardar XML"));
-    BtnCancelarFactura = Herramienta(SvProdTools, "BtnCancelarFactura", QStringLiteral("Cancelar Factura"));
+    auto* panel = new ui::SlidingPanel({}, ui::SlidingPanel::Handle::Left, LookDeHerramientas("SvProdTools", "RzLabel1", 2), padre);
+    SvProdTools = panel->tools();
+    BtnReimprimirFactura = ui::pushButton(SvProdTools, QStringLiteral("BtnReimprimirFactura"), QStringLiteral("Reimprimir Factura"));
+    BtnReenviarCorreo = ui::pushButton(SvProdTools, QStringLiteral("BtnReenviarCorreo"), QStringLiteral("Reenviar Correo Electrónico"));
+    BtnGuardarXML = ui::pushButton(SvProdTools, QStringLiteral("BtnGuardarXML"), QStringLiteral("Guardar XML"));
+    BtnCancelarFactura = ui::pushButton(SvProdTools, QStringLiteral("BtnCancelarFactura"), QStringLiteral("Cancelar Factura"));
+    for (QPushButton* boton : {BtnReimprimirFactura, BtnReenviarCorreo, BtnGuardarXML, BtnCancelarFactura})
+        panel->addTool(boton);
 
     // A key or mouse release on the list shows the tools while an entry is selected.
     SeguirSeleccion(LstFacturas, SvProdTools, {QEvent::MouseButtonRelease, QEvent::KeyRelease}, true);
@@ -180,11 +155,14 @@ QWidget* TFrmFacturacion::CrearHerramientasFacturas(QWidget* padre)
 
 QWidget* TFrmFacturacion::CrearHerramientasPagos(QWidget* padre)
 {
-    QWidget* panel = PanelDeHerramientas(padre, "SvProdTools2", "RzLabel2", 1, &SvProdTools2);
-    auto* reimprimir = Herramienta(SvProdTools2, "BtnReimprimirFacturaPagos", QStringLiteral("Reimprimir Factura"));
-    auto* reenviar = Herramienta(SvProdTools2, "BtnReenviarCorreoPago", QStringLiteral("Reenviar Correo"));
-    auto* guardar = Herramienta(SvProdTools2, "BtnGuardarXMLPagos", QStringLiteral("Guardar XML"));
-    auto* cancelar = Herramienta(SvProdTools2, "BtnCancelarPago", QStringLiteral("Cancelar Pago"));
+    auto* panel = new ui::SlidingPanel({}, ui::SlidingPanel::Handle::Left, LookDeHerramientas("SvProdTools2", "RzLabel2", 1), padre);
+    SvProdTools2 = panel->tools();
+    auto* reimprimir = ui::pushButton(SvProdTools2, QStringLiteral("BtnReimprimirFacturaPagos"), QStringLiteral("Reimprimir Factura"));
+    auto* reenviar = ui::pushButton(SvProdTools2, QStringLiteral("BtnReenviarCorreoPago"), QStringLiteral("Reenviar Correo"));
+    auto* guardar = ui::pushButton(SvProdTools2, QStringLiteral("BtnGuardarXMLPagos"), QStringLiteral("Guardar XML"));
+    auto* cancelar = ui::pushButton(SvProdTools2, QStringLiteral("BtnCancelarPago"), QStringLiteral("Cancelar Pago"));
+    for (QPushButton* boton : {reimprimir, reenviar, guardar, cancelar})
+        panel->addTool(boton);
 
     // Entering the list, or choosing a row of it, shows its tools.
     SeguirSeleccion(LstFacturasPagos, SvProdTools2, {QEvent::FocusIn, QEvent::MouseButtonRelease}, false);

@@ -110,6 +110,16 @@ QToolButton* toolButton(QWidget* parent, const QString& name, QAction* action)
     return b;
 }
 
+QToolButton* actionButton(QWidget* parent, QAction* action)
+{
+    auto* b = toolButton(parent, QStringLiteral("Btn") + action->objectName(), action);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Never narrower than its caption.
+    b->setMinimumWidth(qMax(110, b->sizeHint().width()));
+    return b;
+}
+
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, const QString& toolTip)
 {
     return withToolTip(withName(new QCheckBox(caption, parent), name), toolTip);

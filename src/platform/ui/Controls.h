@@ -57,6 +57,9 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& cap
 
 // A tool button that runs `action` and shows its caption, state and visibility.
 QToolButton* toolButton(QWidget* parent, const QString& name, QAction* action);
+// Such a button with its caption only, named "Btn" plus the action's name, never narrower than its
+// caption (nor than 110 pixels).
+QToolButton* actionButton(QWidget* parent, QAction* action);
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption,
                     const QString& toolTip = {});

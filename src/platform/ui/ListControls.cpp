@@ -6,59 +6,28 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QEvent>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace zant::ui {
 
-namespace {
-
-// A click on the handle opens or closes the panel.
-class PanelHandle : public QObject
+SlidingPanel* toolPanel(QWidget* parent, const QList<QPushButton*>& buttons)
 {
-public:
-    PanelHandle(QObject* handle, QWidget* panel)
-        : QObject(handle)
-        , panel_(panel)
-    {
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            panel_->setVisible(!panel_->isVisible());
-        return false;
-    }
-
-private:
-    QWidget* panel_;
-};
-
-} // namespace
-
-QVBoxLayout* toolPanel(QWidget* parent, QWidget*& panel, const QList<QPushButton*>& buttons)
-{
-    auto* column = new QVBoxLayout;
-    auto* handle = label(parent, QStringLiteral("||||"), QStringLiteral("LblSvProdTools"));
-    handle->setCursor(Qt::PointingHandCursor);
-    panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("SvProdTools"));
-    auto* tools = new QVBoxLayout(panel);
-    for (QPushButton* button : buttons) {
-        button->setParent(panel);
-        tools->addWidget(button);
-    }
-    tools->addStretch(1);
-    panel->hide();
-    handle->installEventFilter(new PanelHandle(handle, panel));
-    column->addWidget(handle);
-    column->addWidget(panel, 1);
-    return column;
+    SlidingPanel::Look look;
+    look.grip = SlidingPanel::Grip::Lines;
+    look.margins.reset();
+    look.spacing.reset();
+    look.gap.reset();
+    look.expanded = false;
+    look.toolsName = QStringLiteral("SvProdTools");
+    look.handleName = QStringLiteral("LblSvProdTools");
+    auto* panel = new SlidingPanel({}, SlidingPanel::Handle::Above, look, parent);
+    for (QPushButton* button : buttons)
+        panel->addTool(button);
+    return panel;
 }
 
 QHBoxLayout* addDeleteBar(QWidget* parent, QPushButton*& add, QPushButton*& remove)

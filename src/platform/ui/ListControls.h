@@ -1,8 +1,10 @@
 #pragma once
 
 // Small pieces of the catalogue windows: the "Agregar" / "Borrar" bar over a grid, the folding side
-// panel of a list's tools, grid column widths that survive a reopened dataset, and a list of rows
-// keyed by Id. The controls themselves come from platform/ui/Controls.h.
+// panel of a list's tools (a SlidingPanel), grid column widths that survive a reopened dataset, and
+// a list of rows keyed by Id. The controls themselves come from platform/ui/Controls.h.
+
+#include "platform/ui/SlidingPanel.h"
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -12,7 +14,6 @@
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
-class QVBoxLayout;
 class QTableView;
 class QWidget;
 
@@ -22,8 +23,8 @@ namespace zant::ui {
 QHBoxLayout* addDeleteBar(QWidget* parent, QPushButton*& add, QPushButton*& remove);
 
 // The side panel SvProdTools (hidden at first, its buttons stacked from the top) under its handle
-// LblSvProdTools "||||", which opens or closes it with a click; the returned column holds both.
-QVBoxLayout* toolPanel(QWidget* parent, QWidget*& panel, const QList<QPushButton*>& buttons);
+// LblSvProdTools "||||", which opens or closes it with a click.
+SlidingPanel* toolPanel(QWidget* parent, const QList<QPushButton*>& buttons);
 
 // Column widths by position. They are applied again whenever the grid's model is reset (a dataset
 // opened after the window was built), and no column is narrower than its title.
