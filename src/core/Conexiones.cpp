@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Secrets.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Schemas.h"
 #include "platform/files/FileError.h"
 #include "platform/files/InstallSettings.h"
@@ -18,12 +19,29 @@ QString PasswordDeBase(TipoBase tipo)
     return files::InstallSettings::instance().value(QString::fromLatin1(clave));
 }
 
+namespace {
+
+// Tables a later version added to the workstation's own file (db/main.sql holds them too): a file
+// made before lacks them and gets them when it is opened.
+const char* const TablasAgregadasALaEstacion[] = {
+    "CREATE TABLE IF NOT EXISTS Tbl_App_DiarioCobrosTarjeta (Id INTEGER PRIMARY KEY AUTOINCREMENT, Fecha TEXT, "
+    "Usuario INTEGER DEFAULT 0, Medio TEXT COLLATE NOCASE, Referencia TEXT COLLATE NOCASE, Importe REAL DEFAULT 0, "
+    "ClaveDeGuardado TEXT COLLATE NOCASE)",
+};
+
+} // namespace
+
 void ApuntarConexion(const QString& nombre, const QString& archivo, TipoBase tipo)
 {
     // The workstation's settings stay on the workstation whatever engine the shop uses.
-    const db::Placement donde =
-        nombre == QLatin1String(CnnEstacion) ? db::Placement::Workstation : db::Placement::Installation;
+    const bool estacion = nombre == QLatin1String(CnnEstacion);
+    const db::Placement donde = estacion ? db::Placement::Workstation : db::Placement::Installation;
     db::openConnection(nombre, db::buildConnectionRule(archivo, PasswordDeBase(tipo)), donde);
+    if (!estacion)
+        return;
+    const QSqlDatabase cnn = Conexion(nombre);
+    for (const char* tabla : TablasAgregadasALaEstacion)
+        db::exec(cnn, QString::fromLatin1(tabla));
 }
 
 db::ServerLocation UbicacionEnServidor(const QString& baseDatos, const QString& archivo)

@@ -2,6 +2,8 @@
 
 #include "core/RegistroDeVentanas.h"
 #include "platform/report/Report.h"
+#include "sales/GuardadoApartado.h"
+#include "sales/VentaEnCurso.h"
 #include "support/PlantillasDeLaTienda.h"
 
 #include <QFileInfo>
@@ -92,6 +94,21 @@ void CajaFixture::Nota(int id, const QList<TLineaDePrueba>& lineas, const QVaria
                      {QStringLiteral("mov"), l.Movimiento},
                      {QStringLiteral("fecha"), fecha}});
     }
+}
+
+int CajaFixture::Apartado()
+{
+    sesion.ConfImpApartado = 1;
+    sesion.ConfCImpApartado = 1;
+    sesion.ConfHImpApartado = 0;
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_clientes (Id, Nombre) VALUES (5, 'Rosa Pérez')"));
+    sales::TVentaEnCurso venta;
+    sales::TClienteVenta cliente;
+    cliente.Id = 5;
+    venta.PonerCliente(cliente);
+    venta.AgregarLinea({QStringLiteral("1"), QStringLiteral("Mueble"), 1, 500, 0});
+    EXPECT_FALSE(venta.AbrirCobro({}).AgregarPago(sales::TMetodoPago::ZTEfectivo, QStringLiteral("100")));
+    return sales::GuardadoApartado(1, false).Nuevo(venta, {});
 }
 
 double CajaFixture::Existencia(int producto)

@@ -32,6 +32,9 @@ protected:
     // A product with its stock in the principal warehouse.
     void Articulo(int id, double existencia);
     void Monedero(int id, const QString& codigo, double cantidad);
+    // A layaway of customer 5 ("Rosa Pérez"): one "Mueble" of $500 (product 1), $100 paid in
+    // cash, its receipts previewed. Its number.
+    int Apartado();
     double Existencia(int producto);
     int Cuantos(const QString& tabla, const QString& condicion = QStringLiteral("1 = 1"), const QVariantMap& params = {});
 

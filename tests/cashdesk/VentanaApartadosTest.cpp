@@ -6,8 +6,6 @@
 #include "cashdesk/Apartados.h"
 #include "cashdesk/HistorialPagosApar.h"
 #include "sales/Apartados.h"
-#include "sales/GuardadoApartado.h"
-#include "sales/VentaEnCurso.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 
@@ -29,18 +27,8 @@ protected:
         CajaFixture::SetUp();
         if (IsSkipped())
             return;
-        sesion.ConfImpApartado = 1;
-        sesion.ConfCImpApartado = 1;
-        sesion.ConfHImpApartado = 0; // the window previews
         Articulo(1, 50);
-        EnPrincipal("INSERT INTO tbl_app_clientes (Id, Nombre) VALUES (5, 'Rosa Pérez')");
-        sales::TVentaEnCurso venta;
-        sales::TClienteVenta cliente;
-        cliente.Id = 5;
-        venta.PonerCliente(cliente);
-        venta.AgregarLinea({QStringLiteral("1"), QStringLiteral("Mueble"), 1, 500, 0});
-        EXPECT_FALSE(venta.AbrirCobro({}).AgregarPago(sales::TMetodoPago::ZTEfectivo, QStringLiteral("100")));
-        numero = sales::GuardadoApartado(1, false).Nuevo(venta, {});
+        numero = Apartado();
     }
     double Abonado() { return ValorPrincipal("SELECT Abonado FROM tbl_app_saldosapartados").toDouble(); }
     int numero = 0;

@@ -51,7 +51,7 @@ TEST(CodigoLeido, EtiquetaPropiaYLaDeLaTabla)
     int lecturasDeLaTabla = 0;
     TFormatosDeEtiqueta formatos;
     // PLULong 13, identifier 20, product code at 3 (5 digits), weight at 8 (2 + 3).
-    formatos.Propio = TFormatoEtiqueta{13, 2, QStringLiteral("20"), true, 8, 2, 5, 3, 5};
+    formatos.Propio.emplace(TFormatoEtiqueta{13, 2, QStringLiteral("20"), true, 8, 2, 5, 3, 5});
     // The table's: 13 characters after "27", product code at 3 (4 digits), weight at 7 (3 + 3).
     formatos.DeLaTabla = [&lecturasDeLaTabla] {
         ++lecturasDeLaTabla;

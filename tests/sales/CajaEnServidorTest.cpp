@@ -33,8 +33,7 @@ protected:
             return;
         if (!zant::test::testsOnServer())
             GTEST_SKIP() << "the proxy stands before the database server";
-        proxy = std::make_unique<ServerProxy>(
-            QStringList{QLatin1String(core::CnnPrincipal), QLatin1String(core::CnnComplementaria)});
+        proxy = std::make_unique<ServerProxy>();
     }
 
     // A workstation of a networked shop: its settings (and its card journal) in a file of its own.

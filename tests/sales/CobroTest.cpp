@@ -8,6 +8,8 @@
 #include "core/Conexiones.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaRunner.h"
 #include "sales/Calculadora.h"
 #include "sales/PanelDeCobro.h"
 #include "sales/VentaEnCurso.h"
@@ -539,3 +541,43 @@ TEST_F(CobroTest, TarjetaPorLaPasarelaWeb)
     EXPECT_EQ(DeLaNota("MetodoPago").toString(), QStringLiteral("28-Tarjeta de Débito"));
     EXPECT_TRUE(DeLaNota("DatosEVO").isNull()) << "the gateway leaves no terminal transaction";
 }
+
+namespace {
+
+// A workstation whose own file was made before the card journal, opened as the program opens it.
+class EstacionAnteriorAlDiarioTest : public CobroConTerminalTest
+{
+protected:
+    void AbrirEstacion() override
+    {
+        const QString archivo = carpeta.filePath(QStringLiteral("Estacion.mdb"));
+        db::createDatabaseFile(archivo, {QStringLiteral(ZANT_SOURCE_DIR "/db/main.sql")}, db::Placement::Workstation);
+        const QString viejo = QStringLiteral("EstacionAnterior");
+        db::openConnection(viejo, db::buildConnectionRule(archivo, QString()), db::Placement::Workstation);
+        db::exec(QSqlDatabase::database(viejo, false), QStringLiteral("DROP TABLE Tbl_App_DiarioCobrosTarjeta"));
+        db::closeConnection(viejo);
+        core::ApuntarConexion(QLatin1String(core::CnnEstacion), archivo, core::TipoBase::Principal);
+    }
+};
+
+// The file gets the journal when it is opened: the approved charge is recorded the moment it is
+// approved, and leaves the journal with the stored sale.
+TEST_F(EstacionAnteriorAlDiarioTest, ElArchivoRecibeElDiarioYAnotaElCobroAprobado)
+{
+    const auto anotados = [] {
+        return db::scalar(core::Conexion(core::CnnEstacion),
+                          QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(MAX(Referencia), '') FROM Tbl_App_DiarioCobrosTarjeta"))
+            .toString();
+    };
+    auto v = VentaConTerminal();
+    Control<QPushButton>(*v, "Button31")->click();
+    ASSERT_EQ(Lista(*v), QStringList{QStringLiteral("Tarjeta Débito $146.16")});
+    const QString referencia = Control<QTreeWidget>(*v, "LstPagos")->topLevelItem(0)->text(3);
+    EXPECT_EQ(anotados(), QStringLiteral("1|") + referencia);
+    Control<QPushButton>(*v, "Button25")->click();
+    EXPECT_EQ(guion->shownTexts(), QStringList());
+    EXPECT_EQ(Notas(), 1);
+    EXPECT_EQ(anotados(), QStringLiteral("0|"));
+}
+
+} // namespace

@@ -517,7 +517,7 @@ TEST_F(CotizacionesTest, UnReemplazoQueFallaDejaLaCotizacionAnteriorYElContador)
 // proxy): the save frame opens the connection again, and each lands once under its own number.
 TEST_F(CotizacionesTest, CadaCotizacionSeGuardaUnaVezAunqueSeCorteElEnlace)
 {
-    test::ServerProxy proxy({QLatin1String(core::CnnPrincipal), QLatin1String(core::CnnComplementaria)});
+    test::ServerProxy proxy;
     if (!proxy.active())
         GTEST_SKIP() << "the proxy stands before the database server";
     for (int i = 1; i <= 6; ++i) {

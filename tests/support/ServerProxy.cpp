@@ -1,5 +1,6 @@
 #include "support/ServerProxy.h"
 
+#include "core/Conexiones.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
@@ -181,7 +182,7 @@ public:
         return ntohs(address.sin_port);
     }
 
-    void arm(Fault fault, When when, int thenRefuseMs)
+    void arm(Fault fault, When when, int thenRefuseMs, QByteArray words = {})
     {
         std::lock_guard lock(mutex_);
         struck_ = 0;
@@ -196,7 +197,7 @@ public:
             refuseAfterStrike(thenRefuseMs);
             return;
         }
-        armed_ = Armed{fault, when, thenRefuseMs};
+        armed_ = Armed{fault, when, thenRefuseMs, words.toLower()};
     }
 
     void refuseFor(int ms)
@@ -241,6 +242,7 @@ private:
         Fault fault;
         When when;
         int thenRefuseMs;
+        QByteArray words; // AtStatementNaming, in lower case
     };
 
     // Under the mutex.
@@ -259,6 +261,8 @@ private:
         bool strikes = false;
         if (armed_->when == When::AtNextCommit)
             strikes = ClientMessages::isCommit(message);
+        else if (armed_->when == When::AtStatementNaming)
+            strikes = message.toLower().contains(armed_->words);
         else if (primed)
             strikes = true;
         else if (ClientMessages::isBegin(message))
@@ -375,7 +379,8 @@ void reopenAll(const QStringList& connections)
 } // namespace
 
 ServerProxy::ServerProxy(QStringList connections)
-    : connections_(std::move(connections))
+    : connections_(connections.isEmpty() ? QStringList{QLatin1String(core::CnnPrincipal), QLatin1String(core::CnnComplementaria)}
+                                         : std::move(connections))
 {
     if (!testsOnServer() || !db::server())
         return;
@@ -407,6 +412,14 @@ void ServerProxy::strike(Fault fault, When when, int thenRefuseMs)
 {
     if (relay_)
         relay_->arm(fault, when, thenRefuseMs);
+}
+
+void ServerProxy::strikeAt(Fault fault, const QByteArray& words, int thenRefuseMs)
+{
+    if (!relay_)
+        return;
+    reopenAll(connections_);
+    relay_->arm(fault, When::AtStatementNaming, thenRefuseMs, words);
 }
 
 void ServerProxy::refuseFor(int ms)

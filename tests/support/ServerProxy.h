@@ -7,13 +7,14 @@
 // short answer limit (Server.h) so that a silent link is given up in a few seconds; the named
 // connections are opened again through it, and again on the server when it goes.
 //
-//     ServerProxy proxy({"cnn", "CnnCom"});
+//     ServerProxy proxy;
 //     proxy.strike(ServerProxy::Fault::Silence, ServerProxy::When::InsideNextTransaction);
 //     ... a save ...
 //     EXPECT_EQ(proxy.struck(), 1);
 //
 // Only in a run on the server (TestEngine.h): on files it does nothing and strikes nothing.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -37,12 +38,15 @@ public:
         Now,                   // every open link
         InsideNextTransaction, // the first statement after the next BEGIN
         AtNextCommit,          // the next COMMIT
+        AtStatementNaming,     // the first statement whose text names the words of strikeAt()
     };
 
     // The answer limit of the connections through the proxy.
     static constexpr int AnswerLimitMs = 4000;
 
-    explicit ServerProxy(QStringList connections);
+    // The named connections to open through it; none named: the main and companion databases',
+    // which the shop's documents write.
+    explicit ServerProxy(QStringList connections = {});
     ~ServerProxy();
     ServerProxy(const ServerProxy&) = delete;
     ServerProxy& operator=(const ServerProxy&) = delete;
@@ -50,6 +54,10 @@ public:
     // Arms one fault (replacing an armed one); `thenRefuseMs`: when it strikes, new links are
     // refused that long too.
     void strike(Fault fault, When when, int thenRefuseMs = 0);
+    // Arms one fault for the first statement whose text holds `words` (ASCII, case ignored): a
+    // table, or a write's own words, to reach one transaction of several. A statement a
+    // connection prepared before carries no text: the connections are opened again first.
+    void strikeAt(Fault fault, const QByteArray& words, int thenRefuseMs = 0);
     // Resets every open link and refuses new ones for `ms`.
     void refuseFor(int ms);
     // Whether new links are refused now.
