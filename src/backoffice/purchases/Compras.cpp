@@ -86,7 +86,8 @@ TFrmCompras::TFrmCompras(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmCompras"));
     setWindowTitle(QStringLiteral("Compras"));
-    setMinimumSize(1000, 700);
+    // 700 lines would not fit the work area of a 1366 × 768 screen under the main window's bar.
+    setMinimumSize(1000, 600);
 
     auto* raiz = new QHBoxLayout(this);
     auto* centro = new QVBoxLayout;
@@ -159,7 +160,7 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     for (QCheckBox* c : {TSCostoCImpuestos, TSPreciosCImpuestos, TS4Decimales, TSPreciosAut})
         switches->addWidget(c);
     switches->addStretch(1);
-    e->addLayout(switches, 3, 6, 1, 2);
+    e->addLayout(switches, 4, 0, 1, 8);
     e->setColumnStretch(1, 1);
     e->setColumnStretch(3, 1);
     e->setColumnStretch(7, 2);

@@ -56,7 +56,8 @@ bool CompraExistente(const QSqlDatabase& cnn, int proveedor, const QString& docu
     QString sql = QStringLiteral("SELECT COUNT(*) FROM tbl_app_saldosCompras WHERE Proveedor = :p AND Documento = :d");
     if (serie) {
         sql += QStringLiteral(" AND COALESCE(Serie, '') = :s");
-        params.insert(QStringLiteral("s"), *serie);
+        // An empty series is a text, never NULL, so that it matches the empty series stored.
+        params.insert(QStringLiteral("s"), serie->isNull() ? QStringLiteral("") : *serie);
     }
     return db::scalar(cnn, sql, params).toInt() > 0;
 }
@@ -93,7 +94,7 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
                        {"Tipo", QStringLiteral("Compra")},
                        {"Proveedor", compra.Proveedor},
                        {"Documento", compra.Documento},
-                       {"Serie", compra.Serie},
+                       {"Serie", compra.Serie.isNull() ? QStringLiteral("") : compra.Serie},
                        {"UUID", compra.UUID},
                        {"TipoPago", compra.Credito ? text::u8("Crédito") : QStringLiteral("Contado")},
                        {"Almacen", compra.Almacen},

@@ -32,7 +32,8 @@ const QList<core::TRejillaDeDocumento::TColumna> Columnas{
     {"Código de Barras"},
     {"Código Proveedor"},
 };
-const int Anchos[] = {10, 100, 200, 70, 100, 100, 70, 70, 85, 70, 70, 70, 70, 100, 100};
+// "Precio1 Sugerido" takes the width its title needs.
+const int Anchos[] = {10, 100, 200, 70, 100, 100, 80, 70, 115, 70, 70, 70, 70, 100, 100};
 
 // The invoiced cost: typed as a plain number, shown as money.
 class TDelegadoCosto : public products::TDelegadoNumerico
