@@ -32,8 +32,8 @@ const QList<core::TRejillaDeDocumento::TColumna> Columnas{
     {"Código de Barras"},
     {"Código Proveedor"},
 };
-// "Precio1 Sugerido" takes the width its title needs.
-const int Anchos[] = {10, 100, 200, 70, 100, 100, 80, 70, 115, 70, 70, 70, 70, 100, 100};
+// Wide enough for each title and for amounts with four decimals.
+const int Anchos[] = {10, 70, 220, 70, 110, 120, 110, 70, 120, 70, 70, 70, 70, 130, 130};
 
 // The invoiced cost: typed as a plain number, shown as money.
 class TDelegadoCosto : public products::TDelegadoNumerico
