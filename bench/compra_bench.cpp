@@ -94,7 +94,7 @@ double PorElGuardado()
     backoffice::TCompra compra = Compra();
     std::vector<double> t;
     for (int i = 0; i < Guardados; ++i) {
-        compra.Documento = QStringLiteral("G%1").arg(i);
+        compra.Encabezado.Documento = QStringLiteral("G%1").arg(i);
         const auto inicio = Reloj::now();
         backoffice::GuardadoCompra(1).Guardar(compra);
         t.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count());

@@ -92,8 +92,8 @@ struct TLotesDeRenglon
     std::vector<TLote> Lotes;
 };
 
-// What the save stores.
-struct TCompra
+// The header of the purchase that the costing does not read.
+struct TEncabezadoCompra
 {
     int Proveedor = 0;
     QString Documento;
@@ -103,6 +103,12 @@ struct TCompra
     QDateTime Fecha;
     int Almacen = 0; // 0: the principal warehouse
     std::optional<int> Categoria; // expense category of a cash purchase
+};
+
+// What the save stores.
+struct TCompra
+{
+    TEncabezadoCompra Encabezado;
     TOpcionesDeCosteo Opciones;
     TTotalesCompra Totales;
     bool IncluirFlete = false;

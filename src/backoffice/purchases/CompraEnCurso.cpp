@@ -135,14 +135,7 @@ std::vector<int> TCompraEnCurso::BajoSugerido() const
 TCompra TCompraEnCurso::Compra(const TEncabezadoCompra& e, bool incluirFlete, std::vector<TLotesDeRenglon> lotes) const
 {
     TCompra c;
-    c.Proveedor = e.Proveedor;
-    c.Documento = e.Documento;
-    c.Serie = e.Serie;
-    c.UUID = e.UUID;
-    c.Credito = e.Credito;
-    c.Fecha = e.Fecha;
-    c.Almacen = e.Almacen;
-    c.Categoria = e.Categoria;
+    c.Encabezado = e;
     c.Opciones = opciones_;
     c.Totales = totales_;
     c.IncluirFlete = incluirFlete;

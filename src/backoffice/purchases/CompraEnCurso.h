@@ -16,19 +16,6 @@ inline constexpr const char* MensajeCantidadCero = "La cantidad debe de ser dife
 inline constexpr const char* MensajeImpuestosFijos =
     "No puedes cambiar los impuestos después de haber comenzado a capturar la compra, gracias!";
 
-// The header of the purchase that the costing does not read.
-struct TEncabezadoCompra
-{
-    int Proveedor = 0;
-    QString Documento;
-    QString Serie;
-    QString UUID;
-    bool Credito = false;
-    QDateTime Fecha;
-    int Almacen = 0;
-    std::optional<int> Categoria;
-};
-
 class TCompraEnCurso : public core::TLineasObservadas
 {
 public:

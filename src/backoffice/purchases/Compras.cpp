@@ -340,18 +340,19 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     connect(CmbImpuestos, &QComboBox::activated, this, [this](int i) {
         ui::guard(this, [&] { compra_.PonerIVA(IndiceImpuestos.value(i)); });
     });
-    connect(TSCostoCImpuestos, &QCheckBox::toggled, this, [this](bool si) {
-        compra_.PonerCostosConImpuestos(si);
-        ui::guard(this, [this] { CalcTot(); });
-    });
-    connect(TSPreciosCImpuestos, &QCheckBox::toggled, this, [this](bool si) {
-        compra_.PonerPreciosConImpuestos(si);
-        ui::guard(this, [this] { CalcTot(); });
-    });
-    connect(TSPreciosAut, &QCheckBox::toggled, this, [this](bool si) {
-        compra_.PonerPreciosAutomaticos(si);
-        ui::guard(this, [this] { CalcTot(); });
-    });
+    // A switch of the costing costs the purchase again.
+    const struct
+    {
+        QCheckBox* interruptor;
+        void (TCompraEnCurso::*poner)(bool);
+    } interruptores[] = {{TSCostoCImpuestos, &TCompraEnCurso::PonerCostosConImpuestos},
+                         {TSPreciosCImpuestos, &TCompraEnCurso::PonerPreciosConImpuestos},
+                         {TSPreciosAut, &TCompraEnCurso::PonerPreciosAutomaticos}};
+    for (const auto& i : interruptores)
+        connect(i.interruptor, &QCheckBox::toggled, this, [this, poner = i.poner](bool si) {
+            (compra_.*poner)(si);
+            ui::guard(this, [this] { CalcTot(); });
+        });
     connect(TS4Decimales, &QCheckBox::toggled, this, [this](bool si) {
         compra_.PonerCuatroDecimales(si);
         grid->viewport()->update();

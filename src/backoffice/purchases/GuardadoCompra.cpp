@@ -69,8 +69,8 @@ GuardadoCompra::GuardadoCompra(int usuario)
 
 int GuardadoCompra::Guardar(const TCompra& compra) const
 {
-    const std::optional<qint64> documentoEntero = DocumentoEntero(compra.Documento);
-    if (compra.Credito && !documentoEntero)
+    const std::optional<qint64> documentoEntero = DocumentoEntero(compra.Encabezado.Documento);
+    if (compra.Encabezado.Credito && !documentoEntero)
         throw text::Refusal(text::u8(MensajeDocumentoNoEntero));
     const int decimales = compra.Decimales();
     const double total = compra.TotalGuardado();
@@ -81,8 +81,8 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
     return core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
         const QSqlDatabase& cnn = documento.Conexion();
         const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
-        const QVariant fecha = db::dbDateTime(compra.Fecha);
-        if (compra.Proveedor != 0 && CompraExistente(cnn, compra.Proveedor, compra.Documento, compra.Serie))
+        const QVariant fecha = db::dbDateTime(compra.Encabezado.Fecha);
+        if (compra.Encabezado.Proveedor != 0 && CompraExistente(cnn, compra.Encabezado.Proveedor, compra.Encabezado.Documento, compra.Encabezado.Serie))
             throw text::Refusal(text::u8(MensajeCompraExistente));
 
         documento.Paso(text::u8("Encabezado"));
@@ -92,12 +92,12 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
                        {"Total", total},
                        {"Fecha", fecha},
                        {"Tipo", QStringLiteral("Compra")},
-                       {"Proveedor", compra.Proveedor},
-                       {"Documento", compra.Documento},
-                       {"Serie", compra.Serie.isNull() ? QStringLiteral("") : compra.Serie},
-                       {"UUID", compra.UUID},
-                       {"TipoPago", compra.Credito ? text::u8("Crédito") : QStringLiteral("Contado")},
-                       {"Almacen", compra.Almacen},
+                       {"Proveedor", compra.Encabezado.Proveedor},
+                       {"Documento", compra.Encabezado.Documento},
+                       {"Serie", compra.Encabezado.Serie.isNull() ? QStringLiteral("") : compra.Encabezado.Serie},
+                       {"UUID", compra.Encabezado.UUID},
+                       {"TipoPago", compra.Encabezado.Credito ? text::u8("Crédito") : QStringLiteral("Contado")},
+                       {"Almacen", compra.Encabezado.Almacen},
                        {"Usuario", usuario_},
                        {"Flete", text::roundHalfEven4(compra.Opciones.Flete)},
                        {"OtrosGastos", text::roundHalfEven4(compra.Opciones.OtrosGastos)},
@@ -139,7 +139,7 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
                                {"Fecha", ahora},
                                {"Costo", costo},
                                {"Compra", numero},
-                               {"Proveedor", compra.Proveedor}});
+                               {"Proveedor", compra.Encabezado.Proveedor}});
                 Historia(cnn, r.Producto.Id, ahora, QStringLiteral("Costo"), costo, usuario_);
             }
             for (size_t i = 0; i < precios.size(); ++i) {
@@ -149,7 +149,7 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
             TProducto producto;
             producto.SelProductoParaGuardarVenta(QString::number(r.Producto.Id));
             const double existencia =
-                producto.ModExistencia(TTipoMovimiento::ZTVenta, compra.Almacen, r.Cantidad, numero);
+                producto.ModExistencia(TTipoMovimiento::ZTVenta, compra.Encabezado.Almacen, r.Cantidad, numero);
             db::InsertRow(cnn, QStringLiteral("tbl_app_kardexCompras"),
                           {{"Codigo", r.Producto.Id},
                            {"Nombre", r.Producto.Nombre},
@@ -166,20 +166,20 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
                            {"CostoFactura", r.CostoFactura}});
         }
 
-        if (compra.Credito) {
+        if (compra.Encabezado.Credito) {
             documento.Paso(text::u8("Cuenta por pagar"));
             const int dias = db::scalar(cnn, QStringLiteral("SELECT Dias_Credito FROM tbl_app_proveedores WHERE Id = :id"),
-                                        {{QStringLiteral("id"), compra.Proveedor}})
+                                        {{QStringLiteral("id"), compra.Encabezado.Proveedor}})
                                  .toInt();
             const int cuenta = products::NumeroDeRegistro(cnn, products::TConsecutivo::ConsecutivoCuentasPorPagar);
             db::InsertRow(cnn, QStringLiteral("TblCtrl_CuentasxPagar"),
                           {{"Id", cuenta},
-                           {"Proveedor", compra.Proveedor},
+                           {"Proveedor", compra.Encabezado.Proveedor},
                            {"Cantidad", total},
                            {"Documento", *documentoEntero},
                            {"Fecha", fecha},
                            {"Pagado", 0},
-                           {"FechaVencimiento", db::dbDateTime(compra.Fecha.addSecs(qint64(dias) * 24 * 3600))},
+                           {"FechaVencimiento", db::dbDateTime(compra.Encabezado.Fecha.addSecs(qint64(dias) * 24 * 3600))},
                            {"Saldo", total},
                            {"Status", QStringLiteral("Nota sin pago")},
                            {"Compra", numero}});
@@ -187,11 +187,11 @@ int GuardadoCompra::Guardar(const TCompra& compra) const
             documento.Paso(text::u8("Egreso"));
             db::InsertRow(cnn, QStringLiteral("tbl_app_movimientosfinanzas"),
                           {{"Titulo", text::u8("Compra de Mercancía")},
-                           {"Categoria", compra.Categoria ? QVariant(*compra.Categoria) : QVariant()},
+                           {"Categoria", compra.Encabezado.Categoria ? QVariant(*compra.Encabezado.Categoria) : QVariant()},
                            {"Tipo", 1},
                            {"Cantidad", -total},
-                           {"Descripcion", NombreDeProveedor(cnn, compra.Proveedor) + QStringLiteral(" - Documento: ") +
-                                               compra.Documento},
+                           {"Descripcion", NombreDeProveedor(cnn, compra.Encabezado.Proveedor) + QStringLiteral(" - Documento: ") +
+                                               compra.Encabezado.Documento},
                            {"Fecha", fecha},
                            {"IVA", -compra.Totales.Iva},
                            {"SubTotal", -compra.Totales.Total}});
