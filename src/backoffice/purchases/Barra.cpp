@@ -36,7 +36,7 @@ TEsperaDeCalculo::TEsperaDeCalculo(QWidget* padre)
 {
     if (!FrmBarra)
         return;
-    FrmBarra->Padre = padre;
+    FrmBarra->PonerPadre(padre);
     FrmBarra->show();
 }
 

@@ -13,11 +13,15 @@ class TFrmBarra : public QDialog
 public:
     explicit TFrmBarra(QWidget* parent = nullptr);
 
-    QPointer<QWidget> Padre;
+    // The screen that takes no input while the window shows.
+    void PonerPadre(QWidget* padre) { Padre = padre; }
 
 protected:
     void showEvent(QShowEvent* evento) override;
     void hideEvent(QHideEvent* evento) override;
+
+private:
+    QPointer<QWidget> Padre;
 };
 
 extern TFrmBarra* FrmBarra;

@@ -430,6 +430,7 @@ void TFrmCompras::MostrarTotales()
 void TFrmCompras::ProcesarCodigo()
 {
     const QString codigo = Edit3->text();
+    codigoLeido_ = codigo;
     producto_ = ProductoDeCompraPorCodigo(codigo);
     if (!producto_) {
         ui::ShowMessage(text::u8(MensajeNoExiste));
@@ -466,8 +467,11 @@ void TFrmCompras::LeerPeso()
         Edit5->setFocus();
         return;
     }
-    if (!lectura.RegistroErroneo.isEmpty())
+    if (!lectura.RegistroErroneo.isEmpty()) {
+        // Shown for the buyer to read; the product stays the one looked up.
         Edit3->setText(lectura.RegistroErroneo);
+        codigoLeido_ = lectura.RegistroErroneo;
+    }
     if (lectura.Resultado == sales::ResultadoBascula::Falla)
         ui::ShowMessage(lectura.Mensaje == sales::MensajeBasculaMalConfigurada ? text::u8(MensajeBasculaConfiguracion)
                                                                                 : lectura.Mensaje);
@@ -496,14 +500,13 @@ void TFrmCompras::AcAgregarExecute()
     for (QLineEdit* caja : {Edit1, Edit2, Edit7})
         if (caja->text().trimmed().isEmpty())
             caja->setText(QStringLiteral("0"));
-    if (!producto_ || QString::number(producto_->Id) != Edit3->text().trimmed()) {
-        if (!Edit3->text().trimmed().isEmpty() && (!producto_ || Label8->text().isEmpty()))
-            producto_ = ProductoDeCompraPorCodigo(Edit3->text());
-        if (!producto_) {
-            ui::ShowMessage(text::u8(MensajeNoExiste));
-            Edit3->setFocus();
-            return;
-        }
+    // A code typed without Enter is looked up now.
+    if (Edit3->text() != codigoLeido_)
+        producto_ = ProductoDeCompraPorCodigo(Edit3->text());
+    if (!producto_) {
+        ui::ShowMessage(text::u8(MensajeNoExiste));
+        Edit3->setFocus();
+        return;
     }
     const double costo = producto_->TipoProducto == TipoProductoKit ? 0 : text::StrToFloat(Edit5->text().trimmed());
     compra_.PonerFlete(Importe(Edit1));
@@ -521,6 +524,7 @@ void TFrmCompras::AcAgregarExecute()
 void TFrmCompras::LimpiarCodigo()
 {
     producto_.reset();
+    codigoLeido_.clear();
     for (QLineEdit* caja : {Edit5, Edit3, Edit6})
         caja->clear();
     Label8->clear();
@@ -706,7 +710,7 @@ bool TFrmCompras::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     if (objeto == Edit3 && evento->type() == QEvent::FocusOut && !Edit3->text().trimmed().isEmpty()
-        && (!producto_ || QString::number(producto_->Id) != Edit3->text().trimmed()) && Label8->text().isEmpty())
+        && Edit3->text() != codigoLeido_)
         ui::guard(this, [this] { ProcesarCodigo(); });
     if (objeto == grid && (evento->type() == QEvent::KeyRelease || evento->type() == QEvent::FocusIn))
         MostrarHerramientasDeLinea();

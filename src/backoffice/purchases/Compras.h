@@ -78,6 +78,9 @@ private:
     zant::backoffice::TCompraEnCurso compra_;
     zant::backoffice::TRejillaCompra* rejilla_;
     std::optional<zant::backoffice::TProductoDeCompra> producto_;
+    // The code last looked up, so that leaving the box (also for its own message) does not look
+    // it up again.
+    QString codigoLeido_;
     QList<int> IndiceProveedores;
     QList<double> IndiceImpuestos;
     QList<int> IndiceAlmacenes;

@@ -9,6 +9,8 @@ namespace zant::test {
 void ComprasFixture::SetUp()
 {
     ProductosFixture::SetUp();
+    // Templates are laid out in the test's own folder, never beside another test's.
+    sesion.RutaSistema = carpeta.path() + u'/';
     text::SetMoneyDecimals(2);
     EnPrincipal(QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre, Dias_Credito) VALUES (7, 'Abarrotes del Norte', 15), "
                                "(8, 'Lácteos Sur', 0)"));

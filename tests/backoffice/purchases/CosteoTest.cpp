@@ -52,6 +52,12 @@ TEST_F(CosteoTest, LaCompraDeEjemploDaSusTotalesCostosYPreciosSugeridos)
     EXPECT_DOUBLE_EQ(compra.Renglon(1).Precios[0], 71.38);
     EXPECT_DOUBLE_EQ(compra.Renglon(2).Precios[0], 72.00);
     EXPECT_TRUE(compra.BajoSugerido().empty());
+    // A supply below its suggestion is never asked about.
+    Producto(700, {{"Nombre", "Bolsa"}, {"TipoProducto", backoffice::TipoProductoInsumo}, {"Grabable", 0}});
+    compra.Agregar(Leer(700), 1, 50, false);
+    compra.CambiarPrecio(3, 0, 1);
+    EXPECT_TRUE(compra.BajoSugerido().empty());
+    EXPECT_TRUE(backoffice::BajoSugerido(compra.Renglon(3), 2)) << "drawn red all the same";
 }
 
 // One line costed alone under the given choices.

@@ -114,6 +114,14 @@ TEST_F(GuardadoCompraTest, ACreditoDejaSuCuentaPorPagarConElFleteSiSeIncluye)
               1);
     EXPECT_EQ(Entero(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 28")), 2);
     EXPECT_EQ(Contar("tbl_app_movimientosfinanzas"), 0);
+    // A supplier without credit days: due when bought.
+    TEncabezadoCompra contado = Encabezado(true, QStringLiteral("77"));
+    contado.Proveedor = 8;
+    GuardadoCompra(1).Guardar(compra.Compra(contado, false));
+    EXPECT_EQ(Entero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_CuentasxPagar WHERE Id = 2 AND Proveedor = 8 "
+                                    "AND FechaVencimiento = :f"),
+                     {{QStringLiteral("f"), db::dbDateTime(PrimeroDeMarzo)}}),
+              1);
 }
 
 TEST_F(GuardadoCompraTest, ConCuatroDecimalesElCostoGuardadoEsElMostrado)
