@@ -21,7 +21,9 @@
 #include "support/FakeScale.h"
 #include "support/PlantillasDeLaTienda.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -159,9 +161,9 @@ TEST_F(PantallaComprasTest, LosCodigosQueNoSeAgreganDejanLaCapturaComoEstaba)
     EXPECT_EQ(pantalla->Compra().Lineas(), 2);
     // The tax list is closed once a line is captured.
     guion.expectMessage(text::u8(backoffice::MensajeImpuestosFijos)).answer(ui::DialogResult::Ok);
-    C<QComboBox>("CmbImpuestos")->setFocus();
-    QTest::qWait(50);
-    EXPECT_EQ(guion.pending(), 0);
+    QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(C<QComboBox>("CmbImpuestos"), &entrada);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.pending() == 0; }, 5000));
     // Deleting the first of the two lines leaves the second as row 1.
     guion.expectMessage(QStringLiteral("Estas seguro de querer borrar la linea?")).answer(ui::DialogResult::Yes);
     C<QTableView>("grid")->setCurrentIndex(Rejilla()->index(0, 2));
