@@ -1269,8 +1269,19 @@ CREATE TABLE tbl_app_saldosCompras (
     Almacen INTEGER DEFAULT 0,
     Usuario INTEGER,
     TipoPago TEXT COLLATE NOCASE,
-    Sincronizado INTEGER DEFAULT 0
+    Sincronizado INTEGER DEFAULT 0,
+    Serie TEXT COLLATE NOCASE,
+    UUID TEXT COLLATE NOCASE,
+    Flete REAL DEFAULT 0,
+    OtrosGastos REAL DEFAULT 0,
+    -- The discount in percent; IVA the purchase's VAT rate in percent (0 when costs carry no taxes).
+    Descuento REAL DEFAULT 0,
+    IVA REAL DEFAULT 0,
+    IVATot REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    IEPS REAL DEFAULT 0
 );
+CREATE INDEX IX_saldosCompras_Documento ON tbl_app_saldosCompras (Proveedor, Documento);
 
 CREATE TABLE tbl_app_kardexCompras (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1285,7 +1296,10 @@ CREATE TABLE tbl_app_kardexCompras (
     Saldo INTEGER,
     Usuario INTEGER,
     ExAct REAL DEFAULT 0,
-    Sincronizado INTEGER DEFAULT 0
+    Sincronizado INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    -- The unit cost as invoiced; Precio is the landed unit cost.
+    CostoFactura REAL DEFAULT 0
 );
 CREATE INDEX IX_kardexCompras_Saldo ON tbl_app_kardexCompras (Saldo);
 
@@ -1299,6 +1313,15 @@ CREATE TABLE Tbl_App_HistorialCostos (
     Proveedor INTEGER DEFAULT 0
 );
 CREATE INDEX IX_HistorialCostos_Producto ON Tbl_App_HistorialCostos (Producto, Fecha);
+
+-- Lots of a product with their expiry dates, captured when a purchase of it is saved.
+CREATE TABLE Tbl_App_Caducidades (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Producto INTEGER,
+    Lote TEXT COLLATE NOCASE,
+    Caducidad TEXT
+);
+CREATE INDEX IX_Caducidades_Producto ON Tbl_App_Caducidades (Producto);
 
 -- Offers: a date range (both days stored at 00:00:00; the final day counts whole), a money
 -- discount, the total quantity that triggers it (0: each product's own quantity) and the order in
@@ -1382,10 +1405,22 @@ LEFT JOIN tbl_app_familias AS F ON F.Id = A.Familia;
 -- Main window: the balances written at each closing and the daily stock value per family.
 -- ---------------------------------------------------------------------------------------------
 
+-- A purchase on credit owed to its supplier; its Id comes from counter 28.
 CREATE TABLE IF NOT EXISTS TblCtrl_CuentasxPagar (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    saldo REAL DEFAULT 0
+    Id INTEGER PRIMARY KEY,
+    saldo REAL DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Compra INTEGER DEFAULT 0,
+    Documento INTEGER DEFAULT 0,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    FechaVencimiento TEXT,
+    Pagado INTEGER DEFAULT 0,
+    Status TEXT COLLATE NOCASE
 );
+CREATE INDEX IF NOT EXISTS IX_CuentasxPagar_Compra ON TblCtrl_CuentasxPagar (Compra);
+CREATE INDEX IF NOT EXISTS IX_CuentasxPagar_Proveedor ON TblCtrl_CuentasxPagar (Proveedor, Pagado, FechaVencimiento);
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (28, 1) ON CONFLICT DO NOTHING;
 
 -- One credit entry per credit sale or opening balance.
 CREATE TABLE IF NOT EXISTS Tbl_App_Credito (

@@ -154,6 +154,25 @@ std::optional<TProductoBreve> ProductoPorCodigo(const QSqlDatabase& cnn, const Q
     return TProductoBreve{q.value(0).toInt(), q.value(1).toString()};
 }
 
+std::optional<TProductoBreve> ProductoActivoPorCodigo(const QSqlDatabase& cnn, const QString& codigo)
+{
+    QSqlQuery q = db::exec(cnn,
+                           QStringLiteral("SELECT Id, Nombre FROM tbl_app_productos WHERE Inactivo = 0 "
+                                          "AND (Id = :numero OR CodigoDeBarras = :codigo OR CodigoProveedor = :codigo) "
+                                          "ORDER BY Id LIMIT 1"),
+                           {{QStringLiteral("numero"), IdDeCodigo(codigo)}, {QStringLiteral("codigo"), codigo}});
+    if (q.next())
+        return TProductoBreve{q.value(0).toInt(), q.value(1).toString()};
+    q = db::exec(cnn,
+                 QStringLiteral("SELECT P.Id, P.Nombre FROM tbl_app_CodigosDeBarras AS C "
+                                "JOIN tbl_app_productos AS P ON P.Id = C.Producto WHERE C.Codigo = :codigo "
+                                "ORDER BY C.Id LIMIT 1"),
+                 {{QStringLiteral("codigo"), codigo}});
+    if (q.next())
+        return TProductoBreve{q.value(0).toInt(), q.value(1).toString()};
+    return std::nullopt;
+}
+
 QString AnoDeLaCaja(const QString& caja)
 {
     if (caja.size() == 2) {

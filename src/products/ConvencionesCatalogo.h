@@ -48,6 +48,7 @@ enum class TConsecutivo {
     ConsecutivoEntregasMercancia = 22,
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
+    ConsecutivoCuentasPorPagar = 28,
     ConsecutivoCodigosDeBarras = 31,
     ConsecutivoSubProductos = 32,
     ConsecutivoComponentes = 33,

@@ -21,6 +21,7 @@
 
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/OrdenProduccion.h"
+#include "backoffice/purchases/Compras.h"
 #include "cashdesk/CorteDeCaja.h"
 #include "checker/Checador.h"
 #include "checker/Principal.h"
@@ -69,6 +70,7 @@
 #include "platform/db/Query.h"
 #include "platform/net/Tethering.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Styles.h"
 #include "products/BuscaProductos.h"
 #include "products/CodigosDeBarraExtras.h"
@@ -943,6 +945,8 @@ private:
         vigia.reset();
         if (auto* ventas = qobject_cast<TFrmVentas*>(pantalla.data()))
             VentaConLineas(*ventas);
+        if (auto* compras = qobject_cast<TFrmCompras*>(pantalla.data()))
+            CompraConLineas(*compras);
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
         if (auto* corte = qobject_cast<TFrmCorteDeCaja*>(pantalla.data()))
@@ -1037,6 +1041,36 @@ private:
         Esperar(IntervaloDeRevision);
         Fotografiar(QStringLiteral("TFrmFacturacion-HerramientasPagos"));
         pestanas->setCurrentIndex(0);
+    }
+
+    // Three lines typed as a buyer types them, costed above their prices (drawn red), then shown
+    // with four decimals, which is switched off again for the screens after it.
+    void CompraConLineas(TFrmCompras& compras)
+    {
+        auto* codigo = compras.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+        auto* cantidad = compras.findChild<QLineEdit*>(QStringLiteral("Edit6"));
+        auto* costo = compras.findChild<QLineEdit*>(QStringLiteral("Edit5"));
+        compras.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("150"));
+        const struct
+        {
+            const char* codigo;
+            const char* cantidad;
+            const char* costo;
+        } lineas[] = {{"1", "12", "950"}, {"2", "6", "4.5"}, {"3", "24", "18.75"}};
+        for (const auto& l : lineas) {
+            codigo->setText(QLatin1String(l.codigo));
+            ui::guard(&compras, [&] { compras.ProcesarCodigo(); });
+            cantidad->setText(QLatin1String(l.cantidad));
+            costo->setText(QLatin1String(l.costo));
+            ui::guard(&compras, [&] { compras.AcAgregarExecute(); });
+        }
+        Esperar(IntervaloDeFotos);
+        Fotografiar(QStringLiteral("TFrmCompras-ConLineas"));
+        auto* cuatro = compras.findChild<QCheckBox*>(QStringLiteral("TS4Decimales"));
+        cuatro->click();
+        Esperar(IntervaloDeFotos);
+        Fotografiar(QStringLiteral("TFrmCompras-4Decimales"));
+        cuatro->click();
     }
 
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,

@@ -5,6 +5,7 @@
 #include "platform/text/Rounding.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -616,6 +617,25 @@ bool TryStrToInt64(const QString& text, qint64& out)
 int StrToIntDef(const QString& text, int defaultValue)
 {
     return parsedOr(text, parseInteger<int>, defaultValue);
+}
+
+namespace {
+std::atomic<int> moneyDecimals{2};
+}
+
+void SetMoneyDecimals(int decimals)
+{
+    moneyDecimals = decimals;
+}
+
+int MoneyDecimals()
+{
+    return moneyDecimals;
+}
+
+QString FormatMoney(double value)
+{
+    return FormatMoney(value, moneyDecimals);
 }
 
 QString FormatMoney(double value, int decimals)

@@ -47,7 +47,12 @@ bool TryStrToInt64(const QString& text, qint64& out);
 int StrToIntDef(const QString& text, int defaultValue);
 
 // Format('%m') / Format('%.4m'): "-$1,234.50" - sign, currency symbol, thousands, decimals.
-QString FormatMoney(double value, int decimals = 2);
+// Without decimals named, the process-wide currency decimals: 2, or 4 while the purchase screen's
+// "4 Decimales" is on, for every screen until it is switched again.
+QString FormatMoney(double value);
+QString FormatMoney(double value, int decimals);
+void SetMoneyDecimals(int decimals);
+int MoneyDecimals();
 
 // Delphi's date and time specifiers with Spanish (Mexico) month and day names. An invalid
 // QDateTime is Delphi's zero date, 30/12/1899 00:00.

@@ -1,0 +1,138 @@
+#pragma once
+
+// "Compras": the capture of a supplier's invoice or delivery note. The screen is a view of the
+// purchase being captured (TCompraEnCurso) through its grid model; its boxes hand the header's
+// choices and the typed codes to the purchase, and "Aceptar" asks the save's questions and hands
+// the purchase to GuardadoCompra.
+
+#include "backoffice/purchases/CompraEnCurso.h"
+#include "products/EntregasBuscador.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace zant::backoffice {
+class TRejillaCompra;
+}
+namespace zant::ui {
+class SlidingPanel;
+}
+
+class TFrmCompras : public QWidget, public zant::products::TAbridorDelBuscador
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmCompras(QWidget* parent = nullptr);
+    ~TFrmCompras() override;
+
+    const zant::backoffice::TCompraEnCurso& Compra() const { return compra_; }
+    std::optional<double> IVAConf() const override { return compra_.Opciones().IVAConf; }
+
+    // The grid reset: no lines, totals 0.
+    void SetupGrid();
+    // Costs the purchase again with the wait window shown.
+    void CalcTot();
+    // The code box's product: its name, stock, package choice, weight and proposed cost.
+    void ProcesarCodigo();
+    // "Agregar": the code row's product into the purchase.
+    void AcAgregarExecute();
+    // "Importar Archivo de Texto" over that file: code, TAB, quantity[, TAB, cost] per line.
+    void ImportarArchivoDeTexto(const QString& archivo);
+    // The finder's choice: its Id into the code box.
+    void PonerCodigo(int producto);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void Activado();
+    void LeerPeso();
+    void AcBuscarExecute();
+    void AcAceptarExecute();
+    void AcCancelarExecute();
+    void AcBorrarLineaExecute();
+    void AcImportarTextoExecute();
+    void CantidadEnter();
+    void RevisarDocumento();
+    void MostrarTotales();
+    void LimpiarCodigo();
+    void LimpiarCaptura();
+    void MostrarHerramientasDeLinea();
+    zant::backoffice::TEncabezadoCompra Encabezado() const;
+
+    zant::backoffice::TCompraEnCurso compra_;
+    zant::backoffice::TRejillaCompra* rejilla_;
+    std::optional<zant::backoffice::TProductoDeCompra> producto_;
+    // The code last looked up, so that leaving the box (also for its own message) does not look
+    // it up again.
+    QString codigoLeido_;
+    QList<int> IndiceProveedores;
+    QList<double> IndiceImpuestos;
+    QList<int> IndiceAlmacenes;
+    QList<int> IndiceCategorias;
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit7;
+    QComboBox* ComboBox1;
+    QLineEdit* TxtSerie;
+    QLineEdit* Edit8;
+    QLineEdit* TxtUuid;
+    QCheckBox* TSCredito;
+    QDateTimeEdit* cmbfecha;
+    QRadioButton* RbPrincipal;
+    QRadioButton* RbAlmacen;
+    QComboBox* CmbAlmacenes;
+    QComboBox* CmbCate;
+    QComboBox* CmbImpuestos;
+    QCheckBox* TSCostoCImpuestos;
+    QCheckBox* TSPreciosCImpuestos;
+    QCheckBox* TS4Decimales;
+    QCheckBox* TSPreciosAut;
+    QLineEdit* Edit3;
+    QLabel* Label8;
+    QLabel* LblExistencia;
+    QLineEdit* Edit6;
+    QRadioButton* RbUnidades;
+    QRadioButton* RbPaquetes;
+    QLineEdit* Edit5;
+    QPushButton* BtnAgregar;
+    QPushButton* BtnBuscar;
+    QTableView* grid;
+    QWidget* PnlHerramientas;
+    QPushButton* BtnBorrarProducto;
+    QLabel* LblProductos;
+    QLabel* LblSubtotal;
+    QLabel* LblIva;
+    QLabel* LblIeps;
+    QLabel* LblTotal;
+    QLabel* LblDescuento;
+    QPushButton* BtnAceptar;
+    QPushButton* BtnCancelar;
+    zant::ui::SlidingPanel* SVTools;
+    QAction* AcReimpresion;
+    QAction* AcHistorial;
+    QAction* AcOrdenesDeCompra;
+    QAction* AcGuardarCaptura;
+    QAction* AcAbrirCaptura;
+    QAction* AcImportarTexto;
+    QAction* AcModificarComprobante;
+    QAction* AcImportarXML;
+    QAction* AcBorrarLinea;
+    QTimer* Timer1;
+};
