@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Shell.h"
+#include "products/EntornoProductos.h"
 #include "topups/AjustesRecargas.h"
 #include "topups/CatalogoRecargas.h"
 #include "topups/CuentasRecargas.h"
@@ -39,11 +40,6 @@ using namespace zant;
 using namespace zant::topups;
 
 namespace {
-
-QSqlDatabase cnn()
-{
-    return core::Conexion(core::CnnPrincipal);
-}
 
 QLineEdit* Caja(QWidget* padre, const char* nombre, bool clave = false)
 {
@@ -366,7 +362,7 @@ void TFrmConfRecargasyServicios::LlenarProveedores()
     CmbProveedores->clear();
     TxtProveedor->clear();
     IndiceProveedores.clear();
-    QSqlQuery q = db::exec(cnn(), text::u8("SELECT Nombre, Service FROM Tbl_Rec_Carriers ORDER BY Id"));
+    QSqlQuery q = db::exec(products::ConexionPrincipal(), text::u8("SELECT Nombre, Service FROM Tbl_Rec_Carriers ORDER BY Id"));
     while (q.next()) {
         CmbProveedores->addItem(q.value(0).toString());
         TxtProveedor->addItem(q.value(0).toString());
@@ -468,7 +464,7 @@ void TFrmConfRecargasyServicios::BtnCargarClick()
             FrmSplashRecargas->PonerPuntos(texto);
     };
     avance.Terminar = [] { CerrarProgresoRecargas(); };
-    CargarProductosyProveedoresConReintento(cnn(), avance);
+    CargarProductosyProveedoresConReintento(products::ConexionPrincipal(), avance);
     if (FrmRecargasyServicios)
         FrmRecargasyServicios->LlenarCarriers();
     LlenarProveedores();
@@ -485,7 +481,7 @@ void TFrmConfRecargasyServicios::BtnObtenerSaldosClick()
         for (int cuenta : {1, 2}) {
             if ((cuenta == 1 ? s.Rec_ClienteIdServ1 : s.Rec_ClienteIdServ2).isEmpty())
                 continue;
-            for (const TSaldoRecargas& saldo : ObtenerSaldos(cnn(), cuenta)) {
+            for (const TSaldoRecargas& saldo : ObtenerSaldos(products::ConexionPrincipal(), cuenta)) {
                 Celda(GridSaldos, fila, 1, saldo.Proveedor);
                 Celda(GridSaldos, fila, 2, saldo.Saldo);
                 Celda(GridSaldos, fila, 3, saldo.CarrierId);
@@ -537,7 +533,7 @@ void TFrmConfRecargasyServicios::BtnEnviarClick()
     pago.Proveedor = TxtProveedor->currentText();
     pago.Servicio = IndiceProveedores.value(TxtProveedor->currentIndex(), 2);
     try {
-        EnviarPago(cnn(), pago);
+        EnviarPago(products::ConexionPrincipal(), pago);
     } catch (...) {
         AbrirPagos();
         throw;
@@ -552,7 +548,7 @@ void TFrmConfRecargasyServicios::BtnEnviarClick()
 void TFrmConfRecargasyServicios::AbrirPagos()
 {
     GridPagos->setRowCount(0);
-    QSqlQuery q = db::exec(cnn(), text::u8("SELECT ProveedorDesc, Monto, Banco, Folio, Fecha, Cuenta, MetodoPago, "
+    QSqlQuery q = db::exec(products::ConexionPrincipal(), text::u8("SELECT ProveedorDesc, Monto, Banco, Folio, Fecha, Cuenta, MetodoPago, "
                                            "\"Mensaje Status\" FROM Tbl_Rec_HistorialPagos ORDER BY Fecha DESC"));
     while (q.next()) {
         const int fila = GridPagos->rowCount();
@@ -567,7 +563,7 @@ void TFrmConfRecargasyServicios::AbrirHistorial()
     const int anterior = GridHistorial->currentRow();
     GridHistorial->setRowCount(0);
     MovimientosDelHistorial.clear();
-    QSqlQuery q = db::exec(cnn(), ConsultaHistorial());
+    QSqlQuery q = db::exec(products::ConexionPrincipal(), ConsultaHistorial());
     const QSqlRecord r = q.record();
     const QList<int> columnas{0, r.indexOf(QStringLiteral("Nombre")), r.indexOf(QStringLiteral("ReferenciaCover")),
                               r.indexOf(QStringLiteral("Monto")), r.indexOf(QStringLiteral("NomUsuario")),

@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "products/EntornoProductos.h"
 #include "sales/VentaAbierta.h"
 
 #include <QKeyEvent>
@@ -25,11 +26,6 @@ using namespace zant::topups;
 TFrmRecargasyServicios* FrmRecargasyServicios = nullptr;
 
 namespace {
-
-QSqlDatabase cnn()
-{
-    return core::Conexion(core::CnnPrincipal);
-}
 
 // Our own carrier badges: the name on the carrier's colour.
 QPixmap Logo(const QString& nombre, const QColor& fondo)
@@ -125,7 +121,7 @@ TFrmRecargasyServicios::TFrmRecargasyServicios(QWidget* parent)
     MostrarCampos(false);
     ReiniciarConfirmacion();
 
-    transmision_ = std::make_unique<TTransmisionRecargas>(cnn(), TNodosRecargas::DeLosAjustes());
+    transmision_ = std::make_unique<TTransmisionRecargas>(products::ConexionPrincipal(), TNodosRecargas::DeLosAjustes());
 }
 
 TFrmRecargasyServicios::~TFrmRecargasyServicios() = default;
@@ -140,7 +136,7 @@ void TFrmRecargasyServicios::LlenarCarriers()
     Nivel = 0;
     LstProductos->clear();
     IndiceCarriers.clear();
-    QSqlQuery q = db::exec(cnn(), text::u8("SELECT IdUnico, Nombre FROM Tbl_Rec_Carriers ORDER BY Id"));
+    QSqlQuery q = db::exec(products::ConexionPrincipal(), text::u8("SELECT IdUnico, Nombre FROM Tbl_Rec_Carriers ORDER BY Id"));
     while (q.next()) {
         IndiceCarriers.append(q.value(0).toInt());
         LstProductos->addItem(q.value(1).toString());
@@ -171,7 +167,7 @@ void TFrmRecargasyServicios::Elegir()
     if (Nivel == 0) {
         if (fila >= IndiceCarriers.size())
             return;
-        QSqlQuery q = db::exec(cnn(), text::u8("SELECT Id, Service FROM Tbl_Rec_Carriers WHERE IdUnico = :idunico"),
+        QSqlQuery q = db::exec(products::ConexionPrincipal(), text::u8("SELECT Id, Service FROM Tbl_Rec_Carriers WHERE IdUnico = :idunico"),
                                {{text::u8("idunico"), IndiceCarriers.at(fila)}});
         if (!q.next())
             return;
@@ -181,7 +177,7 @@ void TFrmRecargasyServicios::Elegir()
         LstProductos->clear();
         IndiceProductos = {0};
         LstProductos->addItem(QStringLiteral("Regresar..."));
-        QSqlQuery p = db::exec(cnn(),
+        QSqlQuery p = db::exec(products::ConexionPrincipal(),
                                text::u8("SELECT IdUnico, Nombre FROM Tbl_Rec_Productos WHERE CarrierId = :CarrierId AND "
                                         "Service = :service ORDER BY OrderDePrioridad"),
                                {{text::u8("CarrierId"), TmpCarrier}, {text::u8("service"), TmpService}});
@@ -199,7 +195,7 @@ void TFrmRecargasyServicios::Elegir()
     }
     if (fila >= IndiceProductos.size())
         return;
-    const auto producto = ProductoDeRecarga(cnn(), IndiceProductos.at(fila), TmpCarrier, TmpService);
+    const auto producto = ProductoDeRecarga(products::ConexionPrincipal(), IndiceProductos.at(fila), TmpCarrier, TmpService);
     if (!producto)
         return;
     MostrarCampos(true);
@@ -282,7 +278,7 @@ void TFrmRecargasyServicios::BtnGuardarClick()
     }
     // Text that is no number stops here, before anything is written (the error display).
     const double importe = text::StrToFloat(monto);
-    const int movimiento = GuardarMovimiento(cnn(), *producto_, importe, {TmpStrRef1, TxtRef2->text(), TxtRef3->text()},
+    const int movimiento = GuardarMovimiento(products::ConexionPrincipal(), *producto_, importe, {TmpStrRef1, TxtRef2->text(), TxtRef3->text()},
                                              core::Sesion().ConfUsuario);
     if (TxtCargoExtra->text().trimmed().isEmpty())
         TxtCargoExtra->setText(QStringLiteral("0"));
@@ -345,6 +341,6 @@ void zant::topups::ConTransmision(const std::function<void(TTransmisionRecargas&
         hacer(FrmRecargasyServicios->Transmision());
         return;
     }
-    TTransmisionRecargas propia(cnn(), TNodosRecargas::DeLosAjustes());
+    TTransmisionRecargas propia(products::ConexionPrincipal(), TNodosRecargas::DeLosAjustes());
     hacer(propia);
 }

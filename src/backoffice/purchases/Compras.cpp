@@ -202,7 +202,9 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     // The grid with its line tools at the left.
     auto* lineas = new QHBoxLayout;
     BtnBorrarProducto = ui::nonDefaultButton(this, QStringLiteral("BtnBorrarProducto"), QStringLiteral("Borrar Producto"));
-    lineas->addLayout(ui::toolPanel(this, PnlHerramientas, {BtnBorrarProducto}));
+    auto* herramientas = ui::toolPanel(this, {BtnBorrarProducto});
+    PnlHerramientas = herramientas->tools();
+    lineas->addWidget(herramientas);
     PnlHerramientas->hide();
     grid = ui::tableView(this, QStringLiteral("grid"), 20);
     rejilla_ = new TRejillaCompra(compra_, this);
