@@ -73,7 +73,8 @@ bool killAfterLines(QProcess& child, int lines, int microseconds)
         }
     QThread::usleep(static_cast<unsigned long>(microseconds));
     child.kill();
-    const bool ended = child.waitForFinished(10000);
+    // A child that ended on its own before the kill has ended too.
+    const bool ended = child.state() == QProcess::NotRunning || child.waitForFinished(10000);
     waitForOtherServerSessions();
     return ended;
 }

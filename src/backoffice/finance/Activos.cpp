@@ -32,7 +32,7 @@ TFrmActivos::TFrmActivos(QWidget* parent)
     auto* columna = new QVBoxLayout(this);
     columna->addWidget(Grid);
     Grid->AlAgregar = [this] {
-        FrmModActivos->Padre = this;
+        FrmModActivos->AbiertoDesde(this);
         FrmModActivos->Nuevo();
         ui::showModal(FrmModActivos);
     };
@@ -44,7 +44,7 @@ TFrmActivos::TFrmActivos(QWidget* parent)
         activo.PrecioReVenta = Grid->Valor(QStringLiteral("PrecioReVenta")).toDouble();
         activo.TiempoVida = Grid->Valor(QStringLiteral("TiempoVida")).toInt();
         activo.Fecha = db::readDateTime(Grid->Valor(QStringLiteral("Fecha")));
-        FrmModActivos->Padre = this;
+        FrmModActivos->AbiertoDesde(this);
         FrmModActivos->Cargar(activo);
         ui::showModal(FrmModActivos);
     };

@@ -41,6 +41,11 @@ TFrmAddBancos::TFrmAddBancos(QWidget* parent)
     resize(460, 240);
 }
 
+void TFrmAddBancos::AbiertoDesde(TFrmMovCuentas* pantalla)
+{
+    padre = pantalla;
+}
+
 void TFrmAddBancos::showEvent(QShowEvent* evento)
 {
     TDialogoFinanzas::showEvent(evento);

@@ -22,7 +22,8 @@ public:
     explicit TFrmAddBancos(QWidget* parent = nullptr);
 
     QString Tipo = QStringLiteral("Nuevo");
-    QPointer<TFrmMovCuentas> padre;
+    // The screen that opened it, told again when it is stored.
+    void AbiertoDesde(TFrmMovCuentas* pantalla);
     QList<int> IndiceCuentas;
 
     void Nuevo();
@@ -33,6 +34,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    QPointer<TFrmMovCuentas> padre;
     void LlenarCuentas();
 
     qint64 id_ = 0;

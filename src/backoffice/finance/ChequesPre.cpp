@@ -40,12 +40,12 @@ TFrmChequesPre::TFrmChequesPre(QWidget* parent)
     columna->addWidget(Grid);
 
     Grid->AlAgregar = [this] {
-        FrmMovCheques->Padre = this;
+        FrmMovCheques->AbiertoDesde(this);
         FrmMovCheques->Movimiento = QStringLiteral("Nuevo");
         ui::showModal(FrmMovCheques);
     };
     Grid->AlModificar = [this] {
-        FrmMovCheques->Padre = this;
+        FrmMovCheques->AbiertoDesde(this);
         FrmMovCheques->Movimiento = QStringLiteral("Modificar");
         FrmMovCheques->Cargar(Grid->Valor(QStringLiteral("NoCheque")).toString(), Grid->Valor(QStringLiteral("Cantidad")).toDouble(),
                               Grid->Valor(QStringLiteral("Proveedor")).toString(), Grid->Valor(QStringLiteral("Cuenta")).toInt(),

@@ -64,12 +64,12 @@ TFrmEgresos::TFrmEgresos(QWidget* parent)
     connect(CmbCategorias, &QListWidget::itemChanged, this, filtrar);
 
     Grid->AlAgregar = [this] {
-        FrmModMovimientos->Padre2 = this;
+        FrmModMovimientos->AbiertoDesde(this);
         FrmModMovimientos->Nuevo();
         ui::showModal(FrmModMovimientos);
     };
     Grid->AlModificar = [this] {
-        FrmModMovimientos->Padre2 = this;
+        FrmModMovimientos->AbiertoDesde(this);
         FrmModMovimientos->Cargar(Grid->IdActual());
         ui::showModal(FrmModMovimientos);
     };

@@ -56,19 +56,15 @@ TFrmFinanzas::TFrmFinanzas(QWidget* parent)
     });
 
     GridPasivos->AlAgregar = [this] {
-        FrmModPasivos->Padre = this;
-        FrmModPasivos->TxtNombre->clear();
-        FrmModPasivos->TxtCantidad->clear();
-        FrmModPasivos->Fecha->setDateTime(QDateTime::currentDateTime());
+        FrmModPasivos->Mostrar(this, QString(), QString(), QDateTime::currentDateTime());
         FrmModPasivos->tipomov = 1;
         FrmModPasivos->IdPasivo = 0;
         ui::showModal(FrmModPasivos);
     };
     GridPasivos->AlModificar = [this] {
-        FrmModPasivos->Padre = this;
-        FrmModPasivos->TxtNombre->setText(GridPasivos->Valor(QStringLiteral("Nombre")).toString());
-        FrmModPasivos->TxtCantidad->setText(GridPasivos->Valor(QStringLiteral("Cantidad")).toString());
-        FrmModPasivos->Fecha->setDateTime(db::readDateTime(GridPasivos->Valor(QStringLiteral("Fecha"))));
+        FrmModPasivos->Mostrar(this, GridPasivos->Valor(QStringLiteral("Nombre")).toString(),
+                               GridPasivos->Valor(QStringLiteral("Cantidad")).toString(),
+                               db::readDateTime(GridPasivos->Valor(QStringLiteral("Fecha"))));
         FrmModPasivos->tipomov = 2;
         FrmModPasivos->IdPasivo = int(GridPasivos->IdActual());
         ui::showModal(FrmModPasivos);
@@ -82,23 +78,19 @@ TFrmFinanzas::TFrmFinanzas(QWidget* parent)
         ReleerPasivos();
     };
     GridMovimientos->AlAgregar = [this] {
-        FrmMovPasivos->Padre = this;
         FrmMovPasivos->tipo = 1;
         FrmMovPasivos->IdMovimiento = 0;
         FrmMovPasivos->LlenarPasivos();
-        FrmMovPasivos->TxtCantidad->clear();
-        FrmMovPasivos->Fecha->setDateTime(QDateTime::currentDateTime());
+        FrmMovPasivos->Mostrar(this, QString(), QDateTime::currentDateTime());
         ui::showModal(FrmMovPasivos);
     };
     GridMovimientos->AlModificar = [this] {
-        FrmMovPasivos->Padre = this;
         FrmMovPasivos->tipo = 2;
         FrmMovPasivos->IdMovimiento = GridMovimientos->IdActual();
         FrmMovPasivos->LlenarPasivos();
-        FrmMovPasivos->TxtCantidad->setText(QString::number(std::abs(GridMovimientos->Valor(QStringLiteral("cantidad")).toDouble()), 'g', 15));
-        FrmMovPasivos->Fecha->setDateTime(db::readDateTime(GridMovimientos->Valor(QStringLiteral("fecha"))));
-        const bool pago = GridMovimientos->Valor(QStringLiteral("tipo")).toString() == QLatin1String("Pago");
-        (pago ? FrmMovPasivos->RbPago : FrmMovPasivos->RbAumento)->setChecked(true);
+        FrmMovPasivos->Mostrar(this, QString::number(std::abs(GridMovimientos->Valor(QStringLiteral("cantidad")).toDouble()), 'g', 15),
+                               db::readDateTime(GridMovimientos->Valor(QStringLiteral("fecha"))),
+                               GridMovimientos->Valor(QStringLiteral("tipo")).toString() == QLatin1String("Pago"));
         FrmMovPasivos->ElegirPasivo(GridMovimientos->Valor(QStringLiteral("idpasivo")).toInt());
         ui::showModal(FrmMovPasivos);
     };

@@ -21,10 +21,10 @@ public:
 
     void ReleerPasivos();
     void ReleerMovimientos();
-    zant::backoffice::TRejillaFinanzas* GridPasivos;
-    zant::backoffice::TRejillaFinanzas* GridMovimientos;
 
 private:
+    zant::backoffice::TRejillaFinanzas* GridPasivos;
+    zant::backoffice::TRejillaFinanzas* GridMovimientos;
     void Activado();
 
     QTabWidget* Pestanas;

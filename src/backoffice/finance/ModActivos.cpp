@@ -35,6 +35,11 @@ TFrmModActivos::TFrmModActivos(QWidget* parent)
     resize(460, 240);
 }
 
+void TFrmModActivos::AbiertoDesde(TFrmActivos* pantalla)
+{
+    Padre = pantalla;
+}
+
 void TFrmModActivos::showEvent(QShowEvent* evento)
 {
     TDialogoFinanzas::showEvent(evento);

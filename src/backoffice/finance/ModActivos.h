@@ -19,7 +19,8 @@ public:
     explicit TFrmModActivos(QWidget* parent = nullptr);
 
     int TipoMod = 1;
-    QPointer<TFrmActivos> Padre;
+    // The screen that opened it, told again when it is stored.
+    void AbiertoDesde(TFrmActivos* pantalla);
 
     void Nuevo();
     void Cargar(const zant::backoffice::TActivo& activo);
@@ -29,6 +30,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    QPointer<TFrmActivos> Padre;
     qint64 id_ = 0;
     QLineEdit* TxtNombre;
     QLineEdit* TxtCosto;

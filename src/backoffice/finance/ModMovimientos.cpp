@@ -88,6 +88,11 @@ TFrmModMovimientos::TFrmModMovimientos(QWidget* parent)
     connect(ChkAfectarBancos, &QCheckBox::toggled, CmbCuentas, &QComboBox::setEnabled);
 }
 
+void TFrmModMovimientos::AbiertoDesde(TFrmEgresos* pantalla)
+{
+    Padre2 = pantalla;
+}
+
 void TFrmModMovimientos::Totalizar()
 {
     const double subtotal = text::StrToFloatDef(TxtSubTotal->text(), 0);

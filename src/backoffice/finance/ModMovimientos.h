@@ -24,7 +24,8 @@ public:
     explicit TFrmModMovimientos(QWidget* parent = nullptr);
 
     QString Tipo = QStringLiteral("Nuevo");
-    QPointer<TFrmEgresos> Padre2;
+    // The screen that opened it, told again when it is stored.
+    void AbiertoDesde(TFrmEgresos* pantalla);
     QList<int> IndiceCategorias;
     QList<int> IndiceCuentas;
 
@@ -39,6 +40,7 @@ protected:
     void reject() override;
 
 private:
+    QPointer<TFrmEgresos> Padre2;
     void LlenarCategorias();
     void LlenarCuentas();
     void Totalizar();

@@ -35,6 +35,14 @@ void TFrmModPasivos::showEvent(QShowEvent* evento)
     TxtNombre->setFocus();
 }
 
+void TFrmModPasivos::Mostrar(TFrmFinanzas* finanzas, const QString& nombre, const QString& cantidad, const QDateTime& fecha)
+{
+    Padre = finanzas;
+    TxtNombre->setText(nombre);
+    TxtCantidad->setText(cantidad);
+    Fecha->setDateTime(fecha);
+}
+
 void TFrmModPasivos::Aceptar()
 {
     if (TxtNombre->text().isEmpty() || TxtCantidad->text().isEmpty())

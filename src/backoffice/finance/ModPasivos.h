@@ -4,6 +4,7 @@
 
 #include "backoffice/finance/DialogoFinanzas.h"
 
+#include <QDateTime>
 #include <QPointer>
 
 class QDateTimeEdit;
@@ -19,16 +20,19 @@ public:
 
     int tipomov = 1;
     int IdPasivo = 0; // the selected liability when tipomov is 2
-    QPointer<TFrmFinanzas> Padre;
-
+    // Opened by `finanzas` over a liability: its name, amount and date in the boxes (a new one:
+    // empty boxes and now).
+    void Mostrar(TFrmFinanzas* finanzas, const QString& nombre, const QString& cantidad, const QDateTime& fecha);
     void Aceptar();
-
-    QLineEdit* TxtNombre;
-    QLineEdit* TxtCantidad;
-    QDateTimeEdit* Fecha;
 
 protected:
     void showEvent(QShowEvent* evento) override;
+
+private:
+    QPointer<TFrmFinanzas> Padre;
+    QLineEdit* TxtNombre;
+    QLineEdit* TxtCantidad;
+    QDateTimeEdit* Fecha;
 };
 
 extern TFrmModPasivos* FrmModPasivos;

@@ -44,6 +44,11 @@ TFrmMovCheques::TFrmMovCheques(QWidget* parent)
     });
 }
 
+void TFrmMovCheques::AbiertoDesde(TFrmChequesPre* pantalla)
+{
+    Padre = pantalla;
+}
+
 void TFrmMovCheques::showEvent(QShowEvent* evento)
 {
     TDialogoFinanzas::showEvent(evento);

@@ -22,7 +22,8 @@ public:
     explicit TFrmMovCheques(QWidget* parent = nullptr);
 
     QString Movimiento = QStringLiteral("Nuevo");
-    QPointer<TFrmChequesPre> Padre;
+    // The screen that opened it, told again when it is stored.
+    void AbiertoDesde(TFrmChequesPre* pantalla);
 
     void Cargar(const QString& noCheque, double cantidad, const QString& proveedor, int cuenta, const QDateTime& emision,
                 const QDateTime& vencimiento);
@@ -32,6 +33,7 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    QPointer<TFrmChequesPre> Padre;
     void LlenarCuentas();
 
     QList<int> indiceCuentas_;

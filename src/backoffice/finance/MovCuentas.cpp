@@ -53,14 +53,14 @@ TFrmMovCuentas::TFrmMovCuentas(QWidget* parent)
     connect(CmbCuenta, &QComboBox::currentIndexChanged, this, filtrar);
 
     Grid->AlAgregar = [this] {
-        FrmAddBancos->padre = this;
+        FrmAddBancos->AbiertoDesde(this);
         FrmAddBancos->Nuevo();
         ui::showModal(FrmAddBancos);
     };
     Grid->AlModificar = [this] {
         if (Grid->Valor(QStringLiteral("Cuenta")).toString().isEmpty())
             throw text::Refusal(text::u8(MensajeCuentaQueYaNoExiste));
-        FrmAddBancos->padre = this;
+        FrmAddBancos->AbiertoDesde(this);
         FrmAddBancos->Cargar(Grid->IdActual());
         ui::showModal(FrmAddBancos);
     };

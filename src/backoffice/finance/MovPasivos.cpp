@@ -61,6 +61,15 @@ void TFrmMovPasivos::ElegirPasivo(int id)
     CmbPasivos->setCurrentIndex(int(indicepasivos.indexOf(id)));
 }
 
+void TFrmMovPasivos::Mostrar(TFrmFinanzas* finanzas, const QString& cantidad, const QDateTime& fecha, std::optional<bool> pago)
+{
+    Padre = finanzas;
+    TxtCantidad->setText(cantidad);
+    Fecha->setDateTime(fecha);
+    if (pago)
+        (*pago ? RbPago : RbAumento)->setChecked(true);
+}
+
 void TFrmMovPasivos::Aceptar()
 {
     const int elegido = CmbPasivos->currentIndex();

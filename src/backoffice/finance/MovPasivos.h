@@ -5,8 +5,11 @@
 
 #include "backoffice/finance/DialogoFinanzas.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
+
+#include <optional>
 
 class QComboBox;
 class QDateTimeEdit;
@@ -24,21 +27,24 @@ public:
     int tipo = 1;
     qint64 IdMovimiento = 0; // the selected movement when tipo is 2
     QList<int> indicepasivos;
-    QPointer<TFrmFinanzas> Padre;
 
     // Refills the liability list, none chosen.
     void LlenarPasivos();
     void ElegirPasivo(int id);
     void Aceptar();
+    // Opened by `finanzas`: the amount and date in the boxes, and for a change the movement's kind.
+    void Mostrar(TFrmFinanzas* finanzas, const QString& cantidad, const QDateTime& fecha, std::optional<bool> pago = {});
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QPointer<TFrmFinanzas> Padre;
     QComboBox* CmbPasivos;
     QRadioButton* RbAumento;
     QRadioButton* RbPago;
     QLineEdit* TxtCantidad;
     QDateTimeEdit* Fecha;
-
-protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 extern TFrmMovPasivos* FrmMovPasivos;

@@ -66,14 +66,13 @@ public:
     // Delete or Backspace runs "Borrar", Enter "Modificar".
     bool TeclasDeEdicion = false;
 
-    QPushButton* BtnAgregar;
-    QTableWidget* Grid;
-    ui::SlidingPanel* Panel;
-
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    QPushButton* BtnAgregar;
+    QTableWidget* Grid;
+    ui::SlidingPanel* Panel;
     void Mostrar();
     void PanelSegunRenglon();
 

@@ -26,8 +26,7 @@ TFrmBuscaMateriales* AbrirBuscaMateriales(int ventana, TFrmCatMateriales* catalo
     auto* picker = new TFrmBuscaMateriales;
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->Ventana = ventana;
-    picker->Padre1 = catalogo;
-    picker->Padre2 = asignacion;
+    picker->AbiertoDesde(catalogo, asignacion);
     picker->show();
     return picker;
 }
@@ -77,6 +76,12 @@ TFrmBuscaMateriales::TFrmBuscaMateriales(QWidget* parent)
             ui::guarded(this, &TFrmBuscaMateriales::BusquedaPorNombre));
     connect(TxtCodigo, &QLineEdit::returnPressed, this, ui::guarded(this, &TFrmBuscaMateriales::BusquedaPorCodigo));
     connect(GridMateriales, &QTableView::doubleClicked, this, ui::guarded(this, &TFrmBuscaMateriales::Elegir));
+}
+
+void TFrmBuscaMateriales::AbiertoDesde(TFrmCatMateriales* catalogo, TFrmAsignacionMateriales* asignacion)
+{
+    Padre1 = catalogo;
+    Padre2 = asignacion;
 }
 
 void TFrmBuscaMateriales::buscar(const QString& sql, const QVariantMap& parametros)

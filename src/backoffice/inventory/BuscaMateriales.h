@@ -27,8 +27,8 @@ public:
     explicit TFrmBuscaMateriales(QWidget* parent = nullptr);
 
     int Ventana = 0;
-    QPointer<TFrmCatMateriales> Padre1;
-    QPointer<TFrmAsignacionMateriales> Padre2;
+    // The screen it hands the chosen material to, by `Ventana`.
+    void AbiertoDesde(TFrmCatMateriales* catalogo, TFrmAsignacionMateriales* asignacion);
     // The category Id of each entry of the category list ("--" is 0).
     QList<int> IndiceFAmilias;
 
@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    QPointer<TFrmCatMateriales> Padre1;
+    QPointer<TFrmAsignacionMateriales> Padre2;
     void buscar(const QString& sql, const QVariantMap& parametros);
 
     QLineEdit* TxtNombre;

@@ -134,23 +134,17 @@ TEST_F(ProduccionConcurrenteTest, UnaLiberacionInterrumpidaQuedaEnteraONada)
 {
     OrdenesPreparadas(OrdenesAInterrumpir);
     std::mt19937 azar(1918);
-    for (int ronda = 1; ronda <= Interrupciones && !HasFailure(); ++ronda) {
+    const auto quedan = [&] {
+        return ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_SaldosOrdenesDeProduccion WHERE Liberado = 0").toInt() > 0;
+    };
+    for (int ronda = 1; ronda <= Interrupciones && !HasFailure() && quedan(); ++ronda) {
         SCOPED_TRACE(testing::Message() << "tras la interrupción " << ronda);
         QProcess hijo;
         startChild(hijo, "LiberarOrdenes", Argumentos({QString::number(OrdenesAInterrumpir)}));
         ASSERT_TRUE(hijo.waitForStarted(10000));
         // Ready, and sometimes one order released already: then a moment within the next release.
         const int lineas = 1 + int(azar() % 2);
-        int leidas = 0;
-        while (leidas < lineas && hijo.waitForReadyRead(10000))
-            while (leidas < lineas && hijo.canReadLine()) {
-                hijo.readLine();
-                ++leidas;
-            }
-        QThread::usleep(azar() % 30000);
-        hijo.kill();
-        ASSERT_TRUE(hijo.waitForFinished(10000));
-        waitForOtherServerSessions();
+        ASSERT_TRUE(killAfterLines(hijo, lineas, int(azar() % 30000)));
         if (!testsOnServer()) {
             EXPECT_EQ(db::scalar(core::Conexion(core::CnnPrincipal), QStringLiteral("PRAGMA integrity_check")).toString(),
                       QStringLiteral("ok"));
