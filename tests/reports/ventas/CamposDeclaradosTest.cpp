@@ -3,6 +3,7 @@
 
 #include "reports/ventas/RepComVendedores.h"
 #include "reports/ventas/RepTopVentas.h"
+#include "reports/ventas/RepVentas.h"
 #include "reports/ventas/RepVentasPorCliente.h"
 #include "reports/ventas/RepVentasProveedor.h"
 #include "reports/ventas/RepVentasXFamilia.h"
@@ -42,6 +43,7 @@ const struct
 } pantallas[] = {
     {"TFrmRepComVendedores", crear<TFrmRepComVendedores>},
     {"TFrmRepTopVentas", crear<TFrmRepTopVentas>},
+    {"TFrmRepVentas", crear<TFrmRepVentas>},
     {"TFrmRepVentasPorCliente", crear<TFrmRepVentasPorCliente>},
     {"TRepVentasProveedor", crear<TRepVentasProveedor>},
     {"TFrmRepVentasXFamilia", crear<TFrmRepVentasXFamilia>},
