@@ -339,15 +339,22 @@ private:
             return {};
         if (tokens_[end - 1].text == QLatin1String("*")) {
             QStringList names;
-            const QString of = end - begin >= 3 ? nameText(tokens_[end - 3]).toLower() : QString();
+            const bool qualified = end - begin >= 3 && tokens_[end - 2].text == QLatin1String(".");
+            const QString of = qualified ? nameText(tokens_[end - 3]).toLower() : QString();
             for (const auto& [name, source] : sources)
                 if (of.isEmpty() || name == of)
                     names << expand(source);
             return names;
         }
-        const Token& last = tokens_[end - 1];
-        if (last.kind == Kind::Word || last.kind == Kind::Name)
-            return {nameText(last)};
+        const auto isName = [&](qsizetype i) { return tokens_[i].kind == Kind::Word || tokens_[i].kind == Kind::Name; };
+        if (isName(end - 1)) {
+            // "x AS name", "x name" after a call or a name, or a column: "A.Nombre", "Nombre".
+            bool column = true;
+            for (qsizetype i = begin; i < end && column; ++i)
+                column = (i - begin) % 2 == 0 ? isName(i) : tokens_[i].text == QLatin1String(".");
+            if (column || end - begin == 1 || is(tokens_[end - 2], "AS") || isName(end - 2) || closes(end - 2))
+                return {nameText(tokens_[end - 1])};
+        }
         QString written;
         for (qsizetype i = begin; i < end; ++i)
             written += tokens_[i].text;

@@ -83,6 +83,8 @@ TEST(SelectedColumns, NamesEachColumnAsTheStatementWritesIt)
         {"SELECT * FROM view_app_Kardexproducto AS A WHERE A.Fecha BETWEEN :fecha1 AND :fecha2", {"Otra:view_app_Kardexproducto"}},
         {"SELECT * FROM a, tbl_app_productos WHERE 1 = 0", {"Otra:a", "Id", "Nombre"}},
         {"SELECT COUNT(*) FROM t", {"COUNT(*)"}},
+        // An expression without a name is named as written, not after its last column.
+        {"SELECT A.Costo*A.Cantidad, SUM(A.Total) total FROM t AS A", {"A.Costo*A.Cantidad", "total"}},
         {"UPDATE t SET a = 1", {}},
     };
     for (const auto& c : cases)
