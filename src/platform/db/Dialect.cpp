@@ -193,7 +193,184 @@ QString fullTextView(const QList<Token>& tokens, const QString& name)
     return QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3").arg(name, selected.join(QStringLiteral(", ")), content);
 }
 
+// A SELECT's tokens without blanks, read one query at a time; [begin, end) is one query.
+class SelectReader
+{
+public:
+    SelectReader(const QString& sql, const std::function<QStringList(const QString&)>& tableColumns)
+        : tableColumns_(tableColumns)
+    {
+        for (const Token& t : tokenize(sql))
+            if (t.kind != Kind::Blank)
+                tokens_.append(t);
+    }
+
+    QStringList columns() { return columns(0, tokens_.size()); }
+
+private:
+    // What a FROM names: a table (its name) or a subquery (its tokens).
+    struct Source
+    {
+        QString table;
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
+
+    bool opens(qsizetype i) const { return tokens_[i].text == QLatin1String("("); }
+    bool closes(qsizetype i) const { return tokens_[i].text == QLatin1String(")"); }
+
+    // The ")" that closes the "(" at i (end when unbalanced).
+    qsizetype closing(qsizetype i, qsizetype end) const
+    {
+        int depth = 0;
+        for (; i < end; ++i) {
+            if (opens(i))
+                ++depth;
+            else if (closes(i) && --depth == 0)
+                return i;
+        }
+        return end;
+    }
+
+    // The first token at depth 0 of [i, end) that is one of `words`, else end.
+    qsizetype findWord(qsizetype i, qsizetype end, std::initializer_list<const char*> words) const
+    {
+        for (; i < end; ++i) {
+            if (opens(i)) {
+                i = closing(i, end);
+                continue;
+            }
+            for (const char* w : words)
+                if (is(tokens_[i], w))
+                    return i;
+        }
+        return end;
+    }
+
+    static bool endsASource(const Token& t)
+    {
+        for (const char* w : {"ON", "USING", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "NATURAL", "JOIN", "WHERE",
+                              "GROUP", "ORDER", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT"})
+            if (is(t, w))
+                return true;
+        return t.kind != Kind::Word && t.kind != Kind::Name;
+    }
+
+    QStringList columns(qsizetype begin, qsizetype end)
+    {
+        qsizetype select = begin;
+        while (select < end && opens(select)) // "(SELECT ...)" read as the query inside
+            ++select;
+        if (select >= end || !is(tokens_[select], "SELECT"))
+            return {};
+        qsizetype i = select + 1;
+        if (i < end && (is(tokens_[i], "DISTINCT") || is(tokens_[i], "ALL")))
+            ++i;
+        const qsizetype from = findWord(i, end, {"FROM", "UNION", "EXCEPT", "INTERSECT", "ORDER", "LIMIT"});
+        const QList<QPair<QString, Source>> sources =
+            from < end && is(tokens_[from], "FROM") ? sourcesOf(from + 1, end) : QList<QPair<QString, Source>>{};
+        QStringList names;
+        while (i < from) {
+            qsizetype next = i;
+            while (next < from && tokens_[next].text != QLatin1String(",")) {
+                if (opens(next))
+                    next = closing(next, from);
+                ++next;
+            }
+            names << itemNames(i, qMin(next, from), sources);
+            i = next + 1;
+        }
+        return names;
+    }
+
+    QList<QPair<QString, Source>> sourcesOf(qsizetype i, qsizetype end) const
+    {
+        const qsizetype last = findWord(i, end, {"WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT"});
+        QList<QPair<QString, Source>> sources;
+        bool expected = true;
+        while (i < last) {
+            if (!expected) {
+                if (is(tokens_[i], "JOIN") || tokens_[i].text == QLatin1String(","))
+                    expected = true;
+                if (opens(i))
+                    i = closing(i, last);
+                ++i;
+                continue;
+            }
+            Source source;
+            QString name;
+            if (opens(i)) {
+                const qsizetype close = closing(i, last);
+                source.begin = i + 1;
+                source.end = close;
+                i = close + 1;
+            } else {
+                if (tokens_[i].kind != Kind::Word && tokens_[i].kind != Kind::Name) {
+                    ++i;
+                    continue;
+                }
+                source.table = nameText(tokens_[i++]);
+                while (i + 1 < last && tokens_[i].text == QLatin1String(".")) { // schema.table
+                    source.table += u'.' + nameText(tokens_[i + 1]);
+                    i += 2;
+                }
+                name = source.table.section(u'.', -1);
+            }
+            if (i < last && is(tokens_[i], "AS"))
+                ++i;
+            if (i < last && !endsASource(tokens_[i]))
+                name = nameText(tokens_[i++]);
+            sources.append({name.toLower(), source});
+            expected = false;
+        }
+        return sources;
+    }
+
+    QStringList expand(const Source& source)
+    {
+        if (!source.table.isEmpty())
+            return tableColumns_ ? tableColumns_(source.table) : QStringList{};
+        return columns(source.begin, source.end);
+    }
+
+    QStringList itemNames(qsizetype begin, qsizetype end, const QList<QPair<QString, Source>>& sources)
+    {
+        if (begin >= end)
+            return {};
+        if (tokens_[end - 1].text == QLatin1String("*")) {
+            QStringList names;
+            const bool qualified = end - begin >= 3 && tokens_[end - 2].text == QLatin1String(".");
+            const QString of = qualified ? nameText(tokens_[end - 3]).toLower() : QString();
+            for (const auto& [name, source] : sources)
+                if (of.isEmpty() || name == of)
+                    names << expand(source);
+            return names;
+        }
+        const auto isName = [&](qsizetype i) { return tokens_[i].kind == Kind::Word || tokens_[i].kind == Kind::Name; };
+        if (isName(end - 1)) {
+            // "x AS name", "x name" after a call or a name, or a column: "A.Nombre", "Nombre".
+            bool column = true;
+            for (qsizetype i = begin; i < end && column; ++i)
+                column = (i - begin) % 2 == 0 ? isName(i) : tokens_[i].text == QLatin1String(".");
+            if (column || end - begin == 1 || is(tokens_[end - 2], "AS") || isName(end - 2) || closes(end - 2))
+                return {nameText(tokens_[end - 1])};
+        }
+        QString written;
+        for (qsizetype i = begin; i < end; ++i)
+            written += tokens_[i].text;
+        return {written};
+    }
+
+    QList<Token> tokens_;
+    const std::function<QStringList(const QString&)>& tableColumns_;
+};
+
 } // namespace
+
+QStringList selectedColumnNames(const QString& sql, const std::function<QStringList(const QString& table)>& tableColumns)
+{
+    return SelectReader(sql, tableColumns).columns();
+}
 
 QStringList statementParameters(const QString& sql)
 {

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zant::db {
 
 // The statement as the server is given it. `schema` is the schema of the connection's own tables
@@ -34,6 +36,13 @@ QStringList statementParameters(const QString& sql);
 // SQLite reports a plain column as its table declares it, so both agree where the statement
 // writes names as the tables declare them (the house style).
 QStringList writtenColumnNames(const QString& sql, const QStringList& reported);
+
+// The names of the columns a SELECT gives, as the statement writes them, read from its text
+// without running it: the alias after AS, else the last name of the expression ("A.Nombre" gives
+// "Nombre"), else the expression as written (as SQLite names it). A star stands for the columns of
+// what it names in FROM (all of them in order for a bare one): a subquery is read the same way, a
+// table or view asks `tableColumns`. Empty when the statement is no SELECT.
+QStringList selectedColumnNames(const QString& sql, const std::function<QStringList(const QString& table)>& tableColumns);
 
 // A full-text table declared by the statement (CREATE VIRTUAL TABLE name USING fts5), else empty.
 QString fullTextTableDeclared(const QString& sql);

@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
 #include <QSqlRecord>
@@ -48,6 +49,20 @@ void SqlDataset::setStatement(const QString& statement, const QVariantMap& param
     close();
     statement_ = statement;
     parameters_ = parameters;
+}
+
+void SqlDataset::declareFieldsOf(const QString& statement)
+{
+    const QSqlDatabase connection = QSqlDatabase::database(connectionName_, false);
+    declareFields(db::selectedColumnNames(statement, [&](const QString& table) {
+        try {
+            // The name comes from the screen's own statement, never from what a user typed.
+            QSqlQuery query = db::exec(connection, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+            return db::columnNames(connection, QStringLiteral("SELECT * FROM %1").arg(table), query);
+        } catch (const db::DbError&) {
+            return QStringList{}; // no connection yet: the star's columns come with the run
+        }
+    }));
 }
 
 void SqlDataset::close()

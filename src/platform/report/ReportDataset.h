@@ -62,6 +62,9 @@ public:
     SqlDataset(QString connectionName, QString statement, QVariantMap parameters = {});
 
     void setStatement(const QString& statement, const QVariantMap& parameters = {});
+    // Declares the columns `statement` selects, read from its text (a star asks the connection for
+    // the table's columns), so the list the designer shows is the one the run gives.
+    void declareFieldsOf(const QString& statement);
     const QString& statement() const { return statement_; }
     const QVariantMap& parameters() const { return parameters_; }
     void close();

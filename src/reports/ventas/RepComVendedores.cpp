@@ -20,6 +20,18 @@ QString ComisionesPorNota(const QString& origen, const QString& condicion)
         .arg(origen, condicion);
 }
 
+const QString SoloKardex = QStringLiteral("tbl_app_kardex AS A");
+
+// Per salesperson and family of the period.
+const QString ResumenFamilias = QStringLiteral(
+    "SELECT SUM(A.Comision) AS totalComision, A.Vendedor AS vendedor, "
+    "(SELECT X.Nombre FROM tbl_app_vendedores AS X WHERE X.Id = A.Vendedor) AS NomVendedor, MAX(A.Fecha) AS fecha, "
+    "SUM(A.Subtotal) AS totalnotas, SUM(A.Cantidad) AS Cantidad, B.Familia AS Familia, "
+    "(SELECT W.Nombre FROM tbl_app_familias AS W WHERE W.Id = B.Familia) AS NomFamilia "
+    "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
+    "WHERE A.Vendedor <> 0 AND A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' "
+    "GROUP BY A.Vendedor, B.Familia ORDER BY A.Vendedor, COALESCE(B.Familia, 0)");
+
 } // namespace
 
 TFrmRepComVendedores::TFrmRepComVendedores(QWidget* parent)
@@ -40,6 +52,8 @@ TFrmRepComVendedores::TFrmRepComVendedores(QWidget* parent)
 
     Reporte().setDataset(QStringLiteral("FdComVendedores"), &FdComVendedores);
     Reporte().setDataset(QStringLiteral("DsResumenFamilias"), &QResumenFamilias);
+    FdComVendedores.declareFieldsOf(ComisionesPorNota(SoloKardex, {}));
+    QResumenFamilias.declareFieldsOf(ResumenFamilias);
     Abrir();
 }
 
@@ -47,19 +61,12 @@ void TFrmRepComVendedores::PrepararConsultas(const QVariantMap& periodo)
 {
     FdComVendedores.close();
     if (RbTodas->isChecked())
-        FdComVendedores.setStatement(ComisionesPorNota(QStringLiteral("tbl_app_kardex AS A"), {}), periodo);
+        FdComVendedores.setStatement(ComisionesPorNota(SoloKardex, {}), periodo);
     else // notes with no credit entry or a paid one
         FdComVendedores.setStatement(ComisionesPorNota(QStringLiteral("tbl_app_kardex AS A LEFT JOIN tbl_app_credito AS B ON A.Saldo = B.Documento"),
                                                        QStringLiteral(" AND (B.Pagado <> 0 OR B.Id IS NULL)")),
                                      periodo);
     // The family summary follows the period of every run, whichever choice.
     QResumenFamilias.close();
-    QResumenFamilias.setStatement(QStringLiteral(
-        "SELECT SUM(A.Comision) AS totalComision, A.Vendedor AS vendedor, "
-        "(SELECT X.Nombre FROM tbl_app_vendedores AS X WHERE X.Id = A.Vendedor) AS NomVendedor, MAX(A.Fecha) AS fecha, "
-        "SUM(A.Subtotal) AS totalnotas, SUM(A.Cantidad) AS Cantidad, B.Familia AS Familia, "
-        "(SELECT W.Nombre FROM tbl_app_familias AS W WHERE W.Id = B.Familia) AS NomFamilia "
-        "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
-        "WHERE A.Vendedor <> 0 AND A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' "
-        "GROUP BY A.Vendedor, B.Familia ORDER BY A.Vendedor, COALESCE(B.Familia, 0)"), periodo);
+    QResumenFamilias.setStatement(ResumenFamilias, periodo);
 }

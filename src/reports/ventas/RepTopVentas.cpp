@@ -21,6 +21,17 @@ QString TopDelPeriodo(const QString& condicion, const QString& orden)
         .arg(condicion, OrdenDescendenteVaciosAlFinal(orden));
 }
 
+// Every product with its family, supplier and margin on the first price, the widest first.
+const QString GananciasPorcentaje = QStringLiteral(
+    "SELECT * FROM (SELECT A.*, "
+    "(SELECT Z.Nombre FROM tbl_app_familias AS Z WHERE Z.Id = A.Familia) AS NomFamilia, "
+    "(SELECT Y.Nombre FROM tbl_app_proveedores AS Y WHERE Y.Id = A.Proveedor) AS NomProveedor, "
+    "A.Precio1 - A.Costo AS GananciaTot, "
+    "CASE WHEN A.Precio1 > 0 THEN ((A.Precio1 - A.Costo) * 100) / A.Precio1 ELSE 0 END AS PorcentajeGanancia "
+    "FROM tbl_app_productos AS A) AS T ORDER BY PorcentajeGanancia DESC");
+
+const QString SinGananciaBloqueada = QStringLiteral(" WHERE 1 = :bloquea");
+
 QVariantMap SeisFechas(const QString& desde, const QString& hasta)
 {
     return {{QStringLiteral("fecha1"), desde}, {QStringLiteral("fecha2"), hasta},
@@ -47,6 +58,10 @@ TFrmRepTopVentas::TFrmRepTopVentas(QWidget* parent)
     Reporte().setDataset(QStringLiteral("DSTopGanancia"), &QTopGanancia);
     Reporte().setDataset(QStringLiteral("DSTopVentas"), &QTopVentas);
     Reporte().setDataset(QStringLiteral("DsTopVentasGananciasporcentaje"), &QTopGananciasPorcentaje);
+    QTopCantidadVendidos.declareFieldsOf(TopDelPeriodo({}, QStringLiteral("CantidadVendidos")));
+    QTopGanancia.declareFieldsOf(TopDelPeriodo(SinGananciaBloqueada, QStringLiteral("TotalGanancia")));
+    QTopVentas.declareFieldsOf(TopDelPeriodo({}, QStringLiteral("TotalVendido")));
+    QTopGananciasPorcentaje.declareFieldsOf(GananciasPorcentaje);
     Abrir();
 }
 
@@ -64,17 +79,11 @@ void TFrmRepTopVentas::PrepararConsultas(const QVariantMap& periodo)
     QVariantMap parametros = ganancia ? SeisFechas(desde, hasta)
                                       : SeisFechas(QStringLiteral("2001-01-01 00:00:00"), QStringLiteral("2001-01-01 00:00:00"));
     parametros.insert(QStringLiteral("bloquea"), ganancia ? 1 : 0);
-    QTopGanancia.setStatement(TopDelPeriodo(QStringLiteral(" WHERE 1 = :bloquea"), QStringLiteral("TotalGanancia")), parametros);
+    QTopGanancia.setStatement(TopDelPeriodo(SinGananciaBloqueada, QStringLiteral("TotalGanancia")), parametros);
 
     QTopVentas.close();
     QTopVentas.setStatement(TopDelPeriodo({}, QStringLiteral("TotalVendido")), SeisFechas(desde, hasta));
 
     QTopGananciasPorcentaje.close();
-    QTopGananciasPorcentaje.setStatement(QStringLiteral(
-        "SELECT * FROM (SELECT A.*, "
-        "(SELECT Z.Nombre FROM tbl_app_familias AS Z WHERE Z.Id = A.Familia) AS NomFamilia, "
-        "(SELECT Y.Nombre FROM tbl_app_proveedores AS Y WHERE Y.Id = A.Proveedor) AS NomProveedor, "
-        "A.Precio1 - A.Costo AS GananciaTot, "
-        "CASE WHEN A.Precio1 > 0 THEN ((A.Precio1 - A.Costo) * 100) / A.Precio1 ELSE 0 END AS PorcentajeGanancia "
-        "FROM tbl_app_productos AS A) AS T ORDER BY PorcentajeGanancia DESC"));
+    QTopGananciasPorcentaje.setStatement(GananciasPorcentaje);
 }

@@ -21,6 +21,88 @@ QString Dia(const QString& c) { return QStringLiteral("datepart('d', %1)").arg(c
 QString Mes(const QString& c) { return QStringLiteral("datepart('m', %1)").arg(c); }
 QString Anio(const QString& c) { return QStringLiteral("datepart('yyyy', %1)").arg(c); }
 
+// Each statement below takes the lines or notes of the period that pass `condicion` (the chosen
+// user and warehouse).
+QString DesgloseDeIVA(const QString& condicion)
+{
+    const QString f = QStringLiteral("Fecha");
+    return QStringLiteral("SELECT %1 AS dia, %2 AS mes, %3 AS ano, Iva AS IVA, SUM(PrecioSIVA * Cantidad) AS venta, "
+                          "SUM(TotalIVA) AS totaldesiva FROM tbl_app_kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
+                          "AND Tipo = 'Venta'%4 GROUP BY Iva, %1, %2, %3 ORDER BY %3, %2, %1, Iva")
+        .arg(Dia(f), Mes(f), Anio(f), condicion);
+}
+
+QString IVAPorProducto(const QString& condicion)
+{
+    return QStringLiteral("SELECT Codigo, Nombre AS Producto, AVG(Precio) AS PrecioPromedio, SUM(Cantidad) AS CantidadTotal, "
+                          "SUM(Cantidad * PrecioSIVA) AS SumaSubtotal, SUM(TotalIVA) AS SumaIVA, SUM(TotalIEPS) AS SumaIEPS, "
+                          "SUM(Subtotal) AS SumaImporte FROM tbl_app_kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
+                          "AND Tipo = 'Venta'%1 GROUP BY Codigo, Nombre ORDER BY Nombre")
+        .arg(condicion);
+}
+
+QString VentasPorFamilia(const QString& condicion)
+{
+    return QStringLiteral("SELECT B.Nombre AS nombre, A.total AS total FROM (SELECT B.Familia AS familia, SUM(A.Subtotal) AS total "
+                          "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
+                          "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta'%1 GROUP BY B.Familia) AS A "
+                          "LEFT JOIN tbl_app_familias AS B ON A.familia = B.Id ORDER BY %2")
+        .arg(condicion, OrdenDescendenteVaciosAlFinal(QStringLiteral("A.total")));
+}
+
+const QString ProductosPorNota = QStringLiteral(
+    "SELECT AVG(TotalProductos) AS PromedioProductosPorNota FROM (SELECT Saldo, SUM(Cantidad) AS TotalProductos "
+    "FROM tbl_app_kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta' GROUP BY Saldo) AS T");
+
+QString VentasPorDia(const QString& condicion)
+{
+    const QString f = QStringLiteral("Fecha");
+    return QStringLiteral("SELECT %1 AS dia, %2 AS mes, %3 AS ano, SUM(Total) AS venta, COUNT(Id) AS numeroclientes, "
+                          "SUM(Tarjeta) AS TotTarjeta, SUM(Cheque) AS TotCheque, SUM(EfectivoPagado) AS TotEfectivo, "
+                          "SUM(Dolares) AS TotDolares, SUM(SubTotal) AS TotSubTotal, SUM(TotalIVA) AS TotIVA, "
+                          "SUM(TotalIEPS) AS TotIEPS, SUM(TotalISH) AS TotISH, SUM(Monedero) AS TotMonedero "
+                          "FROM tbl_app_saldos WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'%4 "
+                          "GROUP BY %1, %2, %3 ORDER BY %3, %2, %1")
+        .arg(Dia(f), Mes(f), Anio(f), condicion);
+}
+
+QString Top20(const QString& condicion)
+{
+    return QStringLiteral("SELECT A.Codigo AS codigo, MAX(B.Nombre) AS producto, SUM(A.Cantidad) AS total, MAX(B.Familia) AS Fam "
+                          "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
+                          "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta'%1 GROUP BY A.Codigo "
+                          "ORDER BY SUM(A.Cantidad) DESC, A.Codigo LIMIT 20")
+        .arg(condicion);
+}
+
+// The average sale and the sales per day take the period as :fecha2 and :fecha3.
+QString PromedioPorNota(const QString& condicion)
+{
+    return QStringLiteral("SELECT AVG(Total) AS promedio FROM tbl_app_saldos WHERE Tipo = 'Venta' AND Fecha BETWEEN :fecha2 AND :fecha3%1")
+        .arg(condicion);
+}
+
+// By date, although the column keeps the day-first text.
+QString ComprasPorDia(const QString& condicion)
+{
+    return QStringLiteral("SELECT COUNT(Id) AS compras, format(Fecha, 'dd/mm/yyyy') AS fecha2 FROM tbl_app_saldos "
+                          "WHERE Tipo = 'Venta' AND Fecha BETWEEN :fecha2 AND :fecha3%1 "
+                          "GROUP BY format(Fecha, 'dd/mm/yyyy') ORDER BY MIN(Fecha)")
+        .arg(condicion);
+}
+
+// Marketing media, whatever the user and warehouse; `medida` counts or sums their notes.
+QString Medios(const QString& medida)
+{
+    return QStringLiteral("SELECT Mercadotecnia AS mercadotecnia, %1 AS totalventas FROM tbl_app_saldos "
+                          "WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta' AND Mercadotecnia IS NOT NULL AND 1 = :incluir "
+                          "GROUP BY Mercadotecnia")
+        .arg(medida);
+}
+
+const QString NotasPorMedio = QStringLiteral("COUNT(Id)");
+const QString VentaPorMedio = QStringLiteral("SUM(Total)");
+
 } // namespace
 
 TFrmRepVentas::TFrmRepVentas(QWidget* parent)
@@ -85,19 +167,17 @@ TFrmRepVentas::TFrmRepVentas(QWidget* parent)
     Reporte().setDataset(QStringLiteral("FDPRomedioProds"), &QPromedioProductos);
     Reporte().setDataset(QStringLiteral("DSDesglose"), &QDesgloceIVA);
     Reporte().setDataset(QStringLiteral("DSIVAPorP"), &Qivaporp);
-    // The columns of the statements below, for the designer before any run.
-    Qventas.declareFields({"nombre", "total"});
-    qventasdia.declareFields({"dia", "mes", "ano", "venta", "numeroclientes", "TotTarjeta", "TotCheque", "TotEfectivo",
-                              "TotDolares", "TotSubTotal", "TotIVA", "TotIEPS", "TotISH", "TotMonedero"});
-    Qtop20.declareFields({"codigo", "producto", "total", "Fam"});
-    QPromedioCliente.declareFields({"promedio"});
-    QPromedioClientes.declareFields({"compras", "fecha2"});
-    QMercadotecnia.declareFields({"mercadotecnia", "totalventas"});
-    QMercadotecniaxcantidad.declareFields({"mercadotecnia", "totalventas"});
-    QPromedioProductos.declareFields({"PromedioProductosPorNota"});
-    QDesgloceIVA.declareFields({"dia", "mes", "ano", "IVA", "venta", "totaldesiva"});
-    Qivaporp.declareFields({"Codigo", "Producto", "PrecioPromedio", "CantidadTotal", "SumaSubtotal", "SumaIVA", "SumaIEPS",
-                            "SumaImporte"});
+    // An excluded part gives the same columns, empty.
+    Qventas.declareFieldsOf(VentasPorFamilia({}));
+    qventasdia.declareFieldsOf(VentasPorDia({}));
+    Qtop20.declareFieldsOf(Top20({}));
+    QPromedioCliente.declareFieldsOf(PromedioPorNota({}));
+    QPromedioClientes.declareFieldsOf(ComprasPorDia({}));
+    QMercadotecnia.declareFieldsOf(Medios(NotasPorMedio));
+    QMercadotecniaxcantidad.declareFieldsOf(Medios(VentaPorMedio));
+    QPromedioProductos.declareFieldsOf(ProductosPorNota);
+    QDesgloceIVA.declareFieldsOf(DesgloseDeIVA({}));
+    Qivaporp.declareFieldsOf(IVAPorProducto({}));
     Abrir();
 }
 
@@ -150,24 +230,12 @@ void TFrmRepVentas::PrepararConsultas(const QVariantMap& periodo)
 
     if (rbiva->isChecked()) {
         QVariantMap p = periodo;
-        const QString f = QStringLiteral("Fecha");
-        QDesgloceIVA.setStatement(
-            QStringLiteral("SELECT %1 AS dia, %2 AS mes, %3 AS ano, Iva AS IVA, SUM(PrecioSIVA * Cantidad) AS venta, "
-                           "SUM(TotalIVA) AS totaldesiva FROM tbl_app_kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
-                           "AND Tipo = 'Venta'%4 GROUP BY Iva, %1, %2, %3 ORDER BY %3, %2, %1, Iva")
-                .arg(Dia(f), Mes(f), Anio(f), filtros({}, p, false)),
-            p);
+        QDesgloceIVA.setStatement(DesgloseDeIVA(filtros({}, p, false)), p);
         return;
     }
     if (RbPorP->isChecked()) {
         QVariantMap p = periodo;
-        Qivaporp.setStatement(
-            QStringLiteral("SELECT Codigo, Nombre AS Producto, AVG(Precio) AS PrecioPromedio, SUM(Cantidad) AS CantidadTotal, "
-                           "SUM(Cantidad * PrecioSIVA) AS SumaSubtotal, SUM(TotalIVA) AS SumaIVA, SUM(TotalIEPS) AS SumaIEPS, "
-                           "SUM(Subtotal) AS SumaImporte FROM tbl_app_kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
-                           "AND Tipo = 'Venta'%1 GROUP BY Codigo, Nombre ORDER BY Nombre")
-                .arg(filtros({}, p, false)),
-            p);
+        Qivaporp.setStatement(IVAPorProducto(filtros({}, p, false)), p);
         return;
     }
 
@@ -176,73 +244,36 @@ void TFrmRepVentas::PrepararConsultas(const QVariantMap& periodo)
         Qventas.setStatement(QStringLiteral("SELECT '' AS nombre, CAST(0.00 AS REAL) AS total"));
     } else {
         QVariantMap p = periodo;
-        Qventas.setStatement(
-            QStringLiteral("SELECT B.Nombre AS nombre, A.total AS total FROM (SELECT B.Familia AS familia, SUM(A.Subtotal) AS total "
-                           "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
-                           "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta'%1 GROUP BY B.Familia) AS A "
-                           "LEFT JOIN tbl_app_familias AS B ON A.familia = B.Id ORDER BY %2")
-                .arg(filtros(QStringLiteral("A"), p, true), OrdenDescendenteVaciosAlFinal(QStringLiteral("A.total"))),
-            p);
+        Qventas.setStatement(VentasPorFamilia(filtros(QStringLiteral("A"), p, true)), p);
     }
     // 2. Units per note: the template asks for it when it shows it.
     if (ChkPromedioProds->isChecked())
         QPromedioProductos.setStatement(QStringLiteral("SELECT 0 AS PromedioProductosPorNota"));
     else
-        QPromedioProductos.setStatement(
-            QStringLiteral("SELECT AVG(TotalProductos) AS PromedioProductosPorNota FROM (SELECT Saldo, SUM(Cantidad) AS TotalProductos "
-                           "FROM tbl_app_kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta' GROUP BY Saldo) AS T"),
-            periodo);
+        QPromedioProductos.setStatement(ProductosPorNota, periodo);
     // 3. Sales per day.
     {
         QVariantMap p = periodo;
-        const QString f = QStringLiteral("Fecha");
-        qventasdia.setStatement(
-            QStringLiteral("SELECT %1 AS dia, %2 AS mes, %3 AS ano, SUM(Total) AS venta, COUNT(Id) AS numeroclientes, "
-                           "SUM(Tarjeta) AS TotTarjeta, SUM(Cheque) AS TotCheque, SUM(EfectivoPagado) AS TotEfectivo, "
-                           "SUM(Dolares) AS TotDolares, SUM(SubTotal) AS TotSubTotal, SUM(TotalIVA) AS TotIVA, "
-                           "SUM(TotalIEPS) AS TotIEPS, SUM(TotalISH) AS TotISH, SUM(Monedero) AS TotMonedero "
-                           "FROM tbl_app_saldos WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'%4 "
-                           "GROUP BY %1, %2, %3 ORDER BY %3, %2, %1")
-                .arg(Dia(f), Mes(f), Anio(f), filtros({}, p, true)),
-            p);
+        qventasdia.setStatement(VentasPorDia(filtros({}, p, true)), p);
     }
     // 4. The twenty best sellers by units.
     if (ChkTop->isChecked()) {
         Qtop20.setStatement(QStringLiteral("SELECT 0 AS codigo, '' AS producto, CAST(0.00 AS REAL) AS total, 0 AS Fam"));
     } else {
         QVariantMap p = periodo;
-        Qtop20.setStatement(
-            QStringLiteral("SELECT A.Codigo AS codigo, MAX(B.Nombre) AS producto, SUM(A.Cantidad) AS total, MAX(B.Familia) AS Fam "
-                           "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
-                           "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta'%1 GROUP BY A.Codigo "
-                           "ORDER BY SUM(A.Cantidad) DESC, A.Codigo LIMIT 20")
-                .arg(filtros(QStringLiteral("A"), p, true)),
-            p);
+        Qtop20.setStatement(Top20(filtros(QStringLiteral("A"), p, true)), p);
     }
     // 5 and 6. The average sale and the sales per day, on their own parameter names.
     QVariantMap propios{{QStringLiteral("fecha2"), periodo.value(QStringLiteral("fecha1"))},
                         {QStringLiteral("fecha3"), periodo.value(QStringLiteral("fecha2"))}};
     const QString condicionPropia = filtros({}, propios, true);
-    QPromedioCliente.setStatement(
-        QStringLiteral("SELECT AVG(Total) AS promedio FROM tbl_app_saldos WHERE Tipo = 'Venta' AND Fecha BETWEEN :fecha2 AND :fecha3%1")
-            .arg(condicionPropia),
-        propios);
-    // By date, although the column keeps the day-first text.
-    QPromedioClientes.setStatement(
-        QStringLiteral("SELECT COUNT(Id) AS compras, format(Fecha, 'dd/mm/yyyy') AS fecha2 FROM tbl_app_saldos "
-                       "WHERE Tipo = 'Venta' AND Fecha BETWEEN :fecha2 AND :fecha3%1 "
-                       "GROUP BY format(Fecha, 'dd/mm/yyyy') ORDER BY MIN(Fecha)")
-            .arg(condicionPropia),
-        propios);
+    QPromedioCliente.setStatement(PromedioPorNota(condicionPropia), propios);
+    QPromedioClientes.setStatement(ComprasPorDia(condicionPropia), propios);
     // 7. Marketing media, whatever the user and warehouse; excluded, they return nothing.
     QVariantMap merca = periodo;
     merca.insert(QStringLiteral("incluir"), ChkMerca->isChecked() ? 0 : 1);
-    const QString medios = QStringLiteral(
-        "SELECT Mercadotecnia AS mercadotecnia, %1 AS totalventas FROM tbl_app_saldos "
-        "WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta' AND Mercadotecnia IS NOT NULL AND 1 = :incluir "
-        "GROUP BY Mercadotecnia");
-    QMercadotecnia.setStatement(medios.arg(QStringLiteral("COUNT(Id)")), merca);
-    QMercadotecniaxcantidad.setStatement(medios.arg(QStringLiteral("SUM(Total)")), merca);
+    QMercadotecnia.setStatement(Medios(NotasPorMedio), merca);
+    QMercadotecniaxcantidad.setStatement(Medios(VentaPorMedio), merca);
 }
 
 QString TFrmRepVentas::PlantillaDeLaCorrida() const

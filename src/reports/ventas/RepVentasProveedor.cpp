@@ -11,6 +11,27 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// What the checked suppliers' products (`marcados`, an IN list) sold in the period, from the
+// lines of `tabla` (sales or quotes).
+QString VentasDeProveedores(const QString& tabla, const QString& marcados)
+{
+    return QStringLiteral(
+               "SELECT (SELECT Y.Marca FROM tbl_app_productos AS Y WHERE Y.Id = A.Codigo) AS Marca, "
+               "(SELECT Z.CodigoProveedor FROM tbl_app_productos AS Z WHERE Z.Id = A.Codigo) AS CodProveedor, "
+               "A.Codigo AS codigo, A.Nombre AS producto, SUM(A.Cantidad) AS vendidos, SUM(A.Subtotal) AS totaldinero, "
+               "MAX(B.Nombre) AS proveedornom, A.Precio AS Precio, A.Costo AS Costo FROM %1 AS A "
+               "LEFT JOIN tbl_app_proveedores AS B ON A.Proveedor = B.Id "
+               "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Proveedor IN (%2) "
+               "GROUP BY A.Codigo, A.Nombre, A.Precio, A.Costo ORDER BY MAX(B.Nombre), A.Nombre")
+        .arg(tabla, marcados);
+}
+
+const QString LineasDeVenta = QStringLiteral("tbl_app_kardex");
+
+} // namespace
+
 TRepVentasProveedor::TRepVentasProveedor(QWidget* parent)
     : TFrmReporte(*MiembroDeReporte(QStringLiteral("TRepVentasProveedor")), parent),
       QReporte(QString::fromLatin1(zant::core::CnnPrincipal), {})
@@ -36,6 +57,7 @@ TRepVentasProveedor::TRepVentasProveedor(QWidget* parent)
     Opciones->addWidget(RbCotizaciones);
 
     Reporte().setDataset(QStringLiteral("FDVentasXProveedor"), &QReporte);
+    QReporte.declareFieldsOf(VentasDeProveedores(LineasDeVenta, {}));
     Abrir();
 }
 
@@ -58,18 +80,9 @@ void TRepVentasProveedor::PrepararConsultas(const QVariantMap& periodo)
 {
     QVariantMap parametros = periodo;
     const QString marcados = MarcadosComoParametros(LstProveedores, IndiceProveedores, QStringLiteral("p"), parametros);
-    const QString tabla = RbCotizaciones->isChecked() ? QStringLiteral("tbl_app_kardexcotizaciones") : QStringLiteral("tbl_app_kardex");
+    const QString tabla = RbCotizaciones->isChecked() ? QStringLiteral("tbl_app_kardexcotizaciones") : LineasDeVenta;
     QReporte.close();
-    QReporte.setStatement(
-        QStringLiteral("SELECT (SELECT Y.Marca FROM tbl_app_productos AS Y WHERE Y.Id = A.Codigo) AS Marca, "
-                       "(SELECT Z.CodigoProveedor FROM tbl_app_productos AS Z WHERE Z.Id = A.Codigo) AS CodProveedor, "
-                       "A.Codigo AS codigo, A.Nombre AS producto, SUM(A.Cantidad) AS vendidos, SUM(A.Subtotal) AS totaldinero, "
-                       "MAX(B.Nombre) AS proveedornom, A.Precio AS Precio, A.Costo AS Costo FROM %1 AS A "
-                       "LEFT JOIN tbl_app_proveedores AS B ON A.Proveedor = B.Id "
-                       "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Proveedor IN (%2) "
-                       "GROUP BY A.Codigo, A.Nombre, A.Precio, A.Costo ORDER BY MAX(B.Nombre), A.Nombre")
-            .arg(tabla, marcados),
-        parametros);
+    QReporte.setStatement(VentasDeProveedores(tabla, marcados), parametros);
 }
 
 void TRepVentasProveedor::PonerVariables(zant::report::Report& reporte)

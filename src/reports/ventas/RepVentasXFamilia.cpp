@@ -39,6 +39,38 @@ const QString PorProducto = QStringLiteral(
 
 const QString FamiliaDelProducto = QStringLiteral("COALESCE(MAX(C.NombreFamilia), '') AS NomFamilia");
 
+// Each statement below takes the lines that pass `filtros` (see Filtros).
+QString VentasPorFamilia(const QString& filtros)
+{
+    return QStringLiteral("SELECT %1, COALESCE(MAX(D.Nombre), '') AS familia FROM %2 LEFT JOIN tbl_app_familias AS D ON C.Familia = D.Id%3 "
+                          "GROUP BY C.Codigo, SUBSTR(C.Nombre, 1, 250) ORDER BY COALESCE(MAX(D.Nombre), ''), SUBSTR(C.Nombre, 1, 250)")
+        .arg(PorProducto, LineasConProducto, filtros);
+}
+
+QString VentasPorProveedor(const QString& filtros)
+{
+    return QStringLiteral("SELECT %1, %2, COALESCE(MAX(D.Nombre), '') AS Proveedor FROM %3 "
+                          "LEFT JOIN tbl_app_proveedores AS D ON C.ProveedorProducto = D.Id%4 "
+                          "GROUP BY C.Codigo, SUBSTR(C.Nombre, 1, 250) ORDER BY COALESCE(MAX(D.Nombre), ''), SUBSTR(C.Nombre, 1, 250)")
+        .arg(PorProducto, FamiliaDelProducto, LineasConProducto, filtros);
+}
+
+QString ResumenDeProveedores(const QString& filtros)
+{
+    return QStringLiteral("SELECT SUM(C.Cantidad) AS vendidos, SUM(C.Subtotal) AS total, SUM((C.Precio - C.Costo) * C.Cantidad) AS ganancia, "
+                          "COALESCE(MAX(D.Nombre), '') AS Proveedor FROM %1 LEFT JOIN tbl_app_proveedores AS D ON C.ProveedorProducto = D.Id%2 "
+                          "GROUP BY C.ProveedorProducto ORDER BY COALESCE(MAX(D.Nombre), '')")
+        .arg(LineasConProducto, filtros);
+}
+
+QString VentasPorVendedor(const QString& filtros)
+{
+    return QStringLiteral("SELECT %1, C.Vendedor AS Codigovendedor, %2, COALESCE(MAX(D.Nombre), '') AS Vendedor FROM %3 "
+                          "LEFT JOIN tbl_app_vendedores AS D ON C.Vendedor = D.Id%4 "
+                          "GROUP BY C.Vendedor, C.Codigo, SUBSTR(C.Nombre, 1, 250) ORDER BY COALESCE(MAX(D.Nombre), ''), SUBSTR(C.Nombre, 1, 250)")
+        .arg(PorProducto, FamiliaDelProducto, LineasConProducto, filtros);
+}
+
 } // namespace
 
 TFrmRepVentasXFamilia::TFrmRepVentasXFamilia(QWidget* parent)
@@ -73,6 +105,12 @@ TFrmRepVentasXFamilia::TFrmRepVentasXFamilia(QWidget* parent)
     Reporte().setDataset(QStringLiteral("FDVentasProveedor"), &QVentasXProveedor);
     Reporte().setDataset(QStringLiteral("DSResumenProveedores"), &QResumenProveedores);
     Reporte().setDataset(QStringLiteral("DSGanXVendedor"), &QVentasVendedor);
+    // The columns do not depend on the filters; the amounts before VAT come under the same names.
+    const QString sinFiltros = Filtros(QStringLiteral("Precio"), false, false);
+    QVentasFamilia.declareFieldsOf(VentasPorFamilia(sinFiltros));
+    QVentasXProveedor.declareFieldsOf(VentasPorProveedor(sinFiltros));
+    QResumenProveedores.declareFieldsOf(ResumenDeProveedores(sinFiltros));
+    QVentasVendedor.declareFieldsOf(VentasPorVendedor(sinFiltros));
     Abrir();
 }
 
@@ -92,11 +130,7 @@ void TFrmRepVentasXFamilia::PrepararConsultas(const QVariantMap& periodo)
     QResumenProveedores.close();
     QVentasVendedor.close();
     if (Rbxfamilia->isChecked()) {
-        QVentasFamilia.setStatement(
-            QStringLiteral("SELECT %1, COALESCE(MAX(D.Nombre), '') AS familia FROM %2 LEFT JOIN tbl_app_familias AS D ON C.Familia = D.Id%3 "
-                           "GROUP BY C.Codigo, SUBSTR(C.Nombre, 1, 250) ORDER BY COALESCE(MAX(D.Nombre), ''), SUBSTR(C.Nombre, 1, 250)")
-                .arg(PorProducto, LineasConProducto, filtros),
-            parametros);
+        QVentasFamilia.setStatement(VentasPorFamilia(filtros), parametros);
     } else if (RbAntesIva->isChecked()) {
         // Amount without VAT, and the cost (kept with VAT) taken back to its value without it.
         QVentasFamilia.setStatement(
@@ -108,25 +142,10 @@ void TFrmRepVentasXFamilia::PrepararConsultas(const QVariantMap& periodo)
                 .arg(LineasConProducto, Filtros(QStringLiteral("PrecioSIVA"), porUsuario, sinCredito)),
             parametros);
     } else if (RbProveedor->isChecked()) {
-        QVentasXProveedor.setStatement(
-            QStringLiteral("SELECT %1, %2, COALESCE(MAX(D.Nombre), '') AS Proveedor FROM %3 "
-                           "LEFT JOIN tbl_app_proveedores AS D ON C.ProveedorProducto = D.Id%4 "
-                           "GROUP BY C.Codigo, SUBSTR(C.Nombre, 1, 250) ORDER BY COALESCE(MAX(D.Nombre), ''), SUBSTR(C.Nombre, 1, 250)")
-                .arg(PorProducto, FamiliaDelProducto, LineasConProducto, filtros),
-            parametros);
-        QResumenProveedores.setStatement(
-            QStringLiteral("SELECT SUM(C.Cantidad) AS vendidos, SUM(C.Subtotal) AS total, SUM((C.Precio - C.Costo) * C.Cantidad) AS ganancia, "
-                           "COALESCE(MAX(D.Nombre), '') AS Proveedor FROM %1 LEFT JOIN tbl_app_proveedores AS D ON C.ProveedorProducto = D.Id%2 "
-                           "GROUP BY C.ProveedorProducto ORDER BY COALESCE(MAX(D.Nombre), '')")
-                .arg(LineasConProducto, filtros),
-            parametros);
+        QVentasXProveedor.setStatement(VentasPorProveedor(filtros), parametros);
+        QResumenProveedores.setStatement(ResumenDeProveedores(filtros), parametros);
     } else {
-        QVentasVendedor.setStatement(
-            QStringLiteral("SELECT %1, C.Vendedor AS Codigovendedor, %2, COALESCE(MAX(D.Nombre), '') AS Vendedor FROM %3 "
-                           "LEFT JOIN tbl_app_vendedores AS D ON C.Vendedor = D.Id%4 "
-                           "GROUP BY C.Vendedor, C.Codigo, SUBSTR(C.Nombre, 1, 250) ORDER BY COALESCE(MAX(D.Nombre), ''), SUBSTR(C.Nombre, 1, 250)")
-                .arg(PorProducto, FamiliaDelProducto, LineasConProducto, filtros),
-            parametros);
+        QVentasVendedor.setStatement(VentasPorVendedor(filtros), parametros);
     }
 }
 

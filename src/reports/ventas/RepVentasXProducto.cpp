@@ -38,6 +38,50 @@ constexpr int ColumnaNombre = 2;
 
 const QString MensajeSinProductos = QStringLiteral("Por favor selecciona los productos que deseas, gracias!");
 
+// Each statement below takes the lines of the period that pass `condicion` (the chosen products).
+QString SoloVentas(const QString& condicion)
+{
+    return QStringLiteral("SELECT SUM(C.Cantidad) AS vendidos, SUM(C.Subtotal) AS total, SUM((C.Precio - C.Costo) * C.Cantidad) AS ganancia, "
+                          "C.Codigo AS codigo, (SELECT Z.CodigoDeBarras FROM tbl_app_productos AS Z WHERE Z.Id = C.Codigo) AS CodigoBarras, "
+                          "(SELECT Y.CodigoProveedor FROM tbl_app_productos AS Y WHERE Y.Id = C.Codigo) AS CodigodeProveedor, "
+                          "left(C.Nombre, 255) AS producto, MAX(D.Nombre) AS familia "
+                          "FROM (SELECT A.Cantidad, A.Subtotal, A.Precio, A.Costo, A.Codigo, A.Nombre, A.Fecha, A.Tipo, B.Familia "
+                          "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id) AS C "
+                          "LEFT JOIN tbl_app_familias AS D ON C.Familia = D.Id "
+                          "WHERE C.Fecha BETWEEN :fecha1 AND :fecha2 AND C.Tipo = 'Venta'%1 "
+                          "GROUP BY C.Codigo, left(C.Nombre, 255) ORDER BY %2, C.Codigo")
+        .arg(condicion, OrdenAscendenteVaciosPrimero(QStringLiteral("MAX(D.Nombre)")));
+}
+
+QString TodosLosMovimientos(const QString& condicion)
+{
+    return QStringLiteral("SELECT * FROM view_app_Kardexproducto AS A WHERE A.Fecha BETWEEN :fecha1 AND :fecha2%1 "
+                          "ORDER BY A.CodProd, A.Fecha")
+        .arg(condicion);
+}
+
+QString VentasPorVendedor(const QString& condicion)
+{
+    return QStringLiteral("SELECT A.Vendedor AS Vendedor, (SELECT Z.Nombre FROM tbl_app_vendedores AS Z WHERE Z.Id = A.Vendedor) AS NomVendedor, "
+                          "A.Codigo AS Codigo, SUM(A.Cantidad) AS totalvendidos, B.Nombre AS NombreProd, MAX(B.Descripcion) AS DescProd, "
+                          "AVG(B.Costo) AS CostoProd, AVG(A.Precio) AS PrecioVenta, MAX(B.CodigoDeBarras) AS CodBarrasProd, "
+                          "MAX(B.CodigoProveedor) AS CodProvProd FROM tbl_app_kardex AS A "
+                          "LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND :fecha2%1 "
+                          "GROUP BY A.Vendedor, A.Codigo, B.Nombre ORDER BY A.Codigo, A.Vendedor")
+        .arg(condicion);
+}
+
+QString CambiosDePrecioYCosto(const QString& condicion)
+{
+    return QStringLiteral("SELECT A.*, (SELECT Z.Nombre FROM tbl_app_productos AS Z WHERE Z.Id = A.Producto) AS ProductoNom, "
+                          "(SELECT Y.Nombre FROM tbl_app_usuarios AS Y WHERE Y.Id = A.Usuario) AS UsuarioNom, "
+                          "(SELECT X.CodigoDeBarras FROM tbl_app_productos AS X WHERE X.Id = A.Producto) AS CodBarras, "
+                          "(SELECT W.CodigoProveedor FROM tbl_app_productos AS W WHERE W.Id = A.Producto) AS CodProveedor "
+                          "FROM Tbl_Hist_PreciosyCostos AS A WHERE A.Fecha BETWEEN :fecha1 AND :fecha2%1 "
+                          "ORDER BY A.Producto, A.Tipo, A.Fecha")
+        .arg(condicion);
+}
+
 } // namespace
 
 TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
@@ -118,6 +162,10 @@ TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
     Reporte().setDataset(QStringLiteral("DSMovimientos"), &Qmovimientos);
     Reporte().setDataset(QStringLiteral("DSVenVendedor"), &QVenVendedor);
     Reporte().setDataset(QStringLiteral("DSCAmbiosPrecio"), &Qcambios);
+    QVentasProducto.declareFieldsOf(SoloVentas({}));
+    Qmovimientos.declareFieldsOf(TodosLosMovimientos({}));
+    QVenVendedor.declareFieldsOf(VentasPorVendedor({}));
+    Qcambios.declareFieldsOf(CambiosDePrecioYCosto({}));
     Abrir();
 }
 
@@ -265,46 +313,16 @@ void TFrmRepVentasXProducto::PrepararConsultas(const QVariantMap& periodo)
     for (zant::report::SqlDataset* d : {&QVentasProducto, &Qmovimientos, &QVenVendedor, &Qcambios}) d->close();
     if (chktodos->isChecked()) {
         const QString condicion = lista(QStringLiteral("C.Codigo"));
-        QVentasProducto.setStatement(
-            QStringLiteral("SELECT SUM(C.Cantidad) AS vendidos, SUM(C.Subtotal) AS total, SUM((C.Precio - C.Costo) * C.Cantidad) AS ganancia, "
-                           "C.Codigo AS codigo, (SELECT Z.CodigoDeBarras FROM tbl_app_productos AS Z WHERE Z.Id = C.Codigo) AS CodigoBarras, "
-                           "(SELECT Y.CodigoProveedor FROM tbl_app_productos AS Y WHERE Y.Id = C.Codigo) AS CodigodeProveedor, "
-                           "left(C.Nombre, 255) AS producto, MAX(D.Nombre) AS familia "
-                           "FROM (SELECT A.Cantidad, A.Subtotal, A.Precio, A.Costo, A.Codigo, A.Nombre, A.Fecha, A.Tipo, B.Familia "
-                           "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id) AS C "
-                           "LEFT JOIN tbl_app_familias AS D ON C.Familia = D.Id "
-                           "WHERE C.Fecha BETWEEN :fecha1 AND :fecha2 AND C.Tipo = 'Venta'%1 "
-                           "GROUP BY C.Codigo, left(C.Nombre, 255) ORDER BY %2, C.Codigo")
-                .arg(condicion, OrdenAscendenteVaciosPrimero(QStringLiteral("MAX(D.Nombre)"))),
-            p);
+        QVentasProducto.setStatement(SoloVentas(condicion), p);
     } else if (Chkmov->isChecked()) {
         const QString condicion = lista(QStringLiteral("A.CodProd"));
-        Qmovimientos.setStatement(QStringLiteral("SELECT * FROM view_app_Kardexproducto AS A WHERE A.Fecha BETWEEN :fecha1 AND :fecha2%1 "
-                                                 "ORDER BY A.CodProd, A.Fecha")
-                                      .arg(condicion),
-                                  p);
+        Qmovimientos.setStatement(TodosLosMovimientos(condicion), p);
     } else if (ChkVentasVendedor->isChecked()) {
         const QString condicion = lista(QStringLiteral("A.Codigo"));
-        QVenVendedor.setStatement(
-            QStringLiteral("SELECT A.Vendedor AS Vendedor, (SELECT Z.Nombre FROM tbl_app_vendedores AS Z WHERE Z.Id = A.Vendedor) AS NomVendedor, "
-                           "A.Codigo AS Codigo, SUM(A.Cantidad) AS totalvendidos, B.Nombre AS NombreProd, MAX(B.Descripcion) AS DescProd, "
-                           "AVG(B.Costo) AS CostoProd, AVG(A.Precio) AS PrecioVenta, MAX(B.CodigoDeBarras) AS CodBarrasProd, "
-                           "MAX(B.CodigoProveedor) AS CodProvProd FROM tbl_app_kardex AS A "
-                           "LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND :fecha2%1 "
-                           "GROUP BY A.Vendedor, A.Codigo, B.Nombre ORDER BY A.Codigo, A.Vendedor")
-                .arg(condicion),
-            p);
+        QVenVendedor.setStatement(VentasPorVendedor(condicion), p);
     } else {
         const QString condicion = lista(QStringLiteral("A.Producto"));
-        Qcambios.setStatement(
-            QStringLiteral("SELECT A.*, (SELECT Z.Nombre FROM tbl_app_productos AS Z WHERE Z.Id = A.Producto) AS ProductoNom, "
-                           "(SELECT Y.Nombre FROM tbl_app_usuarios AS Y WHERE Y.Id = A.Usuario) AS UsuarioNom, "
-                           "(SELECT X.CodigoDeBarras FROM tbl_app_productos AS X WHERE X.Id = A.Producto) AS CodBarras, "
-                           "(SELECT W.CodigoProveedor FROM tbl_app_productos AS W WHERE W.Id = A.Producto) AS CodProveedor "
-                           "FROM Tbl_Hist_PreciosyCostos AS A WHERE A.Fecha BETWEEN :fecha1 AND :fecha2%1 "
-                           "ORDER BY A.Producto, A.Tipo, A.Fecha")
-                .arg(condicion),
-            p);
+        Qcambios.setStatement(CambiosDePrecioYCosto(condicion), p);
     }
 }
 

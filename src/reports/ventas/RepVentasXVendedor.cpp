@@ -13,6 +13,24 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+namespace {
+
+// The notes of the period by the checked salespeople (`marcados`, an IN list).
+QString NotasDeVendedores(const QString& marcados)
+{
+    return QStringLiteral(
+               "SELECT A.Id AS id, A.Total AS total, A.Fecha AS fecha, (SELECT Z.Nombre FROM tbl_app_clientes AS Z WHERE Z.Id = A.Cliente) AS cliente, "
+               "A.Cliente AS clienteId, (SELECT X.Nombre FROM tbl_app_vendedores AS X WHERE X.Id = A.Vendedor) AS Vendedor, "
+               "(SELECT SUM(Y.Comision) FROM tbl_app_kardex AS Y WHERE Y.Saldo = A.Id) AS Sumcot, "
+               "CASE WHEN A.Credito <> 0 THEN 'Credito' ELSE 'Contado' END AS TipoNota, "
+               "(SELECT W.Nombre FROM Tbl_App_CategoriasClientes AS W WHERE W.Id = B.Categoria) AS CategoriaCliente "
+               "FROM tbl_app_saldos AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id "
+               "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' AND A.Vendedor IN (%1)")
+        .arg(marcados);
+}
+
+} // namespace
+
 TFrmRepVentasXVendedor::TFrmRepVentasXVendedor(QWidget* parent)
     : TFrmReporte(*MiembroDeReporte(QStringLiteral("TFrmRepVentasXVendedor")), parent),
       QVentasXVendedor(QString::fromLatin1(zant::core::CnnPrincipal), {})
@@ -42,6 +60,7 @@ TFrmRepVentasXVendedor::TFrmRepVentasXVendedor(QWidget* parent)
     Opciones->addWidget(ChkNuevos);
 
     Reporte().setDataset(QStringLiteral("FDVentasXVendedor"), &QVentasXVendedor);
+    QVentasXVendedor.declareFieldsOf(NotasDeVendedores({}));
     Abrir();
 }
 
@@ -61,14 +80,7 @@ void TFrmRepVentasXVendedor::PrepararConsultas(const QVariantMap& periodo)
 {
     QVariantMap parametros = periodo;
     const QString marcados = MarcadosComoParametros(LstVendedores, IndiceVendedores, QStringLiteral("v"), parametros);
-    QString sql = QStringLiteral(
-        "SELECT A.Id AS id, A.Total AS total, A.Fecha AS fecha, (SELECT Z.Nombre FROM tbl_app_clientes AS Z WHERE Z.Id = A.Cliente) AS cliente, "
-        "A.Cliente AS clienteId, (SELECT X.Nombre FROM tbl_app_vendedores AS X WHERE X.Id = A.Vendedor) AS Vendedor, "
-        "(SELECT SUM(Y.Comision) FROM tbl_app_kardex AS Y WHERE Y.Saldo = A.Id) AS Sumcot, "
-        "CASE WHEN A.Credito <> 0 THEN 'Credito' ELSE 'Contado' END AS TipoNota, "
-        "(SELECT W.Nombre FROM Tbl_App_CategoriasClientes AS W WHERE W.Id = B.Categoria) AS CategoriaCliente "
-        "FROM tbl_app_saldos AS A LEFT JOIN tbl_app_clientes AS B ON A.Cliente = B.Id "
-        "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' AND A.Vendedor IN (%1)").arg(marcados);
+    QString sql = NotasDeVendedores(marcados);
     if (ChkNuevos->isChecked()) {
         // The customer has no note before the period.
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbl_app_saldos AS V WHERE V.Cliente = A.Cliente AND V.Fecha < :fecha3)");

@@ -52,4 +52,43 @@ TEST(ServerDialect, AFullTextTableIsAViewOfItsContent)
     EXPECT_TRUE(fullTextTableDeclared(QStringLiteral("CREATE TABLE t (a INTEGER)")).isEmpty());
 }
 
+// The columns a report's statement gives, read from its text: aliases, plain names, and stars
+// for a subquery (read the same way) or a table (asked for).
+TEST(SelectedColumns, NamesEachColumnAsTheStatementWritesIt)
+{
+    const auto tabla = [](const QString& nombre) {
+        return nombre.compare(QLatin1String("tbl_app_productos"), Qt::CaseInsensitive) == 0
+                   ? QStringList{"Id", "Nombre"}
+                   : QStringList{"Otra:" + nombre};
+    };
+    const struct
+    {
+        const char* sql;
+        QStringList columns;
+    } cases[] = {
+        {"SELECT SUM(A.Total) AS sumtotal, A.Nombre, B.Id id, 'x, y' AS Texto FROM t AS A", {"sumtotal", "Nombre", "id", "Texto"}},
+        // Commas and FROM inside a call or a subquery belong to it.
+        {"SELECT (SELECT Z.Nombre FROM tbl_app_familias AS Z WHERE Z.Id = A.Familia) AS NomFamilia, "
+         "COALESCE(MAX(D.Nombre), '') AS familia FROM t AS A",
+         {"NomFamilia", "familia"}},
+        {"SELECT CASE WHEN A.Credito <> 0 THEN 'Credito' ELSE 'Contado' END AS TipoNota FROM t AS A", {"TipoNota"}},
+        {"SELECT DISTINCT \"Cliente Nombre\", [Precio] FROM t", {"Cliente Nombre", "Precio"}},
+        // A star of a subquery, nested, and of a table met by name or by alias.
+        {"SELECT * FROM (SELECT A.*, A.Precio1 - A.Costo AS GananciaTot FROM tbl_app_productos AS A) AS T ORDER BY GananciaTot",
+         {"Id", "Nombre", "GananciaTot"}},
+        {"SELECT C.*, X.Nombre AS NomCategoria FROM (SELECT MAX(B.Nombre) AS Cliente, A.Cliente AS ClienteId FROM s AS A "
+         "LEFT JOIN c AS B ON A.Cliente = B.Id GROUP BY A.Cliente) AS C LEFT JOIN k AS X ON X.Id = C.Categoria",
+         {"Cliente", "ClienteId", "NomCategoria"}},
+        {"SELECT B.*, A.Id AS Nota FROM s AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id", {"Id", "Nombre", "Nota"}},
+        {"SELECT * FROM view_app_Kardexproducto AS A WHERE A.Fecha BETWEEN :fecha1 AND :fecha2", {"Otra:view_app_Kardexproducto"}},
+        {"SELECT * FROM a, tbl_app_productos WHERE 1 = 0", {"Otra:a", "Id", "Nombre"}},
+        {"SELECT COUNT(*) FROM t", {"COUNT(*)"}},
+        // An expression without a name is named as written, not after its last column.
+        {"SELECT A.Costo*A.Cantidad, SUM(A.Total) total FROM t AS A", {"A.Costo*A.Cantidad", "total"}},
+        {"UPDATE t SET a = 1", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selectedColumnNames(QString::fromUtf8(c.sql), tabla), c.columns) << c.sql;
+}
+
 } // namespace
