@@ -53,6 +53,9 @@ void TomarFotoDeSaldos(const QSqlDatabase& cnn, THistorialDeSaldos historial, co
 
 QHash<int, double> SaldosAl(const QSqlDatabase& cnn, THistorialDeSaldos historial, const QDateTime& hasta)
 {
+    // Every row dated by then is read: the latest one by date is not enough, since a workstation
+    // with a late clock may have written a higher Id under an earlier date, and no index on date
+    // and Id can show there is none without passing over the rows in between.
     QSqlQuery q = db::exec(cnn,
                            Sql("SELECT H.{columna}, H.saldo FROM {historia} AS H JOIN (SELECT MAX(Id) AS Ultimo "
                                "FROM {historia} WHERE fecha <= :hasta GROUP BY {columna}) AS U ON H.Id = U.Ultimo "

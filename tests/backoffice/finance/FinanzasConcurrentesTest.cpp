@@ -6,10 +6,12 @@
 
 #include "backoffice/finance/GuardadoFinanzas.h"
 #include "core/Conexiones.h"
-#include "core/GuardadoDeDocumento.h"
+#include "credit/GuardadoCredito.h"
 #include "platform/db/Query.h"
+#include "platform/text/Refusal.h"
 #include "products/EntornoProductos.h"
 #include "products/MovimientoBancario.h"
+#include "sales/GuardadoVenta.h"
 #include "support/ChildProcess.h"
 #include "support/TestEngine.h"
 
@@ -17,6 +19,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <cstdio>
 #include <random>
 
 namespace zant::test {
@@ -84,23 +87,45 @@ ZANT_CHILD_MODE(MoverFinanzasSinFin)
     }
 }
 
-// A workstation of its kind writing deposits on account 1: the finance dialog's save, or a
-// document of its own that books the deposit by the same rule inside it, as the sale's and the
-// credit payment's saves do.
+constexpr double Deposito = 10.25;
+constexpr int ClienteConCredito = 15;
+
+// A workstation of its kind writing deposits on account 1 through its own save: the finance
+// dialog's bank movement, a sale paid by transfer into the account, or a credit payment deposited
+// in it. Each books the deposit and the snapshot by the one bank rule, inside its own document.
 ZANT_CHILD_MODE(DepositarEnUnaCuenta)
 {
     const EstacionDePrueba estacion(arguments.value(0), arguments.value(1));
-    const bool dialogo = arguments.value(2) == QLatin1String("dialogo");
+    const QString tipo = arguments.value(2);
+    const sales::GuardadoVenta venta(1);
+    const credit::GuardadoCredito credito(1, QStringLiteral("CAJA1"));
     for (int i = 0; i < EscriturasPorEstacion; ++i) {
-        const products::TMovimientoBancario deposito{1, products::ZTDepositoBancario, 10.25, arguments.value(2),
-                                                     QDateTime::currentDateTime(), 0};
-        if (dialogo) {
-            backoffice::GuardarMovimientoDeBanco(0, deposito);
-        } else {
-            core::TGuardado guardado{products::ConexionPrincipal()};
-            core::GuardarDocumento(guardado, [&](core::TDocumentoAbierto& documento) {
-                products::RegistrarMovimientoBancario(documento.Conexion(), deposito, QDateTime::currentDateTime());
-            });
+        try {
+            if (tipo == QLatin1String("dialogo")) {
+                backoffice::GuardarMovimientoDeBanco(0, {1, products::ZTDepositoBancario, Deposito, tipo,
+                                                         QDateTime::currentDateTime(), 0});
+            } else if (tipo == QLatin1String("venta")) {
+                sales::TVenta v;
+                v.Lineas = {{QStringLiteral("1"), QStringLiteral("Producto 1"), 1, Deposito, 0, 0}};
+                v.Total = Deposito;
+                v.Pagos = {{sales::TMetodoPago::ZTTransferencia, QString::number(Deposito), {}}};
+                v.CuentaBanco = 1;
+                venta.Guardar(v);
+            } else {
+                credit::TAbono abono;
+                abono.Cliente = ClienteConCredito;
+                abono.Cantidad = Deposito;
+                abono.Datos.Tipo = credit::TTipoPagoCredito::Transferencia;
+                abono.Datos.Fecha = QDateTime::currentDateTime();
+                abono.Datos.CuentaBanco = 1;
+                credito.Abonar(abono);
+            }
+        } catch (const text::Refusal& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 2;
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 3;
         }
     }
     return 0;
@@ -169,6 +194,13 @@ TEST_F(FinanzasConcurrentesTest, UnaEstacionQueMuereNuncaDejaUnSaldoSinSuMovimie
 
 TEST_F(FinanzasConcurrentesTest, TresEstacionesDepositanEnUnaCuenta)
 {
+    Producto(1, {{"Nombre", QStringLiteral("Producto 1")}, {"Existencia", 1000000}, {"Grabable", 0}});
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_clientes (Id, Nombre, Credito, LimiteCredito) VALUES (:c, 'Ferretería López', 1, 100000)"),
+                {{QStringLiteral("c"), ClienteConCredito}});
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, saldo, Fecha, FechaVencimiento, "
+                               "Pagado, Status, Usuario, Corte) VALUES (1, :c, 101, 50000, 50000, '2024-03-01 00:00:00', "
+                               "'2024-04-01 00:00:00', 0, 'Sin Pago', 1, 0)"),
+                {{QStringLiteral("c"), ClienteConCredito}});
     QProcess estaciones[3];
     const char* tipos[3] = {"dialogo", "venta", "credito"};
     for (int i = 0; i < 3; ++i) {
@@ -179,9 +211,29 @@ TEST_F(FinanzasConcurrentesTest, TresEstacionesDepositanEnUnaCuenta)
         ASSERT_TRUE(estacion.waitForFinished(240000));
         EXPECT_EQ(estacion.exitCode(), 0) << estacion.readAllStandardError().toStdString();
     }
+    // Each save booked every one of its deposits, with what ties the deposit to its document.
+    const struct
+    {
+        const char* condicion;
+        const char* estacion;
+    } depositos[] = {
+        {"Concepto = 'dialogo'", "dialogo"},
+        {"Concepto LIKE 'Pago Nota No. %' AND EXISTS (SELECT 1 FROM tbl_app_saldos AS S WHERE S.Fecha = tbl_app_bancos.Fecha)",
+         "venta"},
+        {"PagoCredito IN (SELECT Id FROM Tbl_App_SaldosCredito)", "credito"},
+    };
+    for (const auto& deposito : depositos)
+        EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT COUNT(*) FROM tbl_app_bancos WHERE Cuenta = 1 AND Tipo = 2 AND "
+                                                "ABS(Cantidad - 10.25) < 0.00001 AND ")
+                                 + QString::fromLatin1(deposito.condicion))
+                      .toInt(),
+                  EscriturasPorEstacion)
+            << deposito.estacion;
     EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT COUNT(*) FROM tbl_app_bancos")).toInt(), 3 * EscriturasPorEstacion);
     EXPECT_DOUBLE_EQ(ValorPrincipal(QStringLiteral("SELECT Saldo FROM tbl_app_cuentasbancos WHERE Id = 1")).toDouble(),
-                     SaldoInicial + 3 * EscriturasPorEstacion * 10.25);
+                     SaldoInicial + 3 * EscriturasPorEstacion * Deposito);
+    EXPECT_DOUBLE_EQ(ValorPrincipal(QStringLiteral("SELECT saldo FROM tbl_app_credito WHERE Id = 1")).toDouble(),
+                     50000 - EscriturasPorEstacion * Deposito);
     Revisar();
 }
 
