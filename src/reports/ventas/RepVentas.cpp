@@ -41,7 +41,7 @@ QString IVAPorProducto(const QString& condicion)
         .arg(condicion);
 }
 
-QString VentasPorFamilia(const QString& condicion)
+QString TotalesPorFamilia(const QString& condicion)
 {
     return QStringLiteral("SELECT B.Nombre AS nombre, A.total AS total FROM (SELECT B.Familia AS familia, SUM(A.Subtotal) AS total "
                           "FROM tbl_app_kardex AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
@@ -168,7 +168,7 @@ TFrmRepVentas::TFrmRepVentas(QWidget* parent)
     Reporte().setDataset(QStringLiteral("DSDesglose"), &QDesgloceIVA);
     Reporte().setDataset(QStringLiteral("DSIVAPorP"), &Qivaporp);
     // An excluded part gives the same columns, empty.
-    Qventas.declareFieldsOf(VentasPorFamilia({}));
+    Qventas.declareFieldsOf(TotalesPorFamilia({}));
     qventasdia.declareFieldsOf(VentasPorDia({}));
     Qtop20.declareFieldsOf(Top20({}));
     QPromedioCliente.declareFieldsOf(PromedioPorNota({}));
@@ -244,7 +244,7 @@ void TFrmRepVentas::PrepararConsultas(const QVariantMap& periodo)
         Qventas.setStatement(QStringLiteral("SELECT '' AS nombre, CAST(0.00 AS REAL) AS total"));
     } else {
         QVariantMap p = periodo;
-        Qventas.setStatement(VentasPorFamilia(filtros(QStringLiteral("A"), p, true)), p);
+        Qventas.setStatement(TotalesPorFamilia(filtros(QStringLiteral("A"), p, true)), p);
     }
     // 2. Units per note: the template asks for it when it shows it.
     if (ChkPromedioProds->isChecked())

@@ -60,7 +60,7 @@ QString TodosLosMovimientos(const QString& condicion)
         .arg(condicion);
 }
 
-QString VentasPorVendedor(const QString& condicion)
+QString ProductosPorVendedor(const QString& condicion)
 {
     return QStringLiteral("SELECT A.Vendedor AS Vendedor, (SELECT Z.Nombre FROM tbl_app_vendedores AS Z WHERE Z.Id = A.Vendedor) AS NomVendedor, "
                           "A.Codigo AS Codigo, SUM(A.Cantidad) AS totalvendidos, B.Nombre AS NombreProd, MAX(B.Descripcion) AS DescProd, "
@@ -164,7 +164,7 @@ TFrmRepVentasXProducto::TFrmRepVentasXProducto(QWidget* parent)
     Reporte().setDataset(QStringLiteral("DSCAmbiosPrecio"), &Qcambios);
     QVentasProducto.declareFieldsOf(SoloVentas({}));
     Qmovimientos.declareFieldsOf(TodosLosMovimientos({}));
-    QVenVendedor.declareFieldsOf(VentasPorVendedor({}));
+    QVenVendedor.declareFieldsOf(ProductosPorVendedor({}));
     Qcambios.declareFieldsOf(CambiosDePrecioYCosto({}));
     Abrir();
 }
@@ -319,7 +319,7 @@ void TFrmRepVentasXProducto::PrepararConsultas(const QVariantMap& periodo)
         Qmovimientos.setStatement(TodosLosMovimientos(condicion), p);
     } else if (ChkVentasVendedor->isChecked()) {
         const QString condicion = lista(QStringLiteral("A.Codigo"));
-        QVenVendedor.setStatement(VentasPorVendedor(condicion), p);
+        QVenVendedor.setStatement(ProductosPorVendedor(condicion), p);
     } else {
         const QString condicion = lista(QStringLiteral("A.Producto"));
         Qcambios.setStatement(CambiosDePrecioYCosto(condicion), p);
