@@ -22,6 +22,7 @@ void TFrmBarra::showEvent(QShowEvent* evento)
     // Disabling the screen takes the focus from its box: it goes back there afterwards.
     QWidget* enfocado = QApplication::focusWidget();
     Enfocado = Padre && Padre->isAncestorOf(enfocado) ? enfocado : nullptr;
+    Activa = Padre && Padre->isActiveWindow();
     if (Padre)
         Padre->setEnabled(false);
     QDialog::showEvent(evento);
@@ -30,10 +31,11 @@ void TFrmBarra::showEvent(QShowEvent* evento)
 void TFrmBarra::hideEvent(QHideEvent* evento)
 {
     QDialog::hideEvent(evento);
-    // The keys go back to the screen that was costed: the user goes on typing where they were.
+    // The keys go back to the screen that was costed (when it had them): the user goes on typing
+    // where they were.
     if (Padre) {
         Padre->setEnabled(true);
-        if (Padre->isVisible())
+        if (Activa && Padre->isVisible())
             Padre->activateWindow();
         if (Enfocado)
             Enfocado->setFocus();

@@ -23,6 +23,7 @@ protected:
 private:
     QPointer<QWidget> Padre;
     QPointer<QWidget> Enfocado;
+    bool Activa = false;
 };
 
 extern TFrmBarra* FrmBarra;

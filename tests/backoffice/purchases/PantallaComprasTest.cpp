@@ -61,6 +61,9 @@ protected:
         pantalla = std::make_unique<TFrmCompras>();
         pantalla->resize(1366, 768);
         pantalla->show();
+        // The user's keys go to the screen, as they do at the till.
+        pantalla->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
         captura.emplace();
     }
     void TearDown() override
