@@ -162,9 +162,10 @@ QString TDelegadoMemo::displayText(const QVariant& value, const QLocale& locale)
     return QStyledItemDelegate::displayText(TextoDeMemo(value.toString()), locale);
 }
 
-TDelegadoNumerico::TDelegadoNumerico(bool entero, QObject* parent)
+TDelegadoNumerico::TDelegadoNumerico(bool entero, QObject* parent, bool conMenos)
     : QStyledItemDelegate(parent)
     , entero_(entero)
+    , conMenos_(conMenos)
 {
 }
 
@@ -172,7 +173,7 @@ QWidget* TDelegadoNumerico::createEditor(QWidget* parent, const QStyleOptionView
 {
     auto* caja = new QLineEdit(parent);
     caja->setFrame(false);
-    FiltroNumerico(caja);
+    FiltroNumerico(caja, conMenos_);
     if (entero_) {
         // Whole numbers: the decimal separator is not taken either.
         caja->setValidator(new QIntValidator(0, 999999, caja));

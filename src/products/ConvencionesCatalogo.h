@@ -90,17 +90,19 @@ public:
 };
 
 // A number typed in a grid cell: the editor takes the numeric key filter, and the cell receives a
-// number (an empty cell is 0), never a text that a number column would keep as text.
+// number (an empty cell is 0), never a text that a number column would keep as text. With
+// `conMenos` the editor takes a minus sign too.
 class TDelegadoNumerico : public QStyledItemDelegate
 {
 public:
-    explicit TDelegadoNumerico(bool entero, QObject* parent = nullptr);
+    explicit TDelegadoNumerico(bool entero, QObject* parent = nullptr, bool conMenos = false);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
     bool entero_;
+    bool conMenos_;
 };
 
 // Shows a stored date (or date and time) column as dd/mm/yyyy.

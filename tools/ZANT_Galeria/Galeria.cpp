@@ -22,6 +22,8 @@
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/purchases/Compras.h"
+#include "backoffice/purchases/RejillaCompra.h"
+#include "backoffice/purchases/VistaCompra.h"
 #include "cashdesk/CorteDeCaja.h"
 #include "checker/Checador.h"
 #include "checker/Principal.h"
@@ -1066,6 +1068,12 @@ private:
         }
         Esperar(IntervaloDeFotos);
         Fotografiar(QStringLiteral("TFrmCompras-ConLineas"));
+        // The first line's invoiced cost in its cell editor, as a click opens it.
+        auto* grid = compras.findChild<backoffice::TVistaCompra*>(QStringLiteral("grid"));
+        grid->Editar(grid->model()->index(0, backoffice::TRejillaCompra::ColCostoFactura));
+        Esperar(IntervaloDeFotos);
+        Fotografiar(QStringLiteral("TFrmCompras-EditandoCelda"));
+        grid->CerrarEditor();
         auto* cuatro = compras.findChild<QCheckBox*>(QStringLiteral("TS4Decimales"));
         cuatro->click();
         Esperar(IntervaloDeFotos);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Controls.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 TFrmBarra* FrmBarra = nullptr;
@@ -18,6 +19,10 @@ TFrmBarra::TFrmBarra(QWidget* parent)
 
 void TFrmBarra::showEvent(QShowEvent* evento)
 {
+    // Disabling the screen takes the focus from its box: it goes back there afterwards.
+    QWidget* enfocado = QApplication::focusWidget();
+    Enfocado = Padre && Padre->isAncestorOf(enfocado) ? enfocado : nullptr;
+    Activa = Padre && Padre->isActiveWindow();
     if (Padre)
         Padre->setEnabled(false);
     QDialog::showEvent(evento);
@@ -25,9 +30,16 @@ void TFrmBarra::showEvent(QShowEvent* evento)
 
 void TFrmBarra::hideEvent(QHideEvent* evento)
 {
-    if (Padre)
-        Padre->setEnabled(true);
     QDialog::hideEvent(evento);
+    // The keys go back to the screen that was costed (when it had them): the user goes on typing
+    // where they were.
+    if (Padre) {
+        Padre->setEnabled(true);
+        if (Activa && Padre->isVisible())
+            Padre->activateWindow();
+        if (Enfocado)
+            Enfocado->setFocus();
+    }
 }
 
 namespace zant::backoffice {

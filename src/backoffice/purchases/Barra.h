@@ -1,7 +1,7 @@
 #pragma once
 
 // "Calculando...": the small wait window shown while a purchase is costed. While it shows, the
-// screen that asked for it (Padre) takes no input.
+// screen that asked for it (Padre) takes no input; when it hides, that screen has the keys again.
 
 #include <QDialog>
 #include <QPointer>
@@ -22,6 +22,8 @@ protected:
 
 private:
     QPointer<QWidget> Padre;
+    QPointer<QWidget> Enfocado;
+    bool Activa = false;
 };
 
 extern TFrmBarra* FrmBarra;

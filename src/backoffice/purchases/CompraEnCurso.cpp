@@ -76,13 +76,15 @@ void TCompraEnCurso::Quitar(int linea)
 void TCompraEnCurso::CambiarCantidad(int linea, double cantidad)
 {
     renglones_.at(size_t(linea)).Cantidad = text::roundSignificant15(cantidad);
-    Recalcular();
+    Cambiadas(linea, linea);
+    Terminado();
 }
 
 void TCompraEnCurso::CambiarCosto(int linea, double costo)
 {
     renglones_.at(size_t(linea)).CostoFactura = ComoMoneda(costo, Decimales());
-    Recalcular();
+    Cambiadas(linea, linea);
+    Terminado();
 }
 
 void TCompraEnCurso::CambiarPrecio(int linea, int nivel, double precio)

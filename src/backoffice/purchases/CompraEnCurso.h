@@ -1,7 +1,8 @@
 #pragma once
 
 // The purchase being captured: its lines as numbers, the header's choices that cost it, and the
-// totals of the last costing. Every change costs the purchase again (CalcTot) and tells the view.
+// totals of the last costing. Adding and removing lines cost the purchase again (CalcTot); every
+// change tells the view.
 
 #include "backoffice/purchases/Compra.h"
 #include "core/DocumentoEnCurso.h"
@@ -37,6 +38,8 @@ public:
     double CostoPropuesto(const TProductoDeCompra& producto, bool paquetes) const;
 
     void Quitar(int linea);
+    // The quantity and the cost as they are typed in the grid: the purchase is costed when the
+    // typing ends (Recalcular), not at every key.
     void CambiarCantidad(int linea, double cantidad);
     void CambiarCosto(int linea, double costo);
     // A price of the line as the grid shows it; `nivel` 0 to 4.

@@ -8,6 +8,7 @@
 #include "backoffice/purchases/LotesyCaducidades.h"
 #include "backoffice/purchases/ProductosDeCompra.h"
 #include "backoffice/purchases/RejillaCompra.h"
+#include "backoffice/purchases/VistaCompra.h"
 #include "core/Escritorio.h"
 #include "core/Mercancias.h"
 #include "core/Modulos.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,12 +208,13 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     PnlHerramientas = herramientas->tools();
     lineas->addWidget(herramientas);
     PnlHerramientas->hide();
-    grid = ui::tableView(this, QStringLiteral("grid"), 20);
+    grid = ui::withName(new TVistaCompra(this), QStringLiteral("grid"));
+    grid->verticalHeader()->hide();
     rejilla_ = new TRejillaCompra(compra_, this);
     rejilla_->MostrarCompraEn(grid);
-    grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
-                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->Costear = [this] { ui::guard(this, [this] { CalcTot(); }); };
+    grid->TrasUltimaCelda = [this] { Edit3->setFocus(); };
     AcBorrarLinea = ui::action(this, QStringLiteral("AcBorrarLinea"), QStringLiteral("Borrar Linea"));
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addAction(AcBorrarLinea);
@@ -561,6 +564,8 @@ void TFrmCompras::AcBorrarLineaExecute()
     if (!Si(QStringLiteral("Estas seguro de querer borrar la linea?")))
         return;
     const int fila = grid->currentIndex().row();
+    // The line is costed without it: what its editor held goes with it.
+    grid->CerrarEditor();
     if (fila >= 0 && fila < compra_.Lineas()) {
         TEsperaDeCalculo espera(this);
         compra_.Quitar(fila);
@@ -705,8 +710,7 @@ bool TFrmCompras::eventFilter(QObject* objeto, QEvent* evento)
             Edit3->setFocus();
         });
     }
-    if (objeto == Edit3 && evento->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Down && compra_.Lineas() > 0) {
+    if (objeto == Edit3 && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Down) {
         grid->setCurrentIndex(rejilla_->index(0, TRejillaCompra::ColPrecio1));
         grid->setFocus();
         return true;

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace zant::backoffice {
 class TRejillaCompra;
+class TVistaCompra;
 }
 namespace zant::ui {
 class SlidingPanel;
@@ -113,7 +114,7 @@ private:
     QLineEdit* Edit5;
     QPushButton* BtnAgregar;
     QPushButton* BtnBuscar;
-    QTableView* grid;
+    zant::backoffice::TVistaCompra* grid;
     QWidget* PnlHerramientas;
     QPushButton* BtnBorrarProducto;
     QLabel* LblProductos;

@@ -6,6 +6,8 @@
 #include "products/ConvencionesCatalogo.h"
 
 #include <QColor>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -35,12 +37,56 @@ const QList<core::TRejillaDeDocumento::TColumna> Columnas{
 // Wide enough for each title and for amounts with four decimals.
 const int Anchos[] = {10, 70, 220, 70, 110, 120, 110, 70, 120, 70, 70, 70, 70, 130, 130};
 
-// The invoiced cost: typed as a plain number, shown as money.
-class TDelegadoCosto : public products::TDelegadoNumerico
+// An edited cell: typed as a plain number, a minus sign too (a quantity or a price may be
+// negative); the invoiced cost shown as money. Up, Down and Enter belong to the grid's view
+// (TVistaCompra), and the editor stays open while another window (the costing's wait window) has
+// the keys.
+class TDelegadoCelda : public products::TDelegadoNumerico
 {
 public:
-    using TDelegadoNumerico::TDelegadoNumerico;
-    QString displayText(const QVariant& value, const QLocale&) const override { return ui::MoneyDelegate::amountText(value); }
+    TDelegadoCelda(bool comoImporte, QObject* parent)
+        : TDelegadoNumerico(false, parent, true)
+        , comoImporte_(comoImporte)
+    {
+    }
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return comoImporte_ ? ui::MoneyDelegate::amountText(value) : TDelegadoNumerico::displayText(value, locale);
+    }
+
+    // The cell's value once, when the editor opens: what is typed goes to the line at every key,
+    // and the line's change must not write its number back over the text being typed ("12.").
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor->property(Abierto).toBool())
+            return;
+        editor->setProperty(Abierto, true);
+        TDelegadoNumerico::setEditorData(editor, index);
+    }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(evento)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return false;
+            default:
+                break;
+            }
+        }
+        if (evento->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(evento)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        return TDelegadoNumerico::eventFilter(editor, evento);
+    }
+
+private:
+    static constexpr const char* Abierto = "zantEditorAbierto";
+    bool comoImporte_;
 };
 
 } // namespace
@@ -70,12 +116,9 @@ void TRejillaCompra::MostrarCompraEn(QTableView* vista)
     for (int c = 0; c < int(std::size(Anchos)); ++c)
         vista->setColumnWidth(c, Anchos[c]);
     vista->verticalHeader()->setDefaultSectionSize(20);
-    for (int c = 0; c < columnCount(); ++c) {
-        if (c == ColCostoFactura)
-            vista->setItemDelegateForColumn(c, new TDelegadoCosto(false, vista));
-        else if (Editable(c))
-            vista->setItemDelegateForColumn(c, new products::TDelegadoNumerico(false, vista));
-    }
+    for (int c = 0; c < columnCount(); ++c)
+        if (Editable(c))
+            vista->setItemDelegateForColumn(c, new TDelegadoCelda(c == ColCostoFactura, vista));
 }
 
 QVariant TRejillaCompra::Valor(int linea, int columna) const

@@ -10,6 +10,7 @@
 #include "backoffice/purchases/GuardadoCompra.h"
 #include "backoffice/purchases/LotesyCaducidades.h"
 #include "backoffice/purchases/RejillaCompra.h"
+#include "backoffice/purchases/VistaCompra.h"
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
 #include "platform/text/Delphi.h"
@@ -39,11 +40,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zant::test {
 namespace {
 
 using backoffice::TRejillaCompra;
+using backoffice::TVistaCompra;
 
 class PantallaComprasTest : public ComprasFixture
 {
@@ -58,6 +61,9 @@ protected:
         pantalla = std::make_unique<TFrmCompras>();
         pantalla->resize(1366, 768);
         pantalla->show();
+        // The user's keys go to the screen, as they do at the till.
+        pantalla->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
         captura.emplace();
     }
     void TearDown() override
@@ -93,6 +99,23 @@ protected:
         return Rejilla()->Texto(linea, columna);
     }
     TRejillaCompra* Rejilla() { return static_cast<TRejillaCompra*>(C<QTableView>("grid")->model()); }
+    TVistaCompra* Vista() { return C<TVistaCompra>("grid"); }
+    // The grid's cell clicked as the mouse does it.
+    void Clic(int linea, int columna)
+    {
+        const QModelIndex celda = Rejilla()->index(linea, columna);
+        Vista()->scrollTo(celda);
+        QTest::mouseClick(Vista()->viewport(), Qt::LeftButton, {}, Vista()->visualRect(celda).center());
+        QCoreApplication::processEvents();
+    }
+    // A key pressed where the focus is and released where the focus then is, as a keyboard does.
+    void Tecla(Qt::Key tecla)
+    {
+        QTest::keyPress(QApplication::focusWidget(), tecla);
+        QTest::keyRelease(QApplication::focusWidget(), tecla);
+        QCoreApplication::processEvents();
+    }
+    void Escribir(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
 
     std::unique_ptr<TFrmCompras> pantalla;
     std::optional<CapturaDePrevisualizacion> captura;
@@ -186,7 +209,9 @@ TEST_F(PantallaComprasTest, PaquetesEdicionDeCeldasEImportacionDeTexto)
     EXPECT_EQ(pantalla->Compra().Renglon(0).Cantidad, 24);
     EXPECT_EQ(pantalla->Compra().Renglon(0).CostoFactura, 10);
     // The quantity cell edited: the line is costed again.
-    Rejilla()->setData(Rejilla()->index(0, TRejillaCompra::ColCantidad), 30.0, Qt::EditRole);
+    Clic(0, TRejillaCompra::ColCantidad);
+    Escribir(QStringLiteral("30"));
+    Tecla(Qt::Key_Return);
     EXPECT_EQ(Celda(0, TRejillaCompra::ColTotalFactura), QStringLiteral("$300.00"));
 
     QFile archivo(carpeta.filePath(QStringLiteral("compra.txt")));
@@ -208,6 +233,114 @@ TEST_F(PantallaComprasTest, PaquetesEdicionDeCeldasEImportacionDeTexto)
     ui::guard(pantalla.get(), [&] { pantalla->ImportarArchivoDeTexto(archivo.fileName()); });
     EXPECT_EQ(guion.pending(), 0);
     EXPECT_EQ(pantalla->Compra().Lineas(), 4) << "the lines before the bad one stay";
+}
+
+// A line's cells typed as in the grid: where the editor ends and what the purchase then holds.
+TEST_F(PantallaComprasTest, ElEditorDeCeldasSeMueveYCosteaComoSeTeclea)
+{
+    using R = TRejillaCompra;
+    struct TCelda
+    {
+        int linea, columna;
+        const char* texto;
+    };
+    struct TCaso
+    {
+        const char* nombre;
+        int linea, columna; // the cell clicked; -1: the steps start in the code box
+        QStringList pasos;  // typed text, or a key: "<Enter>", "<Arriba>", "<Abajo>", "<Clave>" (a click on the code box)
+        int lineaFinal, columnaFinal; // where the editor is left; -1: closed
+        bool enClave;
+        std::vector<TCelda> celdas;
+        const char* textoDelEditor = nullptr;
+    };
+    const TCaso casos[] = {
+        {"Enter en la cantidad costea y pasa al costo", 0, R::ColCantidad, {"12", "<Enter>"}, 0, R::ColCostoFactura, false,
+         {{0, R::ColCantidad, "12"}, {0, R::ColTotalFactura, "$240.00"}}, "20"},
+        {"el costo se toma como importe; Enter sigue en el precio 1", 1, R::ColCostoFactura, {"12.346", "<Enter>"}, 1,
+         R::ColPrecio1, false, {{1, R::ColCostoFactura, "$12.35"}, {1, R::ColTotalFactura, "$61.75"}}},
+        {"Enter recorre los precios y del precio 5 baja al precio 1", 0, R::ColPrecio1,
+         {"<Enter>", "<Enter>", "<Enter>", "<Enter>", "9", "<Enter>"}, 1, R::ColPrecio1, false,
+         {{0, R::ColPrecio5, "9"}}},
+        {"del precio 5 de la ultima linea Enter va a la clave", 2, R::ColPrecio5, {"<Enter>"}, -1, -1, true, {}},
+        {"arriba y abajo llevan lo tecleado y el editor a la misma columna", 1, R::ColPrecio2,
+         {"7", "<Abajo>", "8", "<Arriba>", "<Arriba>", "<Arriba>"}, 0, R::ColPrecio2, false,
+         {{1, R::ColPrecio2, "7"}, {2, R::ColPrecio2, "8"}}},
+        {"abajo desde la ultima linea cierra el editor", 2, R::ColCantidad, {"<Abajo>"}, -1, -1, false, {}},
+        {"dejar la cantidad cambiada costea", 1, R::ColCantidad, {"6", "<Abajo>"}, 2, R::ColCantidad, false,
+         {{1, R::ColTotalFactura, "$240.00"}}},
+        {"salir del costo cambiado a la clave costea", 2, R::ColCostoFactura, {"10", "<Clave>"}, -1, -1, true,
+         {{2, R::ColTotalFactura, "$20.00"}}},
+        {"se toman el menos y un solo separador", 0, R::ColCantidad, {"-1a.5.5", "<Enter>"}, 0, R::ColCostoFactura, false,
+         {{0, R::ColCantidad, "-1.55"}, {0, R::ColTotalFactura, "-$31.00"}}},
+        {"el editor del costo muestra el numero sin signo ni miles", 0, R::ColCostoFactura,
+         {"1234.5", "<Abajo>", "<Arriba>"}, 0, R::ColCostoFactura, false, {{0, R::ColTotalFactura, "$12,345.00"}},
+         "1234.5"},
+        {"lo tecleado en un precio llega a la linea mientras se escribe", 0, R::ColPrecio1, {"3"}, 0, R::ColPrecio1,
+         false, {{0, R::ColPrecio1, "3"}}},
+        {"una celda calculada no abre el editor", 0, R::ColTotalFactura, {}, -1, -1, false, {}},
+        {"la fila vacia no abre el editor", 3, R::ColCantidad, {}, -1, -1, false, {}},
+        {"abajo en la clave lleva al precio 1 de la primera linea", -1, -1, {"<Abajo>"}, 0, R::ColPrecio1, false, {}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        pantalla->SetupGrid();
+        Capturar(QStringLiteral("750100"), QStringLiteral("10"), QStringLiteral("20"));
+        Capturar(QStringLiteral("102"), QStringLiteral("5"), QStringLiteral("40"));
+        Capturar(QStringLiteral("750300"), QStringLiteral("2"), QStringLiteral("50"));
+        ASSERT_EQ(pantalla->Compra().Lineas(), 3);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        if (caso.linea < 0)
+            C<QLineEdit>("Edit3")->setFocus();
+        else
+            Clic(caso.linea, caso.columna);
+        for (const QString& paso : caso.pasos) {
+            if (paso == QLatin1String("<Enter>"))
+                Tecla(Qt::Key_Return);
+            else if (paso == QLatin1String("<Arriba>"))
+                Tecla(Qt::Key_Up);
+            else if (paso == QLatin1String("<Abajo>"))
+                Tecla(Qt::Key_Down);
+            else if (paso == QLatin1String("<Clave>")) {
+                QTest::mouseClick(C<QLineEdit>("Edit3"), Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+            else
+                Escribir(paso);
+        }
+        QLineEdit* editor = Vista()->Editor();
+        if (caso.lineaFinal < 0) {
+            EXPECT_EQ(editor, nullptr);
+        } else {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(Vista()->indexWidget(Rejilla()->index(caso.lineaFinal, caso.columnaFinal)), editor);
+            EXPECT_TRUE(editor->hasFocus());
+            if (caso.textoDelEditor) {
+                EXPECT_EQ(editor->text(), QString::fromUtf8(caso.textoDelEditor));
+            }
+        }
+        EXPECT_EQ(C<QLineEdit>("Edit3")->hasFocus(), caso.enClave);
+        for (const TCelda& c : caso.celdas)
+            EXPECT_EQ(Celda(c.linea, c.columna), QString::fromUtf8(c.texto)) << c.linea << "," << c.columna;
+        Vista()->CerrarEditor();
+    }
+}
+
+TEST_F(PantallaComprasTest, SoloUnaCantidadConOtroTextoCosteaAlSalir)
+{
+    Capturar(QStringLiteral("750100"), QStringLiteral("10"), QStringLiteral("20"));
+    Capturar(QStringLiteral("102"), QStringLiteral("5"), QStringLiteral("40"));
+    Capturar(QStringLiteral("750300"), QStringLiteral("2"), QStringLiteral("50"));
+    ASSERT_EQ(Celda(0, TRejillaCompra::ColCostoReal), QStringLiteral("$23.20"));
+    // Freight put in without typing: only a costing takes it, 40 % of it to A (4 a unit).
+    C<QLineEdit>("Edit1")->setText(QStringLiteral("100"));
+    Clic(0, TRejillaCompra::ColCantidad);
+    Escribir(QStringLiteral("10"));
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(Celda(0, TRejillaCompra::ColCostoReal), QStringLiteral("$23.20")) << "the same text is no change";
+    Escribir(QStringLiteral("5.0"));
+    Tecla(Qt::Key_Up);
+    EXPECT_EQ(Celda(0, TRejillaCompra::ColCostoReal), QStringLiteral("$27.20"));
 }
 
 TEST_F(PantallaComprasTest, UnProductoDeBasculaTomaSuPesoDelModeloCuatro)
