@@ -88,6 +88,7 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(QWidget* parent)
         titulos << text::u8(c.Titulo);
     Grid = ui::listGrid(this, QStringLiteral("Grid"), titulos);
     Grid->horizontalHeader()->setStretchLastSection(false);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Grid->horizontalHeader()->setSectionResizeMode(ColumnaProveedor, QHeaderView::Stretch);
     lbltotal = ui::label(this, text::FormatMoney(0), QStringLiteral("lbltotal"));
     QFont grande = lbltotal->font();
@@ -249,8 +250,9 @@ void TFrmCuentasxPagar::Releer()
             Grid->setItem(fila, c, celda);
         }
     }
-    if (!renglones_.isEmpty())
-        Grid->setCurrentCell(0, 0);
+    // No row is chosen for the user: a payment goes to the document clicked, and a chosen row would
+    // hide its overdue colour.
+    Grid->setCurrentCell(-1, -1);
     Grid->setColumnHidden(ColumnaProveedor, !todos);
     lbltotal->setText(text::FormatMoney(total));
 }
