@@ -35,6 +35,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace zant;
 using namespace zant::backoffice;
 
@@ -90,6 +92,7 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(QWidget* parent)
     Grid->horizontalHeader()->setStretchLastSection(false);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Grid->horizontalHeader()->setSectionResizeMode(ColumnaProveedor, QHeaderView::Stretch);
+    Grid->setColumnHidden(ColumnaProveedor, true);
     lbltotal = ui::label(this, text::FormatMoney(0), QStringLiteral("lbltotal"));
     QFont grande = lbltotal->font();
     grande.setBold(true);
@@ -110,8 +113,11 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(QWidget* parent)
     rejillaPagos->addWidget(TxtCantidad, 0, 1);
     rejillaPagos->addWidget(ui::label(pagos, QStringLiteral("Fecha de Pago:")), 1, 0);
     rejillaPagos->addWidget(Fecha, 1, 1);
-    rejillaPagos->addWidget(ui::pushButton(pagos, QStringLiteral("BtnPagarTotalmente"), AcPagarTotalmente), 0, 2);
-    rejillaPagos->addWidget(ui::pushButton(pagos, QStringLiteral("BtnAbonar"), AcAbonar), 1, 2);
+    for (auto [nombre, accion, fila] : {std::tuple{"BtnPagarTotalmente", AcPagarTotalmente, 0}, std::tuple{"BtnAbonar", AcAbonar, 1}}) {
+        QPushButton* boton = ui::pushButton(pagos, text::u8(nombre), accion);
+        boton->setMinimumWidth(150);
+        rejillaPagos->addWidget(boton, fila, 2);
+    }
     rejillaPagos->setColumnStretch(3, 1);
 
     auto* arriba = new QHBoxLayout;
