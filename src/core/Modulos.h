@@ -229,6 +229,10 @@ inline constexpr int ModCatalogoDeActivos = 56;
 inline constexpr int ModPasivos = 57;
 inline constexpr int ModControlDePasivos = 58;
 inline constexpr int ModCuentasPorPagar = 59;
+inline constexpr int ModEstadoDeCuentaPorPagar = 60;
+inline constexpr int ModAbonarCuentaPorPagar = 61;
+inline constexpr int ModPagarTotalmenteCuentaPorPagar = 62;
+inline constexpr int ModHistorialCuentasPorPagar = 63;
 inline constexpr int ModChequesPrefechados = 105;
 
 // ---- Settings and tools ----

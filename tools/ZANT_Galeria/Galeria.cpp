@@ -19,6 +19,7 @@
 // from the SetupFiles folder into a temporary home), and the network configurator on the
 // installation in each role with its log open, a workstation with and without a server.
 
+#include "backoffice/finance/CuentasxPagar.h"
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/purchases/Compras.h"
@@ -674,6 +675,18 @@ private:
                                      "(SELECT V.Nombre FROM tbl_app_proveedores AS V WHERE V.Id = P.Proveedor), "
                                      "CodigoDeBarras, CodigoProveedor FROM tbl_app_productos AS P WHERE Id <= 8 "
                                      "AND NOT EXISTS (SELECT 1 FROM tbl_Tmp_etiquetas)"));
+        // Three payables of the suppliers, one overdue, and a payment of one, for the accounts payable.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO TblCtrl_CuentasxPagar (Id, Proveedor, Compra, Documento, Cantidad, "
+                                     "Saldo, Fecha, FechaVencimiento, Pagado, Status) VALUES "
+                                     "(1, 1, 0, 30781, 4520.5, 4120.5, :a, :va, 0, 'Nota sin pago'), "
+                                     "(2, 1, 0, 30795, 1280, 1280, :b, :vb, 0, 'Nota sin pago'), "
+                                     "(3, 2, 0, 5512, 860.75, 860.75, :b, :vb, 0, 'Nota sin pago')"),
+                 {{QStringLiteral("a"), ahora.addDays(-40)}, {QStringLiteral("va"), ahora.addDays(-10)},
+                  {QStringLiteral("b"), ahora.addDays(-5)}, {QStringLiteral("vb"), ahora.addDays(25)}});
+        db::exec(cnn, QStringLiteral("INSERT INTO TblCtrl_KardexCuentasxPagar (Cuenta, Proveedor, ProveedorNom, Cantidad, Fecha) "
+                                     "SELECT 1, 1, 'Distribuidora del Centro', 400, :f WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM TblCtrl_KardexCuentasxPagar)"),
+                 {{QStringLiteral("f"), ahora.addDays(-3)}});
         products::GuardadoOferta ofertas(cnn);
         ofertas.Guardar({hoy, hoy.addDays(7), 15, 0, 1, {{1, 2}, {5, 1}}});
         ofertas.Guardar({hoy, hoy, 5, 3, 2, {{2, 1}, {3, 1}}});
@@ -949,6 +962,11 @@ private:
             VentaConLineas(*ventas);
         if (auto* compras = qobject_cast<TFrmCompras*>(pantalla.data()))
             CompraConLineas(*compras);
+        if (auto* cuentas = qobject_cast<TFrmCuentasxPagar*>(pantalla.data())) {
+            cuentas->ChkTodos->setChecked(true);
+            Esperar(IntervaloDeFotos);
+            Fotografiar(QStringLiteral("TFrmCuentasxPagar-Todos"));
+        }
         if (auto* credito = qobject_cast<TFrmCredito*>(pantalla.data()))
             CreditoConNotas(*credito);
         if (auto* corte = qobject_cast<TFrmCorteDeCaja*>(pantalla.data()))

@@ -2,7 +2,9 @@
 
 #include "backoffice/finance/Activos.h"
 #include "backoffice/finance/AddBancos.h"
+#include "backoffice/finance/CancelaCuentasxpagar.h"
 #include "backoffice/finance/ChequesPre.h"
+#include "backoffice/finance/CuentasxPagar.h"
 #include "backoffice/finance/CuentasBancos.h"
 #include "backoffice/finance/Egresos.h"
 #include "backoffice/finance/Finanzas.h"
@@ -52,6 +54,8 @@ void RegistrarFinanzas()
     Dialogo_(core::LugarMovPasivos, FrmMovPasivos);
     Dialogo_(core::LugarMovCheques, FrmMovCheques);
     Dialogo_(core::LugarTipoDeCambio, FrmTipoDeCambio);
+    Pantalla_<TFrmCuentasxPagar>("TFrmCuentasxPagar");
+    Dialogo_(core::LugarCancelaCuentasxpagar, FrmCancelaCuentasxpagar);
     // The categories dialog shows over the income and expense list with its tool panel put away.
     cashdesk::AntesDeCategoriasFinanzas([] {
         for (QWidget* ventana : QApplication::allWidgets())

@@ -1,0 +1,30 @@
+#pragma once
+
+// "Cancelación Pagos": every payment of payables, the newest first; "Cancelar Pago" gives the
+// selected payment's amount back to its document and opens it again.
+
+#include <QDialog>
+#include <QList>
+
+class QTableWidget;
+
+class TFrmCancelaCuentasxpagar : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmCancelaCuentasxpagar(QWidget* parent = nullptr);
+
+    void Releer();
+    void CancelarPago();
+
+    QTableWidget* Grid;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QList<qint64> pagos_;
+};
+
+extern TFrmCancelaCuentasxpagar* FrmCancelaCuentasxpagar;
