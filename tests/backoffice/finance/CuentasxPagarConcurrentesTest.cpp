@@ -23,7 +23,7 @@ using backoffice::GuardadoCuentasxPagar;
 using backoffice::TPagoCuentaxPagar;
 
 constexpr int Documentos = 20;
-constexpr int Interrupciones = 100;
+constexpr int InterrupcionesDePagos = 100;
 constexpr int PagosPorEstacion = 200;
 constexpr int CentavosDelDocumento = 30000; // 300.00, paid a peso at a time
 
@@ -116,7 +116,7 @@ TEST_F(CuentasxPagarConcurrentesTest, UnaEstacionQueMuereNuncaDejaUnSaldoSinSuPa
 {
     Documentos_(Documentos, 1000);
     std::mt19937 azar(166);
-    for (int ronda = 1; ronda <= Interrupciones && !HasFailure(); ++ronda) {
+    for (int ronda = 1; ronda <= InterrupcionesDePagos && !HasFailure(); ++ronda) {
         SCOPED_TRACE(ronda);
         QProcess hijo;
         startChild(hijo, "PagarCuentasSinFin", {carpeta.path(), servidorDePrueba(), QString::number(azar())});
