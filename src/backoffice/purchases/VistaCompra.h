@@ -8,6 +8,7 @@
 // and the cost change the purchase's costing: Enter on them, or leaving them with another text
 // than they had, costs the purchase again.
 
+#include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
@@ -15,7 +16,6 @@
 
 #include <functional>
 
-class QLineEdit;
 
 namespace zant::backoffice {
 
