@@ -1,0 +1,15 @@
+#include "reports/caja/RegistroCajaReportes.h"
+
+#include "core/RegistroDeVentanas.h"
+#include "reports/caja/RepCorteCajaSimplificado.h"
+#include "reports/caja/RepFlujoEfectivo.h"
+
+namespace zant::reports {
+
+void RegistrarReportesDeCaja()
+{
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCorteCajaSimplificado"), [] { return new TFrmRepCorteCajaSimplificado; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepFlujoEfectivo"), [] { return new TFrmRepFlujoEfectivo; });
+}
+
+} // namespace zant::reports
