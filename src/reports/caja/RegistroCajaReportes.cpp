@@ -3,6 +3,7 @@
 #include "core/RegistroDeVentanas.h"
 #include "reports/caja/RepCorteCajaSimplificado.h"
 #include "reports/caja/RepFlujoEfectivo.h"
+#include "reports/caja/RepPagosCreditos.h"
 #include "reports/caja/RepSaldosClientes.h"
 
 namespace zant::reports {
@@ -12,6 +13,7 @@ void RegistrarReportesDeCaja()
     core::RegistrarPantalla(QStringLiteral("TFrmRepCorteCajaSimplificado"), [] { return new TFrmRepCorteCajaSimplificado; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepFlujoEfectivo"), [] { return new TFrmRepFlujoEfectivo; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepSaldosClientes"), [] { return new TFrmRepSaldosClientes; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepPagosCreditos"), [] { return new TFrmRepPagosCreditos; });
 }
 
 } // namespace zant::reports
