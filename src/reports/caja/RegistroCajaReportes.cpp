@@ -5,6 +5,7 @@
 #include "reports/caja/RepFlujoEfectivo.h"
 #include "reports/caja/RepPagosCreditos.h"
 #include "reports/caja/RepSaldosClientes.h"
+#include "reports/caja/RepSeguimientoCreditos.h"
 
 namespace zant::reports {
 
@@ -14,6 +15,7 @@ void RegistrarReportesDeCaja()
     core::RegistrarPantalla(QStringLiteral("TFrmRepFlujoEfectivo"), [] { return new TFrmRepFlujoEfectivo; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepSaldosClientes"), [] { return new TFrmRepSaldosClientes; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepPagosCreditos"), [] { return new TFrmRepPagosCreditos; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepSeguimientoCreditos"), [] { return new TFrmRepSeguimientoCreditos; });
 }
 
 } // namespace zant::reports
