@@ -2,6 +2,7 @@
 
 #include "core/RegistroDeVentanas.h"
 #include "reports/caja/RepCorteCajaSimplificado.h"
+#include "reports/caja/RepDiario.h"
 #include "reports/caja/RepFlujoEfectivo.h"
 #include "reports/caja/RepPagosCreditos.h"
 #include "reports/caja/RepSaldosClientes.h"
@@ -16,6 +17,7 @@ void RegistrarReportesDeCaja()
     core::RegistrarPantalla(QStringLiteral("TFrmRepSaldosClientes"), [] { return new TFrmRepSaldosClientes; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepPagosCreditos"), [] { return new TFrmRepPagosCreditos; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepSeguimientoCreditos"), [] { return new TFrmRepSeguimientoCreditos; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepDiario"), [] { return new TFrmRepDiario; });
 }
 
 } // namespace zant::reports
