@@ -1,7 +1,6 @@
 #include "reports/caja/RepCorteCajaSimplificado.h"
 
 #include "core/Conexiones.h"
-#include "core/Sesion.h"
 #include "reports/ventas/ConsultasDeVentas.h"
 
 #include <QButtonGroup>
@@ -52,8 +51,7 @@ void TFrmRepCorteCajaSimplificado::LlenarListas()
 {
     // The user list stays as it was at opening: users added meanwhile appear on the next one.
     IndiceUsuarios = LlenarUsuarios(CmbUsuarios);
-    const int actual = IndiceUsuarios.indexOf(zant::core::Sesion().ConfUsuario);
-    if (actual > 0) CmbUsuarios->setCurrentIndex(actual);
+    ElegirUsuarioActual(CmbUsuarios, IndiceUsuarios);
 }
 
 int TFrmRepCorteCajaSimplificado::usuarioElegido() const

@@ -1,7 +1,6 @@
 #include "reports/caja/RepDiario.h"
 
 #include "core/Conexiones.h"
-#include "core/Sesion.h"
 #include "platform/text/Delphi.h"
 #include "reports/caja/ColumnasCalificadas.h"
 #include "reports/ventas/ConsultasDeVentas.h"
@@ -75,8 +74,7 @@ void TFrmRepDiario::LlenarListas()
 {
     // The report starts restricted to the user who opens it.
     IndiceUsuarios = LlenarUsuarios(CmbUsuarios);
-    const int actual = IndiceUsuarios.indexOf(zant::core::Sesion().ConfUsuario);
-    if (actual > 0) CmbUsuarios->setCurrentIndex(actual);
+    ElegirUsuarioActual(CmbUsuarios, IndiceUsuarios);
 }
 
 void TFrmRepDiario::PrepararConsultas(const QVariantMap& periodo)

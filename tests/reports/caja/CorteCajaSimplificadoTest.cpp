@@ -1,7 +1,7 @@
 // The simplified cash cut over one day of two cashiers: Ana sells product 10 at two prices, Beto
 // product 11 and gives a line of change; the cut of everyone and of Ana alone, read from the pages.
 
-#include "reports/ventas/ReportesVentasFixture.h"
+#include "RenglonesDelReporte.h"
 
 #include "reports/caja/RepCorteCajaSimplificado.h"
 #include "support/Control.h"
@@ -60,14 +60,7 @@ protected:
     // The product lines as "code price quantity total".
     static QStringList lineas(TFrmRepCorteCajaSimplificado& pantalla)
     {
-        const QStringList codigos = columna(pantalla, "FDCorteCajaSimplificado", "Codigo");
-        const QStringList precios = columna(pantalla, "FDCorteCajaSimplificado", "precio");
-        const QStringList cantidades = columna(pantalla, "FDCorteCajaSimplificado", "Cant");
-        const QStringList totales = columna(pantalla, "FDCorteCajaSimplificado", "Total");
-        QStringList filas;
-        for (int i = 0; i < codigos.size(); ++i)
-            filas << QStringLiteral("%1 %2 %3 %4").arg(codigos[i], precios[i], cantidades[i], totales[i]);
-        return filas;
+        return RenglonesDe(pantalla, "FDCorteCajaSimplificado", {"Codigo", "precio", "Cant", "Total"});
     }
 };
 

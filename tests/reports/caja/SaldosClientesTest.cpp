@@ -1,7 +1,7 @@
 // The customers' balances on 15/03/2024: Alba owes two notes of two salespeople, one due on the
 // 10th and one on the day; Bruno an opening balance due the day after.
 
-#include "reports/ventas/ReportesVentasFixture.h"
+#include "RenglonesDelReporte.h"
 
 #include "reports/caja/RepSaldosClientes.h"
 #include "support/Control.h"
@@ -40,14 +40,7 @@ protected:
     }
     static QStringList filas(TFrmRepSaldosClientes& pantalla)
     {
-        const QStringList clientes = columna(pantalla, "FDSaldosClientes", "Nombre");
-        const QStringList documentos = columna(pantalla, "FDSaldosClientes", "Documento");
-        const QStringList vendedores = columna(pantalla, "FDSaldosClientes", "NomVendedor");
-        const QStringList facturas = columna(pantalla, "FDSaldosClientes", "Factura");
-        QStringList filas;
-        for (int i = 0; i < clientes.size(); ++i)
-            filas << QStringLiteral("%1 %2 %3 %4").arg(clientes[i], documentos[i], vendedores[i], facturas[i]);
-        return filas;
+        return RenglonesDe(pantalla, "FDSaldosClientes", {"Nombre", "Documento", "NomVendedor", "Factura"});
     }
 };
 
