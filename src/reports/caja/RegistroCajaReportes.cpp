@@ -2,6 +2,7 @@
 
 #include "core/RegistroDeVentanas.h"
 #include "reports/caja/RepCorteCajaSimplificado.h"
+#include "reports/caja/RepDetalleNotas.h"
 #include "reports/caja/RepDiario.h"
 #include "reports/caja/RepFlujoEfectivo.h"
 #include "reports/caja/RepPagosCreditos.h"
@@ -18,6 +19,7 @@ void RegistrarReportesDeCaja()
     core::RegistrarPantalla(QStringLiteral("TFrmRepPagosCreditos"), [] { return new TFrmRepPagosCreditos; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepSeguimientoCreditos"), [] { return new TFrmRepSeguimientoCreditos; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepDiario"), [] { return new TFrmRepDiario; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepDetalleNotas"), [] { return new TFrmRepDetalleNotas; });
 }
 
 } // namespace zant::reports
