@@ -1,6 +1,7 @@
 #include "reports/caja/RegistroCajaReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/caja/RepCompras.h"
 #include "reports/caja/RepCorteCajaSimplificado.h"
 #include "reports/caja/RepDetalleNotas.h"
 #include "reports/caja/RepDiario.h"
@@ -20,6 +21,7 @@ void RegistrarReportesDeCaja()
     core::RegistrarPantalla(QStringLiteral("TFrmRepSeguimientoCreditos"), [] { return new TFrmRepSeguimientoCreditos; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepDiario"), [] { return new TFrmRepDiario; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepDetalleNotas"), [] { return new TFrmRepDetalleNotas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCompras"), [] { return new TFrmRepCompras; });
 }
 
 } // namespace zant::reports
