@@ -8,6 +8,7 @@
 #include "reports/EnviarCorreo.h"
 #include "reports/RepEtiquetasCB.h"
 #include "reports/ReportePers.h"
+#include "reports/caja/RegistroCajaReportes.h"
 #include "reports/ventas/RegistroVentasReportes.h"
 
 namespace zant::reports {
@@ -16,6 +17,7 @@ void RegistrarReportes()
 {
     core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
     RegistrarReportesDeVentas();
+    RegistrarReportesDeCaja();
     core::RegistrarPantalla(QStringLiteral("TFrmRepEtiquetasCB"), [] { return new TFrmRepEtiquetasCB; });
     // The labels screen's "Buscar": the chosen product's Id goes to the code box of the one
     // opened last.

@@ -622,6 +622,24 @@ private:
         }
     }
 
+    // The chart's sort and its largest points with the rest gathered under one label.
+    static void arrangeChartPoints(const ReportObject& o, QList<QPair<QString, double>>& points)
+    {
+        if (o.topN > 0 && points.size() > o.topN) {
+            QList<QPair<QString, double>> largest = points;
+            std::stable_sort(largest.begin(), largest.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            double rest = 0;
+            for (qsizetype i = o.topN; i < largest.size(); ++i) rest += largest[i].second;
+            largest.resize(o.topN);
+            largest.append({o.others, rest});
+            points = largest;
+        }
+        if (o.sort == ChartSort::Ascending)
+            std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        else if (o.sort == ChartSort::Descending)
+            std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    }
+
     // A point per row of the chart's dataset and series; the dataset's current row is left as
     // it was, so a chart inside a data band does not move that band on.
     void renderChart(const ReportObject& o, RenderedBand& out)
@@ -645,6 +663,7 @@ private:
                 isNumeric(evaluate(*value, *this), &number);
                 series.points.append({evaluateText(category, *this), number});
             }
+            arrangeChartPoints(o, series.points);
             chart.series.push_back(std::move(series));
         }
         state.row = saved;

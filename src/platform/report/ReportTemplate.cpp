@@ -22,6 +22,8 @@ constexpr NamedValue objectKinds[] = {
 
 constexpr NamedValue chartTypes[] = {
     {"bar", int(ChartType::Bar)}, {"line", int(ChartType::Line)}, {"pie", int(ChartType::Pie)}};
+constexpr NamedValue chartSorts[] = {
+    {"", int(ChartSort::None)}, {"asc", int(ChartSort::Ascending)}, {"desc", int(ChartSort::Descending)}};
 
 constexpr NamedValue hAligns[] = {{"left", Qt::AlignLeft},
                                   {"center", Qt::AlignHCenter},
@@ -326,6 +328,13 @@ private:
         o.text = attr("title");
         o.legend = flag("legend", true);
         o.marks = flag("marks", true);
+        if (has("sort")) {
+            const auto sort = valueOf(chartSorts, attr("sort"));
+            if (!sort) fail(QStringLiteral("orden de gráfica \"%1\" desconocido.").arg(attr("sort")));
+            o.sort = ChartSort(*sort);
+        }
+        o.topN = std::max(0, integer("largest", 0));
+        o.others = attr("others");
         if (o.dataset.isEmpty())
             fail(QStringLiteral("la gráfica de la línea %1 no nombra su conjunto de datos.").arg(xml_.lineNumber()));
         while (nextChild()) {
@@ -488,6 +497,9 @@ private:
             attr("title", o.text);
             attr("legend", o.legend, true);
             attr("marks", o.marks, true);
+            attr("sort", QString::fromLatin1(nameOf(chartSorts, int(o.sort))));
+            attr("largest", double(o.topN), 0.0);
+            attr("others", o.others);
             for (const ChartSeries& series : o.series) {
                 xml_.writeStartElement(QStringLiteral("Series"));
                 attr("title", series.title);

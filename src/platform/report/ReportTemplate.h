@@ -34,6 +34,7 @@ struct ChartSeries
 };
 
 enum class ChartType { Bar, Line, Pie };
+enum class ChartSort { None, Ascending, Descending };
 
 struct ReportObject
 {
@@ -76,6 +77,11 @@ struct ReportObject
     std::vector<ChartSeries> series;
     bool legend = true;
     bool marks = true; // the value above each bar or point, beside each slice
+    // The points by value: none keeps the rows' order. topN > 0 keeps the topN largest points of
+    // each series and gathers the rest into one point labelled `others`.
+    ChartSort sort = ChartSort::None;
+    int topN = 0;
+    QString others;
 };
 
 enum class BandKind {

@@ -11,6 +11,7 @@ QString OrdenAscendenteVaciosPrimero(const QString& columna)
 }
 
 #include "core/Conexiones.h"
+#include "core/Sesion.h"
 #include "platform/db/Query.h"
 
 #include <QCheckBox>
@@ -31,6 +32,12 @@ QList<int> LlenarUsuarios(QComboBox* lista)
     }
     lista->setCurrentIndex(0);
     return ids;
+}
+
+void ElegirUsuarioActual(QComboBox* lista, const QList<int>& ids)
+{
+    const int actual = ids.indexOf(zant::core::Sesion().ConfUsuario);
+    if (actual > 0) lista->setCurrentIndex(actual);
 }
 
 QList<int> LlenarListaMarcada(QListWidget* lista, const QString& sql)

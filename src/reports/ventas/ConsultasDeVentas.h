@@ -19,6 +19,8 @@ class QComboBox;
 // The user selector of the report screens: "Todos" (0), then every user by name; the list's
 // Ids parallel to the entries.
 QList<int> LlenarUsuarios(QComboBox* lista);
+// Selects the entry of the logged-in user (ConfUsuario); "Todos" stays when the user is not listed.
+void ElegirUsuarioActual(QComboBox* lista, const QList<int>& ids);
 
 class QCheckBox;
 class QListWidget;

@@ -95,6 +95,39 @@ TEST(ReportChart, BarsFollowTheRowsOfTheDataset)
     EXPECT_EQ(filled(report.prepared().pages[0], QColor(0xff, 0, 0)).size(), 1u);
 }
 
+// Twelve categories, the ten largest kept and the two smallest gathered, ascending by value.
+TEST(ReportChart, TheLargestPointsAscendingWithTheRestGathered)
+{
+    MemoryDataset ds({"dia", "venta"});
+    for (int i = 1; i <= 12; ++i) ds.addRow({QStringLiteral("C%1").arg(i), double((i * 7) % 13) * 10 + 5}); // 15 to 125, shuffled
+    const QString xml = QStringLiteral(
+        "<ReportTitle height=\"80\"><Chart left=\"0\" top=\"0\" width=\"190\" height=\"70\" type=\"bar\" dataset=\"DS\" legend=\"0\" "
+        "sort=\"asc\" largest=\"10\" others=\"Otros\">%1</Chart></ReportTitle>").arg(unaSerie);
+    const ReportTemplate again = parseTemplate(writeTemplate(parseTemplate(zant::test::reportXml(xml))));
+    const ReportObject& chart = again.pages[0].reportTitle->objects[0];
+    EXPECT_EQ(chart.sort, ChartSort::Ascending);
+    EXPECT_EQ(chart.topN, 10);
+    EXPECT_EQ(chart.others, QStringLiteral("Otros"));
+    EXPECT_THROW(parseTemplate(zant::test::reportXml(QString(xml).replace("\"asc\"", "\"al revés\""))), ReportError);
+
+    Report report;
+    report.loadFromData(zant::test::reportXml(xml));
+    report.setDataset("DS", &ds);
+    report.prepare();
+    const PreparedPage& page = report.prepared().pages[0];
+    auto bars = filled(page, QColor(0xff, 0, 0));
+    std::sort(bars.begin(), bars.end(), [](const DisplayItem* a, const DisplayItem* b) { return a->rect.left() < b->rect.left(); });
+    ASSERT_EQ(bars.size(), 11u);
+    for (std::size_t i = 1; i < bars.size(); ++i) EXPECT_LE(bars[i - 1]->rect.height(), bars[i]->rect.height() + 1e-9);
+    // 15 and 25 gather as 40.
+    const QStringList texts = zant::test::pageTexts(page);
+    EXPECT_TRUE(texts.contains("Otros"));
+    EXPECT_TRUE(texts.contains("40"));
+    EXPECT_FALSE(texts.contains("15"));
+    EXPECT_FALSE(texts.contains("25"));
+    EXPECT_TRUE(texts.contains("35"));
+}
+
 TEST(ReportChart, APieHasASliceForEachPositiveValueAndStaysVectorInSvg)
 {
     MemoryDataset ds = ventas();
