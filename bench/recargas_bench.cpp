@@ -1,6 +1,7 @@
 // The transmission of a top-up against the least any transmission does: the same envelope posted
 // with a bare net::soapCall to the same loopback platform plus the raw insert of its answer
-// (target 1.5 at most), and the transmission with 100,000 earlier movements and answers against
+// (target 1.5 at most; shown also against that bare call with the durable "sent" mark before it,
+// the commit no transmission may skip), and the transmission with 100,000 earlier movements and answers against
 // none (target 1.2 at most), on a SQLite file and on the database server in one run.
 #include "Humo.h"
 #include "Medianas.h"
@@ -81,14 +82,18 @@ void Transmitir(benchmark::State& estado, Motor motor, bool historia)
     }
 }
 
-// The same request and answer with nothing around them.
-void Desnudo(benchmark::State& estado, Motor motor)
+// The same request and answer with nothing around them; `conMarca`: with the durable "sent" mark
+// that every transmission must commit before its request leaves, as a bare autocommit.
+void Desnudo(benchmark::State& estado, Motor motor, bool conMarca)
 {
     Base* base = bases[motor][false].get();
     for (auto _ : estado) {
         estado.PauseTiming();
         const int m = NuevoMovimiento(base->cnn);
         estado.ResumeTiming();
+        if (conMarca)
+            db::exec(base->cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Enviado = 1 WHERE Id = :m"),
+                     {{QStringLiteral("m"), m}});
         net::SoapRequest r;
         r.url = rpm->url(2);
         r.serviceNamespace = QString::fromLatin1(topups::NamespaceRPM);
@@ -126,10 +131,15 @@ void Cifras(const Medianas& medianas)
     };
     for (const char* motor : NombreDelMotor) {
         const double desnudo = mediana(std::string(motor) + "/Desnudo");
+        const double marcada = mediana(std::string(motor) + "/DesnudoConMarca");
         const double sola = mediana(std::string(motor) + "/Transmision");
         const double con = mediana(std::string(motor) + "/TransmisionConHistoria");
         if (desnudo > 0 && sola > 0)
             ImprimirProporcion(std::string("transmisión / llamada desnuda, ") + motor, sola / desnudo, 1.5);
+        // What the path costs beyond the commits it must make: no target of its own.
+        if (marcada > 0 && sola > 0)
+            std::printf("proporción transmisión / llamada desnuda con la marca de envío, %s: %.2f\n", motor,
+                        sola / marcada);
         if (sola > 0 && con > 0)
             ImprimirProporcion(std::string("con 100,000 movimientos / sin ellos, ") + motor, con / sola, 1.2);
     }
@@ -166,7 +176,12 @@ int main(int argc, char** argv)
         if (!bases[motor][0]->listo() || !bases[motor][1]->listo())
             continue;
         const std::string m = NombreDelMotor[motor];
-        benchmark::RegisterBenchmark((m + "/Desnudo").c_str(), Desnudo, motor)->Unit(benchmark::kMillisecond)->Repetitions(Medida(5, 1));
+        benchmark::RegisterBenchmark((m + "/Desnudo").c_str(), Desnudo, motor, false)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(Medida(5, 1));
+        benchmark::RegisterBenchmark((m + "/DesnudoConMarca").c_str(), Desnudo, motor, true)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(Medida(5, 1));
         benchmark::RegisterBenchmark((m + "/Transmision").c_str(), Transmitir, motor, false)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(Medida(5, 1));

@@ -75,6 +75,57 @@ qint64 Largo(const SoapElement& e, const char* nombre)
     return e.childText(QString::fromLatin1(nombre)).trimmed().toLongLong();
 }
 
+QList<TCarrier> Carriers(const SoapElement& e)
+{
+    QList<TCarrier> carriers;
+    for (const SoapElement& c : e.children)
+        carriers.append({c.childInt(QStringLiteral("CarrierId")), c.childText(QStringLiteral("CarrierName"))});
+    return carriers;
+}
+
+QString Numerado(const char* nombre, int n)
+{
+    return QString::fromLatin1(nombre) + QString::number(n);
+}
+
+TProductExtended ProductoExtendido(const SoapElement& e)
+{
+    TProductExtended p;
+    p.ProductId = e.childInt(QStringLiteral("ProductId"));
+    p.ProductName = e.childText(QStringLiteral("ProductName"));
+    for (int i = 0; i < 3; ++i) {
+        p.Reference[size_t(i)] = e.childText(Numerado("Reference", i + 1));
+        p.LenghtRef[size_t(i)] = e.childInt(Numerado("LenghtRef", i + 1));
+        p.RegexRef[size_t(i)] = e.childText(Numerado("RegexRef", i + 1));
+        p.ValidateRef[size_t(i)] = e.childBool(Numerado("ValidateRef", i + 1));
+        p.ValidateCharRef[size_t(i)] = QChar(char16_t(e.childInt(Numerado("ValidateCharRef", i + 1))));
+    }
+    for (int i = 0; i < 5; ++i) {
+        p.ExtraInfoLabel[size_t(i)] = e.childText(Numerado("ExtraInfoLabel", i + 1));
+        p.ExtraInfoContent[size_t(i)] = e.childText(Numerado("ExtraInfoContent", i + 1));
+    }
+    p.Amount = Numero(e, "Amount");
+    p.FixAmount = e.childBool(QStringLiteral("FixAmount"));
+    p.ClientUtility = Numero(e, "ClientUtility");
+    p.ExtraChargeEndClient = Numero(e, "ExtraChargeEndClient");
+    p.OrderPriority = e.childInt(QStringLiteral("OrderPriority"));
+    p.CategoryId = e.childInt(QStringLiteral("CategoryId"));
+    p.ProductInfo = e.childText(QStringLiteral("ProductInfo"));
+    p.ProductImageUrl = e.childText(QStringLiteral("ProductImageUrl"));
+    p.Include_Tax = e.childBool(QStringLiteral("Include_Tax"));
+    p.IsBillable = e.childBool(QStringLiteral("IsBillable"));
+    p.IsRePrintable = e.childBool(QStringLiteral("IsRePrintable"));
+    p.LastUpdatedDate = QDateTime::fromString(e.childText(QStringLiteral("LastUpdatedDate")).trimmed(), Qt::ISODate);
+    p.TotalPaymentVisible = e.childBool(QStringLiteral("TotalPaymentVisible"));
+    return p;
+}
+
+TSuscriberinfo Suscriptor(const SoapElement& e)
+{
+    return {e.childText(QStringLiteral("MessageCode")), Largo(e, "Suscriberid"), e.childText(QStringLiteral("PhoneNumber")),
+            e.childText(QStringLiteral("Status"))};
+}
+
 } // namespace
 
 ServiceSoap::ServiceSoap(QString url, int timeoutMs)
@@ -115,10 +166,104 @@ TTransactionResponse ServiceSoap::CheckTransaction(const TTransactionRequest& re
 
 QList<TCarrier> ServiceSoap::GetAvailableCarriers() const
 {
-    QList<TCarrier> carriers;
-    for (const SoapElement& c : Llamar(*this, "GetAvailableCarriers", {}).children)
-        carriers.append({c.childText(QStringLiteral("CarrierId")).trimmed().toInt(), c.childText(QStringLiteral("CarrierName"))});
-    return carriers;
+    return Carriers(Llamar(*this, "GetAvailableCarriers", {}));
+}
+
+TTransactionResponse ServiceSoap::CancelTransaction(const TTransactionRequest& request) const
+{
+    return Respuesta(Llamar(*this, "CancelTransaction", {Solicitud(request)}));
+}
+
+QString ServiceSoap::GetBalancebyCarrierId(const TCredentials& credentials, int carrierId) const
+{
+    return Llamar(*this, "GetBalancebyCarrierId", {Credenciales(credentials), Entero("CarrierId", carrierId)}).text;
+}
+
+QString ServiceSoap::GetAllProductList(const TCredentials& credentials) const
+{
+    return Llamar(*this, "GetAllProductList", {Credenciales(credentials)}).text;
+}
+
+QList<TProductExtended> ServiceSoap::GetAllProductExtendList(const TCredentials& credentials) const
+{
+    QList<TProductExtended> productos;
+    for (const SoapElement& p : Llamar(*this, "GetAllProductExtendList", {Credenciales(credentials)}).children)
+        productos.append(ProductoExtendido(p));
+    return productos;
+}
+
+QString ServiceSoap::GetProductsByCategoryId(const TCredentials& credentials, int categoryId) const
+{
+    return Llamar(*this, "GetProductsByCategoryId", {Credenciales(credentials), Entero("CategoryId", categoryId)}).text;
+}
+
+QList<TPaymentsInfo> ServiceSoap::PaymentsStatus(const QString& clientId, const QString& storeId,
+                                                 const QString& clerkCode) const
+{
+    const SoapElement e = Llamar(*this, "PaymentsStatus",
+                                 {Texto("clientId", clientId), Texto("storeId", storeId), Texto("clerkCode", clerkCode)});
+    return QList<TPaymentsInfo>(e.children.size());
+}
+
+QList<TCarrier> ServiceSoap::GetAvailableCarriersbyCategory(int categoryId) const
+{
+    return Carriers(Llamar(*this, "GetAvailableCarriersbyCategory", {Entero("CategoryId", categoryId)}));
+}
+
+QList<TCarrier> ServiceSoap::GetCarriersSMSMarketing() const
+{
+    return Carriers(Llamar(*this, "GetCarriersSMSMarketing", {}));
+}
+
+TTransactionResponse ServiceSoap::InsertSuscriberSMSMarketing(const TCredentials& credentials, const QString& phoneNumber,
+                                                              const QString& carriername) const
+{
+    return Respuesta(Llamar(*this, "InsertSuscriberSMSMarketing",
+                            {Credenciales(credentials), Texto("phoneNumber", phoneNumber), Texto("carriername", carriername)}));
+}
+
+TTransactionResponse ServiceSoap::UnSuscribeSMSMarketing(const TCredentials& credentials, const QString& phoneNumber,
+                                                         const QString& comments) const
+{
+    return Respuesta(Llamar(*this, "UnSuscribeSMSMarketing",
+                            {Credenciales(credentials), Texto("phoneNumber", phoneNumber), Texto("comments", comments)}));
+}
+
+bool ServiceSoap::CheckSuscriberSMSMarketing(const TCredentials& credentials, const QString& phoneNumber) const
+{
+    return Llamar(*this, "CheckSuscriberSMSMarketing", {Credenciales(credentials), Texto("phoneNumber", phoneNumber)})
+               .text.trimmed()
+           == QLatin1String("true");
+}
+
+TSMS_SendResponse ServiceSoap::SendSMS(const QString& username, const QString& password,
+                                       const QList<TSuscriberinfo>& suscribers, int storeid, const QString& message,
+                                       int messagetype) const
+{
+    QList<SoapParameter> lista;
+    for (const TSuscriberinfo& s : suscribers)
+        lista.append(SoapParameter::complex(QStringLiteral("Suscriberinfo"),
+                                            {Texto("MessageCode", s.MessageCode), Entero("Suscriberid", s.Suscriberid),
+                                             Texto("PhoneNumber", s.PhoneNumber), Texto("Status", s.Status)}));
+    const SoapElement e = Llamar(*this, "SendSMS",
+                                 {Texto("username", username), Texto("password", password),
+                                  SoapParameter::complex(QStringLiteral("suscribers"), lista), Entero("storeid", storeid),
+                                  Texto("message", message), Entero("messagetype", messagetype)});
+    TSMS_SendResponse r{e.childText(QStringLiteral("ResponseCode")), e.childText(QStringLiteral("ResponseMessage")), {}};
+    if (const SoapElement* enviados = e.child(QStringLiteral("SmsSuscribers")))
+        for (const SoapElement& s : enviados->children)
+            r.SmsSuscribers.append(Suscriptor(s));
+    return r;
+}
+
+QList<TSMS_Suscriber> ServiceSoap::GetActiveSuscribers(const TCredentials& credentials) const
+{
+    QList<TSMS_Suscriber> suscriptores;
+    for (const SoapElement& s : Llamar(*this, "GetActiveSuscribers", {Credenciales(credentials)}).children)
+        suscriptores.append({Largo(s, "SuscriberId"), s.childText(QStringLiteral("SusciberPhone")),
+                             s.childInt(QStringLiteral("MessageStatus")), s.childText(QStringLiteral("ResponseCode")),
+                             s.childText(QStringLiteral("ResponseMessage"))});
+    return suscriptores;
 }
 
 QString ServiceSoap::GetProductsByCarrier(const TCredentials& credentials, int carrierId) const

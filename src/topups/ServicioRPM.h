@@ -79,6 +79,59 @@ struct TTransactionsSales
     qint64 ProductCategoryId = 0;
 };
 
+// The records of the operations nothing in the shop calls; they are part of the service all the same.
+struct TPaymentsInfo
+{
+};
+
+struct TSuscriberinfo
+{
+    QString MessageCode;
+    qint64 Suscriberid = 0;
+    QString PhoneNumber;
+    QString Status;
+};
+
+struct TSMS_SendResponse
+{
+    QString ResponseCode, ResponseMessage;
+    QList<TSuscriberinfo> SmsSuscribers;
+};
+
+struct TSMS_Suscriber
+{
+    qint64 SuscriberId = 0;
+    QString SusciberPhone;
+    int MessageStatus = 0;
+    QString ResponseCode, ResponseMessage;
+};
+
+struct TProductExtended
+{
+    int ProductId = 0;
+    QString ProductName;
+    std::array<QString, 3> Reference;     // Reference1 … Reference3
+    std::array<int, 3> LenghtRef{};       // LenghtRef1 … LenghtRef3 (8-bit on the wire)
+    std::array<QString, 3> RegexRef;      // RegexRef1 … RegexRef3
+    std::array<bool, 3> ValidateRef{};    // ValidateRef1 … ValidateRef3
+    std::array<QChar, 3> ValidateCharRef; // ValidateCharRef1 … ValidateCharRef3 (a character's code)
+    std::array<QString, 5> ExtraInfoLabel, ExtraInfoContent; // ExtraInfoLabel1/ExtraInfoContent1 …
+    double Amount = 0;
+    bool FixAmount = false;
+    double ClientUtility = 0;
+    double ExtraChargeEndClient = 0;
+    int OrderPriority = 0;
+    int CategoryId = 0;
+    QString ProductInfo;
+    QString ProductImageUrl;
+    bool Include_Tax = false;
+    bool IsBillable = false;
+    bool IsRePrintable = false;
+    QDateTime LastUpdatedDate;
+    bool TotalPaymentVisible = false;
+};
+
+// The operations in the service's own order.
 class ServiceSoap
 {
 public:
@@ -89,17 +142,20 @@ public:
     int TimeoutMs() const { return timeoutMs_; }
 
     TTransactionResponse DoTransaction(const TTransactionRequest& request) const;
+    TTransactionResponse CancelTransaction(const TTransactionRequest& request) const;
     TTransactionResponse CheckTransaction(const TTransactionRequest& request) const;
-    QList<TCarrier> GetAvailableCarriers() const;
-    // The product list as the XML document text the service returns (ArrayOfProduct).
-    QString GetProductsByCarrier(const TCredentials& credentials, int carrierId) const;
+    QList<TTransactionsSales> GetTransactionFromPeriod(const QString& dtStartyyyyMMdd,
+                                                       const QString& dtEndyyyyMMdd, const QString& clientId,
+                                                       const QString& storeId, const QString& posid,
+                                                       const QString& productcategory) const;
     // The balances as the XML document text the service returns (ArrayOfAccountBalance).
     QString GetAllBalances(const TCredentials& credentials) const;
-    bool ValidateCredentials(const TCredentials& credentials) const;
-    TTransactionResponse ChangeClerkCode(qint64 clientId, int storeId, const QString& clerkOld,
-                                         const QString& clerkNew) const;
-    QStringList GetAvailableBanks() const;
-    QStringList GetAvailablePaymentMethods() const;
+    QString GetBalancebyCarrierId(const TCredentials& credentials, int carrierId) const;
+    QString GetAllProductList(const TCredentials& credentials) const;
+    QList<TProductExtended> GetAllProductExtendList(const TCredentials& credentials) const;
+    // The product list as the XML document text the service returns (ArrayOfProduct).
+    QString GetProductsByCarrier(const TCredentials& credentials, int carrierId) const;
+    QString GetProductsByCategoryId(const TCredentials& credentials, int categoryId) const;
     TPayNotificationResult SubmitPayNotification(const QString& clientId, const QString& storeId,
                                                  const QString& clerkCode, const QString& amount,
                                                  const QString& bank, const QString& documentNumber,
@@ -107,10 +163,25 @@ public:
                                                  const QString& originAccountNumber,
                                                  const QString& paymentMethod,
                                                  const QString& carriername) const;
-    QList<TTransactionsSales> GetTransactionFromPeriod(const QString& dtStartyyyyMMdd,
-                                                       const QString& dtEndyyyyMMdd, const QString& clientId,
-                                                       const QString& storeId, const QString& posid,
-                                                       const QString& productcategory) const;
+    QList<TPaymentsInfo> PaymentsStatus(const QString& clientId, const QString& storeId,
+                                        const QString& clerkCode) const;
+    QStringList GetAvailablePaymentMethods() const;
+    QStringList GetAvailableBanks() const;
+    QList<TCarrier> GetAvailableCarriers() const;
+    QList<TCarrier> GetAvailableCarriersbyCategory(int categoryId) const;
+    QList<TCarrier> GetCarriersSMSMarketing() const;
+    TTransactionResponse InsertSuscriberSMSMarketing(const TCredentials& credentials, const QString& phoneNumber,
+                                                     const QString& carriername) const;
+    TTransactionResponse UnSuscribeSMSMarketing(const TCredentials& credentials, const QString& phoneNumber,
+                                                const QString& comments) const;
+    bool CheckSuscriberSMSMarketing(const TCredentials& credentials, const QString& phoneNumber) const;
+    TSMS_SendResponse SendSMS(const QString& username, const QString& password,
+                              const QList<TSuscriberinfo>& suscribers, int storeid, const QString& message,
+                              int messagetype) const;
+    QList<TSMS_Suscriber> GetActiveSuscribers(const TCredentials& credentials) const;
+    bool ValidateCredentials(const TCredentials& credentials) const;
+    TTransactionResponse ChangeClerkCode(qint64 clientId, int storeId, const QString& clerkOld,
+                                         const QString& clerkNew) const;
 
 private:
     QString url_;

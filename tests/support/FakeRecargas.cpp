@@ -275,6 +275,14 @@ std::optional<FakeHttpReply> FakeRecargas::responder(const RecordedHttpRequest& 
                 w.writeEndElement();
             }
         });
+    // The operations the shop never calls answer an empty result.
+    static const QStringList sinUso{
+        "CancelTransaction", "GetBalancebyCarrierId", "GetAllProductList", "GetAllProductExtendList",
+        "GetProductsByCategoryId", "PaymentsStatus", "GetAvailableCarriersbyCategory", "GetCarriersSMSMarketing",
+        "InsertSuscriberSMSMarketing", "UnSuscribeSMSMarketing", "CheckSuscriberSMSMarketing", "SendSMS",
+        "GetActiveSuscribers"};
+    if (sinUso.contains(operacion))
+        return RespuestaSoap(Ns, operacion, {}, [](QXmlStreamWriter&) {});
     return FallaSoap(QStringLiteral("Operacion desconocida"));
 }
 

@@ -8,14 +8,18 @@
 #include "sales/GuardadoVenta.h"
 #include "sales/RecargasDeVenta.h"
 #include "support/ChildProcess.h"
+#include "support/Control.h"
 #include "support/TestCertificates.h"
 #include "topups/CapturaRecarga.h"
+#include "topups/ConfRecargasyServicios.h"
 #include "topups/RegistroRecargas.h"
 #include "topups/ServicioRPM.h"
 
-#include <QProcess>
 #include <QMap>
+#include <QProcess>
+#include <QPushButton>
 #include <QSet>
+#include <QTableWidget>
 
 #include <random>
 
@@ -111,14 +115,24 @@ TEST_F(RecargasConcurrentesTest, DosCajasALaVezCobranCadaRecargaUnaVezYLaLiganAS
               0);
 }
 
-// A till killed at any moment of a top-up sale: charging the sale left behind again charges
-// nobody twice and stores it once, with its link.
+// A till killed at any moment of a top-up sale: the owner's history lists what it left behind,
+// and charging that sale again charges nobody twice and stores it once, with its link.
 TEST_F(RecargasConcurrentesTest, UnaCajaMatadaALaMitadNoCobraDosVecesAlCobrarDeNuevo)
 {
     const int idUnico = ProductoRecarga(501, 7, 2, QStringLiteral("TELCEL $100"), 100, 45);
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     const auto producto = topups::ProductoDeRecarga(cnn, idUnico, 7, 2);
     ASSERT_TRUE(producto);
+    for (int modulo = 321; modulo <= 334; ++modulo)
+        EnPrincipal(QStringLiteral("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)"), {{"m", modulo}});
+    std::unique_ptr<TFrmConfRecargasyServicios> ajustes;
+    {
+        DialogScript guion;
+        guion.expectMessageContaining(QStringLiteral("NOTA IMPORTANTE"));
+        ajustes = std::make_unique<TFrmConfRecargasyServicios>();
+        ajustes->show();
+    }
+    auto* historial = Control<QTableWidget>(ajustes.get(), "GridHistorial");
     std::mt19937 azar(2026);
     for (int vuelta = 0; vuelta < 100; ++vuelta) {
         QProcess caja;
@@ -131,6 +145,14 @@ TEST_F(RecargasConcurrentesTest, UnaCajaMatadaALaMitadNoCobraDosVecesAlCobrarDeN
         QList<int> movimientos;
         while (pendientes.next())
             movimientos << pendientes.value(0).toInt();
+        // The owner looks at the history while the till is down: every movement is there.
+        Control<QPushButton>(ajustes.get(), "BtnActualizar")->click();
+        QSet<int> listados;
+        for (int fila = 0; fila < historial->rowCount(); ++fila)
+            listados.insert(historial->item(fila, 0)->text().toInt());
+        EXPECT_EQ(historial->rowCount(), Cuenta("SELECT COUNT(*) FROM Tbl_Rec_Movimientos"));
+        for (int m : movimientos)
+            EXPECT_TRUE(listados.contains(m)) << "movimiento " << m;
         for (int m : movimientos) {
             DialogScript guion;
             ASSERT_TRUE(sales::TransmitirRecarga(m).Aprobada) << m;

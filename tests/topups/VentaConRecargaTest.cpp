@@ -6,10 +6,14 @@
 #include "cashdesk/RecargasDeLaNota.h"
 #include "core/AccionesDePantalla.h"
 #include "core/Conexiones.h"
+#include "sales/DocumentosVenta.h"
 #include "sales/GuardadoVenta.h"
 #include "sales/RecargasDeVenta.h"
 #include "sales/VentaAbierta.h"
 #include "support/Control.h"
+#include "support/Dorados.h"
+#include "support/PlantillasDeLaTienda.h"
+#include "topups/CapturaRecarga.h"
 #include "topups/RecargasyServicios.h"
 
 #include <QLineEdit>
@@ -155,6 +159,36 @@ TEST_F(VentaConRecargaTest, SeCapturaSeCobraSeImprimeYSeLiga)
     EXPECT_EQ(ValorPrincipal(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = :m"), {{"m", linea.Movimiento}})
                   .toInt(),
               0);
+}
+
+// The ticket of a top-up sale prints the platform's folio, authorisation and legal text under the
+// payment, as the golden file shows.
+TEST_F(VentaConRecargaTest, ElTicketDeLaNotaImprimeLaRecarga)
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    sesion.RutaSistema = carpeta.path() + QLatin1Char('/');
+    CopiarPlantillas(sesion.RutaSistema);
+    EscribirTiendaDeDorados(cnn);
+    sesion.ConfImpVenta = 1;
+    sesion.ConfHImpVenta = 2; // previewed, so that the page is caught
+    const int m = Movimiento(501, 2, 100);
+    const sales::TRecargaTransmitida enviada = sales::TransmitirRecarga(m);
+    ASSERT_TRUE(enviada.Aprobada);
+    // Sold as the till sells it: the top-up's line priced with its tax, paid with 200 in cash.
+    const auto producto = topups::ProductoDeRecarga(
+        cnn, ValorPrincipal(QStringLiteral("SELECT IdUnico FROM Tbl_Rec_Productos WHERE Id = 501")).toInt(), 7, 2);
+    ASSERT_TRUE(producto);
+    sales::TVentaEnCurso venta;
+    venta.AgregarLinea(topups::LineaDeRecarga(*producto, QStringLiteral("5512345678"), 145, 16, m));
+    EXPECT_FALSE(venta.AbrirCobro({}).AgregarPago(sales::TMetodoPago::ZTEfectivo, QStringLiteral("200")));
+    sales::TDatosDocumentoVenta documento;
+    documento.Nota = sales::GuardadoVenta(1).Guardar(venta.Venta({})).Nota;
+    documento.MensajeRPM = enviada.MensajeRPM;
+    for (const char* tabla : {"tbl_app_saldos", "tbl_app_kardex"})
+        EnPrincipal(QStringLiteral("UPDATE %1 SET Fecha = :f").arg(QLatin1String(tabla)), {{"f", FechaDeDorados()}});
+    CapturaDePrevisualizacion captura;
+    sales::TDocumentosVenta(sesion).Emitir(documento);
+    CompararConDorados(QStringLiteral("NotaMini_Recarga"), captura.Unico());
 }
 
 TEST_F(VentaConRecargaTest, UnaRecargaNoAprobadaNoDejaGuardarLaVenta)
