@@ -1422,18 +1422,8 @@ CREATE INDEX IF NOT EXISTS IX_CuentasxPagar_Compra ON TblCtrl_CuentasxPagar (Com
 CREATE INDEX IF NOT EXISTS IX_CuentasxPagar_Proveedor ON TblCtrl_CuentasxPagar (Proveedor, Pagado, FechaVencimiento);
 CREATE INDEX IF NOT EXISTS IX_CuentasxPagar_Pagado ON TblCtrl_CuentasxPagar (Pagado, FechaVencimiento);
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (28, 1) ON CONFLICT DO NOTHING;
--- A payment on a payable; the cash flow sums them by date.
-CREATE TABLE IF NOT EXISTS TblCtrl_KardexCuentasxPagar (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    Cuenta INTEGER DEFAULT 0,
-    Proveedor INTEGER DEFAULT 0,
-    ProveedorNom TEXT COLLATE NOCASE,
-    Cantidad REAL DEFAULT 0,
-    Fecha TEXT
-);
-CREATE INDEX IF NOT EXISTS IX_KardexCuentasxPagar_Fecha ON TblCtrl_KardexCuentasxPagar (Fecha);
-
--- One payment of a payable document (Cuenta); cancelling the payment deletes its row.
+-- One payment of a payable document (Cuenta); cancelling the payment deletes its row. The cash
+-- flow sums them by date.
 CREATE TABLE IF NOT EXISTS TblCtrl_KardexCuentasxPagar (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     Cuenta INTEGER DEFAULT 0,
@@ -1443,6 +1433,7 @@ CREATE TABLE IF NOT EXISTS TblCtrl_KardexCuentasxPagar (
     Fecha TEXT
 );
 CREATE INDEX IF NOT EXISTS IX_KardexCuentasxPagar_Cuenta ON TblCtrl_KardexCuentasxPagar (Cuenta);
+CREATE INDEX IF NOT EXISTS IX_KardexCuentasxPagar_Fecha ON TblCtrl_KardexCuentasxPagar (Fecha);
 
 -- One credit entry per credit sale or opening balance.
 CREATE TABLE IF NOT EXISTS Tbl_App_Credito (
