@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace compras_test {
 
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 31);
@@ -87,5 +87,5 @@ TEST_F(Compras, Dorados)
     }
 }
 
-} // namespace
+} // namespace compras_test
 } // namespace zant::test

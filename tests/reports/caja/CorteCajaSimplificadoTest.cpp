@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace corte_caja_simplificado_test {
 
 const QDate kDia(2024, 3, 4);
 
@@ -140,5 +140,5 @@ TEST_F(CorteCajaSimplificado, Dorado)
     CompararConDorados(QStringLiteral("CorteDeCajaSimplificado"), DocumentoDe(pantalla.Reporte()));
 }
 
-} // namespace
+} // namespace corte_caja_simplificado_test
 } // namespace zant::test

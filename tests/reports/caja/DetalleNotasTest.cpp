@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace detalle_notas_test {
 
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 31);
@@ -116,5 +116,5 @@ TEST_F(DetalleNotas, Dorados)
     }
 }
 
-} // namespace
+} // namespace detalle_notas_test
 } // namespace zant::test

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace diario_test {
 
 const QDate kDia(2024, 3, 4);
 
@@ -100,5 +100,5 @@ TEST_F(Diario, Dorado)
     CompararConDorados(QStringLiteral("Diario"), DocumentoDe(pantalla.Reporte()));
 }
 
-} // namespace
+} // namespace diario_test
 } // namespace zant::test

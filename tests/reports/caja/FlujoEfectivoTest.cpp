@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace flujo_efectivo_test {
 
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 31);
@@ -117,5 +117,5 @@ TEST_F(FlujoEfectivo, Dorados)
     }
 }
 
-} // namespace
+} // namespace flujo_efectivo_test
 } // namespace zant::test

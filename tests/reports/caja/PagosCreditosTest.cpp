@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace pagos_creditos_test {
 
 class PagosCreditos : public ReportesVentasFixture
 {
@@ -48,5 +48,5 @@ TEST_F(PagosCreditos, Dorado)
     CompararConDorados(QStringLiteral("PagosCreditos"), DocumentoDe(pantalla.Reporte()));
 }
 
-} // namespace
+} // namespace pagos_creditos_test
 } // namespace zant::test

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace saldos_clientes_test {
 
 const QDate kDia(2024, 3, 15);
 
@@ -91,5 +91,5 @@ TEST_F(SaldosClientes, Dorado)
     CompararConDorados(QStringLiteral("SaldosClientes"), DocumentoDe(pantalla.Reporte()));
 }
 
-} // namespace
+} // namespace saldos_clientes_test
 } // namespace zant::test

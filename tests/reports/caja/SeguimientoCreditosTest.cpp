@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace seguimiento_creditos_test {
 
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 31);
@@ -63,5 +63,5 @@ TEST_F(SeguimientoCreditos, Dorado)
     CompararConDorados(QStringLiteral("SeguimientoCredito"), DocumentoDe(pantalla.Reporte()));
 }
 
-} // namespace
+} // namespace seguimiento_creditos_test
 } // namespace zant::test
