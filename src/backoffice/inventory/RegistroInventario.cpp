@@ -1,10 +1,12 @@
 #include "backoffice/inventory/RegistroInventario.h"
 
+#include "backoffice/inventory/Almacenes.h"
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/BuscaMateriales.h"
 #include "backoffice/inventory/BuscaOrdenesProd.h"
 #include "backoffice/inventory/CatMateriales.h"
 #include "backoffice/inventory/CategMateriales.h"
+#include "backoffice/inventory/MotivosMermas.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/inventory/OrdenesDeProduccion.h"
 #include "backoffice/inventory/ProductoTerminado.h"
@@ -20,6 +22,10 @@ namespace zant::backoffice {
 
 void RegistrarInventario()
 {
+    // Warehouses and the reasons a count gives for a difference.
+    core::RegistrarPantalla(QStringLiteral("TFrmAlmacenes"), [] { return new TFrmAlmacenes; });
+    core::RegistrarVentanaPrecreada(core::LugarMotivosMermas, FrmMotivosMermas);
+    core::RegistrarDialogo(QStringLiteral("TFrmMotivosMermas"), [] { return static_cast<QDialog*>(FrmMotivosMermas); });
     // Production: materials, bills of materials and production orders.
     core::RegistrarPantalla(QStringLiteral("TFrmCatMateriales"), [] { return new TFrmCatMateriales; });
     core::RegistrarPantalla(QStringLiteral("TFrmAsignacionMateriales"), [] { return new TFrmAsignacionMateriales; });
