@@ -1241,6 +1241,8 @@ CREATE TABLE tbl_app_kardexajustes (
     Corte INTEGER DEFAULT 0
 );
 CREATE INDEX IX_kardexajustes_Codigo ON tbl_app_kardexajustes (Codigo);
+-- The document whose lines made the adjustment (a physical count's number).
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Saldo INTEGER;
 
 -- Changes for the cloud synchronisation outside the system. Id only in the rows of new sale
 -- notes (the note's number); every other row keeps its key in Registro.

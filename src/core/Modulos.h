@@ -198,6 +198,10 @@ inline constexpr int ModTraspasosEntreAlmacenes = 107;
 inline constexpr int ModOrdenesDeCompra = 108;
 inline constexpr int ModDevolucionesACompras = 145;
 inline constexpr int ModInventarioFisico = 163;
+// The physical count: its stock, difference, cost and total columns; storing it; its history.
+inline constexpr int ModDiferenciasDeInventario = 309;
+inline constexpr int ModAceptarInventarioFisico = 310;
+inline constexpr int ModHistorialInventariosFisicos = 314;
 inline constexpr int ModMotivosDeMermas = 165;
 inline constexpr int ModTraspasoEntreProductos = 200;
 

@@ -6,6 +6,8 @@
 #include "backoffice/inventory/BuscaOrdenesProd.h"
 #include "backoffice/inventory/CatMateriales.h"
 #include "backoffice/inventory/CategMateriales.h"
+#include "backoffice/inventory/HistorialInvFisicos.h"
+#include "backoffice/inventory/InventarioFisico.h"
 #include "backoffice/inventory/MotivosMermas.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/inventory/OrdenesDeProduccion.h"
@@ -26,6 +28,15 @@ void RegistrarInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmAlmacenes"), [] { return new TFrmAlmacenes; });
     core::RegistrarVentanaPrecreada(core::LugarMotivosMermas, FrmMotivosMermas);
     core::RegistrarDialogo(QStringLiteral("TFrmMotivosMermas"), [] { return static_cast<QDialog*>(FrmMotivosMermas); });
+    // Physical counts.
+    core::RegistrarPantalla(QStringLiteral("TFrmInventarioFisico"), [] { return new TFrmInventarioFisico; });
+    core::RegistrarVentanaPrecreada(core::LugarHistorialInvFisicos, FrmHistorialInvFisicos);
+    products::RegistrarEntregaDelBuscador(
+        products::LlamadorInventarioFisico, {false, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+            if (auto* conteo = qobject_cast<TFrmInventarioFisico*>(abridor))
+                conteo->ProductoElegido(eleccion.Id());
+            return products::TTrasLaEntrega::Cerrar;
+        }});
     // Production: materials, bills of materials and production orders.
     core::RegistrarPantalla(QStringLiteral("TFrmCatMateriales"), [] { return new TFrmCatMateriales; });
     core::RegistrarPantalla(QStringLiteral("TFrmAsignacionMateriales"), [] { return new TFrmAsignacionMateriales; });
