@@ -1140,6 +1140,16 @@ CREATE TABLE tbl_app_kardexinventariofisico (
     Fecha TEXT
 );
 CREATE INDEX IX_kardexinventariofisico_Saldo ON tbl_app_kardexinventariofisico (Saldo);
+-- Unfinished counts saved under a name, one row per product, to be reopened anywhere.
+CREATE TABLE Tbl_App_InvFisGuardado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Almacen INTEGER DEFAULT 0,
+    Codigo INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Motivo TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_InvFisGuardado_Nombre ON Tbl_App_InvFisGuardado (Nombre, Codigo);
 
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (

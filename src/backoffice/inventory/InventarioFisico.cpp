@@ -1,5 +1,6 @@
 #include "backoffice/inventory/InventarioFisico.h"
 
+#include "backoffice/inventory/CapturaDeInventario.h"
 #include "backoffice/inventory/ComprobanteInvFisico.h"
 #include "backoffice/inventory/GuardadoInventarioFisico.h"
 #include "backoffice/inventory/HistorialInvFisicos.h"
@@ -16,7 +17,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/IconTable.h"
 #include "products/BuscaProductos.h"
-#include "products/BusquedaProductos.h"
+#include "platform/files/NumberedLines.h"
 #include "products/LlamadoresDelBuscador.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -41,18 +44,6 @@ namespace {
 
 enum Columna { ColId = 1, ColBarras, ColProveedor, ColProducto, ColCantidad, ColExistencia, ColDiferencia, ColCosto,
                ColTotal, ColCostoCrudo, ColMotivo, Columnas };
-
-// The product of a code: by Id, barcode or supplier code, then by an extra barcode.
-std::optional<int> ProductoDelCodigo(const QSqlDatabase& cnn, const QString& codigo)
-{
-    if (const auto producto = products::ProductoPorCodigo(cnn, codigo))
-        return producto->Id;
-    const QVariant extra = db::scalar(cnn, QStringLiteral("SELECT Producto FROM tbl_app_CodigosDeBarras WHERE Codigo = :c LIMIT 1"),
-                                      {{QStringLiteral("c"), codigo}});
-    if (extra.isValid() && !extra.isNull())
-        return extra.toInt();
-    return std::nullopt;
-}
 
 QString Cantidad(double valor)
 {
@@ -81,16 +72,27 @@ TFrmInventarioFisico::TFrmInventarioFisico(QWidget* parent)
     accion(AcModificarComprobante, "AcModificarComprobante", "Modificar Comprobante", "document-edit");
     accion(AcRemoverLinea, "AcRemoverLinea", "Remover Linea", "list-remove");
     accion(AcCatMermas, "AcCatMermas", "Catálogo de Motivos Mermas", "view-list-text");
+    accion(AcImportarArchivoTexto, "AcImportarArchivoTexto", "Importar archivo de texto", "document-import");
+    accion(AcGuardar, "AcGuardar", "Guardar", "document-save-as");
+    accion(AcAbrir, "AcAbrir", "Abrir", "document-open");
+    accion(AcProductosFaltantes, "AcProductosFaltantes", "Agregar Productos Faltantes", "list-add");
     addAction(AcBuscar);
 
-    auto* barra = new QHBoxLayout;
-    for (QAction* a : {AcBuscar, AcAgregar, AcAceptar, AcCancelar, AcHistorial, AcModificarComprobante, AcRemoverLinea,
-                       AcCatMermas}) {
-        QToolButton* boton = ui::actionButton(this, a);
-        boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        barra->addWidget(boton);
+    // The document's actions above, the capture's tools below.
+    auto* barra = new QVBoxLayout;
+    for (const QList<QAction*>& fila : {QList<QAction*>{AcBuscar, AcAgregar, AcAceptar, AcCancelar, AcHistorial,
+                                                        AcModificarComprobante},
+                                        QList<QAction*>{AcGuardar, AcAbrir, AcImportarArchivoTexto, AcRemoverLinea,
+                                                        AcProductosFaltantes, AcCatMermas}}) {
+        auto* botones = new QHBoxLayout;
+        for (QAction* a : fila) {
+            QToolButton* boton = ui::actionButton(this, a);
+            boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            botones->addWidget(boton);
+        }
+        botones->addStretch();
+        barra->addLayout(botones);
     }
-    barra->addStretch();
 
     GbAlmacen = ui::groupBox(this, QStringLiteral("GbAlmacen"), text::u8("Almacén"));
     RbPrincipal = ui::radioButton(GbAlmacen, QStringLiteral("RbPrincipal"), QStringLiteral("Principal"));
@@ -150,11 +152,33 @@ TFrmInventarioFisico::TFrmInventarioFisico(QWidget* parent)
     totales->addWidget(Label14, 0, Qt::AlignRight);
     pie->addLayout(totales);
 
-    auto* columna = new QVBoxLayout(this);
-    columna->addLayout(barra);
-    columna->addLayout(captura);
-    columna->addWidget(grid, 1);
-    columna->addLayout(pie);
+    GbFaltantes = ui::groupBox(this, QStringLiteral("GbFaltantes"), QStringLiteral("Agregar Productos Faltantes"));
+    LstFamilias = new QListWidget(GbFaltantes);
+    LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
+    auto* BtnSeleccionarTodas = ui::pushButton(GbFaltantes, QStringLiteral("BtnSeleccionarTodas"), QStringLiteral("Seleccionar Todas"));
+    auto* BtnAgregarFaltantes = ui::pushButton(GbFaltantes, QStringLiteral("BtnAgregarFaltantes"), QStringLiteral("Agregar"));
+    auto* BtnCancelarFaltantes = ui::pushButton(GbFaltantes, QStringLiteral("BtnCancelarFaltantes"), QStringLiteral("Cancelar"));
+    auto* botonesFaltantes = new QHBoxLayout;
+    botonesFaltantes->addWidget(BtnSeleccionarTodas);
+    botonesFaltantes->addStretch();
+    botonesFaltantes->addWidget(BtnAgregarFaltantes);
+    botonesFaltantes->addWidget(BtnCancelarFaltantes);
+    auto* columnaFaltantes = new QVBoxLayout(GbFaltantes);
+    columnaFaltantes->addWidget(LstFamilias, 1);
+    columnaFaltantes->addLayout(botonesFaltantes);
+    GbFaltantes->setMinimumWidth(320);
+    GbFaltantes->hide();
+
+    panelCaptura_ = new QWidget(this);
+    auto* columnaCaptura = new QVBoxLayout(panelCaptura_);
+    columnaCaptura->setContentsMargins(0, 0, 0, 0);
+    columnaCaptura->addLayout(barra);
+    columnaCaptura->addLayout(captura);
+    columnaCaptura->addWidget(grid, 1);
+    columnaCaptura->addLayout(pie);
+    auto* columna = new QHBoxLayout(this);
+    columna->addWidget(panelCaptura_, 1);
+    columna->addWidget(GbFaltantes);
 
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     QSqlQuery almacenes = db::exec(cnn, QStringLiteral("SELECT Id, Almacen FROM tbl_app_almacenes ORDER BY Almacen, Id"));
@@ -163,6 +187,27 @@ TFrmInventarioFisico::TFrmInventarioFisico(QWidget* parent)
         CmbAlmacenes->addItem(almacenes.value(1).toString());
     }
     LeerMotivos();
+    QSqlQuery familias = db::exec(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Id"));
+    while (familias.next()) {
+        IndiceFamilias << familias.value(0).toInt();
+        auto* familia = new QListWidgetItem(familias.value(1).toString(), LstFamilias);
+        familia->setFlags(familia->flags() | Qt::ItemIsUserCheckable);
+        familia->setCheckState(Qt::Unchecked);
+    }
+
+    connect(AcImportarArchivoTexto, &QAction::triggered, this, ui::guarded(this, &TFrmInventarioFisico::ImportarArchivoTexto));
+    connect(AcGuardar, &QAction::triggered, this, ui::guarded(this, &TFrmInventarioFisico::GuardarCaptura));
+    connect(AcAbrir, &QAction::triggered, this, ui::guarded(this, &TFrmInventarioFisico::AbrirCaptura));
+    connect(AcProductosFaltantes, &QAction::triggered, this, [this] { MostrarFaltantes(true); });
+    connect(BtnCancelarFaltantes, &QPushButton::clicked, this, [this] { MostrarFaltantes(false); });
+    connect(BtnAgregarFaltantes, &QPushButton::clicked, this, ui::guarded(this, &TFrmInventarioFisico::AgregarFaltantes));
+    connect(BtnSeleccionarTodas, &QPushButton::clicked, this, [this] {
+        bool todas = true;
+        for (int i = 0; i < LstFamilias->count(); ++i)
+            todas = todas && LstFamilias->item(i)->checkState() == Qt::Checked;
+        for (int i = 0; i < LstFamilias->count(); ++i)
+            LstFamilias->item(i)->setCheckState(todas ? Qt::Unchecked : Qt::Checked);
+    });
 
     connect(AcBuscar, &QAction::triggered, this, [this] {
         if (FrmBuscaProductos)
@@ -188,6 +233,7 @@ TFrmInventarioFisico::TFrmInventarioFisico(QWidget* parent)
     MostrarLineas();
     Activado();
     core::AlActivarPantalla(this, [this] { ui::guard(this, [this] { Activado(); }); });
+    core::PantallaMaximizada(this);
     core::MdiChildCreado(this);
 }
 
@@ -200,6 +246,8 @@ void TFrmInventarioFisico::Activado()
 {
     AcAceptar->setEnabled(core::Activado(core::ModAceptarInventarioFisico));
     AcHistorial->setEnabled(core::Activado(core::ModHistorialInventariosFisicos));
+    AcGuardar->setEnabled(core::Activado(core::ModGuardarCapturaDeInventario));
+    AcAbrir->setEnabled(core::Activado(core::ModAbrirCapturaDeInventario));
     AcModificarComprobante->setEnabled(core::Activado(core::ModModificarComprobante));
     const bool diferencias = core::Activado(core::ModDiferenciasDeInventario);
     for (int c : {ColExistencia, ColDiferencia})
@@ -250,35 +298,19 @@ void TFrmInventarioFisico::BuscarCodigo()
         Edit3->setFocus();
         Edit3->selectAll();
     };
-    const std::optional<int> id = ProductoDelCodigo(cnn, codigo);
-    QSqlQuery producto = db::exec(cnn,
-                                  QStringLiteral("SELECT Id, CodigoDeBarras, CodigoProveedor, Nombre, Costo, TipoProducto, "
-                                                 "Existencia FROM tbl_app_productos WHERE Id = :id"),
-                                  {{QStringLiteral("id"), id.value_or(-1)}});
-    if (!id || !producto.next()) {
+    const std::optional<int> id = backoffice::ProductoDelCodigo(cnn, codigo);
+    const auto producto = id ? backoffice::ProductoDeConteo(cnn, *id, AlmacenElegido()) : std::nullopt;
+    if (!producto) {
         ui::ShowMessage(QStringLiteral("No existe el producto"));
         seleccionarCodigo();
         return;
     }
-    if (producto.value(5).toInt() == 3) {
+    if (producto->Compuesto) {
         ui::ShowMessage(text::u8(MensajeProductoCompuesto));
         seleccionarCodigo();
         return;
     }
-    TLineaInventario linea;
-    linea.Producto = producto.value(0).toInt();
-    linea.CBarras = producto.value(1).toString();
-    linea.CProveedor = producto.value(2).toString();
-    linea.Nombre = producto.value(3).toString();
-    linea.Costo = producto.value(4).toDouble();
-    const int almacen = AlmacenElegido();
-    linea.Existencia = almacen == 0
-                           ? producto.value(6).toDouble()
-                           : db::scalar(cnn,
-                                        QStringLiteral("SELECT Existencia FROM tbl_app_existencias "
-                                                       "WHERE Producto = :p AND Almacen = :a"),
-                                        {{QStringLiteral("p"), linea.Producto}, {QStringLiteral("a"), almacen}})
-                                 .toDouble();
+    const TLineaInventario linea = producto->Linea;
     encontrado_ = linea;
     Label8->setText(linea.Nombre);
     Edit6->setFocus();
@@ -420,4 +452,103 @@ void TFrmInventarioFisico::Historial()
 {
     if (FrmHistorialInvFisicos)
         ui::showModal(FrmHistorialInvFisicos);
+}
+
+void TFrmInventarioFisico::TrasLlenar()
+{
+    MostrarLineas();
+    encontrado_.reset();
+    Edit3->clear();
+    Edit6->clear();
+    Label8->clear();
+    Edit3->setFocus();
+}
+
+void TFrmInventarioFisico::ImportarArchivoTexto()
+{
+    const std::optional<QString> archivo = ui::openFileDialog(QString(), QStringLiteral("Texto|*.txt"));
+    if (!archivo)
+        return;
+    const QStringList lineas = files::readNumberedLines(*archivo);
+    // The lines read before a stop stay in the count and in the grid.
+    struct TAlTerminar
+    {
+        TFrmInventarioFisico* pantalla;
+        ~TAlTerminar() { pantalla->TrasLlenar(); }
+    } alTerminar{this};
+    backoffice::ImportarLineas(core::Conexion(core::CnnPrincipal), conteo_, lineas, AlmacenElegido(),
+                               TSPermitirRepetidos->isChecked(), [](const QString& aviso) { ui::ShowMessage(aviso); });
+}
+
+void TFrmInventarioFisico::MostrarFaltantes(bool visibles)
+{
+    GbFaltantes->setVisible(visibles);
+    panelCaptura_->setEnabled(!visibles);
+}
+
+void TFrmInventarioFisico::AgregarFaltantes()
+{
+    QList<int> familias;
+    for (int i = 0; i < LstFamilias->count() && i < IndiceFamilias.size(); ++i)
+        if (LstFamilias->item(i)->checkState() == Qt::Checked)
+            familias << IndiceFamilias[i];
+    if (familias.isEmpty()) {
+        ui::ShowMessage(text::u8(MensajeSinFamilia));
+        return;
+    }
+    backoffice::AgregarFaltantes(core::Conexion(core::CnnPrincipal), conteo_, familias, AlmacenElegido());
+    MostrarFaltantes(false);
+    TrasLlenar();
+}
+
+void TFrmInventarioFisico::GuardarCaptura()
+{
+    const QString nombre =
+        ui::InputBox(QStringLiteral("ZANT Caja"), text::u8(PreguntaNombreDeCaptura), QString());
+    if (nombre.isEmpty())
+        return;
+    if (nombre.trimmed().isEmpty()) {
+        ui::MessageDlg(text::u8(MensajeCapturaSinNombre), ui::MessageKind::Warning, ui::Buttons::OkCancel);
+        return;
+    }
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    if (backoffice::ExisteCaptura(cnn, nombre)
+        && ui::MessageDlg(text::u8(PreguntaAgregarACaptura), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+               != ui::DialogResult::Yes)
+        return;
+    backoffice::GuardarCaptura(cnn, nombre, AlmacenElegido(), conteo_.Lineas());
+    ui::ShowMessage(text::u8(MensajeCapturaGuardada));
+    conteo_.Limpiar();
+    TrasLlenar();
+}
+
+void TFrmInventarioFisico::AbrirCaptura()
+{
+    if (!conteo_.Vacio()) {
+        if (ui::MessageDlg(text::u8(PreguntaBorrarCapturados), ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+            != ui::DialogResult::Yes)
+            return;
+        conteo_.Limpiar();
+        MostrarLineas();
+    }
+    const QString nombre = ui::InputBox(QStringLiteral("ZANT Caja"), text::u8(PreguntaCapturaAAbrir), QString());
+    if (nombre.isEmpty())
+        return;
+    const std::optional<backoffice::TCapturaGuardada> captura =
+        backoffice::AbrirCaptura(core::Conexion(core::CnnPrincipal), nombre);
+    const int almacen = captura ? captura->Almacen : 0;
+    const int indice = int(almacenes_.indexOf(almacen));
+    if (almacen != 0 && indice >= 0) {
+        RbAlmacen->setChecked(true);
+        CmbAlmacenes->setCurrentIndex(indice);
+    } else {
+        RbPrincipal->setChecked(true);
+    }
+    if (!captura) {
+        ui::ShowMessage(text::u8(MensajeCapturaInexistente));
+        return;
+    }
+    for (const TLineaInventario& l : captura->Lineas)
+        conteo_.Agregar(l, true);
+    TrasLlenar();
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QTableWidget;
 
@@ -38,6 +39,12 @@ private:
     void Cancelar();
     void RemoverLinea();
     void Historial();
+    void ImportarArchivoTexto();
+    void GuardarCaptura();
+    void AbrirCaptura();
+    void MostrarFaltantes(bool visibles);
+    void AgregarFaltantes();
+    void TrasLlenar();
     void MostrarLineas();
     void CalcTot();
     void FilaElegida(int fila);
@@ -58,6 +65,14 @@ private:
     QAction* AcModificarComprobante;
     QAction* AcRemoverLinea;
     QAction* AcCatMermas;
+    QAction* AcImportarArchivoTexto;
+    QAction* AcGuardar;
+    QAction* AcAbrir;
+    QAction* AcProductosFaltantes;
+    QGroupBox* GbFaltantes;
+    QListWidget* LstFamilias;
+    QList<int> IndiceFamilias;
+    QWidget* panelCaptura_;
     QGroupBox* GbAlmacen;
     QRadioButton* RbPrincipal;
     QRadioButton* RbAlmacen;
@@ -78,3 +93,12 @@ inline constexpr char MensajeProductoCompuesto[] = "El producto es compuesto, po
 inline constexpr char PreguntaGuardarInventario[] = "Estas seguro de querer guardar el movimiento?";
 inline constexpr char PreguntaRemoverLinea[] = "Estas seguro de querer eliminar la linea seleccionada?";
 inline constexpr char PreguntaCancelarInventario[] = "Estas seguro de eliminar todo lo capturado?";
+inline constexpr char MensajeSinFamilia[] = "Por favor selecciona una familia, gracias!";
+inline constexpr char PreguntaNombreDeCaptura[] = "Por favor captura el nombre con el cual deseas guardar la captura";
+inline constexpr char MensajeCapturaSinNombre[] = "Por favor captura un nombre, gracias!";
+inline constexpr char PreguntaAgregarACaptura[] =
+    "Ya existe otro archivo con el mismo nombre, deseas agregarle esta información?";
+inline constexpr char MensajeCapturaGuardada[] = "El archivo ha sido guardado correctamente, gracias!";
+inline constexpr char PreguntaBorrarCapturados[] = "Existen productos capturados, estas seguro de querer borrarlos?";
+inline constexpr char PreguntaCapturaAAbrir[] = "Que registro deseas abrir?";
+inline constexpr char MensajeCapturaInexistente[] = "No existe el archivo, por favor inténtalo de nuevo, gracias!";

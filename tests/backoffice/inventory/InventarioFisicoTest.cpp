@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -199,6 +202,50 @@ TEST_F(InventarioFisicoTest, UnConteoDeOtroAlmacenSinElPermisoDeDiferenciasOcult
     Control<QAction>(pantalla, "AcAceptar")->trigger();
     EXPECT_EQ(ValorPrincipal("SELECT Almacen FROM Tbl_App_SaldosInventarioFisico").toString(), "Bodega");
     EXPECT_DOUBLE_EQ(ExistenciaDe(P), 10);
+}
+
+TEST_F(InventarioFisicoTest, UnConteoImportadoSeGuardaConNombreSeReabreYSeCompletaConLosFaltantes)
+{
+    for (int m : {311, 312})
+        EnPrincipal("INSERT INTO tbl_app_permisos (Usuario, Modulo) VALUES (1, :m)", {{"m", m}});
+    EnPrincipal("INSERT INTO tbl_app_familias (Id, Nombre) VALUES (7, 'Ferretería')");
+    EnPrincipal("UPDATE tbl_app_productos SET Familia = 7 WHERE Id IN (:p, :q, :r)", {{"p", P}, {"q", Q}, {"r", R}});
+    const QString archivo = carpeta.filePath(QStringLiteral("conteo.txt"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("750P\t7\r\n750Q\t6\r\n");
+    }
+    DialogScript script;
+    TFrmInventarioFisico pantalla;
+    pantalla.show();
+    script.expectFile().answerPath(archivo);
+    Control<QAction>(pantalla, "AcImportarArchivoTexto")->trigger();
+    auto* grid = Control<QTableWidget>(pantalla, "grid");
+    ASSERT_EQ(grid->rowCount(), 2);
+
+    script.expectInput(QString::fromUtf8(PreguntaNombreDeCaptura)).answerText(QStringLiteral(" Pasillo 1 "));
+    script.expectMessage(QString::fromUtf8(MensajeCapturaGuardada));
+    Control<QAction>(pantalla, "AcGuardar")->trigger();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_App_InvFisGuardado WHERE Nombre = 'Pasillo 1'").toInt(), 2);
+
+    script.expectInput(QString::fromUtf8(PreguntaCapturaAAbrir)).answerText(QStringLiteral("Pasillo 1"));
+    Control<QAction>(pantalla, "AcAbrir")->trigger();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(Celda(pantalla, 0, 5), "7");
+
+    Control<QAction>(pantalla, "AcProductosFaltantes")->trigger();
+    EXPECT_TRUE(Control<QGroupBox>(pantalla, "GbFaltantes")->isVisible());
+    EXPECT_FALSE(grid->isEnabled()) << "the screen waits for the families";
+    script.expectMessage(QString::fromUtf8(MensajeSinFamilia));
+    QTest::mouseClick(Control<QPushButton>(pantalla, "BtnAgregarFaltantes"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(pantalla, "BtnSeleccionarTodas"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(pantalla, "BtnAgregarFaltantes"), Qt::LeftButton);
+    EXPECT_FALSE(Control<QGroupBox>(pantalla, "GbFaltantes")->isVisible());
+    ASSERT_EQ(grid->rowCount(), 3) << "R was missing; the kit is never added";
+    EXPECT_EQ(Celda(pantalla, 2, 1), QString::number(R));
+    EXPECT_EQ(Celda(pantalla, 2, 7), "-5");
 }
 
 } // namespace
