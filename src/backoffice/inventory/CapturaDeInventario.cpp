@@ -85,9 +85,6 @@ void ImportarLineas(const QSqlDatabase& cnn, TInventarioFisicoEnCurso& conteo, c
 
 void AgregarFaltantes(const QSqlDatabase& cnn, TInventarioFisicoEnCurso& conteo, const QList<int>& familias, int almacen)
 {
-    QSet<int> contados;
-    for (const TLineaInventario& l : conteo.Lineas())
-        contados.insert(l.Producto);
     QStringList marcas;
     QVariantMap params;
     for (int i = 0; i < familias.size(); ++i) {
@@ -103,7 +100,7 @@ void AgregarFaltantes(const QSqlDatabase& cnn, TInventarioFisicoEnCurso& conteo,
                                params);
     QList<int> faltantes;
     while (filas.next())
-        if (!contados.contains(filas.value(0).toInt()))
+        if (!conteo.Contado(filas.value(0).toInt()))
             faltantes << filas.value(0).toInt();
     for (int id : faltantes)
         if (const auto producto = ProductoDeConteo(cnn, id, almacen))

@@ -4,23 +4,32 @@ namespace zant::backoffice {
 
 TResultadoAlAgregar TInventarioFisicoEnCurso::Agregar(const TLineaInventario& linea, bool permitirRepetidos)
 {
-    for (TLineaInventario& contada : lineas_) {
-        if (contada.Producto != linea.Producto)
-            continue;
+    if (const auto fila = filas_.constFind(linea.Producto); fila != filas_.cend()) {
         if (!permitirRepetidos)
             return TResultadoAlAgregar::Repetida;
         // The stock stays the one of the first scan: the difference is against it.
-        contada.Cantidad += linea.Cantidad;
+        lineas_[*fila].Cantidad += linea.Cantidad;
         return TResultadoAlAgregar::Sumada;
     }
+    filas_.insert(linea.Producto, int(lineas_.size()));
     lineas_ << linea;
     return TResultadoAlAgregar::Agregada;
 }
 
+void TInventarioFisicoEnCurso::Limpiar()
+{
+    lineas_.clear();
+    filas_.clear();
+}
+
 void TInventarioFisicoEnCurso::Quitar(int fila)
 {
-    if (fila >= 0 && fila < lineas_.size())
-        lineas_.removeAt(fila);
+    if (fila < 0 || fila >= lineas_.size())
+        return;
+    lineas_.removeAt(fila);
+    filas_.clear();
+    for (int f = 0; f < lineas_.size(); ++f)
+        filas_.insert(lineas_[f].Producto, f);
 }
 
 void TInventarioFisicoEnCurso::PonerMotivo(int fila, const QString& motivo)

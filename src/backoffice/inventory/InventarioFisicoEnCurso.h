@@ -4,6 +4,7 @@
 // of when it was added (the difference stored and applied is taken from that), the totals and
 // the reasons still missing. The screen is a view of it.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -37,7 +38,7 @@ public:
     // (Repetida, nothing changes) otherwise.
     TResultadoAlAgregar Agregar(const TLineaInventario& linea, bool permitirRepetidos);
     void Quitar(int fila);
-    void Limpiar() { lineas_.clear(); }
+    void Limpiar();
     void PonerMotivo(int fila, const QString& motivo);
 
     const QList<TLineaInventario>& Lineas() const { return lineas_; }
@@ -46,8 +47,13 @@ public:
     // Some line with a difference has no reason.
     bool FaltanMotivos() const;
 
+    // Whether the product is counted already.
+    bool Contado(int producto) const { return filas_.contains(producto); }
+
 private:
     QList<TLineaInventario> lineas_;
+    // The row of each counted product, so that a long count finds its repeats at once.
+    QHash<int, int> filas_;
 };
 
 } // namespace zant::backoffice

@@ -72,6 +72,13 @@ TEST_F(GuardadoInventarioFisicoTest, LasLineasSumanSusDiferenciasYPidenMotivoSol
     ASSERT_EQ(conteo.Lineas().size(), 3);
     EXPECT_DOUBLE_EQ(conteo.Lineas()[2].Cantidad, 8);
     EXPECT_DOUBLE_EQ(conteo.Lineas()[2].Diferencia(), 3);
+
+    // A removed line leaves its product free to be counted again; the others keep their rows.
+    conteo.Quitar(0);
+    EXPECT_EQ(conteo.Agregar({R, {}, {}, "R", 1, 5, 3, {}}, true), TResultadoAlAgregar::Sumada);
+    EXPECT_DOUBLE_EQ(conteo.Lineas()[1].Cantidad, 9);
+    EXPECT_EQ(conteo.Agregar({P, {}, {}, "P", 2, 10, 12.5, {}}, false), TResultadoAlAgregar::Agregada);
+    EXPECT_EQ(conteo.Lineas().size(), 3);
 }
 
 TEST_F(GuardadoInventarioFisicoTest, ConAjustesElConteoCorrigeLaExistenciaPorLaDiferenciaCapturada)
