@@ -31,6 +31,8 @@ void RegistrarInventario()
     // Physical counts.
     core::RegistrarPantalla(QStringLiteral("TFrmInventarioFisico"), [] { return new TFrmInventarioFisico; });
     core::RegistrarVentanaPrecreada(core::LugarHistorialInvFisicos, FrmHistorialInvFisicos);
+    core::RegistrarDialogo(QStringLiteral("TFrmHistorialInvFisicos"),
+                           [] { return static_cast<QDialog*>(FrmHistorialInvFisicos); });
     products::RegistrarEntregaDelBuscador(
         products::LlamadorInventarioFisico, {false, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
             if (auto* conteo = qobject_cast<TFrmInventarioFisico*>(abridor))
