@@ -1107,6 +1107,50 @@ CREATE TABLE tbl_app_existencias (
 );
 CREATE UNIQUE INDEX IX_existencias_Producto ON tbl_app_existencias (Producto, Almacen);
 
+-- The reasons a physical count can give for a difference; counts keep the text, not the Id.
+CREATE TABLE tbl_app_MotivosAjustes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Motivo TEXT COLLATE NOCASE
+);
+
+-- Physical counts: a header numbered by counter kind 23 (Almacen is the warehouse's name, or
+-- "Principal") and one line per counted product, with the stock and difference of when the line
+-- was captured. A count that corrects the stock leaves its adjustment lines under its number.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (23, 1) ON CONFLICT DO NOTHING;
+CREATE TABLE Tbl_App_SaldosInventarioFisico (
+    Id INTEGER PRIMARY KEY,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Almacen TEXT COLLATE NOCASE
+);
+CREATE TABLE tbl_app_kardexinventariofisico (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    CBarras TEXT COLLATE NOCASE,
+    CProveedor TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    Existencia REAL DEFAULT 0,
+    Diferencia REAL DEFAULT 0,
+    Costo REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Motivo TEXT COLLATE NOCASE,
+    Fecha TEXT
+);
+CREATE INDEX IX_kardexinventariofisico_Saldo ON tbl_app_kardexinventariofisico (Saldo);
+-- Unfinished counts saved under a name, one row per product, to be reopened anywhere.
+CREATE TABLE Tbl_App_InvFisGuardado (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Almacen INTEGER DEFAULT 0,
+    Codigo INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Motivo TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_InvFisGuardado_Nombre ON Tbl_App_InvFisGuardado (Nombre, Codigo);
+
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (
     Id INTEGER PRIMARY KEY,
@@ -1207,6 +1251,8 @@ CREATE TABLE tbl_app_kardexajustes (
     Corte INTEGER DEFAULT 0
 );
 CREATE INDEX IX_kardexajustes_Codigo ON tbl_app_kardexajustes (Codigo);
+-- The document whose lines made the adjustment (a physical count's number).
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Saldo INTEGER;
 
 -- Changes for the cloud synchronisation outside the system. Id only in the rows of new sale
 -- notes (the note's number); every other row keeps its key in Registro.

@@ -198,6 +198,13 @@ inline constexpr int ModTraspasosEntreAlmacenes = 107;
 inline constexpr int ModOrdenesDeCompra = 108;
 inline constexpr int ModDevolucionesACompras = 145;
 inline constexpr int ModInventarioFisico = 163;
+// The physical count: its stock, difference, cost and total columns; storing it; saving and
+// reopening a capture; its history.
+inline constexpr int ModDiferenciasDeInventario = 309;
+inline constexpr int ModAceptarInventarioFisico = 310;
+inline constexpr int ModGuardarCapturaDeInventario = 311;
+inline constexpr int ModAbrirCapturaDeInventario = 312;
+inline constexpr int ModHistorialInventariosFisicos = 314;
 inline constexpr int ModMotivosDeMermas = 165;
 inline constexpr int ModTraspasoEntreProductos = 200;
 

@@ -27,12 +27,13 @@ void EscribirAjusteDeExistencia(const QSqlDatabase& cnn, const TAjusteDeExistenc
          {"Nombre", ajuste.Nombre},
          {"Cantidad", text::roundHalfEven4(ajuste.Cantidad)},
          {"Fecha", db::dbDateTime(QDateTime::currentDateTime())},
-         {"Tipo", QStringLiteral("Módulo de Ajustes")},
+         {"Tipo", ajuste.Tipo},
          {"Usuario", UsuarioActual()},
          {"Costo", ajuste.Costo ? QVariant(db::dbMoney(*ajuste.Costo)) : nulo},
          {"Subtotal", ajuste.Costo ? QVariant(db::dbMoney(ajuste.Cantidad * *ajuste.Costo)) : nulo},
          {"ExAct", text::roundHalfEven4(exAct)},
          {"Almacen", ajuste.Almacen},
+         {"Saldo", ajuste.Saldo ? QVariant(*ajuste.Saldo) : QVariant(QMetaType::fromType<int>())},
          {"Corte", 0}});
 }
 

@@ -46,6 +46,7 @@ enum class TConsecutivo {
     ConsecutivoCompras = 19,
     ConsecutivoCotizaciones = 20,
     ConsecutivoEntregasMercancia = 22,
+    ConsecutivoInventariosFisicos = 23,
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
     ConsecutivoCuentasPorPagar = 28,

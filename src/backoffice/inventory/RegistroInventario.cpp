@@ -1,10 +1,14 @@
 #include "backoffice/inventory/RegistroInventario.h"
 
+#include "backoffice/inventory/Almacenes.h"
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/BuscaMateriales.h"
 #include "backoffice/inventory/BuscaOrdenesProd.h"
 #include "backoffice/inventory/CatMateriales.h"
 #include "backoffice/inventory/CategMateriales.h"
+#include "backoffice/inventory/HistorialInvFisicos.h"
+#include "backoffice/inventory/InventarioFisico.h"
+#include "backoffice/inventory/MotivosMermas.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/inventory/OrdenesDeProduccion.h"
 #include "backoffice/inventory/ProductoTerminado.h"
@@ -20,6 +24,21 @@ namespace zant::backoffice {
 
 void RegistrarInventario()
 {
+    // Warehouses and the reasons a count gives for a difference.
+    core::RegistrarPantalla(QStringLiteral("TFrmAlmacenes"), [] { return new TFrmAlmacenes; });
+    core::RegistrarVentanaPrecreada(core::LugarMotivosMermas, FrmMotivosMermas);
+    core::RegistrarDialogo(QStringLiteral("TFrmMotivosMermas"), [] { return static_cast<QDialog*>(FrmMotivosMermas); });
+    // Physical counts.
+    core::RegistrarPantalla(QStringLiteral("TFrmInventarioFisico"), [] { return new TFrmInventarioFisico; });
+    core::RegistrarVentanaPrecreada(core::LugarHistorialInvFisicos, FrmHistorialInvFisicos);
+    core::RegistrarDialogo(QStringLiteral("TFrmHistorialInvFisicos"),
+                           [] { return static_cast<QDialog*>(FrmHistorialInvFisicos); });
+    products::RegistrarEntregaDelBuscador(
+        products::LlamadorInventarioFisico, {false, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+            if (auto* conteo = qobject_cast<TFrmInventarioFisico*>(abridor))
+                conteo->ProductoElegido(eleccion.Id());
+            return products::TTrasLaEntrega::Cerrar;
+        }});
     // Production: materials, bills of materials and production orders.
     core::RegistrarPantalla(QStringLiteral("TFrmCatMateriales"), [] { return new TFrmCatMateriales; });
     core::RegistrarPantalla(QStringLiteral("TFrmAsignacionMateriales"), [] { return new TFrmAsignacionMateriales; });

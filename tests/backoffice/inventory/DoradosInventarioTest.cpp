@@ -1,0 +1,70 @@
+// The golden file of the physical count voucher: a count of three products in "Bodega" with a
+// shortage, a surplus and a line that matches, dated on the golden day.
+
+#include "ProduccionFixture.h"
+
+#include "backoffice/inventory/ComprobanteInvFisico.h"
+#include "backoffice/inventory/GuardadoInventarioFisico.h"
+#include "core/Conexiones.h"
+#include "platform/db/DbValues.h"
+#include "support/Dorados.h"
+#include "support/PlantillasDeLaTienda.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zant::test {
+namespace {
+
+class DoradosInventario;
+using CasoDeInventario = CasoDorado<DoradosInventario>;
+
+class DoradosInventario : public ProduccionFixture, public ::testing::WithParamInterface<CasoDeInventario>
+{
+public:
+    void SetUp() override
+    {
+        ProduccionFixture::SetUp();
+        CopiarPlantillas(sesion.RutaSistema);
+        captura.emplace();
+    }
+    void TearDown() override
+    {
+        captura.reset();
+        ProduccionFixture::TearDown();
+    }
+
+    TDocumentoImpreso InventarioFisico()
+    {
+        backoffice::TInventarioFisico conteo;
+        conteo.Almacen = 2;
+        conteo.NombreAlmacen = QStringLiteral("Bodega");
+        conteo.Lineas = {{21, "7501055300013", "MART-16", "Martillo de uña 16 oz", 7, 10, 80, "Merma"},
+                         {22, "7501055300020", "", "Clavo 2 1/2\" (kg)", 26.5, 25, 1.6, "Sobrante"},
+                         {23, "7501055300037", "DES-PH2", "Desarmador de cruz PH2", 5, 5, 35.5, ""}};
+        const int numero = backoffice::GuardarInventarioFisico(conteo, 1);
+        const QVariant dia = db::dbDateTime(FechaDeDorados());
+        EnPrincipal("UPDATE Tbl_App_SaldosInventarioFisico SET Fecha = :f", {{"f", dia}});
+        EnPrincipal("UPDATE tbl_app_kardexinventariofisico SET Fecha = :f", {{"f", dia}});
+        backoffice::TComprobanteInvFisico::Mostrar(numero);
+        return captura->Unico();
+    }
+
+private:
+    std::optional<CapturaDePrevisualizacion> captura;
+};
+
+const CasoDeInventario kDorados[] = {
+    {"ComInvFisico", [](DoradosInventario& f) { return f.InventarioFisico(); }},
+};
+
+TEST_P(DoradosInventario, Plantilla)
+{
+    CompararConDorados(QString::fromLatin1(GetParam().plantilla), GetParam().imprimir(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plantillas, DoradosInventario, ::testing::ValuesIn(kDorados), NombreDeCasoDorado());
+
+} // namespace
+} // namespace zant::test
