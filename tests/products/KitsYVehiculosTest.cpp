@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return;
         Producto(1, {{"Nombre", "A"}, {"Costo", 10}});
         Producto(2, {{"Nombre", "B"}, {"Costo", 3.5}});
         Producto(3, {{"Nombre", "Kit"}, {"TipoProducto", 3}});

@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return;
         EnPrincipal(QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre) VALUES (7, 'S'), (8, 'Otro')"));
         // Supplier S owes documents 101 and 102; another supplier owes one more.
         EnPrincipal(QStringLiteral(
@@ -160,6 +162,8 @@ protected:
     void SetUp() override
     {
         CuentasxPagarFixture::SetUp();
+        if (IsSkipped())
+            return;
         sesion.ConfUsuario = 1;
         CopiarPlantillas(sesion.RutaSistema);
         Permitir({core::ModEstadoDeCuentaPorPagar, core::ModAbonarCuentaPorPagar, core::ModPagarTotalmenteCuentaPorPagar,

@@ -137,6 +137,8 @@ protected:
     void SetUp() override
     {
         ProductosFixture::SetUp();
+        if (IsSkipped())
+            return;
         for (int c = 1; c <= Cuentas; ++c)
             EnPrincipal(QStringLiteral("INSERT INTO tbl_app_cuentasbancos (Id, Banco, Cuenta, Saldo) VALUES (:c, 'Banco', :c, :s)"),
                         {{QStringLiteral("c"), c}, {QStringLiteral("s"), SaldoInicial}});

@@ -84,6 +84,8 @@ protected:
     void SetUp() override
     {
         ComprasFixture::SetUp();
+        if (IsSkipped())
+            return;
         for (int p = 1; p <= Productos; ++p)
             Producto(p, {{"Nombre", QStringLiteral("Producto %1").arg(p)}, {"Existencia", ExistenciaInicial}, {"Costo", 10},
                          {"Grabable", 1}, {"Caducidad", p == 1 ? 1 : 0}});

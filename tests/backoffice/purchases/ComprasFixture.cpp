@@ -9,6 +9,8 @@ namespace zant::test {
 void ComprasFixture::SetUp()
 {
     ProductosFixture::SetUp();
+    if (IsSkipped())
+        return;
     // Templates are laid out in the test's own folder, never beside another test's.
     sesion.RutaSistema = carpeta.path() + u'/';
     text::SetMoneyDecimals(2);

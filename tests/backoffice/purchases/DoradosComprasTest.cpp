@@ -27,6 +27,8 @@ public:
     void SetUp() override
     {
         ComprasFixture::SetUp();
+        if (IsSkipped())
+            return;
         CopiarPlantillas(sesion.RutaSistema);
         EscribirTiendaDeDorados(core::Conexion(core::CnnPrincipal));
         captura.emplace();

@@ -54,6 +54,8 @@ protected:
     void SetUp() override
     {
         ComprasFixture::SetUp();
+        if (IsSkipped())
+            return;
         sesion.ConfIVA = 16;
         CopiarPlantillas(sesion.RutaSistema);
         FrmBarra = new TFrmBarra;

@@ -1,0 +1,62 @@
+#include "backoffice/ComprobanteDeDocumento.h"
+
+#include "core/Conexiones.h"
+#include "core/RegistroDeVentanas.h"
+#include "core/Sesion.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDataset.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportError.h"
+#include "platform/text/Utf8.h"
+
+namespace zant::backoffice {
+
+namespace {
+
+// The voucher's dataset over a report while it lives.
+class TDatosDelComprobante
+{
+public:
+    TDatosDelComprobante(report::Report& reporte, const TComprobanteDeDocumento& comprobante, int numero)
+        : reporte_(reporte)
+        , conjunto_(text::u8(comprobante.Conjunto))
+        , lineas_(QString::fromLatin1(core::CnnPrincipal), text::u8(comprobante.Lineas), {{text::u8("numero"), numero}})
+    {
+        reporte_.setDataset(conjunto_, &lineas_);
+    }
+    ~TDatosDelComprobante() { reporte_.setDataset(conjunto_, nullptr); }
+    TDatosDelComprobante(const TDatosDelComprobante&) = delete;
+    TDatosDelComprobante& operator=(const TDatosDelComprobante&) = delete;
+
+private:
+    report::Report& reporte_;
+    QString conjunto_;
+    report::SqlDataset lineas_;
+};
+
+} // namespace
+
+QString TComprobanteDeDocumento::Ruta() const
+{
+    return core::Sesion().RutaSistema + text::u8("Reportes/") + text::u8(Plantilla);
+}
+
+void TComprobanteDeDocumento::Mostrar(int numero) const
+{
+    report::Report reporte;
+    if (!reporte.loadFromFile(Ruta()))
+        throw report::ReportError(text::u8("No se encontró el reporte ") + Ruta());
+    TDatosDelComprobante datos(reporte, *this, numero);
+    core::MostrarEnPrevisualizacion(reporte);
+}
+
+void TComprobanteDeDocumento::Disenar(QWidget* padre) const
+{
+    report::Report reporte;
+    const int ultimo = db::scalar(core::Conexion(core::CnnPrincipal), text::u8(Ultimo)).toInt();
+    TDatosDelComprobante datos(reporte, *this, ultimo);
+    report::designReport(reporte, Ruta(), padre);
+}
+
+} // namespace zant::backoffice
