@@ -963,7 +963,7 @@ private:
         if (auto* compras = qobject_cast<TFrmCompras*>(pantalla.data()))
             CompraConLineas(*compras);
         if (auto* cuentas = qobject_cast<TFrmCuentasxPagar*>(pantalla.data())) {
-            cuentas->ChkTodos->setChecked(true);
+            cuentas->findChild<QCheckBox*>(QStringLiteral("ChkTodos"))->setChecked(true);
             Esperar(IntervaloDeFotos);
             Fotografiar(QStringLiteral("TFrmCuentasxPagar-Todos"));
         }

@@ -18,12 +18,11 @@ public:
     void Releer();
     void CancelarPago();
 
-    QTableWidget* Grid;
-
 protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    QTableWidget* Grid;
     QList<qint64> pagos_;
 };
 

@@ -37,13 +37,6 @@ public:
 
     QList<int> indiceproveedores;
 
-    QComboBox* CmbProveedores;
-    QCheckBox* ChkTodos;
-    QTableWidget* Grid;
-    QLabel* lbltotal;
-    QLineEdit* TxtCantidad;
-    QDateTimeEdit* Fecha;
-    zant::ui::SlidingPanel* Panel;
     QAction* AcEstadoCuenta;
     QAction* AcModificarEstadoCuenta;
     QAction* AcModificarComprobante;
@@ -61,6 +54,13 @@ private:
     std::optional<QVariantMap> DocumentoElegido() const;
     bool Confirmar(const QVariantMap& documento, double cantidad) const;
 
+    QComboBox* CmbProveedores;
+    QCheckBox* ChkTodos;
+    QTableWidget* Grid;
+    QLabel* lbltotal;
+    QLineEdit* TxtCantidad;
+    QDateTimeEdit* Fecha;
+    zant::ui::SlidingPanel* Panel;
     QLabel* LblCantidad;
     QList<QVariantMap> renglones_;
 };

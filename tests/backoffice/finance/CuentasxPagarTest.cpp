@@ -185,23 +185,23 @@ protected:
     }
     static void ElegirProveedor(TFrmCuentasxPagar& pantalla, const QString& nombre)
     {
-        const int i = pantalla.CmbProveedores->findText(nombre);
+        const int i = Control<QComboBox>(pantalla, "CmbProveedores")->findText(nombre);
         ASSERT_GE(i, 0);
-        pantalla.CmbProveedores->setCurrentIndex(i);
-        emit pantalla.CmbProveedores->activated(i);
+        Control<QComboBox>(pantalla, "CmbProveedores")->setCurrentIndex(i);
+        emit Control<QComboBox>(pantalla, "CmbProveedores")->activated(i);
     }
     static QStringList Columna(const TFrmCuentasxPagar& pantalla, int columna)
     {
         QStringList textos;
-        for (int fila = 0; fila < pantalla.Grid->rowCount(); ++fila)
-            textos << pantalla.Grid->item(fila, columna)->text();
+        for (int fila = 0; fila < Control<QTableWidget>(pantalla, "Grid")->rowCount(); ++fila)
+            textos << Control<QTableWidget>(pantalla, "Grid")->item(fila, columna)->text();
         return textos;
     }
     static void ElegirDocumento(TFrmCuentasxPagar& pantalla, const QString& documento)
     {
         const int fila = int(Columna(pantalla, 0).indexOf(documento));
         ASSERT_GE(fila, 0) << documento.toStdString();
-        pantalla.Grid->setCurrentCell(fila, 0);
+        Control<QTableWidget>(pantalla, "Grid")->setCurrentCell(fila, 0);
     }
     static QString Pregunta(const char* documento, const char* proveedor, double cantidad)
     {
@@ -216,36 +216,36 @@ TEST_F(PantallaCuentasxPagarTest, UnaCompraACreditoPagadaEnDosPartesConSusRecibo
 {
     TFrmCuentasxPagar pantalla;
     core::ActivarPantalla(&pantalla);
-    EXPECT_EQ(pantalla.Grid->rowCount(), 0) << "nothing listed before a supplier is chosen";
+    EXPECT_EQ(Control<QTableWidget>(pantalla, "Grid")->rowCount(), 0) << "nothing listed before a supplier is chosen";
     ElegirProveedor(pantalla, QStringLiteral("S"));
     EXPECT_EQ(Columna(pantalla, 0), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
-    EXPECT_TRUE(pantalla.Grid->isColumnHidden(5));
-    EXPECT_EQ(pantalla.lbltotal->text(), text::FormatMoney(1250));
+    EXPECT_TRUE(Control<QTableWidget>(pantalla, "Grid")->isColumnHidden(5));
+    EXPECT_EQ(Control<QLabel>(pantalla, "lbltotal")->text(), text::FormatMoney(1250));
 
     ElegirDocumento(pantalla, QStringLiteral("101"));
-    QTest::keyClicks(pantalla.TxtCantidad, QStringLiteral("4a00"));
-    EXPECT_EQ(pantalla.TxtCantidad->text(), QStringLiteral("400"));
+    QTest::keyClicks(Control<QLineEdit>(pantalla, "TxtCantidad"), QStringLiteral("4a00"));
+    EXPECT_EQ(Control<QLineEdit>(pantalla, "TxtCantidad")->text(), QStringLiteral("400"));
     {
         DialogScript guion;
         guion.expectMessage(Pregunta("101", "S", 400)).answer(ui::DialogResult::Yes);
-        QTest::keyClick(pantalla.TxtCantidad, Qt::Key_Return);
+        QTest::keyClick(Control<QLineEdit>(pantalla, "TxtCantidad"), Qt::Key_Return);
     }
     EXPECT_DOUBLE_EQ(Saldo(1), 600);
-    EXPECT_TRUE(pantalla.TxtCantidad->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(pantalla, "TxtCantidad")->text().isEmpty());
     EXPECT_EQ(Columna(pantalla, 4), (QStringList{text::FormatMoney(600), text::FormatMoney(250)}));
-    EXPECT_EQ(pantalla.lbltotal->text(), text::FormatMoney(850));
+    EXPECT_EQ(Control<QLabel>(pantalla, "lbltotal")->text(), text::FormatMoney(850));
     ASSERT_EQ(captura->Previsualizados().size(), 1u);
     EXPECT_EQ(captura->Previsualizados().back().plantilla, QStringLiteral("ComprobantePagoCuentasxPagar.fr3"));
 
     // More than the balance, then No to the question: nothing is written.
     ElegirDocumento(pantalla, QStringLiteral("101"));
-    pantalla.TxtCantidad->setText(QStringLiteral("600.01"));
+    Control<QLineEdit>(pantalla, "TxtCantidad")->setText(QStringLiteral("600.01"));
     {
         DialogScript guion;
         guion.expectMessage(text::u8(MensajeCantidadMayorAlSaldo));
         guion.expectMessage(Pregunta("101", "S", 600)).answer(ui::DialogResult::No);
         pantalla.AcAbonar->trigger();
-        pantalla.TxtCantidad->setText(QStringLiteral("600"));
+        Control<QLineEdit>(pantalla, "TxtCantidad")->setText(QStringLiteral("600"));
         pantalla.AcAbonar->trigger();
     }
     EXPECT_DOUBLE_EQ(Saldo(1), 600);
@@ -279,7 +279,7 @@ TEST_F(PantallaCuentasxPagarTest, UnaCompraACreditoPagadaEnDosPartesConSusRecibo
     EXPECT_EQ(Columna(pantalla, 0), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
 
     // Without a selected document the payments do nothing.
-    pantalla.Grid->setCurrentCell(-1, -1);
+    Control<QTableWidget>(pantalla, "Grid")->setCurrentCell(-1, -1);
     pantalla.AcPagarTotalmente->trigger();
     EXPECT_EQ(Pagos(), 1);
 }
@@ -299,19 +299,19 @@ TEST_F(PantallaCuentasxPagarTest, TodosMuestraCadaProveedorYLasVencidasEnNaranja
     TFrmCuentasxPagar pantalla;
     core::ActivarPantalla(&pantalla);
     ElegirProveedor(pantalla, QStringLiteral("S"));
-    pantalla.ChkTodos->setChecked(true);
+    Control<QCheckBox>(pantalla, "ChkTodos")->setChecked(true);
     EXPECT_EQ(Columna(pantalla, 0), (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("500")}));
-    EXPECT_FALSE(pantalla.Grid->isColumnHidden(5));
+    EXPECT_FALSE(Control<QTableWidget>(pantalla, "Grid")->isColumnHidden(5));
     EXPECT_EQ(Columna(pantalla, 5), (QStringList{QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("Otro")}));
-    EXPECT_EQ(pantalla.lbltotal->text(), text::FormatMoney(1335));
-    EXPECT_EQ(pantalla.Grid->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(Control<QLabel>(pantalla, "lbltotal")->text(), text::FormatMoney(1335));
+    EXPECT_EQ(Control<QTableWidget>(pantalla, "Grid")->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x00));
     for (const int fila : {1, 2})
-        EXPECT_NE(pantalla.Grid->item(fila, 0)->background().color(), QColor(0xFF, 0x80, 0x00)) << fila;
+        EXPECT_NE(Control<QTableWidget>(pantalla, "Grid")->item(fila, 0)->background().color(), QColor(0xFF, 0x80, 0x00)) << fila;
 
-    pantalla.ChkTodos->setChecked(false);
+    Control<QCheckBox>(pantalla, "ChkTodos")->setChecked(false);
     EXPECT_EQ(Columna(pantalla, 0), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
-    EXPECT_TRUE(pantalla.Grid->isColumnHidden(5));
-    EXPECT_EQ(pantalla.lbltotal->text(), text::FormatMoney(1250));
+    EXPECT_TRUE(Control<QTableWidget>(pantalla, "Grid")->isColumnHidden(5));
+    EXPECT_EQ(Control<QLabel>(pantalla, "lbltotal")->text(), text::FormatMoney(1250));
 }
 
 TEST_F(PantallaCuentasxPagarTest, CadaAccionSigueSuPermiso)
@@ -320,13 +320,13 @@ TEST_F(PantallaCuentasxPagarTest, CadaAccionSigueSuPermiso)
     TFrmCuentasxPagar pantalla;
     pantalla.show();
     core::ActivarPantalla(&pantalla);
-    EXPECT_FALSE(pantalla.TxtCantidad->isVisible());
+    EXPECT_FALSE(Control<QLineEdit>(pantalla, "TxtCantidad")->isVisible());
     EXPECT_FALSE(pantalla.AcAbonar->isVisible());
     EXPECT_TRUE(pantalla.AcPagarTotalmente->isEnabled());
     EnPrincipal(QStringLiteral("DELETE FROM tbl_app_permisos"));
     Permitir({core::ModAbonarCuentaPorPagar});
     core::ActivarPantalla(&pantalla);
-    EXPECT_TRUE(pantalla.TxtCantidad->isVisible());
+    EXPECT_TRUE(Control<QLineEdit>(pantalla, "TxtCantidad")->isVisible());
     EXPECT_TRUE(pantalla.AcAbonar->isVisible());
     for (QAction* accion : {pantalla.AcPagarTotalmente, pantalla.AcHistorial, pantalla.AcEstadoCuenta,
                             pantalla.AcModificarComprobante, pantalla.AcModificarEstadoCuenta})
