@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace almacenes_test {
 
 using ui::DialogResult;
 
@@ -143,5 +143,5 @@ TEST_F(AlmacenesTest, LosMotivosSeAgreganConEnterYSeBorranPreguntando)
     EXPECT_FALSE(motivos.isVisible());
 }
 
-} // namespace
+} // namespace almacenes_test
 } // namespace zant::test

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace captura_de_inventario_test {
 
 using backoffice::TInventarioFisicoEnCurso;
 using backoffice::TLineaInventario;
@@ -163,5 +163,5 @@ TEST_F(CapturaDeInventarioTest, UnaCapturaGuardadaDosVecesSumaYSeAbreConSuAlmace
     EXPECT_FALSE(backoffice::AbrirCaptura(cnn, QStringLiteral("Pasillo 2")));
 }
 
-} // namespace
+} // namespace captura_de_inventario_test
 } // namespace zant::test

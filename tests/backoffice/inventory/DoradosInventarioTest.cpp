@@ -15,7 +15,7 @@
 #include <optional>
 
 namespace zant::test {
-namespace {
+namespace dorados_inventario_test {
 
 class DoradosInventario;
 using CasoDeInventario = CasoDorado<DoradosInventario>;
@@ -66,5 +66,5 @@ TEST_P(DoradosInventario, Plantilla)
 
 INSTANTIATE_TEST_SUITE_P(Plantillas, DoradosInventario, ::testing::ValuesIn(kDorados), NombreDeCasoDorado());
 
-} // namespace
+} // namespace dorados_inventario_test
 } // namespace zant::test

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace guardado_inventario_fisico_test {
 
 using backoffice::TInventarioFisico;
 using backoffice::TInventarioFisicoEnCurso;
@@ -157,5 +157,5 @@ TEST_F(GuardadoInventarioFisicoTest, UnaEscrituraFallidaNoDejaNadaDelConteoNiGas
     EXPECT_EQ(Filas("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 23"), 40);
 }
 
-} // namespace
+} // namespace guardado_inventario_fisico_test
 } // namespace zant::test

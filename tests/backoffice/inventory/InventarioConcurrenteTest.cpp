@@ -16,7 +16,7 @@
 #include <random>
 
 namespace zant::test {
-namespace {
+namespace inventario_concurrente_test {
 
 constexpr int Lineas = 2000;
 constexpr int ExistenciaInicial = 1000000;
@@ -101,5 +101,5 @@ TEST_F(InventarioConcurrenteTest, UnConteoInterrumpidoQuedaEnteroONadaYSuNumeroN
     EXPECT_GT(Valor("SELECT COUNT(*) FROM Tbl_App_SaldosInventarioFisico"), 0) << "counts were stored before the kills";
 }
 
-} // namespace
+} // namespace inventario_concurrente_test
 } // namespace zant::test

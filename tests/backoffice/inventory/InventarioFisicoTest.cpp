@@ -28,7 +28,7 @@
 #include <optional>
 
 namespace zant::test {
-namespace {
+namespace inventario_fisico_test {
 
 using ui::DialogResult;
 
@@ -248,5 +248,5 @@ TEST_F(InventarioFisicoTest, UnConteoImportadoSeGuardaConNombreSeReabreYSeComple
     EXPECT_EQ(Celda(pantalla, 2, 7), "-5");
 }
 
-} // namespace
+} // namespace inventario_fisico_test
 } // namespace zant::test

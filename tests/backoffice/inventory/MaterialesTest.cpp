@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace zant::test {
-namespace {
+namespace materiales_test {
 
 using ui::DialogResult;
 
@@ -221,5 +221,5 @@ TEST_F(MaterialesTest, LaListaDeMaterialesSeArmaYSeSellaSinVueltaAtras)
     EXPECT_FALSE(Control<QAction>(otra, "AcAgregar")->isEnabled());
 }
 
-} // namespace
+} // namespace materiales_test
 } // namespace zant::test

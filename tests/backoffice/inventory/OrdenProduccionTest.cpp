@@ -29,7 +29,7 @@
 #include <optional>
 
 namespace zant::test {
-namespace {
+namespace orden_produccion_test {
 
 using backoffice::MsgConfirmarLiberar;
 using backoffice::MsgOrdenLiberada;
@@ -326,5 +326,5 @@ TEST_F(OrdenProduccionTest, LaOrdenImpresaConSusMateriales)
     CompararConDorados(QStringLiteral("OrdenDeProduccion"), captura.Unico());
 }
 
-} // namespace
+} // namespace orden_produccion_test
 } // namespace zant::test

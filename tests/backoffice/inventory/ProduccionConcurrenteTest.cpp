@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace zant::test {
-namespace {
+namespace produccion_concurrente_test {
 
 constexpr int Productos = 50;
 constexpr int ExistenciaInicial = 1000;
@@ -174,5 +174,5 @@ TEST_F(ProduccionConcurrenteTest, DosEstacionesCapturanOrdenesSinRepetirNumeroNi
               0);
 }
 
-} // namespace
+} // namespace produccion_concurrente_test
 } // namespace zant::test
