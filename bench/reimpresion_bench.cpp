@@ -71,7 +71,14 @@ std::unique_ptr<Anio> anios[2];
 void Leer(benchmark::State& estado, Motor motor, const QString& tabla, bool porNumero)
 {
     Anio* datos = anios[motor].get();
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE Tipo = 'venta'").arg(tabla)
+    // The window's columns; the live table alone gives the three of a cancellation as the view's
+    // live half does, so both selects carry the same row.
+    const QString origen = tabla == QLatin1String("tbl_app_saldos")
+                               ? QStringLiteral("(SELECT *, 0 AS UsuarioCancelacion, '' AS Motivo, '21/12/3000' AS "
+                                                "fechacancelacion FROM tbl_app_saldos) S")
+                               : tabla;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE Tipo = 'venta'")
+                            .arg(QLatin1String(cashdesk::ColumnasDeNotasReimpresas), origen)
                         + (porNumero ? QStringLiteral(" AND Id = :id") : QStringLiteral(" AND Fecha >= :desde"))
                         + QStringLiteral(" ORDER BY Fecha DESC, Id DESC");
     const QVariantMap params = porNumero

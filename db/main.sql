@@ -946,7 +946,7 @@ CREATE TABLE tbl_app_saldos (
     TipoIva TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_saldos_Cliente ON tbl_app_saldos (Cliente, Fecha);
-CREATE INDEX IX_saldos_Fecha ON tbl_app_saldos (Fecha);
+CREATE INDEX IX_saldos_Fecha ON tbl_app_saldos (Fecha, Id);
 
 CREATE TABLE tbl_app_kardex (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -2851,7 +2851,7 @@ SELECT
 FROM tbl_app_kardexRemisionesCanceladas;
 
 -- The reprint window lists the cancelled notes by their sale date too.
-CREATE INDEX IX_saldoscanceladas_FechaVenta ON tbl_app_saldoscanceladas (Fecha);
+CREATE INDEX IX_saldoscanceladas_FechaVenta ON tbl_app_saldoscanceladas (Fecha, Id);
 CREATE INDEX IF NOT EXISTS IX_saldosremisiones_Fecha ON tbl_app_saldosremisiones (Fecha);
 
 -- Exchanges of goods: the header (Total is the difference, above 0 the shop owes the customer)

@@ -32,6 +32,11 @@ QLineEdit* cajaDeNumero(QWidget* padre, const char* nombre);
 void llenar(QTableWidget* g, QSqlQuery& q, const std::function<QStringList(const QSqlQuery&)>& textos,
             const std::function<QColor(const QSqlQuery&)>& fondo = {});
 int idDeFila(const QTableWidget* g, int columna = 0);
+// The columns the reprint window lists of each note of view_app_notastodassinnombres, in the
+// order its grid reads them: only these cross from the server, not the whole row.
+inline constexpr const char* ColumnasDeNotasReimpresas =
+    "Id, Fecha, Total, Efectivo, Tarjeta, Cheque, Monedero, Cambio, Cliente, Usuario, Credito, Factura, "
+    "InfoExtra, MetodoPago, Cuenta, UsuarioCancelacion, Motivo, fechacancelacion";
 // The period's condition on Fecha, or the number asked for (`id` > 0).
 QString condicion(const QString& alias, int id, int dias, QVariantMap& params);
 

@@ -476,10 +476,8 @@ void TFrmReimpresion::CargarNotas(const QString& condicion, const QVariantMap& p
     condicionNotas_ = condicion;
     paramsNotas_ = params;
     QSqlQuery q = db::exec(cnn(),
-                          QStringLiteral("SELECT Id, Fecha, Total, Efectivo, Tarjeta, Cheque, Monedero, Cambio, Cliente, "
-                                         "Usuario, Credito, Factura, InfoExtra, MetodoPago, Cuenta, UsuarioCancelacion, "
-                                         "Motivo, fechacancelacion FROM view_app_notastodassinnombres WHERE Tipo = 'venta'")
-                              + condicion + QStringLiteral(" ORDER BY Fecha DESC, Id DESC"),
+                          QStringLiteral("SELECT ") + QLatin1String(ColumnasDeNotasReimpresas)
+                              + QStringLiteral(" FROM view_app_notastodassinnombres WHERE Tipo = 'venta'") + condicion + QStringLiteral(" ORDER BY Fecha DESC, Id DESC"),
                           params);
     const QSignalBlocker quieto(GridSaldos);
     const QSqlDatabase base = cnn();
