@@ -1360,6 +1360,44 @@ CREATE TABLE Tbl_App_HistorialCostos (
 );
 CREATE INDEX IX_HistorialCostos_Producto ON Tbl_App_HistorialCostos (Producto, Fecha);
 
+-- The lines of a cancelled purchase, copied as they stood (their own Id, Saldo the purchase).
+CREATE TABLE Tbl_App_KardexComprasCanceladas (
+    Id INTEGER PRIMARY KEY,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Saldo INTEGER,
+    Usuario INTEGER,
+    ExAct REAL DEFAULT 0,
+    Sincronizado INTEGER DEFAULT 0,
+    Corte INTEGER DEFAULT 0,
+    CostoFactura REAL DEFAULT 0
+);
+CREATE INDEX IX_KardexComprasCanceladas_Saldo ON Tbl_App_KardexComprasCanceladas (Saldo);
+
+-- The stock that purchase cancellations and returns to the supplier took out, one row per line.
+CREATE TABLE Tbl_App_KardexComprasCanceladasInv (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo INTEGER,
+    Nombre TEXT,
+    Cantidad REAL DEFAULT 0,
+    Fecha TEXT,
+    Tipo TEXT COLLATE NOCASE,
+    Usuario INTEGER,
+    ExAct REAL,
+    Saldo INTEGER,
+    Corte INTEGER DEFAULT 0,
+    Precio REAL,
+    Subtotal REAL,
+    Total REAL
+);
+CREATE INDEX IX_KardexComprasCanceladasInv_Saldo ON Tbl_App_KardexComprasCanceladasInv (Saldo);
+
 -- Lots of a product with their expiry dates, captured when a purchase of it is saved.
 CREATE TABLE Tbl_App_Caducidades (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,

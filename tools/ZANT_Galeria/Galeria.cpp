@@ -598,6 +598,19 @@ private:
                                      "Usuario, Corte) VALUES (1, :f1, 500, 'Ricardo Flores Aguilar', 1, 1, 0), "
                                      "(2, :f2, 1750, 'Claudia Jiménez Soto', 3, 1, 0)"),
                  {{QStringLiteral("f1"), ahora.addSecs(-5400)}, {QStringLiteral("f2"), ahora.addSecs(-900)}});
+        // Two stored purchases, one on credit, for the purchase cancellation and the returns.
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldosCompras (Id, total, Fecha, Tipo, Proveedor, Documento, "
+                                     "Almacen, Usuario, TipoPago, Serie, UUID) VALUES (1, 260, :f1, 'Compra', 1, '4512', 0, 1, "
+                                     "'Crédito', 'A', '6F2C1D9A-3B7E-4C51-9A0D-2E8F5B7C1A34'), (2, 522, :f2, 'Compra', 1, '4530', "
+                                     "0, 1, 'Contado', '', '')"),
+                 {{QStringLiteral("f1"), ahora.addDays(-4)}, {QStringLiteral("f2"), ahora.addDays(-1)}});
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_kardexCompras (Id, Saldo, Codigo, Nombre, Cantidad, Precio, "
+                                     "Subtotal, Total, Tipo, Usuario) VALUES "
+                                     "(1, 1, 1, 'Arroz blanco súper extra 1 kg', 10, 12.5, 125, 260, 'Compra', 1), "
+                                     "(2, 1, 5, 'Aceite vegetal 900 ml', 4, 30, 120, 260, 'Compra', 1), "
+                                     "(3, 2, 2, 'Agua natural 1.5 L', 36, 7.25, 261, 522, 'Compra', 1), "
+                                     "(4, 2, 4, 'Detergente en polvo 1 kg', 10, 26.1, 261, 522, 'Compra', 1)"));
+        db::exec(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 3 WHERE Id = 19 AND Consecutivo < 3"));
         // Quotations with their follow-up, and a note whose goods wait to be handed over, with one
         // delivery made already.
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldoscotizaciones (Id, Fecha, Cliente, Total, Nombre, "

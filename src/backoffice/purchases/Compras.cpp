@@ -1,5 +1,6 @@
 #include "backoffice/purchases/Compras.h"
 
+#include "backoffice/purchasereturns/CancelCompras2.h"
 #include "backoffice/purchases/ArchivoDeCompra.h"
 #include "backoffice/purchases/Barra.h"
 #include "backoffice/purchases/ComprobanteCompra.h"
@@ -330,6 +331,12 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     connect(BtnBorrarProducto, &QPushButton::clicked, this, enGuarda(&TFrmCompras::AcBorrarLineaExecute));
     connect(AcBorrarLinea, &QAction::triggered, this, enGuarda(&TFrmCompras::AcBorrarLineaExecute));
     connect(AcImportarTexto, &QAction::triggered, this, enGuarda(&TFrmCompras::AcImportarTextoExecute));
+    // "Historial": the stored purchases and their cancellation.
+    connect(AcHistorial, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                if (FrmCancelCompras2)
+                    ui::showModal(FrmCancelCompras2);
+            }));
     connect(AcModificarComprobante, &QAction::triggered, this, enGuarda([this] {
                 SVTools->collapse();
                 TComprobanteCompra::Disenar(this);
@@ -395,6 +402,7 @@ void TFrmCompras::Activado()
     }
     CmbAlmacenes->setCurrentIndex(IndiceAlmacenes.indexOf(anterior));
     AcModificarComprobante->setEnabled(core::Activado(core::ModModificarComprobante));
+    AcHistorial->setEnabled(core::Activado(core::ModCancelacionDeCompras));
 }
 
 void TFrmCompras::SetupGrid()
