@@ -988,6 +988,12 @@ CREATE TABLE tbl_app_kardex (
 CREATE INDEX IX_kardex_Saldo ON tbl_app_kardex (Saldo);
 CREATE INDEX IX_kardex_Codigo ON tbl_app_kardex (Codigo, Fecha);
 
+-- One row per sale note with the cost of its goods: the sum of its lines' quantity times cost.
+CREATE VIEW View_App_SaldosConCosto AS
+SELECT S.Id, S.Fecha, S.Tipo, S.Cliente, S.Credito, S.Total, S.SubTotal, S.TotalIVA, S.TotalIEPS,
+       COALESCE((SELECT SUM(K.Cantidad * K.Costo) FROM tbl_app_kardex K WHERE K.Saldo = S.Id), 0) AS CostoNota
+FROM tbl_app_saldos S;
+
 -- Extra sale data: the captions the shop asks for (one row) and the values of each sale, one row
 -- per asking line with its product and quantity.
 CREATE TABLE Tbl_App_SaldosDatosExtras_Descripciones (

@@ -3,6 +3,7 @@
 #include "core/RegistroDeVentanas.h"
 #include "settings/Configuracion.h"
 #include "settings/importacion/Importar.h"
+#include "settings/poliza/ExportaVentas.h"
 
 namespace zant::settings {
 
@@ -10,6 +11,7 @@ void RegistrarAjustes()
 {
     core::RegistrarPantalla(QStringLiteral("TFrmConfiguracion"), [] { return new TFrmConfiguracion; });
     core::RegistrarPantalla(QStringLiteral("TFrmImportar"), [] { return new TFrmImportar; });
+    core::RegistrarPantalla(QStringLiteral("TFrmExportaVentas"), [] { return new TFrmExportaVentas; });
     core::RegistrarPantallaUnica(QStringLiteral("AcConfigGeneral"), QString::fromLatin1(BanderaConfOpen));
 }
 
