@@ -8,6 +8,7 @@
 #include "support/DialogScript.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -74,6 +75,8 @@ protected:
         script.expectMessage(QStringLiteral("ATENCION!! ES ALTAMENTE RECOMENDABLE QUE ANTES DE REALIZAR ESTA ACCION RESPALDE SU BASE DE DATOS!!"))
             .answer(ui::DialogResult::Cancel);
         dialogo->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.pending(), 0);
         return *dialogo;
     }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -108,7 +109,10 @@ void TFrmReiniciacion::LiderCambiado(const QString& lider, bool marcado)
 void TFrmReiniciacion::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    ui::guard(this, [] { ui::MessageDlg(QString::fromLatin1(MensajeRespaldeAntes), ui::MessageKind::Warning, ui::Buttons::OkCancel); });
+    // Over the dialog once it is up; either answer leaves it open.
+    QTimer::singleShot(0, this, [this] {
+        ui::guard(this, [] { ui::MessageDlg(QString::fromLatin1(MensajeRespaldeAntes), ui::MessageKind::Warning, ui::Buttons::OkCancel); });
+    });
 }
 
 void TFrmReiniciacion::closeEvent(QCloseEvent* evento)
