@@ -320,5 +320,32 @@ TEST_F(ImportacionTest, BorrarTodosLosClientesDejaSoloLaCategoriaGeneral)
     EXPECT_EQ(Valor(QStringLiteral("SELECT Clientes FROM tbl_app_consecutivos")).toInt(), 3);
 }
 
+
+TEST_F(ImportacionTest, LosModosPintanSusListasYEtiquetas)
+{
+    const auto estilo = [this](const char* nombre) { return Control<QWidget>(*pantalla, nombre)->styleSheet(); };
+    EXPECT_TRUE(estilo("TxtProducto").contains("255, 151, 151"));
+    for (const char* obligatoria : {"LblTxtProducto", "Lbltxtprecio", "Lbltxtcodigobarras"})
+        EXPECT_TRUE(estilo(obligatoria).contains("red")) << obligatoria;
+    EXPECT_FALSE(estilo("LblTxtMarca").contains("red"));
+    EXPECT_TRUE(Control<QComboBox>(*pantalla, "TxtId")->isVisible());
+    Control<QRadioButton>(*pantalla, "RbBorrar")->setChecked(true);
+    EXPECT_TRUE(estilo("txtcodigobarras").contains("255, 255, 187"));
+    EXPECT_FALSE(Control<QComboBox>(*pantalla, "TxtId")->isVisible());
+    Control<QRadioButton>(*pantalla, "RbAgregar")->setChecked(true);
+    EXPECT_TRUE(estilo("txtcodigobarras").contains("255, 151, 151"));
+    Control<QRadioButton>(*pantalla, "RbActualizar")->setChecked(true);
+    EXPECT_TRUE(estilo("txtcodigobarras").contains("255, 151, 151")); // update leaves it as it was
+    EXPECT_TRUE(Control<QComboBox>(*pantalla, "TxtId")->isVisible());
+
+    Control<QTabWidget>(*pantalla, "PageControl1")->setCurrentIndex(1);
+    EXPECT_TRUE(estilo("LblTxtCNombre").contains("red"));
+    EXPECT_TRUE(estilo("LblTxtCId").contains("red"));
+    Control<QRadioButton>(*pantalla, "RbCBorrar")->setChecked(true);
+    EXPECT_FALSE(estilo("LblTxtCId").contains("red"));
+    Control<QRadioButton>(*pantalla, "RbCActualizar")->setChecked(true);
+    EXPECT_TRUE(estilo("LblTxtCId").contains("red"));
+}
+
 } // namespace importacion_test
 } // namespace zant::test
