@@ -988,6 +988,12 @@ CREATE TABLE tbl_app_kardex (
 CREATE INDEX IX_kardex_Saldo ON tbl_app_kardex (Saldo);
 CREATE INDEX IX_kardex_Codigo ON tbl_app_kardex (Codigo, Fecha);
 
+-- One row per sale note with the cost of its goods: the sum of its lines' quantity times cost.
+CREATE VIEW View_App_SaldosConCosto AS
+SELECT S.Id, S.Fecha, S.Tipo, S.Cliente, S.Credito, S.Total, S.SubTotal, S.TotalIVA, S.TotalIEPS,
+       COALESCE((SELECT SUM(K.Cantidad * K.Costo) FROM tbl_app_kardex K WHERE K.Saldo = S.Id), 0) AS CostoNota
+FROM tbl_app_saldos S;
+
 -- Extra sale data: the captions the shop asks for (one row) and the values of each sale, one row
 -- per asking line with its product and quantity.
 CREATE TABLE Tbl_App_SaldosDatosExtras_Descripciones (
@@ -1222,6 +1228,71 @@ INSERT INTO tbl_app_unidades (Id, Nombre, ClaveSAT) VALUES
     (1, 'Pieza', 'H87'), (2, 'Kilogramo', 'KGM'), (3, 'Litro', 'LTR'), (4, 'Metro', 'MTR'),
     (5, 'Servicio', 'E48')
     ON CONFLICT DO NOTHING;
+
+-- The import's remembered column mapping: one row, one column per mapping list of its two tabs
+-- (the sheet column chosen for that field, or empty).
+CREATE TABLE Tbl_Hist_ImportacionExcel (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDInterno TEXT COLLATE NOCASE,
+    NombreProducto TEXT COLLATE NOCASE,
+    CodigoProveedor TEXT COLLATE NOCASE,
+    Marca TEXT COLLATE NOCASE,
+    TxtDolares TEXT COLLATE NOCASE,
+    TxtGananciaP1 TEXT COLLATE NOCASE,
+    Precio1 TEXT COLLATE NOCASE,
+    TxtGananciaP2 TEXT COLLATE NOCASE,
+    Precio2 TEXT COLLATE NOCASE,
+    TxtMayoreoP2 TEXT COLLATE NOCASE,
+    TxtGananciaP3 TEXT COLLATE NOCASE,
+    Precio3 TEXT COLLATE NOCASE,
+    TxtMayoreoP3 TEXT COLLATE NOCASE,
+    TxtGananciaP4 TEXT COLLATE NOCASE,
+    Precio4 TEXT COLLATE NOCASE,
+    TxtMayoreoP4 TEXT COLLATE NOCASE,
+    TxtGananciaP5 TEXT COLLATE NOCASE,
+    Precio5 TEXT COLLATE NOCASE,
+    TxtMayoreoP5 TEXT COLLATE NOCASE,
+    Existencia TEXT COLLATE NOCASE,
+    CodigoBarras TEXT COLLATE NOCASE,
+    Gravable TEXT COLLATE NOCASE,
+    TxtClaveSAT TEXT COLLATE NOCASE,
+    UnidadMedida TEXT COLLATE NOCASE,
+    Costo TEXT COLLATE NOCASE,
+    Familia TEXT COLLATE NOCASE,
+    IEPS TEXT COLLATE NOCASE,
+    InformacionExtra TEXT COLLATE NOCASE,
+    TipoProducto TEXT COLLATE NOCASE,
+    Proveedor TEXT COLLATE NOCASE,
+    ISH TEXT COLLATE NOCASE,
+    Minimo TEXT COLLATE NOCASE,
+    Maximo TEXT COLLATE NOCASE,
+    TxtCId TEXT COLLATE NOCASE,
+    TxtCCategoria TEXT COLLATE NOCASE,
+    TxtCNombre TEXT COLLATE NOCASE,
+    TxtCTelefono TEXT COLLATE NOCASE,
+    TxtCCorreo TEXT COLLATE NOCASE,
+    TxtCCorreo2 TEXT COLLATE NOCASE,
+    TxtCRazonSocial TEXT COLLATE NOCASE,
+    TxtCRFC TEXT COLLATE NOCASE,
+    TxtCCalle TEXT COLLATE NOCASE,
+    TxtCNumeroExt TEXT COLLATE NOCASE,
+    TxtCNumeroInt TEXT COLLATE NOCASE,
+    TxtCColonia TEXT COLLATE NOCASE,
+    TxtCLocalidad TEXT COLLATE NOCASE,
+    TxtCMunicipio TEXT COLLATE NOCASE,
+    TxtCEstado TEXT COLLATE NOCASE,
+    TxtCCP TEXT COLLATE NOCASE,
+    TxtCReferencia TEXT COLLATE NOCASE,
+    TxtCCredito TEXT COLLATE NOCASE,
+    TxtCLimiteCredito TEXT COLLATE NOCASE,
+    TxtCDiasCredito TEXT COLLATE NOCASE,
+    TxtCTipoPagoPlazos TEXT COLLATE NOCASE,
+    TxtCPrecio TEXT COLLATE NOCASE,
+    TxtCDescuento TEXT COLLATE NOCASE,
+    TxtCVendedor TEXT COLLATE NOCASE,
+    Ganancia TEXT COLLATE NOCASE,
+    UnidadesPaquete TEXT COLLATE NOCASE
+);
 
 -- One row per changed price or cost.
 CREATE TABLE Tbl_Hist_PreciosyCostos (
@@ -3570,3 +3641,61 @@ CREATE TABLE tbl_app_kardexordenesdeproduccion (
 );
 CREATE INDEX IX_KardexOrdenesProduccion_Saldo ON tbl_app_kardexordenesdeproduccion (Saldo);
 ALTER TABLE tbl_app_consecutivos ADD COLUMN OrdenesProduccion INTEGER DEFAULT 1;
+
+-- The purchase orders' and the warehouse transfers' tables, which the data reset empties: made
+-- here when the screens that write them have not made them yet.
+CREATE TABLE IF NOT EXISTS Tbl_App_Saldos_OrdenesDeCompra (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Total REAL DEFAULT 0,
+    Fecha TEXT,
+    Cliente INTEGER DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    FechaPedido TEXT,
+    FechaEntrega TEXT,
+    TerminosEntrega TEXT COLLATE NOCASE,
+    TerminosPago TEXT COLLATE NOCASE,
+    LugarEntrega TEXT COLLATE NOCASE,
+    CostosExtras REAL DEFAULT 0,
+    Credito INTEGER DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Factura TEXT COLLATE NOCASE,
+    Iva INTEGER DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Vendedor INTEGER DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS Tbl_App_Kardex_OrdenesDeCompra (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cantidad REAL DEFAULT 0,
+    CodigoInterno INTEGER DEFAULT 0,
+    CodigoDeBarras TEXT COLLATE NOCASE,
+    CodigoDeProveedor TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Costo REAL DEFAULT 0,
+    Saldo INTEGER
+);
+CREATE TABLE IF NOT EXISTS Tbl_App_SaldosTraspasosAlmacenes (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    AlmacenOrigen INTEGER DEFAULT 0,
+    AlmacenDestino INTEGER DEFAULT 0,
+    AlmacenOrigenNom TEXT COLLATE NOCASE,
+    AlmacenDestinoNom TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS tbl_app_kardextraspasosalmacenes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Producto TEXT,
+    Cantidad REAL DEFAULT 0,
+    AlmacenOrigen TEXT COLLATE NOCASE,
+    AlmacenDestino TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    ExAct REAL DEFAULT 0
+);

@@ -145,6 +145,11 @@ void TestInstallation::ownAnnexCopy()
     copyFresh(annexFile, sharedDir());
 }
 
+QString TestInstallation::serverDatabase() const
+{
+    return server_ ? server_->database() : QString();
+}
+
 QSqlDatabase TestInstallation::open(const QString& connection, const QString& file)
 {
     return db::openConnection(connection, db::buildConnectionRule(file, QString()));

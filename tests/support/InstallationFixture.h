@@ -48,6 +48,9 @@ public:
     QString mainDatabase() const;      // Compartido/ZANT_Caja.mdb
     QString companionDatabase() const; // Compartido/ZANT_Com_Caja.mdb
     QString annexDatabase() const;     // Compartido/ZANT_Ane_Caja.mdb
+    // In a run on the server, the server database of the installation (what a child process
+    // needs to reach it, useTestServer); else empty.
+    QString serverDatabase() const;
 
     // The annex database (SAT's catalogues, which the programs only read) is one file shared by
     // the installations of a test run. A test that writes to it takes a copy of its own first;

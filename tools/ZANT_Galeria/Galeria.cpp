@@ -95,6 +95,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QMessageBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -492,7 +493,18 @@ private:
     {
         bool mostrado = false;
         CuandoSeCumpla(
-            nombre, [dialogo] { return Expuesta(dialogo) && QApplication::activeModalWidget() == dialogo; },
+            nombre,
+            [this, nombre, dialogo] {
+                // A box the window raises as it shows (the data reset's warning) is pictured
+                // and answered first.
+                if (auto* aviso = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    aviso && dialogo && Expuesta(dialogo) && Expuesta(aviso)) {
+                    Fotografiar(nombre + QStringLiteral("-Aviso"));
+                    Cerrar(aviso);
+                    return false;
+                }
+                return Expuesta(dialogo) && QApplication::activeModalWidget() == dialogo;
+            },
             [this, nombre, dialogo, preparar, &mostrado] {
                 mostrado = true;
                 if (preparar)

@@ -83,7 +83,7 @@ void resetAutoNumber(const QSqlDatabase& db, const QString& table, qint64 nextVa
         const QString qualified = serverSchema(db) + u'.' + table.toLower();
         const QVariant key = scalar(db,
                                     QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
-                                                   "i.indrelid AND a.attnum = i.indkey[0] WHERE i.indrelid = "
+                                                   "i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = "
                                                    "to_regclass(CAST(:t AS text)) AND i.indisprimary"),
                                     {{QStringLiteral(":t"), qualified}});
         const QVariant fills = scalar(db,

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <QImage>
 
@@ -96,6 +97,15 @@ QByteArray rtfExport(const PreparedReport& report, const ExportOptions& options,
 void writeXlsx(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress);
 void writeXls(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress);
 void writeDbf(const PreparedReport& report, const QString& path, const ExportProgress& progress);
+
+// A named sheet of an Excel 97-2003 workbook, row by row: a number is a number cell, a text a
+// text cell, a null value no cell at all.
+struct XlsSheet
+{
+    QString name;
+    QList<QVariantList> rows;
+};
+void writeXlsSheets(const QList<XlsSheet>& sheets, const QString& path);
 void writeDocx(const PreparedReport& report, const QString& path, const QString& title, const ExportOptions& options, const ExportProgress& progress);
 void writePptx(const PreparedReport& report, const QString& path, const QString& title, const ExportOptions& options, const ExportProgress& progress);
 void writeOds(const PreparedReport& report, const QString& path, const ExportOptions& options, const ExportProgress& progress);

@@ -192,6 +192,30 @@ QByteArray xf(quint16 fontIndex, bool style, int fillColour = -1, quint16 number
     return b;
 }
 
+// The workbook's first records: its start, UTF-16 text, the window and the four plain fonts.
+Records workbookStart()
+{
+    Records globals;
+    globals.add(0x0809, bof(0x0005));
+    QByteArray codepage;
+    R::put16(codepage, 1200);
+    globals.add(0x0042, codepage);
+    QByteArray window1;
+    for (quint16 v : {0, 0, 0x3000, 0x2000, 0x0038, 0, 0, 1, 0x0258}) R::put16(window1, v);
+    globals.add(0x003D, window1);
+    for (int i = 0; i < 4; ++i) globals.add(0x0031, font(false));
+    return globals;
+}
+
+// The normal style, after the cell formats.
+void addNormalStyle(Records& globals)
+{
+    QByteArray style;
+    R::put16(style, 0x8000);
+    style += char(0), style += char(char(0xFF));
+    globals.add(0x0293, style);
+}
+
 // --- pictures: the Office drawing records of BIFF8 ----------------------------------------
 
 QByteArray art(quint16 version, quint16 instance, quint16 type, const QByteArray& body)
@@ -437,15 +461,7 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         for (const auto& line : grid.lines)
             for (const GridCell& cell : line) styleOf(cell);
 
-    Records globals;
-    globals.add(0x0809, bof(0x0005));
-    QByteArray codepage;
-    R::put16(codepage, 1200);
-    globals.add(0x0042, codepage);
-    QByteArray window1;
-    for (quint16 v : {0, 0, 0x3000, 0x2000, 0x0038, 0, 0, 1, 0x0258}) R::put16(window1, v);
-    globals.add(0x003D, window1);
-    for (int i = 0; i < 4; ++i) globals.add(0x0031, font(false));
+    Records globals = workbookStart();
     globals.add(0x0031, font(true)); // index 5: Excel skips font 4
     for (qsizetype i = 0; i < numberFormats.size(); ++i) {
         QByteArray format;
@@ -457,10 +473,7 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
     for (const CellStyle& style : cellStyles)
         globals.add(0x00E0, xf(style.bold ? 5 : 0, false, style.fill >= 0 ? 8 + style.fill : -1,
                                style.numberFormat >= 0 ? quint16(164 + style.numberFormat) : 0));
-    QByteArray style;
-    R::put16(style, 0x8000);
-    style += char(0), style += char(char(0xFF));
-    globals.add(0x0293, style);
+    addNormalStyle(globals);
     if (!fills.isEmpty()) {
         QByteArray palette;
         R::put16(palette, 56);
@@ -593,6 +606,66 @@ void writeXls(const PreparedReport& report, const QString& path, const ExportOpt
         for (quint16 v : {0x06B6, 0, 0, 0x40, 0, 0, 0, 0, 0}) R::put16(window2, v);
         sheet.add(0x023E, window2);
         sheet.bytes() += sheetCells[s].merged.bytes();
+        sheet.add(0x000A, {});
+        stream += sheet.bytes();
+    }
+    writeFile(path, compoundFile(stream));
+}
+
+void writeXlsSheets(const QList<XlsSheet>& sheets, const QString& path)
+{
+    Records globals = workbookStart();
+    for (int i = 0; i < 15; ++i) globals.add(0x00E0, xf(0, true));
+    globals.add(0x00E0, xf(0, false)); // 15: the cells'
+    addNormalStyle(globals);
+    std::vector<qsizetype> sheetOffsets;
+    for (const XlsSheet& sheet : sheets) {
+        sheetOffsets.push_back(globals.bytes().size() + 4); // patched below
+        QByteArray entry;
+        R::put32(entry, 0);
+        entry += char(0), entry += char(0);
+        entry += biffString(sheet.name, false);
+        globals.add(0x0085, entry);
+    }
+    globals.add(0x000A, {});
+
+    QByteArray stream = globals.bytes();
+    for (qsizetype s = 0; s < sheets.size(); ++s) {
+        const XlsSheet& cells = sheets[s];
+        qToLittleEndian(quint32(stream.size()), stream.data() + sheetOffsets[std::size_t(s)]);
+        Records sheet;
+        sheet.add(0x0809, bof(0x0010));
+        quint16 columns = 0;
+        for (const QVariantList& row : cells.rows) columns = std::max(columns, quint16(std::min<qsizetype>(row.size(), 256)));
+        QByteArray dimensions;
+        R::put32(dimensions, 0);
+        R::put32(dimensions, quint32(cells.rows.size()));
+        R::put16(dimensions, 0);
+        R::put16(dimensions, columns);
+        R::put16(dimensions, 0);
+        sheet.add(0x0200, dimensions);
+        for (qsizetype r = 0; r < cells.rows.size() && r < 65536; ++r) {
+            for (qsizetype c = 0; c < cells.rows[r].size() && c < 256; ++c) {
+                const QVariant& value = cells.rows[r][c];
+                if (value.isNull()) continue;
+                QByteArray record;
+                R::put16(record, quint16(r));
+                R::put16(record, quint16(c));
+                R::put16(record, 15);
+                const auto type = value.typeId();
+                if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong) {
+                    const double number = value.toDouble();
+                    record.append(reinterpret_cast<const char*>(&number), 8);
+                    sheet.add(0x0203, record);
+                } else {
+                    record += biffString(value.toString().left(255), true);
+                    sheet.add(0x0204, record);
+                }
+            }
+        }
+        QByteArray window2;
+        for (int v : {s == 0 ? 0x06B6 : 0x00B6, 0, 0, 0x40, 0, 0, 0, 0, 0}) R::put16(window2, quint16(v));
+        sheet.add(0x023E, window2);
         sheet.add(0x000A, {});
         stream += sheet.bytes();
     }
