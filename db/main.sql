@@ -1514,7 +1514,8 @@ CREATE TABLE Tbl_Hist_CuentasXPagarXCobrar (
     SaldoXCobrar REAL DEFAULT 0
 );
 
--- The stock value per family on a date, at most once per date (tbl_app_consecutivos.FechaActual).
+-- The stock value per family (its Id, as text) at a moment: once per date
+-- (tbl_app_consecutivos.FechaActual) and at every build of the balance sheet.
 CREATE TABLE tbl_hist_mercancias (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     familia TEXT COLLATE NOCASE,
@@ -1522,17 +1523,17 @@ CREATE TABLE tbl_hist_mercancias (
     fecha TEXT
 );
 CREATE INDEX IX_hist_mercancias_fecha ON tbl_hist_mercancias (fecha);
+CREATE INDEX IX_hist_mercancias_familia ON tbl_hist_mercancias (familia, fecha);
 
--- Stock at cost per family over every warehouse: warehouse 0 in the product row, the others in
--- tbl_app_existencias. Products without a family are grouped under an empty name.
+-- Stock at cost per family Id over every warehouse: warehouse 0 in the product row, the others in
+-- tbl_app_existencias. Products without a family are grouped under family 0.
 CREATE VIEW View_App_Mercancias AS
-SELECT COALESCE(f.Nombre, '') AS familia,
+SELECT COALESCE(p.Familia, 0) AS familia,
        SUM((COALESCE(p.Existencia, 0) + COALESCE(e.Otras, 0)) * COALESCE(p.Costo, 0)) AS total
 FROM tbl_app_productos AS p
-LEFT JOIN tbl_app_familias AS f ON f.Id = p.Familia
 LEFT JOIN (SELECT Producto, SUM(Existencia) AS Otras FROM tbl_app_existencias GROUP BY Producto) AS e
        ON e.Producto = p.Id
-GROUP BY COALESCE(f.Nombre, '');
+GROUP BY COALESCE(p.Familia, 0);
 
 -- ---------------------------------------------------------------------------------------------
 -- The sales screen: its tax choices and the layouts of weighed-article labels.
