@@ -1,6 +1,9 @@
 #include "reports/caja/BalanceGeneral.h"
 
+#include "core/CuentasXPagarXCobrar.h"
+#include "core/GuardadoDeDocumento.h"
 #include "core/HistorialDeSaldos.h"
+#include "core/Mercancias.h"
 #include "core/diagnostico/IndicadoresDiagnostico.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
@@ -39,6 +42,17 @@ report::MemoryDataset ConSaldos(const QSqlDatabase& cnn, const QString& sql, con
 }
 
 } // namespace
+
+void GuardarHistorialDelBalance(const std::function<void()>& sinCuentas)
+{
+    core::GuardarFotoDeMercancias();
+    try {
+        core::GuardarSaldosXPagarXCobrar();
+    } catch (const core::EDocumentoNoGuardado&) {
+        sinCuentas();
+    }
+    core::SaveMercancias();
+}
 
 report::MemoryDataset ActivosAl(const QSqlDatabase& cnn, const QDate& dia)
 {

@@ -1,9 +1,6 @@
 #include "reports/caja/RepBalanceGeneral.h"
 
 #include "core/Conexiones.h"
-#include "core/CuentasXPagarXCobrar.h"
-#include "core/GuardadoDeDocumento.h"
-#include "core/Mercancias.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Dialogs.h"
@@ -39,16 +36,8 @@ TFrmRepBalanceGeneral::TFrmRepBalanceGeneral(QWidget* parent)
 void TFrmRepBalanceGeneral::PrepararConsultas(const QVariantMap& periodo)
 {
     using namespace zant;
-    // The history is brought up to the moment before it is read, whatever the date chosen. A
-    // merchandise snapshot that cannot be written ends the build; the totals' row does not, and
-    // the newest earlier one is shown.
-    core::GuardarFotoDeMercancias();
-    try {
-        core::GuardarSaldosXPagarXCobrar();
-    } catch (const core::EDocumentoNoGuardado&) {
-        ui::ShowMessage(text::u8(MensajeSinCuentas));
-    }
-    core::SaveMercancias();
+    // The history is brought up to the moment before it is read.
+    reports::GuardarHistorialDelBalance([] { ui::ShowMessage(text::u8(MensajeSinCuentas)); });
 
     const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
     const QDate dia = Fecha1->date();
