@@ -2624,6 +2624,8 @@ CREATE TABLE IF NOT EXISTS tbl_app_saldosapartados (
 );
 CREATE INDEX IF NOT EXISTS IX_saldosapartados_Cliente ON tbl_app_saldosapartados (Cliente);
 CREATE INDEX IF NOT EXISTS IX_saldosapartados_Clave ON tbl_app_saldosapartados (ClaveDeGuardado);
+-- The daily report's layaways of a period.
+CREATE INDEX IF NOT EXISTS IX_saldosapartados_Fecha ON tbl_app_saldosapartados (Fecha);
 
 CREATE TABLE IF NOT EXISTS tbl_app_kardexapartados (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,

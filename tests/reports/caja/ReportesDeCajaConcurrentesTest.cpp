@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <cstdio>
@@ -148,12 +149,17 @@ TEST_F(ReportesDeCajaConcurrentesTest, UnBalanceInterrumpidoDejaCadaFotoEntera)
         ASSERT_TRUE(killAfterLines(hijo, 1 + int(azar() % 3), int(azar() % 15000)));
         waitForOtherServerSessions();
         RevisarIntegridad();
-        // The rows of one snapshot share their moment: a family per row, every family or none.
-        EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM (SELECT fecha FROM tbl_hist_mercancias GROUP BY fecha "
-                                 "HAVING COUNT(*) <> :f * SUM(CASE WHEN familia = '1' THEN 1 ELSE 0 END)) AS T",
-                                 {{"f", Familias}})
-                      .toInt(),
-                  0);
+        // A snapshot's rows follow one another, one per family: in the order they were written,
+        // every run of Familias rows holds each family once.
+        QStringList familias;
+        QSqlQuery filas = db::exec(core::Conexion(core::CnnPrincipal), QStringLiteral("SELECT familia FROM tbl_hist_mercancias ORDER BY Id"));
+        while (filas.next()) familias << filas.value(0).toString();
+        ASSERT_EQ(familias.size() % Familias, 0) << familias.join(' ').toStdString();
+        for (qsizetype i = 0; i < familias.size(); i += Familias) {
+            QStringList foto = familias.mid(i, Familias);
+            foto.sort();
+            EXPECT_EQ(foto, (QStringList{"1", "2", "3"})) << "snapshot at row " << i;
+        }
         EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar WHERE SaldoXPagar <> 1200 OR SaldoXCobrar <> 650 "
                                  "OR Fecha IS NULL")
                       .toInt(),
