@@ -111,7 +111,10 @@ TEST_F(ReportesDeCajaConcurrentesTest, CadaCorridaDelDiarioLeeUnSoloEstado)
     QProcess hijo;
     startChild(hijo, "VenderDeContado", Argumentos());
     ASSERT_TRUE(hijo.waitForStarted(10000));
-    ASSERT_TRUE(hijo.waitForReadyRead(30000));
+    // The first sale is in before the first run.
+    QByteArray salida;
+    while (!salida.contains("vendida") && hijo.waitForReadyRead(30000)) salida += hijo.readAllStandardOutput();
+    ASSERT_TRUE(salida.contains("vendida")) << hijo.readAllStandardError().toStdString();
     TFrmRepDiario pantalla;
     Control<QComboBox>(pantalla, "CmbUsuarios")->setCurrentIndex(0); // "Todos"
     Control<QDateEdit>(pantalla, "Fecha1")->setDate(QDate::currentDate());
@@ -120,6 +123,9 @@ TEST_F(ReportesDeCajaConcurrentesTest, CadaCorridaDelDiarioLeeUnSoloEstado)
     int crecio = 0;
     for (int corrida = 1; corrida <= CorridasDelDiario && !HasFailure(); ++corrida) {
         SCOPED_TRACE(testing::Message() << "corrida " << corrida);
+        // The till's lines are read away, so that its pipe never fills and stops it.
+        hijo.waitForReadyRead(0);
+        hijo.readAllStandardOutput();
         pantalla.AcActualizar->trigger();
         const QString texto = QString::fromUtf8(report::textExport(pantalla.Reporte().prepared()));
         const int i = texto.indexOf(QStringLiteral("Total de Ventas al Contado:"));
