@@ -37,62 +37,67 @@ using namespace zant::bench;
 namespace {
 
 const int Notas = Medida(100000, 1000);
-const int LineasPorNota = 3;
 const int Productos = 500;
 
-QVariantMap P(std::initializer_list<std::pair<const char*, QVariant>> valores)
-{
-    QVariantMap m;
-    for (const auto& [k, v] : valores) m.insert(QLatin1String(k), v);
-    return m;
-}
+// x mod m, written so that both engines read it alike.
+QString Mod(const QString& x, int m) { return QStringLiteral("(%1 - %2 * ((%1) / %2))").arg(x).arg(m); }
 
+// Every row written by a few statements over a numbers table, so that the server is filled as
+// fast as the file (one statement per row would be a round trip each).
 void LlenarAnio(QSqlDatabase& cnn)
 {
     db::TransactionGuard transaccion(cnn);
-    QSqlQuery producto = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Costo, Familia) "
-                                                         "VALUES (:id, :n, 20, 10, :f)"));
-    for (int p = 1; p <= Productos; ++p)
-        db::run(producto, P({{"id", p}, {"n", QStringLiteral("Producto %1").arg(p)}, {"f", 1 + p % 20}}));
-    QSqlQuery nota = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_saldos (Id, Total, EfectivoPagado, Tarjeta, Cheque, Cambio, "
-                                                     "Tipo, Fecha, Usuario, Credito, Cliente) VALUES (:id, :t, :e, 0, 0, 0, 'Venta', :f, 1, :c, :cl)"));
-    QSqlQuery linea = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, SubTotal, "
-                                                      "Total, Tipo, Fecha, Usuario) VALUES (:s, :c, :n, :q, 20, :st, :st, 'Venta', :f, 1)"));
-    QSqlQuery credito = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, saldo, Fecha, Pagado) "
-                                                        "VALUES (:id, :cl, :d, :t, :s, :f, 0)"));
-    QSqlQuery pago = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, "
-                                                     "Usuario) VALUES (:id, :id, :d, :cl, 20, :f, 1)"));
-    QSqlQuery apartado = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_saldosapartados (Id, Total, Cambio, Efectivo, Tarjeta, Cheque, "
-                                                         "Fecha, Cliente, Usuario) VALUES (:id, 100, 0, 20, 0, 0, :f, :cl, 1)"));
-    QSqlQuery renglonApartado = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, "
-                                                                "SubTotal, Total, Fecha, Usuario) VALUES (:s, 1, 'Producto 1', 5, 100, 100, :f, 1)"));
-    QSqlQuery abono = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_saldospagosapartados (Apartado, Cliente, Fecha, Total, Cambio, "
-                                                      "Tipo, Usuario) VALUES (:a, :cl, :f, 30, 0, 'Abono', 1)"));
-    const QDateTime fin(QDate::currentDate(), QTime(20, 0));
-    for (int i = 1; i <= Notas; ++i) {
-        // Spread over the last year, the newest last.
-        const QVariant fecha = db::dbDateTime(fin.addSecs(-qint64(Notas - i) * 365 * 86400 / Notas));
-        const int cliente = i % 300;
-        double total = 0;
-        for (int l = 0; l < LineasPorNota; ++l) {
-            const int codigo = 1 + (i * 7 + l * 131) % Productos;
-            const double cantidad = 1 + (i + l) % 3;
-            total += cantidad * 20;
-            db::run(linea, P({{"s", i}, {"c", codigo}, {"n", QStringLiteral("Producto %1").arg(codigo)}, {"q", cantidad},
-                              {"st", cantidad * 20}, {"f", fecha}}));
-        }
-        const bool aCredito = i % 10 == 0;
-        db::run(nota, P({{"id", i}, {"t", total}, {"e", aCredito ? 0.0 : total}, {"f", fecha}, {"c", aCredito ? 1 : 0}, {"cl", cliente}}));
-        if (aCredito) {
-            db::run(credito, P({{"id", i}, {"cl", cliente}, {"d", i}, {"t", total}, {"s", total - 20}, {"f", fecha}}));
-            db::run(pago, P({{"id", i}, {"d", i}, {"cl", cliente}, {"f", fecha}}));
-        }
-        if (i % 20 == 0) {
-            db::run(apartado, P({{"id", i}, {"f", fecha}, {"cl", cliente}}));
-            db::run(renglonApartado, P({{"s", i}, {"f", fecha}}));
-            db::run(abono, P({{"a", i}, {"cl", cliente}, {"f", fecha}}));
-        }
-    }
+    const QString numeros = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    // Spread over the last year, the newest last.
+    const QString fecha = QStringLiteral("dateadd('s', -(%1 - i) * %2, :fin)").arg(Notas).arg(365 * 86400 / Notas);
+    const QVariantMap fin{{QStringLiteral("fin"), db::dbDateTime(QDateTime(QDate::currentDate(), QTime(20, 0)))}};
+    db::exec(cnn, numeros.arg(Productos) +
+                      QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Costo, Familia) "
+                                     "SELECT i, 'Producto ' || CAST(i AS TEXT), 20, 10, 1 + %1 FROM n")
+                          .arg(Mod(QStringLiteral("i"), 20)));
+    // Three lines of 1, 2 and 3 units at 20 in some order: every note is of 120.
+    const QString codigo = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i * 7 + l * 131"), Productos));
+    const QString cantidad = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i + l"), 3));
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, SubTotal, Total, Tipo, Fecha, Usuario) "
+                                     "SELECT i, %1, 'Producto ' || CAST(%1 AS TEXT), %2, 20, 20 * (%2), 20 * (%2), 'Venta', %3, 1 "
+                                     "FROM n, (SELECT 0 AS l UNION ALL SELECT 1 UNION ALL SELECT 2) AS L")
+                          .arg(codigo, cantidad, fecha),
+             fin);
+    const QString aCredito = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 10));
+    const QString cliente = Mod(QStringLiteral("i"), 300);
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_saldos (Id, Total, EfectivoPagado, Tarjeta, Cheque, Cambio, Tipo, Fecha, Usuario, "
+                                     "Credito, Cliente) SELECT i, 120, CASE WHEN %1 THEN 0 ELSE 120 END, 0, 0, 0, 'Venta', %2, 1, "
+                                     "CASE WHEN %1 THEN 1 ELSE 0 END, %3 FROM n")
+                          .arg(aCredito, fecha, cliente),
+             fin);
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, saldo, Fecha, Pagado) "
+                                     "SELECT i, %2, i, 120, 100, %3, 0 FROM n WHERE %1")
+                          .arg(aCredito, cliente, fecha),
+             fin);
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Usuario) "
+                                     "SELECT i, i, i, %2, 20, %3, 1 FROM n WHERE %1")
+                          .arg(aCredito, cliente, fecha),
+             fin);
+    const QString apartado = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 20));
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_saldosapartados (Id, Total, Cambio, Efectivo, Tarjeta, Cheque, Fecha, Cliente, Usuario) "
+                                     "SELECT i, 100, 0, 20, 0, 0, %3, %2, 1 FROM n WHERE %1")
+                          .arg(apartado, cliente, fecha),
+             fin);
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, SubTotal, Total, Fecha, Usuario) "
+                                     "SELECT i, 1, 'Producto 1', 5, 100, 100, %2, 1 FROM n WHERE %1")
+                          .arg(apartado, fecha),
+             fin);
+    db::exec(cnn, numeros.arg(Notas) +
+                      QStringLiteral("INSERT INTO tbl_app_saldospagosapartados (Apartado, Cliente, Fecha, Total, Cambio, Tipo, Usuario) "
+                                     "SELECT i, %2, %3, 30, 0, 'Abono', 1 FROM n WHERE %1")
+                          .arg(apartado, cliente, fecha),
+             fin);
     transaccion.commit();
 }
 
