@@ -47,14 +47,19 @@ QString Mod(const QString& x, int m) { return QStringLiteral("(%1 - %2 * ((%1) /
 void LlenarAnio(QSqlDatabase& cnn)
 {
     db::TransactionGuard transaccion(cnn);
-    const QString numeros = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-    // Spread over the last year, the newest last.
-    const QString fecha = QStringLiteral("dateadd('s', -(%1 - i) * %2, :fin)").arg(Notas).arg(365 * 86400 / Notas);
+    // The notes, and the days of the last year they are spread over, the newest last: the date of
+    // a day is worked out once (the server's date function is slow per row).
+    const QString numeros =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                       "d(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM d WHERE k < 365), "
+                       "dias(k, fecha) AS MATERIALIZED (SELECT k, dateadd('d', -k, :fin) FROM d) ");
+    const QString fecha = QStringLiteral("(SELECT dias.fecha FROM dias WHERE dias.k = (%1 - i) * 365 / %1)").arg(Notas);
     const QVariantMap fin{{QStringLiteral("fin"), db::dbDateTime(QDateTime(QDate::currentDate(), QTime(20, 0)))}};
     db::exec(cnn, numeros.arg(Productos) +
                       QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Costo, Familia) "
                                      "SELECT i, 'Producto ' || CAST(i AS TEXT), 20, 10, 1 + %1 FROM n")
-                          .arg(Mod(QStringLiteral("i"), 20)));
+                          .arg(Mod(QStringLiteral("i"), 20)),
+             fin);
     // Three lines of 1, 2 and 3 units at 20 in some order: every note is of 120.
     const QString codigo = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i * 7 + l * 131"), Productos));
     const QString cantidad = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i + l"), 3));
