@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -50,59 +51,64 @@ void LlenarAnio(QSqlDatabase& cnn)
     // The notes, and the days of the last year they are spread over, the newest last: the date of
     // a day is worked out once (the server's date function is slow per row).
     const QString numeros =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2), "
                        "d(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM d WHERE k < 365), "
                        "dias(k, fecha) AS MATERIALIZED (SELECT k, dateadd('d', -k, :fin) FROM d) ");
     const QString fecha = QStringLiteral("(SELECT dias.fecha FROM dias WHERE dias.k = (%1 - i) * 365 / %1)").arg(Notas);
     const QVariantMap fin{{QStringLiteral("fin"), db::dbDateTime(QDateTime(QDate::currentDate(), QTime(20, 0)))}};
-    db::exec(cnn, numeros.arg(Productos) +
+    db::exec(cnn, numeros.arg(1).arg(Productos) +
                       QStringLiteral("INSERT INTO tbl_app_productos (Id, Nombre, Precio1, Costo, Familia) "
                                      "SELECT i, 'Producto ' || CAST(i AS TEXT), 20, 10, 1 + %1 FROM n")
                           .arg(Mod(QStringLiteral("i"), 20)),
              fin);
-    // Three lines of 1, 2 and 3 units at 20 in some order: every note is of 120.
-    const QString codigo = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i * 7 + l * 131"), Productos));
-    const QString cantidad = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i + l"), 3));
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, SubTotal, Total, Tipo, Fecha, Usuario) "
-                                     "SELECT i, %1, 'Producto ' || CAST(%1 AS TEXT), %2, 20, 20 * (%2), 20 * (%2), 'Venta', %3, 1 "
-                                     "FROM n, (SELECT 0 AS l UNION ALL SELECT 1 UNION ALL SELECT 2) AS L")
-                          .arg(codigo, cantidad, fecha),
-             fin);
-    const QString aCredito = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 10));
-    const QString cliente = Mod(QStringLiteral("i"), 300);
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_saldos (Id, Total, EfectivoPagado, Tarjeta, Cheque, Cambio, Tipo, Fecha, Usuario, "
-                                     "Credito, Cliente) SELECT i, 120, CASE WHEN %1 THEN 0 ELSE 120 END, 0, 0, 0, 'Venta', %2, 1, "
-                                     "CASE WHEN %1 THEN 1 ELSE 0 END, %3 FROM n")
-                          .arg(aCredito, fecha, cliente),
-             fin);
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, saldo, Fecha, Pagado) "
-                                     "SELECT i, %2, i, 120, 100, %3, 0 FROM n WHERE %1")
-                          .arg(aCredito, cliente, fecha),
-             fin);
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Usuario) "
-                                     "SELECT i, i, i, %2, 20, %3, 1 FROM n WHERE %1")
-                          .arg(aCredito, cliente, fecha),
-             fin);
-    const QString apartado = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 20));
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_saldosapartados (Id, Total, Cambio, Efectivo, Tarjeta, Cheque, Fecha, Cliente, Usuario) "
-                                     "SELECT i, 100, 0, 20, 0, 0, %3, %2, 1 FROM n WHERE %1")
-                          .arg(apartado, cliente, fecha),
-             fin);
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, SubTotal, Total, Fecha, Usuario) "
-                                     "SELECT i, 1, 'Producto 1', 5, 100, 100, %2, 1 FROM n WHERE %1")
-                          .arg(apartado, fecha),
-             fin);
-    db::exec(cnn, numeros.arg(Notas) +
-                      QStringLiteral("INSERT INTO tbl_app_saldospagosapartados (Apartado, Cliente, Fecha, Total, Cambio, Tipo, Usuario) "
-                                     "SELECT i, %2, %3, 30, 0, 'Abono', 1 FROM n WHERE %1")
-                          .arg(apartado, cliente, fecha),
-             fin);
+    // In parts: the server numbers each row of an AutoNumber table, and one statement over every
+    // row would outlast its time limit.
+    for (int desde = 1; desde <= Notas; desde += 10000) {
+        const int hasta = std::min(Notas, desde + 9999);
+        // Three lines of 1, 2 and 3 units at 20 in some order: every note is of 120.
+        const QString codigo = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i * 7 + l * 131"), Productos));
+        const QString cantidad = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i + l"), 3));
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, SubTotal, Total, Tipo, Fecha, Usuario) "
+                                         "SELECT i, %1, 'Producto ' || CAST(%1 AS TEXT), %2, 20, 20 * (%2), 20 * (%2), 'Venta', %3, 1 "
+                                         "FROM n, (SELECT 0 AS l UNION ALL SELECT 1 UNION ALL SELECT 2) AS L")
+                              .arg(codigo, cantidad, fecha),
+                 fin);
+        const QString aCredito = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 10));
+        const QString cliente = Mod(QStringLiteral("i"), 300);
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_saldos (Id, Total, EfectivoPagado, Tarjeta, Cheque, Cambio, Tipo, Fecha, Usuario, "
+                                         "Credito, Cliente) SELECT i, 120, CASE WHEN %1 THEN 0 ELSE 120 END, 0, 0, 0, 'Venta', %2, 1, "
+                                         "CASE WHEN %1 THEN 1 ELSE 0 END, %3 FROM n")
+                              .arg(aCredito, fecha, cliente),
+                 fin);
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, saldo, Fecha, Pagado) "
+                                         "SELECT i, %2, i, 120, 100, %3, 0 FROM n WHERE %1")
+                              .arg(aCredito, cliente, fecha),
+                 fin);
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Usuario) "
+                                         "SELECT i, i, i, %2, 20, %3, 1 FROM n WHERE %1")
+                              .arg(aCredito, cliente, fecha),
+                 fin);
+        const QString apartado = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 20));
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_saldosapartados (Id, Total, Cambio, Efectivo, Tarjeta, Cheque, Fecha, Cliente, Usuario) "
+                                         "SELECT i, 100, 0, 20, 0, 0, %3, %2, 1 FROM n WHERE %1")
+                              .arg(apartado, cliente, fecha),
+                 fin);
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, SubTotal, Total, Fecha, Usuario) "
+                                         "SELECT i, 1, 'Producto 1', 5, 100, 100, %2, 1 FROM n WHERE %1")
+                              .arg(apartado, fecha),
+                 fin);
+        db::exec(cnn, numeros.arg(desde).arg(hasta) +
+                          QStringLiteral("INSERT INTO tbl_app_saldospagosapartados (Apartado, Cliente, Fecha, Total, Cambio, Tipo, Usuario) "
+                                         "SELECT i, %2, %3, 30, 0, 'Abono', 1 FROM n WHERE %1")
+                              .arg(apartado, cliente, fecha),
+                 fin);
+    }
     transaccion.commit();
 }
 
