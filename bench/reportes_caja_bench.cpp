@@ -61,16 +61,16 @@ void LlenarAnio(QSqlDatabase& cnn)
                                      "SELECT i, 'Producto ' || CAST(i AS TEXT), 20, 10, 1 + %1 FROM n")
                           .arg(Mod(QStringLiteral("i"), 20)),
              fin);
-    // In parts: the server numbers each row of an AutoNumber table, and one statement over every
-    // row would outlast its time limit.
+    // In parts, and with their numbers given: the server would number each row of an AutoNumber
+    // table one by one, and one statement over every row would outlast its time limit.
     for (int desde = 1; desde <= Notas; desde += 10000) {
         const int hasta = std::min(Notas, desde + 9999);
         // Three lines of 1, 2 and 3 units at 20 in some order: every note is of 120.
         const QString codigo = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i * 7 + l * 131"), Productos));
         const QString cantidad = QStringLiteral("1 + %1").arg(Mod(QStringLiteral("i + l"), 3));
         db::exec(cnn, numeros.arg(desde).arg(hasta) +
-                          QStringLiteral("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, SubTotal, Total, Tipo, Fecha, Usuario) "
-                                         "SELECT i, %1, 'Producto ' || CAST(%1 AS TEXT), %2, 20, 20 * (%2), 20 * (%2), 'Venta', %3, 1 "
+                          QStringLiteral("INSERT INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, SubTotal, Total, Tipo, Fecha, Usuario) "
+                                         "SELECT 3 * i + l, i, %1, 'Producto ' || CAST(%1 AS TEXT), %2, 20, 20 * (%2), 20 * (%2), 'Venta', %3, 1 "
                                          "FROM n, (SELECT 0 AS l UNION ALL SELECT 1 UNION ALL SELECT 2) AS L")
                               .arg(codigo, cantidad, fecha),
                  fin);
@@ -88,8 +88,8 @@ void LlenarAnio(QSqlDatabase& cnn)
                               .arg(aCredito, cliente, fecha),
                  fin);
         db::exec(cnn, numeros.arg(desde).arg(hasta) +
-                          QStringLiteral("INSERT INTO tbl_app_kardexcredito (Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Usuario) "
-                                         "SELECT i, i, i, %2, 20, %3, 1 FROM n WHERE %1")
+                          QStringLiteral("INSERT INTO tbl_app_kardexcredito (Id, Saldo, Credito, Documento, Cliente, Cantidad, Fecha, Usuario) "
+                                         "SELECT i, i, i, i, %2, 20, %3, 1 FROM n WHERE %1")
                               .arg(aCredito, cliente, fecha),
                  fin);
         const QString apartado = QStringLiteral("%1 = 0").arg(Mod(QStringLiteral("i"), 20));
@@ -99,13 +99,13 @@ void LlenarAnio(QSqlDatabase& cnn)
                               .arg(apartado, cliente, fecha),
                  fin);
         db::exec(cnn, numeros.arg(desde).arg(hasta) +
-                          QStringLiteral("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, SubTotal, Total, Fecha, Usuario) "
-                                         "SELECT i, 1, 'Producto 1', 5, 100, 100, %2, 1 FROM n WHERE %1")
+                          QStringLiteral("INSERT INTO tbl_app_kardexapartados (Id, Saldo, Codigo, Nombre, Cantidad, SubTotal, Total, Fecha, Usuario) "
+                                         "SELECT i, i, 1, 'Producto 1', 5, 100, 100, %2, 1 FROM n WHERE %1")
                               .arg(apartado, fecha),
                  fin);
         db::exec(cnn, numeros.arg(desde).arg(hasta) +
-                          QStringLiteral("INSERT INTO tbl_app_saldospagosapartados (Apartado, Cliente, Fecha, Total, Cambio, Tipo, Usuario) "
-                                         "SELECT i, %2, %3, 30, 0, 'Abono', 1 FROM n WHERE %1")
+                          QStringLiteral("INSERT INTO tbl_app_saldospagosapartados (Id, Apartado, Cliente, Fecha, Total, Cambio, Tipo, Usuario) "
+                                         "SELECT i, i, %2, %3, 30, 0, 'Abono', 1 FROM n WHERE %1")
                               .arg(apartado, cliente, fecha),
                  fin);
     }
