@@ -1623,7 +1623,8 @@ CREATE TABLE Tbl_Hist_CuentasXPagarXCobrar (
     SaldoXCobrar REAL DEFAULT 0
 );
 
--- The stock value per family on a date, at most once per date (tbl_app_consecutivos.FechaActual).
+-- The stock value per family (its Id, as text) at a moment: once per date
+-- (tbl_app_consecutivos.FechaActual) and at every build of the balance sheet.
 CREATE TABLE tbl_hist_mercancias (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
     familia TEXT COLLATE NOCASE,
@@ -1631,17 +1632,17 @@ CREATE TABLE tbl_hist_mercancias (
     fecha TEXT
 );
 CREATE INDEX IX_hist_mercancias_fecha ON tbl_hist_mercancias (fecha);
+CREATE INDEX IX_hist_mercancias_familia ON tbl_hist_mercancias (familia, fecha);
 
--- Stock at cost per family over every warehouse: warehouse 0 in the product row, the others in
--- tbl_app_existencias. Products without a family are grouped under an empty name.
+-- Stock at cost per family Id over every warehouse: warehouse 0 in the product row, the others in
+-- tbl_app_existencias. Products without a family are grouped under family 0.
 CREATE VIEW View_App_Mercancias AS
-SELECT COALESCE(f.Nombre, '') AS familia,
+SELECT COALESCE(p.Familia, 0) AS familia,
        SUM((COALESCE(p.Existencia, 0) + COALESCE(e.Otras, 0)) * COALESCE(p.Costo, 0)) AS total
 FROM tbl_app_productos AS p
-LEFT JOIN tbl_app_familias AS f ON f.Id = p.Familia
 LEFT JOIN (SELECT Producto, SUM(Existencia) AS Otras FROM tbl_app_existencias GROUP BY Producto) AS e
        ON e.Producto = p.Id
-GROUP BY COALESCE(f.Nombre, '');
+GROUP BY COALESCE(p.Familia, 0);
 
 -- ---------------------------------------------------------------------------------------------
 -- The sales screen: its tax choices and the layouts of weighed-article labels.
@@ -2732,6 +2733,8 @@ CREATE TABLE IF NOT EXISTS tbl_app_saldosapartados (
 );
 CREATE INDEX IF NOT EXISTS IX_saldosapartados_Cliente ON tbl_app_saldosapartados (Cliente);
 CREATE INDEX IF NOT EXISTS IX_saldosapartados_Clave ON tbl_app_saldosapartados (ClaveDeGuardado);
+-- The daily report's layaways of a period.
+CREATE INDEX IF NOT EXISTS IX_saldosapartados_Fecha ON tbl_app_saldosapartados (Fecha);
 
 CREATE TABLE IF NOT EXISTS tbl_app_kardexapartados (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -9,6 +9,16 @@
 
 namespace zant::core {
 
+namespace {
+
+void InsertarFotoDeMercancias(const QSqlDatabase& cnn)
+{
+    db::exec(cnn, QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
+                                 "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
+}
+
+} // namespace
+
 void SaveMercancias()
 {
     const auto cnn = Conexion(CnnPrincipal);
@@ -19,12 +29,16 @@ void SaveMercancias()
             db::scalar(cnn, QStringLiteral("SELECT FechaActual FROM Tbl_App_Consecutivos")));
         if (ultima == QDate::currentDate())
             return;
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO tbl_hist_mercancias (familia, total, fecha) "
-                                "SELECT familia, total, now() AS fecha FROM View_App_Mercancias"));
+        InsertarFotoDeMercancias(cnn);
         db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora"),
                  {{QStringLiteral("ahora"), db::dbDateTime(QDateTime::currentDateTime())}});
     });
+}
+
+void GuardarFotoDeMercancias()
+{
+    GuardarDocumento(TGuardado{Conexion(CnnPrincipal)},
+                     [](TDocumentoAbierto& documento) { InsertarFotoDeMercancias(documento.Conexion()); });
 }
 
 } // namespace zant::core

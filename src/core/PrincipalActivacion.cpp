@@ -3,6 +3,7 @@
 
 #include "core/Ayuda.h"
 #include "core/Conexiones.h"
+#include "core/CuentasXPagarXCobrar.h"
 #include "core/Menu.h"
 #include "core/Mercancias.h"
 #include "core/PantallaInicio.h"
@@ -131,17 +132,7 @@ void TFrmPrincipal::mostrarVentanasAbiertas()
 void TFrmPrincipal::guardarSaldos()
 {
     try {
-        const auto cnn = core::Conexion(core::CnnPrincipal);
-        const double pagar =
-            db::scalar(cnn, QStringLiteral("SELECT SUM(saldo) AS TotalPagar FROM TblCtrl_CuentasxPagar")).toDouble();
-        const double cobrar =
-            db::scalar(cnn, QStringLiteral("SELECT SUM(saldo) AS totalcobrar FROM Tbl_App_Credito")).toDouble();
-        db::exec(cnn,
-                 QStringLiteral("INSERT INTO Tbl_Hist_CuentasXPagarXCobrar (Fecha, SaldoXPagar, SaldoXCobrar) "
-                                "VALUES (:fecha, :pagar, :cobrar)"),
-                 {{QStringLiteral("fecha"), db::dbDateTime(QDateTime::currentDateTime())},
-                  {QStringLiteral("pagar"), db::dbMoney(pagar)},
-                  {QStringLiteral("cobrar"), db::dbMoney(cobrar)}});
+        core::GuardarSaldosXPagarXCobrar();
     } catch (const std::exception&) {
         // The balances are a record for the reports; closing goes on without them.
     }

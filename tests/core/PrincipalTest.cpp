@@ -536,7 +536,8 @@ TEST_F(PrincipalTest, SaveMercanciasRecordsTheStockValueOncePerDate)
     principal->SaveMercancias();
     principal->SaveMercancias();
     EXPECT_EQ(filas("tbl_hist_mercancias"), 1);
-    EXPECT_DOUBLE_EQ(ValorEnPrincipal(QStringLiteral("SELECT total FROM tbl_hist_mercancias WHERE familia = 'Bebidas'")).toDouble(), 62.0);
+    // Recorded under the family's Id.
+    EXPECT_DOUBLE_EQ(ValorEnPrincipal(QStringLiteral("SELECT total FROM tbl_hist_mercancias WHERE familia = '1'")).toDouble(), 62.0);
 
     EnPrincipal(QStringLiteral("UPDATE tbl_app_consecutivos SET FechaActual = '2001-02-03 23:59:00'"));
     principal->SaveMercancias();

@@ -170,14 +170,15 @@ TEST_F(QuickProdTest, UnGuardadoFallidoLoDiceYConservaLoTecleado)
     EXPECT_EQ(ValorPrincipal("SELECT Existencia FROM tbl_app_productos WHERE Id = 7").toDouble(), 4.0);
 }
 
-// Closing records the day's goods value with the corrected stock.
+// Closing records the day's goods value with the corrected stock, under the family's Id.
 TEST_F(QuickProdTest, AlCerrarSeGuardaLaMercanciaDelDia)
 {
     Teclear(7, ColExistencia, "20");
     ASSERT_TRUE(ventana->close());
-    EXPECT_GT(ValorPrincipal("SELECT COUNT(*) FROM tbl_hist_mercancias").toInt(), 0);
-    EXPECT_EQ(ValorPrincipal("SELECT total FROM tbl_hist_mercancias WHERE familia = 'Abarrotes'").toDouble(),
-              ValorPrincipal("SELECT total FROM View_App_Mercancias WHERE familia = 'Abarrotes'").toDouble());
+    // Leche: 20 in the product row and 3 + 4 in the warehouses, at cost 5.
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT total FROM View_App_Mercancias WHERE familia = 1").toDouble(), 135.0);
+    EXPECT_DOUBLE_EQ(ValorPrincipal("SELECT total FROM tbl_hist_mercancias WHERE familia = '1'").toDouble(), 135.0);
+    EXPECT_EQ(ValorPrincipal("SELECT COUNT(*) FROM tbl_hist_mercancias").toInt(), 2) << "one row per family";
 }
 
 // The per-warehouse window from the quick editor's button: editable.

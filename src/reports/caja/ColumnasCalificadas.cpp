@@ -1,14 +1,21 @@
 #include "reports/caja/ColumnasCalificadas.h"
 
+#include "platform/db/Query.h"
+
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 
 QStringList ColumnasDe(const QSqlDatabase& db, const QString& tabla)
 {
-    // The server folds unquoted table names to lower case.
-    const QSqlRecord registro = db.record(tabla.toLower());
+    // Read through a statement, which waits for a busy database and fails aloud: the driver's own
+    // list of a table's columns comes back empty while another workstation writes, and every
+    // qualified column would then be missing from the report. The name is the screen's own; the
+    // server folds unquoted table names to lower case.
+    const QSqlQuery consulta = zant::db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla.toLower()));
+    const QSqlRecord registro = consulta.record();
     QStringList columnas;
     for (int i = 0; i < registro.count(); ++i) columnas << registro.fieldName(i);
     return columnas;

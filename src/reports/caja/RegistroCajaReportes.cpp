@@ -1,6 +1,7 @@
 #include "reports/caja/RegistroCajaReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/caja/RepBalanceGeneral.h"
 #include "reports/caja/RepCompras.h"
 #include "reports/caja/RepCorteCajaSimplificado.h"
 #include "reports/caja/RepDetalleNotas.h"
@@ -22,6 +23,7 @@ void RegistrarReportesDeCaja()
     core::RegistrarPantalla(QStringLiteral("TFrmRepDiario"), [] { return new TFrmRepDiario; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepDetalleNotas"), [] { return new TFrmRepDetalleNotas; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepCompras"), [] { return new TFrmRepCompras; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepBalanceGeneral"), [] { return new TFrmRepBalanceGeneral; });
 }
 
 } // namespace zant::reports

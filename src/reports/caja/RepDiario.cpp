@@ -1,6 +1,7 @@
 #include "reports/caja/RepDiario.h"
 
 #include "core/Conexiones.h"
+#include "platform/db/ReadTransaction.h"
 #include "platform/text/Delphi.h"
 #include "reports/caja/ColumnasCalificadas.h"
 #include "reports/ventas/ConsultasDeVentas.h"
@@ -128,6 +129,14 @@ void TFrmRepDiario::PrepararConsultas(const QVariantMap& periodo)
                          "WHERE A.Credito = 0 AND A.Fecha BETWEEN :fecha1 AND :fecha2%1 GROUP BY B.Codigo, B.Nombre"
                          ") AS C LEFT JOIN tbl_app_productos AS D ON C.\"Codigo\" = D.Id ORDER BY %2")
               .arg(delUsuario(QStringLiteral("A.Usuario")), OrdenAscendenteVaciosPrimero(QStringLiteral("D.Familia"))));
+
+    // The sections and their totals read one state of the database: a sale saved by another till
+    // meanwhile is in all of them or in none.
+    const zant::db::ReadTransaction lectura(zant::core::Conexion(zant::core::CnnPrincipal));
+    for (zant::report::SqlDataset* consulta : {&QVentasContado, &QVentasCredito, &QTotalCred, &QApartados, &QTotalApartados,
+                                               &QAbonosApartados, &QPAgosCreditos, &QTotalesPagoCreditos, &QCancelaciones,
+                                               &QVentasFamilia})
+        consulta->open();
 }
 
 void TFrmRepDiario::PonerVariables(zant::report::Report& reporte)
