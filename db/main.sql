@@ -1077,7 +1077,9 @@ CREATE VIEW View_App_Datos AS SELECT
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 143) AS Estado,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 144) AS CodigoPostal,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 145) AS Municipio,
-    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 146) AS Regimen;
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 146) AS Regimen,
+    -- The company's logo for the reports' headings; none is stored yet.
+    CAST(NULL AS BLOB) AS Logotipo;
 
 -- ---------------------------------------------------------------------------------------------
 -- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,

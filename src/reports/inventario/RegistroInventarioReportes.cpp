@@ -1,0 +1,17 @@
+#include "reports/inventario/RegistroInventarioReportes.h"
+
+#include "core/RegistroDeVentanas.h"
+#include "reports/inventario/RepCatalogoProductos.h"
+#include "reports/inventario/RepInventarios.h"
+#include "reports/inventario/RepResurtido.h"
+
+namespace zant::reports {
+
+void RegistrarReportesDeInventario()
+{
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCatalogoProductos"), [] { return new TFrmRepCatalogoProductos; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepInventarios"), [] { return new TFrmRepInventarios; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepResurtido"), [] { return new TFrmRepResurtido; });
+}
+
+} // namespace zant::reports
