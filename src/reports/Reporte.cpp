@@ -171,14 +171,7 @@ void TFrmReporte::AcAceptarExecute()
         AcAceptar->setEnabled(true);
         return;
     }
-    const auto correr = [this] {
-        const QDate hasta = miembro_.Periodo == TTipoPeriodo::Fecha ? Fecha1->date() : Fecha2->date();
-        PrepararConsultas(ParametrosDePeriodo(Fecha1->date(), hasta));
-        reporte_.loadFromFile(zant::core::RutaDePlantilla(PlantillaDeLaCorrida()));
-        PonerVariables(reporte_);
-        reporte_.prepare();
-        FraReportePers1->ShowPreparedReport();
-    };
+    const auto correr = [this] { CorrerReporte(); };
     const QString falla = MensajeDeFalla();
     if (falla.isEmpty()) {
         zant::ui::guard(this, correr);
@@ -193,6 +186,16 @@ void TFrmReporte::AcAceptarExecute()
     }
     AcAceptar->setEnabled(true);
     FraReportePers1->EnfocarPaginas();
+}
+
+void TFrmReporte::CorrerReporte()
+{
+    const QDate hasta = miembro_.Periodo == TTipoPeriodo::Fecha ? Fecha1->date() : Fecha2->date();
+    PrepararConsultas(ParametrosDePeriodo(Fecha1->date(), hasta));
+    reporte_.loadFromFile(zant::core::RutaDePlantilla(PlantillaDeLaCorrida()));
+    PonerVariables(reporte_);
+    reporte_.prepare();
+    FraReportePers1->ShowPreparedReport();
 }
 
 void TFrmReporte::MostrarAviso(const QString& mensaje) { zant::ui::ShowMessage(mensaje); }

@@ -100,6 +100,9 @@ protected:
     // Members that answer every failure of the run with their own prompt (and the panel open)
     // give it here; empty: the error's own message.
     virtual QString MensajeDeFalla() const { return {}; }
+    // The run once the check has passed: the statements, the template, its variables, the pages
+    // in the preview. A member whose choice writes a file instead runs that here.
+    virtual void CorrerReporte();
     // How the check's and the failure's prompts are shown: a plain message by default.
     virtual void MostrarAviso(const QString& mensaje);
     // Closes each dataset and puts its statement with the period's parameters (fecha1, fecha2).

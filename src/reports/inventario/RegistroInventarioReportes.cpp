@@ -1,6 +1,7 @@
 #include "reports/inventario/RegistroInventarioReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/inventario/RepCatCompletoProds.h"
 #include "reports/inventario/RepCatalogoProductos.h"
 #include "reports/inventario/RepInventarios.h"
 #include "reports/inventario/RepResurtido.h"
@@ -12,6 +13,7 @@ void RegistrarReportesDeInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmRepCatalogoProductos"), [] { return new TFrmRepCatalogoProductos; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepInventarios"), [] { return new TFrmRepInventarios; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepResurtido"), [] { return new TFrmRepResurtido; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCatCompletoProds"), [] { return new TFrmRepCatCompletoProds; });
 }
 
 } // namespace zant::reports
