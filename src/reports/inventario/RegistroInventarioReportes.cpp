@@ -1,6 +1,7 @@
 #include "reports/inventario/RegistroInventarioReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/inventario/RepCatClientes.h"
 #include "reports/inventario/RepCatCompletoProds.h"
 #include "reports/inventario/RepCatalogoProductos.h"
 #include "reports/inventario/RepInventarios.h"
@@ -14,6 +15,7 @@ void RegistrarReportesDeInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmRepInventarios"), [] { return new TFrmRepInventarios; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepResurtido"), [] { return new TFrmRepResurtido; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepCatCompletoProds"), [] { return new TFrmRepCatCompletoProds; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCatClientes"), [] { return new TFrmRepCatClientes; });
 }
 
 } // namespace zant::reports
