@@ -4,6 +4,8 @@
 #include "reports/inventario/RepCatClientes.h"
 #include "reports/inventario/RepCatCompletoProds.h"
 #include "reports/inventario/RepCatalogoProductos.h"
+#include "reports/inventario/RepDatosExtras.h"
+#include "reports/inventario/RepSeguimientoCot.h"
 #include "reports/inventario/RepInventarios.h"
 #include "reports/inventario/RepResurtido.h"
 
@@ -16,6 +18,8 @@ void RegistrarReportesDeInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmRepResurtido"), [] { return new TFrmRepResurtido; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepCatCompletoProds"), [] { return new TFrmRepCatCompletoProds; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepCatClientes"), [] { return new TFrmRepCatClientes; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepSeguimientoCot"), [] { return new TFrmRepSeguimientoCot; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepDatosExtras"), [] { return new TFrmRepDatosExtras; });
 }
 
 } // namespace zant::reports
