@@ -1,12 +1,15 @@
 #include "reports/inventario/RegistroInventarioReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/inventario/RepApartados.h"
+#include "reports/inventario/RepCambios.h"
 #include "reports/inventario/RepCatClientes.h"
 #include "reports/inventario/RepCatCompletoProds.h"
 #include "reports/inventario/RepCatalogoProductos.h"
 #include "reports/inventario/RepDatosExtras.h"
 #include "reports/inventario/RepSeguimientoCot.h"
 #include "reports/inventario/RepInventarios.h"
+#include "reports/inventario/RepRemisiones.h"
 #include "reports/inventario/RepResurtido.h"
 
 namespace zant::reports {
@@ -20,6 +23,9 @@ void RegistrarReportesDeInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmRepCatClientes"), [] { return new TFrmRepCatClientes; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepSeguimientoCot"), [] { return new TFrmRepSeguimientoCot; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepDatosExtras"), [] { return new TFrmRepDatosExtras; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCambios"), [] { return new TFrmRepCambios; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepRemisiones"), [] { return new TFrmRepRemisiones; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepApartados"), [] { return new TFrmRepApartados; });
 }
 
 } // namespace zant::reports
