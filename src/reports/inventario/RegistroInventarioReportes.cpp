@@ -8,6 +8,7 @@
 #include "reports/inventario/RepCatalogoProductos.h"
 #include "reports/inventario/RepDatosExtras.h"
 #include "reports/inventario/RepSeguimientoCot.h"
+#include "reports/inventario/RepVentasGananciasCobranza.h"
 #include "reports/inventario/RepInventarios.h"
 #include "reports/inventario/RepRemisiones.h"
 #include "reports/inventario/RepResurtido.h"
@@ -26,6 +27,7 @@ void RegistrarReportesDeInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmRepCambios"), [] { return new TFrmRepCambios; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepRemisiones"), [] { return new TFrmRepRemisiones; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepApartados"), [] { return new TFrmRepApartados; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepVentasGananciasCobranza"), [] { return new TFrmRepVentasGananciasCobranza; });
 }
 
 } // namespace zant::reports
