@@ -3534,3 +3534,30 @@ CREATE TABLE tbl_app_kardexordenesdeproduccion (
 );
 CREATE INDEX IX_KardexOrdenesProduccion_Saldo ON tbl_app_kardexordenesdeproduccion (Saldo);
 ALTER TABLE tbl_app_consecutivos ADD COLUMN OrdenesProduccion INTEGER DEFAULT 1;
+
+-- Transfers between the shop's warehouses, as the transfer screen writes them: a header (warehouse
+-- Ids, 0 the principal one, and their names) and one line per product moved, the sides named.
+-- Here for the transfers report; the transfer screen's own definition comes first where it exists.
+CREATE TABLE IF NOT EXISTS Tbl_App_SaldosTraspasosAlmacenes (
+    Id INTEGER PRIMARY KEY,
+    AlmacenOrigen INTEGER DEFAULT 0,
+    AlmacenDestino INTEGER DEFAULT 0,
+    AlmacenOrigenNom TEXT COLLATE NOCASE,
+    AlmacenDestinoNom TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS tbl_app_kardextraspasosalmacenes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Producto TEXT,
+    Cantidad REAL DEFAULT 0,
+    AlmacenOrigen TEXT COLLATE NOCASE,
+    AlmacenDestino TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    ExAct REAL
+);
+-- The report reads a period's transfers into the checked warehouses.
+CREATE INDEX IF NOT EXISTS IX_kardextraspasosalmacenes_Destino ON tbl_app_kardextraspasosalmacenes (AlmacenDestino, Fecha);

@@ -1,15 +1,19 @@
 #include "reports/inventario/RegistroInventarioReportes.h"
 
 #include "core/RegistroDeVentanas.h"
+#include "reports/inventario/RepAjustesPorFecha.h"
 #include "reports/inventario/RepApartados.h"
+#include "reports/inventario/RepCaducidades.h"
 #include "reports/inventario/RepCambios.h"
 #include "reports/inventario/RepCatClientes.h"
 #include "reports/inventario/RepCatCompletoProds.h"
 #include "reports/inventario/RepCatalogoProductos.h"
 #include "reports/inventario/RepDatosExtras.h"
 #include "reports/inventario/RepSeguimientoCot.h"
+#include "reports/inventario/RepTraspasos.h"
 #include "reports/inventario/RepVentasGananciasCobranza.h"
 #include "reports/inventario/RepInventarios.h"
+#include "reports/inventario/RepMermas.h"
 #include "reports/inventario/RepRemisiones.h"
 #include "reports/inventario/RepResurtido.h"
 
@@ -28,6 +32,10 @@ void RegistrarReportesDeInventario()
     core::RegistrarPantalla(QStringLiteral("TFrmRepRemisiones"), [] { return new TFrmRepRemisiones; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepApartados"), [] { return new TFrmRepApartados; });
     core::RegistrarPantalla(QStringLiteral("TFrmRepVentasGananciasCobranza"), [] { return new TFrmRepVentasGananciasCobranza; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepTraspasos"), [] { return new TFrmRepTraspasos; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepMermas"), [] { return new TFrmRepMermas; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepCaducidades"), [] { return new TFrmRepCaducidades; });
+    core::RegistrarPantalla(QStringLiteral("TFrmRepAjustesPorFecha"), [] { return new TFrmRepAjustesPorFecha; });
 }
 
 } // namespace zant::reports

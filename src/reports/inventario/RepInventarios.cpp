@@ -4,7 +4,6 @@
 #include "core/Sesion.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "reports/ReporteConf.h"
 #include "reports/caja/ColumnasCalificadas.h"
 #include "reports/ventas/ConsultasDeVentas.h"
 
@@ -226,9 +225,5 @@ void TFrmRepInventarios::PonerVariables(zant::report::Report& reporte)
 
 TFrmReporteConf* TFrmRepInventarios::CrearConfiguracion()
 {
-    auto* dialogo = new TFrmReporteConf(this, {QStringLiteral("Por Familia"), QStringLiteral("Por Proveedor")});
-    // The system's names of the dialog's template choice.
-    if (auto* b = dialogo->findChild<QRadioButton*>(QStringLiteral("RbPlantilla1"))) b->setObjectName(QStringLiteral("RbPorFamilia"));
-    if (auto* b = dialogo->findChild<QRadioButton*>(QStringLiteral("RbPlantilla2"))) b->setObjectName(QStringLiteral("RbPorProveedor"));
-    return dialogo;
+    return ConfiguracionDeDosPlantillas(this, {QStringLiteral("Por Familia"), QStringLiteral("Por Proveedor")}, {QStringLiteral("RbPorFamilia"), QStringLiteral("RbPorProveedor")});
 }

@@ -1,10 +1,12 @@
 #include "reports/inventario/ReporteSinPeriodo.h"
 
+#include "reports/ReporteConf.h"
 #include "reports/ventas/ConsultasDeVentas.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 
 TFrmReporteSinPeriodo::TFrmReporteSinPeriodo(const QString& pantalla, QWidget* parent)
     : TFrmReporte(*MiembroDeReporte(pantalla), parent)
@@ -24,4 +26,12 @@ bool HayMarcados(const QListWidget* lista)
     for (int i = 0; i < lista->count(); ++i)
         if (lista->item(i)->checkState() == Qt::Checked) return true;
     return false;
+}
+
+TFrmReporteConf* ConfiguracionDeDosPlantillas(TFrmReporte* padre, const QStringList& textos, const QStringList& nombres)
+{
+    auto* dialogo = new TFrmReporteConf(padre, textos);
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        if (auto* b = dialogo->findChild<QRadioButton*>(QStringLiteral("RbPlantilla%1").arg(i + 1))) b->setObjectName(nombres[i]);
+    return dialogo;
 }
