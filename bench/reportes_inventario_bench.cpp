@@ -54,7 +54,8 @@ constexpr int Familias = 50;
 
 using Reloj = std::chrono::steady_clock;
 
-// Rows made by the engine itself: row by row the load would outlast the measures.
+// Rows made by the engine itself, their Ids given (the server's key function, row by row, would
+// outlast a statement's time).
 void LlenarTienda(QSqlDatabase& cnn)
 {
     db::TransactionGuard t(cnn);
@@ -80,8 +81,8 @@ void LlenarTienda(QSqlDatabase& cnn)
                                      "1 + i % 5000, 1 + i % 20 FROM n")
                               .arg(paso(Lineas / 5))
                               .arg(desde));
-    serie(Lineas, QStringLiteral("INSERT INTO tbl_app_kardex (Saldo, Codigo, Nombre, Cantidad, Precio, Costo, Subtotal, Total, Fecha, Tipo) "
-                                 "SELECT 1 + (i - 1) / 5, 1 + (i * 7) % %1, 'PRODUCTO', 1, 20, 12, 20, 20, dateadd('s', i * %2, '%3'), "
+    serie(Lineas, QStringLiteral("INSERT INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, Costo, Subtotal, Total, Fecha, Tipo) "
+                                 "SELECT i, 1 + (i - 1) / 5, 1 + (i * 7) % %1, 'PRODUCTO', 1, 20, 12, 20, 20, dateadd('s', i * %2, '%3'), "
                                  "'Venta' FROM n")
                           .arg(Productos)
                           .arg(paso(Lineas))
@@ -96,8 +97,8 @@ void LlenarTienda(QSqlDatabase& cnn)
                                              "dateadd('d', 30, dateadd('s', i * %1, '%2')), 400 FROM n")
                                       .arg(paso(LineasApartado / 4))
                                       .arg(desde));
-    serie(LineasApartado, QStringLiteral("INSERT INTO tbl_app_kardexapartados (Saldo, Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha) "
-                                         "SELECT 1 + (i - 1) / 4, 1 + (i * 13) % %1, 'PRODUCTO', 1, 100, 100, 100, "
+    serie(LineasApartado, QStringLiteral("INSERT INTO tbl_app_kardexapartados (Id, Saldo, Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha) "
+                                         "SELECT i, 1 + (i - 1) / 4, 1 + (i * 13) % %1, 'PRODUCTO', 1, 100, 100, 100, "
                                          "dateadd('s', i * %2, '%3') FROM n")
                                   .arg(Productos)
                                   .arg(paso(LineasApartado))

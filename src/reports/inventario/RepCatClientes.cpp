@@ -23,13 +23,10 @@ TFrmRepCatClientes::TFrmRepCatClientes(QWidget* parent)
     : TFrmReporteSinPeriodo(QStringLiteral("TFrmRepCatClientes"), parent),
       QClientes(QString::fromLatin1(zant::core::CnnPrincipal), {})
 {
-    Opciones->addWidget(new QLabel(QStringLiteral("Categorías:"), PanelParametros));
-    LstCategorias = new QListWidget(PanelParametros);
-    LstCategorias->setObjectName(QStringLiteral("LstCategorias"));
-    Opciones->addWidget(LstCategorias, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("Seleccionar todas"), PanelParametros);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Opciones->addWidget(CheckBox1);
+    const TListaMarcable categorias = ListaConTodos(PanelParametros, Opciones, QStringLiteral("Categorías:"), QStringLiteral("LstCategorias"),
+                                                    QStringLiteral("CheckBox1"), QStringLiteral("Seleccionar todas"));
+    LstCategorias = categorias.Lista;
+    CheckBox1 = categorias.Todos;
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool marcar) {
         LstCategorias->setUpdatesEnabled(false);
         for (int i = 0; i < LstCategorias->count(); ++i) LstCategorias->item(i)->setCheckState(marcar ? Qt::Checked : Qt::Unchecked);

@@ -26,10 +26,7 @@ TFrmRepCatCompletoProds::TFrmRepCatCompletoProds(QWidget* parent)
       QProductos(QString::fromLatin1(zant::core::CnnPrincipal), {})
 {
     const auto radio = [this](QButtonGroup* grupo, const char* nombre, const QString& texto) {
-        auto* boton = new QRadioButton(texto, PanelParametros);
-        boton->setObjectName(QString::fromLatin1(nombre));
-        grupo->addButton(boton);
-        return boton;
+        return OpcionDeGrupo(PanelParametros, grupo, QString::fromLatin1(nombre), texto);
     };
     Opciones->addWidget(new QLabel(QStringLiteral("Ordenar por:"), PanelParametros));
     auto* orden = new QButtonGroup(this);

@@ -32,13 +32,10 @@ TFrmRepCatalogoProductos::TFrmRepCatalogoProductos(QWidget* parent)
       qproductos(QString::fromLatin1(zant::core::CnnPrincipal), {}),
       QDatos(QString::fromLatin1(zant::core::CnnPrincipal), QStringLiteral("SELECT * FROM View_App_Datos"))
 {
-    Opciones->addWidget(new QLabel(QStringLiteral("Familias:"), PanelParametros));
-    LstFamilias = new QListWidget(PanelParametros);
-    LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
-    Opciones->addWidget(LstFamilias, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("Seleccionar Todas"), PanelParametros);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Opciones->addWidget(CheckBox1);
+    const TListaMarcable familias = ListaConTodos(PanelParametros, Opciones, QStringLiteral("Familias:"), QStringLiteral("LstFamilias"),
+                                                  QStringLiteral("CheckBox1"), QStringLiteral("Seleccionar Todas"));
+    LstFamilias = familias.Lista;
+    CheckBox1 = familias.Todos;
     EnlazarSeleccionarTodos(CheckBox1, LstFamilias);
 
     auto* precios = new QGridLayout;
@@ -67,7 +64,7 @@ TFrmRepCatalogoProductos::TFrmRepCatalogoProductos(QWidget* parent)
     opcion(RBOrdenNombre, "RBOrdenNombre", QStringLiteral("Nombre"), 0, 0);
     opcion(RbOrdenId, "RbOrdenId", QStringLiteral("Id"), 0, 1);
     opcion(RbOrdenCodBar, "RbOrdenCodBar", QStringLiteral("Código de Barras"), 1, 0);
-    opcion(RbOrdenCodProv, "RbOrdenCodProv", QStringLiteral("Código de Proveedor"), 1, 1);
+    opcion(RbOrdenCodProv, "RbOrdenCodProv", QStringLiteral("Código de Proveedor"), 2, 0);
     RBOrdenNombre->setChecked(true);
     Opciones->addLayout(rejilla);
 

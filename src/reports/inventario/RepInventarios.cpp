@@ -45,13 +45,10 @@ TFrmRepInventarios::TFrmRepInventarios(QWidget* parent)
       Qinventariosxproveedor(QString::fromLatin1(zant::core::CnnPrincipal), {})
 {
     using zant::ui::guarded;
-    Opciones->addWidget(new QLabel(QStringLiteral("Familias:"), PanelParametros));
-    LstFamilias = new QListWidget(PanelParametros);
-    LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
-    Opciones->addWidget(LstFamilias, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("Seleccionar Todas"), PanelParametros);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Opciones->addWidget(CheckBox1);
+    const TListaMarcable familias = ListaConTodos(PanelParametros, Opciones, QStringLiteral("Familias:"), QStringLiteral("LstFamilias"),
+                                                  QStringLiteral("CheckBox1"), QStringLiteral("Seleccionar Todas"));
+    LstFamilias = familias.Lista;
+    CheckBox1 = familias.Todos;
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool marcar) {
         LstFamilias->setUpdatesEnabled(false);
         for (int i = 0; i < LstFamilias->count(); ++i) LstFamilias->item(i)->setCheckState(marcar ? Qt::Checked : Qt::Unchecked);
@@ -59,10 +56,7 @@ TFrmRepInventarios::TFrmRepInventarios(QWidget* parent)
     });
 
     const auto radio = [this](QButtonGroup* grupo, const char* nombre, const QString& texto) {
-        auto* boton = new QRadioButton(texto, PanelParametros);
-        boton->setObjectName(QString::fromLatin1(nombre));
-        grupo->addButton(boton);
-        return boton;
+        return OpcionDeGrupo(PanelParametros, grupo, QString::fromLatin1(nombre), texto);
     };
     auto* almacenes = new QButtonGroup(this);
     RbPrincipal = radio(almacenes, "RbPrincipal", QStringLiteral("Principal"));

@@ -34,13 +34,10 @@ TFrmRepResurtido::TFrmRepResurtido(QWidget* parent)
                                QCheckBox*& todos, const char* nombreTodos, const QString& textoTodos) {
         auto* hoja = new QWidget(opciones);
         hoja->setObjectName(QString::fromLatin1(nombre));
-        auto* capa = new QVBoxLayout(hoja);
-        lista = new QListWidget(hoja);
-        lista->setObjectName(QString::fromLatin1(nombreLista));
-        todos = new QCheckBox(textoTodos, hoja);
-        todos->setObjectName(QString::fromLatin1(nombreTodos));
-        capa->addWidget(lista, 1);
-        capa->addWidget(todos);
+        const TListaMarcable marcable = ListaConTodos(hoja, new QVBoxLayout(hoja), {}, QString::fromLatin1(nombreLista),
+                                                      QString::fromLatin1(nombreTodos), textoTodos);
+        lista = marcable.Lista;
+        todos = marcable.Todos;
         EnlazarSeleccionarTodos(todos, lista);
         opciones->addTab(hoja, titulo);
     };
@@ -59,7 +56,7 @@ TFrmRepResurtido::TFrmRepResurtido(QWidget* parent)
     RbMAximo->setChecked(true);
     Opciones->addWidget(RbMinimo);
     Opciones->addWidget(RbMAximo);
-    ChkEstadisticas = new QCheckBox(QStringLiteral("Mostrar estadísticas de ventas (Puede tardar varios minutos)"), PanelParametros);
+    ChkEstadisticas = new QCheckBox(QStringLiteral("Mostrar estadísticas de ventas\n(Puede tardar varios minutos)"), PanelParametros);
     ChkEstadisticas->setObjectName(QStringLiteral("ChkEstadisticas"));
     Opciones->addWidget(ChkEstadisticas);
 

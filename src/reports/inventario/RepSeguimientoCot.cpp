@@ -40,13 +40,10 @@ TFrmRepSeguimientoCot::TFrmRepSeguimientoCot(QWidget* parent)
     estado(ChkAceptadas, "ChkAceptadas", QStringLiteral("Aceptadas"), 1, 0);
     estado(ChkCanceladas, "ChkCanceladas", QStringLiteral("Canceladas"), 1, 1);
     Opciones->addLayout(estados);
-    Opciones->addWidget(new QLabel(QStringLiteral("Vendedores"), PanelParametros));
-    LstVendedores = new QListWidget(PanelParametros);
-    LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
-    Opciones->addWidget(LstVendedores, 1);
-    ChkTodos = new QCheckBox(QStringLiteral("Seleccionar Todos"), PanelParametros);
-    ChkTodos->setObjectName(QStringLiteral("ChkTodos"));
-    Opciones->addWidget(ChkTodos);
+    const TListaMarcable vendedores = ListaConTodos(PanelParametros, Opciones, QStringLiteral("Vendedores"), QStringLiteral("LstVendedores"),
+                                                    QStringLiteral("ChkTodos"), QStringLiteral("Seleccionar Todos"));
+    LstVendedores = vendedores.Lista;
+    ChkTodos = vendedores.Todos;
 
     Reporte().setDataset(QStringLiteral("DSRepSeguimiento"), &QRepSeguimientoCot);
     Abrir();

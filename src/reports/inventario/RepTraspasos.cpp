@@ -54,13 +54,10 @@ TFrmRepTraspasos::TFrmRepTraspasos(QWidget* parent)
     opciones->setObjectName(QStringLiteral("opciones"));
     xdestino = new QWidget(opciones);
     xdestino->setObjectName(QStringLiteral("xdestino"));
-    auto* pagina = new QVBoxLayout(xdestino);
-    LstAlmacenes = new QListWidget(xdestino);
-    LstAlmacenes->setObjectName(QStringLiteral("LstAlmacenes"));
-    CheckBox2 = new QCheckBox(QStringLiteral("Seleccionar Todos"), xdestino);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    pagina->addWidget(LstAlmacenes, 1);
-    pagina->addWidget(CheckBox2);
+    const TListaMarcable almacenes = ListaConTodos(xdestino, new QVBoxLayout(xdestino), {}, QStringLiteral("LstAlmacenes"),
+                                                   QStringLiteral("CheckBox2"), QStringLiteral("Seleccionar Todos"));
+    LstAlmacenes = almacenes.Lista;
+    CheckBox2 = almacenes.Todos;
     opciones->addTab(xdestino, QStringLiteral("Por Almacén Destino"));
     xdestino->setEnabled(false);
     Opciones->addWidget(opciones, 1);

@@ -32,13 +32,10 @@ TFrmRepVentasGananciasCobranza::TFrmRepVentasGananciasCobranza(QWidget* parent)
     : TFrmReporte(*MiembroDeReporte(QStringLiteral("TFrmRepVentasGananciasCobranza")), parent),
       QVentasCobranza(QString::fromLatin1(zant::core::CnnPrincipal), {})
 {
-    Opciones->addWidget(new QLabel(QStringLiteral("Vendedores"), PanelParametros));
-    LstVendedores = new QListWidget(PanelParametros);
-    LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
-    Opciones->addWidget(LstVendedores, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("Seleccionar Todos"), PanelParametros);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Opciones->addWidget(CheckBox1);
+    const TListaMarcable vendedores = ListaConTodos(PanelParametros, Opciones, QStringLiteral("Vendedores"), QStringLiteral("LstVendedores"),
+                                                    QStringLiteral("CheckBox1"), QStringLiteral("Seleccionar Todos"));
+    LstVendedores = vendedores.Lista;
+    CheckBox1 = vendedores.Todos;
 
     Reporte().setDataset(QStringLiteral("DSVentasCobranza"), &QVentasCobranza);
     QVariantMap sinUso;

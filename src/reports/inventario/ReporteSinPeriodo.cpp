@@ -1,8 +1,12 @@
 #include "reports/inventario/ReporteSinPeriodo.h"
 
+#include "platform/ui/Controls.h"
 #include "reports/ReporteConf.h"
 #include "reports/ventas/ConsultasDeVentas.h"
 
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -34,4 +38,24 @@ TFrmReporteConf* ConfiguracionDeDosPlantillas(TFrmReporte* padre, const QStringL
     for (qsizetype i = 0; i < nombres.size(); ++i)
         if (auto* b = dialogo->findChild<QRadioButton*>(QStringLiteral("RbPlantilla%1").arg(i + 1))) b->setObjectName(nombres[i]);
     return dialogo;
+}
+
+TListaMarcable ListaConTodos(QWidget* padre, QBoxLayout* capa, const QString& titulo, const QString& nombreLista,
+                             const QString& nombreTodos, const QString& textoTodos)
+{
+    if (!titulo.isEmpty()) capa->addWidget(new QLabel(titulo, padre));
+    auto* lista = new QListWidget(padre);
+    lista->setObjectName(nombreLista);
+    capa->addWidget(lista, 1);
+    auto* todos = new QCheckBox(textoTodos, padre);
+    todos->setObjectName(nombreTodos);
+    capa->addWidget(todos);
+    return {lista, todos};
+}
+
+QRadioButton* OpcionDeGrupo(QWidget* padre, QButtonGroup* grupo, const QString& nombre, const QString& texto)
+{
+    QRadioButton* boton = zant::ui::radioButton(padre, nombre, texto);
+    grupo->addButton(boton);
+    return boton;
 }

@@ -8,7 +8,11 @@
 
 #include <QList>
 
+class QBoxLayout;
+class QCheckBox;
+class QButtonGroup;
 class QListWidget;
+class QRadioButton;
 
 class TFrmReporteSinPeriodo : public TFrmReporte
 {
@@ -22,6 +26,18 @@ class TFrmReporteConf;
 // The settings dialog of a member of two templates, whose choice of template has the system's
 // names (RbPorFamilia, RbPorProveedor, ...) and captions, in the order of the member's templates.
 TFrmReporteConf* ConfiguracionDeDosPlantillas(TFrmReporte* padre, const QStringList& textos, const QStringList& nombres);
+
+// A check list under its title (none when empty) with its select-all box below, added to `capa`.
+struct TListaMarcable
+{
+    QListWidget* Lista;
+    QCheckBox* Todos;
+};
+TListaMarcable ListaConTodos(QWidget* padre, QBoxLayout* capa, const QString& titulo, const QString& nombreLista,
+                             const QString& nombreTodos, const QString& textoTodos);
+
+// A radio button of the group.
+QRadioButton* OpcionDeGrupo(QWidget* padre, QButtonGroup* grupo, const QString& nombre, const QString& texto);
 
 // A check list of the rows of `sql` (Id, Nombre), nothing checked; the Ids parallel to the entries.
 QList<int> LlenarListaSinMarcar(QListWidget* lista, const QString& sql);
