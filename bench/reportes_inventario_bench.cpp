@@ -55,7 +55,7 @@ constexpr int Familias = 50;
 using Reloj = std::chrono::steady_clock;
 
 // Rows made by the engine itself, their Ids given (the server's key function, row by row, would
-// outlast a statement's time).
+// outlast a statement's time); a line takes its note's date.
 void LlenarTienda(QSqlDatabase& cnn)
 {
     db::TransactionGuard t(cnn);
@@ -82,11 +82,9 @@ void LlenarTienda(QSqlDatabase& cnn)
                               .arg(paso(Lineas / 5))
                               .arg(desde));
     serie(Lineas, QStringLiteral("INSERT INTO tbl_app_kardex (Id, Saldo, Codigo, Nombre, Cantidad, Precio, Costo, Subtotal, Total, Fecha, Tipo) "
-                                 "SELECT i, 1 + (i - 1) / 5, 1 + (i * 7) % %1, 'PRODUCTO', 1, 20, 12, 20, 20, dateadd('s', i * %2, '%3'), "
-                                 "'Venta' FROM n")
-                          .arg(Productos)
-                          .arg(paso(Lineas))
-                          .arg(desde));
+                                 "SELECT i, 1 + (i - 1) / 5, 1 + (i * 7) % %1, 'PRODUCTO', 1, 20, 12, 20, 20, "
+                                 "(SELECT S.Fecha FROM tbl_app_saldos AS S WHERE S.Id = 1 + (i - 1) / 5), 'Venta' FROM n")
+                          .arg(Productos));
     serie(Lineas / 50, QStringLiteral("INSERT INTO tbl_app_credito (Id, Cliente, Documento, Cantidad, Saldo, Fecha, FechaLiquidacion, Pagado) "
                                       "SELECT i, 1, i * 10, 100, 0, dateadd('s', i * 10 * %1, '%2'), "
                                       "dateadd('d', 7, dateadd('s', i * 10 * %1, '%2')), 1 FROM n")
@@ -99,10 +97,8 @@ void LlenarTienda(QSqlDatabase& cnn)
                                       .arg(desde));
     serie(LineasApartado, QStringLiteral("INSERT INTO tbl_app_kardexapartados (Id, Saldo, Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha) "
                                          "SELECT i, 1 + (i - 1) / 4, 1 + (i * 13) % %1, 'PRODUCTO', 1, 100, 100, 100, "
-                                         "dateadd('s', i * %2, '%3') FROM n")
-                                  .arg(Productos)
-                                  .arg(paso(LineasApartado))
-                                  .arg(desde));
+                                         "(SELECT S.Fecha FROM tbl_app_saldosapartados AS S WHERE S.Id = 1 + (i - 1) / 4) FROM n")
+                                  .arg(Productos));
     t.commit();
 }
 

@@ -17,7 +17,7 @@ const QString AjustesPorProducto = QStringLiteral(
     "FROM tbl_app_kardexajustes AS A LEFT JOIN tbl_app_productos AS B ON A.Codigo = B.Id "
     "WHERE A.Fecha BETWEEN :fecha1 AND :fecha2) AS C GROUP BY C.Codigo, C.Nombre ORDER BY %1, C.Codigo, C.Nombre");
 
-QString Sentencia() { return AjustesPorProducto.arg(OrdenAscendenteVaciosPrimero(QStringLiteral("MAX(C.NomFamilia)"))); }
+QString SentenciaDeAjustesPorFecha() { return AjustesPorProducto.arg(OrdenAscendenteVaciosPrimero(QStringLiteral("MAX(C.NomFamilia)"))); }
 
 } // namespace
 
@@ -26,14 +26,14 @@ TFrmRepAjustesPorFecha::TFrmRepAjustesPorFecha(QWidget* parent)
       QAjustes(QString::fromLatin1(zant::core::CnnPrincipal), {})
 {
     Reporte().setDataset(QStringLiteral("DSAjustes"), &QAjustes);
-    QAjustes.declareFieldsOf(Sentencia());
+    QAjustes.declareFieldsOf(SentenciaDeAjustesPorFecha());
     Abrir();
 }
 
 void TFrmRepAjustesPorFecha::PrepararConsultas(const QVariantMap& periodo)
 {
     QAjustes.close();
-    QAjustes.setStatement(Sentencia(), periodo);
+    QAjustes.setStatement(SentenciaDeAjustesPorFecha(), periodo);
 }
 
 void TFrmRepAjustesPorFecha::PonerVariables(zant::report::Report& reporte)

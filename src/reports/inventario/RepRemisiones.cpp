@@ -4,7 +4,7 @@
 
 namespace {
 
-QString DeRemisiones(const QString& tabla, const QString& extra, const QString& fecha)
+QString SentenciaDeRemisiones(const QString& tabla, const QString& extra, const QString& fecha)
 {
     return QStringLiteral("SELECT A.*, (SELECT Z.Nombre FROM tbl_app_usuarios AS Z WHERE Z.Id = A.Usuario) AS NomUsuario, "
                           "CASE WHEN A.Activa = 0 THEN 'Si' ELSE 'No' END AS Cobrada, "
@@ -14,9 +14,9 @@ QString DeRemisiones(const QString& tabla, const QString& extra, const QString& 
 }
 
 // A charged delivery note is no longer active; a cancelled one is chosen by its cancellation.
-const QString Emitidas = DeRemisiones(QStringLiteral("tbl_app_saldosremisiones"), {}, QStringLiteral("Fecha"));
-const QString Canceladas =
-    DeRemisiones(QStringLiteral("tbl_app_saldosremisionescanceladas"),
+const QString RemisionesEmitidas = SentenciaDeRemisiones(QStringLiteral("tbl_app_saldosremisiones"), {}, QStringLiteral("Fecha"));
+const QString RemisionesCanceladasDelPeriodo =
+    SentenciaDeRemisiones(QStringLiteral("tbl_app_saldosremisionescanceladas"),
                  QStringLiteral(", (SELECT X.Nombre FROM tbl_app_usuarios AS X WHERE X.Id = A.UsuarioCancelacion) AS NomUsuarioCancelacion"),
                  QStringLiteral("FechaCancelacion"));
 
@@ -29,15 +29,15 @@ TFrmRepRemisiones::TFrmRepRemisiones(QWidget* parent)
 {
     Reporte().setDataset(QStringLiteral("DSREmisiones"), &QRemisiones);
     Reporte().setDataset(QStringLiteral("DSREmisionesCanceladas"), &QRemisionesCanceladas);
-    QRemisiones.declareFieldsOf(Emitidas);
-    QRemisionesCanceladas.declareFieldsOf(Canceladas);
+    QRemisiones.declareFieldsOf(RemisionesEmitidas);
+    QRemisionesCanceladas.declareFieldsOf(RemisionesCanceladasDelPeriodo);
     Abrir();
 }
 
 void TFrmRepRemisiones::PrepararConsultas(const QVariantMap& periodo)
 {
     QRemisiones.close();
-    QRemisiones.setStatement(Emitidas, periodo);
+    QRemisiones.setStatement(RemisionesEmitidas, periodo);
     QRemisionesCanceladas.close();
-    QRemisionesCanceladas.setStatement(Canceladas, periodo);
+    QRemisionesCanceladas.setStatement(RemisionesCanceladasDelPeriodo, periodo);
 }
