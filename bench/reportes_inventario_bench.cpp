@@ -59,8 +59,13 @@ using Reloj = std::chrono::steady_clock;
 void LlenarTienda(QSqlDatabase& cnn)
 {
     db::TransactionGuard t(cnn);
+    // In runs of 100,000 rows, each well within a statement's time on a busy server.
     const auto serie = [&](int hasta, const QString& insercion) {
-        db::exec(cnn, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) %2").arg(hasta).arg(insercion));
+        for (int desde = 1; desde <= hasta; desde += 100000)
+            db::exec(cnn, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) %3")
+                              .arg(desde)
+                              .arg(qMin(hasta, desde + 99999))
+                              .arg(insercion));
     };
     serie(Familias, QStringLiteral("INSERT INTO tbl_app_familias (Id, Nombre) SELECT i, 'Familia ' || CAST(i AS TEXT) FROM n"));
     serie(20, QStringLiteral("INSERT INTO tbl_app_vendedores (Id, Nombre) SELECT i, 'Vendedor ' || CAST(i AS TEXT) FROM n"));
