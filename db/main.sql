@@ -1083,7 +1083,9 @@ CREATE VIEW View_App_Datos AS SELECT
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 143) AS Estado,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 144) AS CodigoPostal,
     (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 145) AS Municipio,
-    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 146) AS Regimen;
+    (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 146) AS Regimen,
+    -- The company's logo for the reports' headings; none is stored yet.
+    CAST(NULL AS BLOB) AS Logotipo;
 
 -- ---------------------------------------------------------------------------------------------
 -- Products and stock: warehouses, stock, kits, extra barcodes, satellite catalogues, history,
@@ -3702,3 +3704,5 @@ CREATE TABLE IF NOT EXISTS tbl_app_kardextraspasosalmacenes (
     Usuario INTEGER DEFAULT 0,
     ExAct REAL DEFAULT 0
 );
+-- The report reads a period's transfers into the checked warehouses.
+CREATE INDEX IF NOT EXISTS IX_kardextraspasosalmacenes_Destino ON tbl_app_kardextraspasosalmacenes (AlmacenDestino, Fecha);

@@ -9,6 +9,7 @@
 #include "reports/RepEtiquetasCB.h"
 #include "reports/ReportePers.h"
 #include "reports/caja/RegistroCajaReportes.h"
+#include "reports/inventario/RegistroInventarioReportes.h"
 #include "reports/ventas/RegistroVentasReportes.h"
 
 namespace zant::reports {
@@ -18,6 +19,7 @@ void RegistrarReportes()
     core::RegistrarPrevisualizacion(&mostrarEnPrevisualizacion);
     RegistrarReportesDeVentas();
     RegistrarReportesDeCaja();
+    RegistrarReportesDeInventario();
     core::RegistrarPantalla(QStringLiteral("TFrmRepEtiquetasCB"), [] { return new TFrmRepEtiquetasCB; });
     // The labels screen's "Buscar": the chosen product's Id goes to the code box of the one
     // opened last.

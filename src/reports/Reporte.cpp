@@ -166,22 +166,39 @@ void TFrmReporte::AcAceptarExecute()
     AcAceptar->setEnabled(false);
     const QString mensaje = VerificarParametros();
     if (!mensaje.isEmpty()) {
-        zant::ui::ShowMessage(mensaje);
+        MostrarAviso(mensaje);
         AbrirParametros(true);
         AcAceptar->setEnabled(true);
         return;
     }
-    zant::ui::guard(this, [this] {
-        const QDate hasta = miembro_.Periodo == TTipoPeriodo::Fecha ? Fecha1->date() : Fecha2->date();
-        PrepararConsultas(ParametrosDePeriodo(Fecha1->date(), hasta));
-        reporte_.loadFromFile(zant::core::RutaDePlantilla(PlantillaDeLaCorrida()));
-        PonerVariables(reporte_);
-        reporte_.prepare();
-        FraReportePers1->ShowPreparedReport();
-    });
+    const auto correr = [this] { CorrerReporte(); };
+    const QString falla = MensajeDeFalla();
+    if (falla.isEmpty()) {
+        zant::ui::guard(this, correr);
+    } else {
+        try {
+            correr();
+        } catch (const zant::ui::SilentAbort&) {
+        } catch (const std::exception&) {
+            MostrarAviso(falla);
+            AbrirParametros(true);
+        }
+    }
     AcAceptar->setEnabled(true);
     FraReportePers1->EnfocarPaginas();
 }
+
+void TFrmReporte::CorrerReporte()
+{
+    const QDate hasta = miembro_.Periodo == TTipoPeriodo::Fecha ? Fecha1->date() : Fecha2->date();
+    PrepararConsultas(ParametrosDePeriodo(Fecha1->date(), hasta));
+    reporte_.loadFromFile(zant::core::RutaDePlantilla(PlantillaDeLaCorrida()));
+    PonerVariables(reporte_);
+    reporte_.prepare();
+    FraReportePers1->ShowPreparedReport();
+}
+
+void TFrmReporte::MostrarAviso(const QString& mensaje) { zant::ui::ShowMessage(mensaje); }
 
 void TFrmReporte::ModificarReporte(const QString& plantilla)
 {

@@ -97,6 +97,14 @@ protected:
     virtual void LlenarListas() {}
     // The message of a failed check; empty when the run may go on.
     virtual QString VerificarParametros() { return {}; }
+    // Members that answer every failure of the run with their own prompt (and the panel open)
+    // give it here; empty: the error's own message.
+    virtual QString MensajeDeFalla() const { return {}; }
+    // The run once the check has passed: the statements, the template, its variables, the pages
+    // in the preview. A member whose choice writes a file instead runs that here.
+    virtual void CorrerReporte();
+    // How the check's and the failure's prompts are shown: a plain message by default.
+    virtual void MostrarAviso(const QString& mensaje);
     // Closes each dataset and puts its statement with the period's parameters (fecha1, fecha2).
     virtual void PrepararConsultas(const QVariantMap& periodo) = 0;
     // The template the run fills: the first of the member's by default.
