@@ -99,10 +99,12 @@ TEST_F(TraspasosConcurrentesTest, UnTraspasoInterrumpidoQuedaEnteroONadaYSuNumer
         EXPECT_GT(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 27"),
                   Valor("SELECT COALESCE(MAX(Id), 0) FROM Tbl_App_SaldosTraspasosAlmacenes"))
             << "the counter is past every stored number";
-        EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_productos AS P WHERE P.Existencia <> 1000000 - "
-                        "(SELECT COALESCE(SUM(K.Cantidad), 0) FROM tbl_app_kardextraspasosalmacenes AS K WHERE K.Codigo = P.Id) "
-                        "OR (SELECT COALESCE(SUM(K.Cantidad), 0) FROM tbl_app_kardextraspasosalmacenes AS K WHERE K.Codigo = P.Id) <> "
-                        "(SELECT COALESCE(SUM(E.Existencia), 0) FROM tbl_app_existencias AS E WHERE E.Producto = P.Id AND E.Almacen = 2)"),
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_productos AS P "
+                        "LEFT JOIN (SELECT Codigo, SUM(Cantidad) AS Movido FROM tbl_app_kardextraspasosalmacenes "
+                        "GROUP BY Codigo) AS K ON K.Codigo = P.Id "
+                        "LEFT JOIN (SELECT Producto, SUM(Existencia) AS EnBodega FROM tbl_app_existencias "
+                        "WHERE Almacen = 2 GROUP BY Producto) AS E ON E.Producto = P.Id "
+                        "WHERE P.Existencia <> 1000000 - COALESCE(K.Movido, 0) OR COALESCE(K.Movido, 0) <> COALESCE(E.EnBodega, 0)"),
                   0)
             << "both sides of the stock agree with the transfer lines";
     }
