@@ -1,5 +1,6 @@
 #include "backoffice/inventory/HistTraspasos.h"
 
+#include "backoffice/inventory/BarraDeAcciones.h"
 #include "backoffice/inventory/CancelacionDeTraspasos.h"
 #include "backoffice/inventory/RejillaDeHistorial.h"
 #include "core/Conexiones.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/IconTable.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -27,17 +26,10 @@ TFrmHistTraspasos::TFrmHistTraspasos(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmHistTraspasos"));
     setWindowTitle(QStringLiteral("Historial Traspasos"));
-    AcActualizar = ui::action(this, QStringLiteral("AcActualizar"), QStringLiteral("Actualizar"));
-    AcActualizar->setIcon(ui::themeIcon(QStringLiteral("view-refresh")));
-    AcCancelar = ui::action(this, QStringLiteral("AcCancelar"), QStringLiteral("Cancelar Traspaso"));
-    AcCancelar->setIcon(ui::themeIcon(QStringLiteral("edit-delete")));
-    auto* botones = new QHBoxLayout;
-    for (QAction* a : {AcActualizar, AcCancelar}) {
-        QToolButton* boton = ui::actionButton(this, a);
-        boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        botones->addWidget(boton);
-    }
-    botones->addStretch();
+    resize(900, 560);
+    AcActualizar = backoffice::AccionConIcono(this, "AcActualizar", "Actualizar", "view-refresh");
+    AcCancelar = backoffice::AccionConIcono(this, "AcCancelar", "Cancelar Traspaso", "edit-delete");
+    QHBoxLayout* botones = backoffice::FilaDeAcciones(this, {AcActualizar, AcCancelar});
 
     GridTraspasos = ui::listGrid(this, QStringLiteral("GridTraspasos"),
                                  {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total")});

@@ -1,5 +1,6 @@
 #include "backoffice/inventory/TraspasoAlmacenes.h"
 
+#include "backoffice/inventory/BarraDeAcciones.h"
 #include "backoffice/inventory/CancelacionTraspasos.h"
 #include "backoffice/inventory/ComprobanteTraspasoAlmacenes.h"
 #include "core/Conexiones.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/IconTable.h"
 #include "products/BuscaProductos.h"
 #include "products/BusquedaProductos.h"
 #include "products/ConvencionesCatalogo.h"
@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -49,10 +48,10 @@ TFrmTraspasoAlmacenes::TFrmTraspasoAlmacenes(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTraspasoAlmacenes"));
     setWindowTitle(QStringLiteral("Traspasos entre Almacenes"));
+    resize(960, 600);
 
     const auto accion = [this](QAction*& destino, const char* nombre, const char* titulo, const char* icono) {
-        destino = ui::action(this, QLatin1String(nombre), text::u8(titulo));
-        destino->setIcon(ui::themeIcon(QLatin1String(icono)));
+        destino = backoffice::AccionConIcono(this, nombre, titulo, icono);
     };
     accion(AcBuscar, "AcBuscar", "Buscar", "edit-find");
     AcBuscar->setShortcut(Qt::Key_F4);
@@ -65,13 +64,8 @@ TFrmTraspasoAlmacenes::TFrmTraspasoAlmacenes(QWidget* parent)
     accion(AcModificarComprobante, "AcModificarComprobante", "Modificar Comprobante", "document-edit");
     addAction(AcBuscar);
 
-    auto* botones = new QHBoxLayout;
-    for (QAction* a : {AcBuscar, AcAgregar, AcRemoverProducto, AcCancelar, AcAceptar, AcHistorial, AcModificarComprobante}) {
-        QToolButton* boton = ui::actionButton(this, a);
-        boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        botones->addWidget(boton);
-    }
-    botones->addStretch();
+    QHBoxLayout* botones = backoffice::FilaDeAcciones(
+        this, {AcBuscar, AcAgregar, AcRemoverProducto, AcCancelar, AcAceptar, AcHistorial, AcModificarComprobante});
 
     const auto lado = [this](const char* nombre, const char* titulo, QCheckBox*& principal, const char* chk,
                              QComboBox*& almacen, const char* cmb) {
