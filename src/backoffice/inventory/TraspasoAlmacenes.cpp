@@ -39,7 +39,7 @@ using backoffice::TLineaDeTraspaso;
 
 namespace {
 
-enum ColumnaTraspaso { ColVacia, ColCodigo, ColNombre, ColCantidad, ColumnasTraspaso };
+enum ColumnaTraspaso { ColTraspasoVacia, ColTraspasoCodigo, ColTraspasoNombre, ColTraspasoCantidad, ColumnasTraspaso };
 
 } // namespace
 
@@ -101,10 +101,10 @@ TFrmTraspasoAlmacenes::TFrmTraspasoAlmacenes(QWidget* parent)
     prodsgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     prodsgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     prodsgrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    prodsgrid->setColumnWidth(ColVacia, 10);
-    prodsgrid->setColumnWidth(ColCodigo, 80);
-    prodsgrid->setColumnWidth(ColCantidad, 110);
-    prodsgrid->horizontalHeader()->setSectionResizeMode(ColNombre, QHeaderView::Stretch);
+    prodsgrid->setColumnWidth(ColTraspasoVacia, 10);
+    prodsgrid->setColumnWidth(ColTraspasoCodigo, 80);
+    prodsgrid->setColumnWidth(ColTraspasoCantidad, 110);
+    prodsgrid->horizontalHeader()->setSectionResizeMode(ColTraspasoNombre, QHeaderView::Stretch);
     prodsgrid->installEventFilter(this);
     Edit7->installEventFilter(this);
 
@@ -289,7 +289,7 @@ void TFrmTraspasoAlmacenes::MostrarLineas()
                                   text::FloatToStr(lineas_[f].Cantidad)};
         for (int c = 0; c < ColumnasTraspaso; ++c) {
             auto* celda = new QTableWidgetItem(celdas[c]);
-            if (c == ColCantidad)
+            if (c == ColTraspasoCantidad)
                 celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             prodsgrid->setItem(f, c, celda);
         }
