@@ -26,7 +26,6 @@ TFrmHistTraspasos::TFrmHistTraspasos(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmHistTraspasos"));
     setWindowTitle(QStringLiteral("Historial Traspasos"));
-    resize(900, 560);
     AcActualizar = backoffice::AccionConIcono(this, "AcActualizar", "Actualizar", "view-refresh");
     AcCancelar = backoffice::AccionConIcono(this, "AcCancelar", "Cancelar Traspaso", "edit-delete");
     QHBoxLayout* botones = backoffice::FilaDeAcciones(this, {AcActualizar, AcCancelar});
@@ -45,6 +44,9 @@ TFrmHistTraspasos::TFrmHistTraspasos(QWidget* parent)
     GridLineas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int c : {5, 6})
         GridLineas->setColumnWidth(c, 130);
+    // Room for every column of the lines when the window opens.
+    GridTraspasos->setMinimumSize(820, 200);
+    GridLineas->setMinimumHeight(220);
 
     auto* division = new QSplitter(Qt::Vertical, this);
     division->addWidget(GridTraspasos);

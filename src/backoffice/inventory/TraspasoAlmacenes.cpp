@@ -48,7 +48,6 @@ TFrmTraspasoAlmacenes::TFrmTraspasoAlmacenes(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTraspasoAlmacenes"));
     setWindowTitle(QStringLiteral("Traspasos entre Almacenes"));
-    resize(960, 600);
 
     const auto accion = [this](QAction*& destino, const char* nombre, const char* titulo, const char* icono) {
         destino = backoffice::AccionConIcono(this, nombre, titulo, icono);
@@ -105,6 +104,7 @@ TFrmTraspasoAlmacenes::TFrmTraspasoAlmacenes(QWidget* parent)
     prodsgrid->setColumnWidth(ColTraspasoCodigo, 80);
     prodsgrid->setColumnWidth(ColTraspasoCantidad, 110);
     prodsgrid->horizontalHeader()->setSectionResizeMode(ColTraspasoNombre, QHeaderView::Stretch);
+    prodsgrid->setMinimumHeight(320);
     prodsgrid->installEventFilter(this);
     Edit7->installEventFilter(this);
 
