@@ -1,12 +1,16 @@
 // The physical count: GuardarInventarioFisico of a 5,000-line count with stock corrections against
 // the same statements run bare in one transaction (counter, header, per line its row, the stock,
 // the total stock read back and the adjustment line), on a SQLite file and on the database server;
-// and the families' products not yet counted over 100,000 products against 10,000, per row.
-// Targets: the save at most 1.5 times the bare statements on each engine, and the per-row time at
+// and the families' products not yet counted over 100,000 products against 10,000, per row; and
+// GuardarTraspasoAlmacenes of a 5,000-line transfer from the principal warehouse to another against
+// its bare statements (counter, header, per line the origin's stock, both stock writes, the total
+// stock read back and the line).
+// Targets: each save at most 1.5 times its bare statements on each engine, and the per-row time at
 // most 1.2 times as long over 100,000 products as over 10,000.
 
 #include "backoffice/inventory/CapturaDeInventario.h"
 #include "backoffice/inventory/GuardadoInventarioFisico.h"
+#include "backoffice/inventory/GuardadoTraspasoAlmacenes.h"
 #include "core/Conexiones.h"
 #include "core/Sesion.h"
 #include "platform/db/Connection.h"
@@ -66,6 +70,12 @@ void Bases(const QString& carpeta)
                                                      "VALUES (:id, 'Producto', 1000000, 2.5, :f)"));
     for (int p = 1; p <= Chicas + Grandes; ++p)
         db::run(alta, {{QStringLiteral("id"), p}, {QStringLiteral("f"), p <= Chicas ? 1 : 2}});
+    // The warehouse the transfers go to, already holding a row of every product they move.
+    db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (2, 'Bodega')"));
+    QSqlQuery fila = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_existencias (Producto, Almacen, Existencia) "
+                                                     "VALUES (:id, 2, 0)"));
+    for (int p = 1; p <= Lineas; ++p)
+        db::run(fila, {{QStringLiteral("id"), p}});
     transaccion.commit();
 }
 
@@ -143,6 +153,68 @@ void Guardado(const char* motor)
     ImprimirProporcion(std::string("GuardarInventarioFisico / sentencias solas en ") + motor, regla / crudo, 1.5);
 }
 
+double PorElTraspaso()
+{
+    backoffice::TTraspasoAlmacenes traspaso{{}, {2, QStringLiteral("Bodega")}, {}};
+    for (int p = 1; p <= Lineas; ++p)
+        traspaso.Lineas << backoffice::TLineaDeTraspaso{p, QStringLiteral("Producto"), 1};
+    std::vector<double> t;
+    for (int i = 0; i < Guardados; ++i) {
+        const auto inicio = Reloj::now();
+        backoffice::GuardarTraspasoAlmacenes(traspaso, 1);
+        t.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count());
+    }
+    return mediana(t);
+}
+
+double TraspasoCrudo()
+{
+    const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+    std::vector<double> t;
+    for (int i = 0; i < Guardados; ++i) {
+        const auto inicio = Reloj::now();
+        db::TransactionGuard transaccion(
+            cnn, {db::attachmentOf(db::companionSchema, core::Conexion(core::CnnComplementaria))});
+        const QVariant ahora = db::dbDateTime(QDateTime::currentDateTime());
+        const int numero = db::scalar(cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 27")).toInt();
+        db::exec(cnn, QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :c WHERE Id = 27"),
+                 {{QStringLiteral("c"), numero + 1}});
+        db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_SaldosTraspasosAlmacenes (Id, AlmacenOrigen, AlmacenDestino, "
+                                     "AlmacenOrigenNom, AlmacenDestinoNom, Fecha, Usuario) "
+                                     "VALUES (:id, 0, 2, 'Principal', 'Bodega', :f, 1)"),
+                 {{QStringLiteral("id"), numero}, {QStringLiteral("f"), ahora}});
+        for (int p = 1; p <= Lineas; ++p) {
+            const QVariantMap id{{QStringLiteral("id"), p}};
+            db::scalar(cnn, QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :id"), id);
+            db::exec(cnn, QStringLiteral("UPDATE tbl_app_productos SET Existencia = Existencia - 1 WHERE Id = :id"), id);
+            db::exec(cnn, QStringLiteral("UPDATE tbl_app_existencias SET Existencia = Existencia + 1 "
+                                         "WHERE Producto = :id AND Almacen = 2"),
+                     id);
+            const double existencia =
+                db::scalar(cnn, QStringLiteral("SELECT Existencia FROM tbl_app_productos WHERE Id = :id"), id).toDouble()
+                + db::scalar(cnn, QStringLiteral("SELECT COALESCE(SUM(Existencia), 0) FROM tbl_app_existencias WHERE Producto = :id"), id)
+                      .toDouble();
+            db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_kardextraspasosalmacenes (Saldo, Codigo, Producto, Cantidad, "
+                                         "AlmacenOrigen, AlmacenDestino, Fecha, Usuario, ExAct) "
+                                         "VALUES (:s, :id, 'Producto', 1, 'Principal', 'Bodega', :f, 1, :e)"),
+                     {{QStringLiteral("s"), numero}, {QStringLiteral("id"), p}, {QStringLiteral("f"), ahora},
+                      {QStringLiteral("e"), existencia}});
+        }
+        transaccion.commit();
+        t.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count());
+    }
+    return mediana(t);
+}
+
+void Traspaso(const char* motor)
+{
+    const double regla = PorElTraspaso();
+    const double crudo = TraspasoCrudo();
+    std::printf("traspaso de %d renglones en %s: GuardarTraspasoAlmacenes %.1f ms, sentencias solas %.1f ms\n", Lineas,
+                motor, regla, crudo);
+    ImprimirProporcion(std::string("GuardarTraspasoAlmacenes / sentencias solas en ") + motor, regla / crudo, 1.5);
+}
+
 // Microseconds per row added from one family.
 double FaltantesPorRenglon(int familia, int productos)
 {
@@ -170,6 +242,7 @@ int main(int argc, char** argv)
         Bases(carpeta);
         sesion.Configuracion = std::make_unique<TSistema>();
         Guardado(motor);
+        Traspaso(motor);
         if (faltantes) {
             const double chica = FaltantesPorRenglon(1, Chicas);
             const double grande = FaltantesPorRenglon(2, Grandes);

@@ -1159,6 +1159,33 @@ CREATE TABLE Tbl_App_InvFisGuardado (
 );
 CREATE INDEX IX_InvFisGuardado_Nombre ON Tbl_App_InvFisGuardado (Nombre, Codigo);
 
+-- Transfers between the shop's warehouses: a header numbered by counter kind 27 (warehouse Ids,
+-- 0 the principal one, and their names) and one line per product moved, the sides named. ExAct is
+-- the product's total stock after the move, empty between two warehouses other than the principal.
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (27, 1) ON CONFLICT DO NOTHING;
+CREATE TABLE Tbl_App_SaldosTraspasosAlmacenes (
+    Id INTEGER PRIMARY KEY,
+    AlmacenOrigen INTEGER DEFAULT 0,
+    AlmacenDestino INTEGER DEFAULT 0,
+    AlmacenOrigenNom TEXT COLLATE NOCASE,
+    AlmacenDestinoNom TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0
+);
+CREATE TABLE tbl_app_kardextraspasosalmacenes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo INTEGER,
+    Producto TEXT,
+    Cantidad REAL DEFAULT 0,
+    AlmacenOrigen TEXT COLLATE NOCASE,
+    AlmacenDestino TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Usuario INTEGER DEFAULT 0,
+    ExAct REAL
+);
+CREATE INDEX IX_kardextraspasosalmacenes_Saldo ON tbl_app_kardextraspasosalmacenes (Saldo);
+
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (
     Id INTEGER PRIMARY KEY,

@@ -14,7 +14,9 @@ namespace zant::backoffice {
 
 namespace {
 
-// The voucher's dataset over a report while it lives.
+constexpr char ConjuntoDeLaEmpresa[] = "FDDatosPrincipal";
+
+// The voucher's datasets over a report while it lives.
 class TDatosDelComprobante
 {
 public:
@@ -22,10 +24,19 @@ public:
         : reporte_(reporte)
         , conjunto_(text::u8(comprobante.Conjunto))
         , lineas_(QString::fromLatin1(core::CnnPrincipal), text::u8(comprobante.Lineas), {{text::u8("numero"), numero}})
+        , empresa_(QString::fromLatin1(core::CnnPrincipal), text::u8("SELECT * FROM View_App_Datos"))
+        , conEmpresa_(comprobante.DatosDeLaEmpresa)
     {
         reporte_.setDataset(conjunto_, &lineas_);
+        if (conEmpresa_)
+            reporte_.setDataset(text::u8(ConjuntoDeLaEmpresa), &empresa_);
     }
-    ~TDatosDelComprobante() { reporte_.setDataset(conjunto_, nullptr); }
+    ~TDatosDelComprobante()
+    {
+        reporte_.setDataset(conjunto_, nullptr);
+        if (conEmpresa_)
+            reporte_.setDataset(text::u8(ConjuntoDeLaEmpresa), nullptr);
+    }
     TDatosDelComprobante(const TDatosDelComprobante&) = delete;
     TDatosDelComprobante& operator=(const TDatosDelComprobante&) = delete;
 
@@ -33,6 +44,8 @@ private:
     report::Report& reporte_;
     QString conjunto_;
     report::SqlDataset lineas_;
+    report::SqlDataset empresa_;
+    bool conEmpresa_;
 };
 
 } // namespace

@@ -207,6 +207,19 @@ inline constexpr int ModAbrirCapturaDeInventario = 312;
 inline constexpr int ModHistorialInventariosFisicos = 314;
 inline constexpr int ModMotivosDeMermas = 165;
 inline constexpr int ModTraspasoEntreProductos = 200;
+// Transfers between warehouses, by side: out of and into the principal warehouse, and out of and
+// into the warehouse at `posicion` (1 to AlmacenesConPermiso); cancelling them.
+inline constexpr int ModTraspasoDesdePrincipal = 379;
+inline constexpr int ModTraspasoAPrincipal = 400;
+constexpr int ModTraspasoDesdeAlmacen(int posicion)
+{
+    return 358 + posicion;
+}
+constexpr int ModTraspasoAAlmacen(int posicion)
+{
+    return ModTraspasoDesdePrincipal + posicion;
+}
+inline constexpr int ModCancelarTraspasosAlmacenes = 401;
 
 // ---- Products ----
 inline constexpr int ModCatalogoDeProductos = 45;

@@ -49,6 +49,7 @@ enum class TConsecutivo {
     ConsecutivoInventariosFisicos = 23,
     ConsecutivoOfertas = 24,
     ConsecutivoTraspasosSucursales = 26,
+    ConsecutivoTraspasosAlmacenes = 27,
     ConsecutivoCuentasPorPagar = 28,
     ConsecutivoCodigosDeBarras = 31,
     ConsecutivoSubProductos = 32,

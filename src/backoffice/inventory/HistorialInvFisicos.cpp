@@ -1,9 +1,9 @@
 #include "backoffice/inventory/HistorialInvFisicos.h"
 
 #include "backoffice/inventory/ComprobanteInvFisico.h"
+#include "backoffice/inventory/RejillaDeHistorial.h"
 #include "core/Conexiones.h"
 #include "platform/db/Query.h"
-#include "platform/text/Delphi.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
@@ -19,27 +19,6 @@
 using namespace zant;
 
 TFrmHistorialInvFisicos* FrmHistorialInvFisicos = nullptr;
-
-namespace {
-
-void Llenar(QTableWidget* rejilla, QSqlQuery& filas, const QList<int>& dinero)
-{
-    rejilla->setRowCount(0);
-    const int columnas = rejilla->columnCount();
-    while (filas.next()) {
-        const int f = rejilla->rowCount();
-        rejilla->insertRow(f);
-        for (int c = 0; c < columnas; ++c) {
-            const QVariant valor = filas.value(c);
-            auto* celda = new QTableWidgetItem(dinero.contains(c) ? text::FormatMoney(valor.toDouble()) : valor.toString());
-            if (dinero.contains(c))
-                celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            rejilla->setItem(f, c, celda);
-        }
-    }
-}
-
-} // namespace
 
 TFrmHistorialInvFisicos::TFrmHistorialInvFisicos(QWidget* parent)
     : QDialog(parent)
@@ -88,7 +67,7 @@ void TFrmHistorialInvFisicos::Listar()
 {
     QSqlQuery conteos = db::exec(core::Conexion(core::CnnPrincipal),
                                  QStringLiteral("SELECT Id, Fecha, Total FROM Tbl_App_SaldosInventarioFisico ORDER BY Id DESC"));
-    Llenar(GridInventarios, conteos, {2});
+    backoffice::LlenarRejillaDeHistorial(GridInventarios, conteos, {2});
     if (GridInventarios->rowCount() > 0)
         GridInventarios->setCurrentCell(0, 0);
     MostrarLineas();
@@ -96,8 +75,7 @@ void TFrmHistorialInvFisicos::Listar()
 
 int TFrmHistorialInvFisicos::ConteoElegido() const
 {
-    const int fila = GridInventarios->currentRow();
-    return fila >= 0 && GridInventarios->item(fila, 0) ? GridInventarios->item(fila, 0)->text().toInt() : 0;
+    return backoffice::IdDeLaFilaActual(GridInventarios);
 }
 
 void TFrmHistorialInvFisicos::MostrarLineas()
@@ -108,5 +86,5 @@ void TFrmHistorialInvFisicos::MostrarLineas()
                        "K.Costo, K.Total FROM tbl_app_kardexinventariofisico AS K "
                        "JOIN tbl_app_productos AS P ON P.Id = K.Codigo WHERE K.Saldo = :s ORDER BY K.Id"),
         {{QStringLiteral("s"), ConteoElegido()}});
-    Llenar(GridLineas, lineas, {7, 8});
+    backoffice::LlenarRejillaDeHistorial(GridLineas, lineas, {7, 8});
 }

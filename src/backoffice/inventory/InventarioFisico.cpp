@@ -1,5 +1,6 @@
 #include "backoffice/inventory/InventarioFisico.h"
 
+#include "backoffice/inventory/BarraDeAcciones.h"
 #include "backoffice/inventory/CapturaDeInventario.h"
 #include "backoffice/inventory/ComprobanteInvFisico.h"
 #include "backoffice/inventory/GuardadoInventarioFisico.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/IconTable.h"
 #include "products/BuscaProductos.h"
 #include "platform/files/NumberedLines.h"
 #include "products/LlamadoresDelBuscador.h"
@@ -34,7 +34,6 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zant;
@@ -59,8 +58,7 @@ TFrmInventarioFisico::TFrmInventarioFisico(QWidget* parent)
     setWindowTitle(text::u8("Inventario Físico"));
 
     const auto accion = [this](QAction*& destino, const char* nombre, const char* titulo, const char* icono) {
-        destino = ui::action(this, QLatin1String(nombre), text::u8(titulo));
-        destino->setIcon(ui::themeIcon(QLatin1String(icono)));
+        destino = backoffice::AccionConIcono(this, nombre, titulo, icono);
     };
     accion(AcBuscar, "AcBuscar", "Buscar", "edit-find");
     AcBuscar->setShortcut(Qt::Key_F4);
@@ -83,16 +81,8 @@ TFrmInventarioFisico::TFrmInventarioFisico(QWidget* parent)
     for (const QList<QAction*>& fila : {QList<QAction*>{AcBuscar, AcAgregar, AcAceptar, AcCancelar, AcHistorial,
                                                         AcModificarComprobante},
                                         QList<QAction*>{AcGuardar, AcAbrir, AcImportarArchivoTexto, AcRemoverLinea,
-                                                        AcProductosFaltantes, AcCatMermas}}) {
-        auto* botones = new QHBoxLayout;
-        for (QAction* a : fila) {
-            QToolButton* boton = ui::actionButton(this, a);
-            boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            botones->addWidget(boton);
-        }
-        botones->addStretch();
-        barra->addLayout(botones);
-    }
+                                                        AcProductosFaltantes, AcCatMermas}})
+        barra->addLayout(backoffice::FilaDeAcciones(this, fila));
 
     GbAlmacen = ui::groupBox(this, QStringLiteral("GbAlmacen"), text::u8("Almacén"));
     RbPrincipal = ui::radioButton(GbAlmacen, QStringLiteral("RbPrincipal"), QStringLiteral("Principal"));

@@ -5,13 +5,17 @@
 #include "backoffice/inventory/BuscaMateriales.h"
 #include "backoffice/inventory/BuscaOrdenesProd.h"
 #include "backoffice/inventory/CatMateriales.h"
+#include "backoffice/inventory/CancelacionTraspasos.h"
 #include "backoffice/inventory/CategMateriales.h"
+#include "backoffice/inventory/HistTraspasos.h"
 #include "backoffice/inventory/HistorialInvFisicos.h"
 #include "backoffice/inventory/InventarioFisico.h"
 #include "backoffice/inventory/MotivosMermas.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/inventory/OrdenesDeProduccion.h"
 #include "backoffice/inventory/ProductoTerminado.h"
+#include "backoffice/inventory/TraspasoAlmacenes.h"
+#include "backoffice/inventory/TraspasoProductos.h"
 #include "core/Conexiones.h"
 #include "core/LugaresDelArranque.h"
 #include "core/RegistroDeVentanas.h"
@@ -39,6 +43,30 @@ void RegistrarInventario()
                 conteo->ProductoElegido(eleccion.Id());
             return products::TTrasLaEntrega::Cerrar;
         }});
+    // Transfers between warehouses, their history and cancellation; those between branches.
+    core::RegistrarPantalla(QStringLiteral("TFrmTraspasoAlmacenes"), [] { return new TFrmTraspasoAlmacenes; });
+    core::RegistrarVentanaPrecreada(core::LugarCancelacionTraspasos, FrmCancelacionTraspasos);
+    core::RegistrarDialogo(QStringLiteral("TFrmCancelacionTraspasos"),
+                           [] { return static_cast<QDialog*>(FrmCancelacionTraspasos); });
+    core::RegistrarPantalla(QStringLiteral("TFrmHistTraspasos"), [] { return new TFrmHistTraspasos; });
+    products::RegistrarEntregaDelBuscador(
+        products::LlamadorTraspasoAlmacenes, {false, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+            if (auto* traspaso = qobject_cast<TFrmTraspasoAlmacenes*>(abridor))
+                traspaso->ProductoElegido(eleccion.Id());
+            return products::TTrasLaEntrega::Cerrar;
+        }});
+    // Stock of one product turned into stock of another.
+    core::RegistrarVentanaPrecreada(core::LugarTraspasoProductos, FrmTraspasoProductos);
+    core::RegistrarDialogo(QStringLiteral("TFrmTraspasoProductos"), [] { return static_cast<QDialog*>(FrmTraspasoProductos); });
+    for (const int opcion : {1, 2})
+        products::RegistrarEntregaDelBuscador(
+            products::LlamadorTraspasoProductos,
+            {false, [opcion](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {
+                 if (auto* conversion = qobject_cast<TFrmTraspasoProductos*>(abridor))
+                     conversion->ProductoElegido(opcion, eleccion.Id());
+                 return products::TTrasLaEntrega::Cerrar;
+             }},
+            opcion);
     // Production: materials, bills of materials and production orders.
     core::RegistrarPantalla(QStringLiteral("TFrmCatMateriales"), [] { return new TFrmCatMateriales; });
     core::RegistrarPantalla(QStringLiteral("TFrmAsignacionMateriales"), [] { return new TFrmAsignacionMateriales; });

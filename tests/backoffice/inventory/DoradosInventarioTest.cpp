@@ -1,10 +1,13 @@
-// The golden file of the physical count voucher: a count of three products in "Bodega" with a
-// shortage, a surplus and a line that matches, dated on the golden day.
+// The golden files of the inventory vouchers, dated on the golden day: a physical count of three
+// products in "Bodega" with a shortage, a surplus and a line that matches; a transfer of the
+// golden shop's two products from the principal warehouse to "Bodega".
 
 #include "ProduccionFixture.h"
 
 #include "backoffice/inventory/ComprobanteInvFisico.h"
+#include "backoffice/inventory/ComprobanteTraspasoAlmacenes.h"
 #include "backoffice/inventory/GuardadoInventarioFisico.h"
+#include "backoffice/inventory/GuardadoTraspasoAlmacenes.h"
 #include "core/Conexiones.h"
 #include "platform/db/DbValues.h"
 #include "support/Dorados.h"
@@ -51,12 +54,31 @@ public:
         return captura->Unico();
     }
 
+    TDocumentoImpreso TraspasoAlmacenes()
+    {
+        EnPrincipal("DELETE FROM tbl_app_productos");
+        EscribirTiendaDeDorados(core::Conexion(core::CnnPrincipal));
+        EnPrincipal("INSERT INTO tbl_app_almacenes (Id, Almacen) VALUES (2, 'Bodega')");
+        const int numero =
+            backoffice::GuardarTraspasoAlmacenes({{}, {2, QStringLiteral("Bodega")},
+                                                  {{1, QString::fromUtf8("Martillo de uña 16 oz"), 4},
+                                                   {2, QStringLiteral("Clavo para madera 2 in"), 25.5}}},
+                                                 1)
+                .Numero;
+        const QVariant dia = db::dbDateTime(FechaDeDorados());
+        EnPrincipal("UPDATE Tbl_App_SaldosTraspasosAlmacenes SET Fecha = :f", {{"f", dia}});
+        EnPrincipal("UPDATE tbl_app_kardextraspasosalmacenes SET Fecha = :f", {{"f", dia}});
+        backoffice::TComprobanteTraspasoAlmacenes::Mostrar(numero);
+        return captura->Unico();
+    }
+
 private:
     std::optional<CapturaDePrevisualizacion> captura;
 };
 
 const CasoDeInventario kDorados[] = {
     {"ComInvFisico", [](DoradosInventario& f) { return f.InventarioFisico(); }},
+    {"TraspasoAlmacenes", [](DoradosInventario& f) { return f.TraspasoAlmacenes(); }},
 };
 
 TEST_P(DoradosInventario, Plantilla)

@@ -3,6 +3,8 @@
 
 #include "ProduccionFixture.h"
 
+#include "backoffice/inventory/GuardadoInventarioFisico.h"
+#include "backoffice/inventory/HistorialInvFisicos.h"
 #include "backoffice/inventory/InventarioFisico.h"
 #include "backoffice/inventory/MotivosMermas.h"
 #include "support/Control.h"
@@ -246,6 +248,36 @@ TEST_F(InventarioFisicoTest, UnConteoImportadoSeGuardaConNombreSeReabreYSeComple
     ASSERT_EQ(grid->rowCount(), 3) << "R was missing; the kit is never added";
     EXPECT_EQ(Celda(pantalla, 2, 1), QString::number(R));
     EXPECT_EQ(Celda(pantalla, 2, 7), "-5");
+}
+
+TEST_F(InventarioFisicoTest, ElHistorialListaLosConteosYReimprimeElElegido)
+{
+    backoffice::TInventarioFisico conteo;
+    conteo.Lineas = {{P, "750P", "", "P", 7, 10, 12.5, "Merma"}};
+    const int primero = backoffice::GuardarInventarioFisico(conteo, 1);
+    conteo.Lineas = {{Q, "750Q", "", "Q", 6, 4, 8, "Sobrante"}, {R, "750R", "", "R", 5, 5, 3, ""}};
+    const int segundo = backoffice::GuardarInventarioFisico(conteo, 1);
+    FrmHistorialInvFisicos = new TFrmHistorialInvFisicos;
+    DialogScript script;
+    TFrmInventarioFisico pantalla;
+    pantalla.show();
+    script.expectModal(QStringLiteral("FrmHistorialInvFisicos")).acceptModal([&](QDialog* d) {
+        auto* conteos = Control<QTableWidget>(*d, "GridInventarios");
+        ASSERT_EQ(conteos->rowCount(), 2);
+        EXPECT_EQ(conteos->item(0, 0)->text(), QString::number(segundo)) << "newest first";
+        EXPECT_EQ(Control<QTableWidget>(*d, "GridLineas")->rowCount(), 2);
+        conteos->setCurrentCell(1, 0);
+        EXPECT_EQ(Control<QTableWidget>(*d, "GridLineas")->rowCount(), 1);
+        QTest::mouseClick(Control<QPushButton>(*d, "BtnReimprimir"), Qt::LeftButton);
+    });
+    Control<QAction>(pantalla, "AcHistorial")->trigger();
+    delete FrmHistorialInvFisicos;
+    FrmHistorialInvFisicos = nullptr;
+    ASSERT_EQ(captura->Previsualizados().size(), 1u);
+    const QByteArray texto = TextoDeDorado(captura->Unico().paginas);
+    EXPECT_TRUE(texto.contains(QByteArray::number(primero))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("750P"));
+    EXPECT_FALSE(texto.contains("750Q")) << "the count chosen, not the newest";
 }
 
 } // namespace inventario_fisico_test

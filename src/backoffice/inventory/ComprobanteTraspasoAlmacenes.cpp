@@ -1,0 +1,39 @@
+#include "backoffice/inventory/ComprobanteTraspasoAlmacenes.h"
+
+#include "backoffice/ComprobanteDeDocumento.h"
+
+namespace zant::backoffice {
+
+namespace {
+
+constexpr TComprobanteDeDocumento Comprobante{
+    "TraspasoAlmacenes.fr3", "Fdatatrasalm",
+    "SELECT A.id, A.AlmacenOrigen, A.AlmacenDestino, A.Codigo, A.Cantidad, A.Producto, A.Fecha, A.Saldo, "
+    "A.ExAct, A.Usuario, B.Id AS IdSaldos, B.AlmacenOrigen AS AlmacenOrigenSaldos, "
+    "B.AlmacenDestino AS AlmacenDestinoSaldos, B.AlmacenOrigenNom, B.AlmacenDestinoNom, B.Fecha AS FechaSaldos, "
+    "B.Usuario AS UsuarioSaldos, "
+    "(SELECT P.CodigoDeBarras FROM tbl_app_productos AS P WHERE P.Id = A.Codigo) AS CodBarrasProd, "
+    "(SELECT P.CodigoProveedor FROM tbl_app_productos AS P WHERE P.Id = A.Codigo) AS CodProveedorProd "
+    "FROM tbl_app_kardextraspasosalmacenes AS A "
+    "LEFT JOIN Tbl_App_SaldosTraspasosAlmacenes AS B ON A.Saldo = B.Id "
+    "WHERE A.Saldo = :numero ORDER BY A.id",
+    "SELECT MAX(Id) FROM Tbl_App_SaldosTraspasosAlmacenes", true};
+
+} // namespace
+
+QString TComprobanteTraspasoAlmacenes::Plantilla()
+{
+    return Comprobante.Ruta();
+}
+
+void TComprobanteTraspasoAlmacenes::Mostrar(int traspaso)
+{
+    Comprobante.Mostrar(traspaso);
+}
+
+void TComprobanteTraspasoAlmacenes::Disenar(QWidget* padre)
+{
+    Comprobante.Disenar(padre);
+}
+
+} // namespace zant::backoffice
