@@ -2,6 +2,7 @@
 
 #include "backoffice/finance/RegistroFinanzas.h"
 #include "backoffice/inventory/RegistroInventario.h"
+#include "backoffice/purchaseorders/RegistroOrdenesDeCompra.h"
 #include "backoffice/purchases/RegistroCompras.h"
 
 namespace zant::backoffice {
@@ -9,6 +10,7 @@ namespace zant::backoffice {
 void RegistrarAdministracion()
 {
     RegistrarCompras();
+    RegistrarOrdenesDeCompra();
     RegistrarInventario();
     RegistrarFinanzas();
 }
