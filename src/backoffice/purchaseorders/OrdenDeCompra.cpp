@@ -462,8 +462,9 @@ bool TFrmOrdenDeCompra::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == Edit3 && evento->type() == QEvent::FocusOut && !Edit3->text().trimmed().isEmpty()
         && Edit3->text() != codigoLeido_)
         ui::guard(this, [this] { ProcesarCodigo(); });
-    // While a cell is edited its editor has the keys: Enter here is on the grid itself.
-    if (objeto == grid && evento->type() == QEvent::KeyPress) {
+    // Enter in a cell's editor reaches the grid too, before the editor hands its text in: only
+    // Enter on the grid itself re-reads the capture.
+    if (objeto == grid && evento->type() == QEvent::KeyPress && grid->hasFocus()) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             ui::guard(this, [this] { Releer(); });
