@@ -7,6 +7,7 @@
 #include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ListControls.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,27 +20,6 @@
 using namespace zant;
 
 TFrmHistorialInvFisicos* FrmHistorialInvFisicos = nullptr;
-
-namespace {
-
-void Llenar(QTableWidget* rejilla, QSqlQuery& filas, const QList<int>& dinero)
-{
-    rejilla->setRowCount(0);
-    const int columnas = rejilla->columnCount();
-    while (filas.next()) {
-        const int f = rejilla->rowCount();
-        rejilla->insertRow(f);
-        for (int c = 0; c < columnas; ++c) {
-            const QVariant valor = filas.value(c);
-            auto* celda = new QTableWidgetItem(dinero.contains(c) ? text::FormatMoney(valor.toDouble()) : valor.toString());
-            if (dinero.contains(c))
-                celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            rejilla->setItem(f, c, celda);
-        }
-    }
-}
-
-} // namespace
 
 TFrmHistorialInvFisicos::TFrmHistorialInvFisicos(QWidget* parent)
     : QDialog(parent)
@@ -88,7 +68,7 @@ void TFrmHistorialInvFisicos::Listar()
 {
     QSqlQuery conteos = db::exec(core::Conexion(core::CnnPrincipal),
                                  QStringLiteral("SELECT Id, Fecha, Total FROM Tbl_App_SaldosInventarioFisico ORDER BY Id DESC"));
-    Llenar(GridInventarios, conteos, {2});
+    ui::fillReadOnlyGrid(GridInventarios, conteos, {2});
     if (GridInventarios->rowCount() > 0)
         GridInventarios->setCurrentCell(0, 0);
     MostrarLineas();
@@ -108,5 +88,5 @@ void TFrmHistorialInvFisicos::MostrarLineas()
                        "K.Costo, K.Total FROM tbl_app_kardexinventariofisico AS K "
                        "JOIN tbl_app_productos AS P ON P.Id = K.Codigo WHERE K.Saldo = :s ORDER BY K.Id"),
         {{QStringLiteral("s"), ConteoElegido()}});
-    Llenar(GridLineas, lineas, {7, 8});
+    ui::fillReadOnlyGrid(GridLineas, lineas, {7, 8});
 }

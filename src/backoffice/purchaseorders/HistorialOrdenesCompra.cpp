@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ListControls.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,29 +34,6 @@ namespace {
 bool SiEnHistorial(const QString& pregunta)
 {
     return ui::MessageDlg(pregunta, ui::MessageKind::Confirmation, ui::Buttons::YesNo) == ui::DialogResult::Yes;
-}
-
-// Fills a read-only grid from the rows; the columns in `dinero` show as money.
-void LlenarHistorial(QTableWidget* rejilla, QSqlQuery& filas, const QList<int>& dinero)
-{
-    rejilla->setRowCount(0);
-    const int columnas = rejilla->columnCount();
-    while (filas.next()) {
-        const int f = rejilla->rowCount();
-        rejilla->insertRow(f);
-        for (int c = 0; c < columnas; ++c) {
-            const QVariant valor = filas.value(c);
-            QString texto = valor.toString();
-            if (dinero.contains(c))
-                texto = text::FormatMoney(valor.toDouble());
-            else if (valor.typeId() == QMetaType::Double)
-                texto = text::FloatToStr(valor.toDouble());
-            auto* celda = new QTableWidgetItem(texto);
-            if (dinero.contains(c))
-                celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            rejilla->setItem(f, c, celda);
-        }
-    }
 }
 
 QGroupBox* Marco(QWidget* padre, const QString& nombre, const char* titulo, QWidget* contenido)
@@ -140,7 +118,7 @@ void TFrmHistorialOrdenesCompra::Listar()
     QSqlQuery ordenes = db::exec(core::Conexion(core::CnnPrincipal),
                                  QStringLiteral("SELECT S.Id, S.Fecha, S.Tipo FROM Tbl_App_Saldos_OrdenesDeCompra AS S "
                                                 "LEFT JOIN tbl_app_proveedores AS P ON P.Id = S.Cliente ORDER BY S.Id DESC"));
-    LlenarHistorial(GridOrdenes, ordenes, {});
+    ui::fillReadOnlyGrid(GridOrdenes, ordenes, {});
     for (int f = 0; f < GridOrdenes->rowCount(); ++f)
         if (QTableWidgetItem* fecha = GridOrdenes->item(f, 1))
             fecha->setText(text::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), db::readDateTime(fecha->text())));
@@ -163,7 +141,7 @@ void TFrmHistorialOrdenesCompra::MostrarDetalle()
                        "FROM Tbl_App_Kardex_OrdenesDeCompra AS K LEFT JOIN tbl_app_productos AS P ON P.Id = K.CodigoInterno "
                        "LEFT JOIN tbl_app_familias AS F ON F.Id = P.Familia WHERE K.Saldo = :orden ORDER BY K.Id"),
         {{QStringLiteral("orden"), OrdenElegida()}});
-    LlenarHistorial(GridDetalle, lineas, {5});
+    ui::fillReadOnlyGrid(GridDetalle, lineas, {5});
 }
 
 void TFrmHistorialOrdenesCompra::Reimprimir()

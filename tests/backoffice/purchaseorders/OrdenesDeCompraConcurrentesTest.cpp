@@ -47,11 +47,11 @@ ZANT_CHILD_MODE(GuardarOrdenes)
     return 0;
 }
 
-class OrdenesConcurrentesTest : public OrdenesFixture
+class OrdenesDeCompraConcurrentesTest : public OrdenesFixture
 {
 };
 
-TEST_F(OrdenesConcurrentesTest, DosEstacionesGuardanALaVezSinRepetirNumeroNiMezclarRenglones)
+TEST_F(OrdenesDeCompraConcurrentesTest, DosEstacionesGuardanALaVezSinRepetirNumeroNiMezclarRenglones)
 {
     std::vector<std::unique_ptr<QProcess>> estaciones;
     for (int caja = 1; caja <= 2; ++caja) {
