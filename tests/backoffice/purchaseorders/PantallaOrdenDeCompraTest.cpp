@@ -12,6 +12,8 @@
 #include "backoffice/purchases/RejillaCompra.h"
 #include "core/EstacionDeTrabajo.h"
 #include "platform/text/Delphi.h"
+#include "products/EntregasBuscador.h"
+#include "products/LlamadoresDelBuscador.h"
 #include "platform/text/Utf8.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
@@ -26,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -289,6 +293,50 @@ TEST_F(PantallaOrdenDeCompraTest, LaOrdenSeCargaEnLaCompraSinImpuestosEnElCostoY
     cargar();
     ASSERT_EQ(compras.Compra().Lineas(), 2);
     EXPECT_EQ(celda(1, backoffice::TRejillaCompra::ColCostoFactura), QStringLiteral("$92.5926"));
+}
+
+TEST_F(PantallaOrdenDeCompraTest, ElBuscadorPoneElProductoYBorrarOCancelarQuitanSoloLoDeEstaEstacion)
+{
+    // The finder's choice of kind 10, as the finder hands it over.
+    QSqlRecord elegido;
+    elegido.append(QSqlField(QStringLiteral("Id"), QMetaType(QMetaType::Int)));
+    elegido.setValue(0, Refresco);
+    const products::TEntregaDelBuscador* entrega =
+        products::EntregaDelBuscador(products::LlamadorOrdenDeCompra, products::CualquierOpcion);
+    ASSERT_NE(entrega, nullptr);
+    EXPECT_EQ(entrega->Entregar(pantalla.get(), {elegido, {elegido}, false}), products::TTrasLaEntrega::Cerrar);
+    EXPECT_EQ(C<QLineEdit>("Edit3")->text(), QStringLiteral("207"));
+    EXPECT_EQ(C<QLabel>("Label8")->text(), QStringLiteral("Refresco"));
+    EXPECT_EQ(C<QLineEdit>("Edit5")->text(), QStringLiteral("120"));
+    EXPECT_TRUE(C<QLineEdit>("Edit6")->hasFocus());
+    Teclear("Edit6", QStringLiteral("1"));
+    Teclear("Edit5", QStringLiteral("120"));
+    Teclear("Edit3", QStringLiteral("201"));
+    Teclear("Edit6", QStringLiteral("4"));
+    Teclear("Edit5", QStringLiteral("10"));
+    EnPrincipal(QStringLiteral("INSERT INTO tbl_tmp_ordenesdecompra (Estacion, Cantidad, CodigoInterno, Nombre, Costo) "
+                               "VALUES ('OTRA-CAJA', 5, 208, 'Jabón', 8)"));
+    ASSERT_EQ(FilasDeLaRejilla(), 2);
+
+    // "Borrar Producto" shows while a row is chosen.
+    EXPECT_FALSE(C<QPushButton>("BtnBorrarProducto")->isVisible());
+    QTableView* rejilla = C<QTableView>("grid");
+    const QModelIndex primera = rejilla->model()->index(0, 5);
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(primera).center());
+    ASSERT_TRUE(C<QPushButton>("BtnBorrarProducto")->isVisible());
+    DialogScript guion;
+    guion.expectMessage(QStringLiteral("Estas seguro de querer eliminar el producto Refresco?")).answer(DialogResult::Yes);
+    C<QPushButton>("BtnBorrarProducto")->click();
+    ASSERT_EQ(FilasDeLaRejilla(), 1);
+    EXPECT_EQ(Celda(0, 5), QStringLiteral("Frijol"));
+    EXPECT_EQ(C<QLabel>("LblProductos")->text(), QStringLiteral("4"));
+
+    guion.expectMessage(QStringLiteral("Estas seguro de querer cancelar toda la compra?")).answer(DialogResult::Yes);
+    C<QPushButton>("BtnCancelar")->click();
+    EXPECT_EQ(guion.pending(), 0);
+    EXPECT_EQ(FilasDeLaRejilla(), 0);
+    EXPECT_EQ(C<QLabel>("LblTotal")->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(Filas(QStringLiteral("tbl_tmp_ordenesdecompra"), QStringLiteral("Estacion = 'OTRA-CAJA'")), 1);
 }
 
 } // namespace pantalla_orden_test
