@@ -66,6 +66,7 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(QWidget* parent)
     setObjectName(QStringLiteral("FrmOrdenDeCompra"));
     setWindowTitle(text::u8("Órdenes de Compra"));
     setMinimumSize(1000, 560);
+    resize(1300, 640);
 
     auto* raiz = new QHBoxLayout(this);
     auto* centro = new QVBoxLayout;

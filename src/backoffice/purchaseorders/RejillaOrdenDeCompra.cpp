@@ -14,7 +14,7 @@ namespace {
 
 const char* const TitulosOrden[] = {"Cantidad", "Existencia", "Maximo", "Codigo De Proveedor", "Familia",
                                     "Producto", "Codigo Interno", "Codigo De Barras", "Costo", "Importe"};
-const int AnchosOrden[] = {80, 80, 80, 130, 120, 260, 100, 130, 100, 110};
+const int AnchosOrden[] = {80, 80, 80, 150, 120, 260, 110, 130, 100, 110};
 
 QString Opcional(const std::optional<double>& valor)
 {
@@ -43,7 +43,9 @@ void TRejillaOrdenDeCompra::MostrarEn(QTableView* vista)
         vista->setColumnWidth(c, AnchosOrden[c]);
     vista->setItemDelegateForColumn(ColCantidad, new products::TDelegadoNumerico(false, vista));
     vista->setItemDelegateForColumn(ColCosto, new products::TDelegadoNumerico(false, vista));
-    vista->horizontalHeader()->setSectionResizeMode(ColProducto, QHeaderView::Stretch);
+    // The name keeps its width; a narrow window scrolls instead of squeezing it.
+    vista->setWordWrap(false);
+    vista->horizontalHeader()->setStretchLastSection(true);
 }
 
 int TRejillaOrdenDeCompra::rowCount(const QModelIndex& parent) const
