@@ -1449,6 +1449,62 @@ CREATE TABLE tbl_app_kardexCompras (
 );
 CREATE INDEX IX_kardexCompras_Saldo ON tbl_app_kardexCompras (Saldo);
 
+-- Purchase orders. The lines being captured are kept per workstation (Estacion names it) until
+-- that workstation stores or cancels its order, and survive closing the screen; a stored order is
+-- a header numbered by counter 16 and its lines (Saldo is the order). Existencia and Maximo of a
+-- capture row loaded back from a stored order stay empty.
+CREATE TABLE tbl_tmp_ordenesdecompra (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Estacion TEXT COLLATE NOCASE,
+    Cantidad REAL DEFAULT 0,
+    CodigoInterno INTEGER DEFAULT 0,
+    CodigoDeBarras TEXT COLLATE NOCASE,
+    CodigoDeProveedor TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Costo REAL DEFAULT 0,
+    Existencia REAL,
+    Maximo REAL
+);
+CREATE INDEX IX_tmp_ordenesdecompra_Estacion ON tbl_tmp_ordenesdecompra (Estacion);
+
+CREATE TABLE Tbl_App_Saldos_OrdenesDeCompra (
+    Id INTEGER PRIMARY KEY,
+    Total REAL DEFAULT 0,
+    Descuento REAL DEFAULT 0,
+    Efectivo REAL DEFAULT 0,
+    Cambio REAL DEFAULT 0,
+    Fecha TEXT,
+    Factura TEXT COLLATE NOCASE,
+    Cliente INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Vendedor INTEGER DEFAULT 0,
+    Tarjeta REAL DEFAULT 0,
+    Cheque REAL DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0,
+    Tipo TEXT COLLATE NOCASE,
+    Credito INTEGER DEFAULT 0,
+    FechaPedido TEXT,
+    FechaEntrega TEXT,
+    TerminosEntrega TEXT COLLATE NOCASE,
+    TerminosPago TEXT COLLATE NOCASE,
+    LugarEntrega TEXT COLLATE NOCASE,
+    CostosExtras REAL DEFAULT 0
+);
+
+CREATE TABLE Tbl_App_Kardex_OrdenesDeCompra (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Cantidad REAL DEFAULT 0,
+    CodigoInterno INTEGER DEFAULT 0,
+    CodigoDeBarras TEXT COLLATE NOCASE,
+    CodigoDeProveedor TEXT COLLATE NOCASE,
+    Nombre TEXT COLLATE NOCASE,
+    Costo REAL DEFAULT 0,
+    Saldo INTEGER
+);
+CREATE INDEX IX_Kardex_OrdenesDeCompra_Saldo ON Tbl_App_Kardex_OrdenesDeCompra (Saldo);
+INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (16, 1) ON CONFLICT DO NOTHING;
+
 -- Purchase cost of a product at each purchase (written by the purchase screen).
 CREATE TABLE Tbl_App_HistorialCostos (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -10,11 +10,13 @@
 #include "platform/report/ReportError.h"
 #include "platform/text/Utf8.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace zant::backoffice {
 
 namespace {
-
-constexpr char ConjuntoDeLaEmpresa[] = "FDDatosPrincipal";
 
 // The voucher's datasets over a report while it lives.
 class TDatosDelComprobante
@@ -22,30 +24,33 @@ class TDatosDelComprobante
 public:
     TDatosDelComprobante(report::Report& reporte, const TComprobanteDeDocumento& comprobante, int numero)
         : reporte_(reporte)
-        , conjunto_(text::u8(comprobante.Conjunto))
-        , lineas_(QString::fromLatin1(core::CnnPrincipal), text::u8(comprobante.Lineas), {{text::u8("numero"), numero}})
-        , empresa_(QString::fromLatin1(core::CnnPrincipal), text::u8("SELECT * FROM View_App_Datos"))
-        , conEmpresa_(comprobante.DatosDeLaEmpresa)
     {
-        reporte_.setDataset(conjunto_, &lineas_);
-        if (conEmpresa_)
-            reporte_.setDataset(text::u8(ConjuntoDeLaEmpresa), &empresa_);
+        Agregar(comprobante.Conjunto, comprobante.Lineas, numero);
+        for (std::size_t i = 0; i < comprobante.CuantosOtros; ++i)
+            Agregar(comprobante.Otros[i].Nombre, comprobante.Otros[i].Sentencia, numero);
     }
     ~TDatosDelComprobante()
     {
-        reporte_.setDataset(conjunto_, nullptr);
-        if (conEmpresa_)
-            reporte_.setDataset(text::u8(ConjuntoDeLaEmpresa), nullptr);
+        for (const auto& conjunto : conjuntos_)
+            reporte_.setDataset(conjunto.first, nullptr);
     }
     TDatosDelComprobante(const TDatosDelComprobante&) = delete;
     TDatosDelComprobante& operator=(const TDatosDelComprobante&) = delete;
 
 private:
+    void Agregar(const char* nombre, const char* sentencia, int numero)
+    {
+        const QString texto = text::u8(sentencia);
+        QVariantMap parametros;
+        if (texto.contains(QLatin1String(":numero")))
+            parametros.insert(QStringLiteral("numero"), numero);
+        auto datos = std::make_unique<report::SqlDataset>(QString::fromLatin1(core::CnnPrincipal), texto, parametros);
+        reporte_.setDataset(text::u8(nombre), datos.get());
+        conjuntos_.emplace_back(text::u8(nombre), std::move(datos));
+    }
+
     report::Report& reporte_;
-    QString conjunto_;
-    report::SqlDataset lineas_;
-    report::SqlDataset empresa_;
-    bool conEmpresa_;
+    std::vector<std::pair<QString, std::unique_ptr<report::SqlDataset>>> conjuntos_;
 };
 
 } // namespace

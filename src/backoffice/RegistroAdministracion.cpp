@@ -2,6 +2,7 @@
 
 #include "backoffice/finance/RegistroFinanzas.h"
 #include "backoffice/inventory/RegistroInventario.h"
+#include "backoffice/purchaseorders/RegistroOrdenesDeCompra.h"
 #include "backoffice/purchasereturns/RegistroDevolucionesCompra.h"
 #include "backoffice/purchases/RegistroCompras.h"
 
@@ -11,6 +12,7 @@ void RegistrarAdministracion()
 {
     RegistrarCompras();
     RegistrarDevolucionesCompra();
+    RegistrarOrdenesDeCompra();
     RegistrarInventario();
     RegistrarFinanzas();
 }

@@ -141,6 +141,23 @@ TSentencia BusquedaPorId(int id)
             {{QStringLiteral("id"), id}}};
 }
 
+namespace {
+
+// The product an extra barcode (tbl_app_CodigosDeBarras) names, taken by its Id alone.
+std::optional<TProductoBreve> ProductoPorBarrasExtra(const QSqlDatabase& cnn, const QString& codigo)
+{
+    QSqlQuery q = db::exec(cnn,
+                           QStringLiteral("SELECT P.Id, P.Nombre FROM tbl_app_CodigosDeBarras AS C "
+                                          "JOIN tbl_app_productos AS P ON P.Id = C.Producto WHERE C.Codigo = :codigo "
+                                          "ORDER BY C.Id LIMIT 1"),
+                           {{QStringLiteral("codigo"), codigo}});
+    if (q.next())
+        return TProductoBreve{q.value(0).toInt(), q.value(1).toString()};
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<TProductoBreve> ProductoPorCodigo(const QSqlDatabase& cnn, const QString& codigo)
 {
     const QVariant id = IdDeCodigo(codigo);
@@ -163,14 +180,14 @@ std::optional<TProductoBreve> ProductoActivoPorCodigo(const QSqlDatabase& cnn, c
                            {{QStringLiteral("numero"), IdDeCodigo(codigo)}, {QStringLiteral("codigo"), codigo}});
     if (q.next())
         return TProductoBreve{q.value(0).toInt(), q.value(1).toString()};
-    q = db::exec(cnn,
-                 QStringLiteral("SELECT P.Id, P.Nombre FROM tbl_app_CodigosDeBarras AS C "
-                                "JOIN tbl_app_productos AS P ON P.Id = C.Producto WHERE C.Codigo = :codigo "
-                                "ORDER BY C.Id LIMIT 1"),
-                 {{QStringLiteral("codigo"), codigo}});
-    if (q.next())
-        return TProductoBreve{q.value(0).toInt(), q.value(1).toString()};
-    return std::nullopt;
+    return ProductoPorBarrasExtra(cnn, codigo);
+}
+
+std::optional<TProductoBreve> ProductoPorCodigoOBarrasExtra(const QSqlDatabase& cnn, const QString& codigo)
+{
+    if (std::optional<TProductoBreve> producto = ProductoPorCodigo(cnn, codigo))
+        return producto;
+    return ProductoPorBarrasExtra(cnn, codigo);
 }
 
 QString AnoDeLaCaja(const QString& caja)

@@ -87,6 +87,8 @@ std::optional<TProductoBreve> ProductoPorCodigo(const QSqlDatabase& cnn, const Q
 // The same among the active products; a code none of them has is then looked up among the extra
 // barcodes (tbl_app_CodigosDeBarras), whose product is taken by its Id alone.
 std::optional<TProductoBreve> ProductoActivoPorCodigo(const QSqlDatabase& cnn, const QString& codigo);
+// Any product, active or not, by ProductoPorCodigo, else the one an extra barcode names.
+std::optional<TProductoBreve> ProductoPorCodigoOBarrasExtra(const QSqlDatabase& cnn, const QString& codigo);
 
 // The year a 2- or 4-character year box stands for (10 is 2010, 31 is 1931); empty otherwise.
 QString AnoDeLaCaja(const QString& caja);

@@ -42,6 +42,7 @@ enum class TConsecutivo {
     ConsecutivoMateriales = 13,
     ConsecutivoOrdenesDeTrabajo = 14,
     ConsecutivoPasivos = 15,
+    ConsecutivoOrdenesDeCompra = 16,
     ConsecutivoCambios = 18,
     ConsecutivoCompras = 19,
     ConsecutivoCotizaciones = 20,

@@ -22,6 +22,7 @@
 #include "backoffice/finance/CuentasxPagar.h"
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/OrdenProduccion.h"
+#include "backoffice/purchaseorders/OrdenDeCompra.h"
 #include "backoffice/purchases/Compras.h"
 #include "backoffice/purchases/RejillaCompra.h"
 #include "backoffice/purchases/VistaCompra.h"
@@ -987,6 +988,8 @@ private:
             VentaConLineas(*ventas);
         if (auto* compras = qobject_cast<TFrmCompras*>(pantalla.data()))
             CompraConLineas(*compras);
+        if (auto* orden = qobject_cast<TFrmOrdenDeCompra*>(pantalla.data()))
+            OrdenConLineas(*orden);
         if (auto* cuentas = qobject_cast<TFrmCuentasxPagar*>(pantalla.data())) {
             cuentas->findChild<QCheckBox*>(QStringLiteral("ChkTodos"))->setChecked(true);
             Esperar(IntervaloDeFotos);
@@ -1122,6 +1125,23 @@ private:
         Esperar(IntervaloDeFotos);
         Fotografiar(QStringLiteral("TFrmCompras-4Decimales"));
         cuatro->click();
+    }
+
+    // Three lines typed into this workstation's order capture, which then stays for the
+    // history's "Cargar".
+    void OrdenConLineas(TFrmOrdenDeCompra& orden)
+    {
+        auto* codigo = orden.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+        auto* cantidad = orden.findChild<QLineEdit*>(QStringLiteral("Edit6"));
+        auto* costo = orden.findChild<QLineEdit*>(QStringLiteral("Edit5"));
+        for (const auto& [clave, unidades] : {std::pair{"1", "12"}, {"2", "6"}, {"3", "24"}}) {
+            codigo->setText(QLatin1String(clave));
+            emit codigo->returnPressed();
+            cantidad->setText(QLatin1String(unidades));
+            emit costo->returnPressed();
+        }
+        Esperar(IntervaloDeFotos);
+        Fotografiar(QStringLiteral("TFrmOrdenDeCompra-ConLineas"));
     }
 
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,

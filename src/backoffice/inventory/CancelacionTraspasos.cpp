@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ListControls.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,7 +82,7 @@ void TFrmCancelacionTraspasos::Listar()
     QSqlQuery traspasos = db::exec(core::Conexion(core::CnnPrincipal),
                                    QStringLiteral("SELECT Id, AlmacenOrigenNom, AlmacenDestinoNom, Fecha "
                                                   "FROM Tbl_App_SaldosTraspasosAlmacenes ORDER BY Fecha DESC, Id DESC"));
-    backoffice::LlenarRejillaDeHistorial(GridTraspasos, traspasos);
+    ui::fillReadOnlyGrid(GridTraspasos, traspasos);
     if (GridTraspasos->rowCount() > 0)
         GridTraspasos->setCurrentCell(0, 0);
     MostrarLineas();
@@ -98,7 +99,7 @@ void TFrmCancelacionTraspasos::MostrarLineas()
                                 QStringLiteral("SELECT Cantidad, SUBSTR(Producto, 1, 255), Codigo "
                                                "FROM tbl_app_kardextraspasosalmacenes WHERE Saldo = :s ORDER BY id"),
                                 {{QStringLiteral("s"), TraspasoElegido()}});
-    backoffice::LlenarRejillaDeHistorial(GridLineas, lineas);
+    ui::fillReadOnlyGrid(GridLineas, lineas);
 }
 
 void TFrmCancelacionTraspasos::CancelarTraspaso()

@@ -2,9 +2,13 @@
 
 #include "backoffice/ComprobanteDeDocumento.h"
 
+#include <iterator>
+
 namespace zant::backoffice {
 
 namespace {
+
+constexpr TConjuntoDeComprobante Empresa[] = {{"FDDatosPrincipal", "SELECT * FROM View_App_Datos"}};
 
 constexpr TComprobanteDeDocumento Comprobante{
     "TraspasoAlmacenes.fr3", "Fdatatrasalm",
@@ -17,7 +21,7 @@ constexpr TComprobanteDeDocumento Comprobante{
     "FROM tbl_app_kardextraspasosalmacenes AS A "
     "LEFT JOIN Tbl_App_SaldosTraspasosAlmacenes AS B ON A.Saldo = B.Id "
     "WHERE A.Saldo = :numero ORDER BY A.id",
-    "SELECT MAX(Id) FROM Tbl_App_SaldosTraspasosAlmacenes", true};
+    "SELECT MAX(Id) FROM Tbl_App_SaldosTraspasosAlmacenes", Empresa, std::size(Empresa)};
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ListControls.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ void TFrmHistTraspasos::Listar()
 {
     QSqlQuery traspasos = db::exec(core::Conexion(core::CnnPrincipal),
                                    QStringLiteral("SELECT Id, Fecha, total FROM tbl_app_saldosTraspasos ORDER BY Id DESC"));
-    backoffice::LlenarRejillaDeHistorial(GridTraspasos, traspasos, {2});
+    ui::fillReadOnlyGrid(GridTraspasos, traspasos, {2});
     if (GridTraspasos->rowCount() > 0)
         GridTraspasos->setCurrentCell(0, 0);
     MostrarLineas();
@@ -86,7 +87,7 @@ void TFrmHistTraspasos::MostrarLineas()
                        "P.CodigoProveedor FROM tbl_app_kardexTraspasos AS K "
                        "LEFT JOIN tbl_app_productos AS P ON K.Codigo = P.Id WHERE K.Saldo = :s ORDER BY K.Id"),
         {{QStringLiteral("s"), backoffice::IdDeLaFilaActual(GridTraspasos)}});
-    backoffice::LlenarRejillaDeHistorial(GridLineas, lineas, {3, 4});
+    ui::fillReadOnlyGrid(GridLineas, lineas, {3, 4});
 }
 
 void TFrmHistTraspasos::Cancelar()

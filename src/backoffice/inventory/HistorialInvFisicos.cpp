@@ -7,6 +7,7 @@
 #include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ListControls.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,7 +68,7 @@ void TFrmHistorialInvFisicos::Listar()
 {
     QSqlQuery conteos = db::exec(core::Conexion(core::CnnPrincipal),
                                  QStringLiteral("SELECT Id, Fecha, Total FROM Tbl_App_SaldosInventarioFisico ORDER BY Id DESC"));
-    backoffice::LlenarRejillaDeHistorial(GridInventarios, conteos, {2});
+    ui::fillReadOnlyGrid(GridInventarios, conteos, {2});
     if (GridInventarios->rowCount() > 0)
         GridInventarios->setCurrentCell(0, 0);
     MostrarLineas();
@@ -86,5 +87,5 @@ void TFrmHistorialInvFisicos::MostrarLineas()
                        "K.Costo, K.Total FROM tbl_app_kardexinventariofisico AS K "
                        "JOIN tbl_app_productos AS P ON P.Id = K.Codigo WHERE K.Saldo = :s ORDER BY K.Id"),
         {{QStringLiteral("s"), ConteoElegido()}});
-    backoffice::LlenarRejillaDeHistorial(GridLineas, lineas, {7, 8});
+    ui::fillReadOnlyGrid(GridLineas, lineas, {7, 8});
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-// The read-only grids of the inventory histories (counts, transfers): the rows of a statement
-// column by column, money columns formatted, and the Id of the row chosen.
-
-#include <QList>
-#include <QSqlQuery>
+// The read-only grids of the inventory histories (counts, transfers), filled by
+// ui::fillReadOnlyGrid: the Id of the row chosen.
 
 class QTableWidget;
 
 namespace zant::backoffice {
 
-void LlenarRejillaDeHistorial(QTableWidget* rejilla, QSqlQuery& filas, const QList<int>& dinero = {});
 // The Id in the first column of the grid's current row; 0 when none.
 int IdDeLaFilaActual(const QTableWidget* rejilla);
 

@@ -103,6 +103,21 @@ void TCompraEnCurso::Vaciar()
     Terminado();
 }
 
+void TCompraEnCurso::Cargar(const std::vector<TRenglonCompra>& renglones)
+{
+    Vaciar();
+    if (renglones.empty())
+        return;
+    Agregando(0, int(renglones.size()) - 1, [&] {
+        for (TRenglonCompra r : renglones) {
+            r.Cantidad = text::roundSignificant15(r.Cantidad);
+            r.CostoFactura = ComoMoneda(r.CostoFactura, Decimales());
+            renglones_.push_back(r);
+        }
+    });
+    Recalcular();
+}
+
 void TCompraEnCurso::PonerIVA(double tasa)
 {
     if (!renglones_.empty())

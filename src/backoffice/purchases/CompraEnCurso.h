@@ -46,6 +46,9 @@ public:
     void CambiarPrecio(int linea, int nivel, double precio);
     // Drops every line; the header's choices stay.
     void Vaciar();
+    // Replaces the lines with these as they come (the goods of a purchase order): each cost is
+    // taken at the money decimals shown, the prices as given; the purchase is costed again.
+    void Cargar(const std::vector<TRenglonCompra>& renglones);
 
     void PonerFlete(double flete) { opciones_.Flete = flete; }
     void PonerOtrosGastos(double otros) { opciones_.OtrosGastos = otros; }

@@ -10,6 +10,7 @@
 #include "backoffice/purchases/ProductosDeCompra.h"
 #include "backoffice/purchases/RejillaCompra.h"
 #include "backoffice/purchases/VistaCompra.h"
+#include "core/AccionesDePantalla.h"
 #include "core/Escritorio.h"
 #include "core/Mercancias.h"
 #include "core/Modulos.h"
@@ -269,6 +270,7 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     // Their screens come with their own work.
     for (QAction* a : {AcReimpresion, AcHistorial, AcOrdenesDeCompra, AcGuardarCaptura, AcAbrirCaptura, AcImportarXML})
         a->setEnabled(false);
+    AcOrdenesDeCompra->setEnabled(core::HayAccionDePantalla(text::u8(PantallaCompras), text::u8(AccionOrdenesDeCompra)));
     raiz->addWidget(SVTools);
 
     Timer1 = new QTimer(this);
@@ -340,6 +342,10 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     connect(AcModificarComprobante, &QAction::triggered, this, enGuarda([this] {
                 SVTools->collapse();
                 TComprobanteCompra::Disenar(this);
+            }));
+    connect(AcOrdenesDeCompra, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                core::EjecutarAccionDePantalla(*this, text::u8(AccionOrdenesDeCompra));
             }));
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WidgetWithChildrenShortcut);
@@ -553,6 +559,13 @@ void TFrmCompras::PonerCodigo(int producto)
 {
     Edit3->setText(QString::number(producto));
     Edit3->setFocus();
+}
+
+void TFrmCompras::CargarRenglones(const std::vector<TRenglonCompra>& renglones)
+{
+    compra_.Cargar(renglones);
+    CalcTot();
+    LimpiarCodigo();
 }
 
 void TFrmCompras::AcBuscarExecute()

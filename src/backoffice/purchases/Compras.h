@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -31,6 +32,12 @@ class TVistaCompra;
 namespace zant::ui {
 class SlidingPanel;
 }
+
+namespace zant::backoffice {
+// The purchase screen's "Órdenes de Compra", attached by the folder of the purchase orders.
+inline constexpr char PantallaCompras[] = "TFrmCompras";
+inline constexpr char AccionOrdenesDeCompra[] = "AcOrdenesDeCompra";
+} // namespace zant::backoffice
 
 class TFrmCompras : public QWidget, public zant::products::TAbridorDelBuscador
 {
@@ -55,6 +62,9 @@ public:
     void ImportarArchivoDeTexto(const QString& archivo);
     // The finder's choice: its Id into the code box.
     void PonerCodigo(int producto);
+    // Lines that replace the capture (a purchase order's): the purchase is costed, the code row
+    // emptied and the count of lines shown.
+    void CargarRenglones(const std::vector<zant::backoffice::TRenglonCompra>& renglones);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/ListControls.h"
 
 #include "platform/db/Query.h"
+#include "platform/text/Delphi.h"
 #include "platform/ui/Controls.h"
 
 #include <QAbstractItemModel>
@@ -8,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -65,6 +68,23 @@ void fillIdList(QComboBox* list, const QSqlDatabase& cnn, const QString& sql, co
     while (q.next())
         list->addItem(q.value(1).toString(), q.value(0));
     list->setCurrentIndex(-1);
+}
+
+void fillReadOnlyGrid(QTableWidget* grid, QSqlQuery& rows, const QList<int>& money)
+{
+    grid->setRowCount(0);
+    const int columns = grid->columnCount();
+    while (rows.next()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant value = rows.value(c);
+            auto* cell = new QTableWidgetItem(money.contains(c) ? text::FormatMoney(value.toDouble()) : value.toString());
+            if (money.contains(c))
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(row, c, cell);
+        }
+    }
 }
 
 } // namespace zant::ui

@@ -13,6 +13,8 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QSqlQuery;
+class QTableWidget;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -33,5 +35,9 @@ void keepColumnWidths(QTableView* grid, const QMap<int, int>& widths = {});
 // The list holds the rows of `sql` (column 0 the Id, kept as the item's data; column 1 the caption),
 // with nothing chosen.
 void fillIdList(QComboBox* list, const QSqlDatabase& cnn, const QString& sql, const QVariantMap& params = {});
+
+// A read-only grid of a history window filled anew with the rows left in `rows`, one column a
+// value in order; the columns in `money` show as money, aligned right.
+void fillReadOnlyGrid(QTableWidget* grid, QSqlQuery& rows, const QList<int>& money = {});
 
 } // namespace zant::ui
