@@ -1185,6 +1185,8 @@ CREATE TABLE tbl_app_kardextraspasosalmacenes (
     ExAct REAL
 );
 CREATE INDEX IX_kardextraspasosalmacenes_Saldo ON tbl_app_kardextraspasosalmacenes (Saldo);
+-- The transfers report reads a period's transfers into the checked warehouses.
+CREATE INDEX IX_kardextraspasosalmacenes_Destino ON tbl_app_kardextraspasosalmacenes (AlmacenDestino, Fecha);
 
 -- Parts of a kit: Cantidad units of Componente per unit of Producto.
 CREATE TABLE tbl_app_componentes (
@@ -3730,62 +3732,3 @@ CREATE TABLE tbl_app_kardexordenesdeproduccion (
 CREATE INDEX IX_KardexOrdenesProduccion_Saldo ON tbl_app_kardexordenesdeproduccion (Saldo);
 ALTER TABLE tbl_app_consecutivos ADD COLUMN OrdenesProduccion INTEGER DEFAULT 1;
 
--- The purchase orders' and the warehouse transfers' tables, which the data reset empties: made
--- here when the screens that write them have not made them yet.
-CREATE TABLE IF NOT EXISTS Tbl_App_Saldos_OrdenesDeCompra (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    Total REAL DEFAULT 0,
-    Fecha TEXT,
-    Cliente INTEGER DEFAULT 0,
-    Tipo TEXT COLLATE NOCASE,
-    FechaPedido TEXT,
-    FechaEntrega TEXT,
-    TerminosEntrega TEXT COLLATE NOCASE,
-    TerminosPago TEXT COLLATE NOCASE,
-    LugarEntrega TEXT COLLATE NOCASE,
-    CostosExtras REAL DEFAULT 0,
-    Credito INTEGER DEFAULT 0,
-    Descuento REAL DEFAULT 0,
-    Efectivo REAL DEFAULT 0,
-    Cambio REAL DEFAULT 0,
-    Factura TEXT COLLATE NOCASE,
-    Iva INTEGER DEFAULT 0,
-    TipoIva TEXT COLLATE NOCASE,
-    Vendedor INTEGER DEFAULT 0,
-    Tarjeta REAL DEFAULT 0,
-    Cheque REAL DEFAULT 0,
-    EfectivoPagado REAL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS Tbl_App_Kardex_OrdenesDeCompra (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    Cantidad REAL DEFAULT 0,
-    CodigoInterno INTEGER DEFAULT 0,
-    CodigoDeBarras TEXT COLLATE NOCASE,
-    CodigoDeProveedor TEXT COLLATE NOCASE,
-    Nombre TEXT COLLATE NOCASE,
-    Costo REAL DEFAULT 0,
-    Saldo INTEGER
-);
-CREATE TABLE IF NOT EXISTS Tbl_App_SaldosTraspasosAlmacenes (
-    Id INTEGER PRIMARY KEY AUTOINCREMENT,
-    AlmacenOrigen INTEGER DEFAULT 0,
-    AlmacenDestino INTEGER DEFAULT 0,
-    AlmacenOrigenNom TEXT COLLATE NOCASE,
-    AlmacenDestinoNom TEXT COLLATE NOCASE,
-    Fecha TEXT,
-    Usuario INTEGER DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS tbl_app_kardextraspasosalmacenes (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    Saldo INTEGER,
-    Codigo INTEGER,
-    Producto TEXT,
-    Cantidad REAL DEFAULT 0,
-    AlmacenOrigen TEXT COLLATE NOCASE,
-    AlmacenDestino TEXT COLLATE NOCASE,
-    Fecha TEXT,
-    Usuario INTEGER DEFAULT 0,
-    ExAct REAL DEFAULT 0
-);
--- The report reads a period's transfers into the checked warehouses.
-CREATE INDEX IF NOT EXISTS IX_kardextraspasosalmacenes_Destino ON tbl_app_kardextraspasosalmacenes (AlmacenDestino, Fecha);
