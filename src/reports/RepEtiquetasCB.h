@@ -60,6 +60,7 @@ private:
     void AcLimpiarExecute();
     void AcAceptarExecute();
     void AcConfiguracionExecute();
+    void AcImportarComprasExecute();
     void AgregarPor(QListWidget* lista, const QList<int>& ids, bool porFamilia);
     void AbrirParametros(bool abierto);
     void leerLista();
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<zant::products::TDatosEtiquetas> etiquetas_;
     int encontrado_ = 0; // the product BuscaProducto found; 0: none
     QString buscado_;    // the code it looked up
+    int contador = 0;    // the labels imported from purchases since the screen opened
 
     QWidget* SVParametros;
     QWidget* PanelParametros;
@@ -79,6 +81,7 @@ private:
     QLineEdit* Edit2;
     QLabel* LblProd;
     QTableView* DBGrid1;
+    QLabel* lbltotal;
     QListWidget* LstFamilias;
     QListWidget* LstProveedores;
     QList<int> idsFamilias_;

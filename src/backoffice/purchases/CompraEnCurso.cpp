@@ -103,6 +103,19 @@ void TCompraEnCurso::Vaciar()
     Terminado();
 }
 
+void TCompraEnCurso::Reponer(std::vector<TRenglonCompra> renglones)
+{
+    Vaciar();
+    if (renglones.empty())
+        return;
+    for (TRenglonCompra& r : renglones) {
+        r.Cantidad = text::roundSignificant15(r.Cantidad);
+        r.CostoFactura = ComoMoneda(r.CostoFactura, Decimales());
+    }
+    Agregando(0, int(renglones.size()) - 1, [&] { renglones_ = std::move(renglones); });
+    Terminado();
+}
+
 void TCompraEnCurso::PonerIVA(double tasa)
 {
     if (!renglones_.empty())

@@ -46,6 +46,9 @@ public:
     void CambiarPrecio(int linea, int nivel, double precio);
     // Drops every line; the header's choices stay.
     void Vaciar();
+    // Replaces the lines with `renglones` as they come (a parked capture reopened); the purchase
+    // is costed by Recalcular.
+    void Reponer(std::vector<TRenglonCompra> renglones);
 
     void PonerFlete(double flete) { opciones_.Flete = flete; }
     void PonerOtrosGastos(double otros) { opciones_.OtrosGastos = otros; }

@@ -6,6 +6,7 @@
 // the purchase to GuardadoCompra.
 
 #include "backoffice/purchases/CompraEnCurso.h"
+#include "backoffice/purchases/CompraGuardada.h"
 #include "products/EntregasBuscador.h"
 
 #include <QList>
@@ -55,6 +56,11 @@ public:
     void ImportarArchivoDeTexto(const QString& archivo);
     // The finder's choice: its Id into the code box.
     void PonerCodigo(int producto);
+    // The capture as it is parked under `nombre`: the boxes and the grid's cells as shown.
+    zant::backoffice::TCompraGuardada CompraParaGuardar(const QString& nombre) const;
+    // A parked capture in place of this one, costed again with the products as they are now. Its
+    // lines are read before anything changes: one that cannot be read leaves the capture as it was.
+    void AbrirCompraGuardada(const zant::backoffice::TCompraGuardada& compra);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
