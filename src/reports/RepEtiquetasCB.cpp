@@ -325,6 +325,11 @@ void TFrmRepEtiquetasCB::AcAgregarExecute()
         throw text::Refusal(QString::fromUtf8(MensajeSinCantidad));
     }
     AgregarALaLista(ConexionPrincipal(), TAgregarPor::Producto, encontrado_, cantidad);
+    ListaAgregada();
+}
+
+void TFrmRepEtiquetasCB::ListaAgregada()
+{
     leerLista();
     Edit1->clear();
     Edit2->clear();
@@ -354,12 +359,7 @@ void TFrmRepEtiquetasCB::AcImportarComprasExecute()
         lineas << TLineaParaEtiquetas{l.Codigo, l.Nombre, l.Cantidad};
     contador += AgregarLineasALaLista(ConexionPrincipal(), lineas);
     lbltotal->setText(QStringLiteral("Total: ") + QString::number(contador));
-    leerLista();
-    Edit1->clear();
-    Edit2->clear();
-    LblProd->clear();
-    encontrado_ = 0;
-    Edit1->setFocus();
+    ListaAgregada();
 }
 
 void TFrmRepEtiquetasCB::AcEliminarExecute()

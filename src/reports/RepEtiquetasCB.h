@@ -61,6 +61,8 @@ private:
     void AcAceptarExecute();
     void AcConfiguracionExecute();
     void AcImportarComprasExecute();
+    // Rows were added: the list read again, the code row emptied for the next product.
+    void ListaAgregada();
     void AgregarPor(QListWidget* lista, const QList<int>& ids, bool porFamilia);
     void AbrirParametros(bool abierto);
     void leerLista();

@@ -139,7 +139,7 @@ void TFrmComprasGuardadas::LeerLista()
 
 void TFrmComprasGuardadas::BtnGuardarClick()
 {
-    if (!Padre || !PnGuardar->isVisible())
+    if (!Padre)
         return;
     const QString nombre = TxtNombre->text().trimmed();
     if (nombre.isEmpty()) {
@@ -161,7 +161,7 @@ void TFrmComprasGuardadas::BtnGuardarClick()
 
 void TFrmComprasGuardadas::BtnAbrirClick()
 {
-    if (!Padre || !PnAbrir->isVisible())
+    if (!Padre)
         return;
     const int fila = DBGrid1->currentRow();
     if (fila < 0 || fila >= IdsDeCompras.size())
