@@ -1128,7 +1128,7 @@ private:
         db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre) SELECT 901, 'Distribuidora del Bajío' "
                                      "WHERE NOT EXISTS (SELECT 1 FROM tbl_app_proveedores WHERE Id = 901)"));
         db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, "
-                                     "Serie, UUID, TipoPago) VALUES (9001, 12415.5, :f, 'Compra', 901, '48213', 'A', "
+                                     "Serie, UUID, TipoPago) VALUES (9001, 426, :f, 'Compra', 901, '48213', 'A', "
                                      "'6F1C2A9B-33D4-4E8A-9C1B-0D2E7F5A8B31', 'Contado')"),
                  {{QStringLiteral("f"), hoy}});
         db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_kardexCompras (Codigo, Nombre, Cantidad, Precio, Subtotal, Saldo) "

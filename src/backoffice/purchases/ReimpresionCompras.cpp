@@ -72,7 +72,7 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(QWidget* parent)
                             QStringLiteral("Nombre"), QStringLiteral("Serie"), QStringLiteral("Documento"),
                             QStringLiteral("UUID")});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    const int anchos1[] = {80, 100, 140, 220, 60, 110};
+    const int anchos1[] = {100, 100, 140, 220, 60, 110};
     for (int c = 0; c < int(std::size(anchos1)); ++c)
         DBGrid1->setColumnWidth(c, anchos1[c]);
     DBGrid2 = ui::listGrid(this, QStringLiteral("DBGrid2"),
