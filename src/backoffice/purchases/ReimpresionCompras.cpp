@@ -50,7 +50,7 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmReimpresionCompras"));
     setWindowTitle(text::u8("Reimpresión Compras"));
-    resize(960, 600);
+    resize(1080, 620);
 
     Edit1 = ui::lineEdit(this, QStringLiteral("Edit1"), 160);
     CmbProveedor = ui::comboBox(this, QStringLiteral("CmbProveedor"));
