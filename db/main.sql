@@ -1430,6 +1430,8 @@ CREATE TABLE tbl_app_saldosCompras (
     IEPS REAL DEFAULT 0
 );
 CREATE INDEX IX_saldosCompras_Documento ON tbl_app_saldosCompras (Proveedor, Documento);
+-- The reprint lists the purchases of a period.
+CREATE INDEX IX_saldosCompras_Fecha ON tbl_app_saldosCompras (Fecha);
 
 CREATE TABLE tbl_app_kardexCompras (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1506,6 +1508,48 @@ CREATE TABLE Tbl_App_Kardex_OrdenesDeCompra (
 );
 CREATE INDEX IX_Kardex_OrdenesDeCompra_Saldo ON Tbl_App_Kardex_OrdenesDeCompra (Saldo);
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES (16, 1) ON CONFLICT DO NOTHING;
+-- Purchase captures parked under a name to be reopened on any workstation: the screen's boxes and
+-- grid cells as they were shown. Never deleted by the program, only overwritten by name.
+CREATE TABLE Tbl_App_ComprasGuardadas (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre TEXT COLLATE NOCASE,
+    Fecha TEXT,
+    Flete TEXT COLLATE NOCASE,
+    OtrosGastos TEXT COLLATE NOCASE,
+    Descuento TEXT COLLATE NOCASE,
+    -- The purchase's VAT rate when costs carry taxes, else "0".
+    IVA TEXT COLLATE NOCASE,
+    -- 0: no supplier chosen.
+    Proveedor INTEGER DEFAULT 0,
+    Documento TEXT COLLATE NOCASE,
+    Credito INTEGER DEFAULT 0,
+    FechaCompra TEXT,
+    -- 0: the principal warehouse.
+    Almacen INTEGER DEFAULT 0,
+    CategoriaEgresos INTEGER,
+    PreciosConImpuestos INTEGER DEFAULT 0,
+    Utilizar4decimales INTEGER DEFAULT 0
+);
+CREATE INDEX IX_ComprasGuardadas_Nombre ON Tbl_App_ComprasGuardadas (Nombre);
+
+-- The lines of a parked capture (Saldo), the grid's cells 1 to 12 as text.
+CREATE TABLE Tbl_App_ComprasGuardadasDetalle (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    Codigo TEXT COLLATE NOCASE,
+    Producto TEXT COLLATE NOCASE,
+    Cantidad TEXT COLLATE NOCASE,
+    CostoFactura TEXT COLLATE NOCASE,
+    TotalFactura TEXT COLLATE NOCASE,
+    CostoReal TEXT COLLATE NOCASE,
+    Precio1 TEXT COLLATE NOCASE,
+    Precio1Sugerido TEXT COLLATE NOCASE,
+    Precio2 TEXT COLLATE NOCASE,
+    Precio3 TEXT COLLATE NOCASE,
+    Precio4 TEXT COLLATE NOCASE,
+    Precio5 TEXT COLLATE NOCASE
+);
+CREATE INDEX IX_ComprasGuardadasDetalle_Saldo ON Tbl_App_ComprasGuardadasDetalle (Saldo);
 
 -- Purchase cost of a product at each purchase (written by the purchase screen).
 CREATE TABLE Tbl_App_HistorialCostos (

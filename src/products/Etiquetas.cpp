@@ -132,6 +132,19 @@ void PrepararEtiquetas(report::Report& reporte, const QString& plantilla, report
     reporte.prepare();
 }
 
+namespace {
+
+// What a work-list row takes of its product (A): family and supplier names and its codes.
+QList<db::CopiedColumn> ColumnasDelProductoEnLista()
+{
+    return {{"Familia", QStringLiteral("(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = A.Familia)")},
+            {"Proveedor", QStringLiteral("(SELECT P.Nombre FROM tbl_app_proveedores AS P WHERE P.Id = A.Proveedor)")},
+            {"CodigoBarras", QStringLiteral("A.CodigoDeBarras")},
+            {"CodigoProveedor", QStringLiteral("A.CodigoProveedor")}};
+}
+
+} // namespace
+
 int AgregarALaLista(const QSqlDatabase& cnn, TAgregarPor por, int valor, int cantidad)
 {
     const QString columna = por == TAgregarPor::Familia     ? QStringLiteral("A.Familia")
@@ -139,18 +152,36 @@ int AgregarALaLista(const QSqlDatabase& cnn, TAgregarPor por, int valor, int can
                                                             : QStringLiteral("A.Id");
     return db::InsertSelect(
         cnn, QStringLiteral("tbl_Tmp_etiquetas"),
-        {{"Id", QStringLiteral("A.Id")},
-         {"Nombre", QStringLiteral("A.Nombre")},
-         {"Cantidad", QStringLiteral(":cantidad")},
-         {"Familia",
-          QStringLiteral("(SELECT F.Nombre FROM tbl_app_familias AS F WHERE F.Id = A.Familia)")},
-         {"Proveedor",
-          QStringLiteral(
-              "(SELECT P.Nombre FROM tbl_app_proveedores AS P WHERE P.Id = A.Proveedor)")},
-         {"CodigoBarras", QStringLiteral("A.CodigoDeBarras")},
-         {"CodigoProveedor", QStringLiteral("A.CodigoProveedor")}},
+        QList<db::CopiedColumn>{{"Id", QStringLiteral("A.Id")},
+                                {"Nombre", QStringLiteral("A.Nombre")},
+                                {"Cantidad", QStringLiteral(":cantidad")}}
+            + ColumnasDelProductoEnLista(),
         QStringLiteral("FROM tbl_app_productos AS A WHERE %1 = :valor ORDER BY A.Id").arg(columna),
         {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("valor"), valor}});
+}
+
+int AgregarLineasALaLista(const QSqlDatabase& cnn, const QList<TLineaParaEtiquetas>& lineas)
+{
+    const QList<db::CopiedColumn> columnas =
+        QList<db::CopiedColumn>{{"Id", QStringLiteral("L.Codigo")},
+                                {"Nombre", QStringLiteral("CAST(:nombre AS TEXT)")},
+                                {"Cantidad", QStringLiteral("CAST(:cantidad AS INTEGER)")}}
+        + ColumnasDelProductoEnLista();
+    return core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
+        int etiquetas = 0;
+        for (const TLineaParaEtiquetas& l : lineas) {
+            const int cantidad = int(text::Round(l.Cantidad));
+            // One row also for a product deleted since: its line's name, no family, supplier or codes.
+            db::InsertSelect(cnn, QStringLiteral("tbl_Tmp_etiquetas"), columnas,
+                             QStringLiteral("FROM (SELECT CAST(:producto AS INTEGER) AS Codigo) AS L "
+                                            "LEFT JOIN tbl_app_productos AS A ON A.Id = L.Codigo"),
+                             {{QStringLiteral("producto"), l.Producto},
+                              {QStringLiteral("nombre"), l.Nombre},
+                              {QStringLiteral("cantidad"), cantidad}});
+            etiquetas += cantidad;
+        }
+        return etiquetas;
+    });
 }
 
 } // namespace zant::products

@@ -78,4 +78,16 @@ void PrepararEtiquetas(report::Report& reporte, const QString& plantilla, report
 enum class TAgregarPor { Producto, Familia, Proveedor };
 int AgregarALaLista(const QSqlDatabase& cnn, TAgregarPor por, int valor, int cantidad);
 
+// A purchased line handed to the work list: its product, its name as purchased, its quantity.
+struct TLineaParaEtiquetas
+{
+    int Producto = 0;
+    QString Nombre;
+    double Cantidad = 0;
+};
+// One work-list row per line, in order and in one transaction: the line's product and name, its
+// quantity rounded to a whole number (halves to the even one), and the product's family, supplier
+// and codes as they are now (empty for a product deleted since). The labels added.
+int AgregarLineasALaLista(const QSqlDatabase& cnn, const QList<TLineaParaEtiquetas>& lineas);
+
 } // namespace zant::products

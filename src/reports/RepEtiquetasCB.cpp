@@ -1,5 +1,6 @@
 #include "reports/RepEtiquetasCB.h"
 
+#include "backoffice/purchases/ReimpresionCompras.h"
 #include "core/Conexiones.h"
 #include "core/Escritorio.h"
 #include "core/EstacionDeTrabajo.h"
@@ -89,10 +90,8 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
     AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), &TFrmRepEtiquetasCB::AcAgregarExecute);
     AcEliminar = accion("AcEliminar", QStringLiteral("Eliminar"), &TFrmRepEtiquetasCB::AcEliminarExecute);
     AcLimpiar = accion("AcLimpiar", QStringLiteral("Limpiar"), &TFrmRepEtiquetasCB::AcLimpiarExecute);
-    // The purchase reprint window it hands off to belongs to the purchases: until it exists there
-    // is nothing to import from.
-    AcImportarCompras = ui::action(this, QStringLiteral("AcImportarCompras"), QStringLiteral("Importar de Compras"));
-    AcImportarCompras->setEnabled(false);
+    AcImportarCompras = accion("AcImportarCompras", QStringLiteral("Importar de Compras"),
+                               &TFrmRepEtiquetasCB::AcImportarComprasExecute);
     AcAceptar = accion("AcAceptar", QStringLiteral("Aceptar"), &TFrmRepEtiquetasCB::AcAceptarExecute);
     AcActualizar = accion("AcActualizar", QStringLiteral("Actualizar"), &TFrmRepEtiquetasCB::AcAceptarExecute);
     AcConfiguracion =
@@ -153,6 +152,8 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(QWidget* parent)
     capa->addLayout(listas, 1);
     DBGrid1 = ui::tableView(productos, QStringLiteral("DBGrid1"), 20);
     capa->addWidget(DBGrid1, 2);
+    lbltotal = ui::label(productos, QString(), QStringLiteral("lbltotal"));
+    capa->addWidget(lbltotal);
     PageControl1->addTab(productos, QStringLiteral("Productos"));
 
     // The layout, code and price.
@@ -324,6 +325,11 @@ void TFrmRepEtiquetasCB::AcAgregarExecute()
         throw text::Refusal(QString::fromUtf8(MensajeSinCantidad));
     }
     AgregarALaLista(ConexionPrincipal(), TAgregarPor::Producto, encontrado_, cantidad);
+    ListaAgregada();
+}
+
+void TFrmRepEtiquetasCB::ListaAgregada()
+{
     leerLista();
     Edit1->clear();
     Edit2->clear();
@@ -339,6 +345,21 @@ void TFrmRepEtiquetasCB::AgregarPor(QListWidget* lista, const QList<int>& ids, b
         return;
     AgregarALaLista(ConexionPrincipal(), porFamilia ? TAgregarPor::Familia : TAgregarPor::Proveedor, ids[fila], 1);
     leerLista();
+}
+
+void TFrmRepEtiquetasCB::AcImportarComprasExecute()
+{
+    if (!FrmReimpresionCompras)
+        return;
+    const auto compra = FrmReimpresionCompras->CargarPara(this);
+    if (!compra)
+        return;
+    QList<TLineaParaEtiquetas> lineas;
+    for (const zant::backoffice::TLineaDeCompraListada& l : *compra)
+        lineas << TLineaParaEtiquetas{l.Codigo, l.Nombre, l.Cantidad};
+    contador += AgregarLineasALaLista(ConexionPrincipal(), lineas);
+    lbltotal->setText(QStringLiteral("Total: ") + QString::number(contador));
+    ListaAgregada();
 }
 
 void TFrmRepEtiquetasCB::AcEliminarExecute()

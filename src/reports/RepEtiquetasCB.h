@@ -60,6 +60,9 @@ private:
     void AcLimpiarExecute();
     void AcAceptarExecute();
     void AcConfiguracionExecute();
+    void AcImportarComprasExecute();
+    // Rows were added: the list read again, the code row emptied for the next product.
+    void ListaAgregada();
     void AgregarPor(QListWidget* lista, const QList<int>& ids, bool porFamilia);
     void AbrirParametros(bool abierto);
     void leerLista();
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<zant::products::TDatosEtiquetas> etiquetas_;
     int encontrado_ = 0; // the product BuscaProducto found; 0: none
     QString buscado_;    // the code it looked up
+    int contador = 0;    // the labels imported from purchases since the screen opened
 
     QWidget* SVParametros;
     QWidget* PanelParametros;
@@ -79,6 +83,7 @@ private:
     QLineEdit* Edit2;
     QLabel* LblProd;
     QTableView* DBGrid1;
+    QLabel* lbltotal;
     QListWidget* LstFamilias;
     QListWidget* LstProveedores;
     QList<int> idsFamilias_;

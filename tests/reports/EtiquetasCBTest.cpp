@@ -1,8 +1,10 @@
 // The barcode labels screen driven as a user drives it: the work list, the kind and sheet, the
 // labels in the preview, and its settings dialog's restore.
 
+#include "backoffice/purchases/ReimpresionCompras.h"
 #include "core/Conexiones.h"
 #include "core/Sesion.h"
+#include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "products/Etiquetas.h"
 #include "reports/RepEtiquetasCB.h"
@@ -17,12 +19,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -199,6 +204,44 @@ TEST_F(EtiquetasCBTest, RestaurarTomaLaCopiaDeLaInstalacionSiNoHayCompartida)
     QFile restaurada(plantilla);
     ASSERT_TRUE(restaurada.open(QIODevice::ReadOnly));
     EXPECT_TRUE(restaurada.readAll().contains("compartida"));
+}
+
+TEST_F(EtiquetasCBTest, ImportarDeComprasAgregaLosRenglonesDeLaCompraElegida)
+{
+    installation().exec("cnn", "INSERT INTO tbl_app_saldosCompras (Id, Fecha, Proveedor, Documento, Total) "
+                               "VALUES (50, :f, 1, 'F-1', 100)",
+                        {{"f", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    // Halves go to the even number; the product 999 was deleted since it was bought.
+    installation().exec("cnn", "INSERT INTO tbl_app_kardexCompras (Saldo, Codigo, Nombre, Cantidad) VALUES "
+                               "(50, 1, 'Producto 1', 2.5), (50, 2, 'Producto 2', 3.5), (50, 999, 'Producto Borrado', 0.5)");
+    FrmReimpresionCompras = new TFrmReimpresionCompras;
+    Control<QLineEdit>(*pantalla, "Edit1")->setText(QStringLiteral("4"));
+    DialogScript guion;
+    guion.expectModal(QStringLiteral("FrmReimpresionCompras")).acceptModal([](QDialog* d) {
+        EXPECT_FALSE(Control<QPushButton>(*d, "BtnReimprimir")->isVisible());
+        ASSERT_EQ(Control<QTableWidget>(*d, "DBGrid1")->rowCount(), 1);
+        QTest::mouseClick(Control<QPushButton>(*d, "BtnCargar"), Qt::LeftButton);
+    });
+    Control<QAction>(*pantalla, "AcImportarCompras")->trigger();
+    EXPECT_EQ(guion.pending(), 0);
+    delete FrmReimpresionCompras;
+    FrmReimpresionCompras = nullptr;
+
+    QStringList filas;
+    QSqlQuery q = db::exec(core::Conexion(core::CnnPrincipal),
+                           QStringLiteral("SELECT Id, Nombre, Cantidad, COALESCE(Familia, ''), COALESCE(Proveedor, ''), "
+                                          "COALESCE(CodigoBarras, '') FROM tbl_Tmp_etiquetas ORDER BY Identificador"));
+    while (q.next())
+        filas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                             q.value(4).toString(), q.value(5).toString()}
+                     .join(u'|');
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1|Producto 1|2|Abarrotes|Lala|75011"),
+                                  QStringLiteral("2|Producto 2|4|Abarrotes|Lala|75012"),
+                                  QStringLiteral("999|Producto Borrado|0|||")}));
+    EXPECT_EQ(Control<QLabel>(*pantalla, "lbltotal")->text(), QStringLiteral("Total: 6"));
+    EXPECT_EQ(Control<QLineEdit>(*pantalla, "Edit1")->text(), QString());
+    EXPECT_EQ(pantalla->focusWidget(), Control<QLineEdit>(*pantalla, "Edit1"));
+    EXPECT_EQ(Control<QTableView>(*pantalla, "DBGrid1")->model()->rowCount(), 3);
 }
 
 } // namespace

@@ -23,7 +23,10 @@
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/purchaseorders/OrdenDeCompra.h"
+#include "backoffice/purchases/CompraGuardada.h"
 #include "backoffice/purchases/Compras.h"
+#include "backoffice/purchases/ComprasGuardadas.h"
+#include "backoffice/purchases/ReimpresionCompras.h"
 #include "backoffice/purchases/RejillaCompra.h"
 #include "backoffice/purchases/VistaCompra.h"
 #include "cashdesk/CorteDeCaja.h"
@@ -1125,6 +1128,42 @@ private:
         Esperar(IntervaloDeFotos);
         Fotografiar(QStringLiteral("TFrmCompras-4Decimales"));
         cuatro->click();
+        CapturaGuardada(compras);
+        ReimpresionConCompra();
+    }
+
+    // The capture parked: the save panel with its name typed, then the open panel that lists it.
+    void CapturaGuardada(TFrmCompras& compras)
+    {
+        if (!FrmComprasGuardadas)
+            return;
+        Modal(QStringLiteral("TFrmComprasGuardadas-Guardar"), FrmComprasGuardadas,
+              [&compras] { FrmComprasGuardadas->MostrarParaGuardar(&compras); }, [] {
+                  FrmComprasGuardadas->findChild<QLineEdit*>(QStringLiteral("TxtNombre"))->setText(QStringLiteral("Semana 12"));
+              });
+        ui::guard(&compras, [&] { backoffice::GuardarCompraGuardada(compras.CompraParaGuardar(QStringLiteral("Semana 12"))); });
+        Modal(QStringLiteral("TFrmComprasGuardadas-Abrir"), FrmComprasGuardadas,
+              [&compras] { FrmComprasGuardadas->MostrarParaAbrir(&compras); });
+    }
+
+    // A purchase received this morning, listed with its lines in the reprint.
+    void ReimpresionConCompra()
+    {
+        if (!FrmReimpresionCompras)
+            return;
+        const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:30:00");
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_proveedores (Id, Nombre) SELECT 901, 'Distribuidora del Bajío' "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM tbl_app_proveedores WHERE Id = 901)"));
+        db::exec(cnn, QStringLiteral("INSERT OR IGNORE INTO tbl_app_saldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, "
+                                     "Serie, UUID, TipoPago) VALUES (9001, 426, :f, 'Compra', 901, '48213', 'A', "
+                                     "'6F1C2A9B-33D4-4E8A-9C1B-0D2E7F5A8B31', 'Contado')"),
+                 {{QStringLiteral("f"), hoy}});
+        db::exec(cnn, QStringLiteral("INSERT INTO tbl_app_kardexCompras (Codigo, Nombre, Cantidad, Precio, Subtotal, Saldo) "
+                                     "SELECT Id, Nombre, 12, Costo, 12 * Costo, 9001 FROM tbl_app_productos WHERE Id <= 3 "
+                                     "AND NOT EXISTS (SELECT 1 FROM tbl_app_kardexCompras WHERE Saldo = 9001)"));
+        Modal(QStringLiteral("TFrmReimpresionCompras-ConCompra"), FrmReimpresionCompras,
+              [] { FrmReimpresionCompras->Reimprimir(); });
     }
 
     // Three lines typed into this workstation's order capture, which then stays for the

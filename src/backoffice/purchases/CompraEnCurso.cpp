@@ -103,19 +103,17 @@ void TCompraEnCurso::Vaciar()
     Terminado();
 }
 
-void TCompraEnCurso::Cargar(const std::vector<TRenglonCompra>& renglones)
+void TCompraEnCurso::Cargar(std::vector<TRenglonCompra> renglones)
 {
     Vaciar();
     if (renglones.empty())
         return;
-    Agregando(0, int(renglones.size()) - 1, [&] {
-        for (TRenglonCompra r : renglones) {
-            r.Cantidad = text::roundSignificant15(r.Cantidad);
-            r.CostoFactura = ComoMoneda(r.CostoFactura, Decimales());
-            renglones_.push_back(r);
-        }
-    });
-    Recalcular();
+    for (TRenglonCompra& r : renglones) {
+        r.Cantidad = text::roundSignificant15(r.Cantidad);
+        r.CostoFactura = ComoMoneda(r.CostoFactura, Decimales());
+    }
+    Agregando(0, int(renglones.size()) - 1, [&] { renglones_ = std::move(renglones); });
+    Terminado();
 }
 
 void TCompraEnCurso::PonerIVA(double tasa)

@@ -46,9 +46,10 @@ public:
     void CambiarPrecio(int linea, int nivel, double precio);
     // Drops every line; the header's choices stay.
     void Vaciar();
-    // Replaces the lines with these as they come (the goods of a purchase order): each cost is
-    // taken at the money decimals shown, the prices as given; the purchase is costed again.
-    void Cargar(const std::vector<TRenglonCompra>& renglones);
+    // Replaces the lines with `renglones` as they come (a purchase order's goods, a parked capture
+    // reopened): each cost is taken at the money decimals shown, the prices as given; the screen
+    // costs the purchase again (CalcTot).
+    void Cargar(std::vector<TRenglonCompra> renglones);
 
     void PonerFlete(double flete) { opciones_.Flete = flete; }
     void PonerOtrosGastos(double otros) { opciones_.OtrosGastos = otros; }

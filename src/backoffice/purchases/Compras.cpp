@@ -3,11 +3,13 @@
 #include "backoffice/purchasereturns/CancelCompras2.h"
 #include "backoffice/purchases/ArchivoDeCompra.h"
 #include "backoffice/purchases/Barra.h"
+#include "backoffice/purchases/ComprasGuardadas.h"
 #include "backoffice/purchases/ComprobanteCompra.h"
 #include "backoffice/purchases/CostoCompra.h"
 #include "backoffice/purchases/GuardadoCompra.h"
 #include "backoffice/purchases/LotesyCaducidades.h"
 #include "backoffice/purchases/ProductosDeCompra.h"
+#include "backoffice/purchases/ReimpresionCompras.h"
 #include "backoffice/purchases/RejillaCompra.h"
 #include "backoffice/purchases/VistaCompra.h"
 #include "core/AccionesDePantalla.h"
@@ -268,8 +270,7 @@ TFrmCompras::TFrmCompras(QWidget* parent)
                        AcModificarComprobante, AcImportarXML})
         SVTools->addActionButton(a);
     // Their screens come with their own work.
-    for (QAction* a : {AcReimpresion, AcHistorial, AcOrdenesDeCompra, AcGuardarCaptura, AcAbrirCaptura, AcImportarXML})
-        a->setEnabled(false);
+    AcImportarXML->setEnabled(false);
     AcOrdenesDeCompra->setEnabled(core::HayAccionDePantalla(text::u8(PantallaCompras), text::u8(AccionOrdenesDeCompra)));
     raiz->addWidget(SVTools);
 
@@ -338,6 +339,22 @@ TFrmCompras::TFrmCompras(QWidget* parent)
                 SVTools->collapse();
                 if (FrmCancelCompras2)
                     ui::showModal(FrmCancelCompras2);
+            }));
+    // Parked captures and the reprint: their dialogs are created at start-up.
+    connect(AcGuardarCaptura, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                if (FrmComprasGuardadas)
+                    FrmComprasGuardadas->MostrarParaGuardar(this);
+            }));
+    connect(AcAbrirCaptura, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                if (FrmComprasGuardadas)
+                    FrmComprasGuardadas->MostrarParaAbrir(this);
+            }));
+    connect(AcReimpresion, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                if (FrmReimpresionCompras)
+                    FrmReimpresionCompras->Reimprimir();
             }));
     connect(AcModificarComprobante, &QAction::triggered, this, enGuarda([this] {
                 SVTools->collapse();
@@ -409,6 +426,7 @@ void TFrmCompras::Activado()
     CmbAlmacenes->setCurrentIndex(IndiceAlmacenes.indexOf(anterior));
     AcModificarComprobante->setEnabled(core::Activado(core::ModModificarComprobante));
     AcHistorial->setEnabled(core::Activado(core::ModCancelacionDeCompras));
+    AcReimpresion->setEnabled(core::Activado(core::ModReimpresionDeCompras));
 }
 
 void TFrmCompras::SetupGrid()
@@ -742,4 +760,57 @@ bool TFrmCompras::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == grid && (evento->type() == QEvent::KeyRelease || evento->type() == QEvent::FocusIn))
         MostrarHerramientasDeLinea();
     return QWidget::eventFilter(objeto, evento);
+}
+
+TCompraGuardada TFrmCompras::CompraParaGuardar(const QString& nombre) const
+{
+    TCompraGuardada c;
+    c.Nombre = nombre;
+    c.Fecha = QDateTime::currentDateTime();
+    c.Flete = Edit1->text();
+    c.OtrosGastos = Edit2->text();
+    c.Descuento = Edit7->text();
+    c.IVA = TSCostoCImpuestos->isChecked() ? text::FloatToStr(compra_.Opciones().IVAConf) : QStringLiteral("0");
+    c.Proveedor = IndiceProveedores.value(ComboBox1->currentIndex(), 0);
+    c.Documento = Edit8->text();
+    c.Credito = TSCredito->isChecked();
+    c.FechaCompra = cmbfecha->dateTime();
+    c.Almacen = RbAlmacen->isChecked() ? IndiceAlmacenes.value(CmbAlmacenes->currentIndex(), 0) : 0;
+    if (CmbCate->currentIndex() >= 0)
+        c.CategoriaEgresos = IndiceCategorias.value(CmbCate->currentIndex());
+    c.PreciosConImpuestos = TSPreciosCImpuestos->isChecked();
+    c.Utilizar4decimales = TS4Decimales->isChecked();
+    c.Lineas = LineasDeRejilla(*rejilla_);
+    return c;
+}
+
+void TFrmCompras::AbrirCompraGuardada(const TCompraGuardada& c)
+{
+    const std::optional<double> iva = IVAGuardado(c);
+    std::vector<TRenglonCompra> renglones = RenglonesGuardados(c);
+    grid->CerrarEditor();
+    SetupGrid();
+    for (QLabel* l : {LblDescuento, LblIva, LblTotal, LblProductos})
+        l->clear();
+    TSCostoCImpuestos->setChecked(iva.has_value());
+    // A rate the tax list does not hold leaves the list and the purchase's rate as they were.
+    if (const int impuesto = iva ? int(IndiceImpuestos.indexOf(*iva)) : -1; impuesto >= 0) {
+        CmbImpuestos->setCurrentIndex(impuesto);
+        compra_.PonerIVA(*iva);
+    }
+    // The switches first: the parked cells are read at the decimals they were shown with.
+    TS4Decimales->setChecked(c.Utilizar4decimales);
+    TSPreciosCImpuestos->setChecked(c.PreciosConImpuestos);
+    compra_.Cargar(std::move(renglones));
+    Edit1->setText(c.Flete);
+    Edit2->setText(c.OtrosGastos);
+    Edit7->setText(c.Descuento);
+    ComboBox1->setCurrentIndex(IndiceProveedores.indexOf(c.Proveedor));
+    Edit8->setText(c.Documento);
+    TSCredito->setChecked(c.Credito);
+    cmbfecha->setDateTime(c.FechaCompra);
+    (c.Almacen != 0 ? RbAlmacen : RbPrincipal)->setChecked(true);
+    CmbAlmacenes->setCurrentIndex(c.Almacen != 0 ? int(IndiceAlmacenes.indexOf(c.Almacen)) : -1);
+    CmbCate->setCurrentIndex(c.CategoriaEgresos ? int(IndiceCategorias.indexOf(*c.CategoriaEgresos)) : -1);
+    CalcTot();
 }

@@ -6,6 +6,7 @@
 // the purchase to GuardadoCompra.
 
 #include "backoffice/purchases/CompraEnCurso.h"
+#include "backoffice/purchases/CompraGuardada.h"
 #include "products/EntregasBuscador.h"
 
 #include <QList>
@@ -65,6 +66,11 @@ public:
     // Lines that replace the capture (a purchase order's): the purchase is costed, the code row
     // emptied and the count of lines shown.
     void CargarRenglones(const std::vector<zant::backoffice::TRenglonCompra>& renglones);
+    // The capture as it is parked under `nombre`: the boxes and the grid's cells as shown.
+    zant::backoffice::TCompraGuardada CompraParaGuardar(const QString& nombre) const;
+    // A parked capture in place of this one, costed again with the products as they are now. Its
+    // lines are read before anything changes: one that cannot be read leaves the capture as it was.
+    void AbrirCompraGuardada(const zant::backoffice::TCompraGuardada& compra);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
