@@ -2,6 +2,7 @@
 
 #include "backoffice/purchases/ArchivoDeCompra.h"
 #include "backoffice/purchases/Barra.h"
+#include "backoffice/purchases/CargarXMLCompras.h"
 #include "backoffice/purchases/ComprobanteCompra.h"
 #include "backoffice/purchases/CostoCompra.h"
 #include "backoffice/purchases/GuardadoCompra.h"
@@ -266,7 +267,7 @@ TFrmCompras::TFrmCompras(QWidget* parent)
                        AcModificarComprobante, AcImportarXML})
         SVTools->addActionButton(a);
     // Their screens come with their own work.
-    for (QAction* a : {AcReimpresion, AcHistorial, AcOrdenesDeCompra, AcGuardarCaptura, AcAbrirCaptura, AcImportarXML})
+    for (QAction* a : {AcReimpresion, AcHistorial, AcOrdenesDeCompra, AcGuardarCaptura, AcAbrirCaptura})
         a->setEnabled(false);
     raiz->addWidget(SVTools);
 
@@ -333,6 +334,11 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     connect(AcModificarComprobante, &QAction::triggered, this, enGuarda([this] {
                 SVTools->collapse();
                 TComprobanteCompra::Disenar(this);
+            }));
+    connect(AcImportarXML, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                if (FrmCargarXMLCompras)
+                    FrmCargarXMLCompras->Mostrar(this);
             }));
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WidgetWithChildrenShortcut);
@@ -697,6 +703,19 @@ void TFrmCompras::ImportarArchivoDeTexto(const QString& archivo)
             Edit5->setText(text::FloatToStr(*r.Costo));
         if (producto_)
             AcAgregarExecute();
+    }
+}
+
+void TFrmCompras::ImportarLineas(const std::function<std::optional<TLineaImportada>()>& siguiente)
+{
+    TCosteoAlFinal costeo(compra_);
+    while (const std::optional<TLineaImportada> linea = siguiente()) {
+        producto_ = linea->Producto;
+        // The product is the one found, whatever the code box holds.
+        codigoLeido_ = Edit3->text();
+        Edit6->setText(text::FloatToStr(linea->Cantidad));
+        Edit5->setText(text::FloatToStr(linea->Costo));
+        AcAgregarExecute();
     }
 }
 

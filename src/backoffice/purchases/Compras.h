@@ -11,6 +11,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -27,6 +28,15 @@ class QTimer;
 namespace zant::backoffice {
 class TRejillaCompra;
 class TVistaCompra;
+
+// A line an import hands the purchase: the product it found, with the quantity and the unit cost
+// read for it.
+struct TLineaImportada
+{
+    TProductoDeCompra Producto;
+    double Cantidad = 0;
+    double Costo = 0;
+};
 }
 namespace zant::ui {
 class SlidingPanel;
@@ -55,6 +65,9 @@ public:
     void ImportarArchivoDeTexto(const QString& archivo);
     // The finder's choice: its Id into the code box.
     void PonerCodigo(int producto);
+    // An import's lines, each given to "Agregar" as if typed, while `siguiente` hands one; the
+    // purchase is costed once at the end, also when a line stops the import with an error.
+    void ImportarLineas(const std::function<std::optional<zant::backoffice::TLineaImportada>()>& siguiente);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
