@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -22,6 +23,10 @@ using namespace zant;
 using namespace zant::backoffice;
 
 TFrmCargarXMLCompras* FrmCargarXMLCompras = nullptr;
+
+namespace {
+constexpr qint64 IntervaloDelAvance = 50; // ms
+}
 
 TFrmCargarXMLCompras::TFrmCargarXMLCompras(QWidget* parent)
     : QDialog(parent)
@@ -103,6 +108,9 @@ void TFrmCargarXMLCompras::ImportarArchivo(const QString& archivo)
         BtnCancelar->hide();
     });
     qsizetype siguiente = 0;
+    // The screens are painted again at the first concept and then every so often, not at every
+    // concept: a long import spends its time on the lines, not on drawing them.
+    QElapsedTimer desdeElAvance;
     Padre->ImportarLineas([&]() -> std::optional<TLineaImportada> {
         while (siguiente < conceptos.size() && !Detener && Padre) {
             const TConceptoCFDI& concepto = conceptos[siguiente++];
@@ -113,7 +121,10 @@ void TFrmCargarXMLCompras::ImportarArchivo(const QString& archivo)
                                         NumeroDelCFDI(concepto.ValorUnitario)};
             Gauge->setValue(int(siguiente));
             // The gauge moves and "Cancelar" is heard between two concepts.
-            QCoreApplication::processEvents();
+            if (!desdeElAvance.isValid() || desdeElAvance.elapsed() >= IntervaloDelAvance) {
+                QCoreApplication::processEvents();
+                desdeElAvance.start();
+            }
             if (linea)
                 return linea;
         }

@@ -60,6 +60,8 @@ public:
 
     // Costs the purchase again from its lines and header (CalcTot) and tells the view.
     void Recalcular();
+    // Whether added lines wait for the costing at the end of an import (TCosteoAlFinal).
+    bool CosteoAlFinal() const { return costeosAlFinal_ > 0; }
 
     // The lines whose price 1 is below the suggested one (the save's question; red rows), without
     // supplies.

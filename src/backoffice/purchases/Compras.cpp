@@ -524,7 +524,10 @@ void TFrmCompras::AcAgregarExecute()
     compra_.PonerOtrosGastos(Importe(Edit2));
     compra_.PonerDescuento(Importe(Edit7));
     {
-        TEsperaDeCalculo espera(this);
+        // The wait window is for the costing; an import costs once, at its end.
+        std::optional<TEsperaDeCalculo> espera;
+        if (!compra_.CosteoAlFinal())
+            espera.emplace(this);
         compra_.Agregar(*producto_, cantidad, costo, RbPaquetes->isVisible() && RbPaquetes->isChecked());
     }
     if (compra_.Opciones().Descuento == 0 && Importe(Edit7) != 0)
