@@ -22,6 +22,7 @@
 #include "backoffice/finance/CuentasxPagar.h"
 #include "backoffice/inventory/AsignacionMateriales.h"
 #include "backoffice/inventory/OrdenProduccion.h"
+#include "backoffice/purchases/CargarXMLCompras.h"
 #include "backoffice/purchases/Compras.h"
 #include "backoffice/purchases/RejillaCompra.h"
 #include "backoffice/purchases/VistaCompra.h"
@@ -107,6 +108,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -1097,6 +1099,22 @@ private:
         Esperar(IntervaloDeFotos);
         Fotografiar(QStringLiteral("TFrmCompras-4Decimales"));
         cuatro->click();
+        // The supplier's CFDI dialog over this purchase as an import shows it: its gauge part way
+        // and "Cancelar"; both hidden again for the dialog's next use.
+        if (QPointer<QDialog> xml = FrmCargarXMLCompras) {
+            auto* gauge = xml->findChild<QProgressBar*>(QStringLiteral("Gauge"));
+            auto* cancelar = xml->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
+            Modal(
+                QStringLiteral("TFrmCargarXMLCompras-Importando"), xml, [&compras] { FrmCargarXMLCompras->Mostrar(&compras); },
+                [gauge, cancelar] {
+                    gauge->setRange(0, 3);
+                    gauge->setValue(2);
+                    gauge->show();
+                    cancelar->show();
+                });
+            gauge->hide();
+            cancelar->hide();
+        }
     }
 
     // A sale being built over the demo rows: two units of rice and the oil complete an offer,

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,23 @@ TEST_F(CargarXMLComprasTest, UnKitDaSusComponentesASusCostos)
     EXPECT_EQ(Compra().Renglon(1).Producto.Id, 101);
     EXPECT_EQ(Compra().Renglon(1).Cantidad, 4);
     EXPECT_EQ(Compra().Renglon(1).CostoFactura, 18);
+}
+
+// The import does not choose units or packages: the first concept is read as the code row was
+// left (in packages, after a package product was typed); "Agregar" then goes back to units.
+TEST_F(CargarXMLComprasTest, LaEleccionDePaquetesQuedaComoLaDejoLaPantalla)
+{
+    EnPrincipal(QStringLiteral("UPDATE tbl_app_productos SET UnidadesPaquete = 10 WHERE Id IN (201, 202)"));
+    QLineEdit* codigo = Control<QLineEdit>(*pantalla, "Edit3");
+    codigo->setText(QStringLiteral("PRV-1"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_TRUE(Control<QRadioButton>(*pantalla, "RbPaquetes")->isChecked());
+    Importar(Archivo("cfdi40-compra.xml"));
+    ASSERT_EQ(Compra().Lineas(), 2);
+    EXPECT_EQ(Compra().Renglon(0).Cantidad, 20);
+    EXPECT_EQ(Compra().Renglon(0).CostoFactura, 1.55);
+    EXPECT_EQ(Compra().Renglon(1).Cantidad, 1.5);
+    EXPECT_EQ(Compra().Renglon(1).CostoFactura, 100);
 }
 
 TEST_F(CargarXMLComprasTest, CancelarALaMitadDejaLoQueYaSeAgrego)
