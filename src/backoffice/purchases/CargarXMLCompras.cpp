@@ -65,6 +65,11 @@ TFrmCargarXMLCompras::TFrmCargarXMLCompras(QWidget* parent)
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Detener = true; });
 }
 
+void TFrmCargarXMLCompras::PonerPadre(TFrmCompras* padre)
+{
+    Padre = padre;
+}
+
 void TFrmCargarXMLCompras::Mostrar(TFrmCompras* padre)
 {
     PonerPadre(padre);

@@ -22,7 +22,7 @@ public:
 
     // Shown modally over the purchase screen that takes the lines.
     void Mostrar(TFrmCompras* padre);
-    void PonerPadre(TFrmCompras* padre) { Padre = padre; }
+    void PonerPadre(TFrmCompras* padre);
     // "Importar Archivo..." once the file is chosen.
     void ImportarArchivo(const QString& archivo);
 
