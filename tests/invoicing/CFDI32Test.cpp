@@ -1,7 +1,7 @@
 // The CFDI 3.2 invoice: SAT's own oracles (3.2 transformation, cfdv32.xsd with its complements
 // and TFD 1.0, the SHA-1 seal) over the documents of several cases, and the run against the
 // loopback provider: rows, marks, the stored stamp and the QR text.
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 #include "SellosAjenos.h"
 #include "TimbradoFixture.h"
 

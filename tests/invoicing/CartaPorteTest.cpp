@@ -1,6 +1,6 @@
 // The Carta Porte tab: its note list, its add button, and "Generar Carta Porte" as a CFDI 4.0
 // invoice with the tab's differences, against the loopback provider.
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 #include "TimbradoFixture.h"
 
 #include "invoicing/cfdi/ContenidoCFDI40.h"

@@ -1,6 +1,6 @@
 // The stored invoice: an invoice of sale notes stamped by the loopback provider, its rows, marks,
 // credit entry, files and mail, and what is left when stamping fails or its answer is lost.
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 #include "TimbradoFixture.h"
 
 #include "core/Sesion.h"

@@ -1,6 +1,6 @@
 // CFDI 4.0 invoices of sale notes: their content, and SAT's own checks of every one of them (the
 // chain that SAT's transformation gives, the schemas, the seal).
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 #include "SellosAjenos.h"
 
 #include "invoicing/cfdi/ContenidoCFDI40.h"

@@ -1,7 +1,7 @@
 // The road of an invoice up to its sealed document: the settings saved through the dialog, sale
 // notes in the database, and the XML, chain and seal that SAT's checks accept.
 #include "FacturacionFixture.h"
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 
 #include "invoicing/cfdi/DatosCFDI40.h"
 #include "invoicing/cfdi/XmlCFDI40.h"

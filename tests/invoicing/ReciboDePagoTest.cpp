@@ -1,7 +1,7 @@
 // Payment receipts: the Pagos 2.0 document of a credit payment on invoiced notes, checked with
 // SAT's schemas and transformation, and the receipt stamped by the loopback provider with its
 // rows, counters, files and failures.
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 #include "RecibosFixture.h"
 
 #include "core/Conexiones.h"

@@ -1,5 +1,5 @@
 // The seal's certificate and key readers and the signature, on SAT's test seal certificate.
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 
 #include "invoicing/seal/FacturacionOpenSSL.h"
 #include "invoicing/seal/OpenSSLUtils.h"

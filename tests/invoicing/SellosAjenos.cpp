@@ -1,6 +1,6 @@
 #include "SellosAjenos.h"
 
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "TimbradoFixture.h"
 
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 
 #include "core/Sesion.h"
 #include "invoicing/stamping/AjustesFacturacion.h"

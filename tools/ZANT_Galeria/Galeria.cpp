@@ -24,6 +24,7 @@
 #include "backoffice/inventory/OrdenProduccion.h"
 #include "backoffice/purchaseorders/OrdenDeCompra.h"
 #include "backoffice/purchases/CompraGuardada.h"
+#include "backoffice/purchases/CargarXMLCompras.h"
 #include "backoffice/purchases/Compras.h"
 #include "backoffice/purchases/ComprasGuardadas.h"
 #include "backoffice/purchases/ReimpresionCompras.h"
@@ -112,6 +113,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -1128,6 +1130,22 @@ private:
         Esperar(IntervaloDeFotos);
         Fotografiar(QStringLiteral("TFrmCompras-4Decimales"));
         cuatro->click();
+        // The supplier's CFDI dialog over this purchase as an import shows it: its gauge part way
+        // and "Cancelar"; both hidden again for the dialog's next use.
+        if (QPointer<QDialog> xml = FrmCargarXMLCompras) {
+            auto* gauge = xml->findChild<QProgressBar*>(QStringLiteral("Gauge"));
+            auto* cancelar = xml->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
+            Modal(
+                QStringLiteral("TFrmCargarXMLCompras-Importando"), xml, [&compras] { FrmCargarXMLCompras->Mostrar(&compras); },
+                [gauge, cancelar] {
+                    gauge->setRange(0, 3);
+                    gauge->setValue(2);
+                    gauge->show();
+                    cancelar->show();
+                });
+            gauge->hide();
+            cancelar->hide();
+        }
         CapturaGuardada(compras);
         ReimpresionConCompra();
     }

@@ -57,7 +57,10 @@ void TCompraEnCurso::Agregar(const TProductoDeCompra& producto, double cantidad,
     const int primera = Lineas();
     Agregando(primera, primera + int(nuevos.size()) - 1,
               [&] { renglones_.insert(renglones_.end(), nuevos.begin(), nuevos.end()); });
-    Recalcular();
+    if (costeosAlFinal_ > 0)
+        Terminado();
+    else
+        Recalcular();
 }
 
 double TCompraEnCurso::CostoPropuesto(const TProductoDeCompra& producto, bool paquetes) const
@@ -134,6 +137,18 @@ void TCompraEnCurso::Recalcular()
     totales_ = CalcTot(renglones_, opciones_);
     Cambiadas(0, Lineas() - 1);
     Terminado();
+}
+
+TCosteoAlFinal::TCosteoAlFinal(TCompraEnCurso& compra)
+    : compra_(compra)
+{
+    ++compra_.costeosAlFinal_;
+}
+
+TCosteoAlFinal::~TCosteoAlFinal()
+{
+    if (--compra_.costeosAlFinal_ == 0)
+        compra_.Recalcular();
 }
 
 std::vector<int> TCompraEnCurso::BajoSugerido() const

@@ -64,6 +64,8 @@ public:
 
     // Costs the purchase again from its lines and header (CalcTot) and tells the view.
     void Recalcular();
+    // Whether added lines wait for the costing at the end of an import (TCosteoAlFinal).
+    bool CosteoAlFinal() const { return costeosAlFinal_ > 0; }
 
     // The lines whose price 1 is below the suggested one (the save's question; red rows), without
     // supplies.
@@ -73,12 +75,29 @@ public:
     TCompra Compra(const TEncabezadoCompra& encabezado, bool incluirFlete, std::vector<TLotesDeRenglon> lotes = {}) const;
 
 private:
+    friend class TCosteoAlFinal;
+
     TRenglonCompra NuevoRenglon(const TProductoDeCompra& producto, const TProductoDeCompra& impuestos, double cantidad,
                                 double costo) const;
 
     std::vector<TRenglonCompra> renglones_;
     TOpcionesDeCosteo opciones_;
     TTotalesCompra totales_;
+    int costeosAlFinal_ = 0;
+};
+
+// While it lives, the lines added to the purchase wait for one costing when it ends, also when the
+// adding stops on an error: an import of many lines is costed once, not once for every line.
+class TCosteoAlFinal
+{
+public:
+    explicit TCosteoAlFinal(TCompraEnCurso& compra);
+    ~TCosteoAlFinal();
+    TCosteoAlFinal(const TCosteoAlFinal&) = delete;
+    TCosteoAlFinal& operator=(const TCosteoAlFinal&) = delete;
+
+private:
+    TCompraEnCurso& compra_;
 };
 
 } // namespace zant::backoffice

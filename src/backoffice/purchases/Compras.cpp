@@ -3,6 +3,7 @@
 #include "backoffice/purchasereturns/CancelCompras2.h"
 #include "backoffice/purchases/ArchivoDeCompra.h"
 #include "backoffice/purchases/Barra.h"
+#include "backoffice/purchases/CargarXMLCompras.h"
 #include "backoffice/purchases/ComprasGuardadas.h"
 #include "backoffice/purchases/ComprobanteCompra.h"
 #include "backoffice/purchases/CostoCompra.h"
@@ -269,8 +270,7 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     for (QAction* a : {AcReimpresion, AcHistorial, AcOrdenesDeCompra, AcGuardarCaptura, AcAbrirCaptura, AcImportarTexto,
                        AcModificarComprobante, AcImportarXML})
         SVTools->addActionButton(a);
-    // Their screens come with their own work.
-    AcImportarXML->setEnabled(false);
+    // "Órdenes de Compra" is there when an upper folder attaches it.
     AcOrdenesDeCompra->setEnabled(core::HayAccionDePantalla(text::u8(PantallaCompras), text::u8(AccionOrdenesDeCompra)));
     raiz->addWidget(SVTools);
 
@@ -363,6 +363,11 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     connect(AcOrdenesDeCompra, &QAction::triggered, this, enGuarda([this] {
                 SVTools->collapse();
                 core::EjecutarAccionDePantalla(*this, text::u8(AccionOrdenesDeCompra));
+            }));
+    connect(AcImportarXML, &QAction::triggered, this, enGuarda([this] {
+                SVTools->collapse();
+                if (FrmCargarXMLCompras)
+                    FrmCargarXMLCompras->Mostrar(this);
             }));
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WidgetWithChildrenShortcut);
@@ -550,7 +555,10 @@ void TFrmCompras::AcAgregarExecute()
     compra_.PonerOtrosGastos(Importe(Edit2));
     compra_.PonerDescuento(Importe(Edit7));
     {
-        TEsperaDeCalculo espera(this);
+        // The wait window is for the costing; an import costs once, at its end.
+        std::optional<TEsperaDeCalculo> espera;
+        if (!compra_.CosteoAlFinal())
+            espera.emplace(this);
         compra_.Agregar(*producto_, cantidad, costo, RbPaquetes->isVisible() && RbPaquetes->isChecked());
     }
     if (compra_.Opciones().Descuento == 0 && Importe(Edit7) != 0)
@@ -736,6 +744,19 @@ void TFrmCompras::ImportarArchivoDeTexto(const QString& archivo)
             Edit5->setText(text::FloatToStr(*r.Costo));
         if (producto_)
             AcAgregarExecute();
+    }
+}
+
+void TFrmCompras::ImportarLineas(const std::function<std::optional<TLineaImportada>()>& siguiente)
+{
+    TCosteoAlFinal costeo(compra_);
+    while (const std::optional<TLineaImportada> linea = siguiente()) {
+        producto_ = linea->Producto;
+        // The product is the one found, whatever the code box holds.
+        codigoLeido_ = Edit3->text();
+        Edit6->setText(text::FloatToStr(linea->Cantidad));
+        Edit5->setText(text::FloatToStr(linea->Costo));
+        AcAgregarExecute();
     }
 }
 

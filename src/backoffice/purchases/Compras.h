@@ -12,6 +12,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,15 @@ class QTimer;
 namespace zant::backoffice {
 class TRejillaCompra;
 class TVistaCompra;
+
+// A line an import hands the purchase: the product it found, with the quantity and the unit cost
+// read for it.
+struct TLineaImportada
+{
+    TProductoDeCompra Producto;
+    double Cantidad = 0;
+    double Costo = 0;
+};
 }
 namespace zant::ui {
 class SlidingPanel;
@@ -71,6 +81,9 @@ public:
     // A parked capture in place of this one, costed again with the products as they are now. Its
     // lines are read before anything changes: one that cannot be read leaves the capture as it was.
     void AbrirCompraGuardada(const zant::backoffice::TCompraGuardada& compra);
+    // An import's lines, each given to "Agregar" as if typed, while `siguiente` hands one; the
+    // purchase is costed once at the end, also when a line stops the import with an error.
+    void ImportarLineas(const std::function<std::optional<zant::backoffice::TLineaImportada>()>& siguiente);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

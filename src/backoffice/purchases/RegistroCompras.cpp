@@ -1,6 +1,7 @@
 #include "backoffice/purchases/RegistroCompras.h"
 
 #include "backoffice/purchases/Barra.h"
+#include "backoffice/purchases/CargarXMLCompras.h"
 #include "backoffice/purchases/Compras.h"
 #include "backoffice/purchases/ComprasGuardadas.h"
 #include "backoffice/purchases/LotesyCaducidades.h"
@@ -19,6 +20,7 @@ void RegistrarCompras()
     core::RegistrarPantalla(QStringLiteral("TFrmCompras"), [] { return new TFrmCompras; });
     core::RegistrarVentanaPrecreada(core::LugarBarra, FrmBarra);
     core::RegistrarVentanaPrecreada(core::LugarLotesyCaducidades, FrmLotesyCaducidades);
+    core::RegistrarVentanaPrecreada(core::LugarCargarXMLCompras, FrmCargarXMLCompras);
     core::RegistrarDialogo(QStringLiteral("TFrmBarra"), [] { return static_cast<QDialog*>(FrmBarra); });
     core::RegistrarDialogo(QStringLiteral("TFrmLotesyCaducidades"),
                            [] { return static_cast<QDialog*>(FrmLotesyCaducidades); });
@@ -38,6 +40,8 @@ void RegistrarCompras()
         if (FrmReimpresionCompras)
             FrmReimpresionCompras->Reimprimir();
     });
+    core::RegistrarDialogo(QStringLiteral("TFrmCargarXMLCompras"),
+                           [] { return static_cast<QDialog*>(FrmCargarXMLCompras); });
     // The finder puts the chosen product into the purchase's code box.
     products::RegistrarEntregaDelBuscador(
         products::LlamadorCompras, {true, [](QWidget* abridor, const products::TEleccionDelBuscador& eleccion) {

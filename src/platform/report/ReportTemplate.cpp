@@ -1,5 +1,6 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/files/DataXml.h"
 #include "platform/report/NamedValues.h"
 #include "platform/report/ReportError.h"
 
@@ -119,8 +120,8 @@ private:
     bool nextElement()
     {
         while (!xml_.atEnd()) {
-            const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            const auto token = files::readNextAsData(xml_);
+            if (files::isRefusedDeclaration(xml_))
                 fail(QStringLiteral("las plantillas no admiten declaraciones DTD."));
             if (token == QXmlStreamReader::StartElement) return true;
         }

@@ -222,9 +222,8 @@ int hexValue(QChar c)
     return -1;
 }
 
-bool parseFloat(const QString& text, double& out)
+bool parseFloatWith(const QString& text, QChar separator, double& out)
 {
-    const QChar separator = workstationLocale().decimalSeparator;
     qsizetype i = 0;
     qsizetype end = text.size();
     while (i < end && text[i] == ' ')
@@ -276,6 +275,11 @@ bool parseFloat(const QString& text, double& out)
     return true;
 }
 
+bool parseFloat(const QString& text, double& out)
+{
+    return parseFloatWith(text, workstationLocale().decimalSeparator, out);
+}
+
 // Delphi's Val: leading blanks, a sign, decimal digits or "$"/"0x" hexadecimal. Hexadecimal
 // takes the full unsigned width and reads it as two's complement ("$FFFFFFFF" is -1).
 template <typename Int> bool parseInteger(const QString& text, Int& out)
@@ -320,14 +324,19 @@ template <typename Int> bool parseInteger(const QString& text, Int& out)
 }
 
 // kind is Delphi's word in the message: "floating point" or "integer".
+[[noreturn]] void throwConvertError(const QString& text, const char* kind)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2 value")
+                            .arg(text, QLatin1StringView(kind))
+                            .toStdString());
+}
+
 template <typename Number>
 Number parsedOrThrow(const QString& text, bool (*parse)(const QString&, Number&), const char* kind)
 {
     Number value{};
     if (!parse(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid %2 value")
-                                .arg(text, QLatin1StringView(kind))
-                                .toStdString());
+        throwConvertError(text, kind);
     return value;
 }
 
@@ -582,6 +591,14 @@ QString FloatToStr(double value)
 double StrToFloat(const QString& text)
 {
     return parsedOrThrow<double>(text, parseFloat, "floating point");
+}
+
+double StrToFloat(const QString& text, QChar decimalSeparator)
+{
+    double value = 0;
+    if (!parseFloatWith(text, decimalSeparator, value))
+        throwConvertError(text, "floating point");
+    return value;
 }
 
 bool TryStrToFloat(const QString& text, double& out)

@@ -36,6 +36,9 @@ QString FloatToStr(double value);
 
 // The workstation's decimal separator, an optional sign and exponent; blanks around are allowed.
 double StrToFloat(const QString& text);
+// The same with the separator given (Delphi's overload with its own format settings): numbers
+// an outside file writes in its own way, whatever the workstation's.
+double StrToFloat(const QString& text, QChar decimalSeparator);
 bool TryStrToFloat(const QString& text, double& out);
 double StrToFloatDef(const QString& text, double defaultValue);
 

@@ -208,6 +208,14 @@ TEST_F(OtherLocale, FormatsAndParsesWithProfileSeparators)
     EXPECT_EQ(FormatMoney(-1234.5), QString::fromUtf8("-€1.234,50"));
     EXPECT_EQ(StrToFloat("2,5"), 2.5);
     EXPECT_THROW(StrToFloat("2.5"), EConvertError);
+    // A file's own separator, whatever the workstation's; the message is the same.
+    EXPECT_EQ(StrToFloat("2.5", u'.'), 2.5);
+    try {
+        StrToFloat("2,5", u'.');
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'2,5' is not a valid floating point value");
+    }
 }
 
 TEST(StrToFloat, AcceptsDelphiNumbers)

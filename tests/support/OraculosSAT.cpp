@@ -1,4 +1,4 @@
-#include "OraculosSAT.h"
+#include "support/OraculosSAT.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,8 @@
 
 namespace zant::test {
 
-namespace {
+// Named: the support is compiled in batches, and its other units have helpers of these names.
+namespace oraculos_sat {
 
 QString Recursos()
 {
@@ -46,12 +47,12 @@ TSalida Ejecutar(const QString& programa, const QStringList& argumentos, const Q
     return salida;
 }
 
-} // namespace
+} // namespace oraculos_sat
 
 OraculosSAT::OraculosSAT()
 {
     // SAT's addresses (http and https) onto the local copies, as absolute file addresses.
-    const QByteArray prefijo = QUrl::fromLocalFile(Recursos()).toEncoded();
+    const QByteArray prefijo = QUrl::fromLocalFile(oraculos_sat::Recursos()).toEncoded();
     QByteArray catalogo = "<?xml version=\"1.0\"?>\n"
                           "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n";
     for (const char* esquema : {"http", "https"})
@@ -99,9 +100,9 @@ QString OraculosSAT::Escribir(const QString& nombre, const QByteArray& contenido
 QByteArray OraculosSAT::CadenaDeSAT(const QByteArray& xml, bool v32) const
 {
     const QString documento = Escribir(QStringLiteral("cadena.xml"), xml);
-    const TSalida salida = Ejecutar(QStringLiteral("xsltproc"),
+    const oraculos_sat::TSalida salida = oraculos_sat::Ejecutar(QStringLiteral("xsltproc"),
                                     {QStringLiteral("--nonet"),
-                                     Recursos() + (v32 ? QStringLiteral("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt")
+                                     oraculos_sat::Recursos() + (v32 ? QStringLiteral("3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt")
                                                        : QStringLiteral("4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")),
                                      documento},
                                     catalogo_);
@@ -111,13 +112,22 @@ QByteArray OraculosSAT::CadenaDeSAT(const QByteArray& xml, bool v32) const
 
 QStringList OraculosSAT::ErroresDeEsquema(const QList<QByteArray>& documentos, bool v32) const
 {
-    QStringList argumentos{QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"),
-                           v32 ? QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI32.xsd")
-                               : QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI40.xsd")};
+    return ErroresContra(documentos, v32 ? QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI32.xsd")
+                                         : QStringLiteral(ZANT_SOURCE_DIR "/tests/invoicing/data/EsquemaCFDI40.xsd"));
+}
+
+QStringList OraculosSAT::ErroresContraEsquemaDeSAT(const QList<QByteArray>& documentos, const QString& esquema) const
+{
+    return ErroresContra(documentos, oraculos_sat::Recursos() + esquema);
+}
+
+QStringList OraculosSAT::ErroresContra(const QList<QByteArray>& documentos, const QString& esquema) const
+{
+    QStringList argumentos{QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), esquema};
     QStringList archivos;
     for (int i = 0; i < documentos.size(); ++i)
         archivos << Escribir(QStringLiteral("documento%1.xml").arg(i), documentos[i]);
-    const TSalida salida = Ejecutar(QStringLiteral("xmllint"), argumentos + archivos, catalogo_);
+    const oraculos_sat::TSalida salida = oraculos_sat::Ejecutar(QStringLiteral("xmllint"), argumentos + archivos, catalogo_);
     const QStringList lineas = QString::fromUtf8(salida.errores).split(u'\n', Qt::SkipEmptyParts);
     QStringList errores;
     for (const QString& archivo : archivos) {
@@ -141,8 +151,8 @@ bool OraculosSAT::SelloVerifica(const QByteArray& cadena, const QString& sello, 
 {
     const QString firma = Escribir(QStringLiteral("sello.bin"), QByteArray::fromBase64(sello.toLatin1()));
     const QString datos = Escribir(QStringLiteral("cadena.txt"), cadena);
-    const TSalida salida =
-        Ejecutar(QStringLiteral("openssl"), {QStringLiteral("dgst"), sha1 ? QStringLiteral("-sha1") : QStringLiteral("-sha256"), QStringLiteral("-verify"),
+    const oraculos_sat::TSalida salida =
+        oraculos_sat::Ejecutar(QStringLiteral("openssl"), {QStringLiteral("dgst"), sha1 ? QStringLiteral("-sha1") : QStringLiteral("-sha256"), QStringLiteral("-verify"),
                                              CertificadoPEM(), QStringLiteral("-signature"), firma, datos});
     return salida.codigo == 0 && salida.salida.contains("Verified OK");
 }

@@ -33,11 +33,14 @@ public:
     // One schema load for all: per document, empty when it validates, else what xmllint said.
     // With `v32`: cfdv32.xsd and TFD 1.0.
     QStringList ErroresDeEsquema(const QList<QByteArray>& documentos, bool v32 = false) const;
+    // The same against one schema of SAT's folder as it stands ("3/cfdv33.xsd", "4/cfdv40.xsd").
+    QStringList ErroresContraEsquemaDeSAT(const QList<QByteArray>& documentos, const QString& esquema) const;
     // Whether the Base64 seal is the certificate's SHA-256 (SHA-1 with `sha1`) signature of the chain.
     bool SelloVerifica(const QByteArray& cadena, const QString& sello, bool sha1 = false) const;
 
 private:
     QString Escribir(const QString& nombre, const QByteArray& contenido) const;
+    QStringList ErroresContra(const QList<QByteArray>& documentos, const QString& esquema) const;
 
     QTemporaryDir carpeta_;
     QString catalogo_;
