@@ -83,8 +83,8 @@ public:
     // Members without a period open with the panel open; the movements-by-product and restocking
     // screens leave it as they lay it out (and set their own dates) instead.
     virtual void AbrirSinPeriodo() { AbrirParametros(true); }
-    // Single-date members: whether a user who never chose opens blank (the balance sheet).
-    virtual bool PreferenciaVaciaEnBlanco() const { return miembro_.Pantalla == u"TFrmRepBalanceGeneral"; }
+    // Single-date members: whether a user who never chose opens blank (the balance sheet does).
+    virtual bool PreferenciaVaciaEnBlanco() const { return false; }
 
     // TConsultaDeCierre: no close while a run is under way.
     bool PuedeCerrar() override;

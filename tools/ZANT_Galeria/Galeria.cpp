@@ -1379,6 +1379,9 @@ private:
 
     protected:
         void PrepararConsultas(const QVariantMap&) override {}
+        // The pattern is pictured with its panel open: a stored preference that runs the member's
+        // report at once runs nothing here.
+        void CorrerReporte() override {}
     };
 
     // A screen opened in its sub-window, `mostrar` run over it once it shows, then closed and gone.

@@ -16,6 +16,7 @@ public:
     explicit TFrmRepBalanceGeneral(QWidget* parent = nullptr);
 
 protected:
+    bool PreferenciaVaciaEnBlanco() const override { return true; }
     void PrepararConsultas(const QVariantMap& periodo) override;
     void PonerVariables(zant::report::Report& reporte) override;
 
