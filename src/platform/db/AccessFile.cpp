@@ -1,5 +1,6 @@
 #include "platform/db/AccessFile.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 namespace zant::db {
@@ -22,16 +23,6 @@ const QVariant& AccessRow::value(const QString& column) const
 struct AccessFile::Impl {
 };
 
-AccessConnection parseAccessConnection(const QString&)
-{
-    throw DbError(QStringLiteral("El lector de bases de datos Access aún no está disponible"));
-}
-
-QString jetConnectionRule(const QString&, const QString&)
-{
-    return {};
-}
-
 AccessFile::AccessFile(const QString&, const QString&)
 {
     throw DbError(QStringLiteral("El lector de bases de datos Access aún no está disponible"));
@@ -39,8 +30,7 @@ AccessFile::AccessFile(const QString&, const QString&)
 
 AccessFile AccessFile::fromConnection(const QString& rule)
 {
-    const AccessConnection c = parseAccessConnection(rule);
-    return AccessFile(c.dataSource, c.password);
+    return AccessFile(ruleDataSource(rule), ruleProperty(rule, QStringLiteral("Jet OLEDB:Database Password")));
 }
 
 AccessFile::AccessFile(AccessFile&&) noexcept = default;

@@ -66,20 +66,6 @@ private:
 
 using AccessRowFilter = std::function<bool(const AccessRow&)>;
 
-// The parts of a Jet OLE DB connection rule that a file reader uses.
-struct AccessConnection {
-    QString dataSource; // "Data Source"
-    QString password;   // "Jet OLEDB:Database Password"
-};
-
-// Reads "Name=Value;Name=Value" (names without regard to case, a value of two double quotes is
-// empty, a value in double quotes may hold ';'). Throws DbError when there is no Data Source.
-AccessConnection parseAccessConnection(const QString& rule);
-
-// The Jet 4 OLE DB connection rule for a file and its database password, every property in the
-// order the provider documents, as the import opens its source.
-QString jetConnectionRule(const QString& path, const QString& password);
-
 class AccessFile
 {
 public:
@@ -87,7 +73,8 @@ public:
     // Jet 4 signature, be a whole number of pages long, and its header password must equal
     // `password` (a file without password matches only the empty one). Throws DbError.
     AccessFile(const QString& path, const QString& password);
-    // The same from a connection rule (parseAccessConnection).
+    // The same from a connection rule (Connection.h's buildConnectionRule): its Data Source and
+    // its Jet OLEDB:Database Password.
     static AccessFile fromConnection(const QString& rule);
 
     AccessFile(AccessFile&&) noexcept;
