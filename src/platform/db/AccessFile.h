@@ -32,7 +32,7 @@ enum class AccessType {
     Binary,      // QByteArray
     Ole,         // QByteArray
     Guid,        // QString "{...}"
-    Numeric,     // QString with the column's scale
+    Numeric,     // the stored 17 bytes, QByteArray (not decoded)
     Other,       // the file's raw bytes, QByteArray
 };
 
