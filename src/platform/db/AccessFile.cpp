@@ -41,7 +41,8 @@ struct Format {
     int passwordLength = 40;
     int rowCountOffset = 12; // data page: rows on the page; the row offsets follow
     // table definition
-    int tdefRows = 16, tdefMaxCols = 41, tdefVarCols = 43, tdefCols = 45, tdefRealIdx = 51, tdefUsageMap = 55;
+    int tdefRows = 16, tdefMaxCols = 41, tdefVarCols = 43, tdefCols = 45, tdefRealIdx = 51, tdefUsageMap = 55,
+        tdefFreeMap = 59;
     int tdefFirstIndex = 63, realIndexSize = 12, columnSize = 25;
     int colType = 0, colNumber = 5, colVarIndex = 7, colFlags = 15, colFixedOffset = 21, colLength = 23;
     int nameLengthSize = 2;
@@ -57,7 +58,8 @@ Format jet3Format()
     f.encryptedLength = 126;
     f.passwordLength = 20;
     f.rowCountOffset = 8;
-    f.tdefRows = 12, f.tdefMaxCols = 21, f.tdefVarCols = 23, f.tdefCols = 25, f.tdefRealIdx = 31, f.tdefUsageMap = 35;
+    f.tdefRows = 12, f.tdefMaxCols = 21, f.tdefVarCols = 23, f.tdefCols = 25, f.tdefRealIdx = 31, f.tdefUsageMap = 35,
+    f.tdefFreeMap = 39;
     f.tdefFirstIndex = 43, f.realIndexSize = 8, f.columnSize = 18;
     f.colType = 0, f.colNumber = 1, f.colVarIndex = 3, f.colFlags = 13, f.colFixedOffset = 14, f.colLength = 16;
     f.nameLengthSize = 1;
@@ -198,6 +200,7 @@ struct TableLayout {
     quint32 page = 0;
     int maxCols = 0, varCols = 0;
     quint32 usageMap = 0;
+    quint32 freeMap = 0; // pages with room; libmdb reads it with the table
     QVector<ColumnLayout> columns;
 };
 
@@ -257,7 +260,7 @@ struct AccessFile::Impl {
     QVector<quint32> dataPages(const TableLayout& table) const;
     // The bounds of a row on a data page; false for a deleted row.
     bool rowBounds(quint32 pageNumber, int row, int& start, int& size, bool& overflow) const;
-    QByteArray longValue(quint32 pageNumber, const char* header, int size, int declaredLength) const;
+    QByteArray longValue(quint32 pageNumber, const char* header, int size) const;
     void checkRow(const TableLayout& table, quint32 pageNumber, int start, int size) const;
     QVariant decode(const ColumnLayout& c, const MdbField& field, quint32 pageNumber) const;
     void loadPage(quint32 number) const;
@@ -272,7 +275,8 @@ struct AccessFile::Impl {
                           .arg(name, QDir::toNativeSeparators(path)));
     }
     // Every row of a table, in file order, through `each(row values)`.
-    void readRows(const TableLayout& layout, MdbTableDef* def, const std::function<void(QVariantList)>& each) const;
+    void readRows(const TableLayout& layout, const QVector<quint32>& rowPages, MdbTableDef* def,
+                  const std::function<void(QVariantList)>& each) const;
 };
 
 void AccessFile::Impl::checkHeader(const QString& password)
@@ -342,6 +346,7 @@ TableLayout AccessFile::Impl::layout(quint32 tdefPage) const
     const int cols = u16(b + format.tdefCols);
     const qint64 realIdx = qint32(u32(b + format.tdefRealIdx));
     t.usageMap = u32(b + format.tdefUsageMap);
+    t.freeMap = u32(b + format.tdefFreeMap);
     if (cols == 0 || cols > 255 || t.maxCols < cols || realIdx < 0 || realIdx > 1000 || t.varCols > cols)
         damaged(tdefPage, QStringLiteral("número de columnas inválido"));
     qsizetype at = format.tdefFirstIndex + realIdx * format.realIndexSize;
@@ -400,6 +405,13 @@ bool AccessFile::Impl::rowBounds(quint32 pageNumber, int row, int& start, int& s
 
 QVector<quint32> AccessFile::Impl::dataPages(const TableLayout& table) const
 {
+    if (table.freeMap != 0) {
+        const quint32 p = table.freeMap >> 8;
+        int start = 0, size = 0;
+        bool overflow = false;
+        if (p >= pages || quint8(page(p)[0]) != 0x01 || !rowBounds(p, int(table.freeMap & 0xFF), start, size, overflow))
+            damaged(table.page, QStringLiteral("mapa de páginas libres inválido"));
+    }
     const quint32 mapPage = table.usageMap >> 8;
     if (mapPage == 0 || mapPage >= pages || quint8(page(mapPage)[0]) != 0x01)
         damaged(table.page, QStringLiteral("mapa de páginas inválido"));
@@ -446,7 +458,7 @@ QVector<quint32> AccessFile::Impl::dataPages(const TableLayout& table) const
     return out;
 }
 
-QByteArray AccessFile::Impl::longValue(quint32 pageNumber, const char* header, int size, int) const
+QByteArray AccessFile::Impl::longValue(quint32 pageNumber, const char* header, int size) const
 {
     if (size < 12)
         damaged(pageNumber, QStringLiteral("valor largo truncado"));
@@ -514,13 +526,27 @@ void AccessFile::Impl::checkRow(const TableLayout& t, quint32 pageNumber, int st
             if (varLen > t.varCols || table < countSize)
                 bad("tabla de columnas variables inválida");
             int previous = -1;
+            QVector<int> offsets;
             for (int i = 0; i <= varLen; ++i) { // entry varLen is the end of the data
                 const int offset = u16(r + size - mask - 4 - 2 * i);
                 if (offset < countSize || offset > table || offset < previous)
                     bad("posición de columna variable inválida");
                 previous = offset;
+                offsets.append(offset);
                 if (i == 0)
                     fixedEnd = offset;
+            }
+            // Long values point elsewhere: their pointers are checked here too, so that libmdb
+            // (which follows them reading the catalogue) meets only sound ones.
+            const char* nulls = r + size - mask;
+            for (const ColumnLayout& c : t.columns) {
+                const bool present = c.number < rowCols && (quint8(nulls[c.number / 8]) & (1 << (c.number % 8)));
+                if (c.fixed || !present || c.varIndex >= varLen
+                    || (c.column.type != AccessType::Memo && c.column.type != AccessType::Ole))
+                    continue;
+                const int length = offsets[c.varIndex + 1] - offsets[c.varIndex];
+                if (length > 0)
+                    longValue(pageNumber, r + offsets[c.varIndex], length);
             }
         } else {
             // Jet 3 keeps one-byte offsets with a jump table; libmdb splits those, and every
@@ -599,10 +625,10 @@ QVariant AccessFile::Impl::decode(const ColumnLayout& c, const MdbField& field, 
     }
     case AccessType::Text: return jetText(p, n, format.jet);
     case AccessType::Memo: {
-        const QByteArray raw = longValue(pageNumber, p, n, c.column.size);
+        const QByteArray raw = longValue(pageNumber, p, n);
         return jetText(raw.constData(), int(raw.size()), format.jet);
     }
-    case AccessType::Ole: return longValue(pageNumber, p, n, c.column.size);
+    case AccessType::Ole: return longValue(pageNumber, p, n);
     case AccessType::Guid: {
         need(16);
         const auto* g = reinterpret_cast<const uchar*>(p);
@@ -614,7 +640,8 @@ QVariant AccessFile::Impl::decode(const ColumnLayout& c, const MdbField& field, 
     }
 }
 
-void AccessFile::Impl::readRows(const TableLayout& t, MdbTableDef* def, const std::function<void(QVariantList)>& each) const
+void AccessFile::Impl::readRows(const TableLayout& t, const QVector<quint32>& rowPages, MdbTableDef* def,
+                                const std::function<void(QVariantList)>& each) const
 {
     std::vector<MdbField> fields(std::max<size_t>(def->num_cols, 1) + 1);
     // Which of libmdb's fields is each of our columns (both in column-number order; checked by
@@ -629,7 +656,7 @@ void AccessFile::Impl::readRows(const TableLayout& t, MdbTableDef* def, const st
         if (field[i] < 0)
             damaged(t.page, QStringLiteral("columna %1 ilegible").arg(t.columns[i].column.name));
     }
-    for (quint32 p : dataPages(t)) {
+    for (quint32 p : rowPages) {
         const int count = u16(page(p) + format.rowCountOffset);
         for (int row = 0; row < count; ++row) {
             int start = 0, size = 0;
@@ -789,6 +816,8 @@ QVector<AccessRow> AccessFile::readTable(const QString& table, const QString& or
     if (!orderBy.isEmpty() && orderColumn < 0)
         throw DbError(QStringLiteral("La columna %1 no existe en la tabla %2.").arg(orderBy, entry.name));
 
+    // Maps and row pages checked before libmdb reads the definition (it reads the maps with it).
+    const QVector<quint32> pages = impl_->dataPages(layout);
     TableDefHolder def;
     def.def = mdb_read_table(entry.entry);
     if (!def.def || !mdb_read_columns(def.def) || int(def.def->num_cols) != layout.columns.size())
@@ -798,7 +827,7 @@ QVector<AccessRow> AccessFile::readTable(const QString& table, const QString& or
     for (const ColumnLayout& c : layout.columns)
         columns->append(c.column);
     QVector<AccessRow> rows;
-    impl_->readRows(layout, def.def, [&](QVariantList values) {
+    impl_->readRows(layout, pages, def.def, [&](QVariantList values) {
         AccessRow row(columns, std::move(values));
         if (!keep || keep(row))
             rows.append(std::move(row));
