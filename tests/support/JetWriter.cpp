@@ -386,8 +386,6 @@ QByteArray mapa(const QVector<quint32>& paginas)
 
 } // namespace jet_writer
 
-using namespace jet_writer;
-
 JetWriter::JetWriter()
     : creacion_(QDate(2016, 3, 7), QTime(10, 15))
 {
@@ -493,6 +491,9 @@ void JetWriter::fila(const QString& tabla, std::initializer_list<std::pair<QStri
 
 QByteArray JetWriter::bytes() const
 {
+    // (Inside the function: the support is compiled in batches, where a file's using-directive
+    // would reach the next file.)
+    using namespace jet_writer;
     // Page plan: 0 header, 1 usage maps, 2 the catalogue's definition, then each table's
     // definition pages, then the rows of the catalogue and of each table, then long values.
     const int nTablas = int(tablas_.size());
@@ -676,10 +677,9 @@ QVector<JetColumna> configuracion()
 
 } // namespace jet_fuentes
 
-using namespace jet_fuentes;
-
 JetWriter fuenteVersion6(const QString& version)
 {
+    using namespace jet_fuentes;
     JetWriter w;
     w.tabla("Tbl_App_Configuracion", configuracion());
     if (!version.isEmpty())
@@ -743,6 +743,7 @@ JetWriter fuenteVersion6(const QString& version)
 
 JetWriter fuenteMotora()
 {
+    using namespace jet_fuentes;
     JetWriter w;
     w.tabla("Tbl_App_Configuracion", configuracion());
     w.tabla("TblCat_Usuarios", {{"Id", T::Autonumerico}, {"Nombre", T::Texto, 100}, {"Usuario", T::Texto, 50},
