@@ -22,7 +22,7 @@ constexpr int kCreacion = 0x72;
 constexpr int kMemoEnLinea = 1024; // longer memos go to a long-value page of their own
 
 // Column type codes and flags of the table definition.
-constexpr quint8 kTipoSiNo = 0x01, kTipoByte = 0x02, kTipoEntero16 = 0x03, kTipoEntero = 0x04,
+constexpr quint8 kTipoSiNo = 0x01, kTipoEntero16 = 0x03, kTipoEntero = 0x04,
                  kTipoMoneda = 0x05, kTipoDoble = 0x07, kTipoFecha = 0x08, kTipoTexto = 0x0A,
                  kTipoOle = 0x0B, kTipoMemo = 0x0C;
 constexpr quint8 kFijo = 0x01, kAnulable = 0x02, kAutonumerico = 0x04;
@@ -183,9 +183,6 @@ QVector<Columna> definir(const QVector<JetColumna>& columnas)
         case JetTipo::Entero16:
             d.tipo = kTipoEntero16, d.largo = 2, d.fija = true;
             break;
-        case JetTipo::Byte:
-            d.tipo = kTipoByte, d.largo = 1, d.fija = true;
-            break;
         case JetTipo::Doble:
             d.tipo = kTipoDoble, d.largo = 8, d.fija = true;
             break;
@@ -264,9 +261,6 @@ QByteArray filaJet(const QVector<Columna>& cols, const QVariantList& valores, co
                 break;
             case kTipoEntero16:
                 pon16(f, at, quint16(qint16(v.toInt())));
-                break;
-            case kTipoByte:
-                f[at] = char(v.toInt());
                 break;
             case kTipoDoble:
                 ponDoble(f, at, v.toDouble());

@@ -39,7 +39,6 @@ enum class JetTipo {
     Entero,       // long integer
     Autonumerico, // long integer numbered by the engine
     Entero16,     // integer (16 bits)
-    Byte,
     Doble,
     Moneda,       // currency, 4 decimals
     Fecha,        // date/time

@@ -165,6 +165,17 @@ TEST_F(AccessFiles, OpensFromTheConnectionRule)
               QStringLiteral("La contraseña de la base de datos %1 no es correcta.").arg(QDir::toNativeSeparators(archivo)));
 }
 
+TEST_F(AccessFiles, ThePasswordIsUnmaskedByTheFilesOwnCreationDate)
+{
+    for (const QDateTime& creada : {QDateTime(QDate(1990, 1, 1), QTime(0, 0)), QDateTime(QDate(2031, 7, 9), QTime(23, 59))}) {
+        JetWriter w = fuenteDeClientes();
+        w.creacion(creada);
+        const QString archivo = escribir(w);
+        EXPECT_EQ(AccessFile(archivo, kPassword).tables().size(), 2) << creada.toString().toStdString();
+        EXPECT_NE(mensajeDe([&] { AccessFile(archivo, kPassword.left(14)); }), "<sin error>");
+    }
+}
+
 TEST_F(AccessFiles, RefusesWhatIsNoReadableJetFile)
 {
     const QString bueno = escribir(fuenteDeClientes(), "bueno.mdb");
