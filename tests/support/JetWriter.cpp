@@ -572,6 +572,8 @@ QByteArray JetWriter::bytes() const
     QVector<PaginaFilas> mapas{PaginaFilas(0)};
     QVector<quint32> punteroUsadas(nTablas + 1), punteroLibres(nTablas + 1);
     auto guardarMapa = [&](const QByteArray& m) -> quint32 {
+        if (!PaginaFilas(0).cabe(int(m.size()))) // about 128 MB of one table: more than the tests write
+            throw std::invalid_argument("a table too large for a one-row usage map");
         if (!mapas.last().cabe(int(m.size())))
             mapas.append(PaginaFilas(0));
         const int r = mapas.last().agrega(m);

@@ -656,6 +656,7 @@ void AccessFile::Impl::readRows(const TableLayout& t, const QVector<quint32>& ro
         if (field[i] < 0)
             damaged(t.page, QStringLiteral("columna %1 ilegible").arg(t.columns[i].column.name));
     }
+    quint32 loaded = 0; // page 0 is the header, never a row page
     for (quint32 p : rowPages) {
         const int count = u16(page(p) + format.rowCountOffset);
         for (int row = 0; row < count; ++row) {
@@ -678,7 +679,10 @@ void AccessFile::Impl::readRows(const TableLayout& t, const QVector<quint32>& ro
                     damaged(at, QStringLiteral("fila desplazada dos veces"));
             }
             checkRow(t, at, start, size);
-            loadPage(at);
+            if (at != loaded) { // libmdb splits the rows of the page it holds
+                loadPage(at);
+                loaded = at;
+            }
             const int cracked = mdb_crack_row(def, start, size_t(size), fields.data());
             if (cracked != int(def->num_cols))
                 damaged(at, QStringLiteral("fila ilegible"));
