@@ -1,4 +1,4 @@
-#include "JetWriter.h"
+#include "support/JetWriter.h"
 
 #include <QFile>
 #include <QSaveFile>
