@@ -505,7 +505,7 @@ QByteArray AccessFile::Impl::longValue(quint32 pageNumber, const char* header, i
 void AccessFile::Impl::checkRow(const TableLayout& t, quint32 pageNumber, int start, int size) const
 {
     const char* r = page(pageNumber) + start;
-    auto bad = [&](const char* what) { damaged(pageNumber, QString::fromLatin1(what)); };
+    auto bad = [&](const char* what) { damaged(pageNumber, QString::fromUtf8(what)); };
     const bool jet4 = format.jet == 4;
     const int countSize = jet4 ? 2 : 1;
     if (size < countSize + 1)
