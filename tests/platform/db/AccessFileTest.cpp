@@ -304,6 +304,11 @@ TEST_F(AccessFiles, ADamagedPageIsAnErrorNeverACrash)
         EXPECT_NE(mensaje, "<sin error>") << c.caso;
         EXPECT_TRUE(mensaje.startsWith("La base de datos") || mensaje.startsWith("La tabla")) << c.caso << ": "
                                                                                               << mensaje.toStdString();
+        if (QString::fromUtf8(c.caso) == QString::fromUtf8("columnas de la fila")) {
+            EXPECT_EQ(mensaje, QStringLiteral("La base de datos %1 está dañada (página 6: número de columnas de la fila "
+                                              "inválido); no es posible leerla.")
+                                   .arg(QDir::toNativeSeparators(archivo)));
+        }
     }
 
     // And bytes spoiled at random anywhere past the header: an answer or a DbError, nothing else.
