@@ -18,8 +18,9 @@
 // any numeric QVariant; currency a number or, exactly, a decimal text ("12.3456"); dates a
 // QDateTime (or QDate) read as a wall-clock time; Yes/No a bool or a number (an Access Yes/No has
 // no null: null is written as No). An AutoNumber column left null takes the next number.
-// A value the column cannot hold (a text longer than its length, a row larger than a page) is a
-// std::invalid_argument: the tests say what they write.
+// A memo longer than 512 characters goes to a long-value page of its own, so a memo holds at most
+// about 2,000 characters. A value the column cannot hold (a text longer than its length, a row
+// larger than a page) is a std::invalid_argument: the tests say what they write.
 
 #include <QDateTime>
 #include <QMap>
