@@ -6,7 +6,7 @@ namespace zant::backoffice {
 
 namespace {
 
-constexpr TComprobanteDeDocumento Comprobante{
+constexpr TComprobanteDeDocumento ComprobanteDelConteo{
     "ComInvFisico.fr3", "DSTicketInvFis",
     "SELECT A.Id, A.Saldo, A.Codigo, A.CBarras, A.CProveedor, A.Nombre, A.Cantidad, "
     "A.Existencia, A.Diferencia, A.Costo, A.Total, A.Motivo, A.Fecha, B.Id AS IdSaldos, "
@@ -20,17 +20,17 @@ constexpr TComprobanteDeDocumento Comprobante{
 
 QString TComprobanteInvFisico::Plantilla()
 {
-    return Comprobante.Ruta();
+    return ComprobanteDelConteo.Ruta();
 }
 
 void TComprobanteInvFisico::Mostrar(int conteo)
 {
-    Comprobante.Mostrar(conteo);
+    ComprobanteDelConteo.Mostrar(conteo);
 }
 
 void TComprobanteInvFisico::Disenar(QWidget* padre)
 {
-    Comprobante.Disenar(padre);
+    ComprobanteDelConteo.Disenar(padre);
 }
 
 } // namespace zant::backoffice

@@ -8,9 +8,9 @@ namespace zant::backoffice {
 
 namespace {
 
-constexpr TConjuntoDeComprobante Empresa[] = {{"FDDatosPrincipal", "SELECT * FROM View_App_Datos"}};
+constexpr TConjuntoDeComprobante ConjuntosDelTraspaso[] = {{"FDDatosPrincipal", "SELECT * FROM View_App_Datos"}};
 
-constexpr TComprobanteDeDocumento Comprobante{
+constexpr TComprobanteDeDocumento ComprobanteDelTraspaso{
     "TraspasoAlmacenes.fr3", "Fdatatrasalm",
     "SELECT A.id, A.AlmacenOrigen, A.AlmacenDestino, A.Codigo, A.Cantidad, A.Producto, A.Fecha, A.Saldo, "
     "A.ExAct, A.Usuario, B.Id AS IdSaldos, B.AlmacenOrigen AS AlmacenOrigenSaldos, "
@@ -21,23 +21,23 @@ constexpr TComprobanteDeDocumento Comprobante{
     "FROM tbl_app_kardextraspasosalmacenes AS A "
     "LEFT JOIN Tbl_App_SaldosTraspasosAlmacenes AS B ON A.Saldo = B.Id "
     "WHERE A.Saldo = :numero ORDER BY A.id",
-    "SELECT MAX(Id) FROM Tbl_App_SaldosTraspasosAlmacenes", Empresa, std::size(Empresa)};
+    "SELECT MAX(Id) FROM Tbl_App_SaldosTraspasosAlmacenes", ConjuntosDelTraspaso, std::size(ConjuntosDelTraspaso)};
 
 } // namespace
 
 QString TComprobanteTraspasoAlmacenes::Plantilla()
 {
-    return Comprobante.Ruta();
+    return ComprobanteDelTraspaso.Ruta();
 }
 
 void TComprobanteTraspasoAlmacenes::Mostrar(int traspaso)
 {
-    Comprobante.Mostrar(traspaso);
+    ComprobanteDelTraspaso.Mostrar(traspaso);
 }
 
 void TComprobanteTraspasoAlmacenes::Disenar(QWidget* padre)
 {
-    Comprobante.Disenar(padre);
+    ComprobanteDelTraspaso.Disenar(padre);
 }
 
 } // namespace zant::backoffice

@@ -18,7 +18,7 @@ constexpr TConjuntoDeComprobante EncabezadoYEmpresa[] = {
     {"Fdatos", "SELECT * FROM View_App_Datos"},
 };
 
-constexpr TComprobanteDeDocumento Comprobante{
+constexpr TComprobanteDeDocumento ComprobanteDeLaOrden{
     "OrdenDeCompraMexico.fr3", "DSKardex",
     "SELECT K.Id, K.Cantidad, K.CodigoInterno, K.CodigoDeBarras, K.CodigoDeProveedor, K.Nombre, K.Costo, "
     "K.Saldo, K.Cantidad * K.Costo AS Importe, F.Nombre AS FamiliaNom, P.Descripcion AS InfoExtra "
@@ -30,17 +30,17 @@ constexpr TComprobanteDeDocumento Comprobante{
 
 QString TComprobanteOrdenDeCompra::Plantilla()
 {
-    return Comprobante.Ruta();
+    return ComprobanteDeLaOrden.Ruta();
 }
 
 void TComprobanteOrdenDeCompra::Mostrar(int orden)
 {
-    Comprobante.Mostrar(orden);
+    ComprobanteDeLaOrden.Mostrar(orden);
 }
 
 void TComprobanteOrdenDeCompra::Disenar(QWidget* padre)
 {
-    Comprobante.Disenar(padre);
+    ComprobanteDeLaOrden.Disenar(padre);
 }
 
 } // namespace zant::backoffice

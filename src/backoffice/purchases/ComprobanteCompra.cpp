@@ -6,7 +6,7 @@ namespace zant::backoffice {
 
 namespace {
 
-constexpr TComprobanteDeDocumento Comprobante{
+constexpr TComprobanteDeDocumento ComprobanteDeLaCompra{
     "ComprobanteCompra.fr3", "FDCompra",
     "SELECT K.*, S.Fecha AS FechaCompra, S.Id AS numcompra, S.Flete, S.OtrosGastos, S.Descuento, "
     "S.IVA, S.IEPS, S.IVATot AS IvaTot, S.Subtotal AS SubSIVA, PR.Nombre AS NomProveedor, "
@@ -25,17 +25,17 @@ constexpr TComprobanteDeDocumento Comprobante{
 
 QString TComprobanteCompra::Plantilla()
 {
-    return Comprobante.Ruta();
+    return ComprobanteDeLaCompra.Ruta();
 }
 
 void TComprobanteCompra::Mostrar(int compra)
 {
-    Comprobante.Mostrar(compra);
+    ComprobanteDeLaCompra.Mostrar(compra);
 }
 
 void TComprobanteCompra::Disenar(QWidget* padre)
 {
-    Comprobante.Disenar(padre);
+    ComprobanteDeLaCompra.Disenar(padre);
 }
 
 } // namespace zant::backoffice

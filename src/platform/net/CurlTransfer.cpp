@@ -141,4 +141,13 @@ CURLcode CurlTransfer::performProcessingEvents()
     return result;
 }
 
+bool isPlainHostName(const QString& host)
+{
+    for (const QChar c : host) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'_')
+            return false;
+    }
+    return !host.isEmpty();
+}
+
 } // namespace zant::net

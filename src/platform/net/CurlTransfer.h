@@ -61,4 +61,7 @@ private:
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 
+// A server name that can go into a URL as it is: ASCII letters, digits, '.', '-' and '_' only.
+bool isPlainHostName(const QString& host);
+
 } // namespace zant::net

@@ -10,14 +10,14 @@ namespace zant::net {
 
 namespace {
 
-struct Upload
+struct FileUpload
 {
     QFile* file;
 };
 
-size_t readUpload(char* buffer, size_t size, size_t count, void* user)
+size_t readFileUpload(char* buffer, size_t size, size_t count, void* user)
 {
-    const qint64 read = static_cast<Upload*>(user)->file->read(buffer, qint64(size * count));
+    const qint64 read = static_cast<FileUpload*>(user)->file->read(buffer, qint64(size * count));
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
 }
 
@@ -25,15 +25,6 @@ size_t writeDownload(char* data, size_t size, size_t count, void* user)
 {
     const qint64 length = qint64(size * count);
     return static_cast<QSaveFile*>(user)->write(data, length) == length ? size_t(length) : 0;
-}
-
-bool isPlainHostName(const QString& host)
-{
-    for (const QChar c : host) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'_')
-            return false;
-    }
-    return !host.isEmpty();
 }
 
 // A name goes into the commands of the control connection: no line breaks, no folder parts.
@@ -174,11 +165,11 @@ FtpResult FtpClient::store(const QString& localPath, const QString& remoteName)
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("No se pudo leer el archivo \"%1\".").arg(localPath)};
-    Upload upload{&file};
+    FileUpload upload{&file};
     prepare(urlOf(remoteName));
     if (CURL* curl = transfer_->handle()) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFileUpload);
         curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     }

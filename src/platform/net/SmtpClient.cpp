@@ -13,30 +13,20 @@ namespace {
 
 constexpr int ImplicitTlsPort = 465;
 
-struct Upload
+struct MessageUpload
 {
     const QByteArray* data;
     qsizetype position = 0;
 };
 
-size_t readUpload(char* buffer, size_t size, size_t count, void* user)
+size_t readMessageUpload(char* buffer, size_t size, size_t count, void* user)
 {
-    auto* upload = static_cast<Upload*>(user);
+    auto* upload = static_cast<MessageUpload*>(user);
     const size_t left = size_t(upload->data->size() - upload->position);
     const size_t chunk = qMin(left, size * count);
     std::memcpy(buffer, upload->data->constData() + upload->position, chunk);
     upload->position += qsizetype(chunk);
     return chunk;
-}
-
-bool isPlainHostName(const QString& server)
-{
-    for (const QChar c : server) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') &&
-            c != QLatin1Char('-') && c != QLatin1Char('_'))
-            return false;
-    }
-    return !server.isEmpty();
 }
 
 // Follows the commands and replies as they pass; only their first word is looked at, never a
@@ -127,7 +117,7 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
     const QByteArray sender = '<' + validMailAddress(message.from.address).toLatin1() + '>';
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
-    Upload upload{&wire};
+    MessageUpload upload{&wire};
 
     transfer_->reset();
     transfer_->apply(account.connection);
@@ -149,7 +139,7 @@ SmtpResult SmtpClient::send(const MailMessage& message, const SmtpAccount& accou
         curl_easy_setopt(curl, CURLOPT_MAIL_FROM, sender.constData());
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.list());
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessageUpload);
         curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(wire.size()));
     }

@@ -30,7 +30,7 @@ QByteArray part(const std::function<void(QXmlStreamWriter&)>& body)
 qint64 emu(double mm) { return qint64(std::llround(mm * 36000)); }
 
 const QString W = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-const QString R = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString RelationshipsNamespace = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString A = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
 const QString PIC = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
 const QString WP = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
@@ -93,7 +93,7 @@ void writePicture(QXmlStreamWriter& x, const QString& ns, int id, const QString&
     x.writeEndElement();
     x.writeStartElement(ns, QStringLiteral("blipFill"));
     x.writeEmptyElement(A, QStringLiteral("blip"));
-    x.writeAttribute(R, QStringLiteral("embed"), relId);
+    x.writeAttribute(RelationshipsNamespace, QStringLiteral("embed"), relId);
     x.writeStartElement(A, QStringLiteral("stretch"));
     x.writeEmptyElement(A, QStringLiteral("fillRect"));
     x.writeEndElement();
@@ -176,7 +176,7 @@ void writeDocx(const PreparedReport& report, const QString& path, const QString&
     const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
     const QByteArray document = part([&](QXmlStreamWriter& x) {
         x.writeNamespace(W, QStringLiteral("w"));
-        x.writeNamespace(R, QStringLiteral("r"));
+        x.writeNamespace(RelationshipsNamespace, QStringLiteral("r"));
         x.writeNamespace(WP, QStringLiteral("wp"));
         x.writeNamespace(A, QStringLiteral("a"));
         x.writeNamespace(PIC, QStringLiteral("pic"));
@@ -337,7 +337,7 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
     };
     const auto ns = [](QXmlStreamWriter& x) {
         x.writeNamespace(A, QStringLiteral("a"));
-        x.writeNamespace(R, QStringLiteral("r"));
+        x.writeNamespace(RelationshipsNamespace, QStringLiteral("r"));
         x.writeNamespace(P, QStringLiteral("p"));
     };
     QList<std::array<QString, 3>> presentationRels = {
@@ -431,13 +431,13 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
                 x.writeStartElement(P, QStringLiteral("sldMasterIdLst"));
                 x.writeEmptyElement(P, QStringLiteral("sldMasterId"));
                 x.writeAttribute(QStringLiteral("id"), QStringLiteral("2147483648"));
-                x.writeAttribute(R, QStringLiteral("id"), QStringLiteral("rIdM"));
+                x.writeAttribute(RelationshipsNamespace, QStringLiteral("id"), QStringLiteral("rIdM"));
                 x.writeEndElement();
                 x.writeStartElement(P, QStringLiteral("sldIdLst"));
                 for (int i = 0; i < report.pageCount(); ++i) {
                     x.writeEmptyElement(P, QStringLiteral("sldId"));
                     x.writeAttribute(QStringLiteral("id"), QString::number(256 + i));
-                    x.writeAttribute(R, QStringLiteral("id"), QStringLiteral("rIdS%1").arg(i + 1));
+                    x.writeAttribute(RelationshipsNamespace, QStringLiteral("id"), QStringLiteral("rIdS%1").arg(i + 1));
                 }
                 x.writeEndElement();
                 x.writeEmptyElement(P, QStringLiteral("sldSz"));
@@ -463,7 +463,7 @@ void writePptx(const PreparedReport& report, const QString& path, const QString&
                 x.writeStartElement(P, QStringLiteral("sldLayoutIdLst"));
                 x.writeEmptyElement(P, QStringLiteral("sldLayoutId"));
                 x.writeAttribute(QStringLiteral("id"), QStringLiteral("2147483649"));
-                x.writeAttribute(R, QStringLiteral("id"), QStringLiteral("rIdL"));
+                x.writeAttribute(RelationshipsNamespace, QStringLiteral("id"), QStringLiteral("rIdL"));
                 x.writeEndElement();
                 x.writeEndElement();
             }));
