@@ -183,7 +183,8 @@ protected:
         Ejecutar("UPDATE tbl_app_usuarios SET Password = 'clave1' WHERE Id = 1");
         Ejecutar("INSERT INTO tbl_app_clientes (Id, Nombre) VALUES (1, 'Viejo'), (2, 'Otro viejo')");
         Ejecutar("UPDATE tbl_app_consecutivos SET Clientes = 3");
-        Ejecutar("INSERT INTO Tbl_App_Mercadotecnia (Id, Nombre) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+        // Marketing media numbered up to 3 by the table itself.
+        Ejecutar("INSERT INTO Tbl_App_Mercadotecnia (Nombre) VALUES ('a'), ('b'), ('c')");
         Ejecutar("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'Antigua')");
         Ejecutar("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (1, 'Viejo', 5)");
         v6 = FuenteV6();
