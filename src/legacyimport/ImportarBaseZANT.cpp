@@ -74,7 +74,7 @@ TFrmImportarBaseZANT::TFrmImportarBaseZANT(QWidget* parent)
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setFixedHeight(209);
     auto* seleccion = new QVBoxLayout(Panel1);
-    seleccion->setContentsMargins(0, 0, 0, 8);
+    seleccion->setContentsMargins(0, 0, 0, 4);
     Panel2 = ui::label(Panel1, QStringLiteral("Seleccione que datos desea restaurar"), QStringLiteral("Panel2"));
     Panel2->setFont(Tahoma(16));
     Panel2->setFixedHeight(24);
@@ -84,11 +84,14 @@ TFrmImportarBaseZANT::TFrmImportarBaseZANT(QWidget* parent)
     seleccion->addWidget(Panel2);
 
     auto* cuerpo = new QHBoxLayout;
-    cuerpo->setContentsMargins(16, 8, 16, 0);
+    cuerpo->setContentsMargins(16, 6, 16, 0);
     cuerpo->setSpacing(16);
     seleccion->addLayout(cuerpo);
     auto* columna1 = new QGridLayout;
     auto* columna2 = new QGridLayout;
+    // Six switches fit the panel's height under its title.
+    for (QGridLayout* columna : {columna1, columna2})
+        columna->setVerticalSpacing(2);
     const QStringList& nombres = InterruptoresDeImportacion();
     for (int i = 0; i < nombres.size(); ++i) {
         QGridLayout* columna = i < 6 ? columna1 : columna2;
