@@ -9,7 +9,12 @@
 #include "platform/db/Query.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/text/Delphi.h"
+#include "support/ChildProcess.h"
 #include "support/Control.h"
+#include "support/TestEngine.h"
+#include "platform/db/Connection.h"
+#include "platform/files/InstallRoot.h"
+#include "legacyimport/CorridaDeImportacion.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
 
@@ -27,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace zant::test {
 namespace importacion_test {
@@ -610,6 +616,90 @@ TEST(ImportacionValores, LaHoraDelRenglonYElNombreDelLog)
     EXPECT_TRUE(legacyimport::ArchivoDeLogDeImportacion(inicio).endsWith("/LogImportacionBaseZANT_14122025_153012.txt"));
     EXPECT_EQ(legacyimport::LineaDeError("EConvertError", "'x' no es un número"),
               "Exception class name = EConvertError -- 'x' no es un número");
+}
+
+constexpr int ClientesGrandes = 20000;
+
+// A run's progress as a child reports it: a line to the parent after every row.
+class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
+{
+public:
+    int AgregarRenglon(const QStringList&) override { return renglones_++; }
+    void CambiarColumna(int, int, const QString&) override {}
+    void AvanzarBarra() override {}
+    void ProcesarMensajes() override { tellParent("fila"); }
+    bool CancelacionPedida() const override { return false; }
+    void MostrarCancelado() override {}
+    void VaciarLog() override { log_.clear(); }
+    void AgregarAlLog(const QString& linea) override { log_ << linea; }
+    QStringList Log() const override { return log_; }
+
+private:
+    int renglones_ = 0;
+    QStringList log_;
+};
+
+// Imports a version-6 source of 20,000 customers into the installation of arguments 0 (root),
+// 1 (main database) and 2 (its server database).
+ZANT_CHILD_MODE(ImportarClientesGrandes)
+{
+    files::setInstallRoot(arguments.value(0));
+    if (testsOnServer())
+        useTestServer(arguments.value(2));
+    db::openConnection(QStringLiteral("cnn"), db::buildConnectionRule(arguments.value(1), QString()));
+    legacyimport::TCorridaDeImportacion corrida(legacyimport::TTipoDeFuente::Version6,
+                                                [](const QString&, const QString&) {
+                                                    auto fuente = std::make_unique<TFuenteEnMemoria>(*FuenteV6());
+                                                    fuente->Tabla("tbl_app_clientes", ColumnasClientes,
+                                                                  Filas(1, ClientesGrandes, &Cliente));
+                                                    return fuente;
+                                                });
+    if (!corrida.Abrir(QStringLiteral("ZANT_Caja.mdb")).isEmpty())
+        return 2;
+    TProgresoAlPadre progreso;
+    corrida.Ejecutar({QStringLiteral("TSClientes")}, QSqlDatabase::database(QStringLiteral("cnn")), progreso,
+                     QDateTime::currentDateTime());
+    tellParent("fin");
+    return 0;
+}
+
+TEST_F(ImportacionTest, UnaImportacionInterrumpidaDejaCadaTablaViejaOCompletaConSuConsecutivo)
+{
+    const QStringList argumentos = {installation().root(), installation().mainDatabase(),
+                                    installation().serverDatabase()};
+    // Rows of the general step and of the first four customer tables, then the customers.
+    std::mt19937 azar(70);
+    std::uniform_int_distribution<int> fila(1, ClientesGrandes + 40);
+    const int cortes = testsOnServer() ? 6 : 30;
+    for (int corte = 0; corte < cortes; ++corte) {
+        QProcess hijo;
+        startChild(hijo, "ImportarClientesGrandes", argumentos);
+        const int lineas = fila(azar);
+        SCOPED_TRACE(lineas);
+        ASSERT_TRUE(killAfterLines(hijo, lineas, 0));
+        waitForOtherServerSessions();
+        const int clientes = Valor("SELECT COUNT(*) FROM tbl_app_clientes").toInt();
+        const int siguiente = Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt();
+        EXPECT_TRUE((clientes == 2 && siguiente == 3) || (clientes == ClientesGrandes && siguiente == ClientesGrandes + 1))
+            << clientes << " clientes, consecutivo " << siguiente;
+        const QList<qint64> categorias = Ids("Tbl_App_CategoriasClientes");
+        const int clase6 = Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 6").toInt();
+        EXPECT_TRUE((categorias == QList<qint64>{1} && clase6 == 1) || (categorias == QList<qint64>{6} && clase6 == 7));
+        if (!testsOnServer()) {
+            EXPECT_EQ(Valor("PRAGMA integrity_check").toString(), "ok");
+        }
+    }
+    // Run again whole, it ends as a run that was never interrupted.
+    QProcess hijo;
+    startChild(hijo, "ImportarClientesGrandes", argumentos);
+    ASSERT_TRUE(hijo.waitForFinished(300000));
+    EXPECT_EQ(hijo.exitCode(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_clientes").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT MAX(Id) FROM tbl_app_clientes").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), ClientesGrandes + 1);
+    EXPECT_EQ(Ids("Tbl_App_Mercadotecnia").size(), 2);
+    EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'fuente%'").toInt(), 19);
 }
 
 } // namespace importacion_test

@@ -45,6 +45,9 @@ public:
     QString root() const;
     QString sharedDir() const;
 
+    // The installation's server database in a run on the server (useTestServer), else empty.
+    QString serverDatabase() const { return server_ ? server_->database() : QString(); }
+
     QString mainDatabase() const;      // Compartido/ZANT_Caja.mdb
     QString companionDatabase() const; // Compartido/ZANT_Com_Caja.mdb
     QString annexDatabase() const;     // Compartido/ZANT_Ane_Caja.mdb
