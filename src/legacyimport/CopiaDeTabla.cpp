@@ -5,6 +5,7 @@
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
+#include "platform/db/StatementCache.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/files/NumberedLines.h"
 #include "platform/text/Delphi.h"
@@ -25,7 +26,10 @@ namespace zant::legacyimport {
 
 namespace {
 
-const QString PuntoDeFila = QStringLiteral("fila_importada");
+// A row's savepoint, its end and its undoing: kept prepared, they run for every row.
+const QString PuntoDeFila = QStringLiteral("SAVEPOINT fila_importada");
+const QString FinDeFila = QStringLiteral("RELEASE SAVEPOINT fila_importada");
+const QString DeshacerFila = QStringLiteral("ROLLBACK TO SAVEPOINT fila_importada");
 
 // The class of an exception as its name reads in the log, without its namespace.
 QString NombreDeClase(const std::exception& e)
@@ -105,13 +109,13 @@ TFinDeRenglones RecorrerRenglones(const TContextoDeCopia& c, const QString& capt
     const QString total = QStringLiteral(" de ") + QString::number(filas.size());
     for (qsizetype i = 0; i < filas.size(); ++i) {
         c.Progreso.CambiarColumna(renglon, ColumnaStatus, QString::number(i + 1) + total);
-        db::exec(c.Destino, QStringLiteral("SAVEPOINT ") + PuntoDeFila);
+        db::execCached(c.Destino, PuntoDeFila);
         try {
             escribir(filas.at(i));
-            db::exec(c.Destino, QStringLiteral("RELEASE SAVEPOINT ") + PuntoDeFila);
+            db::execCached(c.Destino, FinDeFila);
         } catch (const std::exception& e) {
-            db::exec(c.Destino, QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDeFila);
-            db::exec(c.Destino, QStringLiteral("RELEASE SAVEPOINT ") + PuntoDeFila);
+            db::execCached(c.Destino, DeshacerFila);
+            db::execCached(c.Destino, FinDeFila);
             // A passing refusal of the engine is no fault of the row: the table is tried again.
             if (const auto* db = dynamic_cast<const db::DbError*>(&e); db && db->transient())
                 throw;
@@ -250,12 +254,31 @@ bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& ta
         const QVector<db::AccessRow> filas =
             contexto.Fuente.Leer(tabla.TablaDeOrigen(), QStringLiteral("Id"), conservar);
         const QHash<QString, int> tipos = TiposDeColumnas(cnn, tabla.Destino);
+        // Where each field is in the source's rows and what the target's column takes, found once
+        // for the table; a field the source lacks is looked up in every row, which then fails.
+        QList<int> posiciones;
+        QList<int> tiposDeCampos;
+        for (const TCampoCopiado& campo : tabla.Campos) {
+            int posicion = -1;
+            if (!filas.isEmpty() && !campo.Constante) {
+                const QVector<db::AccessColumn>& columnas = filas.first().columns();
+                for (int i = 0; i < columnas.size() && posicion < 0; ++i) {
+                    if (columnas.at(i).name.compare(campo.CampoDeOrigen(), Qt::CaseInsensitive) == 0)
+                        posicion = i;
+                }
+            }
+            posiciones.append(posicion);
+            tiposDeCampos.append(tipos.value(campo.Destino.toLower(), QMetaType::UnknownType));
+        }
         fin = RecorrerRenglones(contexto, tabla.Caption, filas, renglon, [&](const db::AccessRow& fila) {
             db::RowValues valores;
-            for (const TCampoCopiado& campo : tabla.Campos) {
-                const QVariant valor = campo.Constante ? *campo.Constante : fila.value(campo.CampoDeOrigen());
-                valores.append({campo.Destino,
-                                ValorParaColumna(valor, tipos.value(campo.Destino.toLower(), QMetaType::UnknownType))});
+            valores.reserve(tabla.Campos.size());
+            for (qsizetype i = 0; i < tabla.Campos.size(); ++i) {
+                const TCampoCopiado& campo = tabla.Campos.at(i);
+                const QVariant& valor = campo.Constante   ? *campo.Constante
+                                        : posiciones.at(i) >= 0 ? fila.at(posiciones.at(i))
+                                                                : fila.value(campo.CampoDeOrigen());
+                valores.append({campo.Destino, ValorParaColumna(valor, tiposDeCampos.at(i))});
             }
             db::InsertRow(cnn, tabla.Destino, valores);
         });
