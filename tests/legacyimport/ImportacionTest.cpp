@@ -618,6 +618,16 @@ TEST(ImportacionValores, LaHoraDelRenglonYElNombreDelLog)
               "Exception class name = EConvertError -- 'x' no es un número");
 }
 
+// The earlier editions' passwords ship in the installation settings, none in the code.
+TEST(ImportacionValores, LasPasswordsDeLasBasesAnterioresVienenEnLosAjustesDeLaInstalacion)
+{
+    QFile archivo(QStringLiteral(ZANT_SOURCE_DIR "/instalacion/ZANT_Instalacion.conf"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(archivo.readAll()).split(u'\n');
+    EXPECT_TRUE(lineas.contains(QString::fromLatin1(legacyimport::ClavePasswordV6) + u'=' + PasswordV6));
+    EXPECT_TRUE(lineas.contains(QString::fromLatin1(legacyimport::ClavePasswordMotora) + u'=' + PasswordMotora));
+}
+
 constexpr int ClientesGrandes = 20000;
 
 // A run's progress as a child reports it: a line to the parent after every row.
