@@ -6,6 +6,7 @@
 #include "credit/RegistroCredito.h"
 #include "customers/RegistroClientes.h"
 #include "invoicing/RegistroFacturacion.h"
+#include "legacyimport/RegistroImportacion.h"
 #include "products/RegistroProductos.h"
 #include "reports/RegistroReportes.h"
 #include "sales/RegistroVentas.h"
@@ -27,6 +28,7 @@ void RegistrarCarpetas()
     reports::RegistrarReportes();
     topups::RegistrarRecargas();
     settings::RegistrarAjustes();
+    legacyimport::RegistrarImportacion();
 }
 
 } // namespace zant::programa

@@ -59,6 +59,7 @@
 #include "deploy/ConfigRed.h"
 #include "deploy/Setup.h"
 #include "invoicing/stamping/Timbrado.h"
+#include "legacyimport/ImportarBaseZANT.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
@@ -126,6 +127,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QUdpSocket>
 #include <QWindow>
@@ -440,6 +442,7 @@ private:
             Dialogo(clase);
         VentanasDeProductos();
         Recargas();
+        ImportacionDeBase();
         Modal(QStringLiteral("TFrmBuscarOrdenDeTrabajo"), FrmBuscarOrdenDeTrabajo,
               [] { customers::BuscarOrdenDeTrabajo(customers::VentanaOrdenesTrabajo, nullptr); });
         for (const QString& clase : core::PantallasRegistradas())
@@ -746,6 +749,37 @@ private:
 
     // The top-up window with a product chosen and its number typed, the progress window and the
     // advertising shown while top-ups are off.
+    // The import window idle, then as a run shows it: the selection disabled, a table being
+    // copied in the list, the gauge and "Cancelar".
+    void ImportacionDeBase()
+    {
+        QPointer<QDialog> ventana = legacyimport::FrmImportarBaseZANT;
+        if (!ventana)
+            return;
+        Modal(QStringLiteral("TFrmImportarBaseZANT"), ventana, [] { legacyimport::FrmImportarBaseZANT->ImpDBExecute(); });
+        Modal(QStringLiteral("TFrmImportarBaseZANT-Importando"), ventana,
+              [] { legacyimport::FrmImportarBaseZANT->ImpDBExecute(); }, [ventana] {
+                  ventana->findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(false);
+                  auto* lista = ventana->findChild<QTreeWidget*>(QStringLiteral("LstActividad"));
+                  lista->clear();
+                  new QTreeWidgetItem(lista, {QStringLiteral("Importación de configuraciones"),
+                                              QStringLiteral("14-dic-25 15:30:12:045"), QStringLiteral("30 de 30"),
+                                              QStringLiteral("Terminado con 0 errores.")});
+                  new QTreeWidgetItem(lista, {QStringLiteral("Importación de catálogo de clientes"),
+                                              QStringLiteral("14-dic-25 15:30:14:310"), QStringLiteral("300 de 1000"),
+                                              QStringLiteral("Proceso Iniciado...")});
+                  auto* barra = ventana->findChild<QProgressBar*>(QStringLiteral("PB1"));
+                  barra->setMaximum(15);
+                  barra->setValue(9);
+                  ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->show();
+                  Esperar(IntervaloDeRevision);
+              });
+        // Idle again for whoever opens it next.
+        ventana->findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(true);
+        ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->hide();
+        ventana->findChild<QTreeWidget*>(QStringLiteral("LstActividad"))->clear();
+    }
+
     void Recargas()
     {
         const QSqlDatabase cnn = core::Conexion(core::CnnPrincipal);

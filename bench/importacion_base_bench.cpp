@@ -1,0 +1,182 @@
+// The import's table copy of 100,000 customers (28 columns): CopiarTabla (one transaction, a
+// savepoint per row, the values converted by the target's column types, the window's messages
+// processed after every row) against the same delete and rows written by one prepared statement
+// in one bare transaction. Targets: at most 1.5 times the bare run on SQLite, 2.5 times on the
+// database server (whose savepoints are round trips of their own), and a row of 100,000 at most
+// 1.2 times a row of 10,000. The source rows are held in memory, as the Access reader hands them
+// over, so both sides read the same rows at no cost.
+
+#include "legacyimport/CopiaDeTabla.h"
+#include "legacyimport/PasosDeImportacion.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include "Humo.h"
+#include "Medianas.h"
+#include "Proporcion.h"
+#include "ServidorDePrueba.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace zant;
+using namespace zant::bench;
+
+namespace {
+
+const int Grandes = Medida(100000, 1000);
+const int Chicos = Medida(10000, 100);
+
+class TFuenteDeClientes final : public legacyimport::TFuenteDeImportacion
+{
+public:
+    QVector<db::AccessRow> Leer(const QString&, const QString&, const db::AccessRowFilter&) const override
+    {
+        return filas;
+    }
+    QVector<db::AccessRow> filas;
+};
+
+class TSinVentana final : public legacyimport::TProgresoImportacion
+{
+public:
+    int AgregarRenglon(const QStringList&) override { return 0; }
+    void CambiarColumna(int, int, const QString&) override {}
+    void AvanzarBarra() override {}
+    void ProcesarMensajes() override { QCoreApplication::processEvents(); }
+    bool CancelacionPedida() const override { return false; }
+    void MostrarCancelado() override {}
+    void VaciarLog() override {}
+    void AgregarAlLog(const QString&) override {}
+    QStringList Log() const override { return {}; }
+};
+
+// The customers' table as the version-6 step copies it.
+legacyimport::TDescripcionDeTabla TablaDeClientes()
+{
+    return legacyimport::TablasDeClientes(legacyimport::TTipoDeFuente::Version6).last();
+}
+
+std::unique_ptr<TFuenteDeClientes> Clientes(int n)
+{
+    auto fuente = std::make_unique<TFuenteDeClientes>();
+    auto columnas = std::make_shared<QVector<db::AccessColumn>>();
+    for (const legacyimport::TCampoCopiado& campo : TablaDeClientes().Campos)
+        columnas->append({campo.Destino, db::AccessType::Text, 0, false});
+    for (int id = 1; id <= n; ++id) {
+        QVariantList valores;
+        for (const db::AccessColumn& c : *columnas) {
+            if (c.name == QLatin1String("Id"))
+                valores << id;
+            else if (c.name == QLatin1String("LimiteCredito"))
+                valores << 2500.5;
+            else if (c.name == QLatin1String("Credito"))
+                valores << (id % 2 == 0);
+            else if (c.name == QLatin1String("DiasCredito") || c.name == QLatin1String("Precio"))
+                valores << qint64(id % 5);
+            else if (c.name == QLatin1String("Descuento") || c.name == QLatin1String("Categoria")
+                     || c.name == QLatin1String("Vendedor"))
+                valores << qint64(0);
+            else
+                valores << QStringLiteral("%1 %2").arg(c.name).arg(id);
+        }
+        fuente->filas.append(db::AccessRow(columnas, valores));
+    }
+    return fuente;
+}
+
+std::unique_ptr<BaseDePrueba> bases[2];
+std::unique_ptr<TFuenteDeClientes> fuentes[2]; // 0: Grandes, 1: Chicos
+
+void PorCopiarTabla(benchmark::State& state, Motor motor, int tamano)
+{
+    TSinVentana progreso;
+    const legacyimport::TContextoDeCopia contexto{bases[motor]->cnn, *fuentes[tamano], progreso};
+    const legacyimport::TDescripcionDeTabla tabla = TablaDeClientes();
+    for (auto _ : state)
+        legacyimport::CopiarTabla(contexto, tabla);
+}
+
+// The same delete and rows, the values as the copy writes them, by one prepared statement.
+void Directo(benchmark::State& state, Motor motor, int tamano)
+{
+    const QSqlDatabase& cnn = bases[motor]->cnn;
+    const legacyimport::TDescripcionDeTabla tabla = TablaDeClientes();
+    QStringList columnas, marcas;
+    for (const legacyimport::TCampoCopiado& campo : tabla.Campos) {
+        columnas << campo.Destino;
+        marcas << QStringLiteral(":") + campo.Destino;
+    }
+    for (auto _ : state) {
+        db::TransactionGuard transaccion(cnn);
+        db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_clientes"));
+        QSqlQuery alta = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_clientes (%1) VALUES (%2)")
+                                              .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+        for (const db::AccessRow& fila : fuentes[tamano]->filas) {
+            QVariantMap valores;
+            for (int i = 0; i < columnas.size(); ++i) {
+                const QVariant& v = fila.at(i);
+                valores.insert(columnas.at(i), v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
+            }
+            db::run(alta, valores);
+        }
+        db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = :c"), {{QStringLiteral("c"), fuentes[tamano]->filas.size() + 1}});
+        transaccion.commit();
+    }
+}
+
+void Registrar()
+{
+    const int repeticiones = Medida(3, 1);
+    benchmark::RegisterBenchmark("CopiarTabla", PorCopiarTabla, Archivo, 0)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repeticiones);
+    benchmark::RegisterBenchmark("Directo", Directo, Archivo, 0)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repeticiones);
+    benchmark::RegisterBenchmark("CopiarTablaChica", PorCopiarTabla, Archivo, 1)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repeticiones);
+    if (bases[EnServidor]->listo()) {
+        benchmark::RegisterBenchmark("CopiarTablaEnServidor", PorCopiarTabla, EnServidor, 0)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Medida(2, 1));
+        benchmark::RegisterBenchmark("DirectoEnServidor", Directo, EnServidor, 0)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Medida(2, 1));
+    }
+}
+
+void Cocientes(const Medianas& m)
+{
+    const auto hay = [&m](const char* a, const char* b) { return m.count(a) && m.count(b); };
+    if (hay("CopiarTabla", "Directo"))
+        ImprimirProporcion("CopiarTabla / directo (SQLite)", m.at("CopiarTabla") / m.at("Directo"), 1.5);
+    if (hay("CopiarTablaEnServidor", "DirectoEnServidor"))
+        ImprimirProporcion("CopiarTabla / directo (servidor)", m.at("CopiarTablaEnServidor") / m.at("DirectoEnServidor"), 2.5);
+    if (hay("CopiarTabla", "CopiarTablaChica"))
+        ImprimirProporcion("renglón de 100,000 / renglón de 10,000",
+                           (m.at("CopiarTabla") / Grandes) / (m.at("CopiarTablaChica") / Chicos), 1.2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fuentes[0] = Clientes(Grandes);
+    fuentes[1] = Clientes(Chicos);
+    bases[Archivo] = std::make_unique<BaseDePrueba>(Archivo, QStringLiteral("importacion_0"),
+                                                    QStringLiteral("zb_importacion"), [](QSqlDatabase&) {});
+    bases[EnServidor] = std::make_unique<BaseDePrueba>(EnServidor, QStringLiteral("importacion_1"),
+                                                       QStringLiteral("zb_importacion"), [](QSqlDatabase&) {});
+    if (!bases[EnServidor]->listo())
+        std::printf("servidor: no se pudo arrancar uno (scripts/pg-test-server); se omite\n");
+    Registrar();
+    TReporteDeMedianas reporte(Cocientes);
+    benchmark::RunSpecifiedBenchmarks(&reporte);
+    benchmark::Shutdown();
+    for (auto& base : bases)
+        base.reset();
+    return 0;
+}

@@ -1,0 +1,716 @@
+// The import window driven as a user would: a version-6 or auto-parts source chosen with its
+// button, both questions answered, and the main database read afterwards; the table copy's
+// transaction per table, its failed rows, its cancel and its counters.
+#include "FuenteEnMemoria.h"
+
+#include "core/ZANT_Usuario.h"
+#include "legacyimport/CopiaDeTabla.h"
+#include "legacyimport/ImportarBaseZANT.h"
+#include "platform/db/Query.h"
+#include "platform/files/InstallSettings.h"
+#include "platform/text/Delphi.h"
+#include "support/ChildProcess.h"
+#include "support/Control.h"
+#include "support/TestEngine.h"
+#include "platform/db/Connection.h"
+#include "platform/files/InstallRoot.h"
+#include "legacyimport/CorridaDeImportacion.h"
+#include "support/DialogScript.h"
+#include "support/InstallationFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMetaType>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace zant::test {
+namespace importacion_test {
+
+using importacion::TFuenteEnMemoria;
+using legacyimport::TFrmImportarBaseZANT;
+
+const QString ArchivoV6 = QStringLiteral("/respaldos/ZANT_Caja.mdb");
+const QString ArchivoMotora = QStringLiteral("/respaldos/ZANT_Motora.mdb");
+const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
+const QString PasswordMotora = QStringLiteral("vdu952");
+const QString Primera = QStringLiteral(
+    "TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los datos en la base de datos "
+    "seleccionada?");
+const QString Segunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + Primera;
+const QString MensajeVersion = QStringLiteral(
+    "La base de datos que intenta importar no es de la versión más reciente del ZANT Caja 6, por favor primero "
+    "actualicelo a la versión mas reciente (V. 6.4 o V. 6.5) y luego intente de nuevo la importación, gracias!");
+const QString MensajeV6 =
+    QStringLiteral("No ha sido posible accesar la base de datos, posiblemente no sea de la versión 6, gracias!");
+const QString MensajeMotora =
+    QStringLiteral("No ha sido posible accesar la base de datos, posiblemente no sea del ZANT Motora 2, gracias!");
+const QString Terminada = QStringLiteral("Importación terminada!");
+
+QList<QVariantList> Filas(int desde, int hasta, const std::function<QVariantList(int)>& fila)
+{
+    QList<QVariantList> filas;
+    for (int i = desde; i <= hasta; ++i)
+        filas.append(fila(i));
+    return filas;
+}
+
+const QStringList ColumnasClientes = {
+    "Id", "Nombre", "Correo", "Telefono", "RazonSocial", "RFC", "Direccion", "Colonia", "Ciudad", "Estado",
+    "CP", "Credito", "LimiteCredito", "DiasCredito", "Numeroext", "Numeroint", "Localidad", "Referencia",
+    "TipoDePagoPlazos", "Descuento", "Categoria", "Vendedor", "Monedero", "Precio", "Correo2",
+    "CodigoContable", "IdNomina", "CodigoSegmentoNegocio"};
+
+QVariantList Cliente(int id)
+{
+    QVariantList f;
+    for (const QString& c : ColumnasClientes) {
+        if (c == QLatin1String("Id"))
+            f << id;
+        else if (c == QLatin1String("Nombre"))
+            f << QStringLiteral("Cliente %1 Muñoz").arg(id);
+        else if (c == QLatin1String("LimiteCredito"))
+            f << 1500.25;
+        else if (c == QLatin1String("Credito"))
+            f << true;
+        else if (c == QLatin1String("Precio") || c == QLatin1String("DiasCredito") || c == QLatin1String("Descuento")
+                 || c == QLatin1String("Categoria") || c == QLatin1String("Vendedor"))
+            f << 2;
+        else
+            f << QVariant();
+    }
+    return f;
+}
+
+// A version-6 database: settings 1 to 30 (12 the version), empty catalogues, users 1, 2, 5, 9
+// with user 1's modules 3 and 70, and customers 5, 9 and 12.
+std::shared_ptr<TFuenteEnMemoria> FuenteV6()
+{
+    auto f = std::make_shared<TFuenteEnMemoria>();
+    f->Tabla("Tbl_App_Configuracion", {"Id", "Nombre", "Valor"}, Filas(1, 30, [](int i) {
+                 return QVariantList{i, QStringLiteral("Ajuste%1").arg(i),
+                                     i == 12 ? QStringLiteral("6.5") : QStringLiteral("fuente %1").arg(i)};
+             }));
+    f->Tabla("Tbl_App_CorreosCorreoMasivo", {"Id", "Correo", "Relays", "Prueba", "Host", "Usuario", "Pass", "Puerto"}, {});
+    QStringList excel = {"Id"};
+    for (const char* c : {"NombreProducto", "Costo", "CodigoProveedor", "CodigoBarras", "Precio1", "Precio2", "Precio3",
+                          "Precio4", "Precio5", "Familia", "Proveedor", "Minimo", "Maximo", "Existencia", "Gravable",
+                          "TipoProducto", "UnidadMedida", "IDInterno", "InformacionExtra", "IEPS", "ISH", "Ganancia",
+                          "Marca", "UnidadesPaquete", "TxtCReferencia", "TxtCId", "TxtCColonia", "TxtCCP", "TxtCEstado",
+                          "TxtCRazonSocial", "TxtCTelefono", "TxtCNombre", "TxtCRFC", "TxtCCalle", "TxtCNumeroExt",
+                          "TxtCNumeroInt", "TxtCMunicipio", "TxtCLocalidad", "TxtCLimiteCredito", "TxtCCredito",
+                          "TxtCDescuento", "TxtCPrecio", "TxtCDiasCredito", "TxtCTipoPagoPlazos", "TxtCCategoria",
+                          "TxtCCorreo2", "TxtCCorreo", "TxtCVendedor"})
+        excel << QString::fromLatin1(c);
+    QVariantList filaExcel = {1};
+    for (int i = 1; i < excel.size(); ++i)
+        filaExcel << QStringLiteral("Columna %1").arg(i);
+    f->Tabla("Tbl_Hist_ImportacionExcel", excel, {filaExcel});
+    f->Tabla("Tbl_App_Sucursales", {"Id", "Sucursal", "NomCarpeta"}, {{1, "Centro", "centro"}});
+    QStringList descripciones = {"Id", "MostrarSiempre", "CantidadAMostrar"};
+    for (int i = 1; i <= 25; ++i)
+        descripciones << QStringLiteral("Campo%1").arg(i);
+    f->Tabla("Tbl_App_SaldosDatosExtras_Descripciones", descripciones, {});
+    f->Tabla("Tbl_App_Plazos", {"Id", "Nombre", "Meses", "Intereses", "Enganche"}, {{1, "Seis meses", 6, 10.5, 20}});
+    f->Tabla("Tbl_App_Mercadotecnia", {"Id", "Nombre"}, {{9, "Radio"}, {5, "Volantes"}});
+    f->Tabla("Tbl_App_EAN13", {"Id", "Nombre", "Longitud", "IdentificadorLong", "Identificador", "PLUPosicion",
+                               "PLULongitud", "PesoPosicion", "PesoEnteros", "PesoLongitud", "IncluirCeros"}, {});
+    const QDateTime alta(QDate(2024, 3, 1), QTime(9, 15, 0));
+    f->Tabla("tbl_app_usuarios",
+             {"Id", "Nombre", "Usuario", "Password", "Activo", "Fecha", "Estilo", "FondoPantalla", "AnchoPAvisos", "AutoEAvisos"},
+             {{1, "Dueño", "dueno", "otra", true, alta, 0, QVariant(), 0, 0},
+              {2, "Ana", "ana", "a1", true, alta, 1, QVariant(), 0, 0},
+              {5, "Luis", "luis", "secreta5", false, alta, 2, "fondo.jpg", 300, 1},
+              {9, "Eva", "eva", "e9", true, QVariant(), 0, QVariant(), 0, 0}});
+    f->Tabla("Tbl_App_Permisos", {"Id", "Usuario", "Modulo"}, {{1, 1, 3}, {2, 1, 70}, {3, 5, 12}});
+    f->Tabla("Tbl_App_ClientesDatosExtras", {"Id", "Dato", "Cliente", "Campo"}, {{1, "rojo", 5, 1}});
+    f->Tabla("tbl_app_Descuentos", {"Id", "Nombre", "Descuento"}, {{3, "Mayoreo", 10}});
+    QStringList vendedores = {"Id", "Nombre", "Direccion", "TelCasa", "TelCelular", "Correo", "TelAlterno1",
+                              "TelAlterno2", "CampoExtra1", "CampoExtra2", "CampoExtra3", "Sobrecomision"};
+    f->Tabla("tbl_app_Vendedores", vendedores,
+             {{4, "Pedro", "Calle 1", "", "", "", "", "", "", "", "", 0.5}});
+    f->Tabla("Tbl_App_CategoriasClientes", {"Id", "Nombre"}, {{6, "Frecuentes"}});
+    f->Tabla("tbl_app_clientes", ColumnasClientes, {Cliente(5), Cliente(9), Cliente(12)});
+    return f;
+}
+
+// A database of the auto-parts edition: settings 1 to 30, an inactive user and a customer.
+std::shared_ptr<TFuenteEnMemoria> FuenteMotora()
+{
+    auto f = std::make_shared<TFuenteEnMemoria>();
+    f->Tabla("Tbl_App_Configuracion", {"Id", "Valor"},
+             Filas(1, 30, [](int i) { return QVariantList{i, QStringLiteral("motora %1").arg(i)}; }));
+    f->Tabla("TblCat_Usuarios", {"Id", "Nombre", "Usuario", "Password", "Activo", "Fecha"},
+             {{1, "Jefe", "jefe", "j", true, QVariant()}, {3, "Rita", "rita", "r3", false, QVariant()}});
+    f->Tabla("tbl_app_Vendedores",
+             {"Id", "Nombre", "Direccion", "TelCasa", "TelCelular", "Correo", "TelAlterno1", "TelAlterno2",
+              "CampoExtra1", "CampoExtra2", "CampoExtra3", "Sobrecomision"},
+             {});
+    f->Tabla("TblCat_Clientes",
+             {"Id", "Nombre", "Email", "Telefono1", "NombreFiscal", "RFC", "Calle", "ColoniaFac", "CiudadFac",
+              "EstadoFac", "CPFac", "Credito", "Numero", "Numeroint", "Precio"},
+             {{3, "Taller Ruiz", "ruiz@correo.mx", "555", "Ruiz SA", "RUI010101AAA", "Av. Juárez", "Centro",
+               "Puebla", "Puebla", "72000", false, "15", "B", 4}});
+    return f;
+}
+
+class ImportacionTest : public InstallationFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallationFixture::SetUp();
+        if (IsSkipped())
+            return;
+        cnn = installation().openMain();
+        auto& ajustes = files::InstallSettings::instance();
+        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordV6), PasswordV6);
+        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
+        ajustes.save();
+        // Settings 1 to 30 in the target, each with a value of its own.
+        for (int id = 1; id <= 30; ++id) {
+            if (Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id = :id", {{"id", id}}).toInt() == 0)
+                Ejecutar("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (:id, 'x', '')", {{"id", id}});
+            Ejecutar("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = :id",
+                     {{"v", QStringLiteral("destino %1").arg(id)}, {"id", id}});
+        }
+        Ejecutar("INSERT INTO tbl_app_usuarios (Id, Nombre, Usuario, Password, Activo) VALUES "
+                 "(3, 'Tres', 'tres', 't', 1), (4, 'Cuatro', 'cuatro', 'c', 1)");
+        Ejecutar("UPDATE tbl_app_usuarios SET Password = 'clave1' WHERE Id = 1");
+        Ejecutar("INSERT INTO tbl_app_clientes (Id, Nombre) VALUES (1, 'Viejo'), (2, 'Otro viejo')");
+        Ejecutar("UPDATE tbl_app_consecutivos SET Clientes = 3");
+        // Marketing media numbered up to 3 by the table itself.
+        Ejecutar("INSERT INTO Tbl_App_Mercadotecnia (Nombre) VALUES ('a'), ('b'), ('c')");
+        Ejecutar("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'Antigua')");
+        Ejecutar("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (1, 'Viejo', 5)");
+        v6 = FuenteV6();
+        motora = FuenteMotora();
+        ventana = std::make_unique<TFrmImportarBaseZANT>();
+        ventana->UsarApertura([this](const QString& ruta, const QString& password)
+                                  -> std::unique_ptr<legacyimport::TFuenteDeImportacion> {
+            const bool esV6 = ruta == ArchivoV6 && password == PasswordV6;
+            const bool esMotora = ruta == ArchivoMotora && password == PasswordMotora;
+            if (!esV6 && !esMotora)
+                throw db::DbError(QStringLiteral("La contraseña de la base de datos no es válida"));
+            auto copia = std::make_unique<TFuenteEnMemoria>(esV6 ? *v6 : *motora);
+            return copia;
+        });
+        ventana->show();
+    }
+
+    void TearDown() override
+    {
+        ventana.reset();
+        QDir raiz(installation().root());
+        for (const QString& log : raiz.entryList({"LogImportacionBaseZANT_*.txt"}))
+            raiz.remove(log);
+        InstallationFixture::TearDown();
+    }
+
+    QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
+    void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
+    QList<qint64> Ids(const QString& tabla)
+    {
+        QList<qint64> ids;
+        QSqlQuery q = installation().exec("cnn", "SELECT Id FROM " + tabla + " ORDER BY Id");
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        return ids;
+    }
+    // The tables a run may write, as text, to compare whole.
+    QString Volcado()
+    {
+        QString texto;
+        for (const char* tabla : {"Tbl_App_Configuracion", "tbl_app_usuarios", "tbl_app_permisos", "tbl_app_clientes",
+                                  "tbl_app_consecutivos", "Tbl_app_Consecutivos2", "Tbl_App_Mercadotecnia",
+                                  "Tbl_App_CategoriasClientes", "tbl_app_descuentos", "tbl_app_vendedores"}) {
+            QSqlQuery q = installation().exec("cnn", QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
+            while (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i)
+                    texto += q.value(i).toString() + u'|';
+                texto += u'\n';
+            }
+        }
+        return texto;
+    }
+
+    void Encender(const char* interruptor)
+    {
+        auto* casilla = Control<QCheckBox>(*ventana, interruptor);
+        casilla->setChecked(true);
+    }
+
+    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
+    void Importar(const char* boton, const QString& archivo, DialogScript& script)
+    {
+        script.expectFile().answerPath(archivo);
+        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
+        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
+        script.expectMessage(Terminada);
+        Control<QPushButton>(*ventana, boton)->click();
+    }
+
+    QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
+    QStringList Renglon(const QString& proceso)
+    {
+        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = Lista()->topLevelItem(i);
+            if (item->text(0) == proceso)
+                return {item->text(0), item->text(1), item->text(2), item->text(3)};
+        }
+        return {};
+    }
+    QString ArchivoDeLog()
+    {
+        const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
+        return logs.size() == 1 ? installation().root() + logs.first() : QString();
+    }
+    QByteArray BytesDelLog()
+    {
+        QFile f(ArchivoDeLog());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs `alPasar` once, at the first pass of the event loop that `cuando` answers true for.
+    void AlProcesar(std::function<bool()> cuando, std::function<void()> alPasar)
+    {
+        auto* reloj = new QTimer(ventana.get());
+        reloj->setInterval(0);
+        QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, cuando, alPasar] {
+            if (cuando()) {
+                reloj->stop();
+                alPasar();
+            }
+        });
+        reloj->start();
+    }
+
+    QSqlDatabase cnn;
+    std::shared_ptr<TFuenteEnMemoria> v6;
+    std::shared_ptr<TFuenteEnMemoria> motora;
+    std::unique_ptr<TFrmImportarBaseZANT> ventana;
+};
+
+TEST_F(ImportacionTest, UnaBaseV6CompletaPorLaVentana)
+{
+    DialogScript script;
+    script.expectMessage(QStringLiteral("Por seguridad el usuario 1, es decir el administrador, no se modifica, por "
+                                        "favor tenlo en cuenta para ingresar de nuevo al sistema, gracias!"));
+    Control<QCheckBox>(*ventana, "TSUsuarios")->click();
+    Encender("TSClientes");
+    Importar("Button1", ArchivoV6, script);
+    ASSERT_EQ(script.pending(), 0);
+
+    auto* barra = Control<QProgressBar>(*ventana, "PB1");
+    EXPECT_EQ(barra->maximum(), 15);
+    EXPECT_EQ(barra->value(), 15);
+    EXPECT_EQ(Lista()->topLevelItemCount(), 15);
+    EXPECT_FALSE(Control<QWidget>(*ventana, "Panel3")->isVisible());
+    EXPECT_TRUE(Control<QWidget>(*ventana, "Panel1")->isEnabled());
+
+    // Customers with their Ids, the counter after the last.
+    EXPECT_EQ(Ids("tbl_app_clientes"), (QList<qint64>{5, 9, 12}));
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), 13);
+    const QStringList clientes = Renglon(QStringLiteral("Importación de catálogo de clientes"));
+    ASSERT_EQ(clientes.size(), 4);
+    EXPECT_EQ(clientes.at(2), "3 de 3");
+    EXPECT_EQ(clientes.at(3), "Terminado con 0 errores.");
+    EXPECT_EQ(Valor("SELECT Nombre FROM tbl_app_clientes WHERE Id = 9").toString(), "Cliente 9 Muñoz");
+    EXPECT_EQ(Valor("SELECT Credito FROM tbl_app_clientes WHERE Id = 9").toInt(), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT LimiteCredito FROM tbl_app_clientes WHERE Id = 9").toDouble(), 1500.25);
+    EXPECT_TRUE(Valor("SELECT Correo FROM tbl_app_clientes WHERE Id = 9").isNull());
+    EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 4").toInt(), 4);
+    EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 5").toInt(), 5);
+    EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 6").toInt(), 7);
+
+    // Users: 1 unchanged, the others the source's; user 1 holds the source user 1's modules.
+    EXPECT_EQ(Ids("tbl_app_usuarios"), (QList<qint64>{1, 2, 5, 9}));
+    EXPECT_EQ(Valor("SELECT Usuario FROM tbl_app_usuarios WHERE Id = 1").toString(), "admin");
+    EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 7").toInt(), 10);
+    EXPECT_EQ(Valor("SELECT Fecha FROM tbl_app_usuarios WHERE Id = 5").toString(), "2024-03-01 09:15:00");
+    EXPECT_EQ(Valor("SELECT Activo FROM tbl_app_usuarios WHERE Id = 5").toInt(), 0);
+    QList<int> modulos;
+    QSqlQuery q = installation().exec("cnn", "SELECT Modulo FROM tbl_app_permisos WHERE Usuario = 1 ORDER BY Modulo");
+    while (q.next())
+        modulos << q.value(0).toInt();
+    EXPECT_EQ(modulos, (QList<int>{3, 70}));
+    // The old plain password logs in once and is then stored as its hash.
+    const QString plano = Valor("SELECT Password FROM tbl_app_usuarios WHERE Id = 5").toString();
+    EXPECT_EQ(plano, "secreta5");
+    EXPECT_TRUE(::VerificarPasswordUsuario(cnn, 5, "secreta5", plano));
+    EXPECT_NE(Valor("SELECT Password FROM tbl_app_usuarios WHERE Id = 5").toString(), "secreta5");
+
+    // Settings: 2-9, 15-18 and 24-30 changed; 12 (the version) and 23 kept.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'fuente%'").toInt(), 19);
+    EXPECT_EQ(Valor("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12").toString(), "destino 12");
+    EXPECT_EQ(Valor("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 23").toString(), "destino 23");
+    EXPECT_EQ(Valor("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 18").toString(), "fuente 18");
+
+    // Catalogue rows take the target's next Ids, in the source's order.
+    EXPECT_EQ(Ids("Tbl_App_Mercadotecnia"), (QList<qint64>{4, 5}));
+    EXPECT_EQ(Valor("SELECT Nombre FROM Tbl_App_Mercadotecnia WHERE Id = 4").toString(), "Volantes");
+    EXPECT_EQ(Valor("SELECT Meses FROM Tbl_App_Plazos").toInt(), 6);
+    EXPECT_EQ(Valor("SELECT TxtCVendedor FROM Tbl_Hist_ImportacionExcel").toString(), "Columna 48");
+
+    // The log: a line per step and per table, in cp1252 with CR LF.
+    const QByteArray log = BytesDelLog();
+    const QList<QByteArray> lineas = log.split('\n');
+    EXPECT_EQ(lineas.size(), 19); // 18 lines, each ended
+    EXPECT_TRUE(log.startsWith("//////--------ImportarGeneral\r\n--------Configuraci\xF3n\r\n--------correos correos masivos\r\n"));
+    EXPECT_TRUE(log.contains("\r\n//////--------ImportarUsuarios\r\n--------usuarios\r\n--------permisos\r\n"
+                             "//////--------ImportarClientes\r\n--------datos extras\r\n"));
+    EXPECT_TRUE(log.endsWith("--------clientes\r\n"));
+}
+
+TEST_F(ImportacionTest, UnClienteRepetidoFallaSoloYQuedaEnElLogAlMomento)
+{
+    v6->Tabla("tbl_app_clientes", ColumnasClientes, {Cliente(5), Cliente(9), Cliente(9), Cliente(12)});
+    Encender("TSClientes");
+    QByteArray logTrasElRepetido;
+    const QString clientes = QStringLiteral("Importación de catálogo de clientes");
+    AlProcesar([&] { return Renglon(clientes).value(2) == "3 de 4"; }, [&] { logTrasElRepetido = BytesDelLog(); });
+    DialogScript script;
+    Importar("Button1", ArchivoV6, script);
+
+    EXPECT_EQ(Ids("tbl_app_clientes"), (QList<qint64>{5, 9, 12}));
+    EXPECT_EQ(Renglon(clientes).value(3), "Terminado con 1 errores.");
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), 13);
+    EXPECT_TRUE(logTrasElRepetido.contains("\r\nException class name = DbError -- "));
+    EXPECT_TRUE(logTrasElRepetido.contains("ya existe un registro"));
+}
+
+TEST_F(ImportacionTest, SoloElUsuarioUnoBorraLosDemasYDejaSuConsecutivo)
+{
+    v6->Tabla("tbl_app_usuarios",
+              {"Id", "Nombre", "Usuario", "Password", "Activo", "Fecha", "Estilo", "FondoPantalla", "AnchoPAvisos", "AutoEAvisos"},
+              {{1, "Dueño", "dueno", "otra", true, QVariant(), 0, QVariant(), 0, 0}});
+    const int antes = Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 7").toInt();
+    Encender("TSUsuarios");
+    DialogScript script;
+    Importar("Button1", ArchivoV6, script);
+    EXPECT_EQ(Ids("tbl_app_usuarios"), (QList<qint64>{1}));
+    EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 7").toInt(), antes);
+    EXPECT_EQ(Renglon(QStringLiteral("Importación de usuarios")).value(2), "0 de 0");
+    // The administrator still logs in with the target's own password.
+    EXPECT_TRUE(::VerificarPasswordUsuario(cnn, 1, "clave1", "clave1"));
+}
+
+TEST_F(ImportacionTest, UnaBaseMotoraTraduceSusColumnasYNoEscribeLog)
+{
+    Control<QCheckBox>(*ventana, "TSUsuarios")->setChecked(true);
+    Encender("TSClientes");
+    Encender("TSProduccion"); // disabled: counts for nothing
+    const QString categorias = Volcado().section(u'\n', 0, -1);
+    DialogScript script;
+    Importar("Button3", ArchivoMotora, script);
+
+    auto* barra = Control<QProgressBar>(*ventana, "PB1");
+    EXPECT_EQ(barra->maximum(), 4);
+    EXPECT_EQ(barra->value(), 4);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'motora%'").toInt(), 11);
+    EXPECT_EQ(Valor("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 18").toString(), "destino 18");
+    EXPECT_EQ(Ids("tbl_app_usuarios"), (QList<qint64>{1, 3}));
+    EXPECT_EQ(Valor("SELECT Activo FROM tbl_app_usuarios WHERE Id = 3").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 7").toInt(), 4);
+    EXPECT_EQ(Ids("tbl_app_clientes"), (QList<qint64>{3}));
+    QSqlQuery c = installation().exec("cnn", "SELECT Direccion, Numeroext, Correo, RazonSocial, Precio, Credito "
+                                              "FROM tbl_app_clientes WHERE Id = 3");
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.value(0).toString(), "Av. Juárez");
+    EXPECT_EQ(c.value(1).toString(), "15");
+    EXPECT_EQ(c.value(2).toString(), "ruiz@correo.mx");
+    EXPECT_EQ(c.value(3).toString(), "Ruiz SA");
+    EXPECT_EQ(c.value(4).toInt(), 1);
+    EXPECT_EQ(c.value(5).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), 4);
+    // Categories, discounts and extra data are not the auto-parts run's.
+    EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{1}));
+    EXPECT_EQ(Ids("tbl_app_descuentos"), (QList<qint64>{1}));
+    EXPECT_TRUE(ArchivoDeLog().isEmpty());
+}
+
+TEST_F(ImportacionTest, UnaCorridaMotoraDejaElLogDeLaUltimaV6)
+{
+    DialogScript script;
+    Importar("Button1", ArchivoV6, script);
+    const QByteArray log = BytesDelLog();
+    ASSERT_FALSE(log.isEmpty());
+    Importar("Button3", ArchivoMotora, script);
+    EXPECT_EQ(BytesDelLog(), log);
+    // All switches off: the general step alone, 8 tables from version 6 and 1 from auto-parts.
+    EXPECT_EQ(Control<QProgressBar>(*ventana, "PB1")->maximum(), 1);
+    EXPECT_EQ(Lista()->topLevelItemCount(), 1);
+}
+
+TEST_F(ImportacionTest, UnaBaseQueNoSePuedeImportarNoCambiaNada)
+{
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void()> preparar;
+        const char* boton;
+        QString archivo;
+        QString mensaje;
+    };
+    const auto version = [this](QVariant valor) {
+        return [this, valor] {
+            QList<QVariantList> filas;
+            if (valor.isValid())
+                filas.append({12, "Version", valor});
+            v6->Tabla("Tbl_App_Configuracion", {"Id", "Nombre", "Valor"}, filas);
+        };
+    };
+    const std::vector<Caso> casos = {
+        {"6.3", version("6.3"), "Button1", ArchivoV6, MensajeVersion},
+        {"6.50", version("6.50"), "Button1", ArchivoV6, MensajeVersion},
+        {"blanco", version(" 6.5"), "Button1", ArchivoV6, MensajeVersion},
+        {"sin renglon 12", version(QVariant()), "Button1", ArchivoV6, MensajeVersion},
+        {"otra base con Button1", [] {}, "Button1", ArchivoMotora, MensajeV6},
+        {"otra base con Button3", [] {}, "Button3", ArchivoV6, MensajeMotora},
+        {"otro archivo", [] {}, "Button1", QStringLiteral("/respaldos/dañado.mdb"), MensajeV6},
+    };
+    const QString antes = Volcado();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        v6 = FuenteV6();
+        caso.preparar();
+        DialogScript script;
+        script.expectFile().answerPath(caso.archivo);
+        script.expectMessage(caso.mensaje);
+        Control<QPushButton>(*ventana, caso.boton)->click();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(Volcado(), antes);
+        EXPECT_TRUE(Control<QWidget>(*ventana, "Panel1")->isEnabled());
+    }
+    // "No" at either question, or no file chosen.
+    for (int pregunta = 0; pregunta < 3; ++pregunta) {
+        DialogScript script;
+        if (pregunta == 0) {
+            script.expectFile().cancel();
+        } else {
+            script.expectFile().answerPath(ArchivoV6);
+            script.expectMessage(Primera).answer(pregunta == 1 ? ui::DialogResult::No : ui::DialogResult::Yes);
+            if (pregunta == 2)
+                script.expectMessage(Segunda).answer(ui::DialogResult::No);
+        }
+        Control<QPushButton>(*ventana, "Button1")->click();
+        EXPECT_EQ(Volcado(), antes);
+    }
+    EXPECT_TRUE(ArchivoDeLog().isEmpty());
+}
+
+TEST_F(ImportacionTest, UnaTablaQueLaFuenteNoTieneDejaLaSuyaComoEstaba)
+{
+    v6->Quitar("tbl_app_clientes");
+    Encender("TSClientes");
+    DialogScript script;
+    // The source's own error, in the error box; no "Importación terminada!".
+    script.expectFile().answerPath(ArchivoV6);
+    script.expectMessage(Primera).answer(ui::DialogResult::Yes);
+    script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
+    script.expectMessage(QStringLiteral("La tabla tbl_app_clientes no existe en la base de datos"));
+    Control<QPushButton>(*ventana, "Button1")->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(script.shown().back().messageKind, ui::MessageKind::Error);
+    EXPECT_EQ(Ids("tbl_app_clientes"), (QList<qint64>{1, 2}));
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), 3);
+    // The earlier tables of the step were replaced.
+    EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
+    EXPECT_TRUE(Control<QWidget>(*ventana, "Panel1")->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(*ventana, "Panel3")->isVisible());
+}
+
+TEST_F(ImportacionTest, CancelarDejaLosRenglonesCopiadosSinConsecutivo)
+{
+    v6->Tabla("tbl_app_clientes", ColumnasClientes, Filas(1, 1000, &Cliente));
+    Encender("TSClientes");
+    const QString clientes = QStringLiteral("Importación de catálogo de clientes");
+    bool cerrada = true;
+    AlProcesar([&] { return Renglon(clientes).value(2) == "300 de 1000"; },
+               [&] {
+                   // Closing is refused while the run writes through the window.
+                   ventana->close();
+                   cerrada = !ventana->isVisible();
+                   Control<QPushButton>(*ventana, "Button2")->click();
+               });
+    DialogScript script;
+    Importar("Button1", ArchivoV6, script);
+
+    EXPECT_FALSE(cerrada);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_clientes").toInt(), 300);
+    EXPECT_EQ(Renglon(clientes).value(2), "300 de 1000");
+    EXPECT_EQ(Renglon(clientes).value(3), "¡¡Proceso cancelado por el usuario!!");
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), 3);
+    EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
+    EXPECT_TRUE(BytesDelLog().endsWith("--------clientes\r\n"));
+    EXPECT_TRUE(ventana->isVisible());
+}
+
+TEST_F(ImportacionTest, AbrirDeNuevoApagaLosInterruptoresYConservaLaLista)
+{
+    DialogScript script;
+    Importar("Button1", ArchivoV6, script);
+    Control<QCheckBox>(*ventana, "TSClientes")->setChecked(true);
+    // Switching the users' switch off shows nothing.
+    Control<QCheckBox>(*ventana, "TSUsuarios")->setChecked(true);
+    Control<QCheckBox>(*ventana, "TSUsuarios")->click();
+    ventana->hide();
+    script.expectModal("FrmImportarBaseZANT").acceptModal([](QDialog* d) {
+        for (const char* nombre : {"TSProductos", "TSClientes", "TSHistorialVentas", "TSUsuarios", "TSFinanzas",
+                                   "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
+            EXPECT_FALSE(Control<QCheckBox>(*d, nombre)->isChecked()) << nombre;
+        EXPECT_EQ(Control<QTreeWidget>(*d, "LstActividad")->topLevelItemCount(), 8);
+    });
+    ventana->ImpDBExecute();
+    EXPECT_EQ(script.pending(), 0);
+    // Only the switches whose steps exist can be turned on; the seventh edition's button has none.
+    for (const char* nombre : {"TSProductos", "TSHistorialVentas", "TSFinanzas", "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
+        EXPECT_FALSE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
+    EXPECT_FALSE(Control<QPushButton>(*ventana, "Button4")->isEnabled());
+}
+
+TEST(ImportacionValores, PorElTipoDeLaColumnaDestino)
+{
+    using legacyimport::ValorParaColumna;
+    const QDateTime fecha(QDate(2025, 12, 14), QTime(15, 30, 12));
+    struct Caso
+    {
+        QVariant valor;
+        int tipo;
+        QVariant esperado;
+    };
+    const std::vector<Caso> casos = {
+        {QVariant(true), QMetaType::Int, 1},
+        {QVariant(false), QMetaType::Int, 0},
+        {QVariant(fecha), QMetaType::QString, QStringLiteral("2025-12-14 15:30:12")},
+        {QVariant(QStringLiteral("12.5")), QMetaType::Double, 12.5},
+        {QVariant(12.5), QMetaType::QString, QStringLiteral("12.5")},
+        {QVariant(qint64(7)), QMetaType::QString, QStringLiteral("7")},
+        {QVariant(1234.5678), QMetaType::Double, 1234.5678},
+        {QVariant(QStringLiteral("ñandú")), QMetaType::QString, QStringLiteral("ñandú")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        const QVariant v = ValorParaColumna(c.valor, c.tipo);
+        EXPECT_EQ(v.toString(), c.esperado.toString());
+    }
+    EXPECT_TRUE(ValorParaColumna(QVariant(), QMetaType::Int).isNull());
+    EXPECT_TRUE(ValorParaColumna(QVariant(QMetaType(QMetaType::QString)), QMetaType::QString).isNull());
+    EXPECT_THROW(ValorParaColumna(QVariant(QStringLiteral("doce")), QMetaType::Int), text::EConvertError);
+}
+
+TEST(ImportacionValores, LaHoraDelRenglonYElNombreDelLog)
+{
+    const QDateTime inicio(QDate(2025, 12, 14), QTime(15, 30, 12, 45));
+    EXPECT_EQ(legacyimport::HoraDelRenglon(inicio), "14-dic-25 15:30:12:045");
+    EXPECT_TRUE(legacyimport::ArchivoDeLogDeImportacion(inicio).endsWith("/LogImportacionBaseZANT_14122025_153012.txt"));
+    EXPECT_EQ(legacyimport::LineaDeError("EConvertError", "'x' no es un número"),
+              "Exception class name = EConvertError -- 'x' no es un número");
+}
+
+// The earlier editions' passwords ship in the installation settings, none in the code.
+TEST(ImportacionValores, LasPasswordsDeLasBasesAnterioresVienenEnLosAjustesDeLaInstalacion)
+{
+    QFile archivo(QStringLiteral(ZANT_SOURCE_DIR "/instalacion/ZANT_Instalacion.conf"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(archivo.readAll()).split(u'\n');
+    EXPECT_TRUE(lineas.contains(QString::fromLatin1(legacyimport::ClavePasswordV6) + u'=' + PasswordV6));
+    EXPECT_TRUE(lineas.contains(QString::fromLatin1(legacyimport::ClavePasswordMotora) + u'=' + PasswordMotora));
+}
+
+constexpr int ClientesGrandes = 20000;
+
+// A run's progress as a child reports it: a line to the parent after every row.
+class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
+{
+public:
+    int AgregarRenglon(const QStringList&) override { return renglones_++; }
+    void CambiarColumna(int, int, const QString&) override {}
+    void AvanzarBarra() override {}
+    void ProcesarMensajes() override { tellParent("fila"); }
+    bool CancelacionPedida() const override { return false; }
+    void MostrarCancelado() override {}
+    void VaciarLog() override { log_.clear(); }
+    void AgregarAlLog(const QString& linea) override { log_ << linea; }
+    QStringList Log() const override { return log_; }
+
+private:
+    int renglones_ = 0;
+    QStringList log_;
+};
+
+// Imports a version-6 source of 20,000 customers into the installation of arguments 0 (root),
+// 1 (main database) and 2 (its server database).
+ZANT_CHILD_MODE(ImportarClientesGrandes)
+{
+    files::setInstallRoot(arguments.value(0));
+    if (testsOnServer())
+        useTestServer(arguments.value(2));
+    db::openConnection(QStringLiteral("cnn"), db::buildConnectionRule(arguments.value(1), QString()));
+    legacyimport::TCorridaDeImportacion corrida(legacyimport::TTipoDeFuente::Version6,
+                                                [](const QString&, const QString&) {
+                                                    auto fuente = std::make_unique<TFuenteEnMemoria>(*FuenteV6());
+                                                    fuente->Tabla("tbl_app_clientes", ColumnasClientes,
+                                                                  Filas(1, ClientesGrandes, &Cliente));
+                                                    return fuente;
+                                                });
+    if (!corrida.Abrir(QStringLiteral("ZANT_Caja.mdb")).isEmpty())
+        return 2;
+    TProgresoAlPadre progreso;
+    corrida.Ejecutar({QStringLiteral("TSClientes")}, QSqlDatabase::database(QStringLiteral("cnn")), progreso,
+                     QDateTime::currentDateTime());
+    tellParent("fin");
+    return 0;
+}
+
+TEST_F(ImportacionTest, UnaImportacionInterrumpidaDejaCadaTablaViejaOCompletaConSuConsecutivo)
+{
+    const QStringList argumentos = {installation().root(), installation().mainDatabase(),
+                                    installation().serverDatabase()};
+    // Rows of the general step and of the first four customer tables, then the customers.
+    std::mt19937 azar(70);
+    std::uniform_int_distribution<int> fila(1, ClientesGrandes + 40);
+    const int cortes = testsOnServer() ? 6 : 30;
+    for (int corte = 0; corte < cortes; ++corte) {
+        QProcess hijo;
+        startChild(hijo, "ImportarClientesGrandes", argumentos);
+        const int lineas = fila(azar);
+        SCOPED_TRACE(lineas);
+        ASSERT_TRUE(killAfterLines(hijo, lineas, 0));
+        waitForOtherServerSessions();
+        const int clientes = Valor("SELECT COUNT(*) FROM tbl_app_clientes").toInt();
+        const int siguiente = Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt();
+        EXPECT_TRUE((clientes == 2 && siguiente == 3) || (clientes == ClientesGrandes && siguiente == ClientesGrandes + 1))
+            << clientes << " clientes, consecutivo " << siguiente;
+        const QList<qint64> categorias = Ids("Tbl_App_CategoriasClientes");
+        const int clase6 = Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = 6").toInt();
+        EXPECT_TRUE((categorias == QList<qint64>{1} && clase6 == 1) || (categorias == QList<qint64>{6} && clase6 == 7));
+        if (!testsOnServer()) {
+            EXPECT_EQ(Valor("PRAGMA integrity_check").toString(), "ok");
+        }
+    }
+    // Run again whole, it ends as a run that was never interrupted.
+    QProcess hijo;
+    startChild(hijo, "ImportarClientesGrandes", argumentos);
+    ASSERT_TRUE(hijo.waitForFinished(300000));
+    EXPECT_EQ(hijo.exitCode(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_clientes").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT MAX(Id) FROM tbl_app_clientes").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toInt(), ClientesGrandes + 1);
+    EXPECT_EQ(Ids("Tbl_App_Mercadotecnia").size(), 2);
+    EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'fuente%'").toInt(), 19);
+}
+
+} // namespace importacion_test
+} // namespace zant::test
