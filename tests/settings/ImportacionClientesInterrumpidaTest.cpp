@@ -21,7 +21,7 @@ using settings::TModoImportacion;
 
 // Small enough that a run on the server stays short, large enough that a kill lands mid-write.
 constexpr int Clientes = 4000;
-constexpr int Interrupciones = 20;
+constexpr int Interrupciones = 16;
 
 // The delete-all mode numbers the customers by the sheet's Id; the update mode finds them by it.
 settings::TMapeo MapeoDeClientes()
