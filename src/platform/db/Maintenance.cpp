@@ -47,9 +47,19 @@ void copyWithBackupApi(sqlite3* source, const QString& sourceName, const QString
         fail(sqliteMessage(dest));
     int waitedMs = 0;
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_backup_step(backup, backupPagesPerStep)) != SQLITE_DONE) {
-        if (rc == SQLITE_OK)
+    // A few pages at a time lets other workstations write between steps; but each write by
+    // another connection starts the copy again, so a till that keeps selling would keep it from
+    // ever ending. Once that happens the rest is copied in one step, under one read lock.
+    int pagesPerStep = backupPagesPerStep;
+    int remaining = -1;
+    while ((rc = sqlite3_backup_step(backup, pagesPerStep)) != SQLITE_DONE) {
+        if (rc == SQLITE_OK) {
+            const int nowRemaining = sqlite3_backup_remaining(backup);
+            if (remaining >= 0 && nowRemaining > remaining)
+                pagesPerStep = -1;
+            remaining = nowRemaining;
             continue;
+        }
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waitedMs < backupBusyWaitMs) {
             QThread::msleep(50);
             waitedMs += 50;
