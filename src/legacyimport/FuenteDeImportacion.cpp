@@ -1,5 +1,7 @@
 #include "legacyimport/FuenteDeImportacion.h"
 
+#include "platform/db/Connection.h"
+
 namespace zant::legacyimport {
 
 namespace {
@@ -26,7 +28,7 @@ std::unique_ptr<TFuenteDeImportacion> AbrirArchivoAccess(const QString& ruta, co
 {
     // The connection rule names the file and its password as the previous version wrote them.
     return std::make_unique<TArchivoAccess>(
-        db::AccessFile::fromConnection(db::jetConnectionRule(ruta, password)));
+        db::AccessFile::fromConnection(db::buildConnectionRule(ruta, password)));
 }
 
 } // namespace zant::legacyimport
