@@ -17,6 +17,7 @@
 #include "legacyimport/CorridaDeImportacion.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
+#include "support/JetWriter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <QMetaType>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,8 +43,6 @@ namespace importacion_test {
 using importacion::TFuenteEnMemoria;
 using legacyimport::TFrmImportarBaseZANT;
 
-const QString ArchivoV6 = QStringLiteral("/respaldos/ZANT_Caja.mdb");
-const QString ArchivoMotora = QStringLiteral("/respaldos/ZANT_Motora.mdb");
 const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
 const QString PasswordMotora = QStringLiteral("vdu952");
 const QString Primera = QStringLiteral(
@@ -63,6 +64,32 @@ QList<QVariantList> Filas(int desde, int hasta, const std::function<QVariantList
     for (int i = desde; i <= hasta; ++i)
         filas.append(fila(i));
     return filas;
+}
+
+// Writes the tables of `fuente` that `forma` declares, with the columns it gives them, into a Jet
+// file: each value under the column of the same name (without regard to case), the columns the
+// file lacks left out, and a table the source lacks left out of the file.
+void GuardarComoAccess(const TFuenteEnMemoria& fuente, const JetWriter& forma, const QString& password,
+                       const QString& ruta)
+{
+    JetWriter archivo;
+    for (const QString& tabla : forma.tablas()) {
+        if (!fuente.Tiene(tabla))
+            continue;
+        archivo.tabla(tabla, forma.columnas(tabla));
+        for (const db::AccessRow& fila : fuente.Leer(tabla, {}, {})) {
+            QVariantMap valores;
+            for (const JetColumna& c : forma.columnas(tabla)) {
+                for (int i = 0; i < fila.count(); ++i) {
+                    if (fila.columns().at(i).name.compare(c.nombre, Qt::CaseInsensitive) == 0)
+                        valores.insert(c.nombre, fila.at(i));
+                }
+            }
+            archivo.fila(tabla, valores);
+        }
+    }
+    archivo.password(password);
+    archivo.guardar(ruta);
 }
 
 const QStringList ColumnasClientes = {
@@ -196,14 +223,15 @@ protected:
         v6 = FuenteV6();
         motora = FuenteMotora();
         ventana = std::make_unique<TFrmImportarBaseZANT>();
-        ventana->UsarApertura([this](const QString& ruta, const QString& password)
-                                  -> std::unique_ptr<legacyimport::TFuenteDeImportacion> {
-            const bool esV6 = ruta == ArchivoV6 && password == PasswordV6;
-            const bool esMotora = ruta == ArchivoMotora && password == PasswordMotora;
-            if (!esV6 && !esMotora)
-                throw db::DbError(QStringLiteral("La contraseña de la base de datos no es válida"));
-            auto copia = std::make_unique<TFuenteEnMemoria>(esV6 ? *v6 : *motora);
-            return copia;
+        // The sources are written as Access files when the window opens one, so the rows a test
+        // set just before are in them, and read back by the Access reader with its password.
+        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
+        ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
+        ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
+        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
+            GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
+            GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
+            return legacyimport::AbrirArchivoAccess(ruta, password);
         });
         ventana->show();
     }
@@ -296,6 +324,8 @@ protected:
     }
 
     QSqlDatabase cnn;
+    QString ArchivoV6;
+    QString ArchivoMotora;
     std::shared_ptr<TFuenteEnMemoria> v6;
     std::shared_ptr<TFuenteEnMemoria> motora;
     std::unique_ptr<TFrmImportarBaseZANT> ventana;
@@ -470,7 +500,7 @@ TEST_F(ImportacionTest, UnaBaseQueNoSePuedeImportarNoCambiaNada)
             v6->Tabla("Tbl_App_Configuracion", {"Id", "Nombre", "Valor"}, filas);
         };
     };
-    const std::vector<Caso> casos = {
+    std::vector<Caso> casos = {
         {"6.3", version("6.3"), "Button1", ArchivoV6, MensajeVersion},
         {"6.50", version("6.50"), "Button1", ArchivoV6, MensajeVersion},
         {"blanco", version(" 6.5"), "Button1", ArchivoV6, MensajeVersion},
@@ -479,6 +509,53 @@ TEST_F(ImportacionTest, UnaBaseQueNoSePuedeImportarNoCambiaNada)
         {"otra base con Button3", [] {}, "Button3", ArchivoV6, MensajeMotora},
         {"otro archivo", [] {}, "Button1", QStringLiteral("/respaldos/dañado.mdb"), MensajeV6},
     };
+    // Files that are no version-6 or auto-parts database, beside the good ones.
+    const QString carpeta = installation().root() + QStringLiteral("respaldos/");
+    const auto archivo = [](const QString& ruta, const QByteArray& bytes) {
+        return [ruta, bytes] {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+    };
+    JetWriter bueno = fuenteVersion6();
+    bueno.password(PasswordV6);
+    const QByteArray completo = bueno.bytes();
+    QByteArray sinEncabezado = completo;
+    sinEncabezado.replace(0, 4096, QByteArray(4096, '\0'));
+    JetWriter otraPassword = fuenteVersion6();
+    otraPassword.password(QStringLiteral("otra"));
+    JetWriter motoraSinPassword = fuenteMotora();
+    // The main database of this system (SQLite) under the name the previous version used.
+    const QString propia = carpeta + QStringLiteral("propia/ZANT_Caja.mdb");
+    QDir().mkpath(carpeta + QStringLiteral("propia"));
+    const auto copiarPropia = [this, propia] {
+        QFile::remove(propia);
+        if (QFile::exists(installation().mainDatabase())) {
+            ASSERT_TRUE(QFile::copy(installation().mainDatabase(), propia));
+            return;
+        }
+        {
+            QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("propia"));
+            sqlite.setDatabaseName(propia);
+            ASSERT_TRUE(sqlite.open());
+            QSqlQuery(sqlite).exec(QStringLiteral("CREATE TABLE Tbl_App_Configuracion (Id INTEGER, Valor TEXT)"));
+            sqlite.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("propia"));
+    };
+    const std::vector<Caso> archivos = {
+        {"otra password", archivo(carpeta + "otra.mdb", otraPassword.bytes()), "Button1", carpeta + "otra.mdb", MensajeV6},
+        {"motora sin password con Button3", archivo(carpeta + "m.mdb", motoraSinPassword.bytes()), "Button3",
+         carpeta + "m.mdb", MensajeMotora},
+        {"incompleto", archivo(carpeta + "corto.mdb", completo.left(completo.size() - 1000)), "Button1",
+         carpeta + "corto.mdb", MensajeV6},
+        {"encabezado en ceros", archivo(carpeta + "ceros.mdb", sinEncabezado), "Button1", carpeta + "ceros.mdb",
+         MensajeV6},
+        {"SQLite con Button1", copiarPropia, "Button1", propia, MensajeV6},
+        {"SQLite con Button3", copiarPropia, "Button3", propia, MensajeMotora},
+    };
+    casos.insert(casos.end(), archivos.begin(), archivos.end());
     const QString antes = Volcado();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -518,7 +595,8 @@ TEST_F(ImportacionTest, UnaTablaQueLaFuenteNoTieneDejaLaSuyaComoEstaba)
     script.expectFile().answerPath(ArchivoV6);
     script.expectMessage(Primera).answer(ui::DialogResult::Yes);
     script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-    script.expectMessage(QStringLiteral("La tabla tbl_app_clientes no existe en la base de datos"));
+    script.expectMessage(QStringLiteral("La tabla tbl_app_clientes no existe en la base de datos %1.")
+                             .arg(QDir::toNativeSeparators(ArchivoV6)));
     Control<QPushButton>(*ventana, "Button1")->click();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(script.shown().back().messageKind, ui::MessageKind::Error);
