@@ -4,8 +4,10 @@
 #include "FuenteEnMemoria.h"
 
 #include "core/ZANT_Usuario.h"
+#include "customers/GuardadoCliente.h"
 #include "legacyimport/CopiaDeTabla.h"
 #include "legacyimport/ImportarBaseZANT.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/text/Delphi.h"
@@ -788,6 +790,68 @@ TEST_F(ImportacionTest, UnaImportacionInterrumpidaDejaCadaTablaViejaOCompletaCon
     EXPECT_EQ(Ids("Tbl_App_Mercadotecnia").size(), 2);
     EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'fuente%'").toInt(), 19);
+}
+
+// A till saving new customers while another program imports: each save lands before the
+// customers' table (and the import replaces it) or after it (numbered from the imported counter),
+// or fails with its message; the imported rows are the source's.
+TEST_F(ImportacionTest, UnaCajaQueGuardaClientesMientrasTantoNoTomaUnIdImportado)
+{
+    const QStringList argumentos = {installation().root(), installation().mainDatabase(),
+                                    installation().serverDatabase()};
+    const auto guardar = [this](int numero, QStringList& fallos) -> qint64 {
+        db::Dataset clientes(cnn);
+        clientes.setSql(QStringLiteral("SELECT * FROM tbl_app_clientes WHERE 1 = 0"));
+        clientes.setUpdateTable(QStringLiteral("tbl_app_clientes"), {QStringLiteral("Id")});
+        clientes.open();
+        clientes.append();
+        clientes.setFieldValue(QStringLiteral("Nombre"), QStringLiteral("Caja %1").arg(numero));
+        try {
+            customers::TGuardadoCliente(cnn).Guardar(clientes, true, false);
+            return clientes.fieldByName(QStringLiteral("Id")).asInteger();
+        } catch (const db::DbError& error) {
+            fallos << error.message();
+            return 0;
+        }
+    };
+    QProcess hijo;
+    startChild(hijo, "ImportarClientesGrandes", argumentos);
+    ASSERT_TRUE(hijo.waitForReadyRead(60000));
+    QList<qint64> guardados;
+    QStringList fallos;
+    int numero = 0;
+    while (hijo.state() != QProcess::NotRunning) {
+        hijo.readAllStandardOutput();
+        if (const qint64 id = guardar(++numero, fallos))
+            guardados << id;
+        hijo.waitForFinished(20);
+    }
+    ASSERT_EQ(hijo.exitCode(), 0);
+    waitForOtherServerSessions();
+    // Saved after the import ended.
+    QList<qint64> despues;
+    for (int i = 0; i < 3; ++i)
+        despues << guardar(++numero, fallos);
+    guardados << despues;
+
+    for (const QString& fallo : fallos)
+        EXPECT_FALSE(fallo.isEmpty());
+    // The source's customers, whole and with their Ids.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_clientes WHERE Nombre LIKE 'Cliente %'").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT MAX(Id) FROM tbl_app_clientes WHERE Nombre LIKE 'Cliente %'").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT Nombre FROM tbl_app_clientes WHERE Id = 77").toString(), Cliente(77).at(1).toString());
+    // Every till row left is one the till saved, after the table, under a number of its own.
+    QSqlQuery caja = installation().exec(
+        "cnn", QStringLiteral("SELECT Id FROM tbl_app_clientes WHERE Nombre LIKE 'Caja %' ORDER BY Id"));
+    while (caja.next()) {
+        const qint64 id = caja.value(0).toLongLong();
+        EXPECT_GT(id, ClientesGrandes);
+        EXPECT_TRUE(guardados.contains(id)) << id;
+    }
+    for (qint64 id : despues)
+        EXPECT_GT(id, ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toLongLong(),
+              Valor("SELECT MAX(Id) FROM tbl_app_clientes").toLongLong() + 1);
 }
 
 } // namespace importacion_test
