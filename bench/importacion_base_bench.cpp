@@ -3,11 +3,12 @@
 // processed after every row) against the same delete and rows written by one prepared statement
 // in one bare transaction. Targets: at most 1.5 times the bare run on SQLite, 2.5 times on the
 // database server (whose savepoints are round trips of their own), and a row of 100,000 at most
-// 1.2 times a row of 10,000. The source rows are held in memory, as the Access reader hands them
-// over, so both sides read the same rows at no cost.
+// 1.2 times a row of 10,000. Both sides read the customers from the same Access (Jet 4) file
+// through the Access reader, the copy by its source and the bare run by the reader itself.
 
 #include "legacyimport/CopiaDeTabla.h"
 #include "legacyimport/PasosDeImportacion.h"
+#include "platform/db/AccessFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -16,8 +17,11 @@
 #include "Proporcion.h"
 #include "ServidorDePrueba.h"
 
+#include "support/JetWriter.h"
+
 #include <QApplication>
 #include <QDateTime>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,16 +34,6 @@ namespace {
 
 const int Grandes = Medida(100000, 1000);
 const int Chicos = Medida(10000, 100);
-
-class TFuenteDeClientes final : public legacyimport::TFuenteDeImportacion
-{
-public:
-    QVector<db::AccessRow> Leer(const QString&, const QString&, const db::AccessRowFilter&) const override
-    {
-        return filas;
-    }
-    QVector<db::AccessRow> filas;
-};
 
 class TSinVentana final : public legacyimport::TProgresoImportacion
 {
@@ -61,41 +55,42 @@ legacyimport::TDescripcionDeTabla TablaDeClientes()
     return legacyimport::TablasDeClientes(legacyimport::TTipoDeFuente::Version6).last();
 }
 
-std::unique_ptr<TFuenteDeClientes> Clientes(int n)
+// A version-6 database holding `n` customers, every copied column filled, written to `ruta`.
+void EscribirClientes(int n, const QString& ruta)
 {
-    auto fuente = std::make_unique<TFuenteDeClientes>();
-    auto columnas = std::make_shared<QVector<db::AccessColumn>>();
-    for (const legacyimport::TCampoCopiado& campo : TablaDeClientes().Campos)
-        columnas->append({campo.Destino, db::AccessType::Text, 0, false});
+    test::JetWriter archivo = test::fuenteVersion6();
+    const QVector<test::JetColumna> columnas = archivo.columnas(QStringLiteral("tbl_app_clientes"));
     for (int id = 1; id <= n; ++id) {
-        QVariantList valores;
-        for (const db::AccessColumn& c : *columnas) {
-            if (c.name == QLatin1String("Id"))
-                valores << id;
-            else if (c.name == QLatin1String("LimiteCredito"))
-                valores << 2500.5;
-            else if (c.name == QLatin1String("Credito"))
-                valores << (id % 2 == 0);
-            else if (c.name == QLatin1String("DiasCredito") || c.name == QLatin1String("Precio"))
-                valores << qint64(id % 5);
-            else if (c.name == QLatin1String("Descuento") || c.name == QLatin1String("Categoria")
-                     || c.name == QLatin1String("Vendedor"))
-                valores << qint64(0);
+        QVariantMap valores;
+        for (const test::JetColumna& c : columnas) {
+            if (c.nombre == QLatin1String("Id"))
+                valores.insert(c.nombre, id);
+            else if (c.nombre == QLatin1String("LimiteCredito") || c.nombre == QLatin1String("Monedero"))
+                valores.insert(c.nombre, 2500.5);
+            else if (c.nombre == QLatin1String("Credito"))
+                valores.insert(c.nombre, id % 2 == 0);
+            else if (c.nombre == QLatin1String("DiasCredito") || c.nombre == QLatin1String("Precio"))
+                valores.insert(c.nombre, id % 5);
+            else if (c.nombre == QLatin1String("Descuento") || c.nombre == QLatin1String("Categoria")
+                     || c.nombre == QLatin1String("Vendedor"))
+                valores.insert(c.nombre, 0);
             else
-                valores << QStringLiteral("%1 %2").arg(c.name).arg(id);
+                valores.insert(c.nombre, QStringLiteral("%1 %2").arg(c.nombre).arg(id).left(c.longitud));
         }
-        fuente->filas.append(db::AccessRow(columnas, valores));
+        archivo.fila(QStringLiteral("tbl_app_clientes"), valores);
     }
-    return fuente;
+    archivo.guardar(ruta);
 }
 
 std::unique_ptr<BaseDePrueba> bases[2];
-std::unique_ptr<TFuenteDeClientes> fuentes[2]; // 0: Grandes, 1: Chicos
+QString archivos[2]; // 0: Grandes, 1: Chicos
 
 void PorCopiarTabla(benchmark::State& state, Motor motor, int tamano)
 {
     TSinVentana progreso;
-    const legacyimport::TContextoDeCopia contexto{bases[motor]->cnn, *fuentes[tamano], progreso};
+    const std::unique_ptr<legacyimport::TFuenteDeImportacion> fuente =
+        legacyimport::AbrirArchivoAccess(archivos[tamano], QString());
+    const legacyimport::TContextoDeCopia contexto{bases[motor]->cnn, *fuente, progreso};
     const legacyimport::TDescripcionDeTabla tabla = TablaDeClientes();
     for (auto _ : state)
         legacyimport::CopiarTabla(contexto, tabla);
@@ -106,6 +101,7 @@ void Directo(benchmark::State& state, Motor motor, int tamano)
 {
     const QSqlDatabase& cnn = bases[motor]->cnn;
     const legacyimport::TDescripcionDeTabla tabla = TablaDeClientes();
+    const db::AccessFile archivo(archivos[tamano], QString());
     QStringList columnas, marcas;
     for (const legacyimport::TCampoCopiado& campo : tabla.Campos) {
         columnas << campo.Destino;
@@ -116,15 +112,15 @@ void Directo(benchmark::State& state, Motor motor, int tamano)
         db::exec(cnn, QStringLiteral("DELETE FROM tbl_app_clientes"));
         QSqlQuery alta = db::prepare(cnn, QStringLiteral("INSERT INTO tbl_app_clientes (%1) VALUES (%2)")
                                               .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-        for (const db::AccessRow& fila : fuentes[tamano]->filas) {
+        const QVector<db::AccessRow> filas = archivo.readTable(tabla.TablaDeOrigen(), QStringLiteral("Id"));
+        for (const db::AccessRow& fila : filas) {
             QVariantMap valores;
-            for (int i = 0; i < columnas.size(); ++i) {
-                const QVariant& v = fila.at(i);
-                valores.insert(columnas.at(i), v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v);
-            }
+            for (int i = 0; i < columnas.size(); ++i)
+                valores.insert(columnas.at(i), fila.value(tabla.Campos.at(i).CampoDeOrigen()));
             db::run(alta, valores);
         }
-        db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = :c"), {{QStringLiteral("c"), fuentes[tamano]->filas.size() + 1}});
+        db::exec(cnn, QStringLiteral("UPDATE tbl_app_consecutivos SET Clientes = :c"),
+                 {{QStringLiteral("c"), filas.last().value(QStringLiteral("Id")).toLongLong() + 1}});
         transaccion.commit();
     }
 }
@@ -164,8 +160,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fuentes[0] = Clientes(Grandes);
-    fuentes[1] = Clientes(Chicos);
+    QTemporaryDir carpeta;
+    archivos[0] = carpeta.filePath(QStringLiteral("ZANT_Caja_grande.mdb"));
+    archivos[1] = carpeta.filePath(QStringLiteral("ZANT_Caja_chica.mdb"));
+    EscribirClientes(Grandes, archivos[0]);
+    EscribirClientes(Chicos, archivos[1]);
     bases[Archivo] = std::make_unique<BaseDePrueba>(Archivo, QStringLiteral("importacion_0"),
                                                     QStringLiteral("zb_importacion"), [](QSqlDatabase&) {});
     bases[EnServidor] = std::make_unique<BaseDePrueba>(EnServidor, QStringLiteral("importacion_1"),

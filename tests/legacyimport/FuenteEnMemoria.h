@@ -31,6 +31,7 @@ public:
         columnas_.insert(nombre.toLower(), definicion);
     }
     void Quitar(const QString& nombre) { tablas_.remove(nombre.toLower()); }
+    bool Tiene(const QString& nombre) const { return tablas_.contains(nombre.toLower()); }
 
     QVector<db::AccessRow> Leer(const QString& tabla, const QString& orden,
                                 const db::AccessRowFilter& conservar) const override

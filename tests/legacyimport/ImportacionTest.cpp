@@ -4,8 +4,10 @@
 #include "FuenteEnMemoria.h"
 
 #include "core/ZANT_Usuario.h"
+#include "customers/GuardadoCliente.h"
 #include "legacyimport/CopiaDeTabla.h"
 #include "legacyimport/ImportarBaseZANT.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/files/InstallSettings.h"
 #include "platform/text/Delphi.h"
@@ -17,6 +19,7 @@
 #include "legacyimport/CorridaDeImportacion.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
+#include "support/JetWriter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +27,8 @@
 #include <QMetaType>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,8 +45,6 @@ namespace importacion_test {
 using importacion::TFuenteEnMemoria;
 using legacyimport::TFrmImportarBaseZANT;
 
-const QString ArchivoV6 = QStringLiteral("/respaldos/ZANT_Caja.mdb");
-const QString ArchivoMotora = QStringLiteral("/respaldos/ZANT_Motora.mdb");
 const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
 const QString PasswordMotora = QStringLiteral("vdu952");
 const QString Primera = QStringLiteral(
@@ -63,6 +66,32 @@ QList<QVariantList> Filas(int desde, int hasta, const std::function<QVariantList
     for (int i = desde; i <= hasta; ++i)
         filas.append(fila(i));
     return filas;
+}
+
+// Writes the tables of `fuente` that `forma` declares, with the columns it gives them, into a Jet
+// file: each value under the column of the same name (without regard to case), the columns the
+// file lacks left out, and a table the source lacks left out of the file.
+void GuardarComoAccess(const TFuenteEnMemoria& fuente, const JetWriter& forma, const QString& password,
+                       const QString& ruta)
+{
+    JetWriter archivo;
+    for (const QString& tabla : forma.tablas()) {
+        if (!fuente.Tiene(tabla))
+            continue;
+        archivo.tabla(tabla, forma.columnas(tabla));
+        for (const db::AccessRow& fila : fuente.Leer(tabla, {}, {})) {
+            QVariantMap valores;
+            for (const JetColumna& c : forma.columnas(tabla)) {
+                for (int i = 0; i < fila.count(); ++i) {
+                    if (fila.columns().at(i).name.compare(c.nombre, Qt::CaseInsensitive) == 0)
+                        valores.insert(c.nombre, fila.at(i));
+                }
+            }
+            archivo.fila(tabla, valores);
+        }
+    }
+    archivo.password(password);
+    archivo.guardar(ruta);
 }
 
 const QStringList ColumnasClientes = {
@@ -196,14 +225,15 @@ protected:
         v6 = FuenteV6();
         motora = FuenteMotora();
         ventana = std::make_unique<TFrmImportarBaseZANT>();
-        ventana->UsarApertura([this](const QString& ruta, const QString& password)
-                                  -> std::unique_ptr<legacyimport::TFuenteDeImportacion> {
-            const bool esV6 = ruta == ArchivoV6 && password == PasswordV6;
-            const bool esMotora = ruta == ArchivoMotora && password == PasswordMotora;
-            if (!esV6 && !esMotora)
-                throw db::DbError(QStringLiteral("La contraseña de la base de datos no es válida"));
-            auto copia = std::make_unique<TFuenteEnMemoria>(esV6 ? *v6 : *motora);
-            return copia;
+        // The sources are written as Access files when the window opens one, so the rows a test
+        // set just before are in them, and read back by the Access reader with its password.
+        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
+        ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
+        ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
+        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
+            GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
+            GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
+            return legacyimport::AbrirArchivoAccess(ruta, password);
         });
         ventana->show();
     }
@@ -296,6 +326,8 @@ protected:
     }
 
     QSqlDatabase cnn;
+    QString ArchivoV6;
+    QString ArchivoMotora;
     std::shared_ptr<TFuenteEnMemoria> v6;
     std::shared_ptr<TFuenteEnMemoria> motora;
     std::unique_ptr<TFrmImportarBaseZANT> ventana;
@@ -470,7 +502,7 @@ TEST_F(ImportacionTest, UnaBaseQueNoSePuedeImportarNoCambiaNada)
             v6->Tabla("Tbl_App_Configuracion", {"Id", "Nombre", "Valor"}, filas);
         };
     };
-    const std::vector<Caso> casos = {
+    std::vector<Caso> casos = {
         {"6.3", version("6.3"), "Button1", ArchivoV6, MensajeVersion},
         {"6.50", version("6.50"), "Button1", ArchivoV6, MensajeVersion},
         {"blanco", version(" 6.5"), "Button1", ArchivoV6, MensajeVersion},
@@ -479,6 +511,53 @@ TEST_F(ImportacionTest, UnaBaseQueNoSePuedeImportarNoCambiaNada)
         {"otra base con Button3", [] {}, "Button3", ArchivoV6, MensajeMotora},
         {"otro archivo", [] {}, "Button1", QStringLiteral("/respaldos/dañado.mdb"), MensajeV6},
     };
+    // Files that are no version-6 or auto-parts database, beside the good ones.
+    const QString carpeta = installation().root() + QStringLiteral("respaldos/");
+    const auto archivo = [](const QString& ruta, const QByteArray& bytes) {
+        return [ruta, bytes] {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+    };
+    JetWriter bueno = fuenteVersion6();
+    bueno.password(PasswordV6);
+    const QByteArray completo = bueno.bytes();
+    QByteArray sinEncabezado = completo;
+    sinEncabezado.replace(0, 4096, QByteArray(4096, '\0'));
+    JetWriter otraPassword = fuenteVersion6();
+    otraPassword.password(QStringLiteral("otra"));
+    JetWriter motoraSinPassword = fuenteMotora();
+    // The main database of this system (SQLite) under the name the previous version used.
+    const QString propia = carpeta + QStringLiteral("propia/ZANT_Caja.mdb");
+    QDir().mkpath(carpeta + QStringLiteral("propia"));
+    const auto copiarPropia = [this, propia] {
+        QFile::remove(propia);
+        if (QFile::exists(installation().mainDatabase())) {
+            ASSERT_TRUE(QFile::copy(installation().mainDatabase(), propia));
+            return;
+        }
+        {
+            QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("propia"));
+            sqlite.setDatabaseName(propia);
+            ASSERT_TRUE(sqlite.open());
+            QSqlQuery(sqlite).exec(QStringLiteral("CREATE TABLE Tbl_App_Configuracion (Id INTEGER, Valor TEXT)"));
+            sqlite.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("propia"));
+    };
+    const std::vector<Caso> archivos = {
+        {"otra password", archivo(carpeta + "otra.mdb", otraPassword.bytes()), "Button1", carpeta + "otra.mdb", MensajeV6},
+        {"motora sin password con Button3", archivo(carpeta + "m.mdb", motoraSinPassword.bytes()), "Button3",
+         carpeta + "m.mdb", MensajeMotora},
+        {"incompleto", archivo(carpeta + "corto.mdb", completo.left(completo.size() - 1000)), "Button1",
+         carpeta + "corto.mdb", MensajeV6},
+        {"encabezado en ceros", archivo(carpeta + "ceros.mdb", sinEncabezado), "Button1", carpeta + "ceros.mdb",
+         MensajeV6},
+        {"SQLite con Button1", copiarPropia, "Button1", propia, MensajeV6},
+        {"SQLite con Button3", copiarPropia, "Button3", propia, MensajeMotora},
+    };
+    casos.insert(casos.end(), archivos.begin(), archivos.end());
     const QString antes = Volcado();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -518,7 +597,8 @@ TEST_F(ImportacionTest, UnaTablaQueLaFuenteNoTieneDejaLaSuyaComoEstaba)
     script.expectFile().answerPath(ArchivoV6);
     script.expectMessage(Primera).answer(ui::DialogResult::Yes);
     script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-    script.expectMessage(QStringLiteral("La tabla tbl_app_clientes no existe en la base de datos"));
+    script.expectMessage(QStringLiteral("La tabla tbl_app_clientes no existe en la base de datos %1.")
+                             .arg(QDir::toNativeSeparators(ArchivoV6)));
     Control<QPushButton>(*ventana, "Button1")->click();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(script.shown().back().messageKind, ui::MessageKind::Error);
@@ -710,6 +790,68 @@ TEST_F(ImportacionTest, UnaImportacionInterrumpidaDejaCadaTablaViejaOCompletaCon
     EXPECT_EQ(Ids("Tbl_App_Mercadotecnia").size(), 2);
     EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'fuente%'").toInt(), 19);
+}
+
+// A till saving new customers while another program imports: each save lands before the
+// customers' table (and the import replaces it) or after it (numbered from the imported counter),
+// or fails with its message; the imported rows are the source's.
+TEST_F(ImportacionTest, UnaCajaQueGuardaClientesMientrasTantoNoTomaUnIdImportado)
+{
+    const QStringList argumentos = {installation().root(), installation().mainDatabase(),
+                                    installation().serverDatabase()};
+    const auto guardar = [this](int numero, QStringList& fallos) -> qint64 {
+        db::Dataset clientes(cnn);
+        clientes.setSql(QStringLiteral("SELECT * FROM tbl_app_clientes WHERE 1 = 0"));
+        clientes.setUpdateTable(QStringLiteral("tbl_app_clientes"), {QStringLiteral("Id")});
+        clientes.open();
+        clientes.append();
+        clientes.setFieldValue(QStringLiteral("Nombre"), QStringLiteral("Caja %1").arg(numero));
+        try {
+            customers::TGuardadoCliente(cnn).Guardar(clientes, true, false);
+            return clientes.fieldByName(QStringLiteral("Id")).asInteger();
+        } catch (const db::DbError& error) {
+            fallos << error.message();
+            return 0;
+        }
+    };
+    QProcess hijo;
+    startChild(hijo, "ImportarClientesGrandes", argumentos);
+    ASSERT_TRUE(hijo.waitForReadyRead(60000));
+    QList<qint64> guardados;
+    QStringList fallos;
+    int numero = 0;
+    while (hijo.state() != QProcess::NotRunning) {
+        hijo.readAllStandardOutput();
+        if (const qint64 id = guardar(++numero, fallos))
+            guardados << id;
+        hijo.waitForFinished(20);
+    }
+    ASSERT_EQ(hijo.exitCode(), 0);
+    waitForOtherServerSessions();
+    // Saved after the import ended.
+    QList<qint64> despues;
+    for (int i = 0; i < 3; ++i)
+        despues << guardar(++numero, fallos);
+    guardados << despues;
+
+    for (const QString& fallo : fallos)
+        EXPECT_FALSE(fallo.isEmpty());
+    // The source's customers, whole and with their Ids.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_clientes WHERE Nombre LIKE 'Cliente %'").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT MAX(Id) FROM tbl_app_clientes WHERE Nombre LIKE 'Cliente %'").toInt(), ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT Nombre FROM tbl_app_clientes WHERE Id = 77").toString(), Cliente(77).at(1).toString());
+    // Every till row left is one the till saved, after the table, under a number of its own.
+    QSqlQuery caja = installation().exec(
+        "cnn", QStringLiteral("SELECT Id FROM tbl_app_clientes WHERE Nombre LIKE 'Caja %' ORDER BY Id"));
+    while (caja.next()) {
+        const qint64 id = caja.value(0).toLongLong();
+        EXPECT_GT(id, ClientesGrandes);
+        EXPECT_TRUE(guardados.contains(id)) << id;
+    }
+    for (qint64 id : despues)
+        EXPECT_GT(id, ClientesGrandes);
+    EXPECT_EQ(Valor("SELECT Clientes FROM tbl_app_consecutivos").toLongLong(),
+              Valor("SELECT MAX(Id) FROM tbl_app_clientes").toLongLong() + 1);
 }
 
 } // namespace importacion_test
