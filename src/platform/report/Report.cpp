@@ -66,7 +66,8 @@ struct PendingTotal
     const ReportObject* object = nullptr;
 };
 
-// Lays out one template into pages. Runs twice when the template shows [TotalPages#].
+// Lays out one template into pages. Runs twice when the template shows [TotalPages#] where the
+// number could move the layout; once, with the number written afterwards, where it cannot.
 class Layout : public ExpressionContext
 {
 public:
