@@ -2,6 +2,8 @@
 
 #include "platform/text/Rounding.h"
 
+#include <optional>
+
 namespace zant::db {
 
 QVariant dbDateTime(const QDateTime& value)
@@ -85,6 +87,43 @@ bool readBool(const QVariant& value)
     return value.toDouble() != 0;
 }
 
+namespace {
+
+// The digits at [from, from + count) of an all-ASCII-digit run, or -1.
+int asciiDigits(const QString& text, qsizetype from, int count)
+{
+    int number = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" read without Qt's format parser, which
+// costs microseconds a value and reports read thousands; anything else, or a day or hour that
+// does not exist, is left to the full reading so that its answer stays the same.
+std::optional<QDateTime> storedDateTime(const QString& text)
+{
+    if ((text.size() != 10 && text.size() != 19) || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    const QDate date(asciiDigits(text, 0, 4), asciiDigits(text, 5, 2), asciiDigits(text, 8, 2));
+    if (!date.isValid() || asciiDigits(text, 0, 4) < 0)
+        return std::nullopt;
+    if (text.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
+        return std::nullopt;
+    const QTime time(asciiDigits(text, 11, 2), asciiDigits(text, 14, 2), asciiDigits(text, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+} // namespace
+
 QDateTime readDateTime(const QVariant& value)
 {
     if (value.isNull())
@@ -94,6 +133,8 @@ QDateTime readDateTime(const QVariant& value)
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
     const QString text = value.toString().trimmed();
+    if (const auto stored = storedDateTime(text))
+        return *stored;
     const QDate date = QDate::fromString(text.left(10), QLatin1String(dateFormat));
     if (!date.isValid())
         return {};

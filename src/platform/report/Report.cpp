@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zant::report {
 
@@ -51,16 +52,49 @@ struct RenderedBand
     double height = 0;
     std::vector<DisplayItem> items; // band coordinates
     std::vector<QRectF> charts;     // band coordinates; an item's chart numbers them from 1
+    // Items that show [TotalPages#], written once the pages are counted: (item, object).
+    std::vector<std::pair<std::size_t, const ReportObject*>> totals;
 };
 
-// Lays out one template into pages. Runs twice when the template shows [TotalPages#].
+// A text that shows [TotalPages#], and where it stood when it was laid out.
+struct PendingTotal
+{
+    std::size_t page = 0;
+    std::size_t item = 0;
+    int pageNumber = 0;
+    int line = 0;
+    const ReportObject* object = nullptr;
+};
+
+// Lays out one template into pages. Runs twice when the template shows [TotalPages#] where the
+// number could move the layout; once, with the number written afterwards, where it cannot.
 class Layout : public ExpressionContext
 {
 public:
-    Layout(const Report& report, const ReportTemplate& tpl, QString templateFolder, int totalPages)
+    // pendingTotals: the objects whose [TotalPages#] is written by fillTotalPages() instead of
+    // by a second run.
+    Layout(const Report& report, const ReportTemplate& tpl, QString templateFolder, int totalPages,
+           std::unordered_set<const ReportObject*> pendingTotals = {})
         : report_(report), template_(tpl), folder_(std::move(templateFolder)),
-          totalPages_(totalPages)
+          totalPages_(totalPages), pendingObjects_(std::move(pendingTotals))
     {
+    }
+
+    // The texts that show the number of pages, as a second run would have written them: they
+    // read no data, and neither their size nor the layout around them depends on what they say.
+    void fillTotalPages(PreparedReport& prepared)
+    {
+        totalPages_ = prepared.pageCount();
+        for (const PendingTotal& pending : pendingTotals_) {
+            pageNumber_ = pending.pageNumber;
+            line_ = pending.line;
+            const ReportObject& o = *pending.object;
+            const ShownText shown = evaluateShownText(compiledText(o.text), *this, o.format, o.hideZeros);
+            DisplayItem& item = prepared.pages[pending.page].items[pending.item];
+            item.text = shown.text;
+            item.number = shown.number;
+            item.numberPattern = shown.pattern;
+        }
     }
 
     PreparedReport run()
@@ -79,7 +113,13 @@ public:
     // ExpressionContext
     QVariant fieldValue(const QString& dataset, const QString& field) override
     {
-        DatasetState& state = datasetState(dataset);
+        // A band's objects read one dataset after another: its state is kept at hand rather
+        // than looked up by its lowered name for every field.
+        if (!lastDataset_ || lastDatasetName_ != dataset) {
+            lastDataset_ = &datasetState(dataset);
+            lastDatasetName_ = dataset;
+        }
+        DatasetState& state = *lastDataset_;
         auto known = state.fields.constFind(field);
         if (known == state.fields.constEnd()) known = state.fields.insert(field, state.dataset->fieldIndex(field));
         const int index = *known;
@@ -410,17 +450,23 @@ private:
         return page_->marginLeft + pageColumn_ * (pageColumnWidth() + page_->columnGap);
     }
 
-    void place(const RenderedBand& band, double left, double top)
+    // The band's items are moved onto the page: a rendered band is placed once.
+    void place(RenderedBand& band, double left, double top)
     {
         PreparedPage& page = result_.pages.back();
         const int chartsBefore = int(page.charts.size());
         for (const QRectF& chart : band.charts) page.charts.push_back(chart.translated(left, top));
         auto& items = page.items;
-        for (const DisplayItem& item : band.items) {
-            items.push_back(item);
+        const std::size_t itemsBefore = items.size();
+        for (DisplayItem& item : band.items) {
+            items.push_back(std::move(item));
             items.back().rect.translate(left, top);
-            if (item.chart) items.back().chart += chartsBefore;
+            if (items.back().chart) items.back().chart += chartsBefore;
         }
+        band.items.clear();
+        for (const auto& [item, object] : band.totals)
+            pendingTotals_.push_back({result_.pages.size() - 1, itemsBefore + item, pageNumber_, line_, object});
+        band.totals.clear();
     }
 
     // Prints a band (and its children) where the cursor stands; false when it is hidden.
@@ -560,6 +606,7 @@ private:
     {
         RenderedBand out;
         out.height = band.height;
+        out.items.reserve(band.objects.size());
         for (const ReportObject& o : band.objects) {
             if (!visible(o.visibleIf)) continue;
             const std::size_t before = out.items.size();
@@ -599,6 +646,7 @@ private:
                 item.rect.setHeight(std::max(
                     o.geometry.height(), measureText(*item.style, item.text, item.rect.width()).height()));
             items.push_back(std::move(item));
+            if (!pendingObjects_.empty() && pendingObjects_.count(&o)) out.totals.emplace_back(items.size() - 1, &o);
             break;
         }
         case ObjectKind::Frame:
@@ -767,6 +815,8 @@ private:
     double rowHeight_ = 0;
 
     std::unordered_map<QString, DatasetState> datasets_;
+    DatasetState* lastDataset_ = nullptr; // nodes of unordered_map stay put
+    QString lastDatasetName_;
     std::unordered_map<const ExpressionNode*, Accumulator> accumulators_;
     std::unordered_map<const Band*, std::vector<Accumulator*>> feeds_;
     std::unordered_map<const Band*, std::vector<Accumulator*>> aheads_; // by group header
@@ -774,39 +824,100 @@ private:
     std::unordered_map<const QString*, TextExpression> texts_;
     std::unordered_map<const QString*, ExpressionPtr> expressions_;
     std::unordered_map<const ReportObject*, std::shared_ptr<const TextStyle>> styles_;
+    std::unordered_set<const ReportObject*> pendingObjects_;
+    std::vector<PendingTotal> pendingTotals_;
 };
 
-void forEachText(const Band* band, const std::function<void(const QString&)>& f)
+// Every band of the template, each group's condition told just before its header.
+void forEachBand(const Band* band, const std::function<void(const Band&)>& onBand,
+                 const std::function<void(const Group&)>& onGroup)
 {
     if (!band) return;
-    f(band->visibleIf);
-    for (const ReportObject& o : band->objects) {
-        f(o.text);
-        f(o.visibleIf);
-        for (const ChartSeries& series : o.series) {
-            f(series.category);
-            f(series.value);
-        }
-    }
-    forEachText(band->child.get(), f);
+    onBand(*band);
+    forEachBand(band->child.get(), onBand, onGroup);
     for (const Group& g : band->groups) {
-        f(g.condition);
-        forEachText(g.header.get(), f);
-        forEachText(g.footer.get(), f);
+        onGroup(g);
+        forEachBand(g.header.get(), onBand, onGroup);
+        forEachBand(g.footer.get(), onBand, onGroup);
     }
-    for (const Band& d : band->details) forEachText(&d, f);
-    forEachText(band->footer.get(), f);
+    for (const Band& d : band->details) forEachBand(&d, onBand, onGroup);
+    forEachBand(band->footer.get(), onBand, onGroup);
+}
+
+void forEachBand(const ReportTemplate& tpl, const std::function<void(const Band&)>& onBand,
+                 const std::function<void(const Group&)>& onGroup)
+{
+    for (const ReportPage& page : tpl.pages) {
+        forEachBand(page.reportTitle.get(), onBand, onGroup);
+        forEachBand(page.pageHeader.get(), onBand, onGroup);
+        forEachBand(page.pageFooter.get(), onBand, onGroup);
+        forEachBand(page.reportSummary.get(), onBand, onGroup);
+        for (const Band& band : page.data) forEachBand(&band, onBand, onGroup);
+    }
 }
 
 void forEachText(const ReportTemplate& tpl, const std::function<void(const QString&)>& f)
 {
-    for (const ReportPage& page : tpl.pages) {
-        forEachText(page.reportTitle.get(), f);
-        forEachText(page.pageHeader.get(), f);
-        forEachText(page.pageFooter.get(), f);
-        forEachText(page.reportSummary.get(), f);
-        for (const Band& band : page.data) forEachText(&band, f);
+    forEachBand(
+        tpl,
+        [&](const Band& band) {
+            f(band.visibleIf);
+            for (const ReportObject& o : band.objects) {
+                f(o.text);
+                f(o.visibleIf);
+                for (const ChartSeries& series : o.series) {
+                    f(series.category);
+                    f(series.value);
+                }
+            }
+        },
+        [&](const Group& g) { f(g.condition); });
+}
+
+bool showsTotalPages(const QString& text)
+{
+    return text.contains(QLatin1String("TotalPages#"), Qt::CaseInsensitive);
+}
+
+// A text object whose [TotalPages#] can be written after one run: it reads nothing that moves
+// with the data, and its size does not follow its text.
+bool totalPagesWrittenAfter(const ReportObject& o)
+{
+    if (o.kind != ObjectKind::Text || o.autoWidth || o.stretch || showsTotalPages(o.visibleIf)) return false;
+    try {
+        const TextExpression parsed = parseTextExpression(o.text);
+        bool plain = true;
+        for (const auto& part : parsed.parts)
+            if (part.expression)
+                forEachNode(*part.expression, [&](const ExpressionNode& n) {
+                    using Kind = ExpressionNode::Kind;
+                    plain = plain && n.kind != Kind::Field && n.kind != Kind::Variable && n.kind != Kind::Aggregate;
+                });
+        return plain;
+    } catch (const ReportError&) {
+        return false; // the run reports it
     }
+}
+
+// The objects whose [TotalPages#] is written after one run; empty when a second run is needed.
+std::unordered_set<const ReportObject*> totalPagesAfterOneRun(const ReportTemplate& tpl)
+{
+    int texts = 0;
+    forEachText(tpl, [&](const QString& text) { texts += showsTotalPages(text) ? 1 : 0; });
+    std::unordered_set<const ReportObject*> objects;
+    bool allPlain = true;
+    forEachBand(
+        tpl,
+        [&](const Band& band) {
+            for (const ReportObject& o : band.objects) {
+                if (!showsTotalPages(o.text)) continue;
+                if (totalPagesWrittenAfter(o)) objects.insert(&o);
+                else allPlain = false;
+            }
+        },
+        [](const Group&) {});
+    if (!allPlain || int(objects.size()) != texts) return {};
+    return objects;
 }
 
 } // namespace
@@ -943,11 +1054,14 @@ void Report::prepare()
     if (template_.isEmpty()) return;
     const QString folder = fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath() + u'/';
     bool needsTotal = false;
-    forEachText(template_, [&](const QString& text) {
-        needsTotal = needsTotal || text.contains(QLatin1String("TotalPages#"), Qt::CaseInsensitive);
-    });
-    PreparedReport pages = Layout(*this, template_, folder, 0).run();
-    if (needsTotal) pages = Layout(*this, template_, folder, pages.pageCount()).run();
+    forEachText(template_, [&](const QString& text) { needsTotal = needsTotal || showsTotalPages(text); });
+    std::unordered_set<const ReportObject*> writtenAfter;
+    if (needsTotal) writtenAfter = totalPagesAfterOneRun(template_);
+    const bool secondRun = needsTotal && writtenAfter.empty();
+    Layout first(*this, template_, folder, 0, std::move(writtenAfter));
+    PreparedReport pages = first.run();
+    if (secondRun) pages = Layout(*this, template_, folder, pages.pageCount()).run();
+    else if (needsTotal) first.fillTotalPages(pages);
     prepared_ = std::move(pages);
 }
 

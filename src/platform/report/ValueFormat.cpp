@@ -11,6 +11,19 @@ namespace zant::report {
 
 namespace {
 
+// The stored forms in ASCII digits, told without the regular expression: most values a report
+// shows are asked here. Anything else is left to the regular expression.
+bool hasStoredDateShape(const QString& text)
+{
+    static constexpr char16_t shape[] = u"9999-99-99 99:99:99";
+    if (text.size() != 10 && text.size() != 19) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (shape[i] == u'9' ? (c < u'0' || c > u'9') : c != shape[i]) return false;
+    }
+    return true;
+}
+
 // Dates come from the databases as text "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
 std::optional<QDateTime> dateTimeOf(const QVariant& value)
 {
@@ -25,7 +38,7 @@ std::optional<QDateTime> dateTimeOf(const QVariant& value)
         // Only the exact stored forms: other texts that merely start with a date stay texts.
         static const QRegularExpression stored(
             QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
-        if (!stored.match(value.toString()).hasMatch()) return std::nullopt;
+        if (!hasStoredDateShape(value.toString()) && !stored.match(value.toString()).hasMatch()) return std::nullopt;
         const QDateTime parsed = db::readDateTime(value);
         if (!parsed.isValid()) return std::nullopt;
         return parsed;

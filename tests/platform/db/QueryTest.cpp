@@ -116,6 +116,11 @@ TEST(DbValues, ReadsYesNoAndDatesAsTheyComeIn)
     EXPECT_EQ(readDateTime(QStringLiteral("2024-05-06 07:08")), QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
     EXPECT_FALSE(readDateTime(QStringLiteral("06/05/2024")).isValid());
     EXPECT_FALSE(readDateTime(QStringLiteral("")).isValid());
+    // The stored forms, and days or hours that do not exist in them.
+    EXPECT_EQ(readDateTime(QStringLiteral(" 2024-05-06 07:08:09 ")), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(readDateTime(QStringLiteral("2024-12-31")), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    for (const char* missing : {"2023-02-29", "2024-13-01", "2024-05-06 24:00:00", "2024-05-06 07:60:00", "2024-05-0x"})
+        EXPECT_FALSE(readDateTime(QString::fromLatin1(missing)).isValid()) << missing;
 }
 
 TEST_F(Queries, FailuresCarryTheEngineMessageAndTheStatement)

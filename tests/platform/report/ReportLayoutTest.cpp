@@ -167,6 +167,46 @@ TEST(ReportLayout, PageOfTotalPagesInTheFooter)
     EXPECT_DOUBLE_EQ(pages[0].items.back().rect.top(), 80.0);
 }
 
+// [TotalPages#] is right wherever it stands: in a plain text (written once the pages are
+// counted), in a text that grows with what it says, or in a condition of the layout (run again).
+TEST(ReportLayout, TotalPagesInTextsThatGrowAndInConditions)
+{
+    struct Case
+    {
+        const char* bands;
+        QStringList texts;
+    };
+    // 80 mm a page and rows of 10: twelve rows fill a page and a half.
+    QStringList rows;
+    for (int line = 1; line <= 12; ++line) rows << QStringLiteral("%1 de 2").arg(line);
+    const QStringList withSummary = rows + QStringList{"Fin de 2"};
+    const Case cases[] = {
+        {R"(<MasterData dataset="D" height="10"><Text left="0" top="0" width="50" height="5">[Line#] de [TotalPages#]</Text></MasterData>)",
+         rows},
+        {R"(<MasterData dataset="D" height="10"><Text left="0" top="0" width="50" height="5" stretch="1">[Line#] de [TotalPages#]</Text></MasterData>)",
+         rows},
+        {R"(<MasterData dataset="D" height="10"><Text left="0" top="0" width="50" height="5" autoWidth="1">[Line#] de [TotalPages#]</Text></MasterData>)",
+         rows},
+        {R"(<MasterData dataset="D" height="10"><Text left="0" top="0" width="50" height="5">[Line#] de [TotalPages#]</Text></MasterData>
+            <ReportSummary height="5" visibleIf="TotalPages# &gt; 1"><Text left="0" top="0" width="50" height="5">Fin de [TotalPages#]</Text></ReportSummary>)",
+         withSummary},
+        {R"(<MasterData dataset="D" height="10"><Text left="0" top="0" width="50" height="5">[Line#] de [TotalPages#]</Text></MasterData>
+            <ReportSummary height="5" visibleIf="TotalPages# &gt; 5"><Text left="0" top="0" width="50" height="5">Fin de [TotalPages#]</Text></ReportSummary>)",
+         rows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bands);
+        Report report;
+        report.loadFromData(reportXml(QString::fromUtf8(c.bands), "width=\"210\" height=\"100\" marginTop=\"10\" marginBottom=\"10\""));
+        MemoryDataset d({"N"});
+        for (int i = 1; i <= 12; ++i) d.addRow({i});
+        report.setDataset("D", &d);
+        report.prepare();
+        EXPECT_EQ(report.prepared().pages.size(), 2u);
+        EXPECT_EQ(allTexts(report.prepared()), c.texts);
+    }
+}
+
 TEST(ReportLayout, DatasetsThatNoBandUsesAreNotOpened)
 {
     Report report;
