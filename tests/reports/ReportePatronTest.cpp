@@ -88,8 +88,11 @@ TEST(MiembrosDeReportes, EveryMemberOfTheFamilyIsListedOnce)
 class TFrmRepDePrueba : public TFrmReporte
 {
 public:
-    explicit TFrmRepDePrueba(const QString& pantalla, std::function<void(TFrmRepDePrueba&)> alCorrer = {})
-        : TFrmReporte(*MiembroDeReporte(pantalla)), alCorrer_(std::move(alCorrer))
+    // `enBlanco`: a single-date member that opens blank for a user who never chose, as the
+    // balance sheet does.
+    explicit TFrmRepDePrueba(const QString& pantalla, std::function<void(TFrmRepDePrueba&)> alCorrer = {},
+                             bool enBlanco = false)
+        : TFrmReporte(*MiembroDeReporte(pantalla)), alCorrer_(std::move(alCorrer)), enBlanco_(enBlanco)
     {
         Reporte().setDataset("DSPrueba", &datos_);
         Abrir();
@@ -99,6 +102,7 @@ public:
     QVariantMap periodo;
 
 protected:
+    bool PreferenciaVaciaEnBlanco() const override { return enBlanco_; }
     void PrepararConsultas(const QVariantMap& p) override
     {
         ++corridas;
@@ -111,6 +115,7 @@ protected:
 private:
     zant::report::SqlDataset datos_{QString::fromLatin1(zant::core::CnnPrincipal), {}};
     std::function<void(TFrmRepDePrueba&)> alCorrer_;
+    bool enBlanco_;
 };
 
 class Patron : public zant::test::InstallationFixture
@@ -263,7 +268,7 @@ TEST_F(Patron, SingleDateAndNoPeriodVariants)
     EXPECT_EQ(saldos.corridas, 1);
     EXPECT_FALSE(Control<QDateEdit>(saldos, "Fecha2")->isVisibleTo(&saldos));
     EXPECT_EQ(saldos.periodo.value("fecha1").toString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
-    TFrmRepDePrueba balance("TFrmRepBalanceGeneral"); // no preference: blank
+    TFrmRepDePrueba balance("TFrmRepBalanceGeneral", {}, true); // no preference: blank
     EXPECT_EQ(balance.corridas, 0);
     {
         TFrmReporteConf conf(&balance);
