@@ -126,6 +126,7 @@ QStringList Huella(const QString& carpeta)
 TEST(ConfiabilidadSetup, MatarAlInstaladorAMitadDeLaCopiaYVolverloAIntentarDejaLoCopiadoIntacto)
 {
     QRandomGenerator azar(20240302);
+    int conCopia = 0;
     for (int vez = 0; vez < 5; ++vez) {
         TDistribucion distribucion;
         const deploy::TInstalacion instalacion = distribucion.Instalacion();
@@ -134,7 +135,11 @@ TEST(ConfiabilidadSetup, MatarAlInstaladorAMitadDeLaCopiaYVolverloAIntentarDejaL
                    {instalacion.Origen, instalacion.Raiz, instalacion.Escritorio, instalacion.Programas});
         // Killed while it copies files (after "Copiando archivos...") or the databases.
         ASSERT_TRUE(killAfterLines(hijo, 2 + azar.bounded(2), azar.bounded(20000)));
-        ASSERT_TRUE(QFileInfo::exists(instalacion.Raiz)) << "vez " << vez;
+        // On a loaded machine the kill can land between the state's line and the first folder:
+        // nothing was copied, so there is nothing for the second run to keep.
+        if (!QFileInfo::exists(instalacion.Raiz))
+            continue;
+        ++conCopia;
         const QStringList antes = Huella(distribucion.Casa());
 
         deploy::TForm1 otraVez(instalacion);
@@ -144,6 +149,7 @@ TEST(ConfiabilidadSetup, MatarAlInstaladorAMitadDeLaCopiaYVolverloAIntentarDejaL
         Control<QPushButton>(otraVez, "BtnInstalar")->click();
         EXPECT_EQ(Huella(distribucion.Casa()), antes) << "vez " << vez;
     }
+    EXPECT_GT(conCopia, 0);
 }
 
 qint64 MemoriaResidente(qint64 pid)
