@@ -99,32 +99,49 @@ void PrepararRenglon(const TContextoDeCopia& c, const QString& caption, qsizetyp
     }
 }
 
+// One row in its savepoint: written, or undone alone and counted.
+void CopiarRenglon(const TContextoDeCopia& c, int renglon, const QString& estado, const db::AccessRow& fila,
+                   const std::function<void(const db::AccessRow&)>& escribir, TFinDeRenglones& fin)
+{
+    c.Progreso.CambiarColumna(renglon, ColumnaStatus, estado);
+    db::execCached(c.Destino, PuntoDeFila);
+    try {
+        escribir(fila);
+        db::execCached(c.Destino, FinDeFila);
+    } catch (const std::exception& e) {
+        db::execCached(c.Destino, DeshacerFila);
+        db::execCached(c.Destino, FinDeFila);
+        // A passing refusal of the engine is no fault of the row: the table is tried again.
+        if (const auto* db = dynamic_cast<const db::DbError*>(&e); db && db->transient())
+            throw;
+        ++fin.Errores;
+        if (c.ConLog) {
+            c.Progreso.AgregarAlLog(LineaDeError(NombreDeClase(e), MensajeDe(e)));
+            GuardarLog(c);
+        }
+    }
+}
+
 // The rows inside the open transaction of their table, each in its savepoint.
 TFinDeRenglones RecorrerRenglones(const TContextoDeCopia& c, const QString& caption,
                                   const QVector<db::AccessRow>& filas, int& renglon,
-                                  const std::function<void(const db::AccessRow&)>& escribir)
+                                  const std::function<void(const db::AccessRow&)>& escribir,
+                                  bool saltarIdRepetido = false)
 {
     PrepararRenglon(c, caption, filas.size(), renglon);
     TFinDeRenglones fin;
     const QString total = QStringLiteral(" de ") + QString::number(filas.size());
+    qint64 idAnterior = 0;
     for (qsizetype i = 0; i < filas.size(); ++i) {
-        c.Progreso.CambiarColumna(renglon, ColumnaStatus, QString::number(i + 1) + total);
-        db::execCached(c.Destino, PuntoDeFila);
-        try {
-            escribir(filas.at(i));
-            db::execCached(c.Destino, FinDeFila);
-        } catch (const std::exception& e) {
-            db::execCached(c.Destino, DeshacerFila);
-            db::execCached(c.Destino, FinDeFila);
-            // A passing refusal of the engine is no fault of the row: the table is tried again.
-            if (const auto* db = dynamic_cast<const db::DbError*>(&e); db && db->transient())
-                throw;
-            ++fin.Errores;
-            if (c.ConLog) {
-                c.Progreso.AgregarAlLog(LineaDeError(NombreDeClase(e), MensajeDe(e)));
-                GuardarLog(c);
-            }
+        bool copiar = true;
+        if (saltarIdRepetido) {
+            // Remembered before the copy is tried: a row that fails is remembered all the same.
+            const qint64 id = filas.at(i).value(QStringLiteral("Id")).toLongLong();
+            copiar = id != idAnterior;
+            idAnterior = id;
         }
+        if (copiar)
+            CopiarRenglon(c, renglon, QString::number(i + 1) + total, filas.at(i), escribir, fin);
         c.Progreso.ProcesarMensajes();
         if (c.Progreso.CancelacionPedida()) {
             c.Progreso.CambiarColumna(renglon, ColumnaComentarios,
@@ -146,6 +163,8 @@ void TerminarTabla(const TContextoDeCopia& c, int renglon, int errores)
     if (c.ConLog)
         GuardarLog(c);
 }
+
+} // namespace
 
 void FijarContador(const QSqlDatabase& cnn, const TContadorDeTabla& contador, qint64 valor)
 {
@@ -170,8 +189,6 @@ void FijarContador(const QSqlDatabase& cnn, const TContadorDeTabla& contador, qi
                                     .arg(contador.Columna));
     }
 }
-
-} // namespace
 
 QList<TCampoCopiado> MismosCampos(const QStringList& campos)
 {
@@ -246,13 +263,15 @@ bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& ta
     int renglon = -1;
     TFinDeRenglones fin;
     core::GuardarRegistro(cnn, [&](core::TDocumentoAbierto&) {
-        db::exec(cnn, QStringLiteral("DELETE FROM ") + tabla.Destino
-                          + (tabla.SinElUsuarioUno ? QStringLiteral(" WHERE Id <> 1") : QString()));
+        if (tabla.Vaciar) {
+            db::exec(cnn, QStringLiteral("DELETE FROM ") + tabla.Destino
+                              + (tabla.SinElUsuarioUno ? QStringLiteral(" WHERE Id <> 1") : QString()));
+        }
         db::AccessRowFilter conservar;
         if (tabla.SinElUsuarioUno)
             conservar = [](const db::AccessRow& fila) { return fila.value(QStringLiteral("Id")).toLongLong() != 1; };
         const QVector<db::AccessRow> filas =
-            contexto.Fuente.Leer(tabla.TablaDeOrigen(), QStringLiteral("Id"), conservar);
+            contexto.Fuente.Leer(tabla.TablaDeOrigen(), tabla.Orden, conservar);
         const QHash<QString, int> tipos = TiposDeColumnas(cnn, tabla.Destino);
         // Where each field is in the source's rows and what the target's column takes, found once
         // for the table; a field the source lacks is looked up in every row, which then fails.
@@ -260,7 +279,7 @@ bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& ta
         QList<int> tiposDeCampos;
         for (const TCampoCopiado& campo : tabla.Campos) {
             int posicion = -1;
-            if (!filas.isEmpty() && !campo.Constante) {
+            if (!filas.isEmpty() && !campo.Constante && !campo.Calculo) {
                 const QVector<db::AccessColumn>& columnas = filas.first().columns();
                 for (int i = 0; i < columnas.size() && posicion < 0; ++i) {
                     if (columnas.at(i).name.compare(campo.CampoDeOrigen(), Qt::CaseInsensitive) == 0)
@@ -275,18 +294,27 @@ bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& ta
             valores.reserve(tabla.Campos.size());
             for (qsizetype i = 0; i < tabla.Campos.size(); ++i) {
                 const TCampoCopiado& campo = tabla.Campos.at(i);
-                const QVariant& valor = campo.Constante   ? *campo.Constante
+                QVariant calculado;
+                if (campo.Calculo)
+                    calculado = campo.Calculo(fila);
+                const QVariant& valor = campo.Calculo     ? calculado
+                                        : campo.Constante ? *campo.Constante
                                         : posiciones.at(i) >= 0 ? fila.at(posiciones.at(i))
                                                                 : fila.value(campo.CampoDeOrigen());
                 valores.append({campo.Destino, ValorParaColumna(valor, tiposDeCampos.at(i))});
             }
             db::InsertRow(cnn, tabla.Destino, valores);
-        });
-        if (fin.Cancelado || !tabla.Contador.Existe() || filas.isEmpty())
+        }, tabla.SaltarIdRepetido);
+        if (fin.Cancelado || filas.isEmpty())
             return;
-        // The last source row numbers the counter, as the previous version did: ordered by Id it
-        // is the greatest, and the counter may go down.
-        FijarContador(cnn, tabla.Contador, filas.last().value(QStringLiteral("Id")).toLongLong() + 1);
+        // The last source row numbers the counter, as the previous version did: ordered by its
+        // column it is the greatest, and the counter may go down.
+        if (tabla.Contador.Existe()) {
+            const QString columna = tabla.Orden.isEmpty() ? QStringLiteral("Id") : tabla.Orden;
+            FijarContador(cnn, tabla.Contador, filas.last().value(columna).toLongLong() + 1);
+        }
+        if (tabla.AlTerminar)
+            tabla.AlTerminar(contexto);
     });
     if (fin.Cancelado)
         return false;

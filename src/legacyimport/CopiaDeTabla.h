@@ -51,13 +51,17 @@ public:
 inline constexpr int ColumnaStatus = 2;
 inline constexpr int ColumnaComentarios = 3;
 
+struct TContextoDeCopia;
+
 // A field written into each new target row: a source field (of the same name when `Origen` is
-// empty), or a constant.
+// empty), a constant, or a value worked out from the source row (a look-up, a product); a
+// `Calculo` that throws fails its row.
 struct TCampoCopiado
 {
     QString Destino;
     QString Origen = {};
     std::optional<QVariant> Constante = {};
+    std::function<QVariant(const db::AccessRow&)> Calculo = {};
 
     QString CampoDeOrigen() const { return Origen.isEmpty() ? Destino : Origen; }
 };
@@ -88,6 +92,16 @@ struct TDescripcionDeTabla
     // "where Id <> 1".
     bool SinElUsuarioUno = false;
     TContadorDeTabla Contador = {};
+    // The source column the rows are read in order of; the last row's value + 1 sets the counter.
+    QString Orden = QStringLiteral("Id");
+    // False: the rows are added to those already in the target (a second source of one table).
+    bool Vaciar = true;
+    // A row whose `Id` equals the one before it is passed over: nothing written, no status, no
+    // error (the previous version's repeated note numbers).
+    bool SaltarIdRepetido = false;
+    // Sets counters that do not come from the rows (from the source's own), inside the table's
+    // transaction after its rows, when the source had at least one row and nothing was cancelled.
+    std::function<void(const TContextoDeCopia&)> AlTerminar = {};
 
     QString TablaDeOrigen() const { return Origen.isEmpty() ? Destino : Origen; }
 };
@@ -113,6 +127,10 @@ QString ArchivoDeLogDeImportacion(const QDateTime& inicio);
 
 // The log written whole over its file (logged form only).
 void GuardarLog(const TContextoDeCopia& contexto);
+
+// Sets the counter to `valor`. Throws db::DbError when its row is missing (the table is then left
+// as it was: the imported numbers would otherwise be handed out again).
+void FijarContador(const QSqlDatabase& cnn, const TContadorDeTabla& contador, qint64 valor);
 
 // The value as the target column of `tipo` (a QMetaType id) takes it: Yes/No as 1/0, a date as
 // the database's date text, a text into a number through StrToFloat (text::EConvertError when it

@@ -1,5 +1,7 @@
 #include "legacyimport/CorridaDeImportacion.h"
 
+#include "legacyimport/NumeracionDeProductos.h"
+
 #include "platform/db/DbError.h"
 #include "platform/files/InstallSettings.h"
 
@@ -61,7 +63,12 @@ void TCorridaDeImportacion::Ejecutar(const QSet<QString>& encendidos, const QSql
     if (!fuente_)
         throw db::DbError(QStringLiteral("No hay una base de datos abierta para importar"));
     const bool version6 = tipo_ == TTipoDeFuente::Version6;
-    TContextoDeCopia contexto{destino, *fuente_, progreso, version6,
+    // An auto-parts source's products are read with their numbers (IdUnico) by every step.
+    std::optional<TFuenteNumerada> numerada;
+    if (!version6)
+        numerada.emplace(*fuente_);
+    const TFuenteDeImportacion& fuente = numerada ? *numerada : *fuente_;
+    TContextoDeCopia contexto{destino, fuente, progreso, version6,
                               version6 ? ArchivoDeLogDeImportacion(inicio) : QString()};
     if (version6)
         progreso.VaciarLog();

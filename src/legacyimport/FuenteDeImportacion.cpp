@@ -18,6 +18,7 @@ public:
     {
         return archivo_.readTable(tabla, orden, conservar);
     }
+    QString Ruta() const override { return archivo_.path(); }
 
 private:
     db::AccessFile archivo_;

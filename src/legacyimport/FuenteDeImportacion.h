@@ -23,6 +23,8 @@ public:
     // those `conservar` keeps. Throws db::DbError for a table or column the source lacks.
     virtual QVector<db::AccessRow> Leer(const QString& tabla, const QString& orden,
                                         const db::AccessRowFilter& conservar) const = 0;
+    // The file read (empty for a source that is no file).
+    virtual QString Ruta() const { return {}; }
 };
 
 // Opens the file with the database password of its kind. Throws db::DbError when it is no such

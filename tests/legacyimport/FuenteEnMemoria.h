@@ -32,6 +32,9 @@ public:
     }
     void Quitar(const QString& nombre) { tablas_.remove(nombre.toLower()); }
     bool Tiene(const QString& nombre) const { return tablas_.contains(nombre.toLower()); }
+    // The file the source stands for (the numbering of its products is kept by it).
+    void Ruta(const QString& ruta) { ruta_ = ruta; }
+    QString Ruta() const override { return ruta_; }
 
     QVector<db::AccessRow> Leer(const QString& tabla, const QString& orden,
                                 const db::AccessRowFilter& conservar) const override
@@ -52,6 +55,7 @@ public:
     }
 
 private:
+    QString ruta_;
     QHash<QString, QVector<db::AccessRow>> tablas_;
     QHash<QString, std::shared_ptr<QVector<db::AccessColumn>>> columnas_;
 };

@@ -797,6 +797,14 @@ bool accessLess(const QVariant& a, const QVariant& b)
     }
 }
 
+// Stable, so that equal keys keep their file order.
+void sortByColumn(QVector<AccessRow>& rows, int column)
+{
+    std::stable_sort(rows.begin(), rows.end(), [column](const AccessRow& a, const AccessRow& b) {
+        return accessLess(a.at(column), b.at(column));
+    });
+}
+
 struct TableDefHolder {
     MdbTableDef* def = nullptr;
     ~TableDefHolder()
@@ -836,12 +844,23 @@ QVector<AccessRow> AccessFile::readTable(const QString& table, const QString& or
         if (!keep || keep(row))
             rows.append(std::move(row));
     });
-    if (orderColumn >= 0) {
-        std::stable_sort(rows.begin(), rows.end(), [orderColumn](const AccessRow& a, const AccessRow& b) {
-            return accessLess(a.at(orderColumn), b.at(orderColumn));
-        });
-    }
+    if (orderColumn >= 0)
+        sortByColumn(rows, orderColumn);
     return rows;
+}
+
+void sortRows(QVector<AccessRow>& rows, const QString& column)
+{
+    if (rows.isEmpty())
+        return;
+    const QVector<AccessColumn>& columns = rows.first().columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).name.compare(column, Qt::CaseInsensitive) == 0) {
+            access_file::sortByColumn(rows, i);
+            return;
+        }
+    }
+    throw DbError(QStringLiteral("La columna %1 no existe en la tabla.").arg(column));
 }
 
 } // namespace zant::db

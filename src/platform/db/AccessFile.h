@@ -106,4 +106,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Orders rows of one table as readTable does (stable). Throws DbError when they lack the column.
+void sortRows(QVector<AccessRow>& rows, const QString& column);
+
 } // namespace zant::db
