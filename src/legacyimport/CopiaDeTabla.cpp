@@ -255,6 +255,15 @@ bool CopiarRenglones(const TContextoDeCopia& contexto, const QString& caption,
     return true;
 }
 
+bool CopiarTablas(const TContextoDeCopia& c, const QList<TDescripcionDeTabla>& tablas)
+{
+    for (const TDescripcionDeTabla& tabla : tablas) {
+        if (!CopiarTabla(c, tabla))
+            return false;
+    }
+    return true;
+}
+
 bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& tabla)
 {
     if (contexto.ConLog)

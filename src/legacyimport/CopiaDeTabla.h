@@ -144,6 +144,9 @@ QString LineaDeError(const QString& clase, const QString& mensaje);
 // db::DbError for an error outside a row; the table is then as it was.
 bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& tabla);
 
+// The tables in order; false at the first cancelled one.
+bool CopiarTablas(const TContextoDeCopia& contexto, const QList<TDescripcionDeTabla>& tablas);
+
 // The parts a step runs on its own (the settings update): a table's progress row over `filas`
 // rows, each row in its savepoint with its error handling, the cancel test, and the table's end.
 // `escribir` writes one source row; `filas` rows are read by the caller. False when cancelled.

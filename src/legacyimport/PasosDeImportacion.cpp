@@ -26,15 +26,6 @@ bool ImportarAjustes(const TContextoDeCopia& c, TTipoDeFuente tipo)
                            });
 }
 
-bool CopiarTablas(const TContextoDeCopia& c, const QList<TDescripcionDeTabla>& tablas)
-{
-    for (const TDescripcionDeTabla& tabla : tablas) {
-        if (!CopiarTabla(c, tabla))
-            return false;
-    }
-    return true;
-}
-
 QStringList CamposNumerados(const QString& prefijo, int desde, int hasta)
 {
     QStringList campos;
@@ -176,21 +167,32 @@ QList<TDescripcionDeTabla> TablasDeClientes(TTipoDeFuente tipo)
 const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
 {
     using T = TTipoDeFuente;
+    // The settings update writes one field of rows it does not add.
+    const auto ajustes = [] {
+        return TDescripcionDeTabla{{}, Configuracion, QStringLiteral("Importación de configuraciones"),
+                                   MismosCampos({"Valor"})};
+    };
     static const QList<TPasoDeImportacion> version6 = {
         {{}, QStringLiteral("ImportarGeneral"), 8,
-         [](const TContextoDeCopia& c) { return ImportarAjustes(c, T::Version6) && CopiarTablas(c, CatalogosGenerales()); }},
+         [](const TContextoDeCopia& c) { return ImportarAjustes(c, T::Version6) && CopiarTablas(c, CatalogosGenerales()); },
+         [=] { return QList<TDescripcionDeTabla>{ajustes()} + CatalogosGenerales(); }},
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuarios"), 2,
-         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Version6)); }},
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Version6)); },
+         [] { return TablasDeUsuarios(T::Version6); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientes"), 5,
-         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Version6)); }},
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Version6)); },
+         [] { return TablasDeClientes(T::Version6); }},
     };
     static const QList<TPasoDeImportacion> motora = {
         {{}, QStringLiteral("ImportarGeneralMotora"), 1,
-         [](const TContextoDeCopia& c) { return ImportarAjustes(c, T::Motora); }},
+         [](const TContextoDeCopia& c) { return ImportarAjustes(c, T::Motora); },
+         [=] { return QList<TDescripcionDeTabla>{ajustes()}; }},
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuariosMotora"), 1,
-         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Motora)); }},
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Motora)); },
+         [] { return TablasDeUsuarios(T::Motora); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientesMotora"), 2,
-         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Motora)); }},
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Motora)); },
+         [] { return TablasDeClientes(T::Motora); }},
     };
     return tipo == T::Version6 ? version6 : motora;
 }

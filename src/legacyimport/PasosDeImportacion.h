@@ -23,6 +23,8 @@ struct TPasoDeImportacion
     int Tablas = 0;
     // False when the user cancelled during it.
     std::function<bool(const TContextoDeCopia&)> Ejecutar;
+    // The tables it writes with their fields, as it copies them (the schema test reads them).
+    std::function<QList<TDescripcionDeTabla>()> Descripciones = {};
 };
 
 // The eight switches of the window, in the order the window shows them.
