@@ -12,7 +12,8 @@
 
 namespace zant::legacyimport {
 
-namespace {
+// Named, so that its helpers never meet those of the other steps compiled in one batch.
+namespace paso_productos {
 
 using products::TConsecutivo;
 
@@ -290,11 +291,11 @@ QList<TDescripcionDeTabla> TablasMotora()
     };
 }
 
-} // namespace
+} // namespace paso_productos
 
 QList<TDescripcionDeTabla> TablasDeProductos(TTipoDeFuente tipo)
 {
-    return tipo == TTipoDeFuente::Motora ? TablasMotora() : TablasV6();
+    return tipo == TTipoDeFuente::Motora ? paso_productos::TablasMotora() : paso_productos::TablasV6();
 }
 
 bool ImportarProductos(const TContextoDeCopia& contexto, TTipoDeFuente tipo)
