@@ -4,6 +4,10 @@
 #include "VentanaDeImportacion.h"
 
 #include "legacyimport/NumeracionDeProductos.h"
+#include "platform/db/Connection.h"
+#include "platform/files/InstallRoot.h"
+#include "support/ChildProcess.h"
+#include "support/TestEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +16,8 @@
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace zant::test {
 namespace importacion_productos_test {
@@ -56,6 +62,10 @@ QVariantMap ProductoMotora(const QString& codigo, int marca, const QString& mone
                      {"Moneda", moneda}, {"UnidadSAT", "H87"}, {"ClaveSAT", "25174800"}, {"Equivalencia", "EQ"},
                      {"Bodega_Linea", "L1"}, {"Bodega_Anaquel", "A2"}, {"Bodega_Nivel", "N3"}, {"Marcado", 255},
                      {"CodigoOriginal", "OR-" + codigo}};
+    // The columns the step reads that these products leave empty.
+    for (const char* vacia : {"Precio3", "Precio4", "Precio5", "Precio2Porcentaje", "Precio3Porcentaje",
+                              "Precio4Porcentaje", "Precio5Porcentaje"})
+        p.insert(QString::fromLatin1(vacia), QVariant());
     const QVariantMap propio = {
         {"Marca", 1}, {"Modelo", 1}, {"Ano", "2010-2012"}, {"AnoDesplegado", "2010,2011,2012"}, {"Motor", 1}};
     for (auto i = propio.cbegin(); i != propio.cend(); ++i)
@@ -377,6 +387,85 @@ TEST_F(ImportacionProductosTest, UnaNumeracionQueNoSePuedeLeerDejaLosProductosCo
         EXPECT_EQ(Filas("SELECT Producto, Marca FROM TblCat_Semejantes"), QStringList{"1|1"});
         EXPECT_TRUE(Control<QWidget>(*ventana, "Panel1")->isEnabled());
     }
+}
+
+constexpr int ProductosGrandes = 5000;
+
+// The codes of the large auto-parts source in its scan order: not the order of their names.
+QString CodigoGrande(int posicion) { return QStringLiteral("P-%1").arg((posicion * 7919) % ProductosGrandes); }
+
+// Imports the products of an auto-parts source of 5,000 products kept at argument 3 into the
+// installation of arguments 0 (root), 1 (main database) and 2 (its server database).
+ZANT_CHILD_MODE(ImportarProductosMotoraGrandes)
+{
+    files::setInstallRoot(arguments.value(0));
+    if (testsOnServer())
+        useTestServer(arguments.value(2));
+    db::openConnection(QStringLiteral("cnn"), db::buildConnectionRule(arguments.value(1), QString()));
+    const QString ruta = arguments.value(3);
+    legacyimport::TCorridaDeImportacion corrida(legacyimport::TTipoDeFuente::Motora, [ruta](const QString&,
+                                                                                          const QString&) {
+        auto fuente = std::make_unique<TFuenteEnMemoria>();
+        fuente->Ruta(ruta);
+        QList<QVariantMap> productos;
+        for (int i = 0; i < ProductosGrandes; ++i)
+            productos << ProductoMotora(CodigoGrande(i), 1, QStringLiteral("Pesos"), i % 2 == 0);
+        TablaPorNombre(*fuente, QStringLiteral("TblCat_Productos"), productos);
+        importacion::CompletarConTablasVacias(*fuente, fuenteMotora());
+        return fuente;
+    });
+    if (!corrida.Abrir(ruta).isEmpty())
+        return 2;
+    importacion::TProgresoAlPadre progreso;
+    corrida.Ejecutar({QStringLiteral("TSProductos")}, QSqlDatabase::database(QStringLiteral("cnn")), progreso,
+                     QDateTime::currentDateTime());
+    tellParent("fin");
+    return 0;
+}
+
+// Killed at any moment, the products are the old ones with their counter or all of the source's
+// with theirs, the numbering whole or not there; run again, the products get the numbers an
+// uninterrupted run gives them.
+TEST_F(ImportacionProductosTest, UnaImportacionMotoraInterrumpidaDejaLosProductosViejosOCompletosYSusNumeros)
+{
+    const QStringList argumentos = {installation().root(), installation().mainDatabase(),
+                                    installation().serverDatabase(), ArchivoMotora};
+    std::mt19937 azar(71);
+    std::uniform_int_distribution<int> fila(1, 2 * ProductosGrandes + 10);
+    const int cortes = testsOnServer() ? 6 : 25;
+    for (int corte = 0; corte < cortes; ++corte) {
+        QProcess hijo;
+        startChild(hijo, "ImportarProductosMotoraGrandes", argumentos);
+        const int lineas = fila(azar);
+        SCOPED_TRACE(lineas);
+        ASSERT_TRUE(killAfterLines(hijo, lineas, 0));
+        waitForOtherServerSessions();
+        const int productos = Valor("SELECT COUNT(*) FROM tbl_app_productos").toInt();
+        const int siguiente = ConsecutivoDeProductos();
+        EXPECT_TRUE((productos == 2 && siguiente == 3) || (productos == ProductosGrandes && siguiente == ProductosGrandes + 1))
+            << productos << " productos, consecutivo " << siguiente;
+        const int semejantes = Valor("SELECT COUNT(*) FROM TblCat_Semejantes").toInt();
+        EXPECT_TRUE(semejantes == 1 || semejantes == ProductosGrandes) << semejantes;
+        QFile numeracion(Numeracion());
+        if (numeracion.open(QIODevice::ReadOnly)) {
+            const QByteArray contenido = numeracion.readAll();
+            EXPECT_EQ(contenido.count('\n'), ProductosGrandes);
+            EXPECT_TRUE(contenido.endsWith('\n'));
+        }
+        if (!testsOnServer()) {
+            EXPECT_EQ(Valor("PRAGMA integrity_check").toString(), "ok");
+        }
+    }
+    QProcess hijo;
+    startChild(hijo, "ImportarProductosMotoraGrandes", argumentos);
+    ASSERT_TRUE(hijo.waitForFinished(300000));
+    EXPECT_EQ(hijo.exitCode(), 0);
+    QStringList esperados;
+    for (int i = 0; i < ProductosGrandes; ++i)
+        esperados << QStringLiteral("%1|%2").arg(i + 1).arg(CodigoGrande(i));
+    EXPECT_EQ(Filas("SELECT Id, CodigoParte FROM tbl_app_productos ORDER BY Id"), esperados);
+    EXPECT_EQ(ConsecutivoDeProductos(), ProductosGrandes + 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TblCat_Semejantes").toInt(), ProductosGrandes);
 }
 
 } // namespace importacion_productos_test

@@ -49,6 +49,7 @@ using importacion::Primera;
 using importacion::Segunda;
 using importacion::Terminada;
 using importacion::TFuenteEnMemoria;
+using importacion::TProgresoAlPadre;
 using legacyimport::TFrmImportarBaseZANT;
 
 const QString MensajeVersion = QStringLiteral(
@@ -588,25 +589,6 @@ TEST(ImportacionValores, LasPasswordsDeLasBasesAnterioresVienenEnLosAjustesDeLaI
 }
 
 constexpr int ClientesGrandes = 20000;
-
-// A run's progress as a child reports it: a line to the parent after every row.
-class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
-{
-public:
-    int AgregarRenglon(const QStringList&) override { return renglones_++; }
-    void CambiarColumna(int, int, const QString&) override {}
-    void AvanzarBarra() override {}
-    void ProcesarMensajes() override { tellParent("fila"); }
-    bool CancelacionPedida() const override { return false; }
-    void MostrarCancelado() override {}
-    void VaciarLog() override { log_.clear(); }
-    void AgregarAlLog(const QString& linea) override { log_ << linea; }
-    QStringList Log() const override { return log_; }
-
-private:
-    int renglones_ = 0;
-    QStringList log_;
-};
 
 // Imports a version-6 source of 20,000 customers into the installation of arguments 0 (root),
 // 1 (main database) and 2 (its server database).

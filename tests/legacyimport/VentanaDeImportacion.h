@@ -9,6 +9,7 @@
 #include "legacyimport/CorridaDeImportacion.h"
 #include "legacyimport/ImportarBaseZANT.h"
 #include "platform/files/InstallSettings.h"
+#include "support/ChildProcess.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
@@ -75,6 +76,25 @@ inline void CompletarConTablasVacias(TFuenteEnMemoria& fuente, const JetWriter& 
         fuente.Tabla(tabla, columnas, {});
     }
 }
+
+// A run's progress as a child reports it: a line to the parent after every row.
+class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
+{
+public:
+    int AgregarRenglon(const QStringList&) override { return renglones_++; }
+    void CambiarColumna(int, int, const QString&) override {}
+    void AvanzarBarra() override {}
+    void ProcesarMensajes() override { tellParent("fila"); }
+    bool CancelacionPedida() const override { return false; }
+    void MostrarCancelado() override {}
+    void VaciarLog() override { log_.clear(); }
+    void AgregarAlLog(const QString& linea) override { log_ << linea; }
+    QStringList Log() const override { return log_; }
+
+private:
+    int renglones_ = 0;
+    QStringList log_;
+};
 
 class TVentanaDeImportacionTest : public InstallationFixture
 {
