@@ -1,5 +1,6 @@
 #include "legacyimport/PasosDeImportacion.h"
 
+#include "legacyimport/PasoProductos.h"
 #include "platform/db/Rows.h"
 
 namespace zant::legacyimport {
@@ -182,6 +183,9 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientes"), 5,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Version6)); },
          [] { return TablasDeClientes(T::Version6); }},
+        {QStringLiteral("TSProductos"), QStringLiteral("ImportarProductos"), 10,
+         [](const TContextoDeCopia& c) { return ImportarProductos(c, T::Version6); },
+         [] { return TablasDeProductos(T::Version6); }},
     };
     static const QList<TPasoDeImportacion> motora = {
         {{}, QStringLiteral("ImportarGeneralMotora"), 1,
@@ -190,6 +194,9 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuariosMotora"), 1,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Motora)); },
          [] { return TablasDeUsuarios(T::Motora); }},
+        {QStringLiteral("TSProductos"), QStringLiteral("ImportarProductosMotora"), 8,
+         [](const TContextoDeCopia& c) { return ImportarProductos(c, T::Motora); },
+         [] { return TablasDeProductos(T::Motora); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientesMotora"), 2,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Motora)); },
          [] { return TablasDeClientes(T::Motora); }},
