@@ -339,8 +339,10 @@ protected:
             lengths[static_cast<size_t>(i)] = static_cast<int>(text.size());
         }
         const AnswerLimit limit(connection_);
-        result_ = PQexecPrepared(connection_, name_.constData(), count, pointers.data(), lengths.data(),
-                                 formats.data(), 0);
+        result_ = planOnce_ && PQtransactionStatus(connection_) == PQTRANS_IDLE
+                      ? executeWithGenericPlan(count, pointers.data(), lengths.data(), formats.data())
+                      : PQexecPrepared(connection_, name_.constData(), count, pointers.data(), lengths.data(),
+                                       formats.data(), 0);
         const ExecStatusType status = PQresultStatus(result_);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             failed(QStringLiteral("No se pudo ejecutar la consulta"), result_);
@@ -436,7 +438,53 @@ protected:
 
     void detachFromResultSet() override { clearResult(); }
 
+public:
+    void planOnce() { planOnce_ = true; }
+
 private:
+    // Runs the statement under the plan the server made once for all values (a generic plan),
+    // not one made for these values. Outside a transaction block the statements of a pipeline up
+    // to its sync make one transaction of their own, so the setting, local to it, holds for this
+    // run alone; and both travel in one round trip. The answer is the statement's, or the
+    // setting's when that failed.
+    PGresult* executeWithGenericPlan(int count, const char* const* values, const int* lengths, const int* formats)
+    {
+        if (!PQenterPipelineMode(connection_))
+            return PQexecPrepared(connection_, name_.constData(), count, values, lengths, formats, 0);
+        const bool sent =
+            PQsendQueryParams(connection_, "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)", 0,
+                              nullptr, nullptr, nullptr, nullptr, 0)
+            && PQsendQueryPrepared(connection_, name_.constData(), count, values, lengths, formats, 0)
+            && PQpipelineSync(connection_);
+        // Each statement's answer ends with a null, the pipeline with its sync; a link that broke
+        // gives nulls from then on.
+        const auto answerOf = [this] {
+            PGresult* last = nullptr;
+            while (PGresult* r = PQgetResult(connection_)) {
+                PQclear(last);
+                last = r;
+                if (PQresultStatus(r) == PGRES_PIPELINE_SYNC)
+                    break;
+            }
+            return last;
+        };
+        PGresult* answer = nullptr;
+        if (sent) {
+            PGresult* setting = answerOf();
+            answer = answerOf();
+            if (PQresultStatus(setting) != PGRES_TUPLES_OK) {
+                PQclear(answer);
+                answer = setting;
+            } else {
+                PQclear(setting);
+            }
+            if (PQresultStatus(answer) != PGRES_PIPELINE_SYNC)
+                PQclear(answerOf());
+        }
+        PQexitPipelineMode(connection_);
+        return answer;
+    }
+
     // The type the server gave a parameter, asked once per statement and only when a double is
     // bound: one bound where a whole number goes is rounded here, as the server rounds a number
     // written in the statement.
@@ -479,6 +527,7 @@ private:
     PGresult* result_ = nullptr;
     QByteArray name_;
     std::optional<std::vector<Oid>> parameterTypes_;
+    bool planOnce_ = false;
 };
 
 } // namespace
@@ -486,6 +535,13 @@ private:
 QSqlQuery serverStatement(const QSqlDatabase& db)
 {
     return QSqlQuery(new ServerStatementResult(db.driver()));
+}
+
+void planOnceForAllValues(QSqlQuery& query)
+{
+    // The query's result is the statement this file made; QSqlQuery hands it out const only.
+    if (auto* statement = dynamic_cast<const ServerStatementResult*>(query.result()))
+        const_cast<ServerStatementResult*>(statement)->planOnce();
 }
 
 QSqlError runServerScript(const QSqlDatabase& db, const QByteArray& script)
