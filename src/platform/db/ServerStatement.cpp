@@ -445,15 +445,20 @@ private:
     // Runs the statement under the plan the server made once for all values (a generic plan),
     // not one made for these values. Outside a transaction block the statements of a pipeline up
     // to its sync make one transaction of their own, so the setting, local to it, holds for this
-    // run alone; and both travel in one round trip. The answer is the statement's, or the
-    // setting's when that failed.
+    // run alone; all travel in one round trip. The setting is a statement of its own, prepared
+    // with the first run and gone with this one. The answer is the statement's, or the first
+    // failure's.
     PGresult* executeWithGenericPlan(int count, const char* const* values, const int* lengths, const int* formats)
     {
         if (!PQenterPipelineMode(connection_))
             return PQexecPrepared(connection_, name_.constData(), count, values, lengths, formats, 0);
+        const QByteArray setting = settingName();
+        const bool preparing = !settingPrepared_;
         const bool sent =
-            PQsendQueryParams(connection_, "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)", 0,
-                              nullptr, nullptr, nullptr, nullptr, 0)
+            (!preparing
+             || PQsendPrepare(connection_, setting.constData(),
+                              "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)", 0, nullptr))
+            && PQsendQueryPrepared(connection_, setting.constData(), 0, nullptr, nullptr, nullptr, 0)
             && PQsendQueryPrepared(connection_, name_.constData(), count, values, lengths, formats, 0)
             && PQpipelineSync(connection_);
         // Each statement's answer ends with a null, the pipeline with its sync; a link that broke
@@ -470,13 +475,18 @@ private:
         };
         PGresult* answer = nullptr;
         if (sent) {
-            PGresult* setting = answerOf();
-            answer = answerOf();
-            if (PQresultStatus(setting) != PGRES_TUPLES_OK) {
-                PQclear(answer);
-                answer = setting;
-            } else {
-                PQclear(setting);
+            std::vector<PGresult*> answers;
+            for (int i = preparing ? 3 : 2; i > 0; --i)
+                answers.push_back(answerOf());
+            if (preparing && PQresultStatus(answers.front()) == PGRES_COMMAND_OK)
+                settingPrepared_ = true;
+            // The first that failed, else the statement's.
+            for (PGresult* r : answers) {
+                const ExecStatusType status = PQresultStatus(r);
+                if (!answer && (r == answers.back() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)))
+                    answer = r;
+                else
+                    PQclear(r);
             }
             if (PQresultStatus(answer) != PGRES_PIPELINE_SYNC)
                 PQclear(answerOf());
@@ -484,6 +494,8 @@ private:
         PQexitPipelineMode(connection_);
         return answer;
     }
+
+    QByteArray settingName() const { return name_ + "_generico"; }
 
     // The type the server gave a parameter, asked once per statement and only when a double is
     // bound: one bound where a whole number goes is rounded here, as the server rounds a number
@@ -516,9 +528,14 @@ private:
             return;
         // A statement of a connection that is closing goes with it.
         if (connection_ && driver() && driver()->isOpen() && PQstatus(connection_) == CONNECTION_OK
-            && PQtransactionStatus(connection_) != PQTRANS_INERROR)
-            PQclear(PQexec(connection_, ("DEALLOCATE " + name_).constData()));
+            && PQtransactionStatus(connection_) != PQTRANS_INERROR) {
+            QByteArray statements = "DEALLOCATE " + name_;
+            if (settingPrepared_)
+                statements += "; DEALLOCATE " + settingName();
+            PQclear(PQexec(connection_, statements.constData()));
+        }
         name_.clear();
+        settingPrepared_ = false;
     }
 
     void failed(const QString& what, const PGresult* result) { setLastError(serverError(what, connection_, result)); }
@@ -528,6 +545,7 @@ private:
     QByteArray name_;
     std::optional<std::vector<Oid>> parameterTypes_;
     bool planOnce_ = false;
+    bool settingPrepared_ = false; // settingName() on the server
 };
 
 } // namespace
