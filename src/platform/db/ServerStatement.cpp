@@ -368,22 +368,23 @@ protected:
         if (PQgetisnull(result_, at(), column))
             return QVariant(type);
         const char* raw = PQgetvalue(result_, at(), column);
+        // Numbers are read in place: a list reads thousands of them.
+        const QByteArrayView number(raw, PQgetlength(result_, at(), column));
         switch (type.id()) {
         case QMetaType::Bool:
             return QVariant(raw[0] == 't');
         case QMetaType::Int:
-            return QVariant(QByteArray(raw).toInt());
+            return QVariant(number.toInt());
         case QMetaType::LongLong:
-            return QVariant(QByteArray(raw).toLongLong());
+            return QVariant(number.toLongLong());
         case QMetaType::Double: {
-            const QByteArray text(raw);
-            if (text == "NaN")
+            if (number == "NaN")
                 return QVariant(std::nan(""));
-            if (text == "Infinity")
+            if (number == "Infinity")
                 return QVariant(HUGE_VAL);
-            if (text == "-Infinity")
+            if (number == "-Infinity")
                 return QVariant(-HUGE_VAL);
-            return QVariant(text.toDouble());
+            return QVariant(number.toDouble());
         }
         case QMetaType::QDate:
             return QVariant(QDate::fromString(QString::fromLatin1(raw), Qt::ISODate));
