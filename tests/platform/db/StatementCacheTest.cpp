@@ -123,4 +123,12 @@ TEST_F(StatementCache, APlanMadeOnceReadsEveryRunsValuesAndChangesNothingElse)
     }
     exec(cnn, QStringLiteral("COMMIT"));
     EXPECT_EQ(names(2), (QStringList{"dos", "tres"}));
+    // The statements go with the cache, the setting's with its own.
+    if (isServer(cnn)) {
+        forgetStatements(cnn);
+        EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE "
+                                             "'%plan_cache_mode%' OR statement LIKE '%>= $1%'"))
+                      .toInt(),
+                  1); // this count itself
+    }
 }
