@@ -3,7 +3,8 @@
 // with withdrawals, credit sales and payments, layaway payments and cancellations) against the
 // same cut on a database holding only the open shift; and a date-mode cut of one day (its
 // statements) on the year against the same day alone. On SQLite files and on the database server
-// in one run; prints the ratios of the medians (target 1.5 at most each).
+// in one run, the two databases of an engine measured by turns; prints the ratios of the medians
+// (target 1.5 at most each).
 
 #include "cashdesk/DatosDelCorte.h"
 #include "cashdesk/GuardadoCorte.h"
@@ -29,6 +30,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace zant;
@@ -97,20 +100,23 @@ void EscribirDia(const QSqlDatabase& cnn, const QDate& dia, int corte, int& sigu
 }
 
 // The main database `archivo` (a file, or on the server the schema it names), with the year of
-// closed shifts before today when `conHistoria`, and today's open shift.
+// closed shifts before today when `conHistoria`, and today's open shift; closed when done.
 void Preparar(const QString& archivo, bool conHistoria)
 {
     if (archivo.contains(u'/'))
         QDir().mkpath(QFileInfo(archivo).path());
     db::createDatabaseFile(archivo, {bench::carpetaDelProyecto() + QStringLiteral("/db/main.sql")});
-    const QSqlDatabase cnn = db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
-    int nota = 1;
-    const QDate hoy = QDate::currentDate();
-    for (int d = conHistoria ? Dias : 0; d >= 0; --d) {
-        db::TransactionGuard dia(cnn);
-        EscribirDia(cnn, hoy.addDays(-d), d == 0 ? 0 : 1, nota);
-        dia.commit();
+    {
+        const QSqlDatabase cnn = db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
+        int nota = 1;
+        const QDate hoy = QDate::currentDate();
+        for (int d = conHistoria ? Dias : 0; d >= 0; --d) {
+            db::TransactionGuard dia(cnn);
+            EscribirDia(cnn, hoy.addDays(-d), d == 0 ? 0 : 1, nota);
+            dia.commit();
+        }
     }
+    db::closeConnection(QLatin1String(core::CnnPrincipal));
 }
 
 // After a measured closing, today's shift is open again for the next round.
@@ -139,44 +145,61 @@ struct TTiempos
     double Dia = 0;
 };
 
-TTiempos Medir()
+// One round on the open database: the shift's cut with its closing (the shift then opened again)
+// and the day's cut.
+TTiempos Ronda(const cashdesk::GuardadoCorte& corte, int renglon)
 {
-    const cashdesk::GuardadoCorte corte(Cajero, QDateTime::currentDateTime());
-    const int renglon = corte.GuardarConteo({500, 10000, 2000, 0, 0}, 18.5);
-    std::vector<double> turno, dia;
-    for (int r = 0; r < Rondas; ++r) {
-        cashdesk::TParametrosCorte p;
-        p.Usuario = Cajero;
-        p.Fecha = QDate::currentDate();
-        p.PorTurno = true;
-        p.RenglonContado = renglon;
-        auto inicio = Reloj::now();
-        {
-            cashdesk::TDatosDelCorte datos(p);
-            datos.Abrir();
-            if (!corte.Cerrar(datos.Huella()))
-                std::fprintf(stderr, "corte_bench: el turno no se cerró\n");
-        }
-        turno.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count());
-        ReabrirElTurno();
-
-        p.PorTurno = false;
-        inicio = Reloj::now();
-        {
-            cashdesk::TDatosDelCorte datos(p);
-            datos.Abrir();
-        }
-        dia.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count());
+    cashdesk::TParametrosCorte p;
+    p.Usuario = Cajero;
+    p.Fecha = QDate::currentDate();
+    p.PorTurno = true;
+    p.RenglonContado = renglon;
+    TTiempos t;
+    auto inicio = Reloj::now();
+    {
+        cashdesk::TDatosDelCorte datos(p);
+        datos.Abrir();
+        if (!corte.Cerrar(datos.Huella()))
+            std::fprintf(stderr, "corte_bench: el turno no se cerró\n");
     }
-    return {Mediana(turno), Mediana(dia)};
+    t.Turno = std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+    ReabrirElTurno();
+
+    p.PorTurno = false;
+    inicio = Reloj::now();
+    {
+        cashdesk::TDatosDelCorte datos(p);
+        datos.Abrir();
+    }
+    t.Dia = std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+    return t;
 }
 
-TTiempos MedirEn(const QString& archivo, bool conHistoria)
+// The year and the shift alone measured by turns, a few rounds on one and then on the other, so
+// that a machine busier at one moment than at another weighs on both alike. `abrir(anio)` opens
+// the main connection on one of them; the first round after it warms the connection and is not
+// counted.
+std::pair<TTiempos, TTiempos> MedirPorTurnos(const std::function<void(bool anio)>& abrir)
 {
-    Preparar(archivo, conHistoria);
-    const TTiempos t = Medir();
-    db::closeConnection(QLatin1String(core::CnnPrincipal));
-    return t;
+    const int bloques = Rondas < 3 ? 1 : 3;
+    const cashdesk::GuardadoCorte corte(Cajero, QDateTime::currentDateTime());
+    int renglon[2] = {0, 0};
+    std::vector<double> turno[2], dia[2];
+    for (int b = 0; b < bloques; ++b)
+        for (int i = 0; i < 2; ++i) {
+            abrir(i == 0);
+            if (b == 0)
+                renglon[i] = corte.GuardarConteo({500, 10000, 2000, 0, 0}, 18.5);
+            for (int r = -1; r < Rondas / bloques; ++r) {
+                const TTiempos t = Ronda(corte, renglon[i]);
+                if (r < 0)
+                    continue;
+                turno[i].push_back(t.Turno);
+                dia[i].push_back(t.Dia);
+            }
+            db::closeConnection(QLatin1String(core::CnnPrincipal));
+        }
+    return {{Mediana(turno[0]), Mediana(dia[0])}, {Mediana(turno[1]), Mediana(dia[1])}};
 }
 
 void Informar(const char* motor, const TTiempos& anio, const TTiempos& solo)
@@ -196,10 +219,16 @@ int main(int argc, char** argv)
     sesion.ConfUsuario = Cajero;
     core::TSesionInstalada instalada(sesion);
     std::printf("%d días de %d notas de %d líneas, %d rondas (medianas)\n", Dias, NotasPorDia, LineasPorNota, Rondas);
+    const auto abrirArchivo = [](const QString& archivo) {
+        db::openConnection(QLatin1String(core::CnnPrincipal), db::buildConnectionRule(archivo, QString()));
+    };
     {
         QTemporaryDir carpeta;
-        const TTiempos anio = MedirEn(carpeta.filePath(QStringLiteral("anio/ZANT_Caja.mdb")), true);
-        const TTiempos solo = MedirEn(carpeta.filePath(QStringLiteral("solo/ZANT_Caja.mdb")), false);
+        const QString archivos[2] = {carpeta.filePath(QStringLiteral("anio/ZANT_Caja.mdb")),
+                                     carpeta.filePath(QStringLiteral("solo/ZANT_Caja.mdb"))};
+        Preparar(archivos[0], true);
+        Preparar(archivos[1], false);
+        const auto [anio, solo] = MedirPorTurnos([&](bool enAnio) { abrirArchivo(archivos[enAnio ? 0 : 1]); });
         Informar("SQLite", anio, solo);
     }
     bench::Servidor servidor;
@@ -208,16 +237,23 @@ int main(int argc, char** argv)
         return 0;
     }
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    TTiempos tiempos[2];
+    const QString bases[2] = {QStringLiteral("zb_corte_anio_") + pid, QStringLiteral("zb_corte_solo_") + pid};
+    const auto usar = [&](int i) { bench::usarServidor(servidor.host, servidor.port, servidor.user, bases[i]); };
     for (int i = 0; i < 2; ++i) {
-        const QString base = (i == 0 ? QStringLiteral("zb_corte_anio_") : QStringLiteral("zb_corte_solo_")) + pid;
-        bench::usarServidor(servidor.host, servidor.port, servidor.user, base);
-        db::dropServerDatabase(base);
-        db::createServerDatabase(base);
-        tiempos[i] = MedirEn(QStringLiteral("ZANT_Caja.mdb"), i == 0);
-        db::dropServerDatabase(base);
+        usar(i);
+        db::dropServerDatabase(bases[i]);
+        db::createServerDatabase(bases[i]);
+        Preparar(QStringLiteral("ZANT_Caja.mdb"), i == 0);
+    }
+    const auto [anio, solo] = MedirPorTurnos([&](bool enAnio) {
+        usar(enAnio ? 0 : 1);
+        abrirArchivo(QStringLiteral("ZANT_Caja.mdb"));
+    });
+    for (int i = 0; i < 2; ++i) {
+        usar(i);
+        db::dropServerDatabase(bases[i]);
     }
     db::useFiles();
-    Informar("PostgreSQL", tiempos[0], tiempos[1]);
+    Informar("PostgreSQL", anio, solo);
     return 0;
 }

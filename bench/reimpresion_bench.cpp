@@ -4,8 +4,8 @@
 // on tbl_app_saldos alone, on a SQLite file and on the database server in one run. The view joins
 // the live table and its cancelled copy with UNION ALL, so each condition must still reach each
 // table's index: the last lines print the ratio of the medians per engine (target 1.5 at most).
-// The statements are prepared once, as the window keeps them: what is measured is the plan, not
-// the parse.
+// Both are read as the window reads: kept prepared and planned once by the server, so what is
+// measured is the plan's run, not the parse.
 
 #include "cashdesk/ListasDeCaja.h"
 #include "core/Conexiones.h"
@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/Server.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
 
 #include "Humo.h"
@@ -71,42 +72,37 @@ std::unique_ptr<Anio> anios[2];
 void Leer(benchmark::State& estado, Motor motor, const QString& tabla, bool porNumero)
 {
     Anio* datos = anios[motor].get();
-    // The window's columns; the live table alone gives the three of a cancellation as the view's
-    // live half does, so both selects carry the same row.
-    const QString origen = tabla == QLatin1String("tbl_app_saldos")
-                               ? QStringLiteral("(SELECT *, 0 AS UsuarioCancelacion, '' AS Motivo, '21/12/3000' AS "
-                                                "fechacancelacion FROM tbl_app_saldos) S")
-                               : tabla;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE Tipo = 'venta'")
-                            .arg(QLatin1String(cashdesk::ColumnasDeNotasReimpresas), origen)
-                        + (porNumero ? QStringLiteral(" AND Id = :id") : QStringLiteral(" AND Fecha >= :desde"))
-                        + QStringLiteral(" ORDER BY Fecha DESC, Id DESC");
-    const QVariantMap params = porNumero
-                                   ? QVariantMap{{QStringLiteral("id"), Notas / 2 + 1}}
-                                   : QVariantMap{{QStringLiteral("desde"), db::dbDateTime(QDateTime::currentDateTime().addDays(-1))}};
-    QSqlQuery q = db::prepare(datos->cnn, sql);
+    // The window's statement and condition; the live table alone gives the three of a cancellation
+    // as the view's live half does, so both selects carry the same row.
+    const bool vista = tabla != QLatin1String("tbl_app_saldos");
+    const QString alias = vista ? tabla : QStringLiteral("S");
+    const QString origen = vista ? tabla
+                                 : QStringLiteral("(SELECT *, 0 AS UsuarioCancelacion, '' AS Motivo, '21/12/3000' AS "
+                                                  "fechacancelacion FROM tbl_app_saldos) S");
+    QVariantMap params;
+    const QString sql =
+        cashdesk::ConsultaDeNotasReimpresas(origen, cashdesk::condicion(alias, porNumero ? Notas / 2 + 1 : 0, 1, params));
     // The window's names of the customers and users, read once while it is shown.
-    const bool conNombres = tabla != QLatin1String("tbl_app_saldos");
     cashdesk::TNombresPorId clientes("tbl_app_clientes");
     cashdesk::TNombresPorId usuarios("tbl_app_usuarios");
     int cliente = -1;
     int usuario = -1;
     for (auto _ : estado) {
-        db::run(q, params);
-        if (conNombres && cliente < 0) {
-            cliente = q.record().indexOf(QStringLiteral("Cliente"));
-            usuario = q.record().indexOf(QStringLiteral("Usuario"));
+        // Read as the window reads: kept prepared, planned once.
+        db::CachedQuery q = db::execPlannedOnce(datos->cnn, sql, params);
+        if (vista && cliente < 0) {
+            cliente = q->record().indexOf(QStringLiteral("Cliente"));
+            usuario = q->record().indexOf(QStringLiteral("Usuario"));
         }
         int filas = 0;
-        while (q.next()) {
+        while (q->next()) {
             ++filas;
-            if (conNombres) {
-                benchmark::DoNotOptimize(clientes.Nombre(datos->cnn, q.value(cliente).toInt()));
-                benchmark::DoNotOptimize(usuarios.Nombre(datos->cnn, q.value(usuario).toInt()));
+            if (vista) {
+                benchmark::DoNotOptimize(clientes.Nombre(datos->cnn, q->value(cliente).toInt()));
+                benchmark::DoNotOptimize(usuarios.Nombre(datos->cnn, q->value(usuario).toInt()));
             }
         }
         benchmark::DoNotOptimize(filas);
-        q.finish();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/ZANT_Configuracion.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
 #include "platform/text/Color.h"
 #include "platform/text/Delphi.h"
 
@@ -61,6 +62,12 @@ int idDeFila(const QTableWidget* g, int columna)
 }
 
 // The period's condition on Fecha, or the number asked for.
+QString ConsultaDeNotasReimpresas(const QString& origen, const QString& condicion)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE Tipo = 'venta'%3 ORDER BY Fecha DESC, Id DESC")
+        .arg(QLatin1String(ColumnasDeNotasReimpresas), origen, condicion);
+}
+
 QString condicion(const QString& alias, int id, int dias, QVariantMap& params)
 {
     if (id > 0) {
@@ -69,8 +76,13 @@ QString condicion(const QString& alias, int id, int dias, QVariantMap& params)
     }
     if (dias == 0)
         return {};
+    // The period ends at the last date there is, so no note dated ahead by a till's clock is left
+    // out; the bound is there for a plan made once for every period (the reprint window's): to
+    // the server a range between two values is a few rows and is read through the date's index,
+    // a range open at one end a third of the table, read whole.
     params.insert(QStringLiteral("desde"), db::dbDateTime(QDateTime::currentDateTime().addDays(-dias)));
-    return QStringLiteral(" AND %1.Fecha >= :desde").arg(alias);
+    params.insert(QStringLiteral("hasta"), db::dbDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))));
+    return QStringLiteral(" AND %1.Fecha >= :desde AND %1.Fecha <= :hasta").arg(alias);
 }
 
 TNombresPorId::TNombresPorId(const char* tabla)
@@ -84,7 +96,7 @@ QString TNombresPorId::Nombre(const QSqlDatabase& cnn, int id)
     if (conocido != nombres_.constEnd())
         return *conocido;
     const QString nombre =
-        db::scalar(cnn, QStringLiteral("SELECT Nombre FROM %1 WHERE Id = :id").arg(tabla_), {{QStringLiteral("id"), id}})
+        db::scalarCached(cnn, QStringLiteral("SELECT Nombre FROM %1 WHERE Id = :id").arg(tabla_), {{QStringLiteral("id"), id}})
             .toString();
     nombres_.insert(id, nombre);
     return nombre;

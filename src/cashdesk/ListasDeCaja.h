@@ -37,6 +37,9 @@ int idDeFila(const QTableWidget* g, int columna = 0);
 inline constexpr const char* ColumnasDeNotasReimpresas =
     "Id, Fecha, Total, Efectivo, Tarjeta, Cheque, Monedero, Cambio, Cliente, Usuario, Credito, Factura, "
     "InfoExtra, MetodoPago, Cuenta, UsuarioCancelacion, Motivo, fechacancelacion";
+// The reprint window's statement of the sales of `origen` (view_app_notastodassinnombres) that
+// meet `condicion` (" AND ..."), newest first.
+QString ConsultaDeNotasReimpresas(const QString& origen, const QString& condicion);
 // The period's condition on Fecha, or the number asked for (`id` > 0).
 QString condicion(const QString& alias, int id, int dias, QVariantMap& params);
 

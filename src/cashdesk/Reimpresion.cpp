@@ -11,6 +11,7 @@
 #include "customers/EntregaDeClientes.h"
 #include "platform/db/DbValues.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementCache.h"
 #include "platform/text/Delphi.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Controls.h"
@@ -475,14 +476,15 @@ void TFrmReimpresion::CargarNotas(const QString& condicion, const QVariantMap& p
 {
     condicionNotas_ = condicion;
     paramsNotas_ = params;
-    QSqlQuery q = db::exec(cnn(),
-                          QStringLiteral("SELECT ") + QLatin1String(ColumnasDeNotasReimpresas)
-                              + QStringLiteral(" FROM view_app_notastodassinnombres WHERE Tipo = 'venta'") + condicion + QStringLiteral(" ORDER BY Fecha DESC, Id DESC"),
-                          params);
+    // Opening the window and every search run the same few statements: they stay prepared, and
+    // the server plans each once (its plan reads the date's or the number's index whatever the
+    // values) instead of planning both halves of the view at every run.
+    db::CachedQuery q = db::execPlannedOnce(
+        cnn(), ConsultaDeNotasReimpresas(QStringLiteral("view_app_notastodassinnombres"), condicion), params);
     const QSignalBlocker quieto(GridSaldos);
     const QSqlDatabase base = cnn();
     llenar(
-        GridSaldos, q,
+        GridSaldos, *q,
         [&](const QSqlQuery& r) {
             const int cancelo = r.value(15).toInt();
             return QStringList{r.value(0).toString(), fecha(r.value(1)), dinero(r.value(2)), dinero(r.value(3)),

@@ -339,8 +339,10 @@ protected:
             lengths[static_cast<size_t>(i)] = static_cast<int>(text.size());
         }
         const AnswerLimit limit(connection_);
-        result_ = PQexecPrepared(connection_, name_.constData(), count, pointers.data(), lengths.data(),
-                                 formats.data(), 0);
+        result_ = planOnce_ && PQtransactionStatus(connection_) == PQTRANS_IDLE
+                      ? executeWithGenericPlan(count, pointers.data(), lengths.data(), formats.data())
+                      : PQexecPrepared(connection_, name_.constData(), count, pointers.data(), lengths.data(),
+                                       formats.data(), 0);
         const ExecStatusType status = PQresultStatus(result_);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             failed(QStringLiteral("No se pudo ejecutar la consulta"), result_);
@@ -366,22 +368,23 @@ protected:
         if (PQgetisnull(result_, at(), column))
             return QVariant(type);
         const char* raw = PQgetvalue(result_, at(), column);
+        // Numbers are read in place: a list reads thousands of them.
+        const QByteArrayView number(raw, PQgetlength(result_, at(), column));
         switch (type.id()) {
         case QMetaType::Bool:
             return QVariant(raw[0] == 't');
         case QMetaType::Int:
-            return QVariant(QByteArray(raw).toInt());
+            return QVariant(number.toInt());
         case QMetaType::LongLong:
-            return QVariant(QByteArray(raw).toLongLong());
+            return QVariant(number.toLongLong());
         case QMetaType::Double: {
-            const QByteArray text(raw);
-            if (text == "NaN")
+            if (number == "NaN")
                 return QVariant(std::nan(""));
-            if (text == "Infinity")
+            if (number == "Infinity")
                 return QVariant(HUGE_VAL);
-            if (text == "-Infinity")
+            if (number == "-Infinity")
                 return QVariant(-HUGE_VAL);
-            return QVariant(text.toDouble());
+            return QVariant(number.toDouble());
         }
         case QMetaType::QDate:
             return QVariant(QDate::fromString(QString::fromLatin1(raw), Qt::ISODate));
@@ -436,7 +439,65 @@ protected:
 
     void detachFromResultSet() override { clearResult(); }
 
+public:
+    void planOnce() { planOnce_ = true; }
+
 private:
+    // Runs the statement under the plan the server made once for all values (a generic plan),
+    // not one made for these values. Outside a transaction block the statements of a pipeline up
+    // to its sync make one transaction of their own, so the setting, local to it, holds for this
+    // run alone; all travel in one round trip. The setting is a statement of its own, prepared
+    // with the first run and gone with this one. The answer is the statement's, or the first
+    // failure's.
+    PGresult* executeWithGenericPlan(int count, const char* const* values, const int* lengths, const int* formats)
+    {
+        if (!PQenterPipelineMode(connection_))
+            return PQexecPrepared(connection_, name_.constData(), count, values, lengths, formats, 0);
+        const QByteArray setting = settingName();
+        const bool preparing = !settingPrepared_;
+        const bool sent =
+            (!preparing
+             || PQsendPrepare(connection_, setting.constData(),
+                              "SELECT set_config('plan_cache_mode', 'force_generic_plan', true)", 0, nullptr))
+            && PQsendQueryPrepared(connection_, setting.constData(), 0, nullptr, nullptr, nullptr, 0)
+            && PQsendQueryPrepared(connection_, name_.constData(), count, values, lengths, formats, 0)
+            && PQpipelineSync(connection_);
+        // Each statement's answer ends with a null, the pipeline with its sync; a link that broke
+        // gives nulls from then on.
+        const auto answerOf = [this] {
+            PGresult* last = nullptr;
+            while (PGresult* r = PQgetResult(connection_)) {
+                PQclear(last);
+                last = r;
+                if (PQresultStatus(r) == PGRES_PIPELINE_SYNC)
+                    break;
+            }
+            return last;
+        };
+        PGresult* answer = nullptr;
+        if (sent) {
+            std::vector<PGresult*> answers;
+            for (int i = preparing ? 3 : 2; i > 0; --i)
+                answers.push_back(answerOf());
+            if (preparing && PQresultStatus(answers.front()) == PGRES_COMMAND_OK)
+                settingPrepared_ = true;
+            // The first that failed, else the statement's.
+            for (PGresult* r : answers) {
+                const ExecStatusType status = PQresultStatus(r);
+                if (!answer && (r == answers.back() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)))
+                    answer = r;
+                else
+                    PQclear(r);
+            }
+            if (PQresultStatus(answer) != PGRES_PIPELINE_SYNC)
+                PQclear(answerOf());
+        }
+        PQexitPipelineMode(connection_);
+        return answer;
+    }
+
+    QByteArray settingName() const { return name_ + "_generico"; }
+
     // The type the server gave a parameter, asked once per statement and only when a double is
     // bound: one bound where a whole number goes is rounded here, as the server rounds a number
     // written in the statement.
@@ -468,9 +529,14 @@ private:
             return;
         // A statement of a connection that is closing goes with it.
         if (connection_ && driver() && driver()->isOpen() && PQstatus(connection_) == CONNECTION_OK
-            && PQtransactionStatus(connection_) != PQTRANS_INERROR)
-            PQclear(PQexec(connection_, ("DEALLOCATE " + name_).constData()));
+            && PQtransactionStatus(connection_) != PQTRANS_INERROR) {
+            QByteArray statements = "DEALLOCATE " + name_;
+            if (settingPrepared_)
+                statements += "; DEALLOCATE " + settingName();
+            PQclear(PQexec(connection_, statements.constData()));
+        }
         name_.clear();
+        settingPrepared_ = false;
     }
 
     void failed(const QString& what, const PGresult* result) { setLastError(serverError(what, connection_, result)); }
@@ -479,6 +545,8 @@ private:
     PGresult* result_ = nullptr;
     QByteArray name_;
     std::optional<std::vector<Oid>> parameterTypes_;
+    bool planOnce_ = false;
+    bool settingPrepared_ = false; // settingName() on the server
 };
 
 } // namespace
@@ -486,6 +554,13 @@ private:
 QSqlQuery serverStatement(const QSqlDatabase& db)
 {
     return QSqlQuery(new ServerStatementResult(db.driver()));
+}
+
+void planOnceForAllValues(QSqlQuery& query)
+{
+    // The query's result is the statement this file made; QSqlQuery hands it out const only.
+    if (auto* statement = dynamic_cast<const ServerStatementResult*>(query.result()))
+        const_cast<ServerStatementResult*>(statement)->planOnce();
 }
 
 QSqlError runServerScript(const QSqlDatabase& db, const QByteArray& script)

@@ -17,6 +17,12 @@ namespace zant::db {
 // A query on the server connection `db` that prepare() prepares on the server.
 QSqlQuery serverStatement(const QSqlDatabase& db);
 
+// From its next run on, the server runs `query` (a server statement) under one plan made for all
+// its values instead of one made at every run for that run's values: for a statement whose best
+// plan is the same whatever the values, where planning anew costs more than the run. Inside a
+// transaction block it is planned as any other. Nothing changes for any other query.
+void planOnceForAllValues(QSqlQuery& query);
+
 // Runs every statement of `script` on the server connection `db`, in one round trip, and gives
 // the error of the one that failed (the later ones do not run), or no error. Qt's driver tells
 // only the first statement's outcome and drops the others', so a transaction's lock that timed

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Reconnect.h"
 #include "platform/db/Server.h"
+#include "platform/db/ServerStatement.h"
 
 #include <QHash>
 #include <QObject>
@@ -185,13 +186,29 @@ CachedQuery cached(const QSqlDatabase& db, const QString& sql)
     return CachedQuery(openCacheOf(db).take(db, sql));
 }
 
-CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+namespace {
+
+CachedQuery runCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, bool planOnce)
 {
     return readReopening(db, sql, [&] {
         CachedQuery query = cached(db, sql);
+        if (planOnce)
+            planOnceForAllValues(*query);
         run(*query, params);
         return query;
     });
+}
+
+} // namespace
+
+CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    return runCached(db, sql, params, false);
+}
+
+CachedQuery execPlannedOnce(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)
+{
+    return runCached(db, sql, params, true);
 }
 
 QVariant scalarCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params)

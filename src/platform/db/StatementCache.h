@@ -51,6 +51,11 @@ CachedQuery cached(const QSqlDatabase& db, const QString& sql);
 // which a cached statement would otherwise take from its previous run). Throws DbError.
 CachedQuery execCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 
+// execCached() of a statement the server plans once for all its values (planOnceForAllValues,
+// ServerStatement.h): for a read whose best plan does not change with the values, such as the
+// rows of a period read in the order of the date's index. The same on SQLite.
+CachedQuery execPlannedOnce(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
+
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant scalarCached(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {});
 

@@ -81,3 +81,54 @@ TEST_F(StatementCache, EveryParameterMustBeGiven)
 }
 
 } // namespace
+
+// A statement the server plans once still reads each run's values; the plan it is given is the one
+// made for all values; the setting that asks for it holds for that run alone, in or out of a
+// transaction; and a run that fails fails as any other and leaves the connection working.
+TEST_F(StatementCache, APlanMadeOnceReadsEveryRunsValuesAndChangesNothingElse)
+{
+    const QString from = QStringLiteral("SELECT Nombre FROM Prueba WHERE Id >= :desde ORDER BY Id");
+    const auto names = [&](int desde) {
+        QStringList found;
+        CachedQuery q = execPlannedOnce(cnn, from, {{QStringLiteral("desde"), desde}});
+        while (q->next())
+            found << q->value(0).toString();
+        return found;
+    };
+    const auto planMode = [&] {
+        return scalar(cnn, QStringLiteral("SELECT current_setting('plan_cache_mode')")).toString();
+    };
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(names(2), (QStringList{"dos", "tres"}));
+        EXPECT_EQ(names(3), QStringList{"tres"});
+        EXPECT_EQ(names(1), (QStringList{"uno", "dos", "tres"}));
+    }
+    const QString failing = QStringLiteral("SELECT 10 / (Id - :id) FROM Prueba WHERE Id = :id");
+    if (isServer(cnn)) {
+        EXPECT_EQ(planMode(), QStringLiteral("auto"));
+        const QString plans =
+            QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE '%>= $1%' "
+                           "AND statement NOT LIKE '%pg_prepared_statements%'");
+        QSqlQuery q = exec(cnn, plans);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 9);
+        EXPECT_EQ(q.value(1).toInt(), 0);
+        EXPECT_THROW(execPlannedOnce(cnn, failing, {{QStringLiteral("id"), 2}}), DbError);
+        EXPECT_EQ(planMode(), QStringLiteral("auto"));
+    }
+    exec(cnn, QStringLiteral("BEGIN"));
+    EXPECT_EQ(names(3), QStringList{"tres"});
+    if (isServer(cnn)) {
+        EXPECT_EQ(planMode(), QStringLiteral("auto"));
+    }
+    exec(cnn, QStringLiteral("COMMIT"));
+    EXPECT_EQ(names(2), (QStringList{"dos", "tres"}));
+    // The statements go with the cache, the setting's with its own.
+    if (isServer(cnn)) {
+        forgetStatements(cnn);
+        EXPECT_EQ(scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE "
+                                             "'%plan_cache_mode%' OR statement LIKE '%>= $1%'"))
+                      .toInt(),
+                  1); // this count itself
+    }
+}
