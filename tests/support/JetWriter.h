@@ -105,9 +105,13 @@ private:
 //
 // fuenteVersion6: Tbl_App_Configuracion, the seven settings catalogues, tbl_app_Usuarios,
 // Tbl_App_Permisos, Tbl_App_ClientesDatosExtras, tbl_app_Descuentos, tbl_app_Vendedores,
-// Tbl_App_CategoriasClientes, tbl_app_clientes. An empty `version` writes no row 12.
+// Tbl_App_CategoriasClientes, tbl_app_clientes, the 18 tables of purchases, transfers, saved
+// purchases, counts, orders and adjustments, the 10 of finance and the 4 of its history. An empty
+// `version` writes no row 12.
 JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
-// fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes.
+// fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes,
+// TblCtrl_SaldosCompras, TblCtrl_KardexCompras, TblCtrl_SaldosTraspasos, TblCtrl_KardexTraspasos,
+// the purchase orders and their lines, the 10 finance tables and the 4 of its history.
 JetWriter fuenteMotora();
 
 } // namespace zant::test
