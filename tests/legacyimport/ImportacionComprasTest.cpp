@@ -3,42 +3,25 @@
 // database read afterwards. Headers keep their Ids and move their counters, lines keep pointing at
 // their headers, an auto-parts line finds its product by code, and a cancel or a missing table
 // leaves the later tables and counters as they were.
+#include "VentanaDeImportacion.h"
+
 #include "backoffice/purchases/CompraGuardada.h"
-#include "legacyimport/CorridaDeImportacion.h"
-#include "legacyimport/ImportarBaseZANT.h"
-#include "platform/files/InstallSettings.h"
-#include "support/Control.h"
 #include "support/DialogScript.h"
-#include "support/InstallationFixture.h"
 #include "support/JetWriter.h"
 
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace zant::test {
 namespace importacion_compras_test {
 
-using legacyimport::TFrmImportarBaseZANT;
+using namespace importacion;
 
-const QString PasswordV6 = QStringLiteral("c0mPr4s#v6");
-const QString PasswordMotora = QStringLiteral("m0t0r4");
-const QString Primera = QStringLiteral(
-    "TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los datos en la base de datos "
-    "seleccionada?");
-const QString Segunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + Primera;
-const QString Terminada = QStringLiteral("Importación terminada!");
 const QString Cancelado = QStringLiteral("¡¡Proceso cancelado por el usuario!!");
 
 const QDateTime Marzo(QDate(2024, 3, 15), QTime(10, 20, 0));
@@ -79,57 +62,32 @@ JetWriter MotoraConProductos(bool numerados)
     return w;
 }
 
-class ImportacionComprasTest : public InstallationFixture
+class ImportacionComprasTest : public VentanaDeImportacionFixture
 {
 protected:
     void SetUp() override
     {
-        InstallationFixture::SetUp();
+        VentanaDeImportacionFixture::SetUp();
         if (IsSkipped())
             return;
-        cnn = installation().openMain();
-        auto& ajustes = files::InstallSettings::instance();
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordV6), PasswordV6);
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
-        ajustes.save();
-        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
-        ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
-        ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
-        ventana = std::make_unique<TFrmImportarBaseZANT>();
         ventana->show();
     }
-    void TearDown() override
-    {
-        ventana.reset();
-        InstallationFixture::TearDown();
-    }
 
-    QVariant Valor(const QString& sql) { return installation().scalar("cnn", sql); }
-    void Ejecutar(const QString& sql) { installation().exec("cnn", sql); }
+    void EncenderHabilitado(const char* interruptor)
+    {
+        ASSERT_TRUE(Control<QCheckBox>(*ventana, interruptor)->isEnabled()) << interruptor;
+        Encender(interruptor);
+    }
     int Consecutivo(int clase)
     {
-        return Valor(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = %1").arg(clase)).toInt();
+        return Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :clase", {{"clase", clase}}).toInt();
     }
     void FijarConsecutivo(int clase, int valor)
     {
-        Ejecutar(QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = %1 WHERE Id = %2").arg(valor).arg(clase));
+        Ejecutar("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :valor WHERE Id = :clase",
+                 {{"valor", valor}, {"clase", clase}});
     }
-    QList<qint64> Columna(const QString& columna, const QString& tabla)
-    {
-        QList<qint64> valores;
-        QSqlQuery q = installation().exec("cnn", "SELECT " + columna + " FROM " + tabla + " ORDER BY Id");
-        while (q.next())
-            valores << q.value(0).toLongLong();
-        return valores;
-    }
-    QList<qint64> Ids(const QString& tabla) { return Columna(QStringLiteral("Id"), tabla); }
 
-    void Encender(const char* interruptor)
-    {
-        auto* casilla = Control<QCheckBox>(*ventana, interruptor);
-        ASSERT_TRUE(casilla->isEnabled()) << interruptor;
-        casilla->setChecked(true);
-    }
     // The source saved with its kind's password, chosen with its button (Button1 version 6,
     // Button3 auto-parts) and both questions answered; `fin` is the last message.
     void Importar(JetWriter& fuente, bool motora, DialogScript& script, const QString& fin = Terminada)
@@ -147,40 +105,9 @@ protected:
     // "Cancelar" clicked when the table's row shows that status (after that row is copied).
     void CancelarEn(const QString& proceso, const QString& status)
     {
-        auto* reloj = new QTimer(ventana.get());
-        reloj->setInterval(0);
-        QObject::connect(reloj, &QTimer::timeout, reloj, [this, reloj, proceso, status] {
-            if (Renglon(proceso).value(2) == status) {
-                reloj->stop();
-                Control<QPushButton>(*ventana, "Button2")->click();
-            }
-        });
-        reloj->start();
+        AlProcesar([this, proceso, status] { return Renglon(proceso).value(2) == status; },
+                   [this] { Control<QPushButton>(*ventana, "Button2")->click(); });
     }
-
-    QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
-    // "Proceso", "Fecha y Hora", "Status", "Comentarios" of the table's row; empty when none.
-    QStringList Renglon(const QString& proceso)
-    {
-        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = Lista()->topLevelItem(i);
-            if (item->text(0) == proceso)
-                return {item->text(0), item->text(1), item->text(2), item->text(3)};
-        }
-        return {};
-    }
-    QStringList Logs() { return QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"}); }
-    QByteArray BytesDelLog()
-    {
-        const QStringList logs = Logs();
-        QFile f(logs.size() == 1 ? installation().root() + logs.first() : QString());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QSqlDatabase cnn;
-    QString ArchivoV6;
-    QString ArchivoMotora;
-    std::unique_ptr<TFrmImportarBaseZANT> ventana;
 };
 
 // Purchases 5, 9 and 12 with their lines, a saved purchase 7 with two lines, and one header of
@@ -228,7 +155,7 @@ TEST_F(ImportacionComprasTest, LasComprasV6ConservanSusIdsYSusLineasYLosConsecut
     FijarConsecutivo(19, 40);
     JetWriter v6 = fuenteVersion6();
     ComprasV6(v6);
-    Encender("TSCompras");
+    EncenderHabilitado("TSCompras");
     DialogScript script;
     Importar(v6, false, script);
 
@@ -287,7 +214,7 @@ TEST_F(ImportacionComprasTest, CancelarEnLasLineasDeTraspasosDejaLasTablasSiguie
     v6.fila("Tbl_Hist_PreciosyCostos", {{"Producto", 2}, {"Fecha", Marzo}, {"Tipo", "Costo"}, {"Valor", 12}});
     const QString lineas = QStringLiteral("Importación de detalle de traspasos");
     CancelarEn(lineas, QStringLiteral("2 de 3"));
-    Encender("TSCompras");
+    EncenderHabilitado("TSCompras");
     DialogScript script;
     Importar(v6, false, script);
 
@@ -332,7 +259,7 @@ TEST_F(ImportacionComprasTest, UnaLineaMotoraNombraSuProductoPorSuNumeroYUnCodig
     FijarConsecutivo(27, 77);
     JetWriter motora = MotoraConProductos(true);
     ComprasMotora(motora);
-    Encender("TSCompras");
+    EncenderHabilitado("TSCompras");
     DialogScript script;
     Importar(motora, true, script);
 
@@ -363,7 +290,7 @@ TEST_F(ImportacionComprasTest, UnaLineaMotoraNombraSuProductoPorSuNumeroYUnCodig
     EXPECT_EQ(Columna("Producto", "Tbl_App_Caducidades"), (QList<qint64>{1}));
     EXPECT_EQ(Consecutivo(23), 66);
     EXPECT_EQ(Consecutivo(27), 77);
-    EXPECT_TRUE(Logs().isEmpty());
+    EXPECT_TRUE(ArchivoDeLog().isEmpty());
 }
 
 TEST_F(ImportacionComprasTest, SinProductosNumeradosCadaLineaMotoraFallaYLosEncabezadosSeCopian)
@@ -372,7 +299,7 @@ TEST_F(ImportacionComprasTest, SinProductosNumeradosCadaLineaMotoraFallaYLosEnca
         return;
     JetWriter motora = MotoraConProductos(false);
     ComprasMotora(motora);
-    Encender("TSCompras");
+    EncenderHabilitado("TSCompras");
     DialogScript script;
     Importar(motora, true, script);
 
@@ -384,7 +311,7 @@ TEST_F(ImportacionComprasTest, SinProductosNumeradosCadaLineaMotoraFallaYLosEnca
     EXPECT_EQ(Ids("tbl_app_saldosTraspasos"), (QList<qint64>{4}));
     EXPECT_EQ(Consecutivo(19), 6);
     EXPECT_EQ(Consecutivo(26), 5);
-    EXPECT_TRUE(Logs().isEmpty());
+    EXPECT_TRUE(ArchivoDeLog().isEmpty());
 }
 
 // Liabilities 3, 7, 12 with a movement each, categories 2 and 6, account 4 with its bank
@@ -436,8 +363,8 @@ TEST_F(ImportacionComprasTest, LasFinanzasV6ConservanLosIdsALosQueOtrasTablasApu
     Ejecutar("INSERT INTO tbl_hist_bancos (Id, Cuenta, Saldo) VALUES (1, 1, 5)");
     JetWriter v6 = fuenteVersion6();
     FinanzasCompletas(v6);
-    Encender("TSFinanzas");
-    Encender("TSHistorialFinanzas");
+    EncenderHabilitado("TSFinanzas");
+    EncenderHabilitado("TSHistorialFinanzas");
     DialogScript script;
     Importar(v6, false, script);
 
@@ -487,8 +414,8 @@ TEST_F(ImportacionComprasTest, CancelarEnLasCategoriasDejaLosPasivosConSuConsecu
     v6.fila("Tbl_App_CategoriasFinanzas", {{"Id", 8}, {"Categoria", "Sueldos"}});
     const QString categorias = QStringLiteral("Importación de categorias finanzas");
     CancelarEn(categorias, QStringLiteral("2 de 3"));
-    Encender("TSFinanzas");
-    Encender("TSHistorialFinanzas");
+    EncenderHabilitado("TSFinanzas");
+    EncenderHabilitado("TSHistorialFinanzas");
     DialogScript script;
     Importar(v6, false, script);
 
@@ -515,7 +442,7 @@ TEST_F(ImportacionComprasTest, UnaFuenteSinChequesTerminaConSuMensajeYDejaLosChe
     });
     v6.fila("Tbl_App_Configuracion", {{"Id", 12}, {"Nombre", "Version"}, {"Valor", "6.5"}});
     FinanzasCompletas(v6);
-    Encender("TSFinanzas");
+    EncenderHabilitado("TSFinanzas");
     DialogScript script;
     Importar(v6, false, script,
              QStringLiteral("La tabla Tbl_App_Cheques no existe en la base de datos %1.")
@@ -543,8 +470,8 @@ TEST_F(ImportacionComprasTest, LasFinanzasMotoraNoTraenIVANiSubtotalYUnHistorial
         return true;
     });
     FinanzasCompletas(motora);
-    Encender("TSFinanzas");
-    Encender("TSHistorialFinanzas");
+    EncenderHabilitado("TSFinanzas");
+    EncenderHabilitado("TSHistorialFinanzas");
     DialogScript script;
     Importar(motora, true, script);
 
@@ -558,7 +485,7 @@ TEST_F(ImportacionComprasTest, LasFinanzasMotoraNoTraenIVANiSubtotalYUnHistorial
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_hist_pasivos").toInt(), 0);
     EXPECT_EQ(Renglon("Importación de historial de pasivos").mid(2), (QStringList{"2 de 2", "Terminado con 2 errores."}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_hist_bancos").toInt(), 3);
-    EXPECT_TRUE(Logs().isEmpty());
+    EXPECT_TRUE(ArchivoDeLog().isEmpty());
 }
 
 } // namespace importacion_compras_test
