@@ -52,8 +52,9 @@ JetWriter MotoraConProductos(bool numerados)
         columnas.append({"IdUnico", JetTipo::Entero});
     w.tabla("TblCat_Productos", columnas);
     int numero = 0;
-    for (const auto& [codigo, parte] : {std::pair{"A-10", "Balata delantera"}, std::pair{"B-7", "Filtro de aceite"},
-                                        std::pair{"C-3", "Bujía de platino"}}) {
+    for (const auto& [codigo, parte] :
+         {std::pair{"A-10", "Balata delantera"}, std::pair{"B-7", "Filtro de aceite"},
+          std::pair{"C-3", "Bujía de platino"}}) {
         QVariantMap fila{{"Id", codigo}, {"Parte", QString::fromUtf8(parte)}};
         if (numerados)
             fila.insert("IdUnico", ++numero);
@@ -80,7 +81,9 @@ protected:
     }
     int Consecutivo(int clase)
     {
-        return Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :clase", {{"clase", clase}}).toInt();
+        return Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :clase",
+                     {{"clase", clase}})
+            .toInt();
     }
     void FijarConsecutivo(int clase, int valor)
     {
@@ -90,7 +93,8 @@ protected:
 
     // The source saved with its kind's password, chosen with its button (Button1 version 6,
     // Button3 auto-parts) and both questions answered; `fin` is the last message.
-    void Importar(JetWriter& fuente, bool motora, DialogScript& script, const QString& fin = Terminada)
+    void Importar(JetWriter& fuente, bool motora, DialogScript& script,
+                  const QString& fin = Terminada)
     {
         const QString archivo = motora ? ArchivoMotora : ArchivoV6;
         fuente.password(motora ? PasswordMotora : PasswordV6);
@@ -115,34 +119,91 @@ protected:
 void ComprasV6(JetWriter& v6)
 {
     for (int id : {5, 9, 12}) {
-        v6.fila("Tbl_App_SaldosCompras", {{"Id", id}, {"Total", 116.0 * id}, {"Fecha", Marzo}, {"Tipo", "Contado"},
-                                          {"Proveedor", 2}, {"Documento", QStringLiteral("F-%1").arg(id)},
-                                          {"Usuario", 1}, {"IVA", 16}, {"Subtotal", 100.0 * id}});
+        v6.fila("Tbl_App_SaldosCompras", {{"Id", id},
+                                          {"Total", 116.0 * id},
+                                          {"Fecha", Marzo},
+                                          {"Tipo", "Contado"},
+                                          {"Proveedor", 2},
+                                          {"Documento", QStringLiteral("F-%1").arg(id)},
+                                          {"Usuario", 1},
+                                          {"IVA", 16},
+                                          {"Subtotal", 100.0 * id}});
     }
-    v6.fila("Tbl_App_KardexCompras", {{"Id", 40}, {"Codigo", 101}, {"Nombre", "Arroz"}, {"Precio", 20}, {"Cantidad", 10},
-                                      {"Fecha", Marzo}, {"Saldo", 5}, {"CostoFactura", 18.5}});
-    v6.fila("Tbl_App_KardexCompras", {{"Id", 41}, {"Codigo", 102}, {"Nombre", "Frijol"}, {"Precio", 30}, {"Cantidad", 2},
-                                      {"Fecha", Marzo}, {"Saldo", 12}, {"CostoFactura", 28}});
-    v6.fila("Tbl_App_ComprasGuardadas", {{"Id", 7}, {"Nombre", "Semana"}, {"Fecha", Marzo}, {"Flete", "100"},
-                                         {"OtrosGastos", "0"}, {"Descuento", "0"}, {"IVA", "16"}, {"Proveedor", 0},
-                                         {"Credito", true}, {"FechaCompra", Marzo}, {"Almacen", 0},
-                                         {"PreciosConImpuestos", true}, {"Utilizar4decimales", false}});
+    v6.fila("Tbl_App_KardexCompras", {{"Id", 40},
+                                      {"Codigo", 101},
+                                      {"Nombre", "Arroz"},
+                                      {"Precio", 20},
+                                      {"Cantidad", 10},
+                                      {"Fecha", Marzo},
+                                      {"Saldo", 5},
+                                      {"CostoFactura", 18.5}});
+    v6.fila("Tbl_App_KardexCompras", {{"Id", 41},
+                                      {"Codigo", 102},
+                                      {"Nombre", "Frijol"},
+                                      {"Precio", 30},
+                                      {"Cantidad", 2},
+                                      {"Fecha", Marzo},
+                                      {"Saldo", 12},
+                                      {"CostoFactura", 28}});
+    v6.fila("Tbl_App_ComprasGuardadas", {{"Id", 7},
+                                         {"Nombre", "Semana"},
+                                         {"Fecha", Marzo},
+                                         {"Flete", "100"},
+                                         {"OtrosGastos", "0"},
+                                         {"Descuento", "0"},
+                                         {"IVA", "16"},
+                                         {"Proveedor", 0},
+                                         {"Credito", true},
+                                         {"FechaCompra", Marzo},
+                                         {"Almacen", 0},
+                                         {"PreciosConImpuestos", true},
+                                         {"Utilizar4decimales", false}});
     for (const auto& [codigo, producto] : {std::pair{"101", "Arroz"}, std::pair{"102", "Frijol"}}) {
-        v6.fila("Tbl_App_ComprasGuardadasDetalle",
-                {{"Saldo", 7}, {"Codigo", codigo}, {"Producto", producto}, {"Cantidad", "10"}, {"CostoFactura", "20"},
-                 {"TotalFactura", "200"}, {"CostoReal", "20"}, {"Precio1", "25"}, {"Precio1Sugerido", "25"},
-                 {"Precio2", "0"}, {"Precio3", "0"}, {"Precio4", "0"}, {"Precio5", "0"}});
+        v6.fila("Tbl_App_ComprasGuardadasDetalle", {{"Saldo", 7},
+                                                    {"Codigo", codigo},
+                                                    {"Producto", producto},
+                                                    {"Cantidad", "10"},
+                                                    {"CostoFactura", "20"},
+                                                    {"TotalFactura", "200"},
+                                                    {"CostoReal", "20"},
+                                                    {"Precio1", "25"},
+                                                    {"Precio1Sugerido", "25"},
+                                                    {"Precio2", "0"},
+                                                    {"Precio3", "0"},
+                                                    {"Precio4", "0"},
+                                                    {"Precio5", "0"}});
     }
-    v6.fila("Tbl_App_SaldosTraspasos", {{"Id", 3}, {"Total", 50}, {"Fecha", Marzo}, {"Tipo", "Traspaso"}, {"Iva", 16},
-                                        {"TipoIva", "Desglosado"}, {"Vendedor", 4}, {"EfectivoPagado", 50}});
-    v6.fila("Tbl_App_SaldosTraspasosAlmacenes", {{"Id", 8}, {"AlmacenOrigen", 1}, {"AlmacenDestino", 2},
-                                                 {"AlmacenOrigenNom", "Principal"}, {"AlmacenDestinoNom", "Bodega"},
-                                                 {"Fecha", Marzo}, {"Usuario", 1}});
-    v6.fila("Tbl_App_SaldosInventarioFisico", {{"Id", 2}, {"Fecha", Marzo}, {"Usuario", 1}, {"Total", 10}, {"Almacen", 0}});
-    v6.fila("Tbl_App_Saldos_OrdenesDeCompra", {{"Id", 6}, {"Total", 80}, {"Fecha", Marzo}, {"Tipo", "Orden"},
-                                               {"FechaPedido", Marzo}, {"TerminosPago", "30 días"}});
-    v6.fila("Tbl_App_KardexAjustes", {{"Codigo", 101}, {"Nombre", "Arroz"}, {"Precio", 25}, {"Cantidad", -1},
-                                      {"Fecha", Marzo}, {"Tipo", "Ajuste"}, {"Iva", 16}, {"Unidad", "Pieza"}});
+    v6.fila("Tbl_App_SaldosTraspasos", {{"Id", 3},
+                                        {"Total", 50},
+                                        {"Fecha", Marzo},
+                                        {"Tipo", "Traspaso"},
+                                        {"Iva", 16},
+                                        {"TipoIva", "Desglosado"},
+                                        {"Vendedor", 4},
+                                        {"EfectivoPagado", 50}});
+    v6.fila("Tbl_App_SaldosTraspasosAlmacenes", {{"Id", 8},
+                                                 {"AlmacenOrigen", 1},
+                                                 {"AlmacenDestino", 2},
+                                                 {"AlmacenOrigenNom", "Principal"},
+                                                 {"AlmacenDestinoNom", "Bodega"},
+                                                 {"Fecha", Marzo},
+                                                 {"Usuario", 1}});
+    v6.fila("Tbl_App_SaldosInventarioFisico",
+            {{"Id", 2}, {"Fecha", Marzo}, {"Usuario", 1}, {"Total", 10}, {"Almacen", 0}});
+    v6.fila("Tbl_App_Saldos_OrdenesDeCompra", {{"Id", 6},
+                                               {"Total", 80},
+                                               {"Fecha", Marzo},
+                                               {"Tipo", "Orden"},
+                                               {"FechaPedido", Marzo},
+                                               {"TerminosPago", "30 días"}});
+    v6.fila("Tbl_App_KardexAjustes", {{"Codigo", 101},
+                                      {"Nombre", "Arroz"},
+                                      {"Precio", 25},
+                                      {"Cantidad", -1},
+                                      {"Fecha", Marzo},
+                                      {"Tipo", "Ajuste"},
+                                      {"Iva", 16},
+                                      {"Unidad", "Pieza"}});
 }
 
 TEST_F(ImportacionComprasTest, LasComprasV6ConservanSusIdsYSusLineasYLosConsecutivosQuedanTrasEllas)
@@ -164,12 +225,14 @@ TEST_F(ImportacionComprasTest, LasComprasV6ConservanSusIdsYSusLineasYLosConsecut
     EXPECT_EQ(Lista()->topLevelItemCount(), 8 + 18);
     EXPECT_EQ(Ids("tbl_app_saldosCompras"), (QList<qint64>{5, 9, 12}));
     EXPECT_EQ(Consecutivo(19), 13);
-    EXPECT_EQ(Renglon("Importación de compras").mid(2), (QStringList{"3 de 3", "Terminado con 0 errores."}));
+    EXPECT_EQ(Renglon("Importación de compras").mid(2),
+              (QStringList{"3 de 3", "Terminado con 0 errores."}));
     EXPECT_EQ(Valor("SELECT Documento FROM tbl_app_saldosCompras WHERE Id = 9").toString(), "F-9");
     // Lines with the target's Ids, still on their purchases.
     EXPECT_EQ(Columna("Saldo", "tbl_app_kardexCompras"), (QList<qint64>{5, 12}));
     EXPECT_TRUE(Ids("tbl_app_kardexCompras") != (QList<qint64>{40, 41}));
-    EXPECT_DOUBLE_EQ(Valor("SELECT CostoFactura FROM tbl_app_kardexCompras WHERE Saldo = 5").toDouble(), 18.5);
+    EXPECT_DOUBLE_EQ(
+        Valor("SELECT CostoFactura FROM tbl_app_kardexCompras WHERE Saldo = 5").toDouble(), 18.5);
     // The other numbered headers and their counters.
     EXPECT_EQ(Ids("tbl_app_saldosTraspasos"), (QList<qint64>{3}));
     EXPECT_EQ(Valor("SELECT TipoIva FROM tbl_app_saldosTraspasos").toString(), "Desglosado");
@@ -184,7 +247,8 @@ TEST_F(ImportacionComprasTest, LasComprasV6ConservanSusIdsYSusLineasYLosConsecut
     ASSERT_EQ(guardadas.size(), 1);
     EXPECT_EQ(guardadas.first().Id, 7);
     EXPECT_EQ(guardadas.first().Nombre, "Semana");
-    const std::optional<backoffice::TCompraGuardada> semana = backoffice::LeerCompraGuardada(cnn, guardadas.first().Id);
+    const std::optional<backoffice::TCompraGuardada> semana =
+        backoffice::LeerCompraGuardada(cnn, guardadas.first().Id);
     ASSERT_TRUE(semana.has_value());
     ASSERT_EQ(semana->Lineas.size(), 2);
     EXPECT_EQ(semana->Lineas.at(0).Celda(1), "101");
@@ -193,12 +257,15 @@ TEST_F(ImportacionComprasTest, LasComprasV6ConservanSusIdsYSusLineasYLosConsecut
     EXPECT_EQ(semana->FechaCompra, Marzo);
 
     const QByteArray log = BytesDelLog();
-    EXPECT_TRUE(log.contains("\r\n//////--------ImportarCompras\r\n--------compras\r\n--------kardex compras\r\n"
-                             "--------kardex compras canceladas\r\n"));
-    EXPECT_TRUE(log.endsWith("--------kardexInventarioFisico\r\n--------HIstorial precios y costos\r\n"));
+    EXPECT_TRUE(log.contains(
+        "\r\n//////--------ImportarCompras\r\n--------compras\r\n--------kardex compras\r\n"
+        "--------kardex compras canceladas\r\n"));
+    EXPECT_TRUE(
+        log.endsWith("--------kardexInventarioFisico\r\n--------HIstorial precios y costos\r\n"));
 }
 
-TEST_F(ImportacionComprasTest, CancelarEnLasLineasDeTraspasosDejaLasTablasSiguientesYSusConsecutivos)
+TEST_F(ImportacionComprasTest,
+       CancelarEnLasLineasDeTraspasosDejaLasTablasSiguientesYSusConsecutivos)
 {
     if (IsSkipped())
         return;
@@ -210,8 +277,10 @@ TEST_F(ImportacionComprasTest, CancelarEnLasLineasDeTraspasosDejaLasTablasSiguie
     JetWriter v6 = fuenteVersion6();
     ComprasV6(v6);
     for (int saldo = 1; saldo <= 3; ++saldo)
-        v6.fila("Tbl_App_KardexTraspasos", {{"Codigo", 101}, {"Nombre", "Arroz"}, {"Cantidad", saldo}, {"Saldo", 3}});
-    v6.fila("Tbl_Hist_PreciosyCostos", {{"Producto", 2}, {"Fecha", Marzo}, {"Tipo", "Costo"}, {"Valor", 12}});
+        v6.fila("Tbl_App_KardexTraspasos",
+                {{"Codigo", 101}, {"Nombre", "Arroz"}, {"Cantidad", saldo}, {"Saldo", 3}});
+    v6.fila("Tbl_Hist_PreciosyCostos",
+            {{"Producto", 2}, {"Fecha", Marzo}, {"Tipo", "Costo"}, {"Valor", 12}});
     const QString lineas = QStringLiteral("Importación de detalle de traspasos");
     CancelarEn(lineas, QStringLiteral("2 de 3"));
     EncenderHabilitado("TSCompras");
@@ -240,17 +309,36 @@ TEST_F(ImportacionComprasTest, CancelarEnLasLineasDeTraspasosDejaLasTablasSiguie
 // 4 with a line of a code written in another case.
 void ComprasMotora(JetWriter& motora)
 {
-    motora.fila("TblCtrl_SaldosCompras", {{"Id", 5}, {"Total", 116}, {"Fecha", Marzo}, {"Tipo", "Contado"},
-                                          {"Usuario", 1}, {"Descuento", 0}, {"IVA", 16}, {"Subtotal", 100}});
-    motora.fila("TblCtrl_KardexCompras", {{"Codigo", "C-3"}, {"Precio", 10}, {"Cantidad", 2}, {"Fecha", Marzo}, {"Saldo", 5}});
-    motora.fila("TblCtrl_KardexCompras", {{"Codigo", "X"}, {"Precio", 5}, {"Cantidad", 1}, {"Fecha", Marzo}, {"Saldo", 5}});
-    motora.fila("TblCtrl_SaldosTraspasos", {{"Id", 4}, {"Total", 30}, {"Fecha", Marzo}, {"Tipo", "Traspaso"},
-                                            {"Factura", 0}, {"Cliente", 3}});
-    motora.fila("TblCtrl_KardexTraspasos", {{"Codigo", "a-10"}, {"Precio", 30}, {"Cantidad", 1}, {"Fecha", Marzo},
-                                            {"Saldo", 4}, {"Costo", 20}, {"Iva", 16}});
+    motora.fila("TblCtrl_SaldosCompras", {{"Id", 5},
+                                          {"Total", 116},
+                                          {"Fecha", Marzo},
+                                          {"Tipo", "Contado"},
+                                          {"Usuario", 1},
+                                          {"Descuento", 0},
+                                          {"IVA", 16},
+                                          {"Subtotal", 100}});
+    motora.fila(
+        "TblCtrl_KardexCompras",
+        {{"Codigo", "C-3"}, {"Precio", 10}, {"Cantidad", 2}, {"Fecha", Marzo}, {"Saldo", 5}});
+    motora.fila("TblCtrl_KardexCompras",
+                {{"Codigo", "X"}, {"Precio", 5}, {"Cantidad", 1}, {"Fecha", Marzo}, {"Saldo", 5}});
+    motora.fila("TblCtrl_SaldosTraspasos", {{"Id", 4},
+                                            {"Total", 30},
+                                            {"Fecha", Marzo},
+                                            {"Tipo", "Traspaso"},
+                                            {"Factura", 0},
+                                            {"Cliente", 3}});
+    motora.fila("TblCtrl_KardexTraspasos", {{"Codigo", "a-10"},
+                                            {"Precio", 30},
+                                            {"Cantidad", 1},
+                                            {"Fecha", Marzo},
+                                            {"Saldo", 4},
+                                            {"Costo", 20},
+                                            {"Iva", 16}});
 }
 
-TEST_F(ImportacionComprasTest, UnaLineaMotoraNombraSuProductoPorSuNumeroYUnCodigoDesconocidoQuedaSinProducto)
+TEST_F(ImportacionComprasTest,
+       UnaLineaMotoraNombraSuProductoPorSuNumeroYUnCodigoDesconocidoQuedaSinProducto)
 {
     if (IsSkipped())
         return;
@@ -271,7 +359,9 @@ TEST_F(ImportacionComprasTest, UnaLineaMotoraNombraSuProductoPorSuNumeroYUnCodig
     EXPECT_EQ(Valor("SELECT Proveedor FROM tbl_app_saldosCompras").toInt(), 0);
     EXPECT_DOUBLE_EQ(Valor("SELECT IVA FROM tbl_app_saldosCompras").toDouble(), 16);
 
-    QSqlQuery q = installation().exec("cnn", "SELECT Codigo, Nombre, Precio, Cantidad, Saldo FROM tbl_app_kardexCompras ORDER BY Id");
+    QSqlQuery q = installation().exec(
+        "cnn",
+        "SELECT Codigo, Nombre, Precio, Cantidad, Saldo FROM tbl_app_kardexCompras ORDER BY Id");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
     EXPECT_EQ(q.value(1).toString(), "Bujía de platino");
@@ -304,7 +394,8 @@ TEST_F(ImportacionComprasTest, SinProductosNumeradosCadaLineaMotoraFallaYLosEnca
     Importar(motora, true, script);
 
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardexCompras").toInt(), 0);
-    EXPECT_EQ(Renglon("Importación de detalle de compras").mid(2), (QStringList{"2 de 2", "Terminado con 2 errores."}));
+    EXPECT_EQ(Renglon("Importación de detalle de compras").mid(2),
+              (QStringList{"2 de 2", "Terminado con 2 errores."}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardexTraspasos").toInt(), 0);
     EXPECT_EQ(Renglon("Importación de detalle de traspasos").value(3), "Terminado con 1 errores.");
     EXPECT_EQ(Ids("tbl_app_saldosCompras"), (QList<qint64>{5}));
@@ -318,44 +409,81 @@ TEST_F(ImportacionComprasTest, SinProductosNumeradosCadaLineaMotoraFallaYLosEnca
 // movements, a payable 8 and balance snapshots 4, 9, 30 of account 4.
 void FinanzasCompletas(JetWriter& w)
 {
-    for (const auto& [id, movimiento] : {std::pair{3, 100}, std::pair{7, 200}, std::pair{12, 300}}) {
-        w.fila("Tbl_App_Pasivos", {{"Id", id}, {"Nombre", QStringLiteral("Préstamo %1").arg(id)}, {"Cantidad", 1000},
-                                   {"Fecha", Marzo}, {"Saldo", 900}});
-        w.fila("Tbl_App_MovimientosPasivos", {{"Id", movimiento}, {"Pasivo", id}, {"Cantidad", 100}, {"Fecha", Marzo},
-                                              {"Tipo", "Abono"}, {"Saldo", 900}});
+    for (const auto& [id, movimiento] :
+         {std::pair{3, 100}, std::pair{7, 200}, std::pair{12, 300}}) {
+        w.fila("Tbl_App_Pasivos", {{"Id", id},
+                                   {"Nombre", QStringLiteral("Préstamo %1").arg(id)},
+                                   {"Cantidad", 1000},
+                                   {"Fecha", Marzo},
+                                   {"Saldo", 900}});
+        w.fila("Tbl_App_MovimientosPasivos", {{"Id", movimiento},
+                                              {"Pasivo", id},
+                                              {"Cantidad", 100},
+                                              {"Fecha", Marzo},
+                                              {"Tipo", "Abono"},
+                                              {"Saldo", 900}});
     }
-    w.fila("Tbl_App_MovimientosFinanzas", {{"Titulo", "Renta"}, {"Categoria", 6}, {"Cantidad", 116}, {"Tipo", 2},
-                                           {"Descripcion", "Local"}, {"Fecha", Marzo}, {"IVA", 16}, {"SubTotal", 100}});
+    w.fila("Tbl_App_MovimientosFinanzas", {{"Titulo", "Renta"},
+                                           {"Categoria", 6},
+                                           {"Cantidad", 116},
+                                           {"Tipo", 2},
+                                           {"Descripcion", "Local"},
+                                           {"Fecha", Marzo},
+                                           {"IVA", 16},
+                                           {"SubTotal", 100}});
     w.fila("Tbl_App_CategoriasFinanzas", {{"Id", 2}, {"Categoria", "Ventas"}});
     w.fila("Tbl_App_CategoriasFinanzas", {{"Id", 6}, {"Categoria", "Renta"}});
-    w.fila("Tbl_App_CuentasBancos", {{"Id", 4}, {"Cuenta", "0012345"}, {"Banco", "Banorte"}, {"Saldo", 5000}});
-    w.fila("Tbl_App_Bancos", {{"Cuenta", 4}, {"Cantidad", 500}, {"Concepto", "Depósito"}, {"Fecha", Marzo},
-                              {"Saldo", 5000}, {"Tipo", 1}});
+    w.fila("Tbl_App_CuentasBancos",
+           {{"Id", 4}, {"Cuenta", "0012345"}, {"Banco", "Banorte"}, {"Saldo", 5000}});
+    w.fila("Tbl_App_Bancos", {{"Cuenta", 4},
+                              {"Cantidad", 500},
+                              {"Concepto", "Depósito"},
+                              {"Fecha", Marzo},
+                              {"Saldo", 5000},
+                              {"Tipo", 1}});
     // A source may lack the cheques, or the liability of the snapshots (the bad sources).
     if (w.tieneTabla("Tbl_App_Cheques"))
-        w.fila("Tbl_App_Cheques", {{"NoCheque", "0001"}, {"Cuenta", 4}, {"Cantidad", 250}, {"Proveedor", "2"},
-                                   {"FechaEmision", Marzo}, {"FechaVencimiento", Marzo}, {"Status", "Emitido"}});
-    w.fila("TblCtrl_CuentasxPagar", {{"Id", 8}, {"Proveedor", 2}, {"Cantidad", 1160}, {"Documento", 77},
-                                     {"Fecha", Marzo}, {"Pagado", 0}, {"Saldo", 1160}, {"Status", "Pendiente"},
+        w.fila("Tbl_App_Cheques", {{"NoCheque", "0001"},
+                                   {"Cuenta", 4},
+                                   {"Cantidad", 250},
+                                   {"Proveedor", "2"},
+                                   {"FechaEmision", Marzo},
+                                   {"FechaVencimiento", Marzo},
+                                   {"Status", "Emitido"}});
+    w.fila("TblCtrl_CuentasxPagar", {{"Id", 8},
+                                     {"Proveedor", 2},
+                                     {"Cantidad", 1160},
+                                     {"Documento", 77},
+                                     {"Fecha", Marzo},
+                                     {"Pagado", 0},
+                                     {"Saldo", 1160},
+                                     {"Status", "Pendiente"},
                                      {"Compra", 12}});
-    w.fila("TblCtrl_KardexCuentasxPagar", {{"Cuenta", 8}, {"Cantidad", 100}, {"Fecha", Marzo}, {"Proveedor", 2},
+    w.fila("TblCtrl_KardexCuentasxPagar", {{"Cuenta", 8},
+                                           {"Cantidad", 100},
+                                           {"Fecha", Marzo},
+                                           {"Proveedor", 2},
                                            {"ProveedorNom", "Abarrotes del Norte"}});
     for (const auto& [id, saldo] : {std::pair{4, 100}, std::pair{9, 200}, std::pair{30, 300}})
-        w.fila("Tbl_Hist_Bancos", {{"Id", id}, {"Cuenta", 4}, {"Saldo", saldo}, {"Fecha", Marzo.addDays(id)}});
+        w.fila("Tbl_Hist_Bancos",
+               {{"Id", id}, {"Cuenta", 4}, {"Saldo", saldo}, {"Fecha", Marzo.addDays(id)}});
     w.fila("Tbl_Hist_Mercancias", {{"Familia", "Abarrotes"}, {"Total", 1500}, {"Fecha", Marzo}});
     const QVector<JetColumna>& historial = w.columnas("Tbl_Hist_Pasivos");
-    const bool conPasivo = std::any_of(historial.begin(), historial.end(),
-                                       [](const JetColumna& c) { return c.nombre == QLatin1String("Pasivo"); });
+    const bool conPasivo = std::any_of(historial.begin(), historial.end(), [](const JetColumna& c) {
+        return c.nombre == QLatin1String("Pasivo");
+    });
     for (int saldo : {900, 800}) {
         QVariantMap fila{{"Saldo", saldo}, {"Fecha", Marzo}};
         if (conPasivo)
             fila.insert("Pasivo", 7);
         w.fila("Tbl_Hist_Pasivos", fila);
     }
-    w.fila("Tbl_Hist_CuentasXPagarXCobrar", {{"Fecha", Marzo}, {"SaldoXPagar", 1160}, {"SaldoXCobrar", 300}});
+    w.fila("Tbl_Hist_CuentasXPagarXCobrar",
+           {{"Fecha", Marzo}, {"SaldoXPagar", 1160}, {"SaldoXCobrar", 300}});
 }
 
-TEST_F(ImportacionComprasTest, LasFinanzasV6ConservanLosIdsALosQueOtrasTablasApuntanYSuHistorialTomaIdsNuevos)
+TEST_F(ImportacionComprasTest,
+       LasFinanzasV6ConservanLosIdsALosQueOtrasTablasApuntanYSuHistorialTomaIdsNuevos)
 {
     if (IsSkipped())
         return;
@@ -390,18 +518,24 @@ TEST_F(ImportacionComprasTest, LasFinanzasV6ConservanLosIdsALosQueOtrasTablasApu
     const QList<qint64> snapshots = Ids("tbl_hist_bancos");
     ASSERT_EQ(snapshots.size(), 3);
     EXPECT_NE(snapshots, (QList<qint64>{4, 9, 30}));
-    EXPECT_EQ(Valor("SELECT Fecha FROM tbl_hist_bancos WHERE Saldo = 300").toString(), "2024-04-14 10:20:00");
+    EXPECT_EQ(Valor("SELECT Fecha FROM tbl_hist_bancos WHERE Saldo = 300").toString(),
+              "2024-04-14 10:20:00");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_hist_pasivos WHERE Pasivo = 7").toInt(), 2);
-    EXPECT_EQ(Renglon("Importación de historial de mercancías").value(3), "Terminado con 0 errores.");
+    EXPECT_EQ(Renglon("Importación de historial de mercancías").value(3),
+              "Terminado con 0 errores.");
 
     const QByteArray log = BytesDelLog();
-    EXPECT_TRUE(log.contains("\r\n//////--------ImportarFinanzas\r\n--------movimientosfinanzas\r\n--------pasivos\r\n"));
-    EXPECT_TRUE(log.endsWith("--------kardex cuentas por pagar\r\n//////--------ImportarHistorialFinanzas\r\n"
-                             "--------Hist_Bancos\r\n--------Hist Mercancias\r\n--------Hist Pasivos\r\n"
-                             "--------Hist_CuentasXpagarxcobrar\r\n"));
+    EXPECT_TRUE(log.contains(
+        "\r\n//////"
+        "--------ImportarFinanzas\r\n--------movimientosfinanzas\r\n--------pasivos\r\n"));
+    EXPECT_TRUE(log.endsWith(
+        "--------kardex cuentas por pagar\r\n//////--------ImportarHistorialFinanzas\r\n"
+        "--------Hist_Bancos\r\n--------Hist Mercancias\r\n--------Hist Pasivos\r\n"
+        "--------Hist_CuentasXpagarxcobrar\r\n"));
 }
 
-TEST_F(ImportacionComprasTest, CancelarEnLasCategoriasDejaLosPasivosConSuConsecutivoYLoDemasComoEstaba)
+TEST_F(ImportacionComprasTest,
+       CancelarEnLasCategoriasDejaLosPasivosConSuConsecutivoYLoDemasComoEstaba)
 {
     if (IsSkipped())
         return;
@@ -457,18 +591,22 @@ TEST_F(ImportacionComprasTest, UnaFuenteSinChequesTerminaConSuMensajeYDejaLosChe
     EXPECT_TRUE(Control<QWidget>(*ventana, "Panel1")->isEnabled());
 }
 
-TEST_F(ImportacionComprasTest, LasFinanzasMotoraNoTraenIVANiSubtotalYUnHistorialSinPasivoFallaSinLog)
+TEST_F(ImportacionComprasTest,
+       LasFinanzasMotoraNoTraenIVANiSubtotalYUnHistorialSinPasivoFallaSinLog)
 {
     if (IsSkipped())
         return;
-    JetWriter motora = Declarar(fuenteMotora(), [](const QString& tabla, QVector<JetColumna>& columnas) {
-        if (tabla == QLatin1String("Tbl_Hist_Pasivos")) {
-            columnas.erase(std::remove_if(columnas.begin(), columnas.end(),
-                                          [](const JetColumna& c) { return c.nombre == QLatin1String("Pasivo"); }),
-                           columnas.end());
-        }
-        return true;
-    });
+    JetWriter motora =
+        Declarar(fuenteMotora(), [](const QString& tabla, QVector<JetColumna>& columnas) {
+            if (tabla == QLatin1String("Tbl_Hist_Pasivos")) {
+                columnas.erase(std::remove_if(columnas.begin(), columnas.end(),
+                                              [](const JetColumna& c) {
+                                                  return c.nombre == QLatin1String("Pasivo");
+                                              }),
+                               columnas.end());
+            }
+            return true;
+        });
     FinanzasCompletas(motora);
     EncenderHabilitado("TSFinanzas");
     EncenderHabilitado("TSHistorialFinanzas");
@@ -483,7 +621,8 @@ TEST_F(ImportacionComprasTest, LasFinanzasMotoraNoTraenIVANiSubtotalYUnHistorial
     EXPECT_DOUBLE_EQ(Valor("SELECT IVA FROM Tbl_App_MovimientosFinanzas").toDouble(), 0);
     EXPECT_DOUBLE_EQ(Valor("SELECT SubTotal FROM Tbl_App_MovimientosFinanzas").toDouble(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_hist_pasivos").toInt(), 0);
-    EXPECT_EQ(Renglon("Importación de historial de pasivos").mid(2), (QStringList{"2 de 2", "Terminado con 2 errores."}));
+    EXPECT_EQ(Renglon("Importación de historial de pasivos").mid(2),
+              (QStringList{"2 de 2", "Terminado con 2 errores."}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_hist_bancos").toInt(), 3);
     EXPECT_TRUE(ArchivoDeLog().isEmpty());
 }

@@ -26,9 +26,10 @@ namespace zant::test::importacion {
 
 inline const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
 inline const QString PasswordMotora = QStringLiteral("vdu952");
-inline const QString Primera = QStringLiteral(
-    "TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los datos en la base de datos "
-    "seleccionada?");
+inline const QString Primera =
+    QStringLiteral("TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los "
+                   "datos en la base de datos "
+                   "seleccionada?");
 inline const QString Segunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + Primera;
 inline const QString Terminada = QStringLiteral("Importación terminada!");
 
@@ -61,13 +62,20 @@ protected:
         InstallationFixture::TearDown();
     }
 
-    QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
-    void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
+    QVariant Valor(const QString& sql, const QVariantMap& p = {})
+    {
+        return installation().scalar("cnn", sql, p);
+    }
+    void Ejecutar(const QString& sql, const QVariantMap& p = {})
+    {
+        installation().exec("cnn", sql, p);
+    }
     // The column's values in the order of the table's Ids.
     QList<qint64> Columna(const QString& columna, const QString& tabla)
     {
         QList<qint64> valores;
-        QSqlQuery q = installation().exec("cnn", "SELECT " + columna + " FROM " + tabla + " ORDER BY Id");
+        QSqlQuery q =
+            installation().exec("cnn", "SELECT " + columna + " FROM " + tabla + " ORDER BY Id");
         while (q.next())
             valores << q.value(0).toLongLong();
         return valores;
@@ -94,7 +102,8 @@ protected:
     // The run's log file; empty when there is none (or more than one).
     QString ArchivoDeLog()
     {
-        const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
+        const QStringList logs =
+            QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
         return logs.size() == 1 ? installation().root() + logs.first() : QString();
     }
     QByteArray BytesDelLog()
