@@ -1355,6 +1355,17 @@ CREATE TABLE tbl_app_kardexajustes (
 CREATE INDEX IX_kardexajustes_Codigo ON tbl_app_kardexajustes (Codigo);
 -- The document whose lines made the adjustment (a physical count's number).
 ALTER TABLE tbl_app_kardexajustes ADD COLUMN Saldo INTEGER;
+-- The priced columns an adjustment line of the previous version held, brought over by the import.
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Precio REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Total REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN PrecioEspecial REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Vendedor INTEGER DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Proveedor INTEGER DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Iva REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN PrecioSIVA REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN TotalIVA REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Comision REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexajustes ADD COLUMN Unidad TEXT COLLATE NOCASE;
 
 -- Changes for the cloud synchronisation outside the system. Id only in the rows of new sale
 -- notes (the note's number); every other row keeps its key in Registro.
@@ -2826,6 +2837,12 @@ ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN InfoDescuento TEXT COLLATE NOCASE
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioSIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN TotalIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioEspecial REAL DEFAULT 0;
+-- The rest of what a transfer of the previous version held, brought over by the import.
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN Iva REAL DEFAULT 0;
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN TipoIva TEXT COLLATE NOCASE;
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN Vendedor INTEGER DEFAULT 0;
+ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN EfectivoPagado REAL DEFAULT 0;
+ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN Iva REAL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS IX_kardexTraspasos_Codigo ON tbl_app_kardexTraspasos (Codigo);
 
 -- Layaways: goods held for a customer against payments made over time. Cambio is the balance

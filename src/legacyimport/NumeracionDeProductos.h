@@ -14,6 +14,7 @@
 // their `IdUnico` as if the column were the source's own: the products step numbers the products
 // first; the purchases and sales history steps only read the numbers.
 
+#include "legacyimport/CopiaDeTabla.h"
 #include "legacyimport/FuenteDeImportacion.h"
 
 #include <QHash>
@@ -79,5 +80,12 @@ private:
     QHash<QString, TProductoNumerado> productos_;
     QString error_;
 };
+
+// The target's `Codigo` (the product's IdUnico) and `Nombre` (its Parte) of a line whose source
+// column `columnaDelCodigo` holds the product's code; both null when no product has that code,
+// the line copied all the same. The products of `fuente` are read at the table's first line, once
+// for the table; a source never numbered fails every line. Without `fuente` (the fields only)
+// every line fails.
+QList<TCampoCopiado> CamposDelProducto(const TFuenteDeImportacion* fuente, const QString& columnaDelCodigo);
 
 } // namespace zant::legacyimport

@@ -1,6 +1,8 @@
 #include "legacyimport/PasosDeImportacion.h"
 
 #include "legacyimport/PasoProductos.h"
+#include "legacyimport/PasoCompras.h"
+#include "legacyimport/PasoFinanzas.h"
 #include "platform/db/Rows.h"
 
 namespace zant::legacyimport {
@@ -186,6 +188,15 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSProductos"), QStringLiteral("ImportarProductos"), 10,
          [](const TContextoDeCopia& c) { return ImportarProductos(c, T::Version6); },
          [] { return TablasDeProductos(T::Version6); }},
+        {QStringLiteral("TSCompras"), QStringLiteral("ImportarCompras"), 18,
+         [](const TContextoDeCopia& c) { return ImportarCompras(c, T::Version6); },
+         [] { return TablasDeCompras(T::Version6); }},
+        {QStringLiteral("TSFinanzas"), QStringLiteral("ImportarFinanzas"), 10,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeFinanzas(T::Version6)); },
+         [] { return TablasDeFinanzas(T::Version6); }},
+        {QStringLiteral("TSHistorialFinanzas"), QStringLiteral("ImportarHistorialFinanzas"), 4,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeHistorialFinanzas(T::Version6)); },
+         [] { return TablasDeHistorialFinanzas(T::Version6); }},
     };
     static const QList<TPasoDeImportacion> motora = {
         {{}, QStringLiteral("ImportarGeneralMotora"), 1,
@@ -200,6 +211,15 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientesMotora"), 2,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Motora)); },
          [] { return TablasDeClientes(T::Motora); }},
+        {QStringLiteral("TSCompras"), QStringLiteral("ImportarComprasMotora"), 6,
+         [](const TContextoDeCopia& c) { return ImportarCompras(c, T::Motora); },
+         [] { return TablasDeCompras(T::Motora); }},
+        {QStringLiteral("TSFinanzas"), QStringLiteral("ImportarFinanzasMotora"), 10,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeFinanzas(T::Motora)); },
+         [] { return TablasDeFinanzas(T::Motora); }},
+        {QStringLiteral("TSHistorialFinanzas"), QStringLiteral("ImportarHistorialFinanzasMotora"), 4,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeHistorialFinanzas(T::Motora)); },
+         [] { return TablasDeHistorialFinanzas(T::Motora); }},
     };
     return tipo == T::Version6 ? version6 : motora;
 }

@@ -534,7 +534,7 @@ TEST_F(ImportacionTest, AbrirDeNuevoApagaLosInterruptoresYConservaLaLista)
     ventana->ImpDBExecute();
     EXPECT_EQ(script.pending(), 0);
     // Only the switches whose steps exist can be turned on; the seventh edition's button has none.
-    for (const char* nombre : {"TSHistorialVentas", "TSFinanzas", "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
+    for (const char* nombre : {"TSHistorialVentas", "TSProduccion"})
         EXPECT_FALSE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
     EXPECT_FALSE(Control<QPushButton>(*ventana, "Button4")->isEnabled());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The import window as the tests drive it: an installation with both editions' passwords, the
-// window shown, and the in-memory sources written as Access files when the window opens one, so
-// that the rows a test set just before are in them and the Access reader reads them back.
+// The import window over a fresh installation, as the window's tests drive it: both kinds'
+// database passwords in the installation's settings, the sources' files in its "respaldos"
+// folder, the questions every run asks, and what a test reads afterwards (the main database,
+// the progress list, the log file).
 
 #include "FuenteEnMemoria.h"
 
@@ -96,9 +97,10 @@ private:
     QStringList log_;
 };
 
-class TVentanaDeImportacionTest : public InstallationFixture
+class VentanaDeImportacionFixture : public InstallationFixture
 {
 protected:
+    // The window is made, not shown: a test's own set-up comes first.
     void SetUp() override
     {
         InstallationFixture::SetUp();
@@ -109,17 +111,10 @@ protected:
         ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordV6), PasswordV6);
         ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
         ajustes.save();
-        v6 = std::make_shared<TFuenteEnMemoria>();
-        motora = std::make_shared<TFuenteEnMemoria>();
-        ventana = std::make_unique<legacyimport::TFrmImportarBaseZANT>();
         QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
         ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
         ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
-        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
-            GuardarFuentes();
-            return legacyimport::AbrirArchivoAccess(ruta, password);
-        });
-        ventana->show();
+        ventana = std::make_unique<legacyimport::TFrmImportarBaseZANT>();
     }
 
     void TearDown() override
@@ -131,37 +126,34 @@ protected:
         InstallationFixture::TearDown();
     }
 
-    // Both sources as the Access files the window opens.
-    void GuardarFuentes()
+    QVariant Valor(const QString& sql, const QVariantMap& p = {})
     {
-        GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
-        GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
+        return installation().scalar("cnn", sql, p);
     }
-
-    QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
-    void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
-    QList<qint64> Ids(const QString& tabla)
+    void Ejecutar(const QString& sql, const QVariantMap& p = {})
     {
-        QList<qint64> ids;
-        QSqlQuery q = installation().exec("cnn", "SELECT Id FROM " + tabla + " ORDER BY Id");
+        installation().exec("cnn", sql, p);
+    }
+    // The column's values in the order of the table's Ids.
+    QList<qint64> Columna(const QString& columna, const QString& tabla)
+    {
+        QList<qint64> valores;
+        QSqlQuery q =
+            installation().exec("cnn", "SELECT " + columna + " FROM " + tabla + " ORDER BY Id");
         while (q.next())
-            ids << q.value(0).toLongLong();
-        return ids;
+            valores << q.value(0).toLongLong();
+        return valores;
     }
+    QList<qint64> Ids(const QString& tabla) { return Columna(QStringLiteral("Id"), tabla); }
 
-    void Encender(const char* interruptor) { Control<QCheckBox>(*ventana, interruptor)->setChecked(true); }
-
-    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
-    void Importar(const char* boton, const QString& archivo, DialogScript& script)
+    void Encender(const char* interruptor)
     {
-        script.expectFile().answerPath(archivo);
-        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
-        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-        script.expectMessage(Terminada);
-        Control<QPushButton>(*ventana, boton)->click();
+        auto* casilla = Control<QCheckBox>(*ventana, interruptor);
+        casilla->setChecked(true);
     }
 
     QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
+    // "Proceso", "Fecha y Hora", "Status", "Comentarios" of the table's row; empty when none.
     QStringList Renglon(const QString& proceso)
     {
         for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
@@ -171,9 +163,11 @@ protected:
         }
         return {};
     }
+    // The run's log file; empty when there is none (or more than one).
     QString ArchivoDeLog()
     {
-        const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
+        const QStringList logs =
+            QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
         return logs.size() == 1 ? installation().root() + logs.first() : QString();
     }
     QByteArray BytesDelLog()
@@ -199,9 +193,48 @@ protected:
     QSqlDatabase cnn;
     QString ArchivoV6;
     QString ArchivoMotora;
+    std::unique_ptr<legacyimport::TFrmImportarBaseZANT> ventana;
+};
+
+// The window shown over the in-memory sources `v6` and `motora`, written as Access files when the
+// window opens one, so that the rows a test set just before are in them and the Access reader
+// reads them back.
+class TVentanaDeImportacionTest : public VentanaDeImportacionFixture
+{
+protected:
+    void SetUp() override
+    {
+        VentanaDeImportacionFixture::SetUp();
+        if (IsSkipped())
+            return;
+        v6 = std::make_shared<TFuenteEnMemoria>();
+        motora = std::make_shared<TFuenteEnMemoria>();
+        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
+            GuardarFuentes();
+            return legacyimport::AbrirArchivoAccess(ruta, password);
+        });
+        ventana->show();
+    }
+
+    // Both sources as the Access files the window opens.
+    void GuardarFuentes()
+    {
+        GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
+        GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
+    }
+
+    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
+    void Importar(const char* boton, const QString& archivo, DialogScript& script)
+    {
+        script.expectFile().answerPath(archivo);
+        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
+        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
+        script.expectMessage(Terminada);
+        Control<QPushButton>(*ventana, boton)->click();
+    }
+
     std::shared_ptr<TFuenteEnMemoria> v6;
     std::shared_ptr<TFuenteEnMemoria> motora;
-    std::unique_ptr<legacyimport::TFrmImportarBaseZANT> ventana;
 };
 
 } // namespace zant::test::importacion

@@ -763,6 +763,114 @@ void declararTablasDeProductos(JetWriter& w, bool motora)
                                      {"Existencia", T::Doble}});
 }
 
+// Columns written "Nombre:Tipo" apart by blanks: A AutoNumber, E long integer, T text(50),
+// M memo, D double, $ currency, F date, B Yes/No.
+QVector<JetColumna> columnasDe(const char* definicion)
+{
+    QVector<JetColumna> out;
+    for (const QString& c : QString::fromLatin1(definicion).split(u' ', Qt::SkipEmptyParts)) {
+        const QString nombre = c.section(u':', 0, 0);
+        const QChar tipo = c.section(u':', 1, 1).at(0);
+        const JetTipo t = tipo == u'A' ? T::Autonumerico
+                          : tipo == u'E' ? T::Entero
+                          : tipo == u'M' ? T::Memo
+                          : tipo == u'D' ? T::Doble
+                          : tipo == u'$' ? T::Moneda
+                          : tipo == u'F' ? T::Fecha
+                          : tipo == u'B' ? T::SiNo
+                                         : T::Texto;
+        out.append({nombre, t, 50});
+    }
+    return out;
+}
+
+// The purchases step's tables: version 6 reads its own 18, the auto-parts edition its 6.
+void declararTablasDeCompras(JetWriter& w, bool motora)
+{
+    const char* ordenes = "Id:E Total:$ Fecha:F Tipo:T Descuento:D Efectivo:$ Cambio:$ Factura:T Iva:D Credito:B "
+                          "TipoIva:T Cliente:E Vendedor:E Tarjeta:$ Cheque:$ EfectivoPagado:$ FechaPedido:F "
+                          "FechaEntrega:F TerminosEntrega:T TerminosPago:T LugarEntrega:T CostosExtras:$";
+    const char* lineasDeOrdenes =
+        "Id:A Cantidad:D CodigoInterno:E CodigoDeBarras:T CodigoDeProveedor:T Nombre:T Costo:$ Saldo:E";
+    if (motora) {
+        w.tabla("TblCtrl_SaldosCompras",
+                columnasDe("Id:E Total:$ Fecha:F Tipo:T Usuario:E Descuento:D IVA:D Subtotal:$"));
+        w.tabla("TblCtrl_KardexCompras", columnasDe("Id:A Codigo:T Precio:$ Cantidad:D Fecha:F Saldo:E"));
+        w.tabla("TblCtrl_SaldosTraspasos", columnasDe("Id:E Total:$ Fecha:F Tipo:T Factura:E Cliente:E"));
+        w.tabla("TblCtrl_KardexTraspasos",
+                columnasDe("Id:A Codigo:T Precio:$ Cantidad:D Fecha:F Saldo:E Costo:$ Vendedor:E Iva:D "
+                                  "PrecioSIVA:$ TotalIVA:$"));
+        w.tabla("Tbl_App_Saldos_OrdenesDeCompra", columnasDe(ordenes));
+        w.tabla("Tbl_App_Kardex_OrdenesDeCompra", columnasDe(lineasDeOrdenes));
+        return;
+    }
+    const char* lineas = "Id:A Codigo:E Nombre:T Precio:$ Cantidad:D Subtotal:$ Total:$ Fecha:F Tipo:T Saldo:E "
+                         "Usuario:E Corte:E ExAct:D";
+    w.tabla("Tbl_App_SaldosCompras",
+            columnasDe("Id:E Total:$ Fecha:F Tipo:T Proveedor:E Documento:T TipoPago:T Almacen:E Usuario:E "
+                              "Flete:$ OtrosGastos:$ Descuento:D IVA:D IVATot:$ Subtotal:$ IEPS:$"));
+    w.tabla("Tbl_App_KardexCompras", columnasDe(lineas) + columnasDe("CostoFactura:$"));
+    w.tabla("Tbl_App_KardexComprasCanceladas", columnasDe(lineas) + columnasDe("CostoFactura:$"));
+    w.tabla("Tbl_App_KardexComprasCanceladasInv", columnasDe(lineas));
+    w.tabla("Tbl_App_Caducidades", columnasDe("Id:A Producto:E Lote:T Caducidad:F"));
+    w.tabla("Tbl_App_SaldosTraspasos",
+            columnasDe("Id:E Total:$ Fecha:F Tipo:T Descuento:D Efectivo:$ Cambio:$ Factura:E Iva:D Credito:B "
+                              "TipoIva:T Cliente:E Vendedor:E Tarjeta:$ Cheque:$ EfectivoPagado:$ InfoDescuento:T"));
+    w.tabla("Tbl_App_KardexTraspasos",
+            columnasDe("Id:A Codigo:E Nombre:T Precio:$ Cantidad:D Subtotal:$ Total:$ Fecha:F Tipo:T Saldo:E "
+                              "Costo:$ PrecioEspecial:$ Vendedor:E Proveedor:E Iva:D PrecioSIVA:$ TotalIVA:$ "
+                              "Usuario:E ExAct:D"));
+    w.tabla("Tbl_App_SaldosTraspasosAlmacenes",
+            columnasDe("Id:E AlmacenOrigen:E AlmacenDestino:E AlmacenOrigenNom:T AlmacenDestinoNom:T Fecha:F "
+                              "Usuario:E"));
+    w.tabla("Tbl_App_KardexTraspasosAlmacenes",
+            columnasDe("Id:A AlmacenOrigen:E AlmacenDestino:E Codigo:E Cantidad:D Producto:T Fecha:F Saldo:E "
+                              "ExAct:D Usuario:E"));
+    w.tabla("Tbl_App_ComprasGuardadas",
+            columnasDe("Id:A Nombre:T Fecha:F Flete:T OtrosGastos:T Descuento:T IVA:T Proveedor:E Documento:T "
+                              "Credito:B FechaCompra:F Almacen:E CategoriaEgresos:E PreciosConImpuestos:B "
+                              "Utilizar4decimales:B"));
+    w.tabla("Tbl_App_ComprasGuardadasDetalle",
+            columnasDe("Id:A Saldo:E Codigo:T Producto:T Cantidad:T CostoFactura:T TotalFactura:T CostoReal:T "
+                              "Precio1:T Precio1Sugerido:T Precio2:T Precio3:T Precio4:T Precio5:T"));
+    w.tabla("Tbl_App_SaldosInventarioFisico", columnasDe("Id:E Fecha:F Usuario:E Total:$ Almacen:E"));
+    w.tabla("Tbl_App_InvFisGuardado", columnasDe("Id:A Nombre:T Almacen:E Codigo:E Cantidad:D Motivo:T"));
+    w.tabla("Tbl_App_Saldos_OrdenesDeCompra", columnasDe(ordenes));
+    w.tabla("Tbl_App_Kardex_OrdenesDeCompra", columnasDe(lineasDeOrdenes));
+    w.tabla("Tbl_App_KardexAjustes",
+            columnasDe("Id:A Codigo:E Nombre:T Precio:$ Cantidad:D Subtotal:$ Total:$ Fecha:F Tipo:T Saldo:E "
+                              "Costo:$ PrecioEspecial:$ Vendedor:E Proveedor:E Iva:D PrecioSIVA:$ TotalIVA:$ "
+                              "Usuario:E Corte:E Comision:D Unidad:T ExAct:D"));
+    w.tabla("Tbl_App_KardexInventarioFisico",
+            columnasDe("Id:A Saldo:E Codigo:E CBarras:T CProveedor:T Nombre:T Cantidad:D Existencia:D "
+                              "Diferencia:D Costo:$ Total:$ Motivo:T Fecha:F"));
+    w.tabla("Tbl_Hist_PreciosyCostos",
+            columnasDe("Id:A Producto:E Fecha:F Tipo:T Valor:$ Usuario:E Modulo:T"));
+}
+
+// The finance and finance history steps' tables, of the same names in either kind of source.
+void declararTablasDeFinanzas(JetWriter& w)
+{
+    w.tabla("Tbl_App_MovimientosFinanzas",
+            columnasDe("Id:A Titulo:T Categoria:E Cantidad:$ Tipo:E Descripcion:T Fecha:F IVA:D SubTotal:$"));
+    w.tabla("Tbl_App_Pasivos", columnasDe("Id:E Nombre:T Cantidad:$ Fecha:F Saldo:$"));
+    w.tabla("Tbl_App_MovimientosPasivos", columnasDe("Id:A Pasivo:E Cantidad:$ Fecha:F Tipo:T Saldo:$"));
+    w.tabla("Tbl_App_CategoriasFinanzas", columnasDe("Id:E Categoria:T"));
+    w.tabla("Tbl_App_Activos", columnasDe("Id:A Nombre:T Precio:$ PrecioReVenta:$ TiempoVida:E Fecha:F"));
+    w.tabla("Tbl_App_Bancos", columnasDe("Id:A Cuenta:E Cantidad:$ Concepto:T Fecha:F Saldo:$ Tipo:E"));
+    w.tabla("Tbl_App_Cheques", columnasDe("Id:A NoCheque:T Cuenta:E Cantidad:$ Proveedor:T FechaEmision:F "
+                                                 "FechaVencimiento:F Status:T"));
+    w.tabla("Tbl_App_CuentasBancos", columnasDe("Id:E Cuenta:T Banco:T Saldo:$"));
+    w.tabla("TblCtrl_CuentasxPagar", columnasDe("Id:E Proveedor:E Cantidad:$ Documento:E Fecha:F Pagado:E "
+                                                       "FechaVencimiento:F Saldo:$ Status:T Compra:E"));
+    w.tabla("TblCtrl_KardexCuentasxPagar",
+            columnasDe("Id:A Cuenta:E Cantidad:$ Fecha:F Proveedor:E ProveedorNom:T"));
+    w.tabla("Tbl_Hist_Bancos", columnasDe("Id:A Cuenta:E Saldo:$ Fecha:F"));
+    w.tabla("Tbl_Hist_Mercancias", columnasDe("Id:A Familia:T Total:$ Fecha:F"));
+    w.tabla("Tbl_Hist_Pasivos", columnasDe("Id:A Pasivo:E Saldo:$ Fecha:F"));
+    w.tabla("Tbl_Hist_CuentasXPagarXCobrar", columnasDe("Id:A Fecha:F SaldoXPagar:$ SaldoXCobrar:$"));
+}
+
 } // namespace jet_fuentes
 
 JetWriter fuenteVersion6(const QString& version)
@@ -826,6 +934,8 @@ JetWriter fuenteVersion6(const QString& version)
                                       {"Monedero", T::Moneda}, {"Precio", T::Entero}, {"Correo2", T::Texto, 100},
                                       {"CodigoContable", T::Texto, 50}, {"IdNomina", T::Texto, 50},
                                       {"CodigoSegmentoNegocio", T::Texto, 50}});
+    declararTablasDeCompras(w, false);
+    declararTablasDeFinanzas(w);
     declararTablasDeProductos(w, false);
     return w;
 }
@@ -845,6 +955,8 @@ JetWriter fuenteMotora()
                 + textos({"ColoniaFac", "CiudadFac", "EstadoFac"}, 100)
                 + QVector<JetColumna>{{"CPFac", T::Texto, 10}, {"Credito", T::SiNo}, {"Numero", T::Texto, 20},
                                       {"Numeroint", T::Texto, 20}, {"Precio", T::Entero}});
+    declararTablasDeCompras(w, true);
+    declararTablasDeFinanzas(w);
     declararTablasDeProductos(w, true);
     return w;
 }

@@ -108,12 +108,15 @@ private:
 // Tbl_App_CategoriasClientes, tbl_app_clientes; the products step's tables (tbl_app_familias,
 // tbl_app_proveedores, tbl_app_productos, Tbl_App_Componentes, Tbl_App_SubProductos,
 // Tbl_App_CodigosDeBarras, Tbl_App_HistorialCostos, Tbl_Hist_PreciosyCostos, Tbl_App_Almacenes,
-// Tbl_App_Existencias). An empty `version` writes no row 12.
+// Tbl_App_Existencias); the 18 tables of purchases, transfers, saved purchases, counts, orders and
+// adjustments, the 10 of finance and the 4 of its history. An empty `version` writes no row 12.
 JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
 // fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes; the
 // products step's TblCat_Familias, TblCat_Proveedores, TblCat_Productos (its `Id` the product's
 // code, no `IdUnico`), TblCat_MarcasProductos, TblCat_Marcas, TblCat_Modelos, TblCat_Motores and
-// TblCat_Semejantes (its `Producto` a code).
+// TblCat_Semejantes (its `Producto` a code); TblCtrl_SaldosCompras, TblCtrl_KardexCompras,
+// TblCtrl_SaldosTraspasos, TblCtrl_KardexTraspasos, the purchase orders and their lines, the 10
+// finance tables and the 4 of its history.
 JetWriter fuenteMotora();
 
 } // namespace zant::test
