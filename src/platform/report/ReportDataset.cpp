@@ -88,7 +88,12 @@ void SqlDataset::open()
     fields_ = db::columnNames(QSqlDatabase::database(connectionName_, false), statement_, query);
     columns_ = int(query.record().count());
     while (query.next()) {
-        if (rows_ % DatasetRowsPerBlock == 0) blocks_.emplace_back().reserve(std::size_t(DatasetRowsPerBlock) * std::size_t(columns_));
+        if (rows_ % DatasetRowsPerBlock == 0) {
+            // The first block grows with the rows, so that a small result takes little room; the
+            // later ones are taken whole.
+            blocks_.emplace_back();
+            if (rows_ > 0) blocks_.back().reserve(std::size_t(DatasetRowsPerBlock) * std::size_t(columns_));
+        }
         std::vector<QVariant>& block = blocks_.back();
         for (int i = 0; i < columns_; ++i) {
             QVariant value = query.value(i);
