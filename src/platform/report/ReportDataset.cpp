@@ -12,6 +12,8 @@ namespace zant::report {
 
 namespace {
 
+constexpr int DatasetRowsPerBlock = 1024;
+
 QVariant cell(const QList<QVariantList>& rows, int row, int field)
 {
     if (row < 0 || row >= rows.size() || field < 0 || field >= rows[row].size()) return {};
@@ -69,7 +71,9 @@ void SqlDataset::close()
 {
     open_ = false;
     fields_.clear();
-    rows_.clear();
+    blocks_ = {};
+    columns_ = 0;
+    rows_ = 0;
 }
 
 void SqlDataset::open()
@@ -81,22 +85,32 @@ void SqlDataset::open()
     } catch (const db::DbError& e) {
         throw ReportError(e.message());
     }
-    const QSqlRecord record = query.record();
     fields_ = db::columnNames(QSqlDatabase::database(connectionName_, false), statement_, query);
+    columns_ = int(query.record().count());
     while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        // An empty value is empty on both engines: the server's driver hands a typed null that
-        // would print as 0.
-        for (int i = 0; i < record.count(); ++i) row.append(query.isNull(i) ? QVariant() : query.value(i));
-        rows_.append(std::move(row));
+        if (rows_ % DatasetRowsPerBlock == 0) {
+            // The first block grows with the rows, so that a small result takes little room; the
+            // later ones are taken whole.
+            blocks_.emplace_back();
+            if (rows_ > 0) blocks_.back().reserve(std::size_t(DatasetRowsPerBlock) * std::size_t(columns_));
+        }
+        std::vector<QVariant>& block = blocks_.back();
+        for (int i = 0; i < columns_; ++i) {
+            QVariant value = query.value(i);
+            // An empty value is empty on both engines: the drivers hand a typed null that would
+            // print as 0.
+            if (value.isNull()) value = QVariant();
+            block.push_back(std::move(value));
+        }
+        ++rows_;
     }
     open_ = true;
 }
 
 QVariant SqlDataset::value(int row, int field) const
 {
-    return cell(rows_, row, field);
+    if (row < 0 || row >= rows_ || field < 0 || field >= columns_) return {};
+    return blocks_[std::size_t(row / DatasetRowsPerBlock)][std::size_t(row % DatasetRowsPerBlock) * std::size_t(columns_) + std::size_t(field)];
 }
 
 } // namespace zant::report

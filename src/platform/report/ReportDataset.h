@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace zant::report {
 
 // Rows a report reads by dataset name. The engine opens a dataset only when a band or an
@@ -71,7 +73,7 @@ public:
 
     void open() override;
     bool isOpen() const override { return open_; }
-    int rowCount() const override { return int(rows_.size()); }
+    int rowCount() const override { return rows_; }
     QStringList fieldNames() const override { return fields_; }
     QVariant value(int row, int field) const override;
 
@@ -80,7 +82,11 @@ private:
     QString statement_;
     QVariantMap parameters_;
     QStringList fields_;
-    QList<QVariantList> rows_;
+    // Rows in blocks of a fixed number, cell after cell: a large result costs no allocation per
+    // row, and no block is moved as the result grows.
+    std::vector<std::vector<QVariant>> blocks_;
+    int columns_ = 0;
+    int rows_ = 0;
     bool open_ = false;
 };
 

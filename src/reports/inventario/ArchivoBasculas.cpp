@@ -5,14 +5,15 @@
 #include "platform/text/Delphi.h"
 
 #include <QFileInfo>
+#include <QStringBuilder>
 
 QString LineaDeBascula(const TProductoBascula& producto, double confIVA)
 {
     const QString id = QString::number(producto.Id);
     const QString precio = zant::text::FloatToStr(producto.Precio1 * (1 + confIVA / 100));
-    return QStringList{QString(), QStringLiteral("PLU"), id, id, producto.CodigoDeBarras, producto.Nombre, precio,
-                       QStringLiteral("1"), QStringLiteral("10")}
-        .join(QLatin1Char('\t'));
+    // Built in one piece: a catalogue writes a line per product.
+    return QLatin1String("\tPLU\t") % id % u'\t' % id % u'\t' % producto.CodigoDeBarras % u'\t' % producto.Nombre % u'\t' % precio %
+           QLatin1String("\t1\t10");
 }
 
 QByteArray ContenidoDeBasculas(const QStringList& lineas)

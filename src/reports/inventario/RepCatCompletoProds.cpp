@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Sesion.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/inventario/ArchivoBasculas.h"
 
@@ -9,11 +10,13 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSqlRecord>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -47,9 +50,6 @@ TFrmRepCatCompletoProds::TFrmRepCatCompletoProds(QWidget* parent)
     Opciones->addWidget(RbVisual);
     Opciones->addWidget(RadioButton3);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
     PB = new QProgressBar(this);
     PB->setObjectName(QStringLiteral("PB"));
     PB->hide();
@@ -87,38 +87,44 @@ void TFrmRepCatCompletoProds::CorrerReporte()
 
 void TFrmRepCatCompletoProds::TextoParaBasculas()
 {
-    Memo1->clear();
+    Memo1.clear();
     PrepararConsultas({});
-    QProductos.open();
-    const int id = QProductos.fieldIndex(QStringLiteral("Id"));
-    const int codigo = QProductos.fieldIndex(QStringLiteral("CodigoDeBarras"));
-    const int nombre = QProductos.fieldIndex(QStringLiteral("Nombre"));
-    const int precio = QProductos.fieldIndex(QStringLiteral("Precio1"));
+    // The rows of QProductos, read for the four columns a line takes: the report's other columns
+    // would be converted for nothing, row after row, on a large catalogue.
+    QSqlQuery filas = zant::db::exec(zant::core::Conexion(zant::core::CnnPrincipal), QProductos.statement(), QProductos.parameters());
+    const QSqlRecord columnas = filas.record();
+    const int id = columnas.indexOf(QStringLiteral("Id"));
+    const int codigo = columnas.indexOf(QStringLiteral("CodigoDeBarras"));
+    const int nombre = columnas.indexOf(QStringLiteral("Nombre"));
+    const int precio = columnas.indexOf(QStringLiteral("Precio1"));
+    std::vector<TProductoBascula> productos;
+    if (filas.size() > 0) productos.reserve(std::size_t(filas.size()));
+    while (filas.next()) {
+        TProductoBascula producto;
+        producto.Id = filas.value(id).toInt();
+        producto.CodigoDeBarras = filas.isNull(codigo) ? QString() : filas.value(codigo).toString();
+        producto.Nombre = filas.isNull(nombre) ? QString() : filas.value(nombre).toString();
+        producto.Precio1 = filas.isNull(precio) ? 0.0 : filas.value(precio).toDouble(); // an empty price is 0
+        productos.push_back(std::move(producto));
+    }
     const double iva = zant::core::HaySesion() ? zant::core::Sesion().ConfIVA : 0.0;
-    PB->setMaximum(QProductos.rowCount());
+    PB->setMaximum(int(productos.size()));
     PB->setValue(0);
     PB->show();
     PB->raise();
-    QStringList lineas;
-    lineas.reserve(QProductos.rowCount());
-    for (int r = 0; r < QProductos.rowCount(); ++r) {
-        TProductoBascula producto;
-        producto.Id = QProductos.value(r, id).toInt();
-        producto.CodigoDeBarras = QProductos.value(r, codigo).toString();
-        producto.Nombre = QProductos.value(r, nombre).toString();
-        producto.Precio1 = QProductos.value(r, precio).toDouble(); // an empty price is 0
-        lineas << LineaDeBascula(producto, iva);
-        PB->setValue(r + 1);
+    Memo1.reserve(qsizetype(productos.size()));
+    for (std::size_t r = 0; r < productos.size(); ++r) {
+        Memo1 << LineaDeBascula(productos[r], iva);
+        PB->setValue(int(r) + 1);
         // The screen keeps painting while a large catalogue is written out; "Aceptar" stays
         // disabled meanwhile, so the run cannot start twice.
         if (r % 200 == 0) QCoreApplication::processEvents();
     }
-    Memo1->setPlainText(lineas.join(QLatin1Char('\n')));
     PB->hide();
     const std::optional<QString> ruta = zant::ui::saveFileDialog(QStringLiteral("Guardar"), QStringLiteral("TXT|*.txt"),
                                                                  QStringLiteral("exportacion.txt"));
     if (!ruta) return;
-    EscribirArchivoDeBasculas(*ruta, ContenidoDeBasculas(lineas));
+    EscribirArchivoDeBasculas(*ruta, ContenidoDeBasculas(Memo1));
 }
 
 void TFrmRepCatCompletoProds::resizeEvent(QResizeEvent* evento)

@@ -6,7 +6,6 @@
 #include "platform/report/ReportDataset.h"
 #include "reports/inventario/ReporteSinPeriodo.h"
 
-class QPlainTextEdit;
 class QProgressBar;
 class QRadioButton;
 
@@ -23,7 +22,6 @@ private:
     QRadioButton* RadioButton1; // "Familia"
     QRadioButton* RbVisual;
     QRadioButton* RadioButton3; // "Texto para básculas"
-    QPlainTextEdit* Memo1;      // the file's lines while they are built
     QProgressBar* PB;
 
 protected:
@@ -36,4 +34,5 @@ private:
     void TextoParaBasculas();
 
     zant::report::SqlDataset QProductos;
+    QStringList Memo1; // the file's lines while they are built, hidden
 };

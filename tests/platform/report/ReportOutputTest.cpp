@@ -199,3 +199,36 @@ TEST(ReportSqlDataset, NamedQueryRunsWithBoundParametersOnFirstUse)
     }
     QSqlDatabase::removeDatabase("report_sql_test");
 }
+
+// Rows are kept in blocks of cells: every row reads back its own values across the blocks'
+// edges, an empty value stays empty, and what lies outside the result reads as nothing.
+TEST(ReportSqlDataset, RowsReadBackAcrossTheirBlocks)
+{
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "report_sql_blocks");
+        db.setDatabaseName(dir.filePath("t.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create table lineas (id integer, nombre text, total real)"));
+        ASSERT_TRUE(q.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 2499) "
+                           "insert into lineas select i, 'L' || i, case when i % 7 = 0 then null else i * 0.5 end from n"));
+        SqlDataset lineas("report_sql_blocks", "select id, nombre, total from lineas order by id");
+        for (int vuelta = 0; vuelta < 2; ++vuelta) { // opened again after a close, as a second run does
+            lineas.open();
+            ASSERT_EQ(lineas.rowCount(), 2500);
+            for (const int row : {0, 1, 1023, 1024, 1025, 2047, 2048, 2499}) {
+                EXPECT_EQ(lineas.value(row, 0).toInt(), row);
+                EXPECT_EQ(lineas.value(row, 1).toString(), QStringLiteral("L%1").arg(row));
+                if (row % 7 == 0) EXPECT_FALSE(lineas.value(row, 2).isValid()) << row;
+                else EXPECT_DOUBLE_EQ(lineas.value(row, 2).toDouble(), row * 0.5);
+            }
+            for (const auto& [row, field] : {std::pair{-1, 0}, {2500, 0}, {0, -1}, {0, 3}})
+                EXPECT_FALSE(lineas.value(row, field).isValid()) << row << "," << field;
+            lineas.close();
+            EXPECT_EQ(lineas.rowCount(), 0);
+            EXPECT_FALSE(lineas.value(0, 0).isValid());
+        }
+    }
+    QSqlDatabase::removeDatabase("report_sql_blocks");
+}
