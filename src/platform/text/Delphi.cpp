@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zant::text {
@@ -111,6 +112,50 @@ FloatSection parseSection(const QString& text)
     }
     section.minIntegerDigits = firstIntegerZero < 0 ? 0 : section.integerPlaces - firstIntegerZero;
     return section;
+}
+
+// A pattern's sections read once: a report formats every cell of a column with the same
+// pattern, and reading it again for each value cost more than the formatting.
+struct FloatPattern
+{
+    std::vector<FloatSection> sections;
+    std::vector<bool> written; // a section left empty takes the first one's place
+
+    int sectionOrFirst(int index) const
+    {
+        return index < int(sections.size()) && written[std::size_t(index)] ? index : 0;
+    }
+};
+
+const FloatPattern& floatPattern(const QString& pattern)
+{
+    // Per thread, and forgotten whole when a run of ever new patterns fills it.
+    constexpr std::size_t kMaxKeptPatterns = 256;
+    thread_local std::unordered_map<QString, FloatPattern> kept;
+    const auto found = kept.find(pattern);
+    if (found != kept.end())
+        return found->second;
+    if (kept.size() >= kMaxKeptPatterns)
+        kept.clear();
+    FloatPattern parsed;
+    for (const QString& section : splitSections(pattern)) {
+        parsed.sections.push_back(parseSection(section));
+        parsed.written.push_back(!section.isEmpty());
+    }
+    return kept.emplace(pattern, std::move(parsed)).first->second;
+}
+
+// FormatMoney's pattern for each number of decimals it allows, read once.
+const FloatSection& moneySection(int decimals)
+{
+    thread_local const std::array<FloatSection, kMaxFormattedExponent + 1> sections = [] {
+        std::array<FloatSection, kMaxFormattedExponent + 1> all;
+        for (int d = 0; d <= kMaxFormattedExponent; ++d)
+            all[std::size_t(d)] = parseSection(d > 0 ? QStringLiteral("#,##0.") + QString(d, QLatin1Char('0'))
+                                                     : QStringLiteral("#,##0"));
+        return all;
+    }();
+    return sections[std::size_t(decimals)];
 }
 
 void roundForSection(const FloatSection& section, DecimalDigits& number)
@@ -540,19 +585,13 @@ QString FormatFloat(const QString& pattern, double value)
     if (number.exponent > kMaxFormattedExponent)
         return FloatToStr(value);
 
-    const QStringList sections = splitSections(pattern);
-    auto sectionOrFirst = [&](int index) {
-        return index < sections.size() && !sections[index].isEmpty() ? index : 0;
-    };
-    const int zeroIndex = sectionOrFirst(2);
-    int index = number.isZero() ? zeroIndex : number.negative ? sectionOrFirst(1) : 0;
-    FloatSection section = parseSection(sections[index]);
-    roundForSection(section, number);
-    if (number.isZero() && index != zeroIndex) {
+    const FloatPattern& parsed = floatPattern(pattern);
+    const int zeroIndex = parsed.sectionOrFirst(2);
+    int index = number.isZero() ? zeroIndex : number.negative ? parsed.sectionOrFirst(1) : 0;
+    roundForSection(parsed.sections[index], number);
+    if (number.isZero() && index != zeroIndex)
         index = zeroIndex;
-        section = parseSection(sections[index]);
-    }
-    const QString text = renderSection(section, number);
+    const QString text = renderSection(parsed.sections[index], number);
     return number.negative && index == 0 ? QLatin1Char('-') + text : text;
 }
 
@@ -660,9 +699,7 @@ QString FormatMoney(double value, int decimals)
     if (!std::isfinite(value))
         return FloatToStr(value);
     decimals = std::clamp(decimals, 0, kMaxFormattedExponent);
-    const FloatSection section =
-        parseSection(decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
-                                  : QStringLiteral("#,##0"));
+    const FloatSection& section = moneySection(decimals);
     DecimalDigits number = toDecimal15(value);
     roundForSection(section, number);
     return (number.negative ? QStringLiteral("-") : QString()) +
@@ -671,8 +708,13 @@ QString FormatMoney(double value, int decimals)
 
 QString FormatDateTime(const QString& pattern, const QDateTime& value)
 {
-    const QDate date = value.isValid() ? value.date() : QDate(1899, 12, 30);
-    const QTime time = value.isValid() ? value.time() : QTime(0, 0);
+    if (!value.isValid())
+        return FormatDateTime(pattern, QDate(1899, 12, 30), QTime(0, 0));
+    return FormatDateTime(pattern, value.date(), value.time());
+}
+
+QString FormatDateTime(const QString& pattern, const QDate& date, const QTime& time)
+{
     QString out;
     appendDateTime(out, pattern.isEmpty() ? QStringLiteral("c") : pattern, date, time, 0);
     return out;
