@@ -4,6 +4,8 @@
 #include "platform/text/Locale.h"
 #include "platform/text/Rounding.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -166,43 +168,45 @@ void roundForSection(const FloatSection& section, DecimalDigits& number)
         roundToDecimals(number, section.decimalPlaces);
 }
 
-// Writes an already rounded, unsigned number through the section's placeholders.
+// Writes an already rounded, unsigned number through the section's placeholders. Built on the
+// stack and copied into the text once: every amount a report shows comes through here.
 QString renderSection(const FloatSection& section, const DecimalDigits& number)
 {
     const LocaleProfile& locale = workstationLocale();
-    QString integerDigits;
-    QString decimalDigits;
+    std::string integerDigits;
+    std::string decimalDigits;
     int exponent = 0;
     if (section.scientific) {
         exponent = number.isZero() ? 0 : number.exponent - section.integerPlaces;
         for (int k = 0; k < section.integerPlaces; ++k) {
             const std::size_t index = static_cast<std::size_t>(k);
-            integerDigits.append(QChar(index < number.digits.size() ? number.digits[index] : '0'));
+            integerDigits.push_back(index < number.digits.size() ? number.digits[index] : '0');
         }
         for (int k = 0; k < section.decimalPlaces; ++k) {
             const std::size_t index = static_cast<std::size_t>(section.integerPlaces + k);
-            decimalDigits.append(QChar(index < number.digits.size() ? number.digits[index] : '0'));
+            decimalDigits.push_back(index < number.digits.size() ? number.digits[index] : '0');
         }
     } else {
         for (int place = number.exponent - 1; place >= 0; --place)
-            integerDigits.append(QChar(number.digitAt(-place)));
+            integerDigits.push_back(number.digitAt(-place));
         for (int place = 1; place <= section.decimalPlaces; ++place)
-            decimalDigits.append(QChar(number.digitAt(place)));
+            decimalDigits.push_back(number.digitAt(place));
     }
-    while (integerDigits.size() < section.minIntegerDigits)
-        integerDigits.prepend('0');
-    while (decimalDigits.size() > section.minDecimals && decimalDigits.endsWith('0'))
-        decimalDigits.chop(1);
+    if (int(integerDigits.size()) < section.minIntegerDigits)
+        integerDigits.insert(0, std::size_t(section.minIntegerDigits) - integerDigits.size(), '0');
+    while (int(decimalDigits.size()) > section.minDecimals && decimalDigits.back() == '0')
+        decimalDigits.pop_back();
 
     const bool thousands = section.thousands && !section.scientific;
     const int integerCount = static_cast<int>(integerDigits.size());
-    QString out;
+    QVarLengthArray<QChar, 64> out;
     // place counts integer digits from the units (1) leftwards.
     auto writeIntegerDigit = [&](int place) {
-        out.append(integerDigits[integerCount - place]);
+        out.append(QLatin1Char(integerDigits[std::size_t(integerCount - place)]));
         if (thousands && place > 1 && (place - 1) % 3 == 0)
             out.append(locale.thousandSeparator);
     };
+    const auto appendText = [&](const QString& text) { out.append(text.constData(), text.size()); };
     int integerSeen = 0;
     int decimalSeen = 0;
     for (const FloatSection::Token& token : section.tokens) {
@@ -222,10 +226,10 @@ QString renderSection(const FloatSection& section, const DecimalDigits& number)
                     for (int p = integerCount; p >= 1; --p)
                         writeIntegerDigit(p);
                 }
-                if (decimalSeen < decimalDigits.size()) {
+                if (decimalSeen < int(decimalDigits.size())) {
                     if (decimalSeen == 0)
                         out.append(locale.decimalSeparator);
-                    out.append(decimalDigits[decimalSeen]);
+                    out.append(QLatin1Char(decimalDigits[std::size_t(decimalSeen)]));
                 }
                 ++decimalSeen;
             }
@@ -233,20 +237,19 @@ QString renderSection(const FloatSection& section, const DecimalDigits& number)
         case FloatSection::Kind::Point:
             break;
         case FloatSection::Kind::Literal:
-            out.append(token.text);
+            appendText(token.text);
             break;
         case FloatSection::Kind::Exponent:
-            out.append(token.text);
+            appendText(token.text);
             if (exponent < 0)
-                out.append('-');
+                out.append(QLatin1Char('-'));
             else if (token.exponentAlwaysSigned)
-                out.append('+');
-            out.append(QString::number(std::abs(exponent))
-                           .rightJustified(token.exponentDigits, QLatin1Char('0')));
+                out.append(QLatin1Char('+'));
+            appendText(QString::number(std::abs(exponent)).rightJustified(token.exponentDigits, QLatin1Char('0')));
             break;
         }
     }
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 // ---- Numbers from text ----------------------------------------------------------------------
