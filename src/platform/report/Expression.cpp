@@ -22,6 +22,24 @@ const QStringList aggregateNames = {QStringLiteral("SUM"), QStringLiteral("AVG")
                                     QStringLiteral("COUNT"), QStringLiteral("MIN"),
                                     QStringLiteral("MAX")};
 
+// The types whose values are numbers as they stand.
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The operation of an operator (as the parser spells it) or of a function (upper case).
 Operation operationNamed(Kind kind, const QString& name)
 {
@@ -362,21 +380,7 @@ bool isEmptyText(const ExpressionNode& node)
 // text of a number, never empty, need not be written for that.
 bool trimsToNothing(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return false;
-    default:
-        return value.toString().trimmed().isEmpty();
-    }
+    return !isNumberType(value.typeId()) && value.toString().trimmed().isEmpty();
 }
 
 // Trim(x) = '' and '' = Trim(x) (also <>): the empty text is no number, so the comparison is of
@@ -478,15 +482,8 @@ bool isNumeric(const QVariant& value, double* number)
 {
     double result = 0;
     bool ok = false;
-    switch (value.typeId()) {
+    switch (isNumberType(value.typeId()) ? QMetaType::Double : value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
         result = value.toDouble(&ok);
         break;
     case QMetaType::Bool:
@@ -598,6 +595,13 @@ QString evaluateText(const TextExpression& text, ExpressionContext& context, con
                      bool hideZeros)
 {
     QString out;
+    // Most texts are one expression: its text is the whole, with nothing to join.
+    if (text.parts.size() == 1 && text.parts.front().expression) {
+        const QVariant value = evaluate(*text.parts.front().expression, context);
+        double number = 0;
+        if (hideZeros && isNumeric(value, &number) && number == 0) return out;
+        return formatValue(value, format);
+    }
     for (const auto& part : text.parts) {
         if (!part.expression) {
             out += part.literal;

@@ -418,9 +418,23 @@ const std::array<QString, 7> kShortDayNames = {
 // Delphi expands ddddd, c, t and tt through nested formats two levels deep at most.
 constexpr int kMaxFormatNesting = 2;
 
-QString zeroPadded(int number, int digits)
+// The number with zeros before it up to `digits`, written straight into the text.
+void appendZeroPadded(QString& out, int number, int digits)
 {
-    return QString::number(number).rightJustified(digits, QLatin1Char('0'));
+    if (number < 0) {
+        out.append(QString::number(number).rightJustified(digits, QLatin1Char('0')));
+        return;
+    }
+    char reversed[12];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int i = count; i < digits; ++i)
+        out.append(QLatin1Char('0'));
+    while (count > 0)
+        out.append(QLatin1Char(reversed[--count]));
 }
 
 bool startsWithNoCase(const QString& text, qsizetype at, QLatin1StringView what)
@@ -472,18 +486,21 @@ void appendDateTime(QString& out, const QString& format, const QDate& date, cons
         qsizetype consumed = count;
         switch (token.unicode()) {
         case 'Y':
-            out.append(count <= 2 ? zeroPadded(date.year() % 100, 2) : zeroPadded(date.year(), 4));
+            if (count <= 2)
+                appendZeroPadded(out, date.year() % 100, 2);
+            else
+                appendZeroPadded(out, date.year(), 4);
             break;
         case 'M':
             if (count <= 2)
-                out.append(zeroPadded(date.month(), int(count)));
+                appendZeroPadded(out, date.month(), int(count));
             else
                 out.append(count == 3 ? kShortMonthNames[date.month() - 1]
                                       : kMonthNames[date.month() - 1]);
             break;
         case 'D':
             if (count <= 2)
-                out.append(zeroPadded(date.day(), int(count)));
+                appendZeroPadded(out, date.day(), int(count));
             else if (count == 3)
                 out.append(kShortDayNames[date.dayOfWeek() % 7]);
             else if (count == 4)
@@ -498,17 +515,17 @@ void appendDateTime(QString& out, const QString& format, const QDate& date, cons
                 if (hour == 0)
                     hour = 12;
             }
-            out.append(zeroPadded(hour, int(std::min<qsizetype>(count, 2))));
+            appendZeroPadded(out, hour, int(std::min<qsizetype>(count, 2)));
             break;
         }
         case 'N':
-            out.append(zeroPadded(time.minute(), int(std::min<qsizetype>(count, 2))));
+            appendZeroPadded(out, time.minute(), int(std::min<qsizetype>(count, 2)));
             break;
         case 'S':
-            out.append(zeroPadded(time.second(), int(std::min<qsizetype>(count, 2))));
+            appendZeroPadded(out, time.second(), int(std::min<qsizetype>(count, 2)));
             break;
         case 'Z':
-            out.append(zeroPadded(time.msec(), int(std::min<qsizetype>(count, 3))));
+            appendZeroPadded(out, time.msec(), int(std::min<qsizetype>(count, 3)));
             break;
         case 'T':
             nested(count == 1 ? locale.shortTimeFormat : locale.longTimeFormat);
@@ -719,6 +736,7 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value)
 QString FormatDateTime(const QString& pattern, const QDate& date, const QTime& time)
 {
     QString out;
+    out.reserve(pattern.size() + 8);
     appendDateTime(out, pattern.isEmpty() ? QStringLiteral("c") : pattern, date, time, 0);
     return out;
 }
