@@ -105,7 +105,7 @@ int asciiDigits(const QString& text, qsizetype from, int count)
 // The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" read without Qt's format parser, which
 // costs microseconds a value and reports read thousands; anything else, or a day or hour that
 // does not exist, is left to the full reading so that its answer stays the same.
-std::optional<QDateTime> storedDateTime(const QString& text)
+std::optional<DateAndTime> storedDateAndTime(const QString& text)
 {
     if ((text.size() != 10 && text.size() != 19) || text.at(4) != u'-' || text.at(7) != u'-')
         return std::nullopt;
@@ -113,13 +113,36 @@ std::optional<QDateTime> storedDateTime(const QString& text)
     if (!date.isValid() || asciiDigits(text, 0, 4) < 0)
         return std::nullopt;
     if (text.size() == 10)
-        return QDateTime(date, QTime(0, 0));
+        return DateAndTime{date, QTime(0, 0)};
     if (text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
         return std::nullopt;
     const QTime time(asciiDigits(text, 11, 2), asciiDigits(text, 14, 2), asciiDigits(text, 17, 2));
     if (!time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return DateAndTime{date, time};
+}
+
+// A text's day and clock; an invalid date when it reads as neither stored form.
+DateAndTime textDateAndTime(const QString& text)
+{
+    if (const auto stored = storedDateAndTime(text))
+        return *stored;
+    const QDate date = QDate::fromString(text.left(10), QLatin1String(dateFormat));
+    if (!date.isValid())
+        return {};
+    if (text.size() == 10)
+        return {date, QTime(0, 0)};
+    // Accepts a 'T' (QtSql's own writing) and drops fractions of a second.
+    const QChar separator = text.size() > 10 ? text.at(10) : QChar();
+    if (separator != u' ' && separator != u'T')
+        return {};
+    const QString clock = text.mid(11, 8);
+    QTime time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(clock, QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        return {};
+    return {date, time};
 }
 
 } // namespace
@@ -132,30 +155,30 @@ QDateTime readDateTime(const QVariant& value)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
-    const QString text = value.toString().trimmed();
-    if (const auto stored = storedDateTime(text))
-        return *stored;
-    const QDate date = QDate::fromString(text.left(10), QLatin1String(dateFormat));
-    if (!date.isValid())
+    const DateAndTime read = textDateAndTime(value.toString().trimmed());
+    if (!read.date.isValid())
         return {};
-    if (text.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    // Accepts a 'T' (QtSql's own writing) and drops fractions of a second.
-    const QChar separator = text.size() > 10 ? text.at(10) : QChar();
-    if (separator != u' ' && separator != u'T')
+    return QDateTime(read.date, read.time);
+}
+
+DateAndTime readDateAndTime(const QVariant& value)
+{
+    if (value.isNull())
         return {};
-    const QString clock = text.mid(11, 8);
-    QTime time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
-    if (!time.isValid())
-        time = QTime::fromString(clock, QStringLiteral("HH:mm"));
-    if (!time.isValid())
-        return {};
-    return QDateTime(date, time);
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        if (!when.isValid())
+            return {};
+        return {when.date(), when.time()};
+    }
+    if (value.typeId() == QMetaType::QDate)
+        return {value.toDate(), QTime(0, 0)};
+    return textDateAndTime(value.toString().trimmed());
 }
 
 QDate readDate(const QVariant& value)
 {
-    return readDateTime(value).date();
+    return readDateAndTime(value).date;
 }
 
 QString likeContains(const QString& userText)

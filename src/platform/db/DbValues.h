@@ -39,6 +39,16 @@ bool readBool(const QVariant& value);
 QDateTime readDateTime(const QVariant& value);
 QDate readDate(const QVariant& value);
 
+// The day and the clock a stored value writes, as readDateTime reads them but without placing
+// them in the workstation's time zone (which asks the C library for every value): for values that
+// are only shown. An invalid date for NULL or unreadable text.
+struct DateAndTime
+{
+    QDate date;
+    QTime time;
+};
+DateAndTime readDateAndTime(const QVariant& value);
+
 // "Contains" pattern for `UPPER(col) LIKE UPPER(:p)` + likeEscape: the user's %, _ and \ match
 // themselves.
 QString likeContains(const QString& userText);

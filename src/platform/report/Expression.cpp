@@ -16,15 +16,66 @@ namespace zant::report {
 namespace {
 
 using Kind = ExpressionNode::Kind;
+using Operation = ExpressionNode::Operation;
 
 const QStringList aggregateNames = {QStringLiteral("SUM"), QStringLiteral("AVG"),
                                     QStringLiteral("COUNT"), QStringLiteral("MIN"),
                                     QStringLiteral("MAX")};
 
+// The types whose values are numbers as they stand.
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The operation of an operator (as the parser spells it) or of a function (upper case).
+Operation operationNamed(Kind kind, const QString& name)
+{
+    static const QHash<QString, Operation> binary = {
+        {QStringLiteral("and"), Operation::And},       {QStringLiteral("or"), Operation::Or},
+        {QStringLiteral("+"), Operation::Add},         {QStringLiteral("-"), Operation::Subtract},
+        {QStringLiteral("*"), Operation::Multiply},    {QStringLiteral("/"), Operation::Divide},
+        {QStringLiteral("="), Operation::Equal},       {QStringLiteral("<>"), Operation::NotEqual},
+        {QStringLiteral("<"), Operation::Less},        {QStringLiteral(">"), Operation::Greater},
+        {QStringLiteral("<="), Operation::LessOrEqual}, {QStringLiteral(">="), Operation::GreaterOrEqual}};
+    static const QHash<QString, Operation> functions = {
+        {QStringLiteral("IIF"), Operation::Iif},
+        {QStringLiteral("FORMATFLOAT"), Operation::FormatFloat},
+        {QStringLiteral("FORMATDATETIME"), Operation::FormatDateTime},
+        {QStringLiteral("FORMAT"), Operation::Format},
+        {QStringLiteral("TRIM"), Operation::Trim},
+        {QStringLiteral("UPPERCASE"), Operation::UpperCase},
+        {QStringLiteral("LOWERCASE"), Operation::LowerCase},
+        {QStringLiteral("LENGTH"), Operation::Length}};
+    switch (kind) {
+    case Kind::Unary:
+        return name == u"not" ? Operation::Not : Operation::Negate;
+    case Kind::Binary:
+        return binary.value(name, Operation::None);
+    case Kind::Call:
+        return functions.value(name, Operation::None);
+    default:
+        return Operation::None;
+    }
+}
+
 ExpressionPtr makeNode(Kind kind, QString name = {}, std::vector<ExpressionPtr> args = {})
 {
     auto node = std::make_shared<ExpressionNode>();
     node->kind = kind;
+    node->operation = operationNamed(kind, name);
     node->name = std::move(name);
     node->args = std::move(args);
     return node;
@@ -277,6 +328,7 @@ private:
         const Level level(*this);
         auto node = std::make_shared<ExpressionNode>();
         node->kind = aggregateNames.contains(name) ? Kind::Aggregate : Kind::Call;
+        node->operation = operationNamed(node->kind, name);
         node->name = name;
         if (!accept(u")")) {
             do {
@@ -301,10 +353,14 @@ private:
     QHash<const ExpressionNode*, int> heights_;
 };
 
+// Texts are the values that may not be numbers: the other one is asked first, and a text that
+// could not be one is not read as a number at all.
 int compareValues(const QVariant& a, const QVariant& b)
 {
     double x = 0, y = 0;
-    if (isNumeric(a, &x) && isNumeric(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
+    const bool numbers = a.typeId() == QMetaType::QString ? isNumeric(b, &y) && isNumeric(a, &x)
+                                                          : isNumeric(a, &x) && isNumeric(b, &y);
+    if (numbers) return x < y ? -1 : (x > y ? 1 : 0);
     return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
 }
 
@@ -315,34 +371,77 @@ double numberOf(const QVariant& value)
     return number;
 }
 
+bool isEmptyText(const ExpressionNode& node)
+{
+    return node.kind == Kind::Literal && node.value.typeId() == QMetaType::QString && node.value.toString().isEmpty();
+}
+
+// Whether Trim(value) is empty. Templates ask it of every cell they show (Trim(x) = ''), and the
+// text of a number, never empty, need not be written for that.
+bool trimsToNothing(const QVariant& value)
+{
+    return !isNumberType(value.typeId()) && value.toString().trimmed().isEmpty();
+}
+
+// Trim(x) = '' and '' = Trim(x) (also <>): the empty text is no number, so the comparison is of
+// texts, and it holds when the trimmed text is empty.
+std::optional<bool> comparedWithNothing(const ExpressionNode& node, ExpressionContext& context)
+{
+    if (node.operation != Operation::Equal && node.operation != Operation::NotEqual) return std::nullopt;
+    const auto trimmed = [](const ExpressionNode& side) {
+        return side.kind == Kind::Call && side.operation == Operation::Trim && side.args.size() == 1;
+    };
+    const ExpressionNode* trim = nullptr;
+    if (trimmed(*node.args[0]) && isEmptyText(*node.args[1])) trim = node.args[0].get();
+    else if (isEmptyText(*node.args[0]) && trimmed(*node.args[1])) trim = node.args[1].get();
+    if (!trim) return std::nullopt;
+    const bool empty = trimsToNothing(evaluate(*trim->args[0], context));
+    return node.operation == Operation::Equal ? empty : !empty;
+}
+
 QVariant evaluateBinary(const ExpressionNode& node, ExpressionContext& context)
 {
-    const QString& op = node.name;
+    if (const auto blank = comparedWithNothing(node, context)) return *blank;
+    const Operation op = node.operation;
     const QVariant left = evaluate(*node.args[0], context);
-    if (op == u"and") return isTrue(left) && isTrue(evaluate(*node.args[1], context));
-    if (op == u"or") return isTrue(left) || isTrue(evaluate(*node.args[1], context));
+    if (op == Operation::And) return isTrue(left) && isTrue(evaluate(*node.args[1], context));
+    if (op == Operation::Or) return isTrue(left) || isTrue(evaluate(*node.args[1], context));
     const QVariant right = evaluate(*node.args[1], context);
-    if (op == u"+") {
+    switch (op) {
+    case Operation::Add: {
         // Texts join even when they hold digits, as Pascal's + does with strings.
         const bool texts = left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString;
         double x = 0, y = 0;
         if (!texts && isNumeric(left, &x) && isNumeric(right, &y)) return x + y;
         return left.toString() + right.toString();
     }
-    if (op == u"-") return numberOf(left) - numberOf(right);
-    if (op == u"*") return numberOf(left) * numberOf(right);
-    if (op == u"/") {
+    case Operation::Subtract:
+        return numberOf(left) - numberOf(right);
+    case Operation::Multiply:
+        return numberOf(left) * numberOf(right);
+    case Operation::Divide: {
         const double divisor = numberOf(right);
         if (divisor == 0) return 0.0; // a report shows 0 rather than stop on an empty period
         return numberOf(left) / divisor;
     }
+    default:
+        break;
+    }
     const int order = compareValues(left, right);
-    if (op == u"=") return order == 0;
-    if (op == u"<>") return order != 0;
-    if (op == u"<") return order < 0;
-    if (op == u">") return order > 0;
-    if (op == u"<=") return order <= 0;
-    return order >= 0;
+    switch (op) {
+    case Operation::Equal:
+        return order == 0;
+    case Operation::NotEqual:
+        return order != 0;
+    case Operation::Less:
+        return order < 0;
+    case Operation::Greater:
+        return order > 0;
+    case Operation::LessOrEqual:
+        return order <= 0;
+    default:
+        return order >= 0;
+    }
 }
 
 QVariant evaluateCall(const ExpressionNode& node, ExpressionContext& context)
@@ -353,16 +452,26 @@ QVariant evaluateCall(const ExpressionNode& node, ExpressionContext& context)
                                   .arg(node.name));
         return evaluate(*node.args[i], context);
     };
-    const QString& name = node.name;
-    if (name == u"IIF") return isTrue(arg(0)) ? arg(1) : arg(2);
-    if (name == u"FORMATFLOAT") return text::FormatFloat(arg(0).toString(), numberOf(arg(1)));
-    if (name == u"FORMATDATETIME") return formatDateTime(arg(0).toString(), arg(1));
-    if (name == u"FORMAT") return formatPercent(arg(0).toString(), arg(1));
-    if (name == u"TRIM") return arg(0).toString().trimmed();
-    if (name == u"UPPERCASE") return arg(0).toString().toUpper();
-    if (name == u"LOWERCASE") return arg(0).toString().toLower();
-    if (name == u"LENGTH") return arg(0).toString().size();
-    throw ReportError(QStringLiteral("La función %1 no existe en los reportes.").arg(name));
+    switch (node.operation) {
+    case Operation::Iif:
+        return isTrue(arg(0)) ? arg(1) : arg(2);
+    case Operation::FormatFloat:
+        return text::FormatFloat(arg(0).toString(), numberOf(arg(1)));
+    case Operation::FormatDateTime:
+        return formatDateTime(arg(0).toString(), arg(1));
+    case Operation::Format:
+        return formatPercent(arg(0).toString(), arg(1));
+    case Operation::Trim:
+        return arg(0).toString().trimmed();
+    case Operation::UpperCase:
+        return arg(0).toString().toUpper();
+    case Operation::LowerCase:
+        return arg(0).toString().toLower();
+    case Operation::Length:
+        return arg(0).toString().size();
+    default:
+        throw ReportError(QStringLiteral("La función %1 no existe en los reportes.").arg(node.name));
+    }
 }
 
 } // namespace
@@ -373,15 +482,8 @@ bool isNumeric(const QVariant& value, double* number)
 {
     double result = 0;
     bool ok = false;
-    switch (value.typeId()) {
+    switch (isNumberType(value.typeId()) ? QMetaType::Double : value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
         result = value.toDouble(&ok);
         break;
     case QMetaType::Bool:
@@ -389,8 +491,14 @@ bool isNumeric(const QVariant& value, double* number)
         ok = true;
         break;
     case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        if (!text.isEmpty()) result = text.toDouble(&ok);
+        // A number starts with a digit, a sign or the point; the conversion, which costs more
+        // than everything else a cell asks, is spared the names and the empty texts.
+        const QString text = value.toString();
+        const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+        if (first == text.cend()) break;
+        const char16_t c = first->unicode();
+        if ((c < u'0' || c > u'9') && c != u'+' && c != u'-' && c != u'.') break;
+        result = text.trimmed().toDouble(&ok);
         break;
     }
     default:
@@ -422,7 +530,7 @@ QVariant evaluate(const ExpressionNode& node, ExpressionContext& context)
         return context.specialValue(node.name);
     case Kind::Unary: {
         const QVariant operand = evaluate(*node.args[0], context);
-        if (node.name == u"not") return !isTrue(operand);
+        if (node.operation == Operation::Not) return !isTrue(operand);
         return -numberOf(operand);
     }
     case Kind::Binary:
@@ -487,6 +595,13 @@ QString evaluateText(const TextExpression& text, ExpressionContext& context, con
                      bool hideZeros)
 {
     QString out;
+    // Most texts are one expression: its text is the whole, with nothing to join.
+    if (text.parts.size() == 1 && text.parts.front().expression) {
+        const QVariant value = evaluate(*text.parts.front().expression, context);
+        double number = 0;
+        if (hideZeros && isNumeric(value, &number) && number == 0) return out;
+        return formatValue(value, format);
+    }
     for (const auto& part : text.parts) {
         if (!part.expression) {
             out += part.literal;
@@ -512,14 +627,14 @@ struct ShownValue
 // The value of a text's one expression, and the number it shows when it formats one.
 ShownValue shownValue(const ExpressionNode& node, ExpressionContext& context)
 {
-    if (node.kind == ExpressionNode::Kind::Call && node.args.size() == 3 && node.name == u"IIF")
+    if (node.kind == ExpressionNode::Kind::Call && node.args.size() == 3 && node.operation == Operation::Iif)
         return shownValue(isTrue(evaluate(*node.args[0], context)) ? *node.args[1] : *node.args[2], context);
     if (node.kind == ExpressionNode::Kind::Call && node.args.size() == 2 &&
-        (node.name == u"FORMATFLOAT" || node.name == u"FORMAT")) {
+        (node.operation == Operation::FormatFloat || node.operation == Operation::Format)) {
         const QString pattern = evaluate(*node.args[0], context).toString();
         const QVariant value = evaluate(*node.args[1], context);
         const double number = numberOf(value);
-        if (node.name == u"FORMATFLOAT") return {text::FormatFloat(pattern, number), number, pattern};
+        if (node.operation == Operation::FormatFloat) return {text::FormatFloat(pattern, number), number, pattern};
         const auto cellPattern = percentNumberPattern(pattern);
         if (!cellPattern) return {formatPercent(pattern, value), std::nullopt, {}};
         return {formatPercent(pattern, value), number, *cellPattern};

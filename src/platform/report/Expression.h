@@ -19,7 +19,15 @@ namespace zant::report {
 struct ExpressionNode
 {
     enum class Kind { Literal, Field, Variable, Special, Unary, Binary, Call, Aggregate };
+    // What an operator or a known function does, told once by the parser rather than by its
+    // name for every row; None for other nodes and for functions that do not exist.
+    enum class Operation : unsigned char {
+        None, Not, Negate, And, Or, Add, Subtract, Multiply, Divide, Equal, NotEqual, Less, Greater,
+        LessOrEqual, GreaterOrEqual, Iif, FormatFloat, FormatDateTime, Format, Trim, UpperCase,
+        LowerCase, Length
+    };
     Kind kind = Kind::Literal;
+    Operation operation = Operation::None; // Unary, Binary, Call
     QVariant value;   // Literal
     QString name;     // Field: dataset; Variable, Special, Call, Aggregate: the name (upper case
                       // for calls and aggregates); Unary, Binary: the operator

@@ -24,28 +24,51 @@ bool hasStoredDateShape(const QString& text)
     return true;
 }
 
-// Dates come from the databases as text "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
-std::optional<QDateTime> dateTimeOf(const QVariant& value)
+// What the regular expression needs at the least, whatever digits it takes (some take two
+// UTF-16 units): the texts of names and amounts are turned away without it.
+bool mayHaveStoredDateShape(const QString& text)
+{
+    return text.size() >= 10 && text.size() <= 40 && text.contains(u'-');
+}
+
+// Dates come from the databases as text "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss". Their day and
+// clock as written: a shown date needs no time zone.
+std::optional<db::DateAndTime> dateTimeOf(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime();
+    case QMetaType::QDateTime: {
+        const QDateTime when = value.toDateTime();
+        if (!when.isValid()) return db::DateAndTime{};
+        return db::DateAndTime{when.date(), when.time()};
+    }
     case QMetaType::QDate:
-        return value.toDate().startOfDay();
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        if (!value.toDate().isValid()) return db::DateAndTime{};
+        return db::DateAndTime{value.toDate(), QTime(0, 0)};
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return db::DateAndTime{QDate(1899, 12, 30), time.isValid() ? time : QTime(0, 0)};
+    }
     case QMetaType::QString: {
         // Only the exact stored forms: other texts that merely start with a date stay texts.
         static const QRegularExpression stored(
             QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
-        if (!hasStoredDateShape(value.toString()) && !stored.match(value.toString()).hasMatch()) return std::nullopt;
-        const QDateTime parsed = db::readDateTime(value);
-        if (!parsed.isValid()) return std::nullopt;
-        return parsed;
+        const QString text = value.toString();
+        if (!hasStoredDateShape(text) && (!mayHaveStoredDateShape(text) || !stored.match(text).hasMatch()))
+            return std::nullopt;
+        const db::DateAndTime read = db::readDateAndTime(value);
+        if (!read.date.isValid()) return std::nullopt;
+        return read;
     }
     default:
         return std::nullopt;
     }
+}
+
+// An invalid date or time value shows as Delphi's zero date.
+QString formatShownDate(const QString& pattern, const db::DateAndTime& when)
+{
+    if (!when.date.isValid()) return text::FormatDateTime(pattern, QDateTime());
+    return text::FormatDateTime(pattern, when.date, when.time);
 }
 
 bool isNumberPattern(const QString& format)
@@ -58,7 +81,7 @@ bool isNumberPattern(const QString& format)
 QString formatDateTime(const QString& pattern, const QVariant& value)
 {
     const auto when = dateTimeOf(value);
-    return text::FormatDateTime(pattern, when ? *when : QDateTime());
+    return formatShownDate(pattern, when ? *when : db::DateAndTime{});
 }
 
 namespace {
@@ -154,12 +177,12 @@ QString formatValue(const QVariant& value, const QString& format)
     if (format.contains(u'%')) return formatPercent(format, value);
     const auto when = dateTimeOf(value);
     if (when && (format.isEmpty() || !isNumberPattern(format))) {
-        if (!format.isEmpty()) return text::FormatDateTime(format, *when);
+        if (!format.isEmpty()) return formatShownDate(format, *when);
         if (value.typeId() == QMetaType::QString) return value.toString();
-        if (value.typeId() == QMetaType::QTime) return text::FormatDateTime(QStringLiteral("hh:nn:ss"), *when);
-        return text::FormatDateTime(when->time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
-                                                                 : QStringLiteral("dd/mm/yyyy hh:nn:ss"),
-                                    *when);
+        if (value.typeId() == QMetaType::QTime) return formatShownDate(QStringLiteral("hh:nn:ss"), *when);
+        return formatShownDate(when->time == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                         : QStringLiteral("dd/mm/yyyy hh:nn:ss"),
+                                   *when);
     }
     if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) {
         double number = 0;

@@ -1,5 +1,6 @@
 #include "platform/text/DecimalDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -62,12 +63,15 @@ DecimalDigits toDecimal15(double value)
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                       std::chars_format::scientific, 14);
-    const std::string text(buffer, result.ptr);
+    *result.ptr = '\0';
+    // "d.ddddddddddddddde±x", read in place: every shown number comes through here.
+    const char* e = std::find(buffer, result.ptr, 'e');
     DecimalDigits number;
     number.negative = value < 0;
-    const auto e = text.find('e');
-    number.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    number.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    number.digits.reserve(15);
+    number.digits.assign(buffer, 1);
+    number.digits.append(buffer + 2, std::size_t(e - (buffer + 2)));
+    number.exponent = std::atoi(e + 1) + 1;
     stripTrailingZeros(number);
     return number;
 }

@@ -4,12 +4,15 @@
 #include "platform/text/Locale.h"
 #include "platform/text/Rounding.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zant::text {
@@ -113,6 +116,50 @@ FloatSection parseSection(const QString& text)
     return section;
 }
 
+// A pattern's sections read once: a report formats every cell of a column with the same
+// pattern, and reading it again for each value cost more than the formatting.
+struct FloatPattern
+{
+    std::vector<FloatSection> sections;
+    std::vector<bool> written; // a section left empty takes the first one's place
+
+    int sectionOrFirst(int index) const
+    {
+        return index < int(sections.size()) && written[std::size_t(index)] ? index : 0;
+    }
+};
+
+const FloatPattern& floatPattern(const QString& pattern)
+{
+    // Per thread, and forgotten whole when a run of ever new patterns fills it.
+    constexpr std::size_t kMaxKeptPatterns = 256;
+    thread_local std::unordered_map<QString, FloatPattern> kept;
+    const auto found = kept.find(pattern);
+    if (found != kept.end())
+        return found->second;
+    if (kept.size() >= kMaxKeptPatterns)
+        kept.clear();
+    FloatPattern parsed;
+    for (const QString& section : splitSections(pattern)) {
+        parsed.sections.push_back(parseSection(section));
+        parsed.written.push_back(!section.isEmpty());
+    }
+    return kept.emplace(pattern, std::move(parsed)).first->second;
+}
+
+// FormatMoney's pattern for each number of decimals it allows, read once.
+const FloatSection& moneySection(int decimals)
+{
+    thread_local const std::array<FloatSection, kMaxFormattedExponent + 1> sections = [] {
+        std::array<FloatSection, kMaxFormattedExponent + 1> all;
+        for (int d = 0; d <= kMaxFormattedExponent; ++d)
+            all[std::size_t(d)] = parseSection(d > 0 ? QStringLiteral("#,##0.") + QString(d, QLatin1Char('0'))
+                                                     : QStringLiteral("#,##0"));
+        return all;
+    }();
+    return sections[std::size_t(decimals)];
+}
+
 void roundForSection(const FloatSection& section, DecimalDigits& number)
 {
     if (section.scientific)
@@ -121,43 +168,45 @@ void roundForSection(const FloatSection& section, DecimalDigits& number)
         roundToDecimals(number, section.decimalPlaces);
 }
 
-// Writes an already rounded, unsigned number through the section's placeholders.
+// Writes an already rounded, unsigned number through the section's placeholders. Built on the
+// stack and copied into the text once: every amount a report shows comes through here.
 QString renderSection(const FloatSection& section, const DecimalDigits& number)
 {
     const LocaleProfile& locale = workstationLocale();
-    QString integerDigits;
-    QString decimalDigits;
+    std::string integerDigits;
+    std::string decimalDigits;
     int exponent = 0;
     if (section.scientific) {
         exponent = number.isZero() ? 0 : number.exponent - section.integerPlaces;
         for (int k = 0; k < section.integerPlaces; ++k) {
             const std::size_t index = static_cast<std::size_t>(k);
-            integerDigits.append(QChar(index < number.digits.size() ? number.digits[index] : '0'));
+            integerDigits.push_back(index < number.digits.size() ? number.digits[index] : '0');
         }
         for (int k = 0; k < section.decimalPlaces; ++k) {
             const std::size_t index = static_cast<std::size_t>(section.integerPlaces + k);
-            decimalDigits.append(QChar(index < number.digits.size() ? number.digits[index] : '0'));
+            decimalDigits.push_back(index < number.digits.size() ? number.digits[index] : '0');
         }
     } else {
         for (int place = number.exponent - 1; place >= 0; --place)
-            integerDigits.append(QChar(number.digitAt(-place)));
+            integerDigits.push_back(number.digitAt(-place));
         for (int place = 1; place <= section.decimalPlaces; ++place)
-            decimalDigits.append(QChar(number.digitAt(place)));
+            decimalDigits.push_back(number.digitAt(place));
     }
-    while (integerDigits.size() < section.minIntegerDigits)
-        integerDigits.prepend('0');
-    while (decimalDigits.size() > section.minDecimals && decimalDigits.endsWith('0'))
-        decimalDigits.chop(1);
+    if (int(integerDigits.size()) < section.minIntegerDigits)
+        integerDigits.insert(0, std::size_t(section.minIntegerDigits) - integerDigits.size(), '0');
+    while (int(decimalDigits.size()) > section.minDecimals && decimalDigits.back() == '0')
+        decimalDigits.pop_back();
 
     const bool thousands = section.thousands && !section.scientific;
     const int integerCount = static_cast<int>(integerDigits.size());
-    QString out;
+    QVarLengthArray<QChar, 64> out;
     // place counts integer digits from the units (1) leftwards.
     auto writeIntegerDigit = [&](int place) {
-        out.append(integerDigits[integerCount - place]);
+        out.append(QLatin1Char(integerDigits[std::size_t(integerCount - place)]));
         if (thousands && place > 1 && (place - 1) % 3 == 0)
             out.append(locale.thousandSeparator);
     };
+    const auto appendText = [&](const QString& text) { out.append(text.constData(), text.size()); };
     int integerSeen = 0;
     int decimalSeen = 0;
     for (const FloatSection::Token& token : section.tokens) {
@@ -177,10 +226,10 @@ QString renderSection(const FloatSection& section, const DecimalDigits& number)
                     for (int p = integerCount; p >= 1; --p)
                         writeIntegerDigit(p);
                 }
-                if (decimalSeen < decimalDigits.size()) {
+                if (decimalSeen < int(decimalDigits.size())) {
                     if (decimalSeen == 0)
                         out.append(locale.decimalSeparator);
-                    out.append(decimalDigits[decimalSeen]);
+                    out.append(QLatin1Char(decimalDigits[std::size_t(decimalSeen)]));
                 }
                 ++decimalSeen;
             }
@@ -188,20 +237,19 @@ QString renderSection(const FloatSection& section, const DecimalDigits& number)
         case FloatSection::Kind::Point:
             break;
         case FloatSection::Kind::Literal:
-            out.append(token.text);
+            appendText(token.text);
             break;
         case FloatSection::Kind::Exponent:
-            out.append(token.text);
+            appendText(token.text);
             if (exponent < 0)
-                out.append('-');
+                out.append(QLatin1Char('-'));
             else if (token.exponentAlwaysSigned)
-                out.append('+');
-            out.append(QString::number(std::abs(exponent))
-                           .rightJustified(token.exponentDigits, QLatin1Char('0')));
+                out.append(QLatin1Char('+'));
+            appendText(QString::number(std::abs(exponent)).rightJustified(token.exponentDigits, QLatin1Char('0')));
             break;
         }
     }
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 // ---- Numbers from text ----------------------------------------------------------------------
@@ -370,9 +418,23 @@ const std::array<QString, 7> kShortDayNames = {
 // Delphi expands ddddd, c, t and tt through nested formats two levels deep at most.
 constexpr int kMaxFormatNesting = 2;
 
-QString zeroPadded(int number, int digits)
+// The number with zeros before it up to `digits`, written straight into the text.
+void appendZeroPadded(QString& out, int number, int digits)
 {
-    return QString::number(number).rightJustified(digits, QLatin1Char('0'));
+    if (number < 0) {
+        out.append(QString::number(number).rightJustified(digits, QLatin1Char('0')));
+        return;
+    }
+    char reversed[12];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int i = count; i < digits; ++i)
+        out.append(QLatin1Char('0'));
+    while (count > 0)
+        out.append(QLatin1Char(reversed[--count]));
 }
 
 bool startsWithNoCase(const QString& text, qsizetype at, QLatin1StringView what)
@@ -424,18 +486,21 @@ void appendDateTime(QString& out, const QString& format, const QDate& date, cons
         qsizetype consumed = count;
         switch (token.unicode()) {
         case 'Y':
-            out.append(count <= 2 ? zeroPadded(date.year() % 100, 2) : zeroPadded(date.year(), 4));
+            if (count <= 2)
+                appendZeroPadded(out, date.year() % 100, 2);
+            else
+                appendZeroPadded(out, date.year(), 4);
             break;
         case 'M':
             if (count <= 2)
-                out.append(zeroPadded(date.month(), int(count)));
+                appendZeroPadded(out, date.month(), int(count));
             else
                 out.append(count == 3 ? kShortMonthNames[date.month() - 1]
                                       : kMonthNames[date.month() - 1]);
             break;
         case 'D':
             if (count <= 2)
-                out.append(zeroPadded(date.day(), int(count)));
+                appendZeroPadded(out, date.day(), int(count));
             else if (count == 3)
                 out.append(kShortDayNames[date.dayOfWeek() % 7]);
             else if (count == 4)
@@ -450,17 +515,17 @@ void appendDateTime(QString& out, const QString& format, const QDate& date, cons
                 if (hour == 0)
                     hour = 12;
             }
-            out.append(zeroPadded(hour, int(std::min<qsizetype>(count, 2))));
+            appendZeroPadded(out, hour, int(std::min<qsizetype>(count, 2)));
             break;
         }
         case 'N':
-            out.append(zeroPadded(time.minute(), int(std::min<qsizetype>(count, 2))));
+            appendZeroPadded(out, time.minute(), int(std::min<qsizetype>(count, 2)));
             break;
         case 'S':
-            out.append(zeroPadded(time.second(), int(std::min<qsizetype>(count, 2))));
+            appendZeroPadded(out, time.second(), int(std::min<qsizetype>(count, 2)));
             break;
         case 'Z':
-            out.append(zeroPadded(time.msec(), int(std::min<qsizetype>(count, 3))));
+            appendZeroPadded(out, time.msec(), int(std::min<qsizetype>(count, 3)));
             break;
         case 'T':
             nested(count == 1 ? locale.shortTimeFormat : locale.longTimeFormat);
@@ -540,19 +605,13 @@ QString FormatFloat(const QString& pattern, double value)
     if (number.exponent > kMaxFormattedExponent)
         return FloatToStr(value);
 
-    const QStringList sections = splitSections(pattern);
-    auto sectionOrFirst = [&](int index) {
-        return index < sections.size() && !sections[index].isEmpty() ? index : 0;
-    };
-    const int zeroIndex = sectionOrFirst(2);
-    int index = number.isZero() ? zeroIndex : number.negative ? sectionOrFirst(1) : 0;
-    FloatSection section = parseSection(sections[index]);
-    roundForSection(section, number);
-    if (number.isZero() && index != zeroIndex) {
+    const FloatPattern& parsed = floatPattern(pattern);
+    const int zeroIndex = parsed.sectionOrFirst(2);
+    int index = number.isZero() ? zeroIndex : number.negative ? parsed.sectionOrFirst(1) : 0;
+    roundForSection(parsed.sections[index], number);
+    if (number.isZero() && index != zeroIndex)
         index = zeroIndex;
-        section = parseSection(sections[index]);
-    }
-    const QString text = renderSection(section, number);
+    const QString text = renderSection(parsed.sections[index], number);
     return number.negative && index == 0 ? QLatin1Char('-') + text : text;
 }
 
@@ -660,9 +719,7 @@ QString FormatMoney(double value, int decimals)
     if (!std::isfinite(value))
         return FloatToStr(value);
     decimals = std::clamp(decimals, 0, kMaxFormattedExponent);
-    const FloatSection section =
-        parseSection(decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
-                                  : QStringLiteral("#,##0"));
+    const FloatSection& section = moneySection(decimals);
     DecimalDigits number = toDecimal15(value);
     roundForSection(section, number);
     return (number.negative ? QStringLiteral("-") : QString()) +
@@ -671,9 +728,15 @@ QString FormatMoney(double value, int decimals)
 
 QString FormatDateTime(const QString& pattern, const QDateTime& value)
 {
-    const QDate date = value.isValid() ? value.date() : QDate(1899, 12, 30);
-    const QTime time = value.isValid() ? value.time() : QTime(0, 0);
+    if (!value.isValid())
+        return FormatDateTime(pattern, QDate(1899, 12, 30), QTime(0, 0));
+    return FormatDateTime(pattern, value.date(), value.time());
+}
+
+QString FormatDateTime(const QString& pattern, const QDate& date, const QTime& time)
+{
     QString out;
+    out.reserve(pattern.size() + 8);
     appendDateTime(out, pattern.isEmpty() ? QStringLiteral("c") : pattern, date, time, 0);
     return out;
 }

@@ -60,6 +60,8 @@ int MoneyDecimals();
 // Delphi's date and time specifiers with Spanish (Mexico) month and day names. An invalid
 // QDateTime is Delphi's zero date, 30/12/1899 00:00.
 QString FormatDateTime(const QString& pattern, const QDateTime& value);
+// The same for a valid day and clock given apart, in no time zone.
+QString FormatDateTime(const QString& pattern, const QDate& date, const QTime& time);
 
 // Remove characters up to ' ' (blanks and control characters) at the ends.
 QString Trim(const QString& text);

@@ -123,6 +123,40 @@ TEST(DbValues, ReadsYesNoAndDatesAsTheyComeIn)
         EXPECT_FALSE(readDateTime(QString::fromLatin1(missing)).isValid()) << missing;
 }
 
+// The day and clock of a value as it writes them, read the way readDateTime reads them.
+TEST(DbValues, ReadsTheDayAndClockAsWritten)
+{
+    const struct
+    {
+        QVariant value;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {QStringLiteral("2024-05-06 07:08:09"), QDate(2024, 5, 6), QTime(7, 8, 9)},
+        {QStringLiteral(" 2024-05-06 "), QDate(2024, 5, 6), QTime(0, 0)},
+        {QStringLiteral("2024-05-06T07:08:09"), QDate(2024, 5, 6), QTime(7, 8, 9)},
+        {QStringLiteral("2024-05-06 07:08"), QDate(2024, 5, 6), QTime(7, 8)},
+        {QDateTime(QDate(2024, 5, 6), QTime(7, 8)), QDate(2024, 5, 6), QTime(7, 8)},
+        {QDate(2024, 5, 6), QDate(2024, 5, 6), QTime(0, 0)},
+        {QStringLiteral("06/05/2024"), QDate(), QTime()},
+        {QStringLiteral("2023-02-29"), QDate(), QTime()},
+        {QStringLiteral("2024-05-06 24:00:00"), QDate(), QTime()},
+        {QString(), QDate(), QTime()},
+        {QVariant(), QDate(), QTime()},
+    };
+    for (const auto& c : cases) {
+        const DateAndTime read = readDateAndTime(c.value);
+        EXPECT_EQ(read.date, c.date) << c.value.toString().toStdString();
+        if (c.date.isValid()) {
+            EXPECT_EQ(read.time, c.time) << c.value.toString().toStdString();
+            EXPECT_EQ(readDateTime(c.value), QDateTime(c.date, c.time)) << c.value.toString().toStdString();
+        } else {
+            EXPECT_FALSE(readDateTime(c.value).isValid()) << c.value.toString().toStdString();
+        }
+        EXPECT_EQ(readDate(c.value), c.date) << c.value.toString().toStdString();
+    }
+}
+
 TEST_F(Queries, FailuresCarryTheEngineMessageAndTheStatement)
 {
     try {

@@ -293,6 +293,40 @@ TEST(ReportLayout, ExpressionsRulesAndFunctions)
               (QStringList{"pieza 3", "R15", "Desc: 2.5", "piezas 7", "R16", "2.5"}));
 }
 
+// The questions every shown cell asks: whether its trimmed text is empty, whether a text is a
+// number, whether a text is a stored date. Numbers, texts, blanks and nulls alike.
+TEST(ReportLayout, BlankCellsNumbersInTextsAndStoredDates)
+{
+    Report report;
+    report.loadFromData(reportXml(R"(
+        <MasterData dataset="D" height="5">
+          <Text left="0" top="0" width="30" height="5">[IIF(Trim(D."V") = '', '-', 'lleno')]</Text>
+          <Text left="30" top="0" width="30" height="5">[IIF('' &lt;&gt; Trim(D."V"), 'si', 'no')]</Text>
+          <Text left="60" top="0" width="30" height="5">[IIF(D."T" = 12, 'doce', 'otro')]</Text>
+          <Text left="90" top="0" width="30" height="5">[IIF(12 &lt; D."T", 'mas', 'no mas')]</Text>
+          <Text left="120" top="0" width="40" height="5" format="dd/mm/yyyy">[D."F"]</Text>
+        </MasterData>
+    )"));
+    MemoryDataset d({"V", "T", "F"}, {{0.0, "12", "2024-05-06 07:08:09"},
+                                      {5, " 12 ", "2024-05-06"},
+                                      {"", "+12", "Coca-Cola 600ml"},
+                                      {"  ", "12.0", "2024-5-6"},
+                                      {QVariant(), "doce", QDateTime(QDate(2024, 5, 6), QTime(7, 8))},
+                                      {"abc", "", QDate(2024, 5, 6)},
+                                      {" x ", "13", QVariant()}});
+    report.setDataset("D", &d);
+    report.prepare();
+
+    EXPECT_EQ(allTexts(report.prepared()),
+              (QStringList{"lleno", "si", "doce", "no mas", "06/05/2024",
+                           "lleno", "si", "doce", "no mas", "06/05/2024",
+                           "-", "no", "doce", "no mas", "Coca-Cola 600ml",
+                           "-", "no", "doce", "no mas", "2024-5-6",
+                           "-", "no", "otro", "mas", "06/05/2024",
+                           "lleno", "si", "otro", "no mas", "06/05/2024",
+                           "lleno", "si", "otro", "mas"}));
+}
+
 TEST(ReportLayout, TicketOfEightyMillimetres)
 {
     Report report;

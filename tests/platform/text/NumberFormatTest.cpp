@@ -174,6 +174,23 @@ TEST(Round, IsBankers)
     EXPECT_THROW(Round(1e19), EInvalidOp);
 }
 
+// A pattern is read once and kept: its sections stay apart, and the patterns kept are forgotten
+// when a run of ever new ones fills them, without changing a text.
+TEST(FormatFloat, KeptPatternsGiveTheSameTexts)
+{
+    const QString sections = QStringLiteral("0.00;(0.00);cero");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FormatFloat(sections, 1.5), "1.50");
+        EXPECT_EQ(FormatFloat(sections, -1.5), "(1.50)");
+        EXPECT_EQ(FormatFloat(sections, 0.004), "cero");
+        EXPECT_EQ(FormatFloat(sections, 2), "2.00");
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(FormatFloat(QStringLiteral("0.0 '%1'").arg(i), 2.25), QStringLiteral("2.3 %1").arg(i));
+    }
+    for (int decimals : {0, 4, 2, 0})
+        EXPECT_EQ(FormatMoney(1234.56789, decimals), decimals == 0 ? "$1,235" : decimals == 2 ? "$1,234.57" : "$1,234.5679");
+}
+
 TEST(FormatMoney, SignFirstThousandsAndDecimals)
 {
     EXPECT_EQ(FormatMoney(1234.5), "$1,234.50");
