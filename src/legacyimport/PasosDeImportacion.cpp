@@ -1,5 +1,7 @@
 #include "legacyimport/PasosDeImportacion.h"
 
+#include "legacyimport/PasoHistorialVentasMotora.h"
+
 #include "platform/db/Rows.h"
 
 namespace zant::legacyimport {
@@ -190,6 +192,8 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuariosMotora"), 1,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Motora)); },
          [] { return TablasDeUsuarios(T::Motora); }},
+        {QStringLiteral("TSHistorialVentas"), QStringLiteral("ImportarHistorialVentasMotora"), 12,
+         &ImportarHistorialVentasMotora, [] { return TablasDeHistorialVentasMotora(); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientesMotora"), 2,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Motora)); },
          [] { return TablasDeClientes(T::Motora); }},

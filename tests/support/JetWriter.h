@@ -107,7 +107,10 @@ private:
 // Tbl_App_Permisos, Tbl_App_ClientesDatosExtras, tbl_app_Descuentos, tbl_app_Vendedores,
 // Tbl_App_CategoriasClientes, tbl_app_clientes. An empty `version` writes no row 12.
 JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
-// fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes.
+// fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes; the
+// sales history (TblCtrl_SaldosVentas, TblCtrl_KardexVentas, their cancellations, quotations and
+// credit, Tbl_App_CFDIs, Tbl_App_SaldosCFDI, Tbl_App_KardexCFDI), TblCat_Productos (Id, Parte) and
+// the source's counters Tbl_app_Consecutivos and Tbl_app_Consecutivos2.
 JetWriter fuenteMotora();
 
 } // namespace zant::test

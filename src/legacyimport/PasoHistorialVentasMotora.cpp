@@ -1,0 +1,254 @@
+#include "legacyimport/PasoHistorialVentasMotora.h"
+
+#include "legacyimport/NumeracionDeProductos.h"
+#include "products/ConvencionesCatalogo.h"
+
+#include "platform/db/DbError.h"
+#include "platform/text/Delphi.h"
+
+#include <QHash>
+#include <QMetaType>
+
+#include <memory>
+#include <optional>
+
+namespace zant::legacyimport {
+
+namespace {
+
+const QString NotasMotora = QStringLiteral("TblCtrl_SaldosVentas");
+
+int ClaseDe(products::TConsecutivo clase) { return static_cast<int>(clase); }
+
+// A number of the source row as the previous version read it: null is 0, a text is read as a
+// number (and fails the row when it is none).
+double NumeroDelRenglon(const db::AccessRow& fila, const QString& campo)
+{
+    const QVariant& valor = fila.value(campo);
+    if (valor.isNull())
+        return 0;
+    if (valor.metaType().id() == QMetaType::QString)
+        return text::StrToFloat(valor.toString());
+    return valor.toDouble();
+}
+
+// The look-ups of one line table, built from the source at its first line and kept for the rest:
+// the products by code and the notes' totals by their number. What cannot be read is remembered,
+// so every line fails with it without reading the source again.
+class TBusquedasDeRenglones
+{
+public:
+    explicit TBusquedasDeRenglones(const TFuenteDeImportacion* fuente)
+        : fuente_(fuente)
+    {
+    }
+
+    std::optional<TProductoNumerado> Producto(const db::AccessRow& renglon)
+    {
+        if (!productos_)
+            productos_.emplace(Fuente());
+        return productos_->Buscar(renglon.value(QStringLiteral("Producto")).toString());
+    }
+
+    QVariant TotalDeNota(const db::AccessRow& renglon)
+    {
+        if (!totales_)
+            LeerTotales();
+        if (!errorDeTotales_.isEmpty())
+            throw db::DbError(errorDeTotales_);
+        const QVariant& saldo = renglon.value(QStringLiteral("Saldo"));
+        bool esNumero = false;
+        const qint64 nota = saldo.isNull() ? 0 : saldo.toLongLong(&esNumero);
+        if (!esNumero)
+            return {};
+        const auto total = totales_->constFind(nota);
+        return total == totales_->cend() ? QVariant() : *total;
+    }
+
+private:
+    const TFuenteDeImportacion& Fuente() const
+    {
+        if (!fuente_)
+            throw db::DbError(QStringLiteral("No hay una base de datos abierta para importar"));
+        return *fuente_;
+    }
+
+    // The first note of each number, as a search by number found it there.
+    void LeerTotales()
+    {
+        QHash<qint64, QVariant> totales;
+        try {
+            const QVector<db::AccessRow> notas = Fuente().Leer(NotasMotora, {}, {});
+            totales.reserve(notas.size());
+            for (const db::AccessRow& nota : notas) {
+                const qint64 id = nota.value(QStringLiteral("Id")).toLongLong();
+                if (!totales.contains(id))
+                    totales.insert(id, nota.value(QStringLiteral("Total")));
+            }
+        } catch (const db::DbError& e) {
+            // A passing refusal is tried again with the table; anything else fails every line.
+            if (e.transient())
+                throw;
+            errorDeTotales_ = e.message();
+        }
+        totales_ = std::move(totales);
+    }
+
+    const TFuenteDeImportacion* fuente_;
+    std::optional<TBuscadorDeProductos> productos_;
+    std::optional<QHash<qint64, QVariant>> totales_;
+    QString errorDeTotales_;
+};
+
+using Busquedas = std::shared_ptr<TBusquedasDeRenglones>;
+
+TCampoCopiado TipoVenta() { return {QStringLiteral("Tipo"), {}, QVariant(QStringLiteral("Venta"))}; }
+
+// The product of the line: its number as `Codigo`, the part's name as `Nombre`; both null when
+// the code names no product.
+QList<TCampoCopiado> CamposDelProducto(const Busquedas& busquedas)
+{
+    return {
+        {QStringLiteral("Codigo"), {}, {},
+         [busquedas](const db::AccessRow& r) {
+             const std::optional<TProductoNumerado> p = busquedas->Producto(r);
+             return p ? p->IdUnico : QVariant();
+         }},
+        {QStringLiteral("Nombre"), {}, {},
+         [busquedas](const db::AccessRow& r) {
+             const std::optional<TProductoNumerado> p = busquedas->Producto(r);
+             return p ? QVariant(p->Parte) : QVariant();
+         }},
+    };
+}
+
+QList<TCampoCopiado> CamposDeNotas()
+{
+    QList<TCampoCopiado> campos = MismosCampos({"Id", "Total", "Fecha"});
+    campos.append(TipoVenta());
+    campos += MismosCampos({"Efectivo", "Cambio", "Factura", "Iva", "Credito", "TipoIva", "Cliente", "Vendedor",
+                            "Tarjeta", "Cheque", "EfectivoPagado", "Usuario", "FechaFactura", "ClienteFactura",
+                            "SubTotal", "TotalIVA"});
+    return campos;
+}
+
+// Sale lines and cancelled lines alike; both take their note's total from the notes (a line of a
+// note that is only among the cancelled ones has none).
+QList<TCampoCopiado> CamposDeRenglonesDeVenta(const Busquedas& busquedas)
+{
+    QList<TCampoCopiado> campos = CamposDelProducto(busquedas);
+    campos += MismosCampos({"Precio", "Cantidad"});
+    campos.append({QStringLiteral("Subtotal"), {}, {}, [](const db::AccessRow& r) {
+                       return QVariant(SubtotalDeRenglonMotora(NumeroDelRenglon(r, QStringLiteral("Cantidad")),
+                                                               NumeroDelRenglon(r, QStringLiteral("Precio"))));
+                   }});
+    campos.append({QStringLiteral("Total"), {}, {},
+                   [busquedas](const db::AccessRow& r) { return busquedas->TotalDeNota(r); }});
+    campos += MismosCampos({"Fecha"});
+    campos.append(TipoVenta());
+    campos += MismosCampos({"Saldo", "Costo", "Vendedor", "Iva", "PrecioSIVA", "TotalIVA", "Usuario", "Comision",
+                            "SubTotalIVA"});
+    return campos;
+}
+
+TDescripcionDeTabla Tabla(const char* destino, const char* origen, const char* caption, QList<TCampoCopiado> campos,
+                          TContadorDeTabla contador = {})
+{
+    TDescripcionDeTabla tabla{QString(), QString::fromUtf8(destino), QString::fromUtf8(caption), std::move(campos),
+                              QString::fromUtf8(origen)};
+    tabla.Contador = std::move(contador);
+    return tabla;
+}
+
+} // namespace
+
+double SubtotalDeRenglonMotora(double cantidad, double precio)
+{
+    return text::StrToFloat(text::FormatFloat(QStringLiteral("0.00"), cantidad * precio));
+}
+
+void FijarContadoresDeFacturasDeLaFuente(const TContextoDeCopia& contexto)
+{
+    const QVector<db::AccessRow> facturas = contexto.Fuente.Leer(QStringLiteral("Tbl_app_Consecutivos"), {}, {});
+    const QVector<db::AccessRow> folios = contexto.Fuente.Leer(
+        QStringLiteral("Tbl_app_Consecutivos2"), {},
+        [](const db::AccessRow& fila) { return fila.value(QStringLiteral("Id")).toLongLong() == 29; });
+    // Without the source's counters the next invoice would take a folio already imported.
+    if (facturas.isEmpty() || folios.isEmpty()) {
+        throw db::DbError(QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de "
+                                         "facturas, por favor verifícala, gracias!"));
+    }
+    FijarContador(contexto.Destino, {0, QStringLiteral("FacturaConsecutivo")},
+                  facturas.first().value(QStringLiteral("FacturaConsecutivo")).toLongLong() + 1);
+    FijarContador(contexto.Destino, {ClaseDe(products::TConsecutivo::ConsecutivoFolioPagosCFDI)},
+                  folios.first().value(QStringLiteral("Consecutivo")).toLongLong());
+}
+
+QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora(const TFuenteDeImportacion* fuente)
+{
+    using products::TConsecutivo;
+    // Each line table builds its own look-ups, at its first line.
+    const auto busquedas = [fuente] { return std::make_shared<TBusquedasDeRenglones>(fuente); };
+
+    TDescripcionDeTabla notas = Tabla("Tbl_App_Saldos", "TblCtrl_SaldosVentas", "Importación de ventas",
+                                      CamposDeNotas(), {0, QStringLiteral("Notas")});
+    notas.SaltarIdRepetido = true;
+
+    QList<TCampoCopiado> camposCanceladas = CamposDeNotas();
+    camposCanceladas += MismosCampos({"fechaCancelacion", "UsuarioCancelacion"});
+    TDescripcionDeTabla canceladas = Tabla("Tbl_App_SaldosCanceladas", "TblCtrl_SaldosVentasCancelaciones",
+                                           "Importación de cancelaciones ventas", camposCanceladas);
+    canceladas.SaltarIdRepetido = true;
+
+    TDescripcionDeTabla facturas =
+        Tabla("Tbl_App_CFDIs", "Tbl_App_CFDIs", "Importación de facturas",
+              MismosCampos({"Resultado", "MensajeError", "Serie", "Folio", "Fecha", "LeyendaImpresa",
+                            "CreditosRestantes", "CFDI", "VersionTimbrado", "UUID", "FechaTimbrado", "SelloCFD",
+                            "NumeroDeCertificadoSAT", "SelloSAT", "CadenaOriginalTimbre", "CertificadoEmisor",
+                            "LugarExpedicion", "MetodoPago", "Cuenta", "Comentario", "CondicionesDePago",
+                            "TipoProceso", "TipoComite", "IdContabilidadNacional", "ClaveEntidad", "Ambito",
+                            "IdContabilidadEstatal", "UsoCFDI"}));
+    facturas.Orden = QStringLiteral("Folio");
+    facturas.AlTerminar = &FijarContadoresDeFacturasDeLaFuente;
+
+    QList<TCampoCopiado> camposCotizados = CamposDelProducto(busquedas());
+    camposCotizados += MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo", "Costo"});
+
+    return {
+        notas,
+        Tabla("Tbl_App_Kardex", "TblCtrl_KardexVentas", "Importación de detalle de ventas",
+              CamposDeRenglonesDeVenta(busquedas())),
+        canceladas,
+        Tabla("Tbl_App_KardexCanceladas", "TblCtrl_KardexVentasCancelaciones",
+              "Importación de detalle de ventas canceladas", CamposDeRenglonesDeVenta(busquedas())),
+        facturas,
+        Tabla("Tbl_App_SaldosCFDI", "Tbl_App_SaldosCFDI", "Importación de detalle principal cfdi",
+              MismosCampos({"Folio", "Cliente", "Subtotal", "IVA", "Total", "TotalConLetra", "ImpuestoNombre",
+                            "DescuentoAplicado", "IVARetenido", "IEPS", "ISH", "TasaISH", "ISRRetenido",
+                            "TasaISRRetenido", "TasaIVARetenido", "RFCCliente"})),
+        Tabla("Tbl_App_KardexCFDI", "Tbl_App_KardexCFDI", "Importación de detalle de productos de facturas",
+              MismosCampos({"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad", "Codigo",
+                            "ClaveUnidad", "ClaveSAT", "NoIdentificacion", "IVA", "IEPS"})),
+        Tabla("Tbl_App_SaldosCotizaciones", "TblCtrl_SaldosCotizaciones", "Importación de cotizaciones",
+              MismosCampos({"Id", "Total", "Fecha", "Tipo", "Factura", "Credito", "Cliente", "Nombre"}),
+              {ClaseDe(TConsecutivo::ConsecutivoCotizaciones)}),
+        Tabla("Tbl_App_KardexCotizaciones", "TblCtrl_KardexCotizaciones", "Importación de detalle de cotizaciones",
+              camposCotizados),
+        Tabla("Tbl_App_Credito", "TblCtrl_Credito", "Importación de creditos",
+              MismosCampos({"Id", "Cliente", "Cantidad", "Documento", "Fecha", "Pagado", "FechaVencimiento", "Saldo",
+                            "Status"}),
+              {ClaseDe(TConsecutivo::ConsecutivoCredito)}),
+        Tabla("Tbl_App_SaldosCredito", "TblCtrl_SaldosCredito", "Importación de detalle principal créditos",
+              MismosCampos({"Id", "Fecha", "Cantidad", "Cliente", "Usuario"}),
+              {ClaseDe(TConsecutivo::ConsecutivoPagosCredito)}),
+        Tabla("Tbl_App_KardexCredito", "TblCtrl_KardexCredito", "Importación de detalle pagos creditos",
+              MismosCampos({"Credito", "Cantidad", "Fecha", "Saldo", "Documento", "Status", "Cliente"})),
+    };
+}
+
+bool ImportarHistorialVentasMotora(const TContextoDeCopia& contexto)
+{
+    return CopiarTablas(contexto, TablasDeHistorialVentasMotora(&contexto.Fuente));
+}
+
+} // namespace zant::legacyimport
