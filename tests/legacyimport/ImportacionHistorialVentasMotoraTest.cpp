@@ -2,6 +2,8 @@
 // as an Access file by the tests' writer, its products numbered as the products step numbers
 // them, the auto-parts button pressed with only "Historial de Ventas" on, and the main database
 // read afterwards.
+#include "VentanaDeImportacion.h"
+
 #include "legacyimport/ImportarBaseZANT.h"
 #include "legacyimport/NumeracionDeProductos.h"
 #include "legacyimport/PasoHistorialVentasMotora.h"
@@ -29,10 +31,6 @@ namespace historial_ventas_motora_test {
 using legacyimport::TFrmImportarBaseZANT;
 
 const QString PasswordMotora = QStringLiteral("vdu952");
-const QString Primera = QStringLiteral(
-    "TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los datos en la base de datos "
-    "seleccionada?");
-const QString Segunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + Primera;
 const QString Ventas = QStringLiteral("Importación de ventas");
 const QString DetalleVentas = QStringLiteral("Importación de detalle de ventas");
 const QString DetalleCanceladas = QStringLiteral("Importación de detalle de ventas canceladas");
@@ -149,14 +147,7 @@ protected:
 
     QVariant Valor(const QString& sql) { return installation().scalar("cnn", sql); }
     void Ejecutar(const QString& sql) { installation().exec("cnn", sql); }
-    QList<qint64> Ids(const QString& tabla)
-    {
-        QList<qint64> ids;
-        QSqlQuery q = installation().exec("cnn", "SELECT Id FROM " + tabla + " ORDER BY Id");
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        return ids;
-    }
+    QList<qint64> Ids(const QString& tabla) { return importacion::IdsDeLaTabla(installation(), tabla); }
     int Consecutivo(int clase)
     {
         return Valor(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = %1").arg(clase)).toInt();
@@ -176,25 +167,11 @@ protected:
         return renglones;
     }
 
-    void Importar(DialogScript& script, const QString& final = QStringLiteral("Importación terminada!"))
+    void Importar(DialogScript& script, const QString& final = importacion::ImportacionTerminada)
     {
-        script.expectFile().answerPath(archivo);
-        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
-        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-        script.expectMessage(final);
-        Control<QPushButton>(*ventana, "Button3")->click();
+        importacion::ImportarConBoton(*ventana, "Button3", archivo, script, final);
     }
-
-    QStringList Fila(const QString& proceso)
-    {
-        auto* lista = Control<QTreeWidget>(*ventana, "LstActividad");
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = lista->topLevelItem(i);
-            if (item->text(0) == proceso)
-                return {item->text(0), item->text(1), item->text(2), item->text(3)};
-        }
-        return {};
-    }
+    QStringList Fila(const QString& proceso) { return importacion::RenglonDeLaLista(*ventana, proceso); }
 
     // Calls `alPasar` at every pass of the event loop while the run goes (after every row).
     void EnCadaPaso(std::function<void()> alPasar)

@@ -2,6 +2,7 @@
 // button, both questions answered, and the main database read afterwards; the table copy's
 // transaction per table, its failed rows, its cancel and its counters.
 #include "FuenteEnMemoria.h"
+#include "VentanaDeImportacion.h"
 
 #include "core/ZANT_Usuario.h"
 #include "customers/GuardadoCliente.h"
@@ -48,10 +49,8 @@ using legacyimport::TFrmImportarBaseZANT;
 
 const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
 const QString PasswordMotora = QStringLiteral("vdu952");
-const QString Primera = QStringLiteral(
-    "TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los datos en la base de datos "
-    "seleccionada?");
-const QString Segunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + Primera;
+const QString& Primera = importacion::PreguntaPrimera;
+const QString& Segunda = importacion::PreguntaSegunda;
 const QString MensajeVersion = QStringLiteral(
     "La base de datos que intenta importar no es de la versión más reciente del ZANT Caja 6, por favor primero "
     "actualicelo a la versión mas reciente (V. 6.4 o V. 6.5) y luego intente de nuevo la importación, gracias!");
@@ -59,7 +58,6 @@ const QString MensajeV6 =
     QStringLiteral("No ha sido posible accesar la base de datos, posiblemente no sea de la versión 6, gracias!");
 const QString MensajeMotora =
     QStringLiteral("No ha sido posible accesar la base de datos, posiblemente no sea del ZANT Motora 2, gracias!");
-const QString Terminada = QStringLiteral("Importación terminada!");
 
 QList<QVariantList> Filas(int desde, int hasta, const std::function<QVariantList(int)>& fila)
 {
@@ -250,14 +248,7 @@ protected:
 
     QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
     void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
-    QList<qint64> Ids(const QString& tabla)
-    {
-        QList<qint64> ids;
-        QSqlQuery q = installation().exec("cnn", "SELECT Id FROM " + tabla + " ORDER BY Id");
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        return ids;
-    }
+    QList<qint64> Ids(const QString& tabla) { return importacion::IdsDeLaTabla(installation(), tabla); }
     // The tables a run may write, as text, to compare whole.
     QString Volcado()
     {
@@ -284,23 +275,11 @@ protected:
     // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
     void Importar(const char* boton, const QString& archivo, DialogScript& script)
     {
-        script.expectFile().answerPath(archivo);
-        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
-        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-        script.expectMessage(Terminada);
-        Control<QPushButton>(*ventana, boton)->click();
+        importacion::ImportarConBoton(*ventana, boton, archivo, script);
     }
 
     QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
-    QStringList Renglon(const QString& proceso)
-    {
-        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = Lista()->topLevelItem(i);
-            if (item->text(0) == proceso)
-                return {item->text(0), item->text(1), item->text(2), item->text(3)};
-        }
-        return {};
-    }
+    QStringList Renglon(const QString& proceso) { return importacion::RenglonDeLaLista(*ventana, proceso); }
     QString ArchivoDeLog()
     {
         const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
