@@ -16,13 +16,16 @@ namespace zant::legacyimport {
 
 namespace {
 
-const QString NotasMotora = QStringLiteral("TblCtrl_SaldosVentas");
+const QString TablaDeNotasMotora = QStringLiteral("TblCtrl_SaldosVentas");
 
-int ClaseDe(products::TConsecutivo clase) { return static_cast<int>(clase); }
+int ClaseDeMotora(products::TConsecutivo clase)
+{
+    return static_cast<int>(clase);
+}
 
 // A number of the source row as the previous version read it: null is 0, a text is read as a
 // number (and fails the row when it is none).
-double NumeroDelRenglon(const db::AccessRow& fila, const QString& campo)
+double NumeroDelRenglonMotora(const db::AccessRow& fila, const QString& campo)
 {
     const QVariant& valor = fila.value(campo);
     if (valor.isNull())
@@ -35,13 +38,10 @@ double NumeroDelRenglon(const db::AccessRow& fila, const QString& campo)
 // The look-ups of one line table, built from the source at its first line and kept for the rest:
 // the products by code and the notes' totals by their number. What cannot be read is remembered,
 // so every line fails with it without reading the source again.
-class TBusquedasDeRenglones
+class TBusquedasDeRenglonesMotora
 {
 public:
-    explicit TBusquedasDeRenglones(const TFuenteDeImportacion* fuente)
-        : fuente_(fuente)
-    {
-    }
+    explicit TBusquedasDeRenglonesMotora(const TFuenteDeImportacion* fuente) : fuente_(fuente) {}
 
     std::optional<TProductoNumerado> Producto(const db::AccessRow& renglon)
     {
@@ -78,7 +78,7 @@ private:
     {
         QHash<qint64, QVariant> totales;
         try {
-            const QVector<db::AccessRow> notas = Fuente().Leer(NotasMotora, {}, {});
+            const QVector<db::AccessRow> notas = Fuente().Leer(TablaDeNotasMotora, {}, {});
             totales.reserve(notas.size());
             for (const db::AccessRow& nota : notas) {
                 const qint64 id = nota.value(QStringLiteral("Id")).toLongLong();
@@ -100,21 +100,28 @@ private:
     QString errorDeTotales_;
 };
 
-using Busquedas = std::shared_ptr<TBusquedasDeRenglones>;
+using BusquedasMotora = std::shared_ptr<TBusquedasDeRenglonesMotora>;
 
-TCampoCopiado TipoVenta() { return {QStringLiteral("Tipo"), {}, QVariant(QStringLiteral("Venta"))}; }
+TCampoCopiado TipoVentaMotora()
+{
+    return {QStringLiteral("Tipo"), {}, QVariant(QStringLiteral("Venta"))};
+}
 
 // The product of the line: its number as `Codigo`, the part's name as `Nombre`; both null when
 // the code names no product.
-QList<TCampoCopiado> CamposDelProducto(const Busquedas& busquedas)
+QList<TCampoCopiado> CamposDelProductoMotora(const BusquedasMotora& busquedas)
 {
     return {
-        {QStringLiteral("Codigo"), {}, {},
+        {QStringLiteral("Codigo"),
+         {},
+         {},
          [busquedas](const db::AccessRow& r) {
              const std::optional<TProductoNumerado> p = busquedas->Producto(r);
              return p ? p->IdUnico : QVariant();
          }},
-        {QStringLiteral("Nombre"), {}, {},
+        {QStringLiteral("Nombre"),
+         {},
+         {},
          [busquedas](const db::AccessRow& r) {
              const std::optional<TProductoNumerado> p = busquedas->Producto(r);
              return p ? QVariant(p->Parte) : QVariant();
@@ -122,40 +129,43 @@ QList<TCampoCopiado> CamposDelProducto(const Busquedas& busquedas)
     };
 }
 
-QList<TCampoCopiado> CamposDeNotas()
+QList<TCampoCopiado> CamposDeNotasMotora()
 {
     QList<TCampoCopiado> campos = MismosCampos({"Id", "Total", "Fecha"});
-    campos.append(TipoVenta());
-    campos += MismosCampos({"Efectivo", "Cambio", "Factura", "Iva", "Credito", "TipoIva", "Cliente", "Vendedor",
-                            "Tarjeta", "Cheque", "EfectivoPagado", "Usuario", "FechaFactura", "ClienteFactura",
-                            "SubTotal", "TotalIVA"});
+    campos.append(TipoVentaMotora());
+    campos += MismosCampos({"Efectivo", "Cambio", "Factura", "Iva", "Credito", "TipoIva", "Cliente",
+                            "Vendedor", "Tarjeta", "Cheque", "EfectivoPagado", "Usuario",
+                            "FechaFactura", "ClienteFactura", "SubTotal", "TotalIVA"});
     return campos;
 }
 
 // Sale lines and cancelled lines alike; both take their note's total from the notes (a line of a
 // note that is only among the cancelled ones has none).
-QList<TCampoCopiado> CamposDeRenglonesDeVenta(const Busquedas& busquedas)
+QList<TCampoCopiado> CamposDeRenglonesDeVentaMotora(const BusquedasMotora& busquedas)
 {
-    QList<TCampoCopiado> campos = CamposDelProducto(busquedas);
+    QList<TCampoCopiado> campos = CamposDelProductoMotora(busquedas);
     campos += MismosCampos({"Precio", "Cantidad"});
     campos.append({QStringLiteral("Subtotal"), {}, {}, [](const db::AccessRow& r) {
-                       return QVariant(SubtotalDeRenglonMotora(NumeroDelRenglon(r, QStringLiteral("Cantidad")),
-                                                               NumeroDelRenglon(r, QStringLiteral("Precio"))));
+                       return QVariant(SubtotalDeRenglonMotora(
+                           NumeroDelRenglonMotora(r, QStringLiteral("Cantidad")),
+                           NumeroDelRenglonMotora(r, QStringLiteral("Precio"))));
                    }});
-    campos.append({QStringLiteral("Total"), {}, {},
-                   [busquedas](const db::AccessRow& r) { return busquedas->TotalDeNota(r); }});
+    campos.append({QStringLiteral("Total"), {}, {}, [busquedas](const db::AccessRow& r) {
+                       return busquedas->TotalDeNota(r);
+                   }});
     campos += MismosCampos({"Fecha"});
-    campos.append(TipoVenta());
-    campos += MismosCampos({"Saldo", "Costo", "Vendedor", "Iva", "PrecioSIVA", "TotalIVA", "Usuario", "Comision",
-                            "SubTotalIVA"});
+    campos.append(TipoVentaMotora());
+    campos += MismosCampos({"Saldo", "Costo", "Vendedor", "Iva", "PrecioSIVA", "TotalIVA",
+                            "Usuario", "Comision", "SubTotalIVA"});
     return campos;
 }
 
-TDescripcionDeTabla Tabla(const char* destino, const char* origen, const char* caption, QList<TCampoCopiado> campos,
-                          TContadorDeTabla contador = {})
+TDescripcionDeTabla TablaDeHistorialMotora(const char* destino, const char* origen,
+                                           const char* caption, QList<TCampoCopiado> campos,
+                                           TContadorDeTabla contador = {})
 {
-    TDescripcionDeTabla tabla{QString(), QString::fromUtf8(destino), QString::fromUtf8(caption), std::move(campos),
-                              QString::fromUtf8(origen)};
+    TDescripcionDeTabla tabla{QString(), QString::fromUtf8(destino), QString::fromUtf8(caption),
+                              std::move(campos), QString::fromUtf8(origen)};
     tabla.Contador = std::move(contador);
     return tabla;
 }
@@ -169,18 +179,22 @@ double SubtotalDeRenglonMotora(double cantidad, double precio)
 
 void FijarContadoresDeFacturasDeLaFuente(const TContextoDeCopia& contexto)
 {
-    const QVector<db::AccessRow> facturas = contexto.Fuente.Leer(QStringLiteral("Tbl_app_Consecutivos"), {}, {});
+    const QVector<db::AccessRow> facturas =
+        contexto.Fuente.Leer(QStringLiteral("Tbl_app_Consecutivos"), {}, {});
     const QVector<db::AccessRow> folios = contexto.Fuente.Leer(
-        QStringLiteral("Tbl_app_Consecutivos2"), {},
-        [](const db::AccessRow& fila) { return fila.value(QStringLiteral("Id")).toLongLong() == 29; });
+        QStringLiteral("Tbl_app_Consecutivos2"), {}, [](const db::AccessRow& fila) {
+            return fila.value(QStringLiteral("Id")).toLongLong() == 29;
+        });
     // Without the source's counters the next invoice would take a folio already imported.
     if (facturas.isEmpty() || folios.isEmpty()) {
-        throw db::DbError(QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de "
-                                         "facturas, por favor verifícala, gracias!"));
+        throw db::DbError(
+            QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de "
+                           "facturas, por favor verifícala, gracias!"));
     }
     FijarContador(contexto.Destino, {0, QStringLiteral("FacturaConsecutivo")},
                   facturas.first().value(QStringLiteral("FacturaConsecutivo")).toLongLong() + 1);
-    FijarContador(contexto.Destino, {ClaseDe(products::TConsecutivo::ConsecutivoFolioPagosCFDI)},
+    FijarContador(contexto.Destino,
+                  {ClaseDeMotora(products::TConsecutivo::ConsecutivoFolioPagosCFDI)},
                   folios.first().value(QStringLiteral("Consecutivo")).toLongLong());
 }
 
@@ -188,61 +202,98 @@ QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora(const TFuenteDeImportac
 {
     using products::TConsecutivo;
     // Each line table builds its own look-ups, at its first line.
-    const auto busquedas = [fuente] { return std::make_shared<TBusquedasDeRenglones>(fuente); };
+    const auto busquedas = [fuente] {
+        return std::make_shared<TBusquedasDeRenglonesMotora>(fuente);
+    };
 
-    TDescripcionDeTabla notas = Tabla("Tbl_App_Saldos", "TblCtrl_SaldosVentas", "Importación de ventas",
-                                      CamposDeNotas(), {0, QStringLiteral("Notas")});
+    TDescripcionDeTabla notas =
+        TablaDeHistorialMotora("Tbl_App_Saldos", "TblCtrl_SaldosVentas", "Importación de ventas",
+                               CamposDeNotasMotora(), {0, QStringLiteral("Notas")});
     notas.SaltarIdRepetido = true;
 
-    QList<TCampoCopiado> camposCanceladas = CamposDeNotas();
+    QList<TCampoCopiado> camposCanceladas = CamposDeNotasMotora();
     camposCanceladas += MismosCampos({"fechaCancelacion", "UsuarioCancelacion"});
-    TDescripcionDeTabla canceladas = Tabla("Tbl_App_SaldosCanceladas", "TblCtrl_SaldosVentasCancelaciones",
-                                           "Importación de cancelaciones ventas", camposCanceladas);
+    TDescripcionDeTabla canceladas =
+        TablaDeHistorialMotora("Tbl_App_SaldosCanceladas", "TblCtrl_SaldosVentasCancelaciones",
+                               "Importación de cancelaciones ventas", camposCanceladas);
     canceladas.SaltarIdRepetido = true;
 
     TDescripcionDeTabla facturas =
-        Tabla("Tbl_App_CFDIs", "Tbl_App_CFDIs", "Importación de facturas",
-              MismosCampos({"Resultado", "MensajeError", "Serie", "Folio", "Fecha", "LeyendaImpresa",
-                            "CreditosRestantes", "CFDI", "VersionTimbrado", "UUID", "FechaTimbrado", "SelloCFD",
-                            "NumeroDeCertificadoSAT", "SelloSAT", "CadenaOriginalTimbre", "CertificadoEmisor",
-                            "LugarExpedicion", "MetodoPago", "Cuenta", "Comentario", "CondicionesDePago",
-                            "TipoProceso", "TipoComite", "IdContabilidadNacional", "ClaveEntidad", "Ambito",
-                            "IdContabilidadEstatal", "UsoCFDI"}));
+        TablaDeHistorialMotora("Tbl_App_CFDIs", "Tbl_App_CFDIs", "Importación de facturas",
+                               MismosCampos({"Resultado",
+                                             "MensajeError",
+                                             "Serie",
+                                             "Folio",
+                                             "Fecha",
+                                             "LeyendaImpresa",
+                                             "CreditosRestantes",
+                                             "CFDI",
+                                             "VersionTimbrado",
+                                             "UUID",
+                                             "FechaTimbrado",
+                                             "SelloCFD",
+                                             "NumeroDeCertificadoSAT",
+                                             "SelloSAT",
+                                             "CadenaOriginalTimbre",
+                                             "CertificadoEmisor",
+                                             "LugarExpedicion",
+                                             "MetodoPago",
+                                             "Cuenta",
+                                             "Comentario",
+                                             "CondicionesDePago",
+                                             "TipoProceso",
+                                             "TipoComite",
+                                             "IdContabilidadNacional",
+                                             "ClaveEntidad",
+                                             "Ambito",
+                                             "IdContabilidadEstatal",
+                                             "UsoCFDI"}));
     facturas.Orden = QStringLiteral("Folio");
     facturas.AlTerminar = &FijarContadoresDeFacturasDeLaFuente;
 
-    QList<TCampoCopiado> camposCotizados = CamposDelProducto(busquedas());
+    QList<TCampoCopiado> camposCotizados = CamposDelProductoMotora(busquedas());
     camposCotizados += MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo", "Costo"});
 
     return {
         notas,
-        Tabla("Tbl_App_Kardex", "TblCtrl_KardexVentas", "Importación de detalle de ventas",
-              CamposDeRenglonesDeVenta(busquedas())),
+        TablaDeHistorialMotora("Tbl_App_Kardex", "TblCtrl_KardexVentas",
+                               "Importación de detalle de ventas",
+                               CamposDeRenglonesDeVentaMotora(busquedas())),
         canceladas,
-        Tabla("Tbl_App_KardexCanceladas", "TblCtrl_KardexVentasCancelaciones",
-              "Importación de detalle de ventas canceladas", CamposDeRenglonesDeVenta(busquedas())),
+        TablaDeHistorialMotora("Tbl_App_KardexCanceladas", "TblCtrl_KardexVentasCancelaciones",
+                               "Importación de detalle de ventas canceladas",
+                               CamposDeRenglonesDeVentaMotora(busquedas())),
         facturas,
-        Tabla("Tbl_App_SaldosCFDI", "Tbl_App_SaldosCFDI", "Importación de detalle principal cfdi",
-              MismosCampos({"Folio", "Cliente", "Subtotal", "IVA", "Total", "TotalConLetra", "ImpuestoNombre",
-                            "DescuentoAplicado", "IVARetenido", "IEPS", "ISH", "TasaISH", "ISRRetenido",
-                            "TasaISRRetenido", "TasaIVARetenido", "RFCCliente"})),
-        Tabla("Tbl_App_KardexCFDI", "Tbl_App_KardexCFDI", "Importación de detalle de productos de facturas",
-              MismosCampos({"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad", "Codigo",
-                            "ClaveUnidad", "ClaveSAT", "NoIdentificacion", "IVA", "IEPS"})),
-        Tabla("Tbl_App_SaldosCotizaciones", "TblCtrl_SaldosCotizaciones", "Importación de cotizaciones",
-              MismosCampos({"Id", "Total", "Fecha", "Tipo", "Factura", "Credito", "Cliente", "Nombre"}),
-              {ClaseDe(TConsecutivo::ConsecutivoCotizaciones)}),
-        Tabla("Tbl_App_KardexCotizaciones", "TblCtrl_KardexCotizaciones", "Importación de detalle de cotizaciones",
-              camposCotizados),
-        Tabla("Tbl_App_Credito", "TblCtrl_Credito", "Importación de creditos",
-              MismosCampos({"Id", "Cliente", "Cantidad", "Documento", "Fecha", "Pagado", "FechaVencimiento", "Saldo",
-                            "Status"}),
-              {ClaseDe(TConsecutivo::ConsecutivoCredito)}),
-        Tabla("Tbl_App_SaldosCredito", "TblCtrl_SaldosCredito", "Importación de detalle principal créditos",
-              MismosCampos({"Id", "Fecha", "Cantidad", "Cliente", "Usuario"}),
-              {ClaseDe(TConsecutivo::ConsecutivoPagosCredito)}),
-        Tabla("Tbl_App_KardexCredito", "TblCtrl_KardexCredito", "Importación de detalle pagos creditos",
-              MismosCampos({"Credito", "Cantidad", "Fecha", "Saldo", "Documento", "Status", "Cliente"})),
+        TablaDeHistorialMotora("Tbl_App_SaldosCFDI", "Tbl_App_SaldosCFDI",
+                               "Importación de detalle principal cfdi",
+                               MismosCampos({"Folio", "Cliente", "Subtotal", "IVA", "Total",
+                                             "TotalConLetra", "ImpuestoNombre", "DescuentoAplicado",
+                                             "IVARetenido", "IEPS", "ISH", "TasaISH", "ISRRetenido",
+                                             "TasaISRRetenido", "TasaIVARetenido", "RFCCliente"})),
+        TablaDeHistorialMotora(
+            "Tbl_App_KardexCFDI", "Tbl_App_KardexCFDI",
+            "Importación de detalle de productos de facturas",
+            MismosCampos({"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad",
+                          "Codigo", "ClaveUnidad", "ClaveSAT", "NoIdentificacion", "IVA", "IEPS"})),
+        TablaDeHistorialMotora("Tbl_App_SaldosCotizaciones", "TblCtrl_SaldosCotizaciones",
+                               "Importación de cotizaciones",
+                               MismosCampos({"Id", "Total", "Fecha", "Tipo", "Factura", "Credito",
+                                             "Cliente", "Nombre"}),
+                               {ClaseDeMotora(TConsecutivo::ConsecutivoCotizaciones)}),
+        TablaDeHistorialMotora("Tbl_App_KardexCotizaciones", "TblCtrl_KardexCotizaciones",
+                               "Importación de detalle de cotizaciones", camposCotizados),
+        TablaDeHistorialMotora("Tbl_App_Credito", "TblCtrl_Credito", "Importación de creditos",
+                               MismosCampos({"Id", "Cliente", "Cantidad", "Documento", "Fecha",
+                                             "Pagado", "FechaVencimiento", "Saldo", "Status"}),
+                               {ClaseDeMotora(TConsecutivo::ConsecutivoCredito)}),
+        TablaDeHistorialMotora("Tbl_App_SaldosCredito", "TblCtrl_SaldosCredito",
+                               "Importación de detalle principal créditos",
+                               MismosCampos({"Id", "Fecha", "Cantidad", "Cliente", "Usuario"}),
+                               {ClaseDeMotora(TConsecutivo::ConsecutivoPagosCredito)}),
+        TablaDeHistorialMotora("Tbl_App_KardexCredito", "TblCtrl_KardexCredito",
+                               "Importación de detalle pagos creditos",
+                               MismosCampos({"Credito", "Cantidad", "Fecha", "Saldo", "Documento",
+                                             "Status", "Cliente"})),
     };
 }
 

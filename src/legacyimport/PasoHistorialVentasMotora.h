@@ -16,7 +16,8 @@ namespace zant::legacyimport {
 
 // The twelve tables in the order the auto-parts run copies them. The line look-ups read `fuente`;
 // without one (the tables as data, for the schema) a look-up fails its row.
-QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora(const TFuenteDeImportacion* fuente = nullptr);
+QList<TDescripcionDeTabla>
+TablasDeHistorialVentasMotora(const TFuenteDeImportacion* fuente = nullptr);
 
 // The step: false when the user cancelled during it.
 bool ImportarHistorialVentasMotora(const TContextoDeCopia& contexto);
