@@ -276,6 +276,8 @@ bool CopiarTabla(const TContextoDeCopia& contexto, const TDescripcionDeTabla& ta
             db::exec(cnn, QStringLiteral("DELETE FROM ") + tabla.Destino
                               + (tabla.SinElUsuarioUno ? QStringLiteral(" WHERE Id <> 1") : QString()));
         }
+        if (tabla.AntesDeLeer)
+            tabla.AntesDeLeer(contexto);
         db::AccessRowFilter conservar;
         if (tabla.SinElUsuarioUno)
             conservar = [](const db::AccessRow& fila) { return fila.value(QStringLiteral("Id")).toLongLong() != 1; };

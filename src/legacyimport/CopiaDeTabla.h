@@ -102,6 +102,9 @@ struct TDescripcionDeTabla
     // Sets counters that do not come from the rows (from the source's own), inside the table's
     // transaction after its rows, when the source had at least one row and nothing was cancelled.
     std::function<void(const TContextoDeCopia&)> AlTerminar = {};
+    // Runs inside the table's transaction after the target is emptied and before the source is
+    // read: what the source must hold first (the products' numbers), the look-ups its rows use.
+    std::function<void(const TContextoDeCopia&)> AntesDeLeer = {};
 
     QString TablaDeOrigen() const { return Origen.isEmpty() ? Destino : Origen; }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/files/FileContent.h"
+#include "platform/files/FileError.h"
 #include "platform/files/InstallRoot.h"
 
 #include <QCryptographicHash>
@@ -45,7 +46,14 @@ struct TRenglonDeNumeracion
 QVector<TRenglonDeNumeracion> LeerArchivo(const QString& archivo)
 {
     QVector<TRenglonDeNumeracion> renglones;
-    const QByteArray contenido = files::readFileContent(archivo);
+    // A numbering that cannot be read fails as the source's own errors do, so that a look-up
+    // fails its line instead of ending the run.
+    QByteArray contenido;
+    try {
+        contenido = files::readFileContent(archivo);
+    } catch (const files::FileError& e) {
+        throw db::DbError(e.message());
+    }
     const QList<QByteArray> lineas = contenido.split('\n');
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const QByteArray& linea = lineas.at(i);

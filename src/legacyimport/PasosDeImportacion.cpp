@@ -1,6 +1,7 @@
 #include "legacyimport/PasosDeImportacion.h"
 
 #include "legacyimport/PasoHistorialVentasMotora.h"
+#include "legacyimport/PasoProductos.h"
 
 #include "platform/db/Rows.h"
 
@@ -184,6 +185,9 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientes"), 5,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Version6)); },
          [] { return TablasDeClientes(T::Version6); }},
+        {QStringLiteral("TSProductos"), QStringLiteral("ImportarProductos"), 10,
+         [](const TContextoDeCopia& c) { return ImportarProductos(c, T::Version6); },
+         [] { return TablasDeProductos(T::Version6); }},
     };
     static const QList<TPasoDeImportacion> motora = {
         {{}, QStringLiteral("ImportarGeneralMotora"), 1,
@@ -192,6 +196,9 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuariosMotora"), 1,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Motora)); },
          [] { return TablasDeUsuarios(T::Motora); }},
+        {QStringLiteral("TSProductos"), QStringLiteral("ImportarProductosMotora"), 8,
+         [](const TContextoDeCopia& c) { return ImportarProductos(c, T::Motora); },
+         [] { return TablasDeProductos(T::Motora); }},
         {QStringLiteral("TSHistorialVentas"), QStringLiteral("ImportarHistorialVentasMotora"), 12,
          &ImportarHistorialVentasMotora, [] { return TablasDeHistorialVentasMotora(); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientesMotora"), 2,

@@ -4,22 +4,10 @@
 // read afterwards.
 #include "VentanaDeImportacion.h"
 
-#include "legacyimport/ImportarBaseZANT.h"
 #include "legacyimport/NumeracionDeProductos.h"
 #include "legacyimport/PasoHistorialVentasMotora.h"
-#include "platform/files/InstallSettings.h"
-#include "support/Control.h"
-#include "support/DialogScript.h"
-#include "support/InstallationFixture.h"
-#include "support/JetWriter.h"
 
-#include <QCheckBox>
-#include <QDir>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +16,6 @@
 namespace zant::test {
 namespace historial_ventas_motora_test {
 
-using legacyimport::TFrmImportarBaseZANT;
-
-const QString PasswordMotora = QStringLiteral("vdu952");
 const QString Ventas = QStringLiteral("Importación de ventas");
 const QString DetalleVentas = QStringLiteral("Importación de detalle de ventas");
 const QString DetalleCanceladas = QStringLiteral("Importación de detalle de ventas canceladas");
@@ -38,7 +23,7 @@ const QString DetalleCotizaciones = QStringLiteral("Importación de detalle de c
 
 const QDateTime Dia(QDate(2024, 3, 15), QTime(10, 20, 0));
 
-QVariantMap Renglon(int nota, const char* producto, double cantidad, double precio)
+QVariantMap LineaDeVenta(int nota, const char* producto, double cantidad, double precio)
 {
     return {{"Saldo", nota},         {"Producto", producto}, {"Cantidad", cantidad}, {"Precio", precio},
             {"Fecha", Dia},          {"Tipo", "Devolución"}, {"Costo", 8.5},         {"Vendedor", 2},
@@ -67,15 +52,15 @@ JetWriter FuenteConHistorial(bool conContadores = true)
     nota("TblCtrl_SaldosVentas", 5, 120.5);
     nota("TblCtrl_SaldosVentas", 5, 777);
     nota("TblCtrl_SaldosVentas", 6, 60);
-    w.fila("TblCtrl_KardexVentas", Renglon(5, "A-10", 3, 19.999));
-    w.fila("TblCtrl_KardexVentas", Renglon(5, "b-7", 0.125, 1));
-    w.fila("TblCtrl_KardexVentas", Renglon(5, "X-99", 2, 10));
-    w.fila("TblCtrl_KardexVentas", Renglon(6, "C-3", 1, 60));
+    w.fila("TblCtrl_KardexVentas", LineaDeVenta(5, "A-10", 3, 19.999));
+    w.fila("TblCtrl_KardexVentas", LineaDeVenta(5, "b-7", 0.125, 1));
+    w.fila("TblCtrl_KardexVentas", LineaDeVenta(5, "X-99", 2, 10));
+    w.fila("TblCtrl_KardexVentas", LineaDeVenta(6, "C-3", 1, 60));
     const QVariantMap cancelacion = {{"FechaCancelacion", Dia.addDays(1)}, {"UsuarioCancelacion", 4}};
     nota("TblCtrl_SaldosVentasCancelaciones", 8, 45, cancelacion);
     nota("TblCtrl_SaldosVentasCancelaciones", 8, 46, cancelacion);
-    w.fila("TblCtrl_KardexVentasCancelaciones", Renglon(8, "A-10", 1, 45));
-    w.fila("TblCtrl_KardexVentasCancelaciones", Renglon(6, "C-3", 1, 60));
+    w.fila("TblCtrl_KardexVentasCancelaciones", LineaDeVenta(8, "A-10", 1, 45));
+    w.fila("TblCtrl_KardexVentasCancelaciones", LineaDeVenta(6, "C-3", 1, 60));
     for (int folio : {12, 10}) {
         w.fila("Tbl_App_CFDIs", {{"Folio", folio}, {"Serie", "A"}, {"UUID", QStringLiteral("uuid-%1").arg(folio)},
                                  {"CFDI", "<cfdi:Comprobante/>"}, {"UsoCFDI", "G03"}});
@@ -102,18 +87,14 @@ JetWriter FuenteConHistorial(bool conContadores = true)
     return w;
 }
 
-class ImportacionHistorialVentasMotoraTest : public InstallationFixture
+class ImportacionHistorialVentasMotoraTest : public importacion::TVentanaDeImportacionTest
 {
 protected:
     void SetUp() override
     {
-        InstallationFixture::SetUp();
+        TVentanaDeImportacionTest::SetUp();
         if (IsSkipped())
             return;
-        installation().openMain();
-        auto& ajustes = files::InstallSettings::instance();
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
-        ajustes.save();
         // What the main database held before: an old note, cancellation and quotation, counters
         // of their own.
         Ejecutar("INSERT INTO tbl_app_saldos (Id, Total, Tipo) VALUES (1, 10, 'Venta')");
@@ -122,32 +103,19 @@ protected:
         Ejecutar("UPDATE tbl_app_consecutivos SET Notas = 2, FacturaConsecutivo = 50");
         Ejecutar("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 2 WHERE Id IN (11, 20, 21, 29)");
         fuente = FuenteConHistorial();
-        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
-        archivo = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
-        ventana = std::make_unique<TFrmImportarBaseZANT>();
         // The file is written when the window opens it, with the rows a test set just before;
         // its products are numbered as the products step numbers them.
         ventana->UsarApertura([this](const QString& ruta, const QString& password) {
-            fuente.password(PasswordMotora);
-            fuente.guardar(archivo);
+            fuente.password(importacion::PasswordMotora);
+            fuente.guardar(ArchivoMotora);
             auto abierta = legacyimport::AbrirArchivoAccess(ruta, password);
             if (numerar)
                 legacyimport::TFuenteNumerada(*abierta).Numerar();
             return abierta;
         });
-        ventana->show();
-        Control<QCheckBox>(*ventana, "TSHistorialVentas")->setChecked(true);
+        Encender("TSHistorialVentas");
     }
 
-    void TearDown() override
-    {
-        ventana.reset();
-        InstallationFixture::TearDown();
-    }
-
-    QVariant Valor(const QString& sql) { return installation().scalar("cnn", sql); }
-    void Ejecutar(const QString& sql) { installation().exec("cnn", sql); }
-    QList<qint64> Ids(const QString& tabla) { return importacion::IdsDeLaTabla(installation(), tabla); }
     int Consecutivo(int clase)
     {
         return Valor(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = %1").arg(clase)).toInt();
@@ -167,11 +135,7 @@ protected:
         return renglones;
     }
 
-    void Importar(DialogScript& script, const QString& final = importacion::ImportacionTerminada)
-    {
-        importacion::ImportarConBoton(*ventana, "Button3", archivo, script, final);
-    }
-    QStringList Fila(const QString& proceso) { return importacion::RenglonDeLaLista(*ventana, proceso); }
+    void ImportarMotora(DialogScript& script) { Importar("Button3", ArchivoMotora, script); }
 
     // Calls `alPasar` at every pass of the event loop while the run goes (after every row).
     void EnCadaPaso(std::function<void()> alPasar)
@@ -183,9 +147,7 @@ protected:
     }
 
     JetWriter fuente;
-    QString archivo;
     bool numerar = true;
-    std::unique_ptr<TFrmImportarBaseZANT> ventana;
 };
 
 TEST_F(ImportacionHistorialVentasMotoraTest, LasNotasSusRenglonesYSusContadores)
@@ -194,12 +156,12 @@ TEST_F(ImportacionHistorialVentasMotoraTest, LasNotasSusRenglonesYSusContadores)
         return;
     QStringList estados;
     EnCadaPaso([&] {
-        const QString estado = Fila(Ventas).value(2);
+        const QString estado = Renglon(Ventas).value(2);
         if (!estado.isEmpty() && (estados.isEmpty() || estados.last() != estado))
             estados << estado;
     });
     DialogScript script;
-    Importar(script);
+    ImportarMotora(script);
     ASSERT_EQ(script.pending(), 0);
 
     auto* barra = Control<QProgressBar>(*ventana, "PB1");
@@ -209,7 +171,7 @@ TEST_F(ImportacionHistorialVentasMotoraTest, LasNotasSusRenglonesYSusContadores)
     // Notes 5, 5, 6: the repeated 5 neither copied nor counted nor shown; Tipo "Venta".
     EXPECT_EQ(Ids("tbl_app_saldos"), (QList<qint64>{5, 6}));
     EXPECT_EQ(estados, (QStringList{"1 de 3", "3 de 3"}));
-    EXPECT_EQ(Fila(Ventas).value(3), "Terminado con 0 errores.");
+    EXPECT_EQ(Renglon(Ventas).value(3), "Terminado con 0 errores.");
     EXPECT_DOUBLE_EQ(Valor("SELECT Total FROM tbl_app_saldos WHERE Id = 5").toDouble(), 120.5);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_saldos WHERE Tipo = 'Venta'").toInt(), 2);
     EXPECT_EQ(Valor("SELECT Fecha FROM tbl_app_saldos WHERE Id = 6").toString(), "2024-03-15 10:20:00");
@@ -220,7 +182,7 @@ TEST_F(ImportacionHistorialVentasMotoraTest, LasNotasSusRenglonesYSusContadores)
     EXPECT_EQ(Renglones("tbl_app_kardex"), (QStringList{"1|Balata delantera|60|120.5|Venta",
                                                         "2|Filtro de aceite|0.13|120.5|Venta",
                                                         "null|null|20|120.5|Venta", "3|Bujía|60|60|Venta"}));
-    EXPECT_EQ(Fila(DetalleVentas).value(3), "Terminado con 0 errores.");
+    EXPECT_EQ(Renglon(DetalleVentas).value(3), "Terminado con 0 errores.");
     QSqlQuery linea = installation().exec("cnn", "SELECT Saldo, Precio, Cantidad, Costo, Vendedor, Iva, Usuario, "
                                                  "Comision, SubTotalIVA, Fecha FROM tbl_app_kardex ORDER BY Id");
     ASSERT_TRUE(linea.next());
@@ -260,7 +222,7 @@ TEST_F(ImportacionHistorialVentasMotoraTest, LasNotasSusRenglonesYSusContadores)
     EXPECT_EQ(Valor("SELECT Tipo FROM tbl_app_saldoscotizaciones WHERE Id = 9").toString(), "Cotización");
     EXPECT_EQ(Consecutivo(20), 10);
     EXPECT_EQ(Renglones("tbl_app_kardexcotizaciones"), (QStringList{"3|Bujía|0|0|null"}));
-    EXPECT_EQ(Fila(DetalleCotizaciones).value(3), "Terminado con 0 errores.");
+    EXPECT_EQ(Renglon(DetalleCotizaciones).value(3), "Terminado con 0 errores.");
 
     // Credit and its payments, with their counters.
     EXPECT_EQ(Ids("Tbl_App_Credito"), (QList<qint64>{4, 11}));
@@ -278,11 +240,11 @@ TEST_F(ImportacionHistorialVentasMotoraTest, SinNumeracionCadaRenglonEsUnError)
         return;
     numerar = false;
     DialogScript script;
-    Importar(script);
+    ImportarMotora(script);
     ASSERT_EQ(script.pending(), 0);
-    EXPECT_EQ(Fila(DetalleVentas).value(3), "Terminado con 4 errores.");
-    EXPECT_EQ(Fila(DetalleCanceladas).value(3), "Terminado con 2 errores.");
-    EXPECT_EQ(Fila(DetalleCotizaciones).value(3), "Terminado con 1 errores.");
+    EXPECT_EQ(Renglon(DetalleVentas).value(3), "Terminado con 4 errores.");
+    EXPECT_EQ(Renglon(DetalleCanceladas).value(3), "Terminado con 2 errores.");
+    EXPECT_EQ(Renglon(DetalleCotizaciones).value(3), "Terminado con 1 errores.");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardex").toInt(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_KardexCanceladas").toInt(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM tbl_app_kardexcotizaciones").toInt(), 0);
@@ -300,21 +262,21 @@ TEST_F(ImportacionHistorialVentasMotoraTest, CanceladaEnLosRenglonesDejaLasNotas
         return;
     bool cancelada = false;
     EnCadaPaso([&] {
-        if (!cancelada && Fila(DetalleVentas).value(2) == "2 de 4") {
+        if (!cancelada && Renglon(DetalleVentas).value(2) == "2 de 4") {
             cancelada = true;
             Control<QPushButton>(*ventana, "Button2")->click();
         }
     });
     DialogScript script;
-    Importar(script);
+    ImportarMotora(script);
     ASSERT_EQ(script.pending(), 0);
     EXPECT_TRUE(cancelada);
     EXPECT_EQ(Ids("tbl_app_saldos"), (QList<qint64>{5, 6}));
     EXPECT_EQ(Valor("SELECT Notas FROM tbl_app_consecutivos").toInt(), 7);
     EXPECT_EQ(Renglones("tbl_app_kardex"),
               (QStringList{"1|Balata delantera|60|120.5|Venta", "2|Filtro de aceite|0.13|120.5|Venta"}));
-    EXPECT_EQ(Fila(DetalleVentas).value(3), "¡¡Proceso cancelado por el usuario!!");
-    EXPECT_TRUE(Fila(QStringLiteral("Importación de cancelaciones ventas")).isEmpty());
+    EXPECT_EQ(Renglon(DetalleVentas).value(3), "¡¡Proceso cancelado por el usuario!!");
+    EXPECT_TRUE(Renglon(QStringLiteral("Importación de cancelaciones ventas")).isEmpty());
     EXPECT_EQ(Ids("tbl_app_saldoscanceladas"), (QList<qint64>{1}));
     EXPECT_EQ(Ids("tbl_app_saldoscotizaciones"), (QList<qint64>{1}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_CFDIs").toInt(), 0);
@@ -333,8 +295,12 @@ TEST_F(ImportacionHistorialVentasMotoraTest, SinLosConsecutivosDeFacturasLasFact
     fuente = FuenteConHistorial(false);
     Ejecutar("INSERT INTO Tbl_App_CFDIs (Folio, UUID) VALUES ('3', 'viejo')");
     DialogScript script;
-    Importar(script, QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de facturas, "
-                                    "por favor verifícala, gracias!"));
+    script.expectFile().answerPath(ArchivoMotora);
+    script.expectMessage(importacion::Primera).answer(ui::DialogResult::Yes);
+    script.expectMessage(importacion::Segunda).answer(ui::DialogResult::Yes);
+    script.expectMessage(QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de facturas, "
+                                        "por favor verifícala, gracias!"));
+    Control<QPushButton>(*ventana, "Button3")->click();
     ASSERT_EQ(script.pending(), 0);
     EXPECT_EQ(Valor("SELECT UUID FROM Tbl_App_CFDIs").toString(), "viejo");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_CFDIs").toInt(), 1);

@@ -1,7 +1,6 @@
 // The import window driven as a user would: a version-6 or auto-parts source chosen with its
 // button, both questions answered, and the main database read afterwards; the table copy's
 // transaction per table, its failed rows, its cancel and its counters.
-#include "FuenteEnMemoria.h"
 #include "VentanaDeImportacion.h"
 
 #include "core/ZANT_Usuario.h"
@@ -44,13 +43,16 @@
 namespace zant::test {
 namespace importacion_test {
 
+using importacion::GuardarComoAccess;
+using importacion::PasswordMotora;
+using importacion::PasswordV6;
+using importacion::Primera;
+using importacion::Segunda;
+using importacion::Terminada;
 using importacion::TFuenteEnMemoria;
+using importacion::TProgresoAlPadre;
 using legacyimport::TFrmImportarBaseZANT;
 
-const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
-const QString PasswordMotora = QStringLiteral("vdu952");
-const QString& Primera = importacion::PreguntaPrimera;
-const QString& Segunda = importacion::PreguntaSegunda;
 const QString MensajeVersion = QStringLiteral(
     "La base de datos que intenta importar no es de la versión más reciente del ZANT Caja 6, por favor primero "
     "actualicelo a la versión mas reciente (V. 6.4 o V. 6.5) y luego intente de nuevo la importación, gracias!");
@@ -65,32 +67,6 @@ QList<QVariantList> Filas(int desde, int hasta, const std::function<QVariantList
     for (int i = desde; i <= hasta; ++i)
         filas.append(fila(i));
     return filas;
-}
-
-// Writes the tables of `fuente` that `forma` declares, with the columns it gives them, into a Jet
-// file: each value under the column of the same name (without regard to case), the columns the
-// file lacks left out, and a table the source lacks left out of the file.
-void GuardarComoAccess(const TFuenteEnMemoria& fuente, const JetWriter& forma, const QString& password,
-                       const QString& ruta)
-{
-    JetWriter archivo;
-    for (const QString& tabla : forma.tablas()) {
-        if (!fuente.Tiene(tabla))
-            continue;
-        archivo.tabla(tabla, forma.columnas(tabla));
-        for (const db::AccessRow& fila : fuente.Leer(tabla, {}, {})) {
-            QVariantMap valores;
-            for (const JetColumna& c : forma.columnas(tabla)) {
-                for (int i = 0; i < fila.count(); ++i) {
-                    if (fila.columns().at(i).name.compare(c.nombre, Qt::CaseInsensitive) == 0)
-                        valores.insert(c.nombre, fila.at(i));
-                }
-            }
-            archivo.fila(tabla, valores);
-        }
-    }
-    archivo.password(password);
-    archivo.guardar(ruta);
 }
 
 const QStringList ColumnasClientes = {
@@ -192,19 +168,14 @@ std::shared_ptr<TFuenteEnMemoria> FuenteMotora()
     return f;
 }
 
-class ImportacionTest : public InstallationFixture
+class ImportacionTest : public importacion::TVentanaDeImportacionTest
 {
 protected:
     void SetUp() override
     {
-        InstallationFixture::SetUp();
+        TVentanaDeImportacionTest::SetUp();
         if (IsSkipped())
             return;
-        cnn = installation().openMain();
-        auto& ajustes = files::InstallSettings::instance();
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordV6), PasswordV6);
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
-        ajustes.save();
         // Settings 1 to 30 in the target, each with a value of its own.
         for (int id = 1; id <= 30; ++id) {
             if (Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id = :id", {{"id", id}}).toInt() == 0)
@@ -223,32 +194,8 @@ protected:
         Ejecutar("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (1, 'Viejo', 5)");
         v6 = FuenteV6();
         motora = FuenteMotora();
-        ventana = std::make_unique<TFrmImportarBaseZANT>();
-        // The sources are written as Access files when the window opens one, so the rows a test
-        // set just before are in them, and read back by the Access reader with its password.
-        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
-        ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
-        ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
-        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
-            GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
-            GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
-            return legacyimport::AbrirArchivoAccess(ruta, password);
-        });
-        ventana->show();
     }
 
-    void TearDown() override
-    {
-        ventana.reset();
-        QDir raiz(installation().root());
-        for (const QString& log : raiz.entryList({"LogImportacionBaseZANT_*.txt"}))
-            raiz.remove(log);
-        InstallationFixture::TearDown();
-    }
-
-    QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
-    void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
-    QList<qint64> Ids(const QString& tabla) { return importacion::IdsDeLaTabla(installation(), tabla); }
     // The tables a run may write, as text, to compare whole.
     QString Volcado()
     {
@@ -265,52 +212,6 @@ protected:
         }
         return texto;
     }
-
-    void Encender(const char* interruptor)
-    {
-        auto* casilla = Control<QCheckBox>(*ventana, interruptor);
-        casilla->setChecked(true);
-    }
-
-    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
-    void Importar(const char* boton, const QString& archivo, DialogScript& script)
-    {
-        importacion::ImportarConBoton(*ventana, boton, archivo, script);
-    }
-
-    QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
-    QStringList Renglon(const QString& proceso) { return importacion::RenglonDeLaLista(*ventana, proceso); }
-    QString ArchivoDeLog()
-    {
-        const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
-        return logs.size() == 1 ? installation().root() + logs.first() : QString();
-    }
-    QByteArray BytesDelLog()
-    {
-        QFile f(ArchivoDeLog());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Runs `alPasar` once, at the first pass of the event loop that `cuando` answers true for.
-    void AlProcesar(std::function<bool()> cuando, std::function<void()> alPasar)
-    {
-        auto* reloj = new QTimer(ventana.get());
-        reloj->setInterval(0);
-        QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, cuando, alPasar] {
-            if (cuando()) {
-                reloj->stop();
-                alPasar();
-            }
-        });
-        reloj->start();
-    }
-
-    QSqlDatabase cnn;
-    QString ArchivoV6;
-    QString ArchivoMotora;
-    std::shared_ptr<TFuenteEnMemoria> v6;
-    std::shared_ptr<TFuenteEnMemoria> motora;
-    std::unique_ptr<TFrmImportarBaseZANT> ventana;
 };
 
 TEST_F(ImportacionTest, UnaBaseV6CompletaPorLaVentana)
@@ -634,7 +535,7 @@ TEST_F(ImportacionTest, AbrirDeNuevoApagaLosInterruptoresYConservaLaLista)
     ventana->ImpDBExecute();
     EXPECT_EQ(script.pending(), 0);
     // Only the switches whose steps exist can be turned on; the seventh edition's button has none.
-    for (const char* nombre : {"TSProductos", "TSFinanzas", "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
+    for (const char* nombre : {"TSFinanzas", "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
         EXPECT_FALSE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
     EXPECT_FALSE(Control<QPushButton>(*ventana, "Button4")->isEnabled());
 }
@@ -689,25 +590,6 @@ TEST(ImportacionValores, LasPasswordsDeLasBasesAnterioresVienenEnLosAjustesDeLaI
 }
 
 constexpr int ClientesGrandes = 20000;
-
-// A run's progress as a child reports it: a line to the parent after every row.
-class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
-{
-public:
-    int AgregarRenglon(const QStringList&) override { return renglones_++; }
-    void CambiarColumna(int, int, const QString&) override {}
-    void AvanzarBarra() override {}
-    void ProcesarMensajes() override { tellParent("fila"); }
-    bool CancelacionPedida() const override { return false; }
-    void MostrarCancelado() override {}
-    void VaciarLog() override { log_.clear(); }
-    void AgregarAlLog(const QString& linea) override { log_ << linea; }
-    QStringList Log() const override { return log_; }
-
-private:
-    int renglones_ = 0;
-    QStringList log_;
-};
 
 // Imports a version-6 source of 20,000 customers into the installation of arguments 0 (root),
 // 1 (main database) and 2 (its server database).
@@ -816,10 +698,7 @@ std::shared_ptr<TFuenteEnMemoria> FuenteMotoraCompleta(const QString& raiz, bool
 {
     auto f = FuenteMotora();
     const JetWriter forma = fuenteMotora();
-    for (const QString& tabla : forma.tablas()) {
-        if (!f->Tiene(tabla))
-            LlenarComoMotora(*f, forma, tabla, {});
-    }
+    importacion::CompletarConTablasVacias(*f, forma);
     f->Ruta(RutaDeMotora(raiz, anterior));
     const int notas = anterior ? NotasMotora / 2 : NotasMotora;
     const double extra = anterior ? 1 : 0;
@@ -863,8 +742,7 @@ std::shared_ptr<TFuenteEnMemoria> FuenteMotoraCompleta(const QString& raiz, bool
 
 // Imports every step of an auto-parts database into the installation of arguments 0 (root),
 // 1 (main database) and 2 (its server database): argument 3 "anterior" the earlier copy, else
-// the current one. The products are numbered first, as the products step numbers them, so that
-// the lines find theirs whether or not that step is among the run's.
+// the current one.
 ZANT_CHILD_MODE(ImportarMotoraCompleta)
 {
     const QString raiz = arguments.value(0);
@@ -875,15 +753,13 @@ ZANT_CHILD_MODE(ImportarMotoraCompleta)
     const bool anterior = arguments.value(3) == QLatin1String("anterior");
     legacyimport::TCorridaDeImportacion corrida(legacyimport::TTipoDeFuente::Motora,
                                                 [&](const QString&, const QString&) {
-                                                    auto fuente = std::make_unique<TFuenteEnMemoria>(
+                                                    return std::make_unique<TFuenteEnMemoria>(
                                                         *FuenteMotoraCompleta(raiz, anterior));
-                                                    legacyimport::TFuenteNumerada(*fuente).Numerar();
-                                                    return fuente;
                                                 });
     if (!corrida.Abrir(QStringLiteral("ZANT_Motora.mdb")).isEmpty())
         return 2;
     const QStringList& todos = legacyimport::InterruptoresDeImportacion();
-    TProgresoAlPadre progreso;
+    importacion::TProgresoAlPadre progreso;
     corrida.Ejecutar(QSet<QString>(todos.cbegin(), todos.cend()), QSqlDatabase::database(QStringLiteral("cnn")),
                      progreso, QDateTime::currentDateTime());
     tellParent("fin");

@@ -4,10 +4,13 @@
 #include "platform/db/DbError.h"
 #include "platform/files/InstallRoot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zant::test {
 namespace numeracion_productos_test {
@@ -116,6 +119,18 @@ TEST_F(NumeracionDeProductosTest, UnaCarpetaQueNoSePuedeEscribirNoDejaNumerarNiU
     EXPECT_THROW(numerada.Numerar(), db::DbError);
     EXPECT_FALSE(QFile::exists(legacyimport::ArchivoDeNumeracion(fuente.Ruta())));
     EXPECT_THROW(numerada.Leer("TblCat_Productos", "IdUnico", {}), db::DbError);
+}
+
+TEST_F(NumeracionDeProductosTest, UnaNumeracionQueNoSePuedeLeerFallaCadaBusquedaSinSalirDeLaTabla)
+{
+    // A folder where the file should be.
+    ASSERT_TRUE(QDir().mkpath(legacyimport::ArchivoDeNumeracion(fuente.Ruta())));
+    TFuenteNumerada numerada(fuente);
+    EXPECT_THROW(numerada.Numerar(), db::DbError);
+    EXPECT_THROW(numerada.Leer("TblCat_Productos", "IdUnico", {}), db::DbError);
+    std::optional<TBuscadorDeProductos> buscador;
+    ASSERT_NO_THROW(buscador.emplace(numerada));
+    EXPECT_THROW(buscador->Buscar("A-10"), db::DbError);
 }
 
 } // namespace numeracion_productos_test

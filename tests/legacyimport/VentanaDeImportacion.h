@@ -1,57 +1,207 @@
 #pragma once
 
-// What the tests of the import window share: the run started as a user starts it (the button of
-// the source's kind, the file chosen, both questions answered), the window's list read back, and
-// the Ids a table of the main database ends with.
+// The import window as the tests drive it: an installation with both editions' passwords, the
+// window shown, and the in-memory sources written as Access files when the window opens one, so
+// that the rows a test set just before are in them and the Access reader reads them back.
 
+#include "FuenteEnMemoria.h"
+
+#include "legacyimport/CorridaDeImportacion.h"
+#include "legacyimport/ImportarBaseZANT.h"
+#include "platform/files/InstallSettings.h"
+#include "support/ChildProcess.h"
 #include "support/Control.h"
 #include "support/DialogScript.h"
 #include "support/InstallationFixture.h"
+#include "support/JetWriter.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 namespace zant::test::importacion {
 
-inline const QString PreguntaPrimera = QStringLiteral(
+inline const QString PasswordV6 = QStringLiteral("m4Q8v2K7N5b3w6#");
+inline const QString PasswordMotora = QStringLiteral("vdu952");
+inline const QString Primera = QStringLiteral(
     "TODOS LOS DATOS ACTUALES SE REEMPLAZARÁN, estas seguro de importar todos los datos en la base de datos "
     "seleccionada?");
-inline const QString PreguntaSegunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + PreguntaPrimera;
-inline const QString ImportacionTerminada = QStringLiteral("Importación terminada!");
+inline const QString Segunda = QStringLiteral("SEGUNDA CONFIRMACIÓN... ") + Primera;
+inline const QString Terminada = QStringLiteral("Importación terminada!");
 
-// `boton` (Button1 version 6, Button3 auto-parts) with `archivo` chosen and both questions
-// answered Yes; `final` is the message the run ends with.
-inline void ImportarConBoton(QWidget& ventana, const char* boton, const QString& archivo, DialogScript& script,
-                             const QString& final = ImportacionTerminada)
+// Writes the tables of `fuente` that `forma` declares, with the columns it gives them, into a Jet
+// file: each value under the column of the same name (without regard to case), the columns the
+// file lacks left out, and a table the source lacks left out of the file.
+inline void GuardarComoAccess(const TFuenteEnMemoria& fuente, const JetWriter& forma, const QString& password,
+                              const QString& ruta)
 {
-    script.expectFile().answerPath(archivo);
-    script.expectMessage(PreguntaPrimera).answer(ui::DialogResult::Yes);
-    script.expectMessage(PreguntaSegunda).answer(ui::DialogResult::Yes);
-    script.expectMessage(final);
-    Control<QPushButton>(ventana, boton)->click();
-}
-
-// The four columns of the list's row whose "Proceso" is `proceso`; empty when there is none.
-inline QStringList RenglonDeLaLista(QWidget& ventana, const QString& proceso)
-{
-    auto* lista = Control<QTreeWidget>(ventana, "LstActividad");
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lista->topLevelItem(i);
-        if (item->text(0) == proceso)
-            return {item->text(0), item->text(1), item->text(2), item->text(3)};
+    JetWriter archivo;
+    for (const QString& tabla : forma.tablas()) {
+        if (!fuente.Tiene(tabla))
+            continue;
+        archivo.tabla(tabla, forma.columnas(tabla));
+        for (const db::AccessRow& fila : fuente.Leer(tabla, {}, {})) {
+            QVariantMap valores;
+            for (const JetColumna& c : forma.columnas(tabla)) {
+                for (int i = 0; i < fila.count(); ++i) {
+                    if (fila.columns().at(i).name.compare(c.nombre, Qt::CaseInsensitive) == 0)
+                        valores.insert(c.nombre, fila.at(i));
+                }
+            }
+            archivo.fila(tabla, valores);
+        }
     }
-    return {};
+    archivo.password(password);
+    archivo.guardar(ruta);
 }
 
-// The Ids of a table of the installation's main database, in order.
-inline QList<qint64> IdsDeLaTabla(TestInstallation& instalacion, const QString& tabla)
+// Every table of `forma` that `fuente` lacks, empty, so that a run's other steps find their
+// tables.
+inline void CompletarConTablasVacias(TFuenteEnMemoria& fuente, const JetWriter& forma)
 {
-    QList<qint64> ids;
-    QSqlQuery q = instalacion.exec(TestInstallation::mainConnection, "SELECT Id FROM " + tabla + " ORDER BY Id");
-    while (q.next())
-        ids << q.value(0).toLongLong();
-    return ids;
+    for (const QString& tabla : forma.tablas()) {
+        if (fuente.Tiene(tabla))
+            continue;
+        QStringList columnas;
+        for (const JetColumna& c : forma.columnas(tabla))
+            columnas << c.nombre;
+        fuente.Tabla(tabla, columnas, {});
+    }
 }
+
+// A run's progress as a child reports it: a line to the parent after every row.
+class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
+{
+public:
+    int AgregarRenglon(const QStringList&) override { return renglones_++; }
+    void CambiarColumna(int, int, const QString&) override {}
+    void AvanzarBarra() override {}
+    void ProcesarMensajes() override { tellParent("fila"); }
+    bool CancelacionPedida() const override { return false; }
+    void MostrarCancelado() override {}
+    void VaciarLog() override { log_.clear(); }
+    void AgregarAlLog(const QString& linea) override { log_ << linea; }
+    QStringList Log() const override { return log_; }
+
+private:
+    int renglones_ = 0;
+    QStringList log_;
+};
+
+class TVentanaDeImportacionTest : public InstallationFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallationFixture::SetUp();
+        if (IsSkipped())
+            return;
+        cnn = installation().openMain();
+        auto& ajustes = files::InstallSettings::instance();
+        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordV6), PasswordV6);
+        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
+        ajustes.save();
+        v6 = std::make_shared<TFuenteEnMemoria>();
+        motora = std::make_shared<TFuenteEnMemoria>();
+        ventana = std::make_unique<legacyimport::TFrmImportarBaseZANT>();
+        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
+        ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
+        ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
+        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
+            GuardarFuentes();
+            return legacyimport::AbrirArchivoAccess(ruta, password);
+        });
+        ventana->show();
+    }
+
+    void TearDown() override
+    {
+        ventana.reset();
+        QDir raiz(installation().root());
+        for (const QString& log : raiz.entryList({"LogImportacionBaseZANT_*.txt"}))
+            raiz.remove(log);
+        InstallationFixture::TearDown();
+    }
+
+    // Both sources as the Access files the window opens.
+    void GuardarFuentes()
+    {
+        GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
+        GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
+    }
+
+    QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
+    void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
+    QList<qint64> Ids(const QString& tabla)
+    {
+        QList<qint64> ids;
+        QSqlQuery q = installation().exec("cnn", "SELECT Id FROM " + tabla + " ORDER BY Id");
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        return ids;
+    }
+
+    void Encender(const char* interruptor) { Control<QCheckBox>(*ventana, interruptor)->setChecked(true); }
+
+    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
+    void Importar(const char* boton, const QString& archivo, DialogScript& script)
+    {
+        script.expectFile().answerPath(archivo);
+        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
+        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
+        script.expectMessage(Terminada);
+        Control<QPushButton>(*ventana, boton)->click();
+    }
+
+    QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
+    QStringList Renglon(const QString& proceso)
+    {
+        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = Lista()->topLevelItem(i);
+            if (item->text(0) == proceso)
+                return {item->text(0), item->text(1), item->text(2), item->text(3)};
+        }
+        return {};
+    }
+    QString ArchivoDeLog()
+    {
+        const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
+        return logs.size() == 1 ? installation().root() + logs.first() : QString();
+    }
+    QByteArray BytesDelLog()
+    {
+        QFile f(ArchivoDeLog());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs `alPasar` once, at the first pass of the event loop that `cuando` answers true for.
+    void AlProcesar(std::function<bool()> cuando, std::function<void()> alPasar)
+    {
+        auto* reloj = new QTimer(ventana.get());
+        reloj->setInterval(0);
+        QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, cuando, alPasar] {
+            if (cuando()) {
+                reloj->stop();
+                alPasar();
+            }
+        });
+        reloj->start();
+    }
+
+    QSqlDatabase cnn;
+    QString ArchivoV6;
+    QString ArchivoMotora;
+    std::shared_ptr<TFuenteEnMemoria> v6;
+    std::shared_ptr<TFuenteEnMemoria> motora;
+    std::unique_ptr<legacyimport::TFrmImportarBaseZANT> ventana;
+};
 
 } // namespace zant::test::importacion

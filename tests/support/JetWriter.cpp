@@ -673,7 +673,8 @@ QVector<JetColumna> configuracion()
 
 // The sales history of the auto-parts edition: its notes, cancellations, quotations and credit
 // ("TblCtrl_…"), the three invoice tables under this system's names, the counters the invoices
-// take theirs from, and the products the lines name by code (unless another step declared them).
+// take theirs from, and the products the lines name by code (unless the products step declared
+// them).
 void declararTablasDeHistorialVentasMotora(JetWriter& w)
 {
     if (!w.tieneTabla("TblCat_Productos"))
@@ -740,6 +741,98 @@ void declararTablasDeHistorialVentasMotora(JetWriter& w)
         w.tabla("Tbl_app_Consecutivos2", {{"Id", T::Entero}, {"Consecutivo", T::Entero}});
 }
 
+// The product tables of either edition, as the products step reads them; a table another step
+// declared already is left as it is.
+void declararTablasDeProductos(JetWriter& w, bool motora)
+{
+    const auto declarar = [&w](const char* nombre, const QVector<JetColumna>& columnas) {
+        if (!w.tieneTabla(QString::fromLatin1(nombre)))
+            w.tabla(QString::fromLatin1(nombre), columnas);
+    };
+    const auto numerados = [](const char* prefijo, int desde, int hasta, const char* sufijo, T tipo) {
+        QVector<JetColumna> out;
+        for (int i = desde; i <= hasta; ++i)
+            out.append({QString::fromLatin1(prefijo) + QString::number(i) + QString::fromLatin1(sufijo), tipo});
+        return out;
+    };
+    if (motora) {
+        declarar("TblCat_Familias", {{"Id", T::Autonumerico}, {"Familia", T::Texto, 50}, {"Porcentaje", T::Entero}});
+        declarar("TblCat_Proveedores", QVector<JetColumna>{{"Id", T::Autonumerico}}
+                                           + textos({"Nombre", "Telefono1", "Email", "DireccionComercial",
+                                                     "Contacto_Nombre", "Telefono2", "Contacto_Celular"},
+                                                    100)
+                                           + QVector<JetColumna>{{"DiasCredito", T::Entero}});
+        declarar("TblCat_Productos",
+                 QVector<JetColumna>{{"Id", T::Texto, 50}, {"Parte", T::Texto, 250}, {"Medidas", T::Texto, 255},
+                                     {"Costo1", T::Moneda}}
+                     + numerados("Precio", 1, 5, "", T::Moneda)
+                     + QVector<JetColumna>{{"Proveedor", T::Entero}, {"Existencia", T::Doble},
+                                           {"CodigoDeBarras", T::Texto, 100}, {"Familia", T::Entero},
+                                           {"Minimo", T::Doble}, {"Maximo", T::Doble}, {"Unidad", T::Entero},
+                                           {"CodigoParte", T::Texto, 100}}
+                     + numerados("Precio", 1, 5, "Porcentaje", T::Doble)
+                     + QVector<JetColumna>{{"Bloqueado", T::SiNo}, {"MarcaProducto", T::Entero}, {"Moneda", T::Texto, 20}}
+                     + textos({"UnidadSAT", "ClaveSAT", "Equivalencia", "Bodega_Linea", "Bodega_Anaquel", "Bodega_Nivel"})
+                     + QVector<JetColumna>{{"Marcado", T::Entero}, {"CodigoOriginal", T::Texto, 100},
+                                           {"Marca", T::Entero}, {"Modelo", T::Entero}, {"Ano", T::Texto, 50},
+                                           {"AnoDesplegado", T::Texto, 255}, {"Motor", T::Entero}});
+        declarar("TblCat_MarcasProductos", {{"Id", T::Autonumerico}, {"Marca", T::Texto, 100}});
+        declarar("TblCat_Marcas", {{"Id", T::Autonumerico}, {"Marca", T::Texto, 100}});
+        declarar("TblCat_Modelos", {{"Id", T::Autonumerico}, {"Marca", T::Entero}, {"Modelo", T::Texto, 100}});
+        declarar("TblCat_Motores",
+                 {{"Id", T::Autonumerico}, {"Marca", T::Entero}, {"Modelo", T::Entero}, {"Motor", T::Texto, 100}});
+        declarar("TblCat_Semejantes", {{"Id", T::Autonumerico}, {"Producto", T::Texto, 50}, {"Marca", T::Entero},
+                                       {"Modelo", T::Entero}, {"Ano", T::Texto, 50}, {"AnoDesplegado", T::Texto, 255},
+                                       {"Motor", T::Entero}});
+        return;
+    }
+    declarar("tbl_app_familias", {{"Id", T::Autonumerico}, {"Nombre", T::Texto, 50}, {"Porcentaje", T::Entero},
+                                  {"PorcentajeMonedero", T::Doble}, {"MostrarVenGra", T::SiNo},
+                                  {"Sincronizado", T::SiNo}});
+    declarar("tbl_app_proveedores",
+             QVector<JetColumna>{{"Id", T::Autonumerico}}
+                 + textos({"Nombre", "Telefono", "Correo", "Direccion", "Ciudad", "Estado", "Contacto_Nombre",
+                           "Contacto_Telefono", "Contacto_Celular"},
+                          100)
+                 + QVector<JetColumna>{{"Dias_Credito", T::Entero}, {"Sincronizado", T::SiNo}});
+    {
+        // Every column the step reads, and some it must not (the levels 6 to 10, the flags).
+        QVector<JetColumna> c{{"Id", T::Autonumerico}, {"Nombre", T::Texto, 250}, {"Descripcion", T::Texto, 255},
+                              {"Costo", T::Moneda}};
+        c += numerados("Precio", 1, 10, "", T::Moneda);
+        c += QVector<JetColumna>{{"Proveedor", T::Entero}, {"Existencia", T::Doble}, {"CodigoDeBarras", T::Texto, 100},
+                                 {"Familia", T::Entero}, {"Minimo", T::Doble}, {"Maximo", T::Doble},
+                                 {"Fraccional", T::SiNo}, {"Categoria", T::Entero}, {"TipoProducto", T::Entero},
+                                 {"Unidad", T::Entero}, {"TiempoResurtido", T::Entero}, {"Grabable", T::SiNo},
+                                 {"CodigoProveedor", T::Texto, 100}, {"ComisionTipo", T::Entero},
+                                 {"ComisionCant", T::Doble}, {"Sellado", T::SiNo}, {"Pesado", T::SiNo},
+                                 {"Monedero", T::Doble}, {"MonederoTipo", T::Entero}, {"UnidadesPaquete", T::Doble},
+                                 {"Caducidad", T::SiNo}, {"DatosExtras", T::SiNo}};
+        c += numerados("PorcentajeGananciaP", 1, 10, "", T::Doble);
+        c += QVector<JetColumna>{{"IEPS", T::Doble}, {"PrecioManual", T::SiNo}, {"Inactivo", T::SiNo},
+                                 {"ISH", T::Doble}, {"Marca", T::Texto, 100}};
+        c += numerados("MayoreoP", 2, 10, "", T::Entero);
+        c += numerados("MayoreoP", 2, 10, "Cantidad", T::Doble);
+        c += QVector<JetColumna>{{"BasculaCompras", T::SiNo}, {"Dolares", T::SiNo}, {"UnidadSAT", T::Texto, 10},
+                                 {"ClaveSAT", T::Texto, 10}, {"TasaCero", T::SiNo}, {"Sincronizado", T::SiNo},
+                                 {"ExSincronizado", T::SiNo}};
+        declarar("tbl_app_productos", c);
+    }
+    declarar("Tbl_App_Componentes",
+             {{"Id", T::Autonumerico}, {"Producto", T::Entero}, {"Componente", T::Entero}, {"Cantidad", T::Doble}});
+    declarar("Tbl_App_SubProductos", {{"Id", T::Autonumerico}, {"Producto", T::Entero}, {"FamiliaSubProductos", T::Entero},
+                                      {"CantidadMinima", T::Entero}, {"CantidadMaxima", T::Entero}});
+    declarar("Tbl_App_CodigosDeBarras", {{"Id", T::Autonumerico}, {"Producto", T::Entero}, {"Codigo", T::Texto, 100}});
+    declarar("Tbl_App_HistorialCostos", {{"Id", T::Autonumerico}, {"Producto", T::Entero}, {"Fecha", T::Fecha},
+                                         {"Costo", T::Moneda}, {"Compra", T::Entero}, {"Proveedor", T::Entero}});
+    declarar("Tbl_Hist_PreciosyCostos", {{"Id", T::Autonumerico}, {"Producto", T::Entero}, {"Fecha", T::Fecha},
+                                         {"Tipo", T::Texto, 50}, {"Valor", T::Moneda}, {"Usuario", T::Entero},
+                                         {"Modulo", T::Texto, 50}});
+    declarar("Tbl_App_Almacenes", {{"Id", T::Autonumerico}, {"Almacen", T::Texto, 50}});
+    declarar("Tbl_App_Existencias", {{"Id", T::Autonumerico}, {"Producto", T::Entero}, {"Almacen", T::Entero},
+                                     {"Existencia", T::Doble}});
+}
+
 } // namespace jet_fuentes
 
 JetWriter fuenteVersion6(const QString& version)
@@ -803,6 +896,7 @@ JetWriter fuenteVersion6(const QString& version)
                                       {"Monedero", T::Moneda}, {"Precio", T::Entero}, {"Correo2", T::Texto, 100},
                                       {"CodigoContable", T::Texto, 50}, {"IdNomina", T::Texto, 50},
                                       {"CodigoSegmentoNegocio", T::Texto, 50}});
+    declararTablasDeProductos(w, false);
     return w;
 }
 
@@ -821,6 +915,7 @@ JetWriter fuenteMotora()
                 + textos({"ColoniaFac", "CiudadFac", "EstadoFac"}, 100)
                 + QVector<JetColumna>{{"CPFac", T::Texto, 10}, {"Credito", T::SiNo}, {"Numero", T::Texto, 20},
                                       {"Numeroint", T::Texto, 20}, {"Precio", T::Entero}});
+    declararTablasDeProductos(w, true);
     declararTablasDeHistorialVentasMotora(w);
     return w;
 }

@@ -105,12 +105,18 @@ private:
 //
 // fuenteVersion6: Tbl_App_Configuracion, the seven settings catalogues, tbl_app_Usuarios,
 // Tbl_App_Permisos, Tbl_App_ClientesDatosExtras, tbl_app_Descuentos, tbl_app_Vendedores,
-// Tbl_App_CategoriasClientes, tbl_app_clientes. An empty `version` writes no row 12.
+// Tbl_App_CategoriasClientes, tbl_app_clientes; the products step's tables (tbl_app_familias,
+// tbl_app_proveedores, tbl_app_productos, Tbl_App_Componentes, Tbl_App_SubProductos,
+// Tbl_App_CodigosDeBarras, Tbl_App_HistorialCostos, Tbl_Hist_PreciosyCostos, Tbl_App_Almacenes,
+// Tbl_App_Existencias). An empty `version` writes no row 12.
 JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
 // fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes; the
-// sales history (TblCtrl_SaldosVentas, TblCtrl_KardexVentas, their cancellations, quotations and
-// credit, Tbl_App_CFDIs, Tbl_App_SaldosCFDI, Tbl_App_KardexCFDI), TblCat_Productos (Id, Parte) and
-// the source's counters Tbl_app_Consecutivos and Tbl_app_Consecutivos2.
+// products step's TblCat_Familias, TblCat_Proveedores, TblCat_Productos (its `Id` the product's
+// code, no `IdUnico`), TblCat_MarcasProductos, TblCat_Marcas, TblCat_Modelos, TblCat_Motores and
+// TblCat_Semejantes (its `Producto` a code); the sales history (TblCtrl_SaldosVentas,
+// TblCtrl_KardexVentas, their cancellations, quotations and credit, Tbl_App_CFDIs,
+// Tbl_App_SaldosCFDI, Tbl_App_KardexCFDI) and the source's counters Tbl_app_Consecutivos and
+// Tbl_app_Consecutivos2.
 JetWriter fuenteMotora();
 
 } // namespace zant::test
