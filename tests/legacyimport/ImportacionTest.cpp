@@ -664,14 +664,7 @@ void LlenarComoMotora(TFuenteEnMemoria& fuente, const JetWriter& forma, const QS
     QStringList columnas;
     for (const JetColumna& c : forma.columnas(tabla))
         columnas << c.nombre;
-    QList<QVariantList> valores;
-    for (const QVariantMap& fila : filas) {
-        QVariantList v;
-        for (const QString& c : columnas)
-            v << fila.value(c);
-        valores << v;
-    }
-    fuente.Tabla(tabla, columnas, valores);
+    importacion::TablaConColumnas(fuente, tabla, columnas, filas);
 }
 
 QList<QVariantMap> Mapas(int desde, int hasta, const std::function<QVariantMap(int)>& fila)
