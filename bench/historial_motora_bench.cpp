@@ -65,17 +65,19 @@ void EscribirHistorial(const TTamano& tamano, const QString& ruta)
 }
 
 // The sales lines as the step copies them.
-legacyimport::TDescripcionDeTabla RenglonesDeVenta(const legacyimport::TFuenteDeImportacion& fuente)
+legacyimport::TDescripcionDeTabla RenglonesDeVenta()
 {
-    return legacyimport::TablasDeHistorialVentasMotora(&fuente).at(1);
+    return legacyimport::TablasDeHistorialVentasMotora().at(1);
 }
 
-// The same columns, each worked-out one taken as it is from a column of the line.
-legacyimport::TDescripcionDeTabla RenglonesSinBusquedas(const legacyimport::TFuenteDeImportacion& fuente)
+// The same columns, each worked-out one taken as it is from a column of the line, and no look-up
+// read.
+legacyimport::TDescripcionDeTabla RenglonesSinBusquedas()
 {
     const QHash<QString, QString> origen = {{"Codigo", "Saldo"}, {"Nombre", "Producto"}, {"Subtotal", "Precio"},
                                             {"Total", "Cantidad"}};
-    legacyimport::TDescripcionDeTabla tabla = RenglonesDeVenta(fuente);
+    legacyimport::TDescripcionDeTabla tabla = RenglonesDeVenta();
+    tabla.AntesDeLeer = {};
     for (legacyimport::TCampoCopiado& campo : tabla.Campos) {
         if (campo.Calculo) {
             campo.Calculo = {};
@@ -95,9 +97,8 @@ void Copiar(benchmark::State& state, int tamano, bool conBusquedas)
     const legacyimport::TFuenteDeImportacion& fuente = *fuentes[tamano];
     const legacyimport::TContextoDeCopia contexto{base->cnn, fuente, progreso};
     for (auto _ : state) {
-        // A description of its own each run: its look-ups are built at its first line.
-        const legacyimport::TDescripcionDeTabla tabla =
-            conBusquedas ? RenglonesDeVenta(fuente) : RenglonesSinBusquedas(fuente);
+        // A description of its own each run, its look-ups read anew.
+        const legacyimport::TDescripcionDeTabla tabla = conBusquedas ? RenglonesDeVenta() : RenglonesSinBusquedas();
         legacyimport::CopiarTabla(contexto, tabla);
     }
 }

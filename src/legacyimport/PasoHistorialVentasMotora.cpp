@@ -35,25 +35,33 @@ double NumeroDelRenglonMotora(const db::AccessRow& fila, const QString& campo)
     return valor.toDouble();
 }
 
-// The look-ups of one line table, built from the source at its first line and kept for the rest:
-// the products by code and the notes' totals by their number. What cannot be read is remembered,
-// so every line fails with it without reading the source again.
+// The look-ups of one line table, built from the source before its rows are read: the products
+// by code and, for sale lines, the notes' totals by number. What cannot be read is remembered, so
+// every line fails with it without reading the source again.
 class TBusquedasDeRenglonesMotora
 {
 public:
-    explicit TBusquedasDeRenglonesMotora(const TFuenteDeImportacion* fuente) : fuente_(fuente) {}
+    explicit TBusquedasDeRenglonesMotora(bool conTotales)
+        : conTotales_(conTotales)
+    {
+    }
 
-    std::optional<TProductoNumerado> Producto(const db::AccessRow& renglon)
+    void Leer(const TFuenteDeImportacion& fuente)
+    {
+        productos_.emplace(fuente);
+        if (conTotales_)
+            LeerTotales(fuente);
+    }
+
+    std::optional<TProductoNumerado> Producto(const db::AccessRow& renglon) const
     {
         if (!productos_)
-            productos_.emplace(Fuente());
+            throw db::DbError(QStringLiteral("No hay una base de datos abierta para importar"));
         return productos_->Buscar(renglon.value(QStringLiteral("Producto")).toString());
     }
 
-    QVariant TotalDeNota(const db::AccessRow& renglon)
+    QVariant TotalDeNota(const db::AccessRow& renglon) const
     {
-        if (!totales_)
-            LeerTotales();
         if (!errorDeTotales_.isEmpty())
             throw db::DbError(errorDeTotales_);
         const QVariant& saldo = renglon.value(QStringLiteral("Saldo"));
@@ -61,29 +69,23 @@ public:
         const qint64 nota = saldo.isNull() ? 0 : saldo.toLongLong(&esNumero);
         if (!esNumero)
             return {};
-        const auto total = totales_->constFind(nota);
-        return total == totales_->cend() ? QVariant() : *total;
+        const auto total = totales_.constFind(nota);
+        return total == totales_.cend() ? QVariant() : *total;
     }
 
 private:
-    const TFuenteDeImportacion& Fuente() const
-    {
-        if (!fuente_)
-            throw db::DbError(QStringLiteral("No hay una base de datos abierta para importar"));
-        return *fuente_;
-    }
-
     // The first note of each number, as a search by number found it there.
-    void LeerTotales()
+    void LeerTotales(const TFuenteDeImportacion& fuente)
     {
-        QHash<qint64, QVariant> totales;
+        totales_.clear();
+        errorDeTotales_.clear();
         try {
-            const QVector<db::AccessRow> notas = Fuente().Leer(TablaDeNotasMotora, {}, {});
-            totales.reserve(notas.size());
+            const QVector<db::AccessRow> notas = fuente.Leer(TablaDeNotasMotora, {}, {});
+            totales_.reserve(notas.size());
             for (const db::AccessRow& nota : notas) {
                 const qint64 id = nota.value(QStringLiteral("Id")).toLongLong();
-                if (!totales.contains(id))
-                    totales.insert(id, nota.value(QStringLiteral("Total")));
+                if (!totales_.contains(id))
+                    totales_.insert(id, nota.value(QStringLiteral("Total")));
             }
         } catch (const db::DbError& e) {
             // A passing refusal is tried again with the table; anything else fails every line.
@@ -91,12 +93,11 @@ private:
                 throw;
             errorDeTotales_ = e.message();
         }
-        totales_ = std::move(totales);
     }
 
-    const TFuenteDeImportacion* fuente_;
+    bool conTotales_;
     std::optional<TBuscadorDeProductos> productos_;
-    std::optional<QHash<qint64, QVariant>> totales_;
+    QHash<qint64, QVariant> totales_;
     QString errorDeTotales_;
 };
 
@@ -170,6 +171,15 @@ TDescripcionDeTabla TablaDeHistorialMotora(const char* destino, const char* orig
     return tabla;
 }
 
+// A line table whose look-ups are read from the source before its rows.
+TDescripcionDeTabla TablaDeRenglonesMotora(const char* destino, const char* origen, const char* caption,
+                                           const BusquedasMotora& busquedas, QList<TCampoCopiado> campos)
+{
+    TDescripcionDeTabla tabla = TablaDeHistorialMotora(destino, origen, caption, std::move(campos));
+    tabla.AntesDeLeer = [busquedas](const TContextoDeCopia& c) { busquedas->Leer(c.Fuente); };
+    return tabla;
+}
+
 } // namespace
 
 double SubtotalDeRenglonMotora(double cantidad, double precio)
@@ -198,13 +208,15 @@ void FijarContadoresDeFacturasDeLaFuente(const TContextoDeCopia& contexto)
                   folios.first().value(QStringLiteral("Consecutivo")).toLongLong());
 }
 
-QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora(const TFuenteDeImportacion* fuente)
+QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora()
 {
     using products::TConsecutivo;
-    // Each line table builds its own look-ups, at its first line.
-    const auto busquedas = [fuente] {
-        return std::make_shared<TBusquedasDeRenglonesMotora>(fuente);
+    const auto busquedas = [](bool conTotales) {
+        return std::make_shared<TBusquedasDeRenglonesMotora>(conTotales);
     };
+    const BusquedasMotora ventas = busquedas(true);
+    const BusquedasMotora canceladas = busquedas(true);
+    const BusquedasMotora cotizadas = busquedas(false);
 
     TDescripcionDeTabla notas =
         TablaDeHistorialMotora("Tbl_App_Saldos", "TblCtrl_SaldosVentas", "Importación de ventas",
@@ -213,78 +225,54 @@ QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora(const TFuenteDeImportac
 
     QList<TCampoCopiado> camposCanceladas = CamposDeNotasMotora();
     camposCanceladas += MismosCampos({"fechaCancelacion", "UsuarioCancelacion"});
-    TDescripcionDeTabla canceladas =
+    TDescripcionDeTabla notasCanceladas =
         TablaDeHistorialMotora("Tbl_App_SaldosCanceladas", "TblCtrl_SaldosVentasCancelaciones",
                                "Importación de cancelaciones ventas", camposCanceladas);
-    canceladas.SaltarIdRepetido = true;
+    notasCanceladas.SaltarIdRepetido = true;
 
-    TDescripcionDeTabla facturas =
-        TablaDeHistorialMotora("Tbl_App_CFDIs", "Tbl_App_CFDIs", "Importación de facturas",
-                               MismosCampos({"Resultado",
-                                             "MensajeError",
-                                             "Serie",
-                                             "Folio",
-                                             "Fecha",
-                                             "LeyendaImpresa",
-                                             "CreditosRestantes",
-                                             "CFDI",
-                                             "VersionTimbrado",
-                                             "UUID",
-                                             "FechaTimbrado",
-                                             "SelloCFD",
-                                             "NumeroDeCertificadoSAT",
-                                             "SelloSAT",
-                                             "CadenaOriginalTimbre",
-                                             "CertificadoEmisor",
-                                             "LugarExpedicion",
-                                             "MetodoPago",
-                                             "Cuenta",
-                                             "Comentario",
-                                             "CondicionesDePago",
-                                             "TipoProceso",
-                                             "TipoComite",
-                                             "IdContabilidadNacional",
-                                             "ClaveEntidad",
-                                             "Ambito",
-                                             "IdContabilidadEstatal",
-                                             "UsoCFDI"}));
+    TDescripcionDeTabla facturas = TablaDeHistorialMotora(
+        "Tbl_App_CFDIs", "Tbl_App_CFDIs", "Importación de facturas",
+        MismosCampos({"Resultado", "MensajeError", "Serie", "Folio", "Fecha", "LeyendaImpresa",
+                      "CreditosRestantes", "CFDI", "VersionTimbrado", "UUID", "FechaTimbrado", "SelloCFD",
+                      "NumeroDeCertificadoSAT", "SelloSAT", "CadenaOriginalTimbre", "CertificadoEmisor",
+                      "LugarExpedicion", "MetodoPago", "Cuenta", "Comentario", "CondicionesDePago",
+                      "TipoProceso", "TipoComite", "IdContabilidadNacional", "ClaveEntidad", "Ambito",
+                      "IdContabilidadEstatal", "UsoCFDI"}));
     facturas.Orden = QStringLiteral("Folio");
     facturas.AlTerminar = &FijarContadoresDeFacturasDeLaFuente;
 
-    QList<TCampoCopiado> camposCotizados = CamposDelProductoMotora(busquedas());
+    QList<TCampoCopiado> camposCotizados = CamposDelProductoMotora(cotizadas);
     camposCotizados += MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo", "Costo"});
 
     return {
         notas,
-        TablaDeHistorialMotora("Tbl_App_Kardex", "TblCtrl_KardexVentas",
-                               "Importación de detalle de ventas",
-                               CamposDeRenglonesDeVentaMotora(busquedas())),
-        canceladas,
-        TablaDeHistorialMotora("Tbl_App_KardexCanceladas", "TblCtrl_KardexVentasCancelaciones",
-                               "Importación de detalle de ventas canceladas",
-                               CamposDeRenglonesDeVentaMotora(busquedas())),
+        TablaDeRenglonesMotora("Tbl_App_Kardex", "TblCtrl_KardexVentas", "Importación de detalle de ventas",
+                               ventas, CamposDeRenglonesDeVentaMotora(ventas)),
+        notasCanceladas,
+        TablaDeRenglonesMotora("Tbl_App_KardexCanceladas", "TblCtrl_KardexVentasCancelaciones",
+                               "Importación de detalle de ventas canceladas", canceladas,
+                               CamposDeRenglonesDeVentaMotora(canceladas)),
         facturas,
-        TablaDeHistorialMotora("Tbl_App_SaldosCFDI", "Tbl_App_SaldosCFDI",
-                               "Importación de detalle principal cfdi",
-                               MismosCampos({"Folio", "Cliente", "Subtotal", "IVA", "Total",
-                                             "TotalConLetra", "ImpuestoNombre", "DescuentoAplicado",
-                                             "IVARetenido", "IEPS", "ISH", "TasaISH", "ISRRetenido",
-                                             "TasaISRRetenido", "TasaIVARetenido", "RFCCliente"})),
-        TablaDeHistorialMotora(
-            "Tbl_App_KardexCFDI", "Tbl_App_KardexCFDI",
-            "Importación de detalle de productos de facturas",
-            MismosCampos({"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad",
-                          "Codigo", "ClaveUnidad", "ClaveSAT", "NoIdentificacion", "IVA", "IEPS"})),
+        TablaDeHistorialMotora("Tbl_App_SaldosCFDI", "Tbl_App_SaldosCFDI", "Importación de detalle principal cfdi",
+                               MismosCampos({"Folio", "Cliente", "Subtotal", "IVA", "Total", "TotalConLetra",
+                                             "ImpuestoNombre", "DescuentoAplicado", "IVARetenido", "IEPS", "ISH",
+                                             "TasaISH", "ISRRetenido", "TasaISRRetenido", "TasaIVARetenido",
+                                             "RFCCliente"})),
+        TablaDeHistorialMotora("Tbl_App_KardexCFDI", "Tbl_App_KardexCFDI",
+                               "Importación de detalle de productos de facturas",
+                               MismosCampos({"Folio", "Cantidad", "Descripcion", "PUnitario", "Importe", "Unidad",
+                                             "Codigo", "ClaveUnidad", "ClaveSAT", "NoIdentificacion", "IVA",
+                                             "IEPS"})),
         TablaDeHistorialMotora("Tbl_App_SaldosCotizaciones", "TblCtrl_SaldosCotizaciones",
                                "Importación de cotizaciones",
-                               MismosCampos({"Id", "Total", "Fecha", "Tipo", "Factura", "Credito",
-                                             "Cliente", "Nombre"}),
+                               MismosCampos({"Id", "Total", "Fecha", "Tipo", "Factura", "Credito", "Cliente",
+                                             "Nombre"}),
                                {ClaseDeMotora(TConsecutivo::ConsecutivoCotizaciones)}),
-        TablaDeHistorialMotora("Tbl_App_KardexCotizaciones", "TblCtrl_KardexCotizaciones",
-                               "Importación de detalle de cotizaciones", camposCotizados),
+        TablaDeRenglonesMotora("Tbl_App_KardexCotizaciones", "TblCtrl_KardexCotizaciones",
+                               "Importación de detalle de cotizaciones", cotizadas, camposCotizados),
         TablaDeHistorialMotora("Tbl_App_Credito", "TblCtrl_Credito", "Importación de creditos",
-                               MismosCampos({"Id", "Cliente", "Cantidad", "Documento", "Fecha",
-                                             "Pagado", "FechaVencimiento", "Saldo", "Status"}),
+                               MismosCampos({"Id", "Cliente", "Cantidad", "Documento", "Fecha", "Pagado",
+                                             "FechaVencimiento", "Saldo", "Status"}),
                                {ClaseDeMotora(TConsecutivo::ConsecutivoCredito)}),
         TablaDeHistorialMotora("Tbl_App_SaldosCredito", "TblCtrl_SaldosCredito",
                                "Importación de detalle principal créditos",
@@ -292,14 +280,14 @@ QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora(const TFuenteDeImportac
                                {ClaseDeMotora(TConsecutivo::ConsecutivoPagosCredito)}),
         TablaDeHistorialMotora("Tbl_App_KardexCredito", "TblCtrl_KardexCredito",
                                "Importación de detalle pagos creditos",
-                               MismosCampos({"Credito", "Cantidad", "Fecha", "Saldo", "Documento",
-                                             "Status", "Cliente"})),
+                               MismosCampos({"Credito", "Cantidad", "Fecha", "Saldo", "Documento", "Status",
+                                             "Cliente"})),
     };
 }
 
 bool ImportarHistorialVentasMotora(const TContextoDeCopia& contexto)
 {
-    return CopiarTablas(contexto, TablasDeHistorialVentasMotora(&contexto.Fuente));
+    return CopiarTablas(contexto, TablasDeHistorialVentasMotora());
 }
 
 } // namespace zant::legacyimport

@@ -5,7 +5,7 @@
 // table here. Notes and lines are of `Tipo` "Venta" whatever the source holds; a line names its
 // product by the number the products step gave it (`IdUnico`) and by the part's name, takes the
 // subtotal of its quantity and price to two decimals and carries its note's total. The look-ups
-// are maps built once per table from the source (never a search per line).
+// are maps built once per table from the source before its rows (never a search per line).
 
 #include "legacyimport/CopiaDeTabla.h"
 
@@ -14,10 +14,9 @@
 
 namespace zant::legacyimport {
 
-// The twelve tables in the order the auto-parts run copies them. The line look-ups read `fuente`;
-// without one (the tables as data, for the schema) a look-up fails its row.
-QList<TDescripcionDeTabla>
-TablasDeHistorialVentasMotora(const TFuenteDeImportacion* fuente = nullptr);
+// The twelve tables in the order the auto-parts run copies them; each line table reads its
+// look-ups from the source before its rows.
+QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora();
 
 // The step: false when the user cancelled during it.
 bool ImportarHistorialVentasMotora(const TContextoDeCopia& contexto);
