@@ -15,6 +15,7 @@
 #include "Humo.h"
 #include "Medianas.h"
 #include "Proporcion.h"
+#include "SinVentana.h"
 #include "ServidorDePrueba.h"
 
 #include "support/JetWriter.h"
@@ -34,20 +35,6 @@ namespace {
 
 const int Grandes = Medida(100000, 1000);
 const int Chicos = Medida(10000, 100);
-
-class TSinVentana final : public legacyimport::TProgresoImportacion
-{
-public:
-    int AgregarRenglon(const QStringList&) override { return 0; }
-    void CambiarColumna(int, int, const QString&) override {}
-    void AvanzarBarra() override {}
-    void ProcesarMensajes() override { QCoreApplication::processEvents(); }
-    bool CancelacionPedida() const override { return false; }
-    void MostrarCancelado() override {}
-    void VaciarLog() override {}
-    void AgregarAlLog(const QString&) override {}
-    QStringList Log() const override { return {}; }
-};
 
 // The customers' table as the version-6 step copies it.
 legacyimport::TDescripcionDeTabla TablaDeClientes()

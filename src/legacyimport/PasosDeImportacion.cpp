@@ -1,8 +1,9 @@
 #include "legacyimport/PasosDeImportacion.h"
 
-#include "legacyimport/PasoProductos.h"
 #include "legacyimport/PasoCompras.h"
 #include "legacyimport/PasoFinanzas.h"
+#include "legacyimport/PasoHistorialVentasMotora.h"
+#include "legacyimport/PasoProductos.h"
 #include "platform/db/Rows.h"
 
 namespace zant::legacyimport {
@@ -208,6 +209,8 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSProductos"), QStringLiteral("ImportarProductosMotora"), 8,
          [](const TContextoDeCopia& c) { return ImportarProductos(c, T::Motora); },
          [] { return TablasDeProductos(T::Motora); }},
+        {QStringLiteral("TSHistorialVentas"), QStringLiteral("ImportarHistorialVentasMotora"), 12,
+         &ImportarHistorialVentasMotora, [] { return TablasDeHistorialVentasMotora(); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientesMotora"), 2,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Motora)); },
          [] { return TablasDeClientes(T::Motora); }},

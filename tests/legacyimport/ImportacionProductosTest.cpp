@@ -34,14 +34,7 @@ void TablaPorNombre(TFuenteEnMemoria& fuente, const QString& tabla, const QList<
                 columnas << i.key();
         }
     }
-    QList<QVariantList> valores;
-    for (const QVariantMap& fila : filas) {
-        QVariantList v;
-        for (const QString& c : columnas)
-            v << fila.value(c);
-        valores << v;
-    }
-    fuente.Tabla(tabla, columnas, valores);
+    importacion::TablaConColumnas(fuente, tabla, columnas, filas);
 }
 
 QVariantMap ProductoV6(int id)

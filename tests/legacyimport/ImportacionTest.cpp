@@ -7,6 +7,7 @@
 #include "customers/GuardadoCliente.h"
 #include "legacyimport/CopiaDeTabla.h"
 #include "legacyimport/ImportarBaseZANT.h"
+#include "legacyimport/NumeracionDeProductos.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/files/InstallSettings.h"
@@ -534,7 +535,7 @@ TEST_F(ImportacionTest, AbrirDeNuevoApagaLosInterruptoresYConservaLaLista)
     ventana->ImpDBExecute();
     EXPECT_EQ(script.pending(), 0);
     // Only the switches whose steps exist can be turned on; the seventh edition's button has none.
-    for (const char* nombre : {"TSHistorialVentas", "TSProduccion"})
+    for (const char* nombre : {"TSProduccion"})
         EXPECT_FALSE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
     EXPECT_FALSE(Control<QPushButton>(*ventana, "Button4")->isEnabled());
 }
@@ -651,6 +652,247 @@ TEST_F(ImportacionTest, UnaImportacionInterrumpidaDejaCadaTablaViejaOCompletaCon
     EXPECT_EQ(Ids("Tbl_App_Mercadotecnia").size(), 2);
     EXPECT_EQ(Ids("Tbl_App_CategoriasClientes"), (QList<qint64>{6}));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id BETWEEN 1 AND 30 AND Valor LIKE 'fuente%'").toInt(), 19);
+}
+
+// ---- An auto-parts run of every step, killed at random moments ----
+
+// The rows of `tabla` into `fuente` with the columns the writer's auto-parts source declares for
+// it, each value under its column (the columns a row leaves out are null).
+void LlenarComoMotora(TFuenteEnMemoria& fuente, const JetWriter& forma, const QString& tabla,
+                      const QList<QVariantMap>& filas)
+{
+    QStringList columnas;
+    for (const JetColumna& c : forma.columnas(tabla))
+        columnas << c.nombre;
+    importacion::TablaConColumnas(fuente, tabla, columnas, filas);
+}
+
+QList<QVariantMap> Mapas(int desde, int hasta, const std::function<QVariantMap(int)>& fila)
+{
+    QList<QVariantMap> filas;
+    for (int i = desde; i <= hasta; ++i)
+        filas.append(fila(i));
+    return filas;
+}
+
+// The file an auto-parts source of the kill test stands for (its numbering is kept by it).
+QString RutaDeMotora(const QString& raiz, bool anterior)
+{
+    return raiz + (anterior ? QStringLiteral("respaldos/ZANT_Motora_anterior.mdb")
+                            : QStringLiteral("respaldos/ZANT_Motora.mdb"));
+}
+
+constexpr int NotasMotora = 1200;
+
+// An auto-parts database with every table the run reads (those the tests' writer declares, empty
+// unless filled here) and a sales history of a few thousand rows. The earlier copy of the shop's
+// database (`anterior`) has half the documents and other amounts.
+std::shared_ptr<TFuenteEnMemoria> FuenteMotoraCompleta(const QString& raiz, bool anterior)
+{
+    auto f = FuenteMotora();
+    const JetWriter forma = fuenteMotora();
+    importacion::CompletarConTablasVacias(*f, forma);
+    f->Ruta(RutaDeMotora(raiz, anterior));
+    const int notas = anterior ? NotasMotora / 2 : NotasMotora;
+    const double extra = anterior ? 1 : 0;
+    const QDateTime dia(QDate(2024, 3, 15), QTime(10, 20, 0));
+    LlenarComoMotora(*f, forma, "TblCat_Productos", Mapas(1, 300, [](int i) {
+        return QVariantMap{{"Id", QStringLiteral("P-%1").arg(i)}, {"Parte", QStringLiteral("Parte %1").arg(i)}};
+    }));
+    const auto nota = [&](int i) {
+        return QVariantMap{{"Id", i},          {"Total", 100 + i % 50 + extra}, {"Fecha", dia.addSecs(i)},
+                           {"Efectivo", 200},  {"Cambio", 50},                  {"Cliente", 3},
+                           {"Usuario", 1},     {"FechaCancelacion", dia},       {"UsuarioCancelacion", 1}};
+    };
+    const auto renglon = [&](int i) {
+        return QVariantMap{{"Saldo", i / 2 + 1}, {"Producto", QStringLiteral("p-%1").arg(i % 320 + 1)},
+                           {"Cantidad", 1 + i % 3}, {"Precio", 19.999 + extra}, {"Fecha", dia}, {"Usuario", 1}};
+    };
+    LlenarComoMotora(*f, forma, "TblCtrl_SaldosVentas", Mapas(1, notas, nota));
+    LlenarComoMotora(*f, forma, "TblCtrl_KardexVentas", Mapas(1, 2 * notas, renglon));
+    LlenarComoMotora(*f, forma, "TblCtrl_SaldosVentasCancelaciones", Mapas(notas + 1, notas + notas / 6, nota));
+    LlenarComoMotora(*f, forma, "TblCtrl_KardexVentasCancelaciones", Mapas(1, notas / 4, renglon));
+    LlenarComoMotora(*f, forma, "Tbl_App_CFDIs", Mapas(1, notas / 8, [&](int i) {
+        return QVariantMap{{"Folio", notas - i}, {"UUID", QStringLiteral("uuid-%1-%2").arg(i).arg(extra)}};
+    }));
+    const auto porFolio = [&](int i) { return QVariantMap{{"Folio", i}, {"Cliente", 3}, {"Total", 10 + extra}}; };
+    LlenarComoMotora(*f, forma, "Tbl_App_SaldosCFDI", Mapas(1, notas / 8, porFolio));
+    LlenarComoMotora(*f, forma, "Tbl_App_KardexCFDI", Mapas(1, notas / 8, porFolio));
+    LlenarComoMotora(*f, forma, "Tbl_app_Consecutivos",
+                     QList<QVariantMap>{QVariantMap{{"Id", 1}, {"FacturaConsecutivo", notas}}});
+    LlenarComoMotora(*f, forma, "Tbl_app_Consecutivos2",
+                     QList<QVariantMap>{QVariantMap{{"Id", 29}, {"Consecutivo", notas / 8}}});
+    const auto documento = [&](int i) {
+        return QVariantMap{{"Id", i},       {"Total", 50 + extra}, {"Fecha", dia},     {"Cliente", 3},
+                           {"Cantidad", 30}, {"Saldo", i},         {"Credito", i},     {"Usuario", 1}};
+    };
+    for (const char* tabla : {"TblCtrl_SaldosCotizaciones", "TblCtrl_Credito", "TblCtrl_SaldosCredito",
+                              "TblCtrl_KardexCredito"})
+        LlenarComoMotora(*f, forma, tabla, Mapas(1, notas / 6, documento));
+    LlenarComoMotora(*f, forma, "TblCtrl_KardexCotizaciones", Mapas(1, notas / 4, renglon));
+    return f;
+}
+
+// Imports every step of an auto-parts database into the installation of arguments 0 (root),
+// 1 (main database) and 2 (its server database): argument 3 "anterior" the earlier copy, else
+// the current one.
+ZANT_CHILD_MODE(ImportarMotoraCompleta)
+{
+    const QString raiz = arguments.value(0);
+    files::setInstallRoot(raiz);
+    if (testsOnServer())
+        useTestServer(arguments.value(2));
+    db::openConnection(QStringLiteral("cnn"), db::buildConnectionRule(arguments.value(1), QString()));
+    const bool anterior = arguments.value(3) == QLatin1String("anterior");
+    legacyimport::TCorridaDeImportacion corrida(legacyimport::TTipoDeFuente::Motora,
+                                                [&](const QString&, const QString&) {
+                                                    return std::make_unique<TFuenteEnMemoria>(
+                                                        *FuenteMotoraCompleta(raiz, anterior));
+                                                });
+    if (!corrida.Abrir(QStringLiteral("ZANT_Motora.mdb")).isEmpty())
+        return 2;
+    const QStringList& todos = legacyimport::InterruptoresDeImportacion();
+    importacion::TProgresoAlPadre progreso;
+    corrida.Ejecutar(QSet<QString>(todos.cbegin(), todos.cend()), QSqlDatabase::database(QStringLiteral("cnn")),
+                     progreso, QDateTime::currentDateTime());
+    tellParent("fin");
+    return 0;
+}
+
+// What an auto-parts run writes, by target table (the fields its steps write, in the order of
+// its rows) and by counter.
+struct TEstadoMotora
+{
+    QMap<QString, QStringList> Tablas;
+    QMap<QString, QString> Contadores;
+    bool operator==(const TEstadoMotora&) const = default;
+};
+
+TEST_F(ImportacionTest, UnaImportacionMotoraInterrumpidaDejaCadaTablaViejaOCompletaConSuConsecutivo)
+{
+    const QString raiz = installation().root();
+    const QStringList argumentos = {raiz, installation().mainDatabase(), installation().serverDatabase()};
+    // Every table of every auto-parts step, with the fields written to it and its counter.
+    QMap<QString, QStringList> campos;
+    QMap<QString, int> escritoras;
+    QList<std::pair<QString, QString>> contadores; // table, counter
+    for (const legacyimport::TPasoDeImportacion& paso : legacyimport::PasosDe(legacyimport::TTipoDeFuente::Motora)) {
+        for (const legacyimport::TDescripcionDeTabla& tabla : paso.Descripciones()) {
+            const QString destino = tabla.Destino.toLower();
+            ++escritoras[destino];
+            for (const legacyimport::TCampoCopiado& campo : tabla.Campos) {
+                if (!campos[destino].contains(campo.Destino, Qt::CaseInsensitive))
+                    campos[destino] << campo.Destino;
+            }
+            if (tabla.Contador.Clase > 0)
+                contadores.append({destino, QStringLiteral("clase %1").arg(tabla.Contador.Clase)});
+            else if (!tabla.Contador.Columna.isEmpty())
+                contadores.append({destino, tabla.Contador.Columna.toLower()});
+        }
+    }
+    const auto renglones = [this](const QString& sql) {
+        QStringList texto;
+        QSqlQuery q = installation().exec("cnn", sql);
+        while (q.next()) {
+            QString renglon;
+            for (int i = 0; i < q.record().count(); ++i)
+                renglon += (q.isNull(i) ? QStringLiteral("null") : q.value(i).toString()) + u'|';
+            texto << renglon;
+        }
+        return texto;
+    };
+    const auto estado = [&] {
+        TEstadoMotora e;
+        for (auto t = campos.cbegin(); t != campos.cend(); ++t) {
+            const bool conId = installation().exec("cnn", "SELECT * FROM " + t.key() + " WHERE 1 = 0")
+                                   .record().indexOf(QStringLiteral("Id")) >= 0;
+            e.Tablas[t.key()] = renglones("SELECT " + t.value().join(", ") + " FROM " + t.key() + " ORDER BY "
+                                          + (conId ? QStringLiteral("Id") : t.value().join(", ")));
+        }
+        for (const QString& r : renglones("SELECT Id, Consecutivo FROM Tbl_app_Consecutivos2 ORDER BY Id"))
+            e.Contadores[QStringLiteral("clase ") + r.section(u'|', 0, 0)] = r.section(u'|', 1, 1);
+        QSqlQuery fila = installation().exec("cnn", "SELECT * FROM tbl_app_consecutivos");
+        if (fila.next()) {
+            for (int i = 0; i < fila.record().count(); ++i)
+                e.Contadores[fila.record().fieldName(i).toLower()] = fila.value(i).toString();
+        }
+        return e;
+    };
+    const auto bytesDeNumeracion = [&](bool anterior) {
+        QFile f(legacyimport::ArchivoDeNumeracion(RutaDeMotora(raiz, anterior)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A whole run, and the rows it reported.
+    const auto correr = [&](bool anterior) {
+        QProcess hijo;
+        startChild(hijo, "ImportarMotoraCompleta",
+                   argumentos + QStringList{anterior ? QStringLiteral("anterior") : QStringLiteral("actual")});
+        EXPECT_TRUE(hijo.waitForFinished(300000));
+        EXPECT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardError().toStdString();
+        waitForOtherServerSessions();
+        return int(hijo.readAllStandardOutput().count('\n'));
+    };
+
+    // An uninterrupted run of the current database, and the earlier copy imported over it: each
+    // table and counter of an interrupted run is as one or the other left it.
+    const int filasActual = correr(false);
+    const TEstadoMotora completo = estado();
+    const QByteArray numerados = bytesDeNumeracion(false);
+    ASSERT_FALSE(numerados.isEmpty());
+    ASSERT_GT(completo.Tablas.value("tbl_app_kardex").size(), 0);
+    ASSERT_TRUE(QFile::remove(legacyimport::ArchivoDeNumeracion(RutaDeMotora(raiz, false))));
+    const int filasAnterior = correr(true);
+    const TEstadoMotora viejo = estado();
+    const QByteArray numeradosAntes = bytesDeNumeracion(true);
+    ASSERT_NE(viejo.Tablas.value("tbl_app_kardex"), completo.Tablas.value("tbl_app_kardex"));
+
+    // The runs killed take the current database and the earlier copy in turn, so that every cut
+    // finds tables of both.
+    std::mt19937 azar(71);
+    const int cortes = testsOnServer() ? 6 : 40;
+    for (int corte = 0; corte < cortes; ++corte) {
+        const bool anterior = corte % 2 == 1;
+        QProcess hijo;
+        startChild(hijo, "ImportarMotoraCompleta",
+                   argumentos + QStringList{anterior ? QStringLiteral("anterior") : QStringLiteral("actual")});
+        const int lineas = std::uniform_int_distribution<int>(1, anterior ? filasAnterior : filasActual)(azar);
+        SCOPED_TRACE(QStringLiteral("%1 tras %2 renglones").arg(anterior ? "anterior" : "actual").arg(lineas).toStdString());
+        ASSERT_TRUE(killAfterLines(hijo, lineas, 0));
+        const TEstadoMotora ahora = estado();
+        for (auto t = ahora.Tablas.cbegin(); t != ahora.Tablas.cend(); ++t) {
+            const QStringList& completa = completo.Tablas.value(t.key());
+            const QStringList& vieja = viejo.Tablas.value(t.key());
+            // A table that a later one of its step adds to may stand between the two: the first
+            // rows of what a run leaves.
+            const auto principio = [&](const QStringList& entera) {
+                return escritoras.value(t.key()) > 1 && entera.mid(0, t.value().size()) == t.value();
+            };
+            EXPECT_TRUE(t.value() == vieja || t.value() == completa || principio(vieja) || principio(completa))
+                << t.key().toStdString() << ": " << t.value().size() << " renglones";
+        }
+        // Each counter with its table, and none but as one run or the other left it.
+        for (const auto& [tabla, contador] : contadores) {
+            if (viejo.Tablas.value(tabla) == completo.Tablas.value(tabla))
+                continue;
+            const TEstadoMotora& segun = ahora.Tablas.value(tabla) == completo.Tablas.value(tabla) ? completo : viejo;
+            EXPECT_EQ(ahora.Contadores.value(contador), segun.Contadores.value(contador))
+                << tabla.toStdString() << " " << contador.toStdString();
+        }
+        for (auto c = ahora.Contadores.cbegin(); c != ahora.Contadores.cend(); ++c)
+            EXPECT_TRUE(c.value() == viejo.Contadores.value(c.key()) || c.value() == completo.Contadores.value(c.key()))
+                << c.key().toStdString() << " = " << c.value().toStdString();
+        for (const bool cual : {false, true}) {
+            const QByteArray enDisco = bytesDeNumeracion(cual);
+            EXPECT_TRUE(enDisco.isEmpty() || enDisco == (cual ? numeradosAntes : numerados));
+        }
+        if (!testsOnServer()) {
+            EXPECT_EQ(Valor("PRAGMA integrity_check").toString(), "ok");
+        }
+    }
+    // Run again whole, it ends as the run that was never interrupted, its products numbered alike.
+    correr(false);
+    EXPECT_TRUE(estado() == completo);
+    EXPECT_EQ(bytesDeNumeracion(false), numerados);
 }
 
 // A till saving new customers while another program imports: each save lands before the

@@ -78,6 +78,21 @@ inline void CompletarConTablasVacias(TFuenteEnMemoria& fuente, const JetWriter& 
     }
 }
 
+// A table of `fuente` with these columns, each row's value under its column (a column the row
+// does not name is null).
+inline void TablaConColumnas(TFuenteEnMemoria& fuente, const QString& tabla, const QStringList& columnas,
+                             const QList<QVariantMap>& filas)
+{
+    QList<QVariantList> valores;
+    for (const QVariantMap& fila : filas) {
+        QVariantList v;
+        for (const QString& c : columnas)
+            v << fila.value(c);
+        valores << v;
+    }
+    fuente.Tabla(tabla, columnas, valores);
+}
+
 // A run's progress as a child reports it: a line to the parent after every row.
 class TProgresoAlPadre final : public legacyimport::TProgresoImportacion
 {

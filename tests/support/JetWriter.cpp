@@ -671,6 +671,76 @@ QVector<JetColumna> configuracion()
     return {{"Id", T::Autonumerico}, {"Nombre", T::Texto, 100}, {"Valor", T::Texto, 255}};
 }
 
+// The sales history of the auto-parts edition: its notes, cancellations, quotations and credit
+// ("TblCtrl_…"), the three invoice tables under this system's names, the counters the invoices
+// take theirs from, and the products the lines name by code (unless the products step declared
+// them).
+void declararTablasDeHistorialVentasMotora(JetWriter& w)
+{
+    if (!w.tieneTabla("TblCat_Productos"))
+        w.tabla("TblCat_Productos", {{"Id", T::Texto, 50}, {"Parte", T::Texto, 255}});
+    const QVector<JetColumna> notas = {
+        {"Id", T::Entero},        {"Total", T::Moneda},          {"Fecha", T::Fecha},       {"Tipo", T::Texto, 20},
+        {"Efectivo", T::Moneda},  {"Cambio", T::Moneda},         {"Factura", T::Texto, 20}, {"Iva", T::Entero},
+        {"Credito", T::SiNo},     {"TipoIva", T::Texto, 20},     {"Cliente", T::Entero},    {"Vendedor", T::Entero},
+        {"Tarjeta", T::Moneda},   {"Cheque", T::Moneda},         {"EfectivoPagado", T::Moneda},
+        {"Usuario", T::Entero},   {"FechaFactura", T::Fecha},    {"ClienteFactura", T::Entero},
+        {"SubTotal", T::Moneda},  {"TotalIVA", T::Moneda}};
+    const QVector<JetColumna> renglones = {
+        {"Id", T::Autonumerico}, {"Saldo", T::Entero},      {"Producto", T::Texto, 50}, {"Precio", T::Moneda},
+        {"Cantidad", T::Doble},  {"Fecha", T::Fecha},       {"Tipo", T::Texto, 20},     {"Costo", T::Moneda},
+        {"Vendedor", T::Entero}, {"Iva", T::Doble},         {"PrecioSIVA", T::Moneda},  {"TotalIVA", T::Moneda},
+        {"Usuario", T::Entero},  {"Comision", T::Doble},    {"SubTotalIVA", T::Moneda}};
+    w.tabla("TblCtrl_SaldosVentas", notas);
+    w.tabla("TblCtrl_KardexVentas", renglones);
+    w.tabla("TblCtrl_SaldosVentasCancelaciones",
+            notas + QVector<JetColumna>{{"FechaCancelacion", T::Fecha}, {"UsuarioCancelacion", T::Entero}});
+    w.tabla("TblCtrl_KardexVentasCancelaciones", renglones);
+    w.tabla("Tbl_App_CFDIs",
+            QVector<JetColumna>{{"ID", T::Autonumerico}, {"Resultado", T::Texto, 50}, {"MensajeError", T::Memo},
+                                {"Serie", T::Texto, 10}, {"Folio", T::Entero}, {"Fecha", T::Texto, 30},
+                                {"LeyendaImpresa", T::Texto, 255}, {"CreditosRestantes", T::Texto, 20},
+                                {"CFDI", T::Memo}, {"VersionTimbrado", T::Texto, 10}, {"UUID", T::Texto, 40},
+                                {"FechaTimbrado", T::Texto, 30}, {"SelloCFD", T::Memo},
+                                {"NumeroDeCertificadoSAT", T::Texto, 30}, {"SelloSAT", T::Memo},
+                                {"CadenaOriginalTimbre", T::Memo}, {"CertificadoEmisor", T::Memo}}
+                + textos({"LugarExpedicion", "MetodoPago", "Cuenta", "Comentario", "CondicionesDePago", "TipoProceso",
+                          "TipoComite", "IdContabilidadNacional", "ClaveEntidad", "Ambito", "IdContabilidadEstatal",
+                          "UsoCFDI"}));
+    w.tabla("Tbl_App_SaldosCFDI",
+            QVector<JetColumna>{{"Id", T::Autonumerico}, {"Folio", T::Entero}, {"Cliente", T::Entero},
+                                {"Subtotal", T::Moneda}, {"IVA", T::Moneda}, {"Total", T::Moneda},
+                                {"TotalConLetra", T::Texto, 255}, {"ImpuestoNombre", T::Texto, 50},
+                                {"DescuentoAplicado", T::Texto, 50}, {"IVARetenido", T::Moneda}, {"IEPS", T::Moneda},
+                                {"ISH", T::Moneda}, {"TasaISH", T::Doble}, {"ISRRetenido", T::Moneda},
+                                {"TasaISRRetenido", T::Doble}, {"TasaIVARetenido", T::Doble},
+                                {"RFCCliente", T::Texto, 13}});
+    w.tabla("Tbl_App_KardexCFDI",
+            QVector<JetColumna>{{"Id", T::Autonumerico}, {"Folio", T::Entero}, {"Cantidad", T::Doble},
+                                {"Descripcion", T::Texto, 255}, {"PUnitario", T::Moneda}, {"Importe", T::Moneda},
+                                {"Unidad", T::Texto, 50}, {"Codigo", T::Entero}}
+                + textos({"ClaveUnidad", "ClaveSAT", "NoIdentificacion", "IVA", "IEPS"}, 20));
+    w.tabla("TblCtrl_SaldosCotizaciones",
+            {{"Id", T::Entero}, {"Total", T::Moneda}, {"Fecha", T::Fecha}, {"Tipo", T::Texto, 20},
+             {"Factura", T::Texto, 20}, {"Credito", T::SiNo}, {"Cliente", T::Entero}, {"Nombre", T::Texto, 150}});
+    w.tabla("TblCtrl_KardexCotizaciones",
+            {{"Id", T::Autonumerico}, {"Saldo", T::Entero}, {"Producto", T::Texto, 50}, {"Precio", T::Moneda},
+             {"Cantidad", T::Doble}, {"Fecha", T::Fecha}, {"Costo", T::Moneda}});
+    w.tabla("TblCtrl_Credito",
+            {{"Id", T::Entero}, {"Cliente", T::Entero}, {"Cantidad", T::Moneda}, {"Documento", T::Entero},
+             {"Fecha", T::Fecha}, {"Pagado", T::Moneda}, {"FechaVencimiento", T::Fecha}, {"Saldo", T::Moneda},
+             {"Status", T::Texto, 20}});
+    w.tabla("TblCtrl_SaldosCredito", {{"Id", T::Entero}, {"Fecha", T::Fecha}, {"Cantidad", T::Moneda},
+                                      {"Cliente", T::Entero}, {"Usuario", T::Entero}});
+    w.tabla("TblCtrl_KardexCredito",
+            {{"Id", T::Autonumerico}, {"Credito", T::Entero}, {"Cantidad", T::Moneda}, {"Fecha", T::Fecha},
+             {"Saldo", T::Moneda}, {"Documento", T::Entero}, {"Status", T::Texto, 20}, {"Cliente", T::Entero}});
+    if (!w.tieneTabla("Tbl_app_Consecutivos"))
+        w.tabla("Tbl_app_Consecutivos", {{"Id", T::Entero}, {"Notas", T::Entero}, {"FacturaConsecutivo", T::Entero}});
+    if (!w.tieneTabla("Tbl_app_Consecutivos2"))
+        w.tabla("Tbl_app_Consecutivos2", {{"Id", T::Entero}, {"Consecutivo", T::Entero}});
+}
+
 // The product tables of either edition, as the products step reads them; a table another step
 // declared already is left as it is.
 void declararTablasDeProductos(JetWriter& w, bool motora)
@@ -958,6 +1028,7 @@ JetWriter fuenteMotora()
     declararTablasDeCompras(w, true);
     declararTablasDeFinanzas(w);
     declararTablasDeProductos(w, true);
+    declararTablasDeHistorialVentasMotora(w);
     return w;
 }
 

@@ -116,7 +116,10 @@ JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
 // code, no `IdUnico`), TblCat_MarcasProductos, TblCat_Marcas, TblCat_Modelos, TblCat_Motores and
 // TblCat_Semejantes (its `Producto` a code); TblCtrl_SaldosCompras, TblCtrl_KardexCompras,
 // TblCtrl_SaldosTraspasos, TblCtrl_KardexTraspasos, the purchase orders and their lines, the 10
-// finance tables and the 4 of its history.
+// finance tables and the 4 of its history; the sales history (TblCtrl_SaldosVentas,
+// TblCtrl_KardexVentas, their cancellations, quotations and credit, Tbl_App_CFDIs,
+// Tbl_App_SaldosCFDI, Tbl_App_KardexCFDI) and the source's counters Tbl_app_Consecutivos and
+// Tbl_app_Consecutivos2.
 JetWriter fuenteMotora();
 
 } // namespace zant::test
