@@ -1,5 +1,7 @@
 #include "legacyimport/PasosDeImportacion.h"
 
+#include "legacyimport/PasoHistorialVentas.h"
+#include "legacyimport/PasoProduccion.h"
 #include "platform/db/Rows.h"
 
 namespace zant::legacyimport {
@@ -26,14 +28,6 @@ bool ImportarAjustes(const TContextoDeCopia& c, TTipoDeFuente tipo)
                            });
 }
 
-QStringList CamposNumerados(const QString& prefijo, int desde, int hasta)
-{
-    QStringList campos;
-    for (int i = desde; i <= hasta; ++i)
-        campos << prefijo + QString::number(i);
-    return campos;
-}
-
 const QStringList CamposDeVendedores = {
     QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Direccion"), QStringLiteral("TelCasa"),
     QStringLiteral("TelCelular"), QStringLiteral("Correo"), QStringLiteral("TelAlterno1"),
@@ -48,6 +42,23 @@ TDescripcionDeTabla Vendedores()
 }
 
 } // namespace
+
+TDescripcionDeTabla TablaDeMismosCampos(const char* etiqueta, const char* destino, const char* caption,
+                                        const QStringList& campos, const TContadorDeTabla& contador)
+{
+    TDescripcionDeTabla tabla{QString::fromUtf8(etiqueta), QString::fromUtf8(destino), QString::fromUtf8(caption),
+                              MismosCampos(campos)};
+    tabla.Contador = contador;
+    return tabla;
+}
+
+QStringList CamposNumerados(const QString& prefijo, int desde, int hasta)
+{
+    QStringList campos;
+    for (int i = desde; i <= hasta; ++i)
+        campos << prefijo + QString::number(i);
+    return campos;
+}
 
 const QStringList& InterruptoresDeImportacion()
 {
@@ -67,9 +78,8 @@ bool AjusteImportado(TTipoDeFuente tipo, qint64 id)
 
 QList<TDescripcionDeTabla> CatalogosGenerales()
 {
-    const auto tabla = [](const char* etiqueta, const char* nombre, const char* caption, QStringList campos) {
-        return TDescripcionDeTabla{QString::fromUtf8(etiqueta), QString::fromUtf8(nombre),
-                                   QString::fromUtf8(caption), MismosCampos(campos)};
+    const auto tabla = [](const char* etiqueta, const char* nombre, const char* caption, const QStringList& campos) {
+        return TablaDeMismosCampos(etiqueta, nombre, caption, campos);
     };
     return {
         tabla("--------correos correos masivos", "Tbl_App_CorreosCorreoMasivo",
@@ -179,9 +189,15 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuarios"), 2,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Version6)); },
          [] { return TablasDeUsuarios(T::Version6); }},
+        {QStringLiteral("TSHistorialVentas"), QStringLiteral("ImportarHistorialVentas"), 48,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeHistorialVentas(T::Version6)); },
+         [] { return TablasDeHistorialVentas(T::Version6); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientes"), 5,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Version6)); },
          [] { return TablasDeClientes(T::Version6); }},
+        {QStringLiteral("TSProduccion"), QStringLiteral("ImportarProduccion"), 5,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeProduccion(T::Version6)); },
+         [] { return TablasDeProduccion(T::Version6); }},
     };
     static const QList<TPasoDeImportacion> motora = {
         {{}, QStringLiteral("ImportarGeneralMotora"), 1,

@@ -654,7 +654,7 @@ TEST_F(ImportacionTest, AbrirDeNuevoApagaLosInterruptoresYConservaLaLista)
     ventana->ImpDBExecute();
     EXPECT_EQ(script.pending(), 0);
     // Only the switches whose steps exist can be turned on; the seventh edition's button has none.
-    for (const char* nombre : {"TSProductos", "TSHistorialVentas", "TSFinanzas", "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
+    for (const char* nombre : {"TSProductos", "TSFinanzas", "TSCompras", "TSHistorialFinanzas"})
         EXPECT_FALSE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
     EXPECT_FALSE(Control<QPushButton>(*ventana, "Button4")->isEnabled());
 }

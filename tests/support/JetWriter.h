@@ -105,7 +105,11 @@ private:
 //
 // fuenteVersion6: Tbl_App_Configuracion, the seven settings catalogues, tbl_app_Usuarios,
 // Tbl_App_Permisos, Tbl_App_ClientesDatosExtras, tbl_app_Descuentos, tbl_app_Vendedores,
-// Tbl_App_CategoriasClientes, tbl_app_clientes. An empty `version` writes no row 12.
+// Tbl_App_CategoriasClientes, tbl_app_clientes, the 48 sales history tables (Tbl_App_Saldos …
+// Tbl_Rec_Respuestas) with the counter tables Tbl_app_Consecutivos and Tbl_app_Consecutivos2 (no
+// rows: a test that copies invoices gives them theirs), and the five production tables
+// (Tbl_App_CategoriasMateriales … Tbl_App_KardexOrdenesDeProduccion). An empty `version` writes no
+// row 12.
 JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
 // fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes.
 JetWriter fuenteMotora();
