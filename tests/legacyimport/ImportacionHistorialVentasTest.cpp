@@ -1,7 +1,7 @@
 // The sales history of a version-6 database imported through the window: every table with every
 // column, the headers with their numbers and counters, the repeated notes passed over, the invoice
 // counters taken from the source's own, the moments of the top-up answers, and a cancel halfway.
-#include "VentanaDeImportacionV6.h"
+#include "VentanaDeImportacion.h"
 
 #include "legacyimport/PasoHistorialVentas.h"
 #include "platform/text/Delphi.h"
@@ -18,7 +18,7 @@
 namespace zant::test {
 namespace historial_ventas_test {
 
-using importacion_v6::TVentanaDeImportacionV6;
+using importacion::TVentanaDeImportacionJet;
 
 // The source tables of the step, in its order.
 QStringList TablasDelPaso()
@@ -70,7 +70,8 @@ void FilaCompleta(JetWriter& w, const QString& tabla, const QVariantMap& propios
 // The source's own counters: the next invoice folio and the payment receipts' folio.
 void ContadoresDeLaFuente(JetWriter& w, int factura, int pagos)
 {
-    w.fila(QStringLiteral("Tbl_app_Consecutivos"), {{"Id", 1}, {"Notas", 900}, {"FacturaConsecutivo", factura}});
+    w.fila(QStringLiteral("Tbl_app_Consecutivos"),
+           {{"Id", 1}, {"Notas", 900}, {"FacturaConsecutivo", factura}});
     w.fila(QStringLiteral("Tbl_app_Consecutivos2"), {{"Id", 28}, {"Consecutivo", 500}});
     w.fila(QStringLiteral("Tbl_app_Consecutivos2"), {{"Id", 29}, {"Consecutivo", pagos}});
 }
@@ -78,22 +79,25 @@ void ContadoresDeLaFuente(JetWriter& w, int factura, int pagos)
 // The kinds the step numbers, after the table that sets each.
 const QList<int> ClasesDelPaso = {17, 25, 18, 30, 20, 11, 21, 14, 22, 24};
 
-class HistorialVentasTest : public TVentanaDeImportacionV6
+class HistorialVentasTest : public TVentanaDeImportacionJet
 {
 protected:
     void SetUp() override
     {
-        TVentanaDeImportacionV6::SetUp();
+        TVentanaDeImportacionJet::SetUp();
         if (IsSkipped())
             return;
-        Ejecutar("UPDATE tbl_app_consecutivos SET FacturaConsecutivo = 50, Notas = 3, Remisiones = 4");
+        Ejecutar(
+            "UPDATE tbl_app_consecutivos SET FacturaConsecutivo = 50, Notas = 3, Remisiones = 4");
         Ejecutar("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = 3 WHERE Id = 29");
         Ejecutar("INSERT INTO Tbl_App_Saldos (Id, Total) VALUES (1, 10)");
     }
 
     QString Columna(const char* columna)
     {
-        return Valor(QStringLiteral("SELECT %1 FROM tbl_app_consecutivos").arg(QLatin1String(columna))).toString();
+        return Valor(QStringLiteral("SELECT %1 FROM tbl_app_consecutivos")
+                         .arg(QLatin1String(columna)))
+            .toString();
     }
 };
 
@@ -136,13 +140,18 @@ TEST_F(HistorialVentasTest, UnHistorialCompletoConCadaColumnaDeCadaTabla)
     EXPECT_EQ(Columna("FacturaConsecutivo"), "121");
     EXPECT_EQ(Consecutivo(29), 7);
     EXPECT_EQ(Consecutivo(28), 1);
-    EXPECT_EQ(Valor("SELECT \"Mensaje Status\" FROM Tbl_Rec_HistorialPagos").toString(), "Recarga aplicada");
-    EXPECT_EQ(Valor("SELECT TransactionDate FROM Tbl_Rec_Respuestas").toString(), "2024-03-15 10:20:00");
+    EXPECT_EQ(Valor("SELECT \"Mensaje Status\" FROM Tbl_Rec_HistorialPagos").toString(),
+              "Recarga aplicada");
+    EXPECT_EQ(Valor("SELECT TransactionDate FROM Tbl_Rec_Respuestas").toString(),
+              "2024-03-15 10:20:00");
 
     const QByteArray log = BytesDelLog();
-    EXPECT_TRUE(log.contains("\r\n//////--------ImportarHistorialVentas\r\n--------saldos\r\n--------kardex\r\n"));
-    EXPECT_TRUE(log.contains("\r\n--------Creditos\r\n-------- saldos credito\r\n--------kardexcredito\r\n"));
-    EXPECT_TRUE(log.endsWith("--------Historial movimientos recargas\r\n--------Historial respuestas recargas\r\n"));
+    EXPECT_TRUE(log.contains(
+        "\r\n//////--------ImportarHistorialVentas\r\n--------saldos\r\n--------kardex\r\n"));
+    EXPECT_TRUE(log.contains(
+        "\r\n--------Creditos\r\n-------- saldos credito\r\n--------kardexcredito\r\n"));
+    EXPECT_TRUE(log.endsWith(
+        "--------Historial movimientos recargas\r\n--------Historial respuestas recargas\r\n"));
 }
 
 // Notes 5, 5, 6: the second 5 is neither copied, nor counted, nor shown in the status; a first
@@ -163,7 +172,12 @@ TEST_F(HistorialVentasTest, UnaNotaRepetidaSePasaSinContarNiMostrarse)
         {{0, 4}, {4}, "5", "2 de 2", "1 de 2"},
     };
     QSet<QString> vistos;
-    AlProcesar([&] { vistos.insert(Renglon(QStringLiteral("Importación de ventas")).value(2)); });
+    AlProcesar(
+        [&] {
+            vistos.insert(Renglon(QStringLiteral("Importación de ventas")).value(2));
+            return false;
+        },
+        [] {});
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.siguiente);
         fuente = fuenteVersion6();
@@ -177,12 +191,15 @@ TEST_F(HistorialVentasTest, UnaNotaRepetidaSePasaSinContarNiMostrarse)
         EXPECT_EQ(Ids("Tbl_App_Saldos"), caso.quedan);
         EXPECT_EQ(Columna("Notas"), caso.siguiente);
         EXPECT_EQ(Renglon(QStringLiteral("Importación de ventas")).value(2), caso.final);
-        EXPECT_EQ(Renglon(QStringLiteral("Importación de ventas")).value(3), "Terminado con 0 errores.");
+        EXPECT_EQ(Renglon(QStringLiteral("Importación de ventas")).value(3),
+                  "Terminado con 0 errores.");
         EXPECT_TRUE(vistos.contains(QString::fromLatin1(caso.final)));
         EXPECT_FALSE(vistos.contains(QString::fromLatin1(caso.nuncaVisto)));
         // The note kept of a repeated number is the first one read.
-        EXPECT_DOUBLE_EQ(Valor("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id", {{"id", caso.quedan.first()}}).toDouble(),
-                         caso.notas.first() == 0 ? 20.0 : 10.0);
+        EXPECT_DOUBLE_EQ(
+            Valor("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id", {{"id", caso.quedan.first()}})
+                .toDouble(),
+            caso.notas.first() == 0 ? 20.0 : 10.0);
     }
 }
 
@@ -194,8 +211,9 @@ TEST_F(HistorialVentasTest, LasFacturasTomanLosConsecutivosDeLaFuente)
     if (IsSkipped())
         return;
     Ejecutar("INSERT INTO Tbl_App_CFDIs (Folio, Serie) VALUES (1, 'VIEJA')");
-    const QString sinContador = QStringLiteral(
-        "No se encontró el consecutivo 29 en la base de datos que se importa, por favor verifícala, gracias!");
+    const QString sinContador =
+        QStringLiteral("No se encontró el consecutivo 29 en la base de datos que se importa, por "
+                       "favor verifícala, gracias!");
     const struct
     {
         const char* que;
@@ -208,17 +226,26 @@ TEST_F(HistorialVentasTest, LasFacturasTomanLosConsecutivosDeLaFuente)
     } casos[] = {
         {"sin el consecutivo 29", {8}, false, sinContador, "50", 3, {1}},
         {"sin facturas", {}, true, QStringLiteral("Importación terminada!"), "50", 3, {}},
-        {"folios 3, 1 y 2", {3, 1, 2}, true, QStringLiteral("Importación terminada!"), "121", 7, {1, 2, 3}},
+        {"folios 3, 1 y 2",
+         {3, 1, 2},
+         true,
+         QStringLiteral("Importación terminada!"),
+         "121",
+         7,
+         {1, 2, 3}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.que);
         fuente = fuenteVersion6();
         for (int folio : caso.folios)
-            fuente.fila("Tbl_App_CFDIs", {{"Folio", folio}, {"Serie", "A"}, {"UUID", QStringLiteral("uuid-%1").arg(folio)}});
+            fuente.fila(
+                "Tbl_App_CFDIs",
+                {{"Folio", folio}, {"Serie", "A"}, {"UUID", QStringLiteral("uuid-%1").arg(folio)}});
         if (caso.contadores)
             ContadoresDeLaFuente(fuente, 120, 7);
         else
-            fuente.fila(QStringLiteral("Tbl_app_Consecutivos"), {{"Id", 1}, {"FacturaConsecutivo", 120}});
+            fuente.fila(QStringLiteral("Tbl_app_Consecutivos"),
+                        {{"Id", 1}, {"FacturaConsecutivo", 120}});
         Encender("TSHistorialVentas");
         DialogScript script;
         Importar(script, "Button1", caso.final);
@@ -252,18 +279,22 @@ TEST_F(HistorialVentasTest, ElMomentoDeLasRespuestasDeRecargas)
         {QStringLiteral("31/02/2024 10:00:00"), QStringLiteral("(falla)")},
     };
     for (int i = 0; i < int(std::size(casos)); ++i)
-        fuente.fila("Tbl_Rec_Respuestas", {{"Movimiento", i + 1}, {"ResponseCode", "00"}, {"TransactionDate", casos[i].fuente}});
+        fuente.fila(
+            "Tbl_Rec_Respuestas",
+            {{"Movimiento", i + 1}, {"ResponseCode", "00"}, {"TransactionDate", casos[i].fuente}});
     Encender("TSHistorialVentas");
     DialogScript script;
     Importar(script);
     ASSERT_EQ(script.pending(), 0);
     const QString caption = QStringLiteral("Importación de historial respuestas recargas");
     EXPECT_EQ(Renglon(caption).value(3), "Terminado con 1 errores.");
-    EXPECT_TRUE(BytesDelLog().contains("Exception class name = EConvertError -- '31/02/2024 10:00:00' is not a valid date and time\r\n"));
+    EXPECT_TRUE(BytesDelLog().contains("Exception class name = EConvertError -- '31/02/2024 "
+                                       "10:00:00' is not a valid date and time\r\n"));
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(i);
-        QSqlQuery q = installation().exec("cnn", "SELECT TransactionDate FROM Tbl_Rec_Respuestas WHERE Movimiento = :m",
-                                          {{"m", i + 1}});
+        QSqlQuery q = installation().exec(
+            "cnn", "SELECT TransactionDate FROM Tbl_Rec_Respuestas WHERE Movimiento = :m",
+            {{"m", i + 1}});
         const bool hay = q.next();
         if (casos[i].destino == QStringLiteral("(falla)")) {
             EXPECT_FALSE(hay);
@@ -296,19 +327,14 @@ TEST_F(HistorialVentasTest, CancelarEnLaDecimaTablaDejaLasSiguientesComoEstaban)
         for (int clase : ClasesDelPaso + QList<int>{29})
             texto += QString::number(Consecutivo(clase)) + u' ';
         for (const QString& tabla : tablas.mid(10))
-            texto += tabla + u'\n' + Volcado(tabla);
+            texto += tabla + u'\n' + VolcadoDe(tabla);
         return texto;
     };
     const QString antes = siguientes();
     Encender("TSHistorialVentas");
     const QString caption = QStringLiteral("Importación de detalle de remisiones canceladas");
-    bool cancelado = false;
-    AlProcesar([&] {
-        if (!cancelado && Renglon(caption).value(2) == "12 de 30") {
-            cancelado = true;
-            Control<QPushButton>(*ventana, "Button2")->click();
-        }
-    });
+    AlProcesar([&] { return Renglon(caption).value(2) == "12 de 30"; },
+               [&] { Control<QPushButton>(*ventana, "Button2")->click(); });
     DialogScript script;
     Importar(script);
     ASSERT_EQ(script.pending(), 0);
@@ -334,15 +360,22 @@ TEST(HistorialVentasValores, ElMomentoSeLeeConLaFechaCortaDeLaEstacion)
     const auto momento = [](const QVariant& v) {
         return legacyimport::MomentoDeRespuestaDeRecarga(v).toDateTime();
     };
-    EXPECT_EQ(momento(QStringLiteral("15.03.2024 10:20:30")), QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
-    EXPECT_EQ(momento(QStringLiteral("15.03.2024 10:20")), QDateTime(QDate(2024, 3, 15), QTime(10, 20)));
-    EXPECT_TRUE(legacyimport::MomentoDeRespuestaDeRecarga(QStringLiteral("01.01.0001 00:00:00")).isNull());
-    EXPECT_THROW(legacyimport::MomentoDeRespuestaDeRecarga(QStringLiteral("15/03/2024 10:20:30")), text::EConvertError);
-    EXPECT_THROW(legacyimport::MomentoDeRespuestaDeRecarga(QStringLiteral("15.03.2024 25:00")), text::EConvertError);
+    EXPECT_EQ(momento(QStringLiteral("15.03.2024 10:20:30")),
+              QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
+    EXPECT_EQ(momento(QStringLiteral("15.03.2024 10:20")),
+              QDateTime(QDate(2024, 3, 15), QTime(10, 20)));
+    EXPECT_TRUE(
+        legacyimport::MomentoDeRespuestaDeRecarga(QStringLiteral("01.01.0001 00:00:00")).isNull());
+    EXPECT_THROW(legacyimport::MomentoDeRespuestaDeRecarga(QStringLiteral("15/03/2024 10:20:30")),
+                 text::EConvertError);
+    EXPECT_THROW(legacyimport::MomentoDeRespuestaDeRecarga(QStringLiteral("15.03.2024 25:00")),
+                 text::EConvertError);
     text::setWorkstationLocale(mexico);
     // A date column: the moment to the second; its "no date" is not written either.
-    EXPECT_EQ(momento(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30, 500))), QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
-    EXPECT_TRUE(legacyimport::MomentoDeRespuestaDeRecarga(QDateTime(QDate(1, 1, 1), QTime(0, 0))).isNull());
+    EXPECT_EQ(momento(QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30, 500))),
+              QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)));
+    EXPECT_TRUE(
+        legacyimport::MomentoDeRespuestaDeRecarga(QDateTime(QDate(1, 1, 1), QTime(0, 0))).isNull());
 }
 
 } // namespace historial_ventas_test

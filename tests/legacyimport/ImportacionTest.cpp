@@ -2,6 +2,7 @@
 // button, both questions answered, and the main database read afterwards; the table copy's
 // transaction per table, its failed rows, its cancel and its counters.
 #include "FuenteEnMemoria.h"
+#include "VentanaDeImportacion.h"
 
 #include "core/ZANT_Usuario.h"
 #include "customers/GuardadoCliente.h"
@@ -193,19 +194,14 @@ std::shared_ptr<TFuenteEnMemoria> FuenteMotora()
     return f;
 }
 
-class ImportacionTest : public InstallationFixture
+class ImportacionTest : public importacion::TVentanaDeImportacion
 {
 protected:
     void SetUp() override
     {
-        InstallationFixture::SetUp();
+        TVentanaDeImportacion::SetUp();
         if (IsSkipped())
             return;
-        cnn = installation().openMain();
-        auto& ajustes = files::InstallSettings::instance();
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordV6), PasswordV6);
-        ajustes.setValue(QString::fromLatin1(legacyimport::ClavePasswordMotora), PasswordMotora);
-        ajustes.save();
         // Settings 1 to 30 in the target, each with a value of its own.
         for (int id = 1; id <= 30; ++id) {
             if (Valor("SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id = :id", {{"id", id}}).toInt() == 0)
@@ -224,12 +220,8 @@ protected:
         Ejecutar("INSERT INTO tbl_app_descuentos (Id, Nombre, Descuento) VALUES (1, 'Viejo', 5)");
         v6 = FuenteV6();
         motora = FuenteMotora();
-        ventana = std::make_unique<TFrmImportarBaseZANT>();
         // The sources are written as Access files when the window opens one, so the rows a test
         // set just before are in them, and read back by the Access reader with its password.
-        QDir(installation().root()).mkpath(QStringLiteral("respaldos"));
-        ArchivoV6 = installation().root() + QStringLiteral("respaldos/ZANT_Caja.mdb");
-        ArchivoMotora = installation().root() + QStringLiteral("respaldos/ZANT_Motora.mdb");
         ventana->UsarApertura([this](const QString& ruta, const QString& password) {
             GuardarComoAccess(*v6, fuenteVersion6(QString()), PasswordV6, ArchivoV6);
             GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
@@ -238,99 +230,19 @@ protected:
         ventana->show();
     }
 
-    void TearDown() override
-    {
-        ventana.reset();
-        QDir raiz(installation().root());
-        for (const QString& log : raiz.entryList({"LogImportacionBaseZANT_*.txt"}))
-            raiz.remove(log);
-        InstallationFixture::TearDown();
-    }
-
-    QVariant Valor(const QString& sql, const QVariantMap& p = {}) { return installation().scalar("cnn", sql, p); }
-    void Ejecutar(const QString& sql, const QVariantMap& p = {}) { installation().exec("cnn", sql, p); }
-    QList<qint64> Ids(const QString& tabla)
-    {
-        QList<qint64> ids;
-        QSqlQuery q = installation().exec("cnn", "SELECT Id FROM " + tabla + " ORDER BY Id");
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        return ids;
-    }
     // The tables a run may write, as text, to compare whole.
     QString Volcado()
     {
         QString texto;
         for (const char* tabla : {"Tbl_App_Configuracion", "tbl_app_usuarios", "tbl_app_permisos", "tbl_app_clientes",
                                   "tbl_app_consecutivos", "Tbl_app_Consecutivos2", "Tbl_App_Mercadotecnia",
-                                  "Tbl_App_CategoriasClientes", "tbl_app_descuentos", "tbl_app_vendedores"}) {
-            QSqlQuery q = installation().exec("cnn", QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
-            while (q.next()) {
-                for (int i = 0; i < q.record().count(); ++i)
-                    texto += q.value(i).toString() + u'|';
-                texto += u'\n';
-            }
-        }
+                                  "Tbl_App_CategoriasClientes", "tbl_app_descuentos", "tbl_app_vendedores"})
+            texto += VolcadoDe(QString::fromLatin1(tabla));
         return texto;
     }
 
-    void Encender(const char* interruptor)
-    {
-        auto* casilla = Control<QCheckBox>(*ventana, interruptor);
-        casilla->setChecked(true);
-    }
-
-    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
-    void Importar(const char* boton, const QString& archivo, DialogScript& script)
-    {
-        script.expectFile().answerPath(archivo);
-        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
-        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-        script.expectMessage(Terminada);
-        Control<QPushButton>(*ventana, boton)->click();
-    }
-
-    QTreeWidget* Lista() { return Control<QTreeWidget>(*ventana, "LstActividad"); }
-    QStringList Renglon(const QString& proceso)
-    {
-        for (int i = 0; i < Lista()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = Lista()->topLevelItem(i);
-            if (item->text(0) == proceso)
-                return {item->text(0), item->text(1), item->text(2), item->text(3)};
-        }
-        return {};
-    }
-    QString ArchivoDeLog()
-    {
-        const QStringList logs = QDir(installation().root()).entryList({"LogImportacionBaseZANT_*.txt"});
-        return logs.size() == 1 ? installation().root() + logs.first() : QString();
-    }
-    QByteArray BytesDelLog()
-    {
-        QFile f(ArchivoDeLog());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Runs `alPasar` once, at the first pass of the event loop that `cuando` answers true for.
-    void AlProcesar(std::function<bool()> cuando, std::function<void()> alPasar)
-    {
-        auto* reloj = new QTimer(ventana.get());
-        reloj->setInterval(0);
-        QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, cuando, alPasar] {
-            if (cuando()) {
-                reloj->stop();
-                alPasar();
-            }
-        });
-        reloj->start();
-    }
-
-    QSqlDatabase cnn;
-    QString ArchivoV6;
-    QString ArchivoMotora;
     std::shared_ptr<TFuenteEnMemoria> v6;
     std::shared_ptr<TFuenteEnMemoria> motora;
-    std::unique_ptr<TFrmImportarBaseZANT> ventana;
 };
 
 TEST_F(ImportacionTest, UnaBaseV6CompletaPorLaVentana)

@@ -60,6 +60,7 @@
 #include "deploy/Setup.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "legacyimport/ImportarBaseZANT.h"
+#include "legacyimport/PasosDeImportacion.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
@@ -772,6 +773,33 @@ private:
                   barra->setMaximum(15);
                   barra->setValue(9);
                   ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->show();
+                  Esperar(IntervaloDeRevision);
+              });
+        // After a run of the sales history and production: a row per table of the steps run.
+        Modal(QStringLiteral("TFrmImportarBaseZANT-Terminada"), ventana,
+              [] { legacyimport::FrmImportarBaseZANT->ImpDBExecute(); }, [ventana] {
+                  auto* lista = ventana->findChild<QTreeWidget*>(QStringLiteral("LstActividad"));
+                  lista->clear();
+                  int tablas = 0;
+                  for (const legacyimport::TPasoDeImportacion& paso : legacyimport::PasosDe(legacyimport::TTipoDeFuente::Version6)) {
+                      if (!paso.Interruptor.isEmpty() && paso.Interruptor != QLatin1String("TSHistorialVentas")
+                          && paso.Interruptor != QLatin1String("TSProduccion"))
+                          continue;
+                      if (!paso.Interruptor.isEmpty())
+                          ventana->findChild<QCheckBox*>(paso.Interruptor)->setChecked(true);
+                      for (const legacyimport::TDescripcionDeTabla& tabla : paso.Descripciones()) {
+                          const QString filas = QString::number(++tablas % 7 * 12);
+                          new QTreeWidgetItem(lista, {tabla.Caption, QStringLiteral("14-dic-25 15:30:12:045"),
+                                                      filas + QStringLiteral(" de ") + filas,
+                                                      QStringLiteral("Terminado con 0 errores.")});
+                      }
+                  }
+                  lista->scrollToBottom();
+                  auto* barra = ventana->findChild<QProgressBar*>(QStringLiteral("PB1"));
+                  barra->setMaximum(tablas);
+                  barra->setValue(tablas);
+                  ventana->findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(true);
+                  ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->hide();
                   Esperar(IntervaloDeRevision);
               });
         // Idle again for whoever opens it next.
