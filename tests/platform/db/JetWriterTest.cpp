@@ -213,8 +213,10 @@ TEST_F(JetWriterRoundTrip, TheImportSourcesHoldTheirTables)
     v6.fila("tbl_app_clientes", {{"Id", 5}, {"Nombre", "Ana"}, {"LimiteCredito", "1500.5"}, {"Credito", true}});
     v6.guardar(dir.filePath("v6.mdb"));
     const QStringList tablasV6 = ejecutar("mdb-tables", {"-1", dir.filePath("v6.mdb")}).texto.split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(tablasV6.size(), 15);
+    // Every table the builder declares, in its order, whatever steps have added theirs.
+    EXPECT_EQ(tablasV6, v6.tablas());
     EXPECT_TRUE(tablasV6.contains("Tbl_Hist_ImportacionExcel"));
+    EXPECT_TRUE(tablasV6.contains("Tbl_Rec_Respuestas"));
     EXPECT_EQ(exportar(dir.filePath("v6.mdb"), "Tbl_App_Configuracion"), "Id|Nombre|Valor\n12|Version|6.4\n");
     EXPECT_TRUE(exportar(dir.filePath("v6.mdb"), "tbl_app_clientes").contains("\n5|Ana|"));
 
