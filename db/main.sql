@@ -1094,7 +1094,7 @@ CREATE VIEW View_App_Datos AS SELECT
 
 -- Counters of the catalogues and of the documents written here. The Id is the counter kind.
 INSERT INTO Tbl_app_Consecutivos2 (Id, Consecutivo) VALUES
-    (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (12, 1), (13, 1), (15, 1),
+    (1, 1), (2, 1), (4, 1), (5, 1), (6, 1), (7, 2), (8, 1), (9, 1), (10, 1), (12, 1), (13, 1), (15, 1),
     (19, 1), (24, 1), (26, 1), (31, 1), (32, 1), (33, 1), (34, 1), (35, 1), (36, 1), (37, 1)
     ON CONFLICT DO NOTHING;
 
@@ -1350,22 +1350,33 @@ CREATE TABLE tbl_app_kardexajustes (
     ExAct REAL DEFAULT 0,
     Usuario INTEGER,
     Almacen INTEGER DEFAULT 0,
-    Corte INTEGER DEFAULT 0
+    Corte INTEGER DEFAULT 0,
+    Precio REAL DEFAULT 0,
+    Total REAL DEFAULT 0,
+    PrecioEspecial REAL DEFAULT 0,
+    Vendedor INTEGER DEFAULT 0,
+    Proveedor INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    PrecioSIVA REAL DEFAULT 0,
+    TotalIVA REAL DEFAULT 0,
+    Comision REAL DEFAULT 0,
+    Unidad TEXT COLLATE NOCASE
 );
 CREATE INDEX IX_kardexajustes_Codigo ON tbl_app_kardexajustes (Codigo);
 -- The document whose lines made the adjustment (a physical count's number).
 ALTER TABLE tbl_app_kardexajustes ADD COLUMN Saldo INTEGER;
--- The priced columns an adjustment line of the previous version held, brought over by the import.
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Precio REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Total REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN PrecioEspecial REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Vendedor INTEGER DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Proveedor INTEGER DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Iva REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN PrecioSIVA REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN TotalIVA REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Comision REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexajustes ADD COLUMN Unidad TEXT COLLATE NOCASE;
+
+-- Movements of products to customers as the previous version kept them (kind, price, delivery
+-- note); kept for the history an import brings.
+CREATE TABLE Tbl_App_Movimientos (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Tipo_Movimiento TEXT COLLATE NOCASE,
+    Cliente INTEGER,
+    Producto INTEGER,
+    Precio REAL DEFAULT 0,
+    Fecha TEXT,
+    Remision INTEGER
+);
 
 -- Changes for the cloud synchronisation outside the system. Id only in the rows of new sale
 -- notes (the note's number); every other row keeps its key in Registro.
@@ -1395,7 +1406,11 @@ CREATE TABLE tbl_app_saldosTraspasos (
     SucursalDestino TEXT COLLATE NOCASE,
     AlmacenOrigen INTEGER DEFAULT 0,
     AlmacenDestino INTEGER DEFAULT 0,
-    Sincronizado INTEGER DEFAULT 0
+    Sincronizado INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0,
+    TipoIva TEXT COLLATE NOCASE,
+    Vendedor INTEGER DEFAULT 0,
+    EfectivoPagado REAL DEFAULT 0
 );
 
 CREATE TABLE tbl_app_kardexTraspasos (
@@ -1414,7 +1429,8 @@ CREATE TABLE tbl_app_kardexTraspasos (
     Proveedor INTEGER DEFAULT 0,
     Usuario INTEGER,
     ExAct REAL DEFAULT 0,
-    Sincronizado INTEGER DEFAULT 0
+    Sincronizado INTEGER DEFAULT 0,
+    Iva REAL DEFAULT 0
 );
 CREATE INDEX IX_kardexTraspasos_Saldo ON tbl_app_kardexTraspasos (Saldo);
 
@@ -2837,12 +2853,6 @@ ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN InfoDescuento TEXT COLLATE NOCASE
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioSIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN TotalIVA REAL DEFAULT 0;
 ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN PrecioEspecial REAL DEFAULT 0;
--- The rest of what a transfer of the previous version held, brought over by the import.
-ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN Iva REAL DEFAULT 0;
-ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN TipoIva TEXT COLLATE NOCASE;
-ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN Vendedor INTEGER DEFAULT 0;
-ALTER TABLE tbl_app_saldosTraspasos ADD COLUMN EfectivoPagado REAL DEFAULT 0;
-ALTER TABLE tbl_app_kardexTraspasos ADD COLUMN Iva REAL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS IX_kardexTraspasos_Codigo ON tbl_app_kardexTraspasos (Codigo);
 
 -- Layaways: goods held for a customer against payments made over time. Cambio is the balance
@@ -3303,6 +3313,19 @@ CREATE TABLE Tbl_App_KardexEntregaMercancia (
 );
 CREATE INDEX IX_KardexEntregaMercancia_Saldo ON Tbl_App_KardexEntregaMercancia (Saldo);
 CREATE INDEX IX_KardexEntregaMercancia_KardexId ON Tbl_App_KardexEntregaMercancia (KardexId);
+-- The same deliveries as the stock saw them (the quantity in stock when each was made).
+CREATE TABLE Tbl_App_KardexEntregaMercanciaInv (
+    Id INTEGER PRIMARY KEY AUTOINCREMENT,
+    Saldo INTEGER,
+    KardexId INTEGER,
+    Cantidad REAL DEFAULT 0,
+    Producto TEXT,
+    Fecha TEXT,
+    Usuario INTEGER,
+    IdProd INTEGER,
+    ExAct REAL
+);
+CREATE INDEX IX_KardexEntregaMercanciaInv_Saldo ON Tbl_App_KardexEntregaMercanciaInv (Saldo);
 
 -- The pending-notes list reads only the lines still pending, never every sale line.
 CREATE INDEX IX_kardex_PendientesEntrega ON tbl_app_kardex (PendientesEntrega, Saldo);

@@ -1,5 +1,7 @@
 #include "legacyimport/PasoHistorialVentasMotora.h"
 
+#include "legacyimport/PasoHistorialVentas.h"
+
 #include "legacyimport/NumeracionDeProductos.h"
 #include "products/ConvencionesCatalogo.h"
 
@@ -187,27 +189,6 @@ double SubtotalDeRenglonMotora(double cantidad, double precio)
     return text::StrToFloat(text::FormatFloat(QStringLiteral("0.00"), cantidad * precio));
 }
 
-void FijarContadoresDeFacturasDeLaFuente(const TContextoDeCopia& contexto)
-{
-    const QVector<db::AccessRow> facturas =
-        contexto.Fuente.Leer(QStringLiteral("Tbl_app_Consecutivos"), {}, {});
-    const QVector<db::AccessRow> folios = contexto.Fuente.Leer(
-        QStringLiteral("Tbl_app_Consecutivos2"), {}, [](const db::AccessRow& fila) {
-            return fila.value(QStringLiteral("Id")).toLongLong() == 29;
-        });
-    // Without the source's counters the next invoice would take a folio already imported.
-    if (facturas.isEmpty() || folios.isEmpty()) {
-        throw db::DbError(
-            QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de "
-                           "facturas, por favor verifícala, gracias!"));
-    }
-    FijarContador(contexto.Destino, {0, QStringLiteral("FacturaConsecutivo")},
-                  facturas.first().value(QStringLiteral("FacturaConsecutivo")).toLongLong() + 1);
-    FijarContador(contexto.Destino,
-                  {ClaseDeMotora(products::TConsecutivo::ConsecutivoFolioPagosCFDI)},
-                  folios.first().value(QStringLiteral("Consecutivo")).toLongLong());
-}
-
 QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora()
 {
     using products::TConsecutivo;
@@ -239,7 +220,7 @@ QList<TDescripcionDeTabla> TablasDeHistorialVentasMotora()
                       "TipoProceso", "TipoComite", "IdContabilidadNacional", "ClaveEntidad", "Ambito",
                       "IdContabilidadEstatal", "UsoCFDI"}));
     facturas.Orden = QStringLiteral("Folio");
-    facturas.AlTerminar = &FijarContadoresDeFacturasDeLaFuente;
+    facturas.AlTerminar = &FijarContadoresDeFacturas;
 
     QList<TCampoCopiado> camposCotizados = CamposDelProductoMotora(cotizadas);
     camposCotizados += MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo", "Costo"});

@@ -25,8 +25,4 @@ bool ImportarHistorialVentasMotora(const TContextoDeCopia& contexto);
 // and read back (3 × 19.999 → 60, 0.125 × 1 → 0.13).
 double SubtotalDeRenglonMotora(double cantidad, double precio);
 
-// The invoice counters of a run come from the source's own counters, not from the copied folios:
-// FacturaConsecutivo is the source's + 1 and kind 29 the source's as it stands.
-void FijarContadoresDeFacturasDeLaFuente(const TContextoDeCopia& contexto);
-
 } // namespace zant::legacyimport

@@ -2,7 +2,9 @@
 
 #include "legacyimport/PasoCompras.h"
 #include "legacyimport/PasoFinanzas.h"
+#include "legacyimport/PasoHistorialVentas.h"
 #include "legacyimport/PasoHistorialVentasMotora.h"
+#include "legacyimport/PasoProduccion.h"
 #include "legacyimport/PasoProductos.h"
 #include "platform/db/Rows.h"
 
@@ -30,14 +32,6 @@ bool ImportarAjustes(const TContextoDeCopia& c, TTipoDeFuente tipo)
                            });
 }
 
-QStringList CamposNumerados(const QString& prefijo, int desde, int hasta)
-{
-    QStringList campos;
-    for (int i = desde; i <= hasta; ++i)
-        campos << prefijo + QString::number(i);
-    return campos;
-}
-
 const QStringList CamposDeVendedores = {
     QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Direccion"), QStringLiteral("TelCasa"),
     QStringLiteral("TelCelular"), QStringLiteral("Correo"), QStringLiteral("TelAlterno1"),
@@ -52,6 +46,23 @@ TDescripcionDeTabla Vendedores()
 }
 
 } // namespace
+
+TDescripcionDeTabla TablaDeMismosCampos(const char* etiqueta, const char* destino, const char* caption,
+                                        const QStringList& campos, const TContadorDeTabla& contador)
+{
+    TDescripcionDeTabla tabla{QString::fromUtf8(etiqueta), QString::fromUtf8(destino), QString::fromUtf8(caption),
+                              MismosCampos(campos)};
+    tabla.Contador = contador;
+    return tabla;
+}
+
+QStringList CamposNumerados(const QString& prefijo, int desde, int hasta)
+{
+    QStringList campos;
+    for (int i = desde; i <= hasta; ++i)
+        campos << prefijo + QString::number(i);
+    return campos;
+}
 
 const QStringList& InterruptoresDeImportacion()
 {
@@ -71,9 +82,8 @@ bool AjusteImportado(TTipoDeFuente tipo, qint64 id)
 
 QList<TDescripcionDeTabla> CatalogosGenerales()
 {
-    const auto tabla = [](const char* etiqueta, const char* nombre, const char* caption, QStringList campos) {
-        return TDescripcionDeTabla{QString::fromUtf8(etiqueta), QString::fromUtf8(nombre),
-                                   QString::fromUtf8(caption), MismosCampos(campos)};
+    const auto tabla = [](const char* etiqueta, const char* nombre, const char* caption, const QStringList& campos) {
+        return TablaDeMismosCampos(etiqueta, nombre, caption, campos);
     };
     return {
         tabla("--------correos correos masivos", "Tbl_App_CorreosCorreoMasivo",
@@ -183,6 +193,9 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSUsuarios"), QStringLiteral("ImportarUsuarios"), 2,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeUsuarios(T::Version6)); },
          [] { return TablasDeUsuarios(T::Version6); }},
+        {QStringLiteral("TSHistorialVentas"), QStringLiteral("ImportarHistorialVentas"), 48,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeHistorialVentas(T::Version6)); },
+         [] { return TablasDeHistorialVentas(T::Version6); }},
         {QStringLiteral("TSClientes"), QStringLiteral("ImportarClientes"), 5,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeClientes(T::Version6)); },
          [] { return TablasDeClientes(T::Version6); }},
@@ -195,6 +208,9 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo)
         {QStringLiteral("TSFinanzas"), QStringLiteral("ImportarFinanzas"), 10,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeFinanzas(T::Version6)); },
          [] { return TablasDeFinanzas(T::Version6); }},
+        {QStringLiteral("TSProduccion"), QStringLiteral("ImportarProduccion"), 5,
+         [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeProduccion(T::Version6)); },
+         [] { return TablasDeProduccion(T::Version6); }},
         {QStringLiteral("TSHistorialFinanzas"), QStringLiteral("ImportarHistorialFinanzas"), 4,
          [](const TContextoDeCopia& c) { return CopiarTablas(c, TablasDeHistorialFinanzas(T::Version6)); },
          [] { return TablasDeHistorialFinanzas(T::Version6); }},

@@ -36,6 +36,13 @@ const QList<TPasoDeImportacion>& PasosDe(TTipoDeFuente tipo);
 // Whether the settings row `id` is copied from a source of that kind.
 bool AjusteImportado(TTipoDeFuente tipo, qint64 id);
 
+// A table whose fields are copied under their own names.
+TDescripcionDeTabla TablaDeMismosCampos(const char* etiqueta, const char* destino, const char* caption,
+                                        const QStringList& campos, const TContadorDeTabla& contador = {});
+
+// Fields numbered from `desde` to `hasta` ("Campo1" … "Campo25").
+QStringList CamposNumerados(const QString& prefijo, int desde, int hasta);
+
 // The tables of each step, as the runs copy them.
 QList<TDescripcionDeTabla> CatalogosGenerales();
 QList<TDescripcionDeTabla> TablasDeUsuarios(TTipoDeFuente tipo);

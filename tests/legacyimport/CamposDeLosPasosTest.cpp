@@ -1,5 +1,6 @@
 #include "legacyimport/PasosDeImportacion.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "support/InstallationFixture.h"
 
 #include <QSqlDatabase>
@@ -30,7 +31,7 @@ TEST_F(CamposDeLosPasosTest, CadaCampoDeCadaPasoEsUnaColumnaDelDestino)
                 ++tablas;
                 for (const legacyimport::TCampoCopiado& campo : tabla.Campos) {
                     SCOPED_TRACE((paso.Rutina + " " + tabla.Destino + "." + campo.Destino).toStdString());
-                    EXPECT_NO_THROW(db::exec(cnn, QStringLiteral("SELECT ") + campo.Destino
+                    EXPECT_NO_THROW(db::exec(cnn, QStringLiteral("SELECT ") + db::ColumnInStatement(campo.Destino)
                                                       + QStringLiteral(" FROM ") + tabla.Destino
                                                       + QStringLiteral(" WHERE 1 = 0")));
                 }

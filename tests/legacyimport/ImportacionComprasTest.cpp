@@ -79,12 +79,6 @@ protected:
         ASSERT_TRUE(Control<QCheckBox>(*ventana, interruptor)->isEnabled()) << interruptor;
         Encender(interruptor);
     }
-    int Consecutivo(int clase)
-    {
-        return Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :clase",
-                     {{"clase", clase}})
-            .toInt();
-    }
     void FijarConsecutivo(int clase, int valor)
     {
         Ejecutar("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :valor WHERE Id = :clase",

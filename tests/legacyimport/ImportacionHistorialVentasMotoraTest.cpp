@@ -116,10 +116,6 @@ protected:
         Encender("TSHistorialVentas");
     }
 
-    int Consecutivo(int clase)
-    {
-        return Valor(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = %1").arg(clase)).toInt();
-    }
     // The rows of a line table as text, "Codigo|Nombre|Subtotal|Total|Tipo", in the source's order.
     QStringList Renglones(const QString& tabla)
     {
@@ -298,8 +294,8 @@ TEST_F(ImportacionHistorialVentasMotoraTest, SinLosConsecutivosDeFacturasLasFact
     script.expectFile().answerPath(ArchivoMotora);
     script.expectMessage(importacion::Primera).answer(ui::DialogResult::Yes);
     script.expectMessage(importacion::Segunda).answer(ui::DialogResult::Yes);
-    script.expectMessage(QStringLiteral("La base de datos que intenta importar no tiene sus consecutivos de facturas, "
-                                        "por favor verifícala, gracias!"));
+    script.expectMessage(QStringLiteral("No se encontró el consecutivo de FacturaConsecutivo en la base de datos que "
+                                        "se importa, por favor verifícala, gracias!"));
     Control<QPushButton>(*ventana, "Button3")->click();
     ASSERT_EQ(script.pending(), 0);
     EXPECT_EQ(Valor("SELECT UUID FROM Tbl_App_CFDIs").toString(), "viejo");

@@ -141,10 +141,6 @@ protected:
 
     void Productos(const QList<QVariantMap>& productos) { TablaPorNombre(*motora, "TblCat_Productos", productos); }
 
-    int Consecutivo(int clase)
-    {
-        return Valor("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :c", {{"c", clase}}).toInt();
-    }
     int ConsecutivoDeProductos() { return Valor("SELECT Productos FROM tbl_app_consecutivos").toInt(); }
 
     // The rows of a statement, each as its values joined by '|'.

@@ -202,14 +202,8 @@ protected:
         QString texto;
         for (const char* tabla : {"Tbl_App_Configuracion", "tbl_app_usuarios", "tbl_app_permisos", "tbl_app_clientes",
                                   "tbl_app_consecutivos", "Tbl_app_Consecutivos2", "Tbl_App_Mercadotecnia",
-                                  "Tbl_App_CategoriasClientes", "tbl_app_descuentos", "tbl_app_vendedores"}) {
-            QSqlQuery q = installation().exec("cnn", QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
-            while (q.next()) {
-                for (int i = 0; i < q.record().count(); ++i)
-                    texto += q.value(i).toString() + u'|';
-                texto += u'\n';
-            }
-        }
+                                  "Tbl_App_CategoriasClientes", "tbl_app_descuentos", "tbl_app_vendedores"})
+            texto += VolcadoDe(QString::fromLatin1(tabla));
         return texto;
     }
 };
@@ -534,9 +528,10 @@ TEST_F(ImportacionTest, AbrirDeNuevoApagaLosInterruptoresYConservaLaLista)
     });
     ventana->ImpDBExecute();
     EXPECT_EQ(script.pending(), 0);
-    // Only the switches whose steps exist can be turned on; the seventh edition's button has none.
-    for (const char* nombre : {"TSProduccion"})
-        EXPECT_FALSE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
+    // Every switch has its steps; the seventh edition's button has none.
+    for (const char* nombre : {"TSProductos", "TSClientes", "TSHistorialVentas", "TSUsuarios", "TSFinanzas",
+                               "TSProduccion", "TSCompras", "TSHistorialFinanzas"})
+        EXPECT_TRUE(Control<QCheckBox>(*ventana, nombre)->isEnabled()) << nombre;
     EXPECT_FALSE(Control<QPushButton>(*ventana, "Button4")->isEnabled());
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -160,6 +161,34 @@ protected:
         return valores;
     }
     QList<qint64> Ids(const QString& tabla) { return Columna(QStringLiteral("Id"), tabla); }
+    int Consecutivo(int clase)
+    {
+        return Valor(QStringLiteral("SELECT Consecutivo FROM Tbl_app_Consecutivos2 WHERE Id = :k"), {{"k", clase}})
+            .toInt();
+    }
+    // The whole table as text, to compare before and after.
+    QString VolcadoDe(const QString& tabla)
+    {
+        QString texto;
+        QSqlQuery q = installation().exec("cnn", QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(tabla));
+        while (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                texto += (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString()) + u'|';
+            texto += u'\n';
+        }
+        return texto;
+    }
+
+    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions
+    // answered; `final` is what the run ends with.
+    void Importar(const char* boton, const QString& archivo, DialogScript& script, const QString& final = Terminada)
+    {
+        script.expectFile().answerPath(archivo);
+        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
+        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
+        script.expectMessage(final);
+        Control<QPushButton>(*ventana, boton)->click();
+    }
 
     void Encender(const char* interruptor)
     {
@@ -238,18 +267,40 @@ protected:
         GuardarComoAccess(*motora, fuenteMotora(), PasswordMotora, ArchivoMotora);
     }
 
-    // Button1 (version 6) or Button3 (auto-parts) with the file chosen and both questions answered.
-    void Importar(const char* boton, const QString& archivo, DialogScript& script)
-    {
-        script.expectFile().answerPath(archivo);
-        script.expectMessage(Primera).answer(ui::DialogResult::Yes);
-        script.expectMessage(Segunda).answer(ui::DialogResult::Yes);
-        script.expectMessage(Terminada);
-        Control<QPushButton>(*ventana, boton)->click();
-    }
-
     std::shared_ptr<TFuenteEnMemoria> v6;
     std::shared_ptr<TFuenteEnMemoria> motora;
+};
+
+// The window shown over the sources `fuente` (version 6) and `motora`, declared by the Jet
+// writer's builders: a test adds rows by table and column name, and the files are written when
+// the window opens them and read back by the Access reader with their passwords.
+class TVentanaDeImportacionJet : public VentanaDeImportacionFixture
+{
+protected:
+    void SetUp() override
+    {
+        VentanaDeImportacionFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ventana->UsarApertura([this](const QString& ruta, const QString& password) {
+            fuente.password(PasswordV6);
+            fuente.guardar(ArchivoV6);
+            motora.password(PasswordMotora);
+            motora.guardar(ArchivoMotora);
+            return legacyimport::AbrirArchivoAccess(ruta, password);
+        });
+        ventana->show();
+    }
+
+    // A version-6 run (Button1), or an auto-parts one (Button3), of the files of this fixture.
+    void Importar(DialogScript& script, const char* boton = "Button1", const QString& final = Terminada)
+    {
+        const bool version6 = QLatin1String(boton) == QLatin1String("Button1");
+        VentanaDeImportacionFixture::Importar(boton, version6 ? ArchivoV6 : ArchivoMotora, script, final);
+    }
+
+    JetWriter fuente = fuenteVersion6();
+    JetWriter motora = fuenteMotora();
 };
 
 } // namespace zant::test::importacion

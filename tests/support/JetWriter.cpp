@@ -941,6 +941,177 @@ void declararTablasDeFinanzas(JetWriter& w)
     w.tabla("Tbl_Hist_CuentasXPagarXCobrar", columnasDe("Id:A Fecha:F SaldoXPagar:$ SaldoXCobrar:$"));
 }
 
+// The sales history and production tables of a version-6 database, and its two counter tables:
+// each column typed by its name as the previous version typed it.
+JetColumna columnaDeHistorial(const QString& nombre)
+{
+    static const QStringList enteros = {
+        "Id", "Cliente", "Vendedor", "Usuario", "Corte", "Saldo", "Nota", "Almacen", "Apartado", "Credito",
+        "Factura", "Activa", "Cancelado", "Pagado", "Liberado", "Folio", "Movimiento", "Material", "Codigo",
+        "IdProd", "KardexId", "MonederoId", "Cotizacion", "Documento", "ClienteFactura", "UsuarioCancelacion",
+        "Servicio", "IdProducto", "TransactionId", "Prioridad", "TipoDescuento", "CamposAMostrar", "Categoria",
+        "Proveedor", "Producto", "Remision", "Consecutivo", "Notas", "Remisiones", "FacturaConsecutivo",
+        "OrdenesProduccion"};
+    static const QStringList dobles = {
+        "Total", "Precio", "Cantidad", "Subtotal", "Descuento", "Efectivo", "Cambio", "Iva", "Tarjeta", "Cheque",
+        "Cheques", "EfectivoPagado", "Costo", "PrecioEspecial", "PrecioSIVA", "TotalIVA", "Comision", "ExAct",
+        "IEPS", "TotalIEPS", "ISH", "TotalISH", "SubTotalIVA", "Dolares", "TipoDeCambio", "SaldoActual",
+        "SaldoAnterior", "SaldoMonedero", "Monedero", "Abonado", "SaldoInicial", "PendientesEntrega",
+        "PrecioEspecialSIVA", "Importe", "PUnitario", "Monto", "IVARetenido", "ISRRetenido", "TasaISH",
+        "TasaISRRetenido", "TasaIVARetenido", "CantidadAbonada", "CantidadProducto", "PrecioProducto",
+        "ProductoCant", "Conforme", "Inconforme", "Entregados"};
+    if (nombre == QLatin1String("Id"))
+        return {nombre, T::Autonumerico};
+    if (enteros.contains(nombre, Qt::CaseInsensitive))
+        return {nombre, T::Entero};
+    if (dobles.contains(nombre, Qt::CaseInsensitive))
+        return {nombre, T::Doble};
+    if (nombre.startsWith(QLatin1String("Fecha")))
+        return {nombre, T::Fecha};
+    return {nombre, T::Texto, 255};
+}
+
+// A table whose columns are named in one text, blanks between them ("Mensaje+Status" stands for
+// the column "Mensaje Status").
+void tablaDeHistorial(JetWriter& w, const char* tabla, const QString& columnas)
+{
+    QVector<JetColumna> c;
+    for (const QString& nombre : columnas.split(u' ', Qt::SkipEmptyParts))
+        c.append(columnaDeHistorial(QString(nombre).replace(u'+', u' ')));
+    // A table another step declared already is left as it is.
+    if (!w.tieneTabla(QString::fromLatin1(tabla)))
+        w.tabla(QString::fromLatin1(tabla), c);
+}
+
+QString numeradosDeHistorial(const char* prefijo, int hasta)
+{
+    QStringList campos;
+    for (int i = 1; i <= hasta; ++i)
+        campos << QString::fromLatin1(prefijo) + QString::number(i);
+    return campos.join(u' ');
+}
+
+void declararTablasDeHistorialVentas(JetWriter& w)
+{
+    const QString encabezado = "Id Total Fecha Tipo Descuento Efectivo Cambio Factura Iva Credito TipoIva Cliente "
+                               "Vendedor Tarjeta Cheque EfectivoPagado ";
+    const QString facturaYPago = "Usuario Corte FechaFactura InfoDescuento InfoExtra ClienteFactura Dolares "
+                                 "TipoDeCambio ";
+    const QString nota = encabezado + facturaYPago
+                         + "Cuenta MetodoPago Apartado SaldoActual SaldoAnterior Mercadotecnia Almacen Monedero "
+                           "SaldoMonedero SubTotal TotalIVA TotalIEPS TotalISH ";
+    const QString cancelacion = "FechaCancelacion UsuarioCancelacion ";
+    const QString remision = encabezado + facturaYPago + "Activa Nota ";
+    const QString renglon = "Id Codigo Nombre Precio Cantidad Subtotal Total Fecha Tipo Saldo Costo PrecioEspecial "
+                            "Vendedor Proveedor Iva PrecioSIVA TotalIVA Usuario Corte Comision ";
+    const QString impuestos = "IEPS TotalIEPS ISH TotalISH SubTotalIVA ";
+    const QString renglonNotaInv = renglon + "Unidad ExAct Almacen IEPS TotalIEPS Monedero MonederoId ISH TotalISH "
+                                             "SubTotalIVA ";
+    const QString renglonNota = renglonNotaInv + "Movimiento PendientesEntrega Descuento PrecioEspecialSIVA";
+    const QString devolucionInv = renglon + "Unidad FechaDevolucion ExAct ";
+    const QString entrega = "Id Saldo KardexId Cantidad Producto Fecha Usuario IdProd ";
+    tablaDeHistorial(w, "Tbl_App_Saldos", nota);
+    tablaDeHistorial(w, "Tbl_App_Kardex", renglonNota);
+    tablaDeHistorial(w, "Tbl_App_SaldosCanceladas", nota + cancelacion + "Motivo");
+    tablaDeHistorial(w, "Tbl_App_KardexCanceladas", renglonNota);
+    tablaDeHistorial(w, "Tbl_App_KardexCanceladasInv", renglonNotaInv);
+    tablaDeHistorial(w, "Tbl_App_SaldosDatosExtras", "Id Nota " + numeradosDeHistorial("Campo", 25) + " ProductoNom ProductoCant");
+    tablaDeHistorial(w, "Tbl_App_SaldosRemisiones", remision);
+    tablaDeHistorial(w, "Tbl_App_SaldosRemisionesCanceladas", remision + cancelacion);
+    tablaDeHistorial(w, "Tbl_App_KardexRemisiones", renglon + impuestos + "Descuento");
+    tablaDeHistorial(w, "Tbl_App_KardexRemisionesCanceladas", renglon + impuestos + "Descuento");
+    tablaDeHistorial(w, "Tbl_App_KardexRetiros", "Id Fecha Cantidad Responsable Motivo Usuario Corte");
+    tablaDeHistorial(w, "Tbl_App_SaldosApartados",
+                     encabezado + "Usuario Corte Abonado Cancelado InfoDescuento InfoExtra ClienteFactura Dolares "
+                                  "TipoDeCambio Cuenta MetodoPago FechaVencimiento Almacen");
+    tablaDeHistorial(w, "Tbl_App_SaldosPagosApartados",
+                     "Id Total Fecha Tipo Descuento Efectivo Cambio Apartado Iva Credito TipoIva Cliente Vendedor "
+                     "Tarjeta Cheque EfectivoPagado Usuario Corte Abonado Nota Cancelado");
+    tablaDeHistorial(w, "Tbl_App_KardexApartados", renglon + "Unidad ExAct " + impuestos);
+    tablaDeHistorial(w, "Tbl_App_KardexApartadosCancelados", renglon + "Unidad ExAct " + impuestos);
+    tablaDeHistorial(w, "Tbl_App_KardexApartadosCanceladosInv", renglon + "Unidad ExAct");
+    tablaDeHistorial(w, "Tbl_App_SaldosCambios", encabezado + facturaYPago + "Cuenta MetodoPago");
+    tablaDeHistorial(w, "Tbl_App_KardexCambios", renglon + "Unidad ExAct");
+    tablaDeHistorial(w, "Tbl_App_CFDIs",
+                     "Id Resultado MensajeError Serie Folio Fecha LeyendaImpresa CreditosRestantes CFDI "
+                     "VersionTimbrado UUID FechaTimbrado SelloCFD NumeroDeCertificadoSAT SelloSAT "
+                     "CadenaOriginalTimbre CertificadoEmisor LugarExpedicion MetodoPago Cuenta Comentario "
+                     "CondicionesDePago TipoProceso TipoComite IdContabilidadNacional ClaveEntidad Ambito "
+                     "IdContabilidadEstatal UsoCFDI");
+    tablaDeHistorial(w, "Tbl_App_SaldosCFDI",
+                     "Id Folio Cliente Subtotal IVA Total TotalConLetra ImpuestoNombre DescuentoAplicado "
+                     "IVARetenido IEPS ISH TasaISH ISRRetenido TasaISRRetenido TasaIVARetenido RFCCliente");
+    tablaDeHistorial(w, "Tbl_App_SaldosCFDIPagos", "Id Folio Cliente RFCCliente");
+    tablaDeHistorial(w, "Tbl_App_SaldosFacturasCanceladas", nota + cancelacion);
+    tablaDeHistorial(w, "Tbl_App_KardexCFDI",
+                     "Id Folio Cantidad Descripcion PUnitario Importe Unidad Codigo ClaveUnidad ClaveSAT "
+                     "NoIdentificacion IVA IEPS");
+    tablaDeHistorial(w, "Tbl_App_KardexCFDIPagos",
+                     "Id Saldo IdDocumento Cantidad Serie Descripcion Folio MonedaDR PUnitario Importe "
+                     "TipoCambioDR MetodoDePagoDR Unidad Codigo NumParcialidad ClaveUnidad ImpSaldoAnt ClaveSAT "
+                     "ImpPago ImpSaldoInsoluto NoIdentificacion FechaPago IVA FormaDePagoP IEPS MonedaP "
+                     "TipoCambioP Monto NumOperacion RfcEmisorCtaOrd NomBancoOrdExt CtaOrdenante RfcEmisorCtaBen "
+                     "CtaBeneficiario TipoCadPago CertPago CadPago SelloPago");
+    tablaDeHistorial(w, "Tbl_App_SaldosCotizaciones", encabezado + "Nombre");
+    tablaDeHistorial(w, "Tbl_App_KardexCotizaciones", renglon + "Descuento");
+    tablaDeHistorial(w, "Tbl_App_ComentariosCot", "Id Cotizacion Comentario Fecha Usuario");
+    tablaDeHistorial(w, "Tbl_App_CorteDeCaja",
+                     "Id Fecha Efectivo Tarjeta Cheques SaldoInicial Usuario Corte Dolares TipoDeCambio");
+    tablaDeHistorial(w, "Tbl_App_Credito",
+                     "Id Cliente Cantidad Documento Fecha Pagado FechaVencimiento Saldo Status Usuario Corte "
+                     "FechaLiquidacion");
+    tablaDeHistorial(w, "Tbl_App_SaldosCredito",
+                     "Id Fecha Cantidad Cliente Usuario Corte InfoExtra Factura FechaFactura FormaDePago "
+                     "CuentaOrdenante RFCEmisorCuentaOrdenante NombreBancoOrdenante NoOperacion Referencia "
+                     "CuentaBeneficiaria RFCBancoCuentaBeneficiaria");
+    tablaDeHistorial(w, "Tbl_App_KardexCredito",
+                     "Id Credito Cantidad Fecha Saldo Documento Status Cliente Efectivo Tarjeta Cheque Usuario "
+                     "Corte TipoPago Referencia SaldoAnterior SaldoActual");
+    tablaDeHistorial(w, "Tbl_App_OrdenesDeTrabajo",
+                     "Id Fecha FechaVencimiento Cliente Status " + numeradosDeHistorial("Dato", 20) + " Nota Usuario");
+    tablaDeHistorial(w, "Tbl_App_OrdenesDeTrabajo_Campos", "Id " + numeradosDeHistorial("Campo", 20) + " CamposAMostrar");
+    tablaDeHistorial(w, "Tbl_App_OrdenesDeTrabajo_Comentarios", "Id Saldo Comentario Fecha Usuario");
+    tablaDeHistorial(w, "Tbl_App_OrdenesDeTrabajo_Conceptos",
+                     "Id Saldo Codigo Nombre Cantidad Precio Subtotal PrecioSIVA Descuento Total Almacen");
+    tablaDeHistorial(w, "Tbl_App_KardexDevoluciones",
+                     devolucionInv + "Almacen IEPS TotalIEPS Monedero MonederoId ISH TotalISH SubTotalIVA Movimiento "
+                                     "PendientesEntrega Descuento PrecioEspecialSIVA");
+    tablaDeHistorial(w, "Tbl_App_KardexDevolucionesInv", devolucionInv);
+    tablaDeHistorial(w, "Tbl_App_SaldosEntregaMercancia", "Id Nota Fecha");
+    tablaDeHistorial(w, "Tbl_App_KardexEntregaMercancia", entrega + "Cliente");
+    tablaDeHistorial(w, "Tbl_App_KardexEntregaMercanciaInv", entrega + "ExAct");
+    tablaDeHistorial(w, "Tbl_App_Monedero", "Id CodigoMonedero Cantidad Cliente");
+    tablaDeHistorial(w, "Tbl_App_KardexMonedero",
+                     "Id CodigoMonedero Nota Familia CantidadProducto Producto CantidadAbonada Tipo Saldo "
+                     "PrecioProducto");
+    tablaDeHistorial(w, "Tbl_App_Movimientos", "Id Tipo_Movimiento Cliente Producto Precio Fecha Remision");
+    tablaDeHistorial(w, "Tbl_App_SaldosOfertas", "Id FechaInicio FechaFinal TipoDescuento Descuento Cantidad Prioridad");
+    tablaDeHistorial(w, "Tbl_App_KardexOfertas", "Id Saldo Producto Cantidad");
+    tablaDeHistorial(w, "Tbl_Rec_HistorialPagos",
+                     "Id Monto Banco Folio Fecha MetodoPago Cuenta Proveedor ProveedorDesc Status Mensaje+Status");
+    tablaDeHistorial(w, "Tbl_Rec_Movimientos",
+                     "Id IdProducto Servicio Monto Referencia1 Referencia2 Referencia3 Nota Nombre Status Usuario");
+    tablaDeHistorial(w, "Tbl_Rec_Respuestas",
+                     "Id Movimiento ResponseCode ResponseMessage TransactionId TransactionDate ProviderAuthorization "
+                     "LegalInformation AditionalInfo1 AditionalInfo2 AditionalInfo3 AditionalInfo4 AditionalInfo5 "
+                     "AditionalInfo6");
+    tablaDeHistorial(w, "Tbl_app_Consecutivos", "Id Notas Remisiones FacturaConsecutivo OrdenesProduccion");
+    tablaDeHistorial(w, "Tbl_app_Consecutivos2", "Id Consecutivo");
+}
+
+void declararTablasDeProduccion(JetWriter& w)
+{
+    tablaDeHistorial(w, "Tbl_App_CategoriasMateriales", "Id Categoria");
+    tablaDeHistorial(w, "Tbl_App_Materiales",
+                     "Id Nombre Categoria Costo CodigoDeBarras CodigoInterno CampoExtra1 CampoExtra2 CampoExtra3");
+    tablaDeHistorial(w, "Tbl_App_MaterialesProductos", "Id Producto Material Cantidad NomMaterial");
+    tablaDeHistorial(w, "Tbl_App_SaldosOrdenesDeProduccion",
+                     "Id FechaInicio FechaFinal Lote QuienFabrico NoCajaFabrico QuienLibero NoCajaLibero QuienRecibio "
+                     "FechaRecibido EspecificacionesResguardo DatosExtras Liberado");
+    tablaDeHistorial(w, "Tbl_App_KardexOrdenesDeProduccion",
+                     "Id Saldo Producto Cantidad Conforme Inconforme Entregados NomProducto");
+}
+
 } // namespace jet_fuentes
 
 JetWriter fuenteVersion6(const QString& version)
@@ -1007,6 +1178,8 @@ JetWriter fuenteVersion6(const QString& version)
     declararTablasDeCompras(w, false);
     declararTablasDeFinanzas(w);
     declararTablasDeProductos(w, false);
+    declararTablasDeHistorialVentas(w);
+    declararTablasDeProduccion(w);
     return w;
 }
 

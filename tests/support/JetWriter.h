@@ -109,7 +109,11 @@ private:
 // tbl_app_proveedores, tbl_app_productos, Tbl_App_Componentes, Tbl_App_SubProductos,
 // Tbl_App_CodigosDeBarras, Tbl_App_HistorialCostos, Tbl_Hist_PreciosyCostos, Tbl_App_Almacenes,
 // Tbl_App_Existencias); the 18 tables of purchases, transfers, saved purchases, counts, orders and
-// adjustments, the 10 of finance and the 4 of its history. An empty `version` writes no row 12.
+// adjustments, the 10 of finance and the 4 of its history; the 48 sales history tables
+// (Tbl_App_Saldos … Tbl_Rec_Respuestas) with the counter tables Tbl_app_Consecutivos and
+// Tbl_app_Consecutivos2 (no rows: a test that copies invoices gives them theirs), and the five
+// production tables (Tbl_App_CategoriasMateriales … Tbl_App_KardexOrdenesDeProduccion). An empty
+// `version` writes no row 12.
 JetWriter fuenteVersion6(const QString& version = QStringLiteral("6.5"));
 // fuenteMotora: Tbl_App_Configuracion, TblCat_Usuarios, tbl_app_Vendedores, TblCat_Clientes; the
 // products step's TblCat_Familias, TblCat_Proveedores, TblCat_Productos (its `Id` the product's

@@ -60,7 +60,7 @@
 #include "deploy/Setup.h"
 #include "invoicing/stamping/Timbrado.h"
 #include "legacyimport/ImportarBaseZANT.h"
-#include "legacyimport/PasoHistorialVentasMotora.h"
+#include "legacyimport/PasosDeImportacion.h"
 #include "platform/crypto/Passwords.h"
 #include "platform/files/InstallRoot.h"
 #include "platform/report/ReportDesignerWindow.h"
@@ -775,28 +775,34 @@ private:
                   ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->show();
                   Esperar(IntervaloDeRevision);
               });
-        // After an auto-parts run of the sales history: idle again, its switch on, its twelve
-        // tables listed.
-        Modal(QStringLiteral("TFrmImportarBaseZANT-HistorialMotora"), ventana,
-              [] { legacyimport::FrmImportarBaseZANT->ImpDBExecute(); }, [ventana] {
-                  ventana->findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(true);
-                  ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->hide();
-                  ventana->findChild<QCheckBox*>(QStringLiteral("TSHistorialVentas"))->setChecked(true);
-                  auto* lista = ventana->findChild<QTreeWidget*>(QStringLiteral("LstActividad"));
-                  lista->clear();
-                  QStringList captions = {QStringLiteral("Importación de configuraciones")};
-                  for (const legacyimport::TDescripcionDeTabla& tabla : legacyimport::TablasDeHistorialVentasMotora())
-                      captions << tabla.Caption;
-                  for (int i = 0; i < captions.size(); ++i) {
-                      const QString filas = QStringLiteral("%1 de %1").arg((i + 1) * 37 % 400);
-                      new QTreeWidgetItem(lista, {captions.at(i), QStringLiteral("14-dic-25 15:30:%1:045").arg(12 + i),
-                                                  filas, QStringLiteral("Terminado con 0 errores.")});
-                  }
-                  auto* barra = ventana->findChild<QProgressBar*>(QStringLiteral("PB1"));
-                  barra->setMaximum(int(captions.size()));
-                  barra->setValue(int(captions.size()));
-                  Esperar(IntervaloDeRevision);
-              });
+        // After a run of each kind with every switch on: a row per table of every step.
+        for (const auto& [nombre, tipo] : {std::pair{"TFrmImportarBaseZANT-Terminada", legacyimport::TTipoDeFuente::Version6},
+                                           std::pair{"TFrmImportarBaseZANT-TerminadaMotora", legacyimport::TTipoDeFuente::Motora}}) {
+            const legacyimport::TTipoDeFuente fuente = tipo;
+            Modal(QString::fromLatin1(nombre), ventana, [] { legacyimport::FrmImportarBaseZANT->ImpDBExecute(); },
+                  [ventana, fuente] {
+                      auto* lista = ventana->findChild<QTreeWidget*>(QStringLiteral("LstActividad"));
+                      lista->clear();
+                      int tablas = 0;
+                      for (const legacyimport::TPasoDeImportacion& paso : legacyimport::PasosDe(fuente)) {
+                          if (!paso.Interruptor.isEmpty())
+                              ventana->findChild<QCheckBox*>(paso.Interruptor)->setChecked(true);
+                          for (const legacyimport::TDescripcionDeTabla& tabla : paso.Descripciones()) {
+                              const QString filas = QString::number(++tablas % 7 * 12);
+                              new QTreeWidgetItem(lista, {tabla.Caption, QStringLiteral("14-dic-25 15:30:12:045"),
+                                                          filas + QStringLiteral(" de ") + filas,
+                                                          QStringLiteral("Terminado con 0 errores.")});
+                          }
+                      }
+                      lista->scrollToBottom();
+                      auto* barra = ventana->findChild<QProgressBar*>(QStringLiteral("PB1"));
+                      barra->setMaximum(tablas);
+                      barra->setValue(tablas);
+                      ventana->findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(true);
+                      ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->hide();
+                      Esperar(IntervaloDeRevision);
+                  });
+        }
         // Idle again for whoever opens it next.
         ventana->findChild<QWidget*>(QStringLiteral("Panel1"))->setEnabled(true);
         ventana->findChild<QWidget*>(QStringLiteral("Panel3"))->hide();

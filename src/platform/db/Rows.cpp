@@ -20,6 +20,19 @@ bool isPlainName(const QString& name)
     return true;
 }
 
+// A plain name with single blanks between its words, as a few columns of the previous version's
+// are spelled ("Mensaje Status"): it goes into the statement between double quotes.
+bool isSpacedName(const QString& name)
+{
+    const QStringList words = name.split(u' ');
+    if (words.size() < 2 || !isPlainName(words.front()))
+        return false;
+    for (const QString& word : words)
+        if (!isPlainName(u'_' + word) || word.isEmpty())
+            return false;
+    return true;
+}
+
 bool isPlainTable(const QString& table)
 {
     const QStringList parts = table.split(u'.');
@@ -29,6 +42,12 @@ bool isPlainTable(const QString& table)
         if (!isPlainName(part))
             return false;
     return true;
+}
+
+// The parameter that carries a column's value: a blank cannot be part of its name.
+QString parameterOf(const QString& column)
+{
+    return QString(column).replace(u' ', u'_');
 }
 
 // Refuses a table or a column the statement could not name, a column named twice and a column the
@@ -41,12 +60,13 @@ void checkColumns(const QSqlDatabase& db, const QString& table, const QStringLis
         throw DbError(QStringLiteral("No hay columnas que escribir en la tabla %1.").arg(table));
     QSet<QString> seen;
     for (const QString& column : columns) {
-        if (!isPlainName(column))
+        if (!isPlainName(column) && !isSpacedName(column))
             throw DbError(QStringLiteral("El nombre de columna \"%1\" de la tabla %2 no es válido.")
                               .arg(column, table));
         if (!tableHasColumn(db, table, column))
             throw DbError(QStringLiteral("La tabla %1 no tiene la columna %2.").arg(table, column));
-        const QString folded = column.toLower();
+        // Two columns that would share a parameter are a column named twice too.
+        const QString folded = parameterOf(column).toLower();
         if (seen.contains(folded))
             throw DbError(QStringLiteral("La columna %1 de la tabla %2 se escribe dos veces.")
                               .arg(column, table));
@@ -54,7 +74,7 @@ void checkColumns(const QSqlDatabase& db, const QString& table, const QStringLis
     }
 }
 
-// The columns of the row, checked, and their values under the columns' names.
+// The columns of the row, checked, and their values under the columns' parameters.
 QStringList checkedRow(const QSqlDatabase& db, const QString& table, const RowValues& values,
                        QVariantMap& params)
 {
@@ -62,7 +82,7 @@ QStringList checkedRow(const QSqlDatabase& db, const QString& table, const RowVa
     columns.reserve(values.size());
     for (const ColumnValue& v : values) {
         columns << v.column;
-        params.insert(v.column, v.value);
+        params.insert(parameterOf(v.column), v.value);
     }
     checkColumns(db, table, columns);
     return columns;
@@ -70,14 +90,27 @@ QStringList checkedRow(const QSqlDatabase& db, const QString& table, const RowVa
 
 } // namespace
 
+QString ColumnInStatement(const QString& column)
+{
+    if (isPlainName(column))
+        return column;
+    if (isSpacedName(column))
+        return u'"' + column + u'"';
+    throw DbError(QStringLiteral("El nombre de columna \"%1\" no es válido.").arg(column));
+}
+
 void InsertRow(const QSqlDatabase& db, const QString& table, const RowValues& values)
 {
     QVariantMap params;
-    const QStringList columns = checkedRow(db, table, values, params);
+    QStringList names, parameters;
+    for (const QString& column : checkedRow(db, table, values, params)) {
+        names << ColumnInStatement(column);
+        parameters << u':' + parameterOf(column);
+    }
     execCached(db,
                QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                   columns.join(QLatin1String(", ")) + QStringLiteral(") VALUES (:") +
-                   columns.join(QLatin1String(", :")) + u')',
+                   names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") +
+                   parameters.join(QLatin1String(", ")) + u')',
                params);
 }
 
@@ -89,7 +122,7 @@ int UpdateRow(const QSqlDatabase& db, const QString& table, const RowValues& val
     for (const QString& column : checkedRow(db, table, values, params)) {
         if (!assignments.isEmpty())
             assignments += QLatin1String(", ");
-        assignments += column + QStringLiteral(" = :") + column;
+        assignments += ColumnInStatement(column) + QStringLiteral(" = :") + parameterOf(column);
     }
     for (auto it = whereParams.cbegin(); it != whereParams.cend(); ++it) {
         const QString name = it.key().startsWith(u':') ? it.key().mid(1) : it.key();
@@ -113,11 +146,13 @@ int InsertSelect(const QSqlDatabase& db, const QString& table, const QList<Copie
                  const QString& from, const QVariantMap& params)
 {
     QStringList names, sources;
-    for (const CopiedColumn& c : columns) {
+    for (const CopiedColumn& c : columns)
         names << c.column;
-        sources << (c.source.isEmpty() ? c.column : c.source);
-    }
     checkColumns(db, table, names);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        sources << (columns.at(i).source.isEmpty() ? ColumnInStatement(names.at(i)) : columns.at(i).source);
+        names[i] = ColumnInStatement(names.at(i));
+    }
     CachedQuery query =
         execCached(db,
                    QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +

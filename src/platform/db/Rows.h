@@ -22,6 +22,11 @@
 
 namespace zant::db {
 
+// The column as a statement names it: a plain name as it stands, a name of words with single
+// blanks between them (a column of the previous version's, "Mensaje Status") between double
+// quotes, spelled as the schema spells it. Throws DbError for any other name.
+QString ColumnInStatement(const QString& column);
+
 // A column of the row and the value written to it (bound as the query helpers bind values).
 struct ColumnValue
 {

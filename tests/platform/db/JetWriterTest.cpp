@@ -217,6 +217,7 @@ TEST_F(JetWriterRoundTrip, TheImportSourcesHoldTheirTables)
     EXPECT_EQ(tablasV6, v6.tablas());
     EXPECT_TRUE(tablasV6.contains("Tbl_Hist_ImportacionExcel"));
     EXPECT_TRUE(tablasV6.contains("tbl_app_productos"));
+    EXPECT_TRUE(tablasV6.contains("Tbl_Rec_Respuestas"));
     EXPECT_EQ(exportar(dir.filePath("v6.mdb"), "Tbl_App_Configuracion"), "Id|Nombre|Valor\n12|Version|6.4\n");
     EXPECT_TRUE(exportar(dir.filePath("v6.mdb"), "tbl_app_clientes").contains("\n5|Ana|"));
 

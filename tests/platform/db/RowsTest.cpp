@@ -185,4 +185,35 @@ TEST_F(Rows, AColumnAddedSinceTheTableWasReadIsTaken)
         scalar(cnn, QStringLiteral("SELECT Monedero FROM Renglon WHERE Id = 2")).toDouble(), 4.5);
 }
 
+// A column of the previous version's whose name has a blank in it is written, changed and copied
+// under its quoted name; a name that only looks like one is still refused.
+TEST_F(Rows, AColumnWithABlankInItsNameIsQuoted)
+{
+    exec(cnn, QStringLiteral("CREATE TABLE Pago (Id INTEGER PRIMARY KEY, Status TEXT COLLATE NOCASE, "
+                             "\"Mensaje Status\" TEXT COLLATE NOCASE)"));
+    const QString tabla = QStringLiteral("Pago");
+    const auto mensaje = [&](int id) {
+        return scalar(cnn, QStringLiteral("SELECT \"Mensaje Status\" FROM Pago WHERE Id = :id"),
+                      {{QStringLiteral("id"), id}})
+            .toString();
+    };
+    InsertRow(cnn, tabla, {{"Id", 1}, {"Status", "Ok"}, {"Mensaje Status", QStringLiteral("Aplicado")}});
+    EXPECT_EQ(mensaje(1), QStringLiteral("Aplicado"));
+    EXPECT_EQ(UpdateRow(cnn, tabla, {{"Mensaje Status", QStringLiteral("Revisado")}}, QStringLiteral("Id = :id"),
+                        {{QStringLiteral("id"), 1}}),
+              1);
+    EXPECT_EQ(mensaje(1), QStringLiteral("Revisado"));
+    EXPECT_EQ(InsertSelect(cnn, tabla, {{"Id", "Id + 1"}, {"Mensaje Status"}}, QStringLiteral("FROM Pago")), 1);
+    EXPECT_EQ(mensaje(2), QStringLiteral("Revisado"));
+    EXPECT_EQ(ColumnInStatement(QStringLiteral("Mensaje Status")), QStringLiteral("\"Mensaje Status\""));
+    EXPECT_EQ(ColumnInStatement(QStringLiteral("Status")), QStringLiteral("Status"));
+
+    for (const char* nombre : {"Mensaje  Status", " Mensaje Status", "Mensaje Status ", "Mensaje\" Status",
+                               "1 Mensaje", "Mensaje Status; --"}) {
+        SCOPED_TRACE(nombre);
+        EXPECT_THROW(InsertRow(cnn, tabla, {{"Id", 3}, {QString::fromUtf8(nombre), "x"}}), DbError);
+        EXPECT_THROW(ColumnInStatement(QString::fromUtf8(nombre)), DbError);
+    }
+}
+
 } // namespace
