@@ -149,7 +149,10 @@ QVector<db::AccessRow> TFuenteNumerada::Leer(const QString& tabla, const QString
     if (!EsProductos(tabla))
         return fuente_.Leer(tabla, orden, conservar);
     QVector<db::AccessRow> filas = fuente_.Leer(tabla, {}, {});
-    if (filas.isEmpty() || TieneIdUnico(filas))
+    // An empty table has nothing to number: the column the previous version added would be empty.
+    if (filas.isEmpty())
+        return filas;
+    if (TieneIdUnico(filas))
         return fuente_.Leer(tabla, orden, conservar);
     const std::optional<QHash<QString, qint64>> numeros = LeerNumeracion();
     if (!numeros) {
