@@ -205,36 +205,36 @@ std::optional<TProductoNumerado> TBuscadorDeProductos::Buscar(const QString& cod
     return *producto;
 }
 
-QList<TCampoCopiado> CamposDelProducto(const TFuenteDeImportacion* fuente, const QString& columnaDelCodigo)
+std::optional<TProductoNumerado> TProductosDeRenglones::Buscar(const db::AccessRow& renglon,
+                                                               const QString& columnaDelCodigo) const
 {
-    // Made at the first line, so the map is the source's products as they are when the table
-    // starts, and no table that looks nothing up reads them.
-    struct TProductosDeLaTabla
-    {
-        const TFuenteDeImportacion* Fuente = nullptr;
-        std::optional<TBuscadorDeProductos> Buscador;
-    };
-    auto productos = std::make_shared<TProductosDeLaTabla>();
-    productos->Fuente = fuente;
-    const auto buscar = [productos, columnaDelCodigo](const db::AccessRow& fila) {
-        if (!productos->Buscador) {
-            if (!productos->Fuente)
-                throw db::DbError(QStringLiteral("No hay una base de datos abierta para buscar los productos"));
-            productos->Buscador.emplace(*productos->Fuente);
-        }
-        return productos->Buscador->Buscar(fila.value(columnaDelCodigo).toString());
-    };
+    if (!buscador_)
+        throw db::DbError(QStringLiteral("No hay una base de datos abierta para buscar los productos"));
+    return buscador_->Buscar(renglon.value(columnaDelCodigo).toString());
+}
+
+QList<TCampoCopiado> CamposDelProducto(const std::shared_ptr<const TProductosDeRenglones>& productos,
+                                       const QString& columnaDelCodigo)
+{
     TCampoCopiado codigo{QStringLiteral("Codigo")};
-    codigo.Calculo = [buscar](const db::AccessRow& fila) {
-        const std::optional<TProductoNumerado> producto = buscar(fila);
+    codigo.Calculo = [productos, columnaDelCodigo](const db::AccessRow& fila) {
+        const std::optional<TProductoNumerado> producto = productos->Buscar(fila, columnaDelCodigo);
         return producto ? producto->IdUnico : QVariant();
     };
     TCampoCopiado nombre{QStringLiteral("Nombre")};
-    nombre.Calculo = [buscar](const db::AccessRow& fila) {
-        const std::optional<TProductoNumerado> producto = buscar(fila);
+    nombre.Calculo = [productos, columnaDelCodigo](const db::AccessRow& fila) {
+        const std::optional<TProductoNumerado> producto = productos->Buscar(fila, columnaDelCodigo);
         return producto ? QVariant(producto->Parte) : QVariant();
     };
     return {codigo, nombre};
+}
+
+void BuscarProductosDeRenglones(TDescripcionDeTabla& tabla, const QString& columnaDelCodigo,
+                                const QList<TCampoCopiado>& campos)
+{
+    auto productos = std::make_shared<TProductosDeRenglones>();
+    tabla.Campos = CamposDelProducto(productos, columnaDelCodigo) + campos;
+    tabla.AntesDeLeer = [productos](const TContextoDeCopia& c) { productos->Leer(c.Fuente); };
 }
 
 } // namespace zant::legacyimport

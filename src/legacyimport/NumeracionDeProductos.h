@@ -81,11 +81,29 @@ private:
     QString error_;
 };
 
+// The products a line table names by code, read from the source once for the table, before its
+// rows (`Leer`, from the table's `AntesDeLeer`).
+class TProductosDeRenglones
+{
+public:
+    void Leer(const TFuenteDeImportacion& fuente) { buscador_.emplace(fuente); }
+    // The product of the line's code in `columnaDelCodigo`; none for an unknown code. Throws
+    // when the source was never numbered (every line fails) or nothing was read.
+    std::optional<TProductoNumerado> Buscar(const db::AccessRow& renglon, const QString& columnaDelCodigo) const;
+
+private:
+    std::optional<TBuscadorDeProductos> buscador_;
+};
+
 // The target's `Codigo` (the product's IdUnico) and `Nombre` (its Parte) of a line whose source
 // column `columnaDelCodigo` holds the product's code; both null when no product has that code,
-// the line copied all the same. The products of `fuente` are read at the table's first line, once
-// for the table; a source never numbered fails every line. Without `fuente` (the fields only)
-// every line fails.
-QList<TCampoCopiado> CamposDelProducto(const TFuenteDeImportacion* fuente, const QString& columnaDelCodigo);
+// the line copied all the same.
+QList<TCampoCopiado> CamposDelProducto(const std::shared_ptr<const TProductosDeRenglones>& productos,
+                                       const QString& columnaDelCodigo);
+
+// A line table of `tabla` that names its products by the code in `columnaDelCodigo`: its
+// `Codigo` and `Nombre` fields first, then `campos`, the products read before its rows.
+void BuscarProductosDeRenglones(TDescripcionDeTabla& tabla, const QString& columnaDelCodigo,
+                                const QList<TCampoCopiado>& campos);
 
 } // namespace zant::legacyimport

@@ -136,28 +136,34 @@ TDescripcionDeTabla TablaDeComprasMotora(const char* origen, const char* destino
     return tabla;
 }
 
-QList<TDescripcionDeTabla> TablasDeComprasMotora(const TFuenteDeImportacion* fuente)
+// An auto-parts line table: its product looked up by the code in `Codigo`, then `campos`.
+TDescripcionDeTabla RenglonesDeComprasMotora(const char* origen, const char* destino, const char* caption,
+                                             const QList<TCampoCopiado>& campos)
 {
-    const QString codigo = QStringLiteral("Codigo");
+    TDescripcionDeTabla tabla = TablaDeComprasMotora(origen, destino, caption, {});
+    BuscarProductosDeRenglones(tabla, QStringLiteral("Codigo"), campos);
+    return tabla;
+}
+
+QList<TDescripcionDeTabla> TablasDeComprasMotora()
+{
     return {
         TablaDeComprasMotora("TblCtrl_SaldosCompras", "Tbl_App_SaldosCompras",
                              "Importación de compras",
                              MismosCampos({"Id", "Total", "Fecha", "Tipo", "Usuario", "Descuento",
                                            "IVA", "Subtotal"}),
                              ContadorDeCompras(TConsecutivo::ConsecutivoCompras)),
-        TablaDeComprasMotora("TblCtrl_KardexCompras", "Tbl_App_KardexCompras",
-                             "Importación de detalle de compras",
-                             CamposDelProducto(fuente, codigo) +
+        RenglonesDeComprasMotora("TblCtrl_KardexCompras", "Tbl_App_KardexCompras",
+                                 "Importación de detalle de compras",
                                  MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo"})),
         TablaDeComprasMotora("TblCtrl_SaldosTraspasos", "Tbl_App_SaldosTraspasos",
                              "Importación de traspasos",
                              MismosCampos({"Id", "Total", "Fecha", "Tipo", "Factura", "Cliente"}),
                              ContadorDeCompras(TConsecutivo::ConsecutivoTraspasosSucursales)),
-        TablaDeComprasMotora("TblCtrl_KardexTraspasos", "Tbl_App_KardexTraspasos",
-                             "Importación de detalle de traspasos",
-                             CamposDelProducto(fuente, codigo) +
-                                 MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo", "Costo",
-                                               "Vendedor", "Iva", "PrecioSIVA", "TotalIVA"})),
+        RenglonesDeComprasMotora("TblCtrl_KardexTraspasos", "Tbl_App_KardexTraspasos",
+                                 "Importación de detalle de traspasos",
+                                 MismosCampos({"Precio", "Cantidad", "Fecha", "Saldo", "Costo", "Vendedor", "Iva",
+                                               "PrecioSIVA", "TotalIVA"})),
         TablaDeComprasMotora("Tbl_App_Saldos_OrdenesDeCompra", "Tbl_App_Saldos_OrdenesDeCompra",
                              "Importación de ordenes de compra",
                              MismosCampos(CamposDeOrdenDeCompra),
@@ -170,15 +176,15 @@ QList<TDescripcionDeTabla> TablasDeComprasMotora(const TFuenteDeImportacion* fue
 
 } // namespace paso_compras
 
-QList<TDescripcionDeTabla> TablasDeCompras(TTipoDeFuente tipo, const TFuenteDeImportacion* fuente)
+QList<TDescripcionDeTabla> TablasDeCompras(TTipoDeFuente tipo)
 {
-    return tipo == TTipoDeFuente::Motora ? paso_compras::TablasDeComprasMotora(fuente)
+    return tipo == TTipoDeFuente::Motora ? paso_compras::TablasDeComprasMotora()
                                          : paso_compras::TablasDeComprasVersion6();
 }
 
 bool ImportarCompras(const TContextoDeCopia& contexto, TTipoDeFuente tipo)
 {
-    return CopiarTablas(contexto, TablasDeCompras(tipo, &contexto.Fuente));
+    return CopiarTablas(contexto, TablasDeCompras(tipo));
 }
 
 } // namespace zant::legacyimport

@@ -14,10 +14,8 @@
 namespace zant::legacyimport {
 
 // The tables in the order the step copies them: 18 from a version-6 source, 6 from an auto-parts
-// one. The auto-parts purchase and transfer lines look their product up in `fuente` (none: the
-// descriptions only, for reading their fields).
-QList<TDescripcionDeTabla> TablasDeCompras(TTipoDeFuente tipo,
-                                           const TFuenteDeImportacion* fuente = nullptr);
+// one, whose purchase and transfer lines look their product up by code.
+QList<TDescripcionDeTabla> TablasDeCompras(TTipoDeFuente tipo);
 
 // "ImportarCompras" / "ImportarComprasMotora". False when the user cancelled.
 bool ImportarCompras(const TContextoDeCopia& contexto, TTipoDeFuente tipo);

@@ -50,17 +50,12 @@ public:
 
     void Leer(const TFuenteDeImportacion& fuente)
     {
-        productos_.emplace(fuente);
+        productos_->Leer(fuente);
         if (conTotales_)
             LeerTotales(fuente);
     }
 
-    std::optional<TProductoNumerado> Producto(const db::AccessRow& renglon) const
-    {
-        if (!productos_)
-            throw db::DbError(QStringLiteral("No hay una base de datos abierta para importar"));
-        return productos_->Buscar(renglon.value(QStringLiteral("Producto")).toString());
-    }
+    std::shared_ptr<const TProductosDeRenglones> Productos() const { return productos_; }
 
     QVariant TotalDeNota(const db::AccessRow& renglon) const
     {
@@ -98,7 +93,7 @@ private:
     }
 
     bool conTotales_;
-    std::optional<TBuscadorDeProductos> productos_;
+    std::shared_ptr<TProductosDeRenglones> productos_ = std::make_shared<TProductosDeRenglones>();
     QHash<qint64, QVariant> totales_;
     QString errorDeTotales_;
 };
@@ -114,22 +109,7 @@ TCampoCopiado TipoVentaMotora()
 // the code names no product.
 QList<TCampoCopiado> CamposDelProductoMotora(const BusquedasMotora& busquedas)
 {
-    return {
-        {QStringLiteral("Codigo"),
-         {},
-         {},
-         [busquedas](const db::AccessRow& r) {
-             const std::optional<TProductoNumerado> p = busquedas->Producto(r);
-             return p ? p->IdUnico : QVariant();
-         }},
-        {QStringLiteral("Nombre"),
-         {},
-         {},
-         [busquedas](const db::AccessRow& r) {
-             const std::optional<TProductoNumerado> p = busquedas->Producto(r);
-             return p ? QVariant(p->Parte) : QVariant();
-         }},
-    };
+    return CamposDelProducto(busquedas->Productos(), QStringLiteral("Producto"));
 }
 
 QList<TCampoCopiado> CamposDeNotasMotora()

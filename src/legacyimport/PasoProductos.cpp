@@ -228,11 +228,10 @@ QList<TDescripcionDeTabla> TablasMotora()
         QString::fromLatin1(TablaDeProductosMotora)};
 
     // The source's fitments name their product by code: its number, or none for an unknown code.
-    auto buscador = std::make_shared<std::optional<TBuscadorDeProductos>>();
+    auto buscador = std::make_shared<TProductosDeRenglones>();
     QList<TCampoCopiado> propios = {
         {QStringLiteral("Producto"), {}, {}, [buscador](const db::AccessRow& fila) {
-             const std::optional<TProductoNumerado> producto =
-                 (*buscador)->Buscar(fila.value(QStringLiteral("Producto")).toString());
+             const std::optional<TProductoNumerado> producto = buscador->Buscar(fila, QStringLiteral("Producto"));
              return producto ? producto->IdUnico : QVariant();
          }}};
     TDescripcionDeTabla semejantes{{},
@@ -240,7 +239,7 @@ QList<TDescripcionDeTabla> TablasMotora()
                                    QStringLiteral("Importación de Semejantes Motora"),
                                    propios + VehiculoDeSemejante()};
     semejantes.Vaciar = false;
-    semejantes.AntesDeLeer = [buscador](const TContextoDeCopia& c) { buscador->emplace(c.Fuente); };
+    semejantes.AntesDeLeer = [buscador](const TContextoDeCopia& c) { buscador->Leer(c.Fuente); };
 
     const auto catalogo = [](const char* nombre, const char* caption, const QStringList& campos,
                              TConsecutivo clase) {
